@@ -1,0 +1,59 @@
+#pragma once
+// Fixed-point money: 64-bit ten-thousandths. Never a double on the way.
+#include <QString>
+#include <compare>
+#include <cstdint>
+#include <optional>
+
+namespace qm {
+
+class Money {
+public:
+    static constexpr std::int64_t Scale = 10000;
+
+    constexpr Money() = default;
+    static constexpr Money fromRaw(std::int64_t tenThousandths) { Money m; m.v_ = tenThousandths; return m; }
+    static constexpr Money fromUnits(std::int64_t units) { return fromRaw(units * Scale); }
+    constexpr std::int64_t raw() const { return v_; }
+
+    // A numeric text as the readers accept it: blanks around, "$", comma
+    // grouping, parentheses or a leading minus for negatives, up to four
+    // decimals (more are rounded half away from zero). nullopt when the text
+    // is not numeric; the blank " " is not numeric.
+    static std::optional<Money> parse(const QString& text);
+    // The same, but a text that is not numeric counts as no amount (zero).
+    static Money fromText(const QString& text) { return parse(text).value_or(Money{}); }
+
+    // Stored money text: two decimals, comma grouping, negatives in
+    // parentheses: 1,234.56 and (1,234.56).
+    QString toMoneyText() const;
+    // The currency format with the sign: $1,234.56 and ($1,234.56).
+    QString toCurrencyText() const;
+    // Plain numeric text, leading minus, no grouping, trailing zeros of the
+    // four decimals dropped: -1234.5, 12, 0.0001.
+    QString toPlainText() const;
+    // Two decimals, no grouping, leading minus: -1234.50.
+    QString toFixed2() const;
+
+    enum class Rounding { HalfAwayFromZero, HalfToEven };
+    Money rounded(int decimals, Rounding mode = Rounding::HalfAwayFromZero) const;
+
+    constexpr Money operator-() const { return fromRaw(-v_); }
+    constexpr Money operator+(Money o) const { return fromRaw(v_ + o.v_); }
+    constexpr Money operator-(Money o) const { return fromRaw(v_ - o.v_); }
+    Money& operator+=(Money o) { v_ += o.v_; return *this; }
+    Money& operator-=(Money o) { v_ -= o.v_; return *this; }
+    // Product of two four-decimal values, rounded to four decimals half away
+    // from zero (computed in 128 bits, no overflow on the way).
+    Money operator*(Money o) const;
+    Money operator*(std::int64_t n) const { return fromRaw(v_ * n); }
+    // Quotient rounded to four decimals half away from zero; x / 0 is 0.
+    Money operator/(Money o) const;
+    constexpr auto operator<=>(const Money&) const = default;
+    constexpr bool isZero() const { return v_ == 0; }
+
+private:
+    std::int64_t v_ = 0;
+};
+
+} // namespace qm

@@ -1,0 +1,43 @@
+#pragma once
+// Text files as the system reads and writes them: Windows-1252, one byte per
+// character, lines ended by CR LF. Every write goes to a temporary file that
+// is renamed into place, so a failed write leaves the previous file whole.
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace qm::files {
+
+// A character outside Windows-1252 becomes '?': the code page has no room
+// for it, and a visible mark is better than a silent drop.
+QByteArray toCp1252(const QString& text);
+QString fromCp1252(const QByteArray& bytes);
+
+// nullopt when the file cannot be read. Lines split on CR LF, LF or CR; a
+// final line end does not make an extra empty line.
+std::optional<QStringList> readLines(const QString& path);
+std::optional<QString> readAll(const QString& path);
+
+// Every line ends in CR LF.
+bool writeLines(const QString& path, const QStringList& lines, QString* error = nullptr);
+// The text exactly as given (a one-value settings file: no line end).
+bool writeText(const QString& path, const QString& text, QString* error = nullptr);
+bool writeBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+bool exists(const QString& path);
+bool folderExists(const QString& path);
+bool remove(const QString& path);
+qint64 size(const QString& path); // -1 when missing
+// Names (not paths) of the files in a folder matching a wildcard such as
+// "*.dsn", in the order the file system lists them.
+QStringList list(const QString& folder, const QString& wildcard);
+
+// The folder holding the program's settings, definitions and journal: the
+// executable's folder unless a test has set another.
+QString programFolder();
+void setProgramFolder(const QString& folder);
+// programFolder() + "/" + name
+QString inProgramFolder(const QString& name);
+
+} // namespace qm::files
