@@ -96,6 +96,7 @@ public:
 private:
     struct Impl;
     explicit Connection(std::shared_ptr<Impl> impl);
+    static std::shared_ptr<Impl> openImpl(const QString& path, bool create);
     std::shared_ptr<Impl> d_;
     friend class Recordset;
 };

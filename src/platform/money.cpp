@@ -2,6 +2,7 @@
 
 #include "platform/numscan.h"
 
+#include <cmath>
 #include <limits>
 
 namespace qm {
@@ -122,6 +123,23 @@ Money Money::rounded(int decimals, Rounding mode) const
     for (int i = decimals; i < 4; ++i) step *= 10;
     const i128 q = mode == Rounding::HalfToEven ? divHalfEven(v_, step) : divHalfAway(v_, step);
     return fromRaw(saturate(q * step));
+}
+
+Money Money::fromDouble(double value, Rounding mode)
+{
+    if (std::isnan(value)) return Money{};
+    const double scaled = value * double(Scale);
+    // 2^63 is exactly representable; anything at or past it saturates.
+    if (scaled >= 9223372036854775808.0) return fromRaw(kMax);
+    if (scaled <= -9223372036854775808.0) return fromRaw(kMin);
+    double whole = std::trunc(scaled);
+    const double frac = std::fabs(scaled - whole);
+    const double up = scaled < 0 ? -1.0 : 1.0;
+    if (frac > 0.5) whole += up;
+    else if (frac == 0.5) {
+        if (mode == Rounding::HalfAwayFromZero || std::fmod(whole, 2.0) != 0.0) whole += up;
+    }
+    return fromRaw(saturate(static_cast<i128>(whole)));
 }
 
 Money Money::operator*(Money o) const

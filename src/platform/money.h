@@ -25,7 +25,8 @@ public:
     static Money fromText(const QString& text) { return parse(text).value_or(Money{}); }
 
     // Stored money text: two decimals, comma grouping, negatives in
-    // parentheses: 1,234.56 and (1,234.56).
+    // parentheses: 1,234.56 and (1,234.56). Cents are rounded half away from
+    // zero; an amount that shows as 0.00 gets no parentheses.
     QString toMoneyText() const;
     // The currency format with the sign: $1,234.56 and ($1,234.56).
     QString toCurrencyText() const;
@@ -37,6 +38,12 @@ public:
 
     enum class Rounding { HalfAwayFromZero, HalfToEven };
     Money rounded(int decimals, Rounding mode = Rounding::HalfAwayFromZero) const;
+
+    // A double held to four decimals the way a double-to-currency conversion
+    // does it: scaled in double precision, then rounded (halves to even
+    // unless told otherwise). Values beyond the range saturate; NaN is zero.
+    static Money fromDouble(double value, Rounding mode = Rounding::HalfToEven);
+    double toDouble() const { return double(v_) / double(Scale); }
 
     constexpr Money operator-() const { return fromRaw(-v_); }
     constexpr Money operator+(Money o) const { return fromRaw(v_ + o.v_); }

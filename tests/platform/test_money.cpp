@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 using qm::Money;
 
 namespace {
@@ -221,4 +224,38 @@ TEST(Money, SocialSecurityStyleRate)
     const Money rate = *Money::parse(".062");
     EXPECT_EQ((wage * rate).raw(), 765427);
     EXPECT_EQ((wage * rate).rounded(2).toMoneyText(), QStringLiteral("76.54"));
+}
+
+TEST(Money, FromDoubleRoundsTheScaledDouble)
+{
+    struct Case {
+        double value;
+        std::int64_t even, away;
+    };
+    // Each value times 10,000 is an exact half in double precision, except
+    // where noted: the double is taken as it is, not as its decimal text.
+    const Case cases[] = {
+        {0.00125, 12, 13},
+        {0.00135, 14, 14},
+        {0.00005, 0, 1},
+        {-0.00025, -2, -3},
+        {-0.00035, -4, -4},
+        {2.00025, 20002, 20003},
+        {76.54275, 765428, 765428},
+        {1234.56785, 12345678, 12345679},
+        {0.00015, 1, 1},          // 1.4999999999999998 after scaling
+        {1.00005, 10001, 10001},  // 10000.500000000002 after scaling
+        {1.23456, 12346, 12346},
+        {0.0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(Money::fromDouble(c.value).raw(), c.even);
+        EXPECT_EQ(Money::fromDouble(c.value, Money::Rounding::HalfToEven).raw(), c.even);
+        EXPECT_EQ(Money::fromDouble(c.value, Money::Rounding::HalfAwayFromZero).raw(), c.away);
+    }
+    EXPECT_EQ(Money::fromDouble(1e300).raw(), std::numeric_limits<std::int64_t>::max());
+    EXPECT_EQ(Money::fromDouble(-1e300).raw(), std::numeric_limits<std::int64_t>::min());
+    EXPECT_TRUE(Money::fromDouble(std::nan("")).isZero());
+    EXPECT_DOUBLE_EQ(Money::fromRaw(-12345).toDouble(), -1.2345);
 }

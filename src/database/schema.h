@@ -1,0 +1,44 @@
+#pragma once
+// The tables of a company database: names, columns in stored order and each
+// column's width in characters. Every column is text; the store refuses a
+// longer value. The column order is a contract: SELECT * and the backup lines
+// follow it.
+#include "platform/data.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QAnyStringView>
+
+namespace qm::database {
+
+// The 33 tables in creation order.
+const QList<data::TableDef>& companyTables();
+// nullptr when there is no such table (names compared exactly).
+const data::TableDef* findTable(QAnyStringView table);
+// Position of a column in its table, -1 when absent (names compared exactly).
+int columnIndex(const data::TableDef& table, QAnyStringView column);
+// Width of table.column, 0 when either is unknown.
+int columnWidth(QAnyStringView table, QAnyStringView column);
+QStringList columnNames(const data::TableDef& table);
+
+// CREATE TABLE for one table: every column TEXT COLLATE NOCASE with a CHECK
+// on its length; no key, default or NOT NULL; an ordinary rowid table.
+QString createTableStatement(const data::TableDef& table);
+
+// Lookup indexes on the columns rows are found by with "col = ?": the row
+// key, the header link of item rows, the journal's DocRef and the account
+// number.
+struct IndexDef {
+    QString name;
+    QString table;
+    QString column;
+};
+QList<IndexDef> lookupIndexes(const QList<data::TableDef>& tables = companyTables());
+QString createIndexStatement(const IndexDef& index);
+
+// Every statement that builds the empty schema: the tables in creation
+// order, then the lookup indexes.
+QStringList schemaStatements(const QList<data::TableDef>& tables = companyTables());
+
+} // namespace qm::database

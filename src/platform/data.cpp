@@ -1,0 +1,1518 @@
+#include "platform/data.h"
+
+#include "platform/textfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <functional>
+#include <optional>
+#include <set>
+
+namespace qm::data {
+
+DataError::DataError(ErrorKind kind, const QString& message)
+    : std::runtime_error(message.toStdString()), kind_(kind), message_(message)
+{
+}
+
+namespace {
+
+ErrorKind kindOf(int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return ErrorKind::Locked;
+    case SQLITE_CONSTRAINT:
+        return ErrorKind::Constraint;
+    case SQLITE_CANTOPEN:
+        return ErrorKind::MissingFile;
+    case SQLITE_READONLY:
+        return ErrorKind::ReadOnly;
+    default:
+        return ErrorKind::Other;
+    }
+}
+
+[[noreturn]] void fail(sqlite3* db, int rc, const QString& context)
+{
+    const QString detail = rc == SQLITE_MISUSE ? QStringLiteral("exactly one SQL statement is expected")
+                           : db                ? QString::fromUtf8(sqlite3_errmsg(db))
+                                               : QString::fromUtf8(sqlite3_errstr(rc));
+    throw DataError(kindOf(rc), context.isEmpty() ? detail : context + QStringLiteral(": ") + detail);
+}
+
+struct Statement {
+    sqlite3_stmt* s = nullptr;
+    Statement() = default;
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+    ~Statement() { sqlite3_finalize(s); }
+};
+
+// Returns the SQLite result code so a caller can try another form first.
+int prepare(sqlite3* db, const QString& sql, Statement& st)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    const char* tail = nullptr;
+    const int rc = sqlite3_prepare_v2(db, utf8.constData(), int(utf8.size()), &st.s, &tail);
+    if (rc == SQLITE_OK && tail && !QByteArray(tail).replace(';', ' ').trimmed().isEmpty()) {
+        // One statement per call: a second one would run unnoticed otherwise.
+        sqlite3_finalize(st.s);
+        st.s = nullptr;
+        return SQLITE_MISUSE;
+    }
+    if (rc == SQLITE_OK && !st.s)
+        return SQLITE_MISUSE; // only blanks or a comment
+    return rc;
+}
+
+void bindAll(sqlite3* db, sqlite3_stmt* s, const Params& params)
+{
+    const int expected = sqlite3_bind_parameter_count(s);
+    if (expected != params.size())
+        throw DataError(ErrorKind::Other, QStringLiteral("The statement takes %1 values, %2 were given.")
+                                              .arg(expected).arg(params.size()));
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params.at(i);
+        int rc;
+        switch (v.typeId()) {
+        case QMetaType::UnknownType:
+        case QMetaType::Nullptr:
+            rc = sqlite3_bind_null(s, i + 1);
+            break;
+        case QMetaType::Bool:
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            rc = sqlite3_bind_int64(s, i + 1, v.toLongLong());
+            break;
+        case QMetaType::Double:
+            rc = sqlite3_bind_double(s, i + 1, v.toDouble());
+            break;
+        default:
+            if (v.isNull() && v.typeId() != QMetaType::QString) {
+                rc = sqlite3_bind_null(s, i + 1);
+            } else {
+                const QByteArray t = v.toString().toUtf8();
+                rc = sqlite3_bind_text(s, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
+            }
+        }
+        if (rc != SQLITE_OK)
+            fail(db, rc, QStringLiteral("Binding a value"));
+    }
+}
+
+QVariant columnValue(sqlite3_stmt* s, int i)
+{
+    switch (sqlite3_column_type(s, i)) {
+    case SQLITE_NULL:
+        return {};
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(s, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(s, i));
+    case SQLITE_BLOB:
+        return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(s, i)), sqlite3_column_bytes(s, i)));
+    default:
+        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
+                                          sqlite3_column_bytes(s, i)));
+    }
+}
+
+bool isNullValue(const QVariant& v)
+{
+    return !v.isValid() || (v.isNull() && v.typeId() != QMetaType::QString);
+}
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    const bool an = isNullValue(a), bn = isNullValue(b);
+    if (an || bn)
+        return an == bn;
+    return a.toString() == b.toString();
+}
+
+bool isNumeric(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::Double:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The database's NOCASE rule: only ASCII letters fold.
+inline QChar foldAscii(QChar c)
+{
+    const ushort u = c.unicode();
+    return (u >= 'A' && u <= 'Z') ? QChar(u + 32) : c;
+}
+
+int compareNoCase(const QString& a, const QString& b)
+{
+    const int n = std::min(a.size(), b.size());
+    for (int i = 0; i < n; ++i) {
+        const ushort x = foldAscii(a.at(i)).unicode();
+        const ushort y = foldAscii(b.at(i)).unicode();
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return a.size() == b.size() ? 0 : (a.size() < b.size() ? -1 : 1);
+}
+
+// NULL sorts first, as in the database.
+int compareValues(const QVariant& a, const QVariant& b)
+{
+    const bool an = isNullValue(a), bn = isNullValue(b);
+    if (an || bn)
+        return an == bn ? 0 : (an ? -1 : 1);
+    if (isNumeric(a) && isNumeric(b)) {
+        const double x = a.toDouble(), y = b.toDouble();
+        return x < y ? -1 : (x > y ? 1 : 0);
+    }
+    return compareNoCase(a.toString(), b.toString());
+}
+
+// '*' or '%' any run, '_' or '?' one character, ASCII case ignored.
+bool likeMatch(const QString& text, const QString& pattern)
+{
+    const int n = text.size(), m = pattern.size();
+    int t = 0, p = 0, starP = -1, starT = 0;
+    while (t < n) {
+        if (p < m && (pattern[p] == u'*' || pattern[p] == u'%')) {
+            starP = p++;
+            starT = t;
+        } else if (p < m && (pattern[p] == u'_' || pattern[p] == u'?' || foldAscii(pattern[p]) == foldAscii(text[t]))) {
+            ++p;
+            ++t;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            t = ++starT;
+        } else {
+            return false;
+        }
+    }
+    while (p < m && (pattern[p] == u'*' || pattern[p] == u'%'))
+        ++p;
+    return p == m;
+}
+
+// ---- Filter expressions -------------------------------------------------
+
+enum class Op { Eq, Ne, Lt, Gt, Le, Ge, Like };
+
+struct Expr {
+    enum Kind { And, Or, Not, Cmp } kind = Cmp;
+    std::vector<Expr> children;
+    int column = -1;
+    Op op = Op::Eq;
+    QVariant literal; // null for NULL
+};
+
+class FilterParser {
+public:
+    FilterParser(const QString& text, std::function<int(const QString&)> columnOf)
+        : s_(text), columnOf_(std::move(columnOf)) {}
+
+    Expr parse()
+    {
+        Expr e = parseOr();
+        skipSpace();
+        if (i_ < s_.size())
+            error();
+        return e;
+    }
+
+private:
+    [[noreturn]] void error() const
+    {
+        throw DataError(ErrorKind::Other, QStringLiteral("Cannot read the filter \"%1\".").arg(s_));
+    }
+    void skipSpace()
+    {
+        while (i_ < s_.size() && s_.at(i_).isSpace())
+            ++i_;
+    }
+    bool keyword(const char* word)
+    {
+        skipSpace();
+        const QString w = QString::fromLatin1(word);
+        if (s_.mid(i_, w.size()).compare(w, Qt::CaseInsensitive) != 0)
+            return false;
+        const int end = i_ + int(w.size());
+        if (end < s_.size() && (s_.at(end).isLetterOrNumber() || s_.at(end) == u'_'))
+            return false;
+        i_ = end;
+        return true;
+    }
+    Expr parseOr()
+    {
+        Expr left = parseAnd();
+        while (keyword("OR")) {
+            Expr e;
+            e.kind = Expr::Or;
+            e.children.push_back(std::move(left));
+            e.children.push_back(parseAnd());
+            left = std::move(e);
+        }
+        return left;
+    }
+    Expr parseAnd()
+    {
+        Expr left = parseUnary();
+        while (keyword("AND")) {
+            Expr e;
+            e.kind = Expr::And;
+            e.children.push_back(std::move(left));
+            e.children.push_back(parseUnary());
+            left = std::move(e);
+        }
+        return left;
+    }
+    Expr parseUnary()
+    {
+        if (keyword("NOT")) {
+            Expr e;
+            e.kind = Expr::Not;
+            e.children.push_back(parseUnary());
+            return e;
+        }
+        skipSpace();
+        if (i_ < s_.size() && s_.at(i_) == u'(') {
+            ++i_;
+            Expr e = parseOr();
+            skipSpace();
+            if (i_ >= s_.size() || s_.at(i_) != u')')
+                error();
+            ++i_;
+            return e;
+        }
+        return parseComparison();
+    }
+    Expr parseComparison()
+    {
+        Expr e;
+        e.column = columnOf_(identifier());
+        if (e.column < 0)
+            error();
+        skipSpace();
+        if (keyword("LIKE")) {
+            e.op = Op::Like;
+        } else {
+            static const std::pair<const char*, Op> ops[] = {{"<>", Op::Ne}, {"<=", Op::Le}, {">=", Op::Ge},
+                                                              {"=", Op::Eq},  {"<", Op::Lt},  {">", Op::Gt}};
+            bool found = false;
+            for (const auto& [text, op] : ops) {
+                const QString t = QString::fromLatin1(text);
+                if (s_.mid(i_, t.size()) == t) {
+                    i_ += int(t.size());
+                    e.op = op;
+                    found = true;
+                    break;
+                }
+            }
+            if (!found)
+                error();
+        }
+        e.literal = literal();
+        if (isNullValue(e.literal) && e.op != Op::Eq && e.op != Op::Ne)
+            error();
+        return e;
+    }
+    QString identifier()
+    {
+        skipSpace();
+        if (i_ < s_.size() && s_.at(i_) == u'[') {
+            const int end = int(s_.indexOf(u']', i_));
+            if (end < 0)
+                error();
+            QString name = s_.mid(i_ + 1, end - i_ - 1);
+            i_ = end + 1;
+            return name;
+        }
+        const int start = i_;
+        while (i_ < s_.size() && (s_.at(i_).isLetterOrNumber() || s_.at(i_) == u'_'))
+            ++i_;
+        if (i_ == start)
+            error();
+        return s_.mid(start, i_ - start);
+    }
+    QVariant literal()
+    {
+        skipSpace();
+        if (i_ < s_.size() && (s_.at(i_) == u'\'' || s_.at(i_) == u'#')) {
+            const QChar quote = s_.at(i_++);
+            QString out;
+            while (true) {
+                if (i_ >= s_.size())
+                    error();
+                const QChar c = s_.at(i_++);
+                if (c == quote) {
+                    if (i_ < s_.size() && s_.at(i_) == quote && quote == u'\'') {
+                        out += c;
+                        ++i_;
+                        continue;
+                    }
+                    break;
+                }
+                out += c;
+            }
+            return out;
+        }
+        if (keyword("NULL"))
+            return {};
+        const int start = i_;
+        while (i_ < s_.size() && (s_.at(i_).isDigit() || s_.at(i_) == u'.' || s_.at(i_) == u'-'))
+            ++i_;
+        if (i_ == start)
+            error();
+        bool ok = false;
+        const double d = s_.mid(start, i_ - start).toDouble(&ok);
+        if (!ok)
+            error();
+        return d;
+    }
+
+    QString s_;
+    int i_ = 0;
+    std::function<int(const QString&)> columnOf_;
+};
+
+// SQL's three values: a comparison with NULL is unknown, and NOT keeps it
+// unknown, so "Not(x = '')" leaves out unset fields as the database does.
+enum class Truth { False, True, Unknown };
+
+Truth compare(const Expr& e, const QVector<QVariant>& row);
+
+Truth evaluate3(const Expr& e, const QVector<QVariant>& row)
+{
+    switch (e.kind) {
+    case Expr::And: {
+        const Truth a = evaluate3(e.children[0], row), b = evaluate3(e.children[1], row);
+        if (a == Truth::False || b == Truth::False)
+            return Truth::False;
+        return (a == Truth::Unknown || b == Truth::Unknown) ? Truth::Unknown : Truth::True;
+    }
+    case Expr::Or: {
+        const Truth a = evaluate3(e.children[0], row), b = evaluate3(e.children[1], row);
+        if (a == Truth::True || b == Truth::True)
+            return Truth::True;
+        return (a == Truth::Unknown || b == Truth::Unknown) ? Truth::Unknown : Truth::False;
+    }
+    case Expr::Not: {
+        const Truth a = evaluate3(e.children[0], row);
+        return a == Truth::Unknown ? a : (a == Truth::True ? Truth::False : Truth::True);
+    }
+    case Expr::Cmp:
+        break;
+    }
+    return compare(e, row);
+}
+
+bool evaluate(const Expr& e, const QVector<QVariant>& row) { return evaluate3(e, row) == Truth::True; }
+
+Truth compare(const Expr& e, const QVector<QVariant>& row)
+{
+    auto truth = [](bool b) { return b ? Truth::True : Truth::False; };
+    const QVariant& v = row.at(e.column);
+    if (isNullValue(e.literal))
+        return truth((e.op == Op::Eq) == isNullValue(v));
+    if (isNullValue(v))
+        return Truth::Unknown;
+    if (e.op == Op::Like)
+        return truth(likeMatch(v.toString(), e.literal.toString()));
+    int c;
+    if (e.literal.typeId() == QMetaType::Double) {
+        bool ok = false;
+        const double d = v.toString().trimmed().toDouble(&ok);
+        if (!ok)
+            return Truth::False;
+        const double l = e.literal.toDouble();
+        c = d < l ? -1 : (d > l ? 1 : 0);
+    } else {
+        c = compareNoCase(v.toString(), e.literal.toString());
+    }
+    switch (e.op) {
+    case Op::Eq: return truth(c == 0);
+    case Op::Ne: return truth(c != 0);
+    case Op::Lt: return truth(c < 0);
+    case Op::Gt: return truth(c > 0);
+    case Op::Le: return truth(c <= 0);
+    case Op::Ge: return truth(c >= 0);
+    case Op::Like: break;
+    }
+    return Truth::False;
+}
+
+} // namespace
+
+// ---- QueryResult --------------------------------------------------------
+
+int QueryResult::columnIndex(const QString& name) const
+{
+    for (int i = 0; i < columns.size(); ++i)
+        if (columns.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+QString QueryResult::text(int row, const QString& column) const
+{
+    const int c = columnIndex(column);
+    if (c < 0 || row < 0 || row >= rows.size())
+        throw DataError(ErrorKind::Other, QStringLiteral("No field %1 in row %2.").arg(column).arg(row));
+    return rows.at(row).at(c).toString();
+}
+
+// ---- Connection ---------------------------------------------------------
+
+struct Connection::Impl {
+    sqlite3* db = nullptr;
+    QString path;
+    int depth = 0;
+
+    ~Impl() { close(); }
+    void close()
+    {
+        if (db)
+            sqlite3_close_v2(db);
+        db = nullptr;
+        depth = 0;
+    }
+};
+
+Connection::Connection() = default;
+Connection::~Connection() = default;
+Connection::Connection(const Connection&) = default;
+Connection& Connection::operator=(const Connection&) = default;
+Connection::Connection(std::shared_ptr<Impl> impl) : d_(std::move(impl)) {}
+
+QString Connection::dsnPathFromConnectString(const QString& connectString)
+{
+    static const QString prefix = QStringLiteral("FILEDSN=");
+    const QString s = connectString.trimmed();
+    if (!s.startsWith(prefix, Qt::CaseInsensitive))
+        return {};
+    return s.mid(prefix.size());
+}
+
+QString Connection::databasePathFromDsn(const QString& dsnPath)
+{
+    const auto lines = files::readLines(dsnPath);
+    if (!lines)
+        throw DataError(ErrorKind::MissingFile,
+                        QStringLiteral("The data source definition %1 cannot be read.").arg(dsnPath));
+    if (lines->size() < 14)
+        throw DataError(ErrorKind::MissingFile,
+                        QStringLiteral("The data source definition %1 names no database.").arg(dsnPath));
+    // Positional, like the chooser: line 14 less its "DBQ=".
+    return lines->at(13).mid(4);
+}
+
+Connection Connection::open(const QString& connectString)
+{
+    const QString dsn = dsnPathFromConnectString(connectString);
+    if (dsn.isEmpty())
+        throw DataError(ErrorKind::MissingFile,
+                        QStringLiteral("The connection text \"%1\" names no data source definition.").arg(connectString));
+    return openFile(databasePathFromDsn(dsn));
+}
+
+Connection Connection::openFile(const QString& databasePath)
+{
+    // Opening without SQLITE_OPEN_CREATE already refuses a missing file; the
+    // check first gives a clearer message.
+    if (!QFileInfo(databasePath).isFile())
+        throw DataError(ErrorKind::MissingFile,
+                        QStringLiteral("The database file %1 does not exist.").arg(databasePath));
+    return Connection(openImpl(databasePath, false));
+}
+
+Connection Connection::createFile(const QString& databasePath)
+{
+    return Connection(openImpl(databasePath, true));
+}
+
+std::shared_ptr<Connection::Impl> Connection::openImpl(const QString& path, bool create)
+{
+    auto impl = std::make_shared<Impl>();
+    impl->path = path;
+    const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0);
+    const int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &impl->db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = impl->db ? QString::fromUtf8(sqlite3_errmsg(impl->db)) : QString();
+        impl->close();
+        throw DataError(kindOf(rc), QStringLiteral("The database file %1 cannot be opened: %2").arg(path, msg));
+    }
+    sqlite3_extended_result_codes(impl->db, 1);
+    sqlite3_busy_timeout(impl->db, 5000);
+    // Several workstations share the file: a rollback journal, not WAL.
+    // The pragma also reads the header, so a file that is no database fails here.
+    sqlite3_stmt* s = nullptr;
+    int prc = sqlite3_prepare_v2(impl->db, "PRAGMA journal_mode=DELETE", -1, &s, nullptr);
+    if (prc == SQLITE_OK) {
+        prc = sqlite3_step(s);
+        if (prc == SQLITE_ROW || prc == SQLITE_DONE)
+            prc = SQLITE_OK;
+    }
+    sqlite3_finalize(s);
+    if (prc == SQLITE_OK) {
+        prc = sqlite3_prepare_v2(impl->db, "SELECT count(*) FROM sqlite_master", -1, &s, nullptr);
+        if (prc == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+            prc = SQLITE_OK;
+        else if (prc == SQLITE_OK)
+            prc = sqlite3_errcode(impl->db);
+        sqlite3_finalize(s);
+    }
+    if (prc != SQLITE_OK) {
+        const QString msg = QString::fromUtf8(sqlite3_errmsg(impl->db));
+        impl->close();
+        throw DataError(kindOf(prc), QStringLiteral("The database file %1 cannot be opened: %2").arg(path, msg));
+    }
+    return impl;
+}
+
+bool Connection::isOpen() const { return d_ && d_->db; }
+
+void Connection::close()
+{
+    if (d_)
+        d_->close();
+}
+
+QString Connection::databasePath() const { return d_ ? d_->path : QString(); }
+
+void Connection::setBusyTimeout(int milliseconds)
+{
+    if (isOpen())
+        sqlite3_busy_timeout(d_->db, milliseconds);
+}
+
+sqlite3* Connection::handle() const
+{
+    if (!isOpen())
+        throw DataError(ErrorKind::Other, QStringLiteral("The database connection is not open."));
+    return d_->db;
+}
+
+int Connection::execute(const QString& sql, const Params& params)
+{
+    sqlite3* db = handle();
+    Statement st;
+    if (const int rc = prepare(db, sql, st); rc != SQLITE_OK)
+        fail(db, rc, QString());
+    bindAll(db, st.s, params);
+    int rc;
+    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+    }
+    if (rc != SQLITE_DONE)
+        fail(db, rc, QString());
+    return sqlite3_changes(db);
+}
+
+QueryResult Connection::query(const QString& sql, const Params& params)
+{
+    sqlite3* db = handle();
+    Statement st;
+    if (const int rc = prepare(db, sql, st); rc != SQLITE_OK)
+        fail(db, rc, QString());
+    bindAll(db, st.s, params);
+    QueryResult r;
+    const int n = sqlite3_column_count(st.s);
+    for (int i = 0; i < n; ++i)
+        r.columns << QString::fromUtf8(sqlite3_column_name(st.s, i));
+    int rc;
+    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+        QVector<QVariant> row(n);
+        for (int i = 0; i < n; ++i)
+            row[i] = columnValue(st.s, i);
+        r.rows.push_back(std::move(row));
+    }
+    if (rc != SQLITE_DONE)
+        fail(db, rc, QString());
+    return r;
+}
+
+qint64 Connection::lastInsertRowId() const { return sqlite3_last_insert_rowid(handle()); }
+
+void Connection::begin()
+{
+    handle();
+    if (d_->depth == 0)
+        execute(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        execute(QStringLiteral("SAVEPOINT qm_sp%1").arg(d_->depth));
+    ++d_->depth;
+}
+
+void Connection::commit()
+{
+    if (!isOpen() || d_->depth == 0)
+        throw DataError(ErrorKind::Other, QStringLiteral("No transaction to commit."));
+    if (d_->depth == 1)
+        execute(QStringLiteral("COMMIT"));
+    else
+        execute(QStringLiteral("RELEASE qm_sp%1").arg(d_->depth - 1));
+    --d_->depth;
+}
+
+void Connection::rollback()
+{
+    if (!isOpen() || d_->depth == 0)
+        return;
+    if (d_->depth == 1) {
+        if (!sqlite3_get_autocommit(d_->db))
+            sqlite3_exec(d_->db, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+        const QByteArray sp = QByteArray("qm_sp") + QByteArray::number(d_->depth - 1);
+        sqlite3_exec(d_->db, ("ROLLBACK TO " + sp + "; RELEASE " + sp).constData(), nullptr, nullptr, nullptr);
+    }
+    --d_->depth;
+}
+
+bool Connection::inTransaction() const { return isOpen() && d_->depth > 0; }
+
+Transaction::Transaction(Connection& connection) : c_(connection) { c_.begin(); }
+
+Transaction::~Transaction()
+{
+    if (open_)
+        c_.rollback();
+}
+
+void Transaction::commit()
+{
+    if (!open_)
+        return;
+    c_.commit();
+    open_ = false;
+}
+
+void Transaction::rollback()
+{
+    if (!open_)
+        return;
+    open_ = false;
+    c_.rollback();
+}
+
+// ---- Recordset ----------------------------------------------------------
+
+struct Recordset::Impl {
+    struct Row {
+        qint64 id = 0;
+        qint64 rowid = -1;
+        QVector<QVariant> orig, cur;
+        RowStatus status = RowStatus::Unchanged;
+        bool conflict = false;
+        bool gone = false; // dropped from the set (written delete, cancelled add)
+    };
+
+    bool open = false;
+    bool disconnected = false;
+    bool readOnly = true;
+    Connection conn;
+    QString sql;
+    Params params;
+    QString table;
+    QVector<Column> fields;
+    QStringList origins; // table column of each field (writable sets)
+
+    std::vector<Row> rows;
+    QVector<int> view; // indices into rows, visible order
+    int pos = 0;       // index into view; -1 before the first, view.size() after the last
+    bool onDeleted = false; // current row was just deleted and left the view at pos
+    int deletedIdx = -1;
+    qint64 nextId = 1;
+
+    QString filterText;
+    bool filterConflicting = false;
+    std::optional<Expr> filterExpr;
+    QString sortText;
+    std::vector<std::pair<int, bool>> sortKeys; // column, descending
+
+    int editIdx = -1;
+    bool editIsNew = false;
+    QVector<QVariant> editSnapshot;
+    RowStatus editSnapshotStatus = RowStatus::Unchanged;
+    Bookmark beforeAddNew = -1;
+
+    int columnOf(const QString& name) const
+    {
+        for (int i = 0; i < fields.size(); ++i)
+            if (fields.at(i).name.compare(name, Qt::CaseInsensitive) == 0)
+                return i;
+        return -1;
+    }
+    int requireColumn(const QString& name) const
+    {
+        const int c = columnOf(name);
+        if (c < 0)
+            throw DataError(ErrorKind::Other, QStringLiteral("The record set has no field %1.").arg(name));
+        return c;
+    }
+    int currentIdx() const
+    {
+        if (onDeleted)
+            return deletedIdx;
+        return (pos >= 0 && pos < view.size()) ? view.at(pos) : -1;
+    }
+    int requireCurrent() const
+    {
+        const int idx = currentIdx();
+        if (idx < 0)
+            throw DataError(ErrorKind::Other, QStringLiteral("There is no current record."));
+        return idx;
+    }
+    bool visible(const Row& r) const
+    {
+        if (r.gone || r.status == RowStatus::Deleted)
+            return false;
+        if (filterConflicting)
+            return r.conflict;
+        if (filterExpr)
+            return evaluate(*filterExpr, r.cur);
+        return true;
+    }
+    void rebuildView()
+    {
+        view.clear();
+        for (int i = 0; i < int(rows.size()); ++i)
+            if (visible(rows[i]))
+                view.push_back(i);
+        if (!sortKeys.empty()) {
+            std::stable_sort(view.begin(), view.end(), [this](int a, int b) {
+                for (const auto& [col, desc] : sortKeys) {
+                    const int c = compareValues(rows[a].cur.at(col), rows[b].cur.at(col));
+                    if (c != 0)
+                        return desc ? c > 0 : c < 0;
+                }
+                return false;
+            });
+        }
+    }
+    int viewPosOf(int idx) const { return int(view.indexOf(idx)); }
+    bool hasPending() const
+    {
+        return std::any_of(rows.begin(), rows.end(),
+                           [](const Row& r) { return !r.gone && r.status != RowStatus::Unchanged; });
+    }
+};
+
+Recordset::Recordset(QObject* parent) : QObject(parent), d_(std::make_unique<Impl>()) {}
+Recordset::~Recordset() = default;
+
+std::unique_ptr<Recordset> Recordset::createDisconnected(const QList<Column>& fields, QObject* parent)
+{
+    auto rs = std::make_unique<Recordset>(parent);
+    rs->openDisconnected(fields);
+    return rs;
+}
+
+namespace {
+
+// "SELECT <list> FROM <one table> [WHERE/ORDER ...]": the only shape that
+// can be written back.
+bool singleTableSelect(const QString& sql, QString* afterSelect)
+{
+    static const QRegularExpression shape(
+        QStringLiteral(R"(^\s*select\s+(.+?)\s+from\s+("[^"]+"|\[[^\]]+\]|`[^`]+`|[A-Za-z_][A-Za-z0-9_]*)(\s*(?:$|;|where\b|order\b|limit\b|\s)).*$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression notSimple(
+        QStringLiteral(R"(\b(join|group\s+by|union|intersect|except|distinct|having)\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const auto m = shape.match(sql);
+    if (!m.hasMatch() || notSimple.match(sql).hasMatch())
+        return false;
+    // A comma right after the table name means a second table.
+    const QString rest = sql.mid(m.capturedEnd(2)).trimmed();
+    if (rest.startsWith(u','))
+        return false;
+    if (afterSelect)
+        *afterSelect = sql.mid(m.capturedStart(1));
+    return true;
+}
+
+} // namespace
+
+void Recordset::open(const Connection& connection, const QString& sql, const Params& params)
+{
+    sqlite3* db = connection.handle();
+    Statement st;
+    QString afterSelect;
+    bool withRowid = false;
+    if (singleTableSelect(sql, &afterSelect)) {
+        withRowid = prepare(db, QStringLiteral("SELECT rowid AS qm_rowid__, ") + afterSelect, st) == SQLITE_OK;
+        if (!withRowid) {
+            sqlite3_finalize(st.s);
+            st.s = nullptr;
+        }
+    }
+    if (!withRowid)
+        if (const int rc = prepare(db, sql, st); rc != SQLITE_OK)
+            fail(db, rc, QString());
+    bindAll(db, st.s, params);
+
+    const int n = sqlite3_column_count(st.s);
+    const int first = withRowid ? 1 : 0;
+    QVector<Column> fields;
+    QStringList origins;
+    QString table;
+    bool writable = withRowid;
+    for (int i = first; i < n; ++i) {
+        fields.push_back({QString::fromUtf8(sqlite3_column_name(st.s, i)), 0});
+        const char* t = sqlite3_column_table_name(st.s, i);
+        const char* o = sqlite3_column_origin_name(st.s, i);
+        if (!t || !o) {
+            writable = false;
+            origins << QString();
+            continue;
+        }
+        const QString tn = QString::fromUtf8(t);
+        if (table.isEmpty())
+            table = tn;
+        else if (table.compare(tn, Qt::CaseInsensitive) != 0)
+            writable = false;
+        origins << QString::fromUtf8(o);
+    }
+    std::vector<Impl::Row> rows;
+    int rc;
+    qint64 id = d_->nextId;
+    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+        Impl::Row r;
+        r.id = id++;
+        r.rowid = withRowid ? sqlite3_column_int64(st.s, 0) : -1;
+        r.cur.resize(n - first);
+        for (int i = first; i < n; ++i)
+            r.cur[i - first] = columnValue(st.s, i);
+        r.orig = r.cur;
+        rows.push_back(std::move(r));
+    }
+    if (rc != SQLITE_DONE)
+        fail(db, rc, QString());
+
+    emit aboutToReset();
+    d_->open = true;
+    d_->disconnected = false;
+    d_->readOnly = !writable;
+    d_->conn = connection;
+    d_->sql = sql;
+    d_->params = params;
+    d_->table = writable ? table : QString();
+    d_->fields = fields;
+    d_->origins = origins;
+    d_->rows = std::move(rows);
+    d_->nextId = id;
+    d_->filterText.clear();
+    d_->filterConflicting = false;
+    d_->filterExpr.reset();
+    d_->sortText.clear();
+    d_->sortKeys.clear();
+    d_->editIdx = -1;
+    d_->onDeleted = false;
+    d_->rebuildView();
+    d_->pos = 0;
+    emit reset();
+    emit currentRowChanged(currentRow());
+}
+
+void Recordset::openDisconnected(const QList<Column>& fields)
+{
+    emit aboutToReset();
+    *d_ = Impl();
+    d_->open = true;
+    d_->disconnected = true;
+    d_->readOnly = false;
+    d_->fields = QVector<Column>(fields.begin(), fields.end());
+    emit reset();
+    emit currentRowChanged(-1);
+}
+
+void Recordset::close()
+{
+    emit aboutToReset();
+    *d_ = Impl();
+    emit reset();
+    emit currentRowChanged(-1);
+}
+
+bool Recordset::isOpen() const { return d_->open; }
+bool Recordset::isReadOnly() const { return d_->readOnly; }
+bool Recordset::isDisconnected() const { return d_->disconnected; }
+QString Recordset::sql() const { return d_->sql; }
+QString Recordset::tableName() const { return d_->table; }
+
+void Recordset::requery()
+{
+    if (!d_->open || d_->disconnected)
+        return;
+    const QString filterText = d_->filterText;
+    const QString sortText = d_->sortText;
+    const Connection c = d_->conn;
+    open(c, d_->sql, d_->params);
+    if (!sortText.isEmpty())
+        setSort(sortText);
+    if (!filterText.isEmpty())
+        setFilter(filterText);
+    else
+        moveFirst();
+}
+
+int Recordset::fieldCount() const { return d_->fields.size(); }
+QString Recordset::fieldName(int column) const { return d_->fields.value(column).name; }
+int Recordset::fieldWidth(int column) const { return d_->fields.value(column).width; }
+int Recordset::fieldIndex(const QString& name) const { return d_->columnOf(name); }
+
+QVariant Recordset::value(const QString& name) const
+{
+    const int c = d_->requireColumn(name);
+    return d_->rows[d_->requireCurrent()].cur.at(c);
+}
+
+QString Recordset::field(const QString& name) const { return value(name).toString(); }
+
+QString Recordset::fieldOrBlank(const QString& name) const
+{
+    const QVariant v = value(name);
+    return isNullValue(v) ? QStringLiteral(" ") : v.toString();
+}
+
+bool Recordset::isNull(const QString& name) const { return isNullValue(value(name)); }
+
+void Recordset::setField(const QString& name, const QString& text) { setValue(name, QVariant(text)); }
+
+namespace {
+void checkWidth(const Column& f, const QVariant& v)
+{
+    if (f.width > 0 && !isNullValue(v) && v.toString().size() > f.width)
+        throw DataError(ErrorKind::Constraint,
+                        QStringLiteral("The value is too long for the field %1 (%2 characters at most).")
+                            .arg(f.name).arg(f.width));
+}
+} // namespace
+
+void Recordset::setValue(const QString& name, const QVariant& value)
+{
+    const int c = d_->requireColumn(name);
+    const int row = currentRow();
+    if (row < 0)
+        throw DataError(ErrorKind::Other, QStringLiteral("There is no current record to change."));
+    setValueAt(row, c, value);
+}
+
+RowStatus Recordset::status() const { return d_->rows[d_->requireCurrent()].status; }
+
+QVariant Recordset::valueAt(int row, int column) const
+{
+    if (row < 0 || row >= d_->view.size() || column < 0 || column >= d_->fields.size())
+        return {};
+    return d_->rows[d_->view.at(row)].cur.at(column);
+}
+
+void Recordset::setValueAt(int row, int column, const QVariant& value)
+{
+    if (row < 0 || row >= d_->view.size() || column < 0 || column >= d_->fields.size())
+        throw DataError(ErrorKind::Other, QStringLiteral("No record at row %1, field %2.").arg(row).arg(column));
+    checkWidth(d_->fields.at(column), value);
+    const int idx = d_->view.at(row);
+    auto& r = d_->rows[idx];
+    const QVariant v = isNullValue(value) ? QVariant() : QVariant(value.toString());
+    if (sameValue(r.cur.at(column), v))
+        return;
+    if (d_->editIdx != idx) {
+        if (d_->editIdx >= 0)
+            update();
+        d_->editIdx = idx;
+        d_->editIsNew = false;
+        d_->editSnapshot = r.cur;
+        d_->editSnapshotStatus = r.status;
+    }
+    r.cur[column] = v;
+    if (r.status == RowStatus::Unchanged)
+        r.status = RowStatus::Modified;
+    emit rowChanged(row, column);
+    if (idx == d_->currentIdx())
+        emit fieldChanged(d_->fields.at(column).name);
+}
+
+RowStatus Recordset::statusAt(int row) const
+{
+    if (row < 0 || row >= d_->view.size())
+        return RowStatus::Unchanged;
+    return d_->rows[d_->view.at(row)].status;
+}
+
+bool Recordset::isEOF() const { return !d_->onDeleted && (d_->view.isEmpty() || d_->pos >= d_->view.size()); }
+bool Recordset::isBOF() const { return !d_->onDeleted && (d_->view.isEmpty() || d_->pos < 0); }
+int Recordset::recordCount() const { return d_->view.size(); }
+
+int Recordset::currentRow() const
+{
+    if (d_->onDeleted)
+        return -1;
+    return (d_->pos >= 0 && d_->pos < d_->view.size()) ? d_->pos : -1;
+}
+
+void Recordset::setCurrentRow(int row)
+{
+    if (row < -1 || row >= d_->view.size())
+        row = d_->view.size();
+    const int before = currentRow();
+    const bool wasDeleted = d_->onDeleted;
+    update(); // a move ends the edit of the row left
+    d_->onDeleted = false;
+    d_->pos = row;
+    if (currentRow() != before || wasDeleted)
+        emit currentRowChanged(currentRow());
+}
+
+void Recordset::moveFirst() { setCurrentRow(0); }
+void Recordset::moveLast() { setCurrentRow(d_->view.isEmpty() ? 0 : d_->view.size() - 1); }
+
+void Recordset::moveNext()
+{
+    if (d_->onDeleted)
+        setCurrentRow(d_->pos); // the row after the deleted one took its place
+    else if (d_->pos < d_->view.size())
+        setCurrentRow(d_->pos + 1);
+}
+
+void Recordset::movePrevious()
+{
+    if (!d_->onDeleted && d_->pos < 0)
+        return;
+    setCurrentRow(std::min(d_->pos, int(d_->view.size())) - 1);
+}
+
+int Recordset::absolutePosition() const
+{
+    if (d_->onDeleted)
+        return PosUnknown;
+    if (isBOF())
+        return d_->view.isEmpty() ? PosEOF : PosBOF;
+    if (isEOF())
+        return PosEOF;
+    return d_->pos + 1;
+}
+
+void Recordset::setAbsolutePosition(int position)
+{
+    if (position < 1 || position > d_->view.size())
+        throw DataError(ErrorKind::Other, QStringLiteral("There is no record at position %1.").arg(position));
+    setCurrentRow(position - 1);
+}
+
+Recordset::Bookmark Recordset::bookmark() const
+{
+    const int idx = d_->currentIdx();
+    return idx < 0 ? -1 : d_->rows[idx].id;
+}
+
+bool Recordset::moveToBookmark(Bookmark mark)
+{
+    for (int p = 0; p < d_->view.size(); ++p)
+        if (d_->rows[d_->view.at(p)].id == mark) {
+            setCurrentRow(p);
+            return true;
+        }
+    return false;
+}
+
+void Recordset::setFilter(const QString& criteria)
+{
+    std::optional<Expr> expr;
+    if (!criteria.trimmed().isEmpty())
+        expr = FilterParser(criteria, [this](const QString& n) { return d_->columnOf(n); }).parse();
+    update();
+    emit aboutToReset();
+    d_->filterText = criteria.trimmed().isEmpty() ? QString() : criteria;
+    d_->filterExpr = std::move(expr);
+    d_->filterConflicting = false;
+    d_->onDeleted = false;
+    d_->rebuildView();
+    d_->pos = 0;
+    emit reset();
+    emit currentRowChanged(currentRow());
+}
+
+void Recordset::setFilterConflicting()
+{
+    update();
+    emit aboutToReset();
+    d_->filterText.clear();
+    d_->filterExpr.reset();
+    d_->filterConflicting = true;
+    d_->onDeleted = false;
+    d_->rebuildView();
+    d_->pos = 0;
+    emit reset();
+    emit currentRowChanged(currentRow());
+}
+
+QString Recordset::filter() const { return d_->filterText; }
+bool Recordset::isFilterConflicting() const { return d_->filterConflicting; }
+
+void Recordset::setSort(const QString& sort)
+{
+    std::vector<std::pair<int, bool>> keys;
+    for (const QString& part : sort.split(u',', Qt::SkipEmptyParts)) {
+        QStringList words = part.simplified().split(u' ', Qt::SkipEmptyParts);
+        if (words.isEmpty())
+            continue;
+        bool desc = false;
+        if (words.size() == 2 && words[1].compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0)
+            desc = true;
+        else if (words.size() > 2 || (words.size() == 2 && words[1].compare(QLatin1String("ASC"), Qt::CaseInsensitive) != 0))
+            throw DataError(ErrorKind::Other, QStringLiteral("Cannot read the sort order \"%1\".").arg(sort));
+        QString name = words[0];
+        if (name.startsWith(u'[') && name.endsWith(u']'))
+            name = name.mid(1, name.size() - 2);
+        keys.emplace_back(d_->requireColumn(name), desc);
+    }
+    update();
+    const Bookmark keep = bookmark();
+    const bool keepDeleted = d_->onDeleted;
+    emit aboutToReset();
+    d_->sortText = sort.trimmed();
+    d_->sortKeys = std::move(keys);
+    d_->rebuildView();
+    d_->onDeleted = false;
+    d_->pos = 0;
+    if (!keepDeleted && keep >= 0)
+        for (int p = 0; p < d_->view.size(); ++p)
+            if (d_->rows[d_->view.at(p)].id == keep)
+                d_->pos = p;
+    emit reset();
+    emit currentRowChanged(currentRow());
+}
+
+QString Recordset::sort() const { return d_->sortText; }
+
+bool Recordset::find(const QString& criteria, int skip, bool forward)
+{
+    const Expr e = FilterParser(criteria, [this](const QString& n) { return d_->columnOf(n); }).parse();
+    const int n = d_->view.size();
+    int start;
+    if (d_->onDeleted)
+        start = forward ? d_->pos : d_->pos - 1;
+    else if (forward)
+        start = std::max(d_->pos, 0);
+    else
+        start = std::min(d_->pos, n - 1);
+    int p = start + (forward ? skip : -skip);
+    for (; p >= 0 && p < n; p += forward ? 1 : -1)
+        if (evaluate(e, d_->rows[d_->view.at(p)].cur)) {
+            setCurrentRow(p);
+            return true;
+        }
+    setCurrentRow(forward ? n : -1);
+    return false;
+}
+
+void Recordset::addNew()
+{
+    if (!d_->open)
+        throw DataError(ErrorKind::Other, QStringLiteral("The record set is not open."));
+    update();
+    d_->beforeAddNew = bookmark();
+    Impl::Row r;
+    r.id = d_->nextId++;
+    r.status = RowStatus::New;
+    r.cur.resize(d_->fields.size());
+    r.orig = r.cur;
+    d_->rows.push_back(std::move(r));
+    const int row = d_->view.size();
+    emit rowsAboutToBeInserted(row, row);
+    d_->view.push_back(int(d_->rows.size()) - 1);
+    emit rowsInserted(row, row);
+    d_->onDeleted = false;
+    d_->pos = row;
+    d_->editIdx = int(d_->rows.size()) - 1;
+    d_->editIsNew = true;
+    d_->editSnapshot.clear();
+    emit currentRowChanged(row);
+}
+
+void Recordset::update()
+{
+    d_->editIdx = -1;
+    d_->editIsNew = false;
+    d_->editSnapshot.clear();
+}
+
+void Recordset::cancelUpdate()
+{
+    const int idx = d_->editIdx;
+    if (idx < 0)
+        return;
+    auto& r = d_->rows[idx];
+    if (d_->editIsNew) {
+        const Bookmark back = d_->beforeAddNew;
+        update();
+        r.gone = true;
+        const int row = d_->viewPosOf(idx);
+        if (row >= 0) {
+            emit rowsAboutToBeRemoved(row, row);
+            d_->view.remove(row);
+            emit rowsRemoved(row, row);
+        }
+        d_->onDeleted = false;
+        d_->pos = d_->view.size();
+        if (!moveToBookmark(back))
+            emit currentRowChanged(currentRow());
+        return;
+    }
+    r.cur = d_->editSnapshot;
+    r.status = d_->editSnapshotStatus;
+    update();
+    if (const int row = d_->viewPosOf(idx); row >= 0)
+        emit rowChanged(row, -1);
+}
+
+void Recordset::deleteCurrent()
+{
+    if (d_->onDeleted || currentRow() < 0)
+        throw DataError(ErrorKind::Other, QStringLiteral("There is no current record to delete."));
+    update();
+    const int row = d_->pos;
+    const int idx = d_->view.at(row);
+    auto& r = d_->rows[idx];
+    if (r.status == RowStatus::New)
+        r.gone = true; // never written, nothing to delete
+    else
+        r.status = RowStatus::Deleted;
+    emit rowsAboutToBeRemoved(row, row);
+    d_->view.remove(row);
+    emit rowsRemoved(row, row);
+    d_->onDeleted = true;
+    d_->deletedIdx = idx;
+    emit currentRowChanged(-1);
+}
+
+bool Recordset::hasPendingChanges() const { return d_->hasPending(); }
+
+int Recordset::conflictCount() const
+{
+    return int(std::count_if(d_->rows.begin(), d_->rows.end(), [](const Impl::Row& r) { return !r.gone && r.conflict; }));
+}
+
+void Recordset::updateBatch()
+{
+    if (!d_->open)
+        throw DataError(ErrorKind::Other, QStringLiteral("The record set is not open."));
+    update();
+    auto& rows = d_->rows;
+    for (auto& r : rows)
+        r.conflict = false;
+
+    auto accept = [this]() {
+        for (auto& r : d_->rows) {
+            if (r.gone)
+                continue;
+            if (r.status == RowStatus::Deleted)
+                r.gone = true;
+            r.orig = r.cur;
+            r.status = RowStatus::Unchanged;
+        }
+    };
+    if (d_->disconnected) {
+        accept();
+        return;
+    }
+    if (!d_->hasPending())
+        return;
+    if (d_->readOnly)
+        throw DataError(ErrorKind::ReadOnly, QStringLiteral("These records cannot be changed: they do not come from one table."));
+
+    auto markPending = [this]() {
+        for (auto& r : d_->rows)
+            if (!r.gone && r.status != RowStatus::Unchanged)
+                r.conflict = true;
+    };
+
+    // Each table column once; a field selected twice writes its first copy.
+    std::vector<int> distinct;
+    {
+        std::set<QString> seen;
+        for (int i = 0; i < d_->origins.size(); ++i)
+            if (seen.insert(d_->origins.at(i).toLower()).second)
+                distinct.push_back(i);
+    }
+    const QString table = quoteIdentifier(d_->table);
+    auto whereOriginal = [&](const Impl::Row& r, Params& params) {
+        QString w = QStringLiteral(" WHERE rowid = ?");
+        params << r.rowid;
+        for (int c : distinct) {
+            w += QStringLiteral(" AND %1 IS ? COLLATE BINARY").arg(quoteIdentifier(d_->origins.at(c)));
+            params << r.orig.at(c);
+        }
+        return w;
+    };
+
+    Connection conn = d_->conn;
+    std::vector<std::pair<int, qint64>> newRowids;
+    std::optional<DataError> failure;
+    bool conflict = false;
+    try {
+        Transaction tx(conn);
+        for (int i = 0; i < int(rows.size()); ++i) {
+            auto& r = rows[i];
+            if (r.gone || r.status == RowStatus::Unchanged)
+                continue;
+            try {
+                Params params;
+                QString sql;
+                if (r.status == RowStatus::Deleted) {
+                    sql = QStringLiteral("DELETE FROM ") + table;
+                    sql += whereOriginal(r, params);
+                } else if (r.status == RowStatus::Modified) {
+                    QStringList sets;
+                    for (int c : distinct) {
+                        // A later copy of the same column may carry the edit.
+                        int src = c;
+                        for (int k = 0; k < d_->origins.size(); ++k)
+                            if (d_->origins.at(k).compare(d_->origins.at(c), Qt::CaseInsensitive) == 0
+                                && !sameValue(r.cur.at(k), r.orig.at(k))) {
+                                src = k;
+                                break;
+                            }
+                        if (sameValue(r.cur.at(src), r.orig.at(src)))
+                            continue;
+                        sets << quoteIdentifier(d_->origins.at(c)) + QStringLiteral(" = ?");
+                        params << r.cur.at(src);
+                    }
+                    if (sets.isEmpty())
+                        continue;
+                    sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
+                    sql += whereOriginal(r, params);
+                } else {
+                    QStringList cols, marks;
+                    for (int c : distinct) {
+                        cols << quoteIdentifier(d_->origins.at(c));
+                        marks << QStringLiteral("?");
+                        params << r.cur.at(c);
+                    }
+                    sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, cols.join(u','), marks.join(u','));
+                    conn.execute(sql, params);
+                    newRowids.emplace_back(i, conn.lastInsertRowId());
+                    continue;
+                }
+                if (conn.execute(sql, params) == 0) {
+                    r.conflict = true;
+                    conflict = true;
+                }
+            } catch (const DataError& e) {
+                r.conflict = true;
+                if (!failure)
+                    failure = e;
+                if (e.kind() != ErrorKind::Constraint)
+                    break; // locked or broken: the rest will fail the same way
+            }
+        }
+        if (conflict) {
+            tx.rollback();
+            throw DataError(ErrorKind::Conflict,
+                            QStringLiteral("%1 record(s) were changed or deleted by another user.").arg(conflictCount()));
+        }
+        if (failure) {
+            tx.rollback();
+            throw *failure;
+        }
+        tx.commit();
+    } catch (const DataError&) {
+        if (conflictCount() == 0)
+            markPending(); // could not even start or commit
+        throw;
+    }
+    for (const auto& [i, rowid] : newRowids)
+        rows[i].rowid = rowid;
+    accept();
+}
+
+void Recordset::cancelBatch()
+{
+    update();
+    const Bookmark keep = bookmark();
+    emit aboutToReset();
+    for (auto& r : d_->rows) {
+        if (r.gone)
+            continue;
+        if (r.status == RowStatus::New)
+            r.gone = true;
+        r.cur = r.orig;
+        r.status = RowStatus::Unchanged;
+        r.conflict = false;
+    }
+    d_->onDeleted = false;
+    d_->rebuildView();
+    d_->pos = 0;
+    for (int p = 0; p < d_->view.size(); ++p)
+        if (d_->rows[d_->view.at(p)].id == keep)
+            d_->pos = p;
+    emit reset();
+    emit currentRowChanged(currentRow());
+}
+
+// ---- Schema -------------------------------------------------------------
+
+QString quoteIdentifier(const QString& name)
+{
+    QString n = name;
+    n.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + n + u'"';
+}
+
+QString createTableSql(const TableDef& table)
+{
+    QStringList cols;
+    for (const Column& c : table.columns) {
+        const QString q = quoteIdentifier(c.name);
+        QString def = q + QStringLiteral(" TEXT COLLATE NOCASE");
+        if (c.width > 0)
+            def += QStringLiteral(" CHECK (length(%1) <= %2)").arg(q).arg(c.width);
+        cols << def;
+    }
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(table.name), cols.join(QStringLiteral(", ")));
+}
+
+QString createIndexSql(const QString& indexName, const QString& table, const QStringList& columns)
+{
+    QStringList cols;
+    for (const QString& c : columns)
+        cols << quoteIdentifier(c);
+    return QStringLiteral("CREATE INDEX %1 ON %2 (%3)")
+        .arg(quoteIdentifier(indexName), quoteIdentifier(table), cols.join(QStringLiteral(", ")));
+}
+
+void createDatabase(const QString& databasePath, const QList<TableDef>& tables)
+{
+    if (QFileInfo::exists(databasePath))
+        throw DataError(ErrorKind::Other, QStringLiteral("The database file %1 already exists.").arg(databasePath));
+    try {
+        Connection c = Connection::createFile(databasePath);
+        Transaction tx(c);
+        for (const TableDef& t : tables)
+            c.execute(createTableSql(t));
+        tx.commit();
+        c.close();
+    } catch (...) {
+        QFile::remove(databasePath);
+        QFile::remove(databasePath + QStringLiteral("-journal"));
+        throw;
+    }
+}
+
+} // namespace qm::data

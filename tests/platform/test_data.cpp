@@ -1,0 +1,565 @@
+#include "platform/data.h"
+#include "platform/textfile.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace qm::data;
+
+namespace {
+
+const TableDef kItems{QStringLiteral("Items"),
+                      {{QStringLiteral("strNumber"), 10},
+                       {QStringLiteral("ItemName"), 12},
+                       {QStringLiteral("Category"), 5},
+                       {QStringLiteral("TotalDue"), 16}}};
+const TableDef kCats{QStringLiteral("ItemCategories"),
+                     {{QStringLiteral("strNumber"), 5}, {QStringLiteral("Category"), 24}}};
+
+QStringList column(Recordset& rs, const QString& name)
+{
+    QStringList out;
+    for (rs.moveFirst(); !rs.isEOF(); rs.moveNext())
+        out << (rs.isNull(name) ? QStringLiteral("<null>") : rs.field(name));
+    return out;
+}
+
+QStringList column(Connection& c, const QString& sql, const Params& params = {})
+{
+    QStringList out;
+    const QueryResult r = c.query(sql, params);
+    for (const auto& row : r.rows)
+        out << (row.at(0).isValid() ? row.at(0).toString() : QStringLiteral("<null>"));
+    return out;
+}
+
+template <typename F>
+ErrorKind errorOf(F&& f)
+{
+    try {
+        f();
+    } catch (const DataError& e) {
+        return e.kind();
+    }
+    ADD_FAILURE() << "no DataError thrown";
+    return ErrorKind::Other;
+}
+
+class DataTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("DB.mdb"));
+        createDatabase(path, {kItems, kCats});
+        db = Connection::openFile(path);
+        const char* rows[][4] = {
+            {"0000000001", "Hammer", "tools", "10.00"},
+            {"0000000002", "banana", "food", "0.00"},
+            {"0000000003", "Apple", "food", "(5.00)"},
+            {"0000000004", "Bolt", "TOOLS", "1,250.00"},
+            {"0000000005", "apricot", "food", "3.00"},
+        };
+        for (const auto& r : rows)
+            db.execute(QStringLiteral("INSERT INTO Items (strNumber,ItemName,Category,TotalDue) VALUES (?,?,?,?)"),
+                       {QString::fromLatin1(r[0]), QString::fromLatin1(r[1]), QString::fromLatin1(r[2]),
+                        QString::fromLatin1(r[3])});
+    }
+
+    QTemporaryDir dir;
+    QString path;
+    Connection db;
+};
+
+} // namespace
+
+// ---- Connection ---------------------------------------------------------
+
+TEST(DataConnection, MissingDatabaseIsAnErrorAndCreatesNothing)
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("DB.mdb"));
+    EXPECT_EQ(errorOf([&] { Connection::openFile(missing); }), ErrorKind::MissingFile);
+    EXPECT_FALSE(QFileInfo::exists(missing));
+
+    // Through a definition naming the missing file, and a missing definition.
+    const QString dsn = dir.filePath(QStringLiteral("DB.dsn"));
+    QStringList lines(13, QStringLiteral("x=y"));
+    lines << QStringLiteral("DBQ=") + missing;
+    ASSERT_TRUE(qm::files::writeLines(dsn, lines));
+    EXPECT_EQ(errorOf([&] { Connection::open(QStringLiteral("FILEDSN=") + dsn); }), ErrorKind::MissingFile);
+    EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_EQ(errorOf([&] { Connection::open(QStringLiteral("FILEDSN=") + dir.filePath(QStringLiteral("No.dsn"))); }),
+              ErrorKind::MissingFile);
+}
+
+TEST(DataConnection, ConnectStringAndDefinitionLines)
+{
+    struct Case { const char* text; const char* dsn; };
+    const Case cases[] = {
+        {"FILEDSN=C:\\Prog\\DB.dsn", "C:\\Prog\\DB.dsn"},
+        {"filedsn=/opt/q/DB.dsn", "/opt/q/DB.dsn"},
+        {"DSN=DB", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Connection::dsnPathFromConnectString(QString::fromLatin1(c.text)), QString::fromLatin1(c.dsn)) << c.text;
+
+    QTemporaryDir dir;
+    const QString dbPath = dir.filePath(QStringLiteral("Acme.mdb"));
+    createDatabase(dbPath, {kCats});
+    const QString dsn = dir.filePath(QStringLiteral("Acme.dsn"));
+    const QStringList lines{
+        "[ODBC]", "DRIVER=Microsoft Access Driver (*.mdb)", "UID=admin", "UserCommitSync=Yes", "Threads=3",
+        "SafeTransactions=0", "PageTimeout=5", "MaxScanRows=8", "MaxBufferSize=512", "ImplicitCommitSync=Yes",
+        "FIL=MS Access", "DriverId=25", "DefaultDir=" + dir.path() + "/", "DBQ=" + dbPath};
+    ASSERT_TRUE(qm::files::writeLines(dsn, lines));
+    EXPECT_EQ(Connection::databasePathFromDsn(dsn), dbPath);
+    Connection c = Connection::open(QStringLiteral("FILEDSN=") + dsn);
+    EXPECT_EQ(c.databasePath(), dbPath);
+    EXPECT_EQ(c.execute(QStringLiteral("INSERT INTO ItemCategories (strNumber,Category) VALUES ('00001','Parts')")), 1);
+    EXPECT_EQ(column(c, QStringLiteral("PRAGMA journal_mode")), QStringList{"delete"});
+
+    // The path is taken by position: a short definition names no database.
+    ASSERT_TRUE(qm::files::writeLines(dsn, lines.mid(0, 13)));
+    EXPECT_EQ(errorOf([&] { Connection::databasePathFromDsn(dsn); }), ErrorKind::MissingFile);
+}
+
+TEST_F(DataTest, BoundValuesKeepQuotesAndNull)
+{
+    const QStringList tricky{"O'Brien", "a''b", "x'); DROP", "\"q\"", "%_*"};
+    int n = 10;
+    for (const QString& t : tricky)
+        db.execute(QStringLiteral("INSERT INTO ItemCategories (strNumber,Category) VALUES (?,?)"),
+                   {QString::number(n++), t});
+    db.execute(QStringLiteral("INSERT INTO ItemCategories (strNumber,Category) VALUES (?,?)"), {QStringLiteral("99"), QVariant()});
+    EXPECT_EQ(column(db, QStringLiteral("SELECT Category FROM ItemCategories ORDER BY rowid")),
+              tricky + QStringList{"<null>"});
+    EXPECT_EQ(column(db, QStringLiteral("SELECT strNumber FROM ItemCategories WHERE Category = ?"), {QStringLiteral("o'brien")}),
+              QStringList{"10"});
+    EXPECT_EQ(errorOf([&] { db.query(QStringLiteral("SELECT * FROM Items WHERE strNumber = ?")); }), ErrorKind::Other);
+    // One statement per call; a second one is refused, not run.
+    EXPECT_EQ(errorOf([&] { db.execute(QStringLiteral("DELETE FROM Items; DELETE FROM ItemCategories")); }), ErrorKind::Other);
+    EXPECT_EQ(column(db, QStringLiteral("SELECT count(*) FROM Items;")), QStringList{"5"});
+}
+
+TEST_F(DataTest, ColumnWidthIsEnforced)
+{
+    const QString insert = QStringLiteral("INSERT INTO Items (strNumber,ItemName) VALUES (?,?)");
+    EXPECT_EQ(db.execute(insert, {QStringLiteral("0000000009"), QString(12, u'x')}), 1);
+    EXPECT_EQ(errorOf([&] { db.execute(insert, {QStringLiteral("0000000010"), QString(13, u'x')}); }), ErrorKind::Constraint);
+    EXPECT_EQ(errorOf([&] { db.execute(insert, {QStringLiteral("00000000011"), QStringLiteral("y")}); }), ErrorKind::Constraint);
+    // Unset columns stay allowed.
+    EXPECT_EQ(db.execute(QStringLiteral("INSERT INTO Items (strNumber) VALUES ('0000000012')")), 1);
+}
+
+TEST_F(DataTest, TextIgnoresAsciiCaseInSql)
+{
+    EXPECT_EQ(column(db, QStringLiteral("SELECT strNumber FROM Items WHERE Category = 'Tools' ORDER BY rowid")),
+              (QStringList{"0000000001", "0000000004"}));
+    EXPECT_EQ(column(db, QStringLiteral("SELECT ItemName FROM Items WHERE ItemName LIKE 'A%' ORDER BY rowid")),
+              (QStringList{"Apple", "apricot"}));
+    EXPECT_EQ(column(db, QStringLiteral("SELECT ItemName FROM Items ORDER BY ItemName")),
+              (QStringList{"Apple", "apricot", "banana", "Bolt", "Hammer"}));
+}
+
+TEST_F(DataTest, TransactionGuardAndNesting)
+{
+    const QString insert = QStringLiteral("INSERT INTO ItemCategories (strNumber,Category) VALUES (?,'c')");
+    {
+        Transaction outer(db);
+        db.execute(insert, {QStringLiteral("1")});
+        {
+            Transaction inner(db);
+            db.execute(insert, {QStringLiteral("2")});
+        } // rolled back alone
+        db.execute(insert, {QStringLiteral("3")});
+        outer.commit();
+    }
+    {
+        Transaction dropped(db);
+        db.execute(insert, {QStringLiteral("4")});
+    }
+    EXPECT_FALSE(db.inTransaction());
+    EXPECT_EQ(column(db, QStringLiteral("SELECT strNumber FROM ItemCategories ORDER BY rowid")), (QStringList{"1", "3"}));
+}
+
+TEST_F(DataTest, BusyDatabaseReportsLocked)
+{
+    Connection other = Connection::openFile(path);
+    other.begin(); // holds the write lock
+    other.execute(QStringLiteral("UPDATE Items SET ItemName = 'Mallet' WHERE strNumber = '0000000001'"));
+    db.setBusyTimeout(0);
+
+    EXPECT_EQ(errorOf([&] { db.execute(QStringLiteral("DELETE FROM Items")); }), ErrorKind::Locked);
+
+    Recordset rs;
+    rs.open(db, QStringLiteral("SELECT * FROM Items"));
+    rs.setField(QStringLiteral("ItemName"), QStringLiteral("Sledge"));
+    EXPECT_EQ(errorOf([&] { rs.updateBatch(); }), ErrorKind::Locked);
+    EXPECT_TRUE(rs.hasPendingChanges());
+    EXPECT_EQ(rs.conflictCount(), 1);
+
+    other.rollback();
+    rs.updateBatch(); // the same change goes through once the lock is gone
+    EXPECT_EQ(column(db, QStringLiteral("SELECT ItemName FROM Items WHERE strNumber = '0000000001'")), QStringList{"Sledge"});
+}
+
+// ---- Recordset: reading and moving -------------------------------------
+
+TEST_F(DataTest, MovesAndPositions)
+{
+    Recordset rs;
+    rs.open(db, QStringLiteral("Select * From Items Where Not(strNumber = '')"));
+    EXPECT_FALSE(rs.isReadOnly());
+    EXPECT_EQ(rs.tableName(), QStringLiteral("Items"));
+    EXPECT_EQ(rs.fieldCount(), 4);
+    EXPECT_EQ(rs.fieldIndex(QStringLiteral("itemname")), 1);
+    EXPECT_EQ(rs.recordCount(), 5);
+    EXPECT_EQ(rs.absolutePosition(), 1);
+    rs.moveLast();
+    EXPECT_EQ(rs.absolutePosition(), 5);
+    rs.moveNext();
+    EXPECT_TRUE(rs.isEOF());
+    EXPECT_EQ(rs.absolutePosition(), Recordset::PosEOF);
+    rs.movePrevious();
+    EXPECT_EQ(rs.field(QStringLiteral("ItemName")), QStringLiteral("apricot"));
+    rs.moveFirst();
+    rs.movePrevious();
+    EXPECT_TRUE(rs.isBOF());
+    EXPECT_FALSE(rs.isEOF());
+    EXPECT_EQ(errorOf([&] { rs.field(QStringLiteral("ItemName")); }), ErrorKind::Other);
+    rs.setAbsolutePosition(3);
+    EXPECT_EQ(rs.field(QStringLiteral("strNumber")), QStringLiteral("0000000003"));
+    const auto mark = rs.bookmark();
+    rs.moveFirst();
+    EXPECT_TRUE(rs.moveToBookmark(mark));
+    EXPECT_EQ(rs.absolutePosition(), 3);
+    EXPECT_EQ(errorOf([&] { rs.field(QStringLiteral("NoSuchField")); }), ErrorKind::Other);
+
+    rs.open(db, QStringLiteral("SELECT * FROM Items WHERE strNumber = ?"), {QStringLiteral("none")});
+    EXPECT_TRUE(rs.isBOF());
+    EXPECT_TRUE(rs.isEOF());
+    EXPECT_EQ(rs.recordCount(), 0);
+}
+
+TEST_F(DataTest, FilterStrings)
+{
+    db.execute(QStringLiteral("INSERT INTO Items (strNumber,ItemName) VALUES ('0000000006',' ')"));
+    db.execute(QStringLiteral("INSERT INTO Items (strNumber) VALUES ('0000000007')"));
+    Recordset rs;
+    rs.open(db, QStringLiteral("SELECT * FROM Items"));
+    struct Case { const char* filter; QStringList numbers; };
+    const Case cases[] = {
+        {"", {"1", "2", "3", "4", "5", "6", "7"}},
+        {"strNumber = '0000000002'", {"2"}},
+        {"Category = 'tools'", {"1", "4"}},
+        {"strNumber > '0000000001' AND strNumber <= '0000000003'", {"2", "3"}},
+        {"strNumber >= '0000000004'AND Category <> 'food'", {"4"}},
+        {"ItemName LIKE 'a*'", {"3", "5"}},
+        {"ItemName LIKE '%an%'", {"2"}},
+        {"ItemName like 'b_l?'", {"4"}},
+        {"Category = 'tools' OR ItemName = 'apple'", {"1", "3", "4"}},
+        {"(Category = 'food' OR Category = 'tools') AND strNumber < '0000000003'", {"1", "2"}},
+        {"TotalDue > '0' ", {"1", "2", "4", "5"}},
+        {"Not(ItemName = '')", {"1", "2", "3", "4", "5", "6"}},
+        {"ItemName = ' '", {"6"}},
+        {"ItemName = NULL", {"7"}},
+        {"[ItemName] = 'O''Brien'", {}},
+    };
+    for (const auto& c : cases) {
+        rs.setFilter(QString::fromLatin1(c.filter));
+        QStringList got;
+        for (const QString& n : column(rs, QStringLiteral("strNumber")))
+            got << QString::number(n.toInt());
+        EXPECT_EQ(got, c.numbers) << c.filter;
+        EXPECT_EQ(rs.recordCount(), c.numbers.size()) << c.filter;
+    }
+    for (const char* bad : {"strNumber =", "Nope = 'x'", "strNumber = 'open", "strNumber = 'x' AND"})
+        EXPECT_EQ(errorOf([&] { rs.setFilter(QString::fromLatin1(bad)); }), ErrorKind::Other) << bad;
+}
+
+TEST_F(DataTest, SortIsStableAndIgnoresCase)
+{
+    Recordset rs;
+    rs.open(db, QStringLiteral("SELECT * FROM Items"));
+    struct Case { const char* sort; QStringList names; };
+    const Case cases[] = {
+        {"ItemName", {"Apple", "apricot", "banana", "Bolt", "Hammer"}},
+        {"ItemName DESC", {"Hammer", "Bolt", "banana", "apricot", "Apple"}},
+        // equal categories keep the read order
+        {"Category", {"banana", "Apple", "apricot", "Hammer", "Bolt"}},
+        {"Category ASC, ItemName DESC", {"banana", "apricot", "Apple", "Hammer", "Bolt"}},
+        {"", {"Hammer", "banana", "Apple", "Bolt", "apricot"}},
+    };
+    for (const auto& c : cases) {
+        rs.setSort(QString::fromLatin1(c.sort));
+        EXPECT_EQ(column(rs, QStringLiteral("ItemName")), c.names) << c.sort;
+    }
+    // The current row stays current through a sort.
+    rs.setAbsolutePosition(2);
+    rs.setSort(QStringLiteral("ItemName"));
+    EXPECT_EQ(rs.field(QStringLiteral("ItemName")), QStringLiteral("banana"));
+    EXPECT_EQ(rs.absolutePosition(), 3);
+    EXPECT_EQ(errorOf([&] { rs.setSort(QStringLiteral("Nope")); }), ErrorKind::Other);
+}
+
+TEST_F(DataTest, FindSearchesFromTheCurrentRow)
+{
+    Recordset rs;
+    rs.open(db, QStringLiteral("SELECT * FROM Items"));
+    EXPECT_TRUE(rs.find(QStringLiteral("Category = 'FOOD'")));
+    EXPECT_EQ(rs.absolutePosition(), 2);
+    EXPECT_TRUE(rs.find(QStringLiteral("Category = 'FOOD'"))); // the current row matches itself
+    EXPECT_EQ(rs.absolutePosition(), 2);
+    EXPECT_TRUE(rs.find(QStringLiteral("Category = 'FOOD'"), 1));
+    EXPECT_EQ(rs.absolutePosition(), 3);
+    EXPECT_TRUE(rs.find(QStringLiteral("Category = 'tools'"), 1, false)); // backward, past the current row
+    EXPECT_EQ(rs.absolutePosition(), 1);
+    EXPECT_FALSE(rs.find(QStringLiteral("Category = 'tools'"), 1, false));
+    EXPECT_TRUE(rs.isBOF());
+    rs.moveLast();
+    EXPECT_TRUE(rs.find(QStringLiteral("Category = 'tools'"), 0, false));
+    EXPECT_EQ(rs.absolutePosition(), 4);
+    EXPECT_FALSE(rs.find(QStringLiteral("ItemName = 'Nail'")));
+    EXPECT_TRUE(rs.isEOF());
+}
+
+TEST_F(DataTest, UnsetEmptyAndBlankStayDistinct)
+{
+    db.execute(QStringLiteral("INSERT INTO ItemCategories (strNumber,Category) VALUES ('1',?)"), {QString(QLatin1String(""))});
+    db.execute(QStringLiteral("INSERT INTO ItemCategories (strNumber,Category) VALUES ('2',' ')"));
+    db.execute(QStringLiteral("INSERT INTO ItemCategories (strNumber) VALUES ('3')"));
+    Recordset rs;
+    rs.open(db, QStringLiteral("SELECT * FROM ItemCategories"));
+    struct Expect { bool null; const char* text; const char* orBlank; };
+    const Expect rows[] = {{false, "", ""}, {false, " ", " "}, {true, "", " "}};
+    for (const auto& e : rows) {
+        ASSERT_FALSE(rs.isEOF());
+        EXPECT_EQ(rs.isNull(QStringLiteral("Category")), e.null);
+        EXPECT_EQ(rs.field(QStringLiteral("Category")), QString::fromLatin1(e.text));
+        EXPECT_EQ(rs.fieldOrBlank(QStringLiteral("Category")), QString::fromLatin1(e.orBlank));
+        rs.moveNext();
+    }
+    EXPECT_EQ(column(db, QStringLiteral("SELECT strNumber FROM ItemCategories WHERE Not(Category = '')")), QStringList{"2"});
+    EXPECT_EQ(column(db, QStringLiteral("SELECT strNumber FROM ItemCategories WHERE Category = ' '")), QStringList{"2"});
+
+    // Writing back keeps the three apart, and NULL is written as NULL.
+    rs.moveFirst();
+    rs.setValue(QStringLiteral("Category"), QVariant());
+    rs.moveLast();
+    rs.setField(QStringLiteral("Category"), QString(QLatin1String("")));
+    rs.updateBatch();
+    EXPECT_EQ(column(db, QStringLiteral("SELECT Category FROM ItemCategories ORDER BY rowid")),
+              (QStringList{"<null>", " ", ""}));
+}
+
+// ---- Recordset: editing and the batch ----------------------------------
+
+TEST_F(DataTest, BatchWritesModifyDeleteAndAddTogether)
+{
+    Recordset rs;
+    rs.open(db, QStringLiteral("SELECT strNumber, ItemName FROM Items WHERE Not(strNumber = '')"));
+    rs.setSort(QStringLiteral("strNumber"));
+    rs.setAbsolutePosition(2);
+    rs.setField(QStringLiteral("ItemName"), QStringLiteral("Plantain"));
+    EXPECT_EQ(rs.status(), RowStatus::Modified);
+    rs.setAbsolutePosition(3);
+    rs.deleteCurrent();
+    rs.addNew();
+    rs.setField(QStringLiteral("strNumber"), QStringLiteral("0000000006"));
+    rs.setField(QStringLiteral("ItemName"), QStringLiteral("Nail"));
+    rs.update();
+    EXPECT_EQ(rs.recordCount(), 5);
+    EXPECT_TRUE(rs.hasPendingChanges());
+    // Nothing reaches the file before the batch.
+    EXPECT_EQ(column(db, QStringLiteral("SELECT count(*) FROM Items WHERE ItemName IN ('Plantain','Nail')")), QStringList{"0"});
+
+    rs.updateBatch();
+    EXPECT_FALSE(rs.hasPendingChanges());
+    EXPECT_EQ(column(db, QStringLiteral("SELECT strNumber || ' ' || ItemName || ' ' || ifnull(Category,'<null>') FROM Items ORDER BY rowid")),
+              (QStringList{"0000000001 Hammer tools", "0000000002 Plantain food", "0000000004 Bolt TOOLS",
+                           "0000000005 apricot food", "0000000006 Nail <null>"}));
+
+    // The added row now knows its rowid: a second edit updates, not inserts.
+    EXPECT_TRUE(rs.find(QStringLiteral("ItemName = 'nail'")));
+    EXPECT_EQ(rs.status(), RowStatus::Unchanged);
+    rs.setField(QStringLiteral("ItemName"), QStringLiteral("Nails"));
+    rs.updateBatch();
+    EXPECT_EQ(column(db, QStringLiteral("SELECT ItemName FROM Items WHERE strNumber = '0000000006'")), QStringList{"Nails"});
+}
+
+TEST_F(DataTest, ConflictFailsTheWholeBatch)
+{
+    Recordset rs;
+    rs.open(db, QStringLiteral("Select * From Items Where Not(strNumber = '')"));
+    {
+        Connection other = Connection::openFile(path);
+        // A change of letter case alone is a change too.
+        other.execute(QStringLiteral("UPDATE Items SET ItemName = 'BANANA' WHERE strNumber = '0000000002'"));
+        other.execute(QStringLiteral("DELETE FROM Items WHERE strNumber = '0000000004'"));
+    }
+    rs.setField(QStringLiteral("ItemName"), QStringLiteral("Mallet"));           // row 1: fine
+    rs.moveNext();
+    rs.setField(QStringLiteral("TotalDue"), QStringLiteral("1.00"));             // row 2: changed elsewhere
+    rs.setAbsolutePosition(4);
+    rs.deleteCurrent();                                                           // row 4: already gone
+    rs.addNew();
+    rs.setField(QStringLiteral("strNumber"), QStringLiteral("0000000009"));
+
+    try {
+        rs.updateBatch();
+        FAIL() << "the batch went through";
+    } catch (const DataError& e) {
+        EXPECT_EQ(e.kind(), ErrorKind::Conflict);
+    }
+    EXPECT_EQ(column(db, QStringLiteral("SELECT ItemName || ' ' || TotalDue FROM Items ORDER BY rowid")),
+              (QStringList{"Hammer 10.00", "BANANA 0.00", "Apple (5.00)", "apricot 3.00"}));
+    EXPECT_TRUE(rs.hasPendingChanges());
+    EXPECT_EQ(rs.conflictCount(), 2);
+
+    rs.setFilterConflicting();
+    EXPECT_TRUE(rs.isFilterConflicting());
+    EXPECT_EQ(column(rs, QStringLiteral("strNumber")), QStringList{"0000000002"}); // deleted rows stay hidden
+
+    // Undoing the batch brings back what was read, deleted row included.
+    rs.setFilter(QString());
+    rs.cancelBatch();
+    EXPECT_FALSE(rs.hasPendingChanges());
+    EXPECT_EQ(column(rs, QStringLiteral("ItemName")), (QStringList{"Hammer", "banana", "Apple", "Bolt", "apricot"}));
+
+    rs.requery();
+    EXPECT_EQ(column(rs, QStringLiteral("ItemName")), (QStringList{"Hammer", "BANANA", "Apple", "apricot"}));
+}
+
+TEST_F(DataTest, OverlongValueFailsTheBatch)
+{
+    Recordset rs;
+    rs.open(db, QStringLiteral("SELECT * FROM Items"));
+    rs.setField(QStringLiteral("ItemName"), QStringLiteral("Claw"));
+    rs.moveNext();
+    rs.setField(QStringLiteral("Category"), QStringLiteral("produce")); // 7 > 5
+    EXPECT_EQ(errorOf([&] { rs.updateBatch(); }), ErrorKind::Constraint);
+    EXPECT_EQ(column(db, QStringLiteral("SELECT ItemName FROM Items WHERE strNumber = '0000000001'")), QStringList{"Hammer"});
+    rs.setFilterConflicting();
+    EXPECT_EQ(column(rs, QStringLiteral("strNumber")), QStringList{"0000000002"});
+}
+
+TEST_F(DataTest, DeleteKeepsThePlaceUntilTheNextMove)
+{
+    Recordset rs;
+    rs.open(db, QStringLiteral("SELECT * FROM Items"));
+    rs.setAbsolutePosition(2);
+    rs.deleteCurrent();
+    EXPECT_FALSE(rs.isEOF());
+    EXPECT_EQ(rs.absolutePosition(), Recordset::PosUnknown);
+    EXPECT_EQ(rs.field(QStringLiteral("ItemName")), QStringLiteral("banana")); // still readable
+    EXPECT_EQ(rs.status(), RowStatus::Deleted);
+    rs.moveNext();
+    EXPECT_EQ(rs.field(QStringLiteral("ItemName")), QStringLiteral("Apple"));
+    EXPECT_EQ(rs.recordCount(), 4);
+
+    rs.moveLast();
+    rs.deleteCurrent();
+    rs.moveNext();
+    EXPECT_TRUE(rs.isEOF());
+
+    rs.moveFirst();
+    rs.deleteCurrent();
+    rs.movePrevious();
+    EXPECT_TRUE(rs.isBOF());
+    rs.updateBatch();
+    EXPECT_EQ(column(db, QStringLiteral("SELECT ItemName FROM Items ORDER BY rowid")), (QStringList{"Apple", "Bolt"}));
+}
+
+TEST_F(DataTest, CancelUpdateUndoesTheRowEdit)
+{
+    Recordset rs;
+    rs.open(db, QStringLiteral("SELECT * FROM Items"));
+    rs.moveLast();
+    rs.addNew();
+    rs.setField(QStringLiteral("ItemName"), QStringLiteral("Saw"));
+    rs.cancelUpdate();
+    EXPECT_EQ(rs.recordCount(), 5);
+    EXPECT_EQ(rs.field(QStringLiteral("ItemName")), QStringLiteral("apricot"));
+
+    rs.setField(QStringLiteral("ItemName"), QStringLiteral("Peach"));
+    rs.cancelUpdate();
+    EXPECT_EQ(rs.field(QStringLiteral("ItemName")), QStringLiteral("apricot"));
+    EXPECT_FALSE(rs.hasPendingChanges());
+}
+
+TEST_F(DataTest, JoinsAndDuplicateColumnsAreReadOnly)
+{
+    db.execute(QStringLiteral("INSERT INTO ItemCategories (strNumber,Category) VALUES ('1','food')"));
+    Recordset rs;
+    rs.open(db, QStringLiteral("SELECT i.ItemName, c.strNumber FROM Items i JOIN ItemCategories c ON c.Category = i.Category"));
+    EXPECT_TRUE(rs.isReadOnly());
+    EXPECT_EQ(rs.recordCount(), 3);
+    rs.setField(QStringLiteral("ItemName"), QStringLiteral("x"));
+    EXPECT_EQ(errorOf([&] { rs.updateBatch(); }), ErrorKind::ReadOnly);
+
+    rs.open(db, QStringLiteral("SELECT count(*) AS n FROM Items"));
+    EXPECT_TRUE(rs.isReadOnly());
+    EXPECT_EQ(rs.field(QStringLiteral("n")), QStringLiteral("5"));
+
+    // A column selected twice: by name the first copy, and the row still writes.
+    rs.open(db, QStringLiteral("SELECT ItemName, strNumber, ItemName FROM Items"));
+    EXPECT_FALSE(rs.isReadOnly());
+    rs.setValueAt(0, 2, QStringLiteral("Mallet"));
+    EXPECT_EQ(rs.field(QStringLiteral("ItemName")), QStringLiteral("Hammer"));
+    rs.updateBatch();
+    EXPECT_EQ(column(db, QStringLiteral("SELECT ItemName FROM Items WHERE strNumber = '0000000001'")), QStringList{"Mallet"});
+}
+
+TEST(DataDisconnected, AppendedFieldsInMemory)
+{
+    auto rs = Recordset::createDisconnected({{QStringLiteral("DateSort"), 10},
+                                             {QStringLiteral("DocRef"), 24},
+                                             {QStringLiteral("Amount"), 16}});
+    EXPECT_TRUE(rs->isDisconnected());
+    EXPECT_TRUE(rs->isEOF() && rs->isBOF());
+    const char* lines[][3] = {{"20240105", "I-3", "10.00"}, {"20240101", "b-1", "5.00"}, {"20240103", "I-3", "-2.00"}, {"20240102", "B-2", "1.00"}};
+    for (const auto& l : lines) {
+        rs->addNew();
+        rs->setField(QStringLiteral("DateSort"), QString::fromLatin1(l[0]));
+        rs->setField(QStringLiteral("DocRef"), QString::fromLatin1(l[1]));
+        rs->setField(QStringLiteral("Amount"), QString::fromLatin1(l[2]));
+        rs->update();
+    }
+    EXPECT_EQ(rs->recordCount(), 4);
+    EXPECT_EQ(rs->fieldWidth(1), 24);
+    rs->setSort(QStringLiteral("DocRef"));
+    EXPECT_EQ(column(*rs, QStringLiteral("DateSort")), (QStringList{"20240101", "20240102", "20240105", "20240103"}));
+    rs->setFilter(QStringLiteral("DateSort >= '20240102' AND DateSort <= '20240103'"));
+    EXPECT_EQ(column(*rs, QStringLiteral("DocRef")), (QStringList{"B-2", "I-3"}));
+    rs->setFilter(QString());
+    rs->moveFirst();
+    EXPECT_EQ(errorOf([&] { rs->setField(QStringLiteral("DateSort"), QStringLiteral("20240101010")); }), ErrorKind::Constraint);
+    EXPECT_EQ(rs->field(QStringLiteral("DateSort")), QStringLiteral("20240101"));
+}
+
+TEST_F(DataTest, NotifiesRowsAndCurrentRow)
+{
+    Recordset rs;
+    QStringList log;
+    QObject::connect(&rs, &Recordset::reset, [&] { log << QStringLiteral("reset"); });
+    QObject::connect(&rs, &Recordset::currentRowChanged, [&](int r) { log << QStringLiteral("current %1").arg(r); });
+    QObject::connect(&rs, &Recordset::rowChanged, [&](int r, int c) { log << QStringLiteral("row %1,%2").arg(r).arg(c); });
+    QObject::connect(&rs, &Recordset::fieldChanged, [&](const QString& f) { log << QStringLiteral("field ") + f; });
+    QObject::connect(&rs, &Recordset::rowsInserted, [&](int a, int b) { log << QStringLiteral("inserted %1-%2").arg(a).arg(b); });
+    QObject::connect(&rs, &Recordset::rowsRemoved, [&](int a, int b) { log << QStringLiteral("removed %1-%2").arg(a).arg(b); });
+
+    rs.open(db, QStringLiteral("SELECT * FROM Items"));
+    rs.moveNext();
+    rs.moveNext();
+    rs.setField(QStringLiteral("itemname"), QStringLiteral("Pear"));
+    rs.setField(QStringLiteral("ItemName"), QStringLiteral("Pear")); // no change, no signal
+    rs.setValueAt(0, 2, QStringLiteral("misc"));                      // another row: no field signal
+    rs.addNew();
+    rs.deleteCurrent();
+    rs.setFilter(QStringLiteral("Category = 'food'"));
+    EXPECT_EQ(log, (QStringList{"reset", "current 0", "current 1", "current 2", "row 2,1", "field ItemName", "row 0,2",
+                                "inserted 5-5", "current 5", "removed 5-5", "current -1", "reset", "current 0"}));
+}
