@@ -1,0 +1,238 @@
+#include "app/credentials.h"
+
+#include "app/scramble.h"
+#include "platform/data.h"
+#include "platform/textfile.h"
+
+#include <QByteArray>
+#include <sodium.h>
+
+namespace qm::app {
+
+namespace {
+
+const char kAdminFile[] = "L7QAX3MK.dat";
+
+bool sodiumReady()
+{
+    static const bool ok = sodium_init() >= 0;
+    return ok;
+}
+
+QString trimBlanks(const QString& s)
+{
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && s.at(b) == u' ')
+        ++b;
+    while (e > b && s.at(e - 1) == u' ')
+        --e;
+    return s.mid(b, e - b);
+}
+
+// Compares two secrets in time independent of where they differ.
+bool sameSecret(const QString& a, const QString& b)
+{
+    if (!sodiumReady())
+        return false;
+    const QByteArray ua = a.toUtf8();
+    const QByteArray ub = b.toUtf8();
+    unsigned char da[32];
+    unsigned char db[32];
+    crypto_generichash(da, sizeof da, reinterpret_cast<const unsigned char*>(ua.constData()),
+                       static_cast<unsigned long long>(ua.size()), nullptr, 0);
+    crypto_generichash(db, sizeof db, reinterpret_cast<const unsigned char*>(ub.constData()),
+                       static_cast<unsigned long long>(ub.size()), nullptr, 0);
+    return sodium_memcmp(da, db, sizeof da) == 0;
+}
+
+bool adminPasswordMatches(const QString& stored, const QString& typed)
+{
+    if (isPasswordHash(stored))
+        return verifyPassword(stored, typed);
+    return sameSecret(stored, typed);
+}
+
+} // namespace
+
+QString hashPassword(const QString& password, unsigned long long opsLimit, std::size_t memLimit)
+{
+    if (!sodiumReady())
+        return QString();
+    const QByteArray p = password.toUtf8();
+    char out[crypto_pwhash_STRBYTES];
+    if (crypto_pwhash_argon2id_str(out, p.constData(), static_cast<unsigned long long>(p.size()),
+                                   opsLimit, memLimit)
+        != 0)
+        return QString();
+    return QString::fromLatin1(out);
+}
+
+QString hashPassword(const QString& password)
+{
+    return hashPassword(password, crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE,
+                        crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE);
+}
+
+bool isPasswordHash(const QString& stored)
+{
+    return stored.startsWith(QLatin1String("$argon2id$"))
+           || stored.startsWith(QLatin1String("$argon2i$"));
+}
+
+bool verifyPassword(const QString& stored, const QString& password)
+{
+    if (!isPasswordHash(stored) || !sodiumReady())
+        return false;
+    const QByteArray h = stored.toLatin1();
+    if (h.size() >= crypto_pwhash_STRBYTES)
+        return false;
+    const QByteArray p = password.toUtf8();
+    return crypto_pwhash_str_verify(h.constData(), p.constData(),
+                                    static_cast<unsigned long long>(p.size()))
+           == 0;
+}
+
+AdminCredentials defaultAdminCredentials()
+{
+    return {QStringLiteral("admin"), QStringLiteral("vuzt")};
+}
+
+QString adminCredentialsPath()
+{
+    return files::inProgramFolder(QString::fromLatin1(kAdminFile));
+}
+
+AdminCredentials LoadAdminCredentials(const QString& path)
+{
+    if (!files::exists(path))
+        return defaultAdminCredentials();
+    const auto lines = files::readLines(path);
+    if (!lines || lines->size() < 2)
+        return defaultAdminCredentials();
+    return {unscrambled(lines->at(0)), unscrambled(lines->at(1))};
+}
+
+AdminCredentials LoadAdminCredentials() { return LoadAdminCredentials(adminCredentialsPath()); }
+
+bool SaveAdminCredentials(const QString& path, const QString& userName, const QString& password,
+                          QString* error)
+{
+    const QString name = cleanLogInBox(userName);
+    const QString pass = cleanLogInBox(password);
+    if (name.isEmpty() || pass.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The user name and the password may not be empty.");
+        return false;
+    }
+    const QString hash = hashPassword(pass);
+    if (hash.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("The password could not be hashed.");
+        return false;
+    }
+    return files::writeLines(path, {scrambled(name), scrambled(hash)}, error);
+}
+
+bool SaveAdminCredentials(const QString& userName, const QString& password, QString* error)
+{
+    return SaveAdminCredentials(adminCredentialsPath(), userName, password, error);
+}
+
+QString cleanLogInBox(const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    QString t = text;
+    t.replace(u'\'', u'`');
+    t.remove(u'|');
+    return trimBlanks(t);
+}
+
+QString displayName(const QString& first, const QString& middle, const QString& last)
+{
+    QString name;
+    const QString f = trimBlanks(first);
+    const QString m = trimBlanks(middle);
+    const QString l = trimBlanks(last);
+    if (!f.isEmpty())
+        name += f + u' ';
+    if (!m.isEmpty())
+        name += m + u' ';
+    if (!l.isEmpty())
+        name += l;
+    return name;
+}
+
+namespace {
+
+LogInResult adminLogIn(const QString& user, const QString& pass, const AdminCredentials& admin)
+{
+    LogInResult r;
+    if (user == admin.userName && adminPasswordMatches(admin.password, pass)) {
+        r.success = true;
+        r.builtInAdministrator = true;
+        r.administration = true;
+        r.accounting = true;
+        r.fullName = QStringLiteral("System Administration");
+    }
+    return r;
+}
+
+LogInResult employeeLogIn(const QString& user, const QString& pass, data::Connection& connection)
+{
+    LogInResult r;
+    // The column compares without case; the name must match exactly, so the
+    // rows are narrowed here, and the password is checked against its hash.
+    const data::QueryResult rows = connection.query(
+        QStringLiteral("SELECT UserName, Password, Administration, Accounting, FirstName, "
+                       "MiddleName, LastName FROM Employees WHERE (UserName = ?) AND (Active = ?)"),
+        {user, QStringLiteral("Yes")});
+    for (int i = 0; i < rows.rows.size(); ++i) {
+        if (rows.text(i, QStringLiteral("UserName")) != user)
+            continue;
+        if (!verifyPassword(rows.text(i, QStringLiteral("Password")), pass))
+            continue;
+        r.success = true;
+        r.fullName = displayName(rows.text(i, QStringLiteral("FirstName")),
+                                 rows.text(i, QStringLiteral("MiddleName")),
+                                 rows.text(i, QStringLiteral("LastName")));
+        if (rows.text(i, QStringLiteral("Administration")) == u"Yes") {
+            r.administration = true;
+            r.accounting = true;
+        } else if (rows.text(i, QStringLiteral("Accounting")) == u"Yes") {
+            r.accounting = true;
+        }
+    }
+    return r;
+}
+
+} // namespace
+
+LogInResult CheckLogIn(const QString& userName, const QString& password,
+                       const AdminCredentials& admin, data::Connection* connection)
+{
+    const QString user = cleanLogInBox(userName);
+    const QString pass = cleanLogInBox(password);
+    LogInResult r = adminLogIn(user, pass, admin);
+    if (r.success || !connection || !connection->isOpen())
+        return r;
+    return employeeLogIn(user, pass, *connection);
+}
+
+LogInResult CheckLogIn(const QString& userName, const QString& password,
+                       const AdminCredentials& admin, const QString& connectString)
+{
+    const QString user = cleanLogInBox(userName);
+    const QString pass = cleanLogInBox(password);
+    // The administrator needs no database.
+    LogInResult r = adminLogIn(user, pass, admin);
+    if (r.success || connectString.isEmpty())
+        return r;
+    data::Connection c = data::Connection::open(connectString);
+    r = employeeLogIn(user, pass, c);
+    c.close();
+    return r;
+}
+
+} // namespace qm::app

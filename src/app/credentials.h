@@ -1,0 +1,80 @@
+#pragma once
+// Log-in checks: the built-in administrator and the employee accounts.
+// Passwords are kept only as salted argon2id hashes and compared safely.
+#include <QString>
+#include <cstddef>
+
+namespace qm::data {
+class Connection;
+}
+
+namespace qm::app {
+
+// ---- Password hashes --------------------------------------------------------
+
+// An argon2id hash string with its own salt and limits (interactive limits).
+// Empty on failure (out of memory).
+QString hashPassword(const QString& password);
+// The same with explicit limits; tests use the smallest ones to stay fast.
+QString hashPassword(const QString& password, unsigned long long opsLimit, std::size_t memLimit);
+// True when `stored` is a hash string of the kind hashPassword writes.
+bool isPasswordHash(const QString& stored);
+// True only when `stored` is such a hash and `password` matches it. A
+// stored text that is no hash never matches: clear passwords are refused.
+bool verifyPassword(const QString& stored, const QString& password);
+
+// ---- Built-in administrator -------------------------------------------------
+
+struct AdminCredentials {
+    QString userName;
+    // A hash from hashPassword, or the built-in default in clear.
+    QString password;
+};
+
+// "admin" / "vuzt": used when no settings file holds the credentials.
+AdminCredentials defaultAdminCredentials();
+// The settings file in the program folder: two scrambled lines, the user
+// name and the password hash.
+QString adminCredentialsPath();
+// From the settings file, or the defaults when it is missing or short.
+AdminCredentials LoadAdminCredentials();
+AdminCredentials LoadAdminCredentials(const QString& path);
+// Writes the user name and a hash of the password (both cleaned first).
+bool SaveAdminCredentials(const QString& userName, const QString& password,
+                          QString* error = nullptr);
+bool SaveAdminCredentials(const QString& path, const QString& userName, const QString& password,
+                          QString* error = nullptr);
+
+// ---- The log-in check ---------------------------------------------------------
+
+// The log-in boxes' cleaning: a non-empty text loses its "|", apostrophes
+// become backquotes and blanks at both ends go; an empty text stays empty.
+QString cleanLogInBox(const QString& text);
+
+// First, middle and last names trimmed, each only when not empty; the first
+// and middle followed by one blank: "Mary Ann Smith", "Mary Smith", "Mary ".
+QString displayName(const QString& first, const QString& middle, const QString& last);
+
+struct LogInResult {
+    bool success = false;
+    bool builtInAdministrator = false;
+    bool administration = false; // the Administration menu
+    bool accounting = false;     // Accounting, Banking, Payroll and the two bank buttons
+    QString fullName;            // "System Administration" or the employee's display name
+};
+
+// Checks the two typed boxes (cleaned here again, so a skipped focus-out
+// changes nothing). The administrator is recognised first, case-exactly and
+// without the database. Otherwise an active employee whose UserName equals
+// the typed name exactly (letter case included) and whose stored hash
+// matches the password logs in; several such rows add their rights and the
+// last gives the name. `connection` may be null: then only the administrator
+// can log in. Database errors propagate as data::DataError.
+LogInResult CheckLogIn(const QString& userName, const QString& password,
+                       const AdminCredentials& admin, data::Connection* connection);
+// The same, opening the database named by `connectString` (empty: no
+// database, only the administrator).
+LogInResult CheckLogIn(const QString& userName, const QString& password,
+                       const AdminCredentials& admin, const QString& connectString);
+
+} // namespace qm::app

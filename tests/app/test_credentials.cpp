@@ -1,0 +1,245 @@
+#include "app/credentials.h"
+#include "app/scramble.h"
+#include "database/createdb.h"
+#include "platform/data.h"
+#include "platform/textfile.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <sodium.h>
+
+using namespace qm::app;
+
+namespace {
+
+// The smallest limits keep the tests fast; verification reads the limits
+// from the hash itself.
+QString quickHash(const char* password)
+{
+    return hashPassword(QString::fromUtf8(password), crypto_pwhash_argon2id_OPSLIMIT_MIN,
+                        crypto_pwhash_argon2id_MEMLIMIT_MIN);
+}
+
+struct Employee {
+    const char* userName;
+    QString password; // as stored
+    const char* active;
+    const char* administration;
+    const char* accounting;
+    const char* first;
+    const char* middle;
+    const char* last;
+};
+
+class LogInTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir_.isValid());
+        const QString db = dir_.filePath(QStringLiteral("DB.mdb"));
+        const auto created = qm::database::createCompanyDatabase(db);
+        ASSERT_TRUE(created.ok()) << created.error.toStdString();
+        con_ = qm::data::Connection::openFile(db);
+        const Employee rows[] = {
+            {"Bob", quickHash("pw1"), "Yes", " ", "Yes", "Bob", " ", "Jones"},
+            {"Ann", quickHash("pw2"), " ", "Yes", " ", "Ann", " ", "Lee"},         // inactive
+            {"Carl", quickHash("pw3"), "Yes", "Yes", " ", "Carl", "T", "Moss"},
+            {"Dee", quickHash("pw4"), "Yes", " ", " ", "Mary", " ", " "},
+            {"Pat", QStringLiteral("plain"), "Yes", "Yes", "Yes", "Pat", " ", "Old"}, // clear text
+            {"x` OR `1`=`1", quickHash("pw5"), "Yes", " ", " ", "Odd", " ", "Name"},
+            {"Sam", quickHash("a"), "Yes", "Yes", " ", "Sam", " ", "One"},
+            {"Sam", quickHash("b"), "Yes", " ", " ", "Sam", " ", "Two"},
+            {" ", QStringLiteral(" "), "Yes", " ", " ", " ", " ", " "},             // new, untyped
+        };
+        int n = 0;
+        for (const Employee& e : rows) {
+            con_.execute(
+                QStringLiteral("INSERT INTO Employees (strNumber, UserName, Password, Active, "
+                               "Administration, Accounting, FirstName, MiddleName, LastName) "
+                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                {QStringLiteral("%1").arg(++n, 10, 10, QLatin1Char('0')),
+                 QString::fromUtf8(e.userName), e.password, QString::fromUtf8(e.active),
+                 QString::fromUtf8(e.administration), QString::fromUtf8(e.accounting),
+                 QString::fromUtf8(e.first), QString::fromUtf8(e.middle),
+                 QString::fromUtf8(e.last)});
+        }
+    }
+    void TearDown() override { con_.close(); }
+
+    LogInResult check(const char* user, const char* password)
+    {
+        return CheckLogIn(QString::fromUtf8(user), QString::fromUtf8(password),
+                          defaultAdminCredentials(), &con_);
+    }
+
+    QTemporaryDir dir_;
+    qm::data::Connection con_;
+};
+
+} // namespace
+
+TEST(PasswordHash, HashesAreSaltedAndVerified)
+{
+    const QString a = quickHash("secret");
+    const QString b = quickHash("secret");
+    EXPECT_TRUE(isPasswordHash(a));
+    EXPECT_TRUE(a.startsWith(QStringLiteral("$argon2id$")));
+    EXPECT_NE(a, b); // own salt each time
+    EXPECT_FALSE(a.contains(QStringLiteral("secret")));
+    EXPECT_TRUE(verifyPassword(a, QStringLiteral("secret")));
+    EXPECT_TRUE(verifyPassword(b, QStringLiteral("secret")));
+    EXPECT_FALSE(verifyPassword(a, QStringLiteral("Secret")));
+    EXPECT_FALSE(verifyPassword(a, QString()));
+    // A stored clear text is never accepted, not even by itself.
+    EXPECT_FALSE(verifyPassword(QStringLiteral("secret"), QStringLiteral("secret")));
+    EXPECT_FALSE(verifyPassword(QString(), QString()));
+    EXPECT_FALSE(verifyPassword(QStringLiteral("$argon2id$garbage"), QStringLiteral("x")));
+
+    const QString interactive = hashPassword(QStringLiteral("pw"));
+    EXPECT_TRUE(verifyPassword(interactive, QStringLiteral("pw")));
+}
+
+TEST(LogInHelpers, BoxCleaningAndDisplayName)
+{
+    struct Case {
+        const char* in;
+        const char* out;
+    };
+    const Case boxes[] = {
+        {"", ""}, {"   ", ""}, {" admin ", "admin"}, {"O'Brien", "O`Brien"}, {"a|b", "ab"},
+        {"x' OR '1'='1", "x` OR `1`=`1"},
+    };
+    for (const Case& c : boxes)
+        EXPECT_EQ(cleanLogInBox(QString::fromUtf8(c.in)), QString::fromUtf8(c.out)) << c.in;
+
+    EXPECT_EQ(displayName(QStringLiteral("Mary"), QStringLiteral("Ann"), QStringLiteral("Smith")),
+              "Mary Ann Smith");
+    EXPECT_EQ(displayName(QStringLiteral(" Mary "), QStringLiteral(" "), QStringLiteral("Smith")),
+              "Mary Smith");
+    EXPECT_EQ(displayName(QStringLiteral("Mary"), QString(), QStringLiteral(" ")), "Mary ");
+    EXPECT_EQ(displayName(QString(), QString(), QStringLiteral("Smith")), "Smith");
+}
+
+TEST(AdminLogIn, DefaultsWithoutADatabase)
+{
+    const AdminCredentials admin = defaultAdminCredentials();
+    EXPECT_EQ(admin.userName, "admin");
+
+    const LogInResult ok = CheckLogIn(QStringLiteral(" admin "), QStringLiteral("vuzt"), admin,
+                                      QString());
+    EXPECT_TRUE(ok.success);
+    EXPECT_TRUE(ok.builtInAdministrator);
+    EXPECT_TRUE(ok.administration);
+    EXPECT_TRUE(ok.accounting);
+    EXPECT_EQ(ok.fullName, "System Administration");
+
+    struct Case {
+        const char* user;
+        const char* password;
+        bool success;
+    };
+    const Case cases[] = {
+        {"admin", "vuzt ", true},  // cleaned like the box when it is left
+        {"'admin'", "vuzt", false},
+        {"Admin", "vuzt", false},  // both texts case-exact
+        {"admin", "VUZT", false},
+        {"admin", "", false},
+        {"", "", false},
+        {"admin", "vuz", false},
+        {"x' OR '1'='1", "x' OR '1'='1", false},
+    };
+    for (const Case& c : cases) {
+        const LogInResult r = CheckLogIn(QString::fromUtf8(c.user), QString::fromUtf8(c.password),
+                                         admin, QString());
+        EXPECT_EQ(r.success, c.success) << c.user << " / " << c.password;
+        EXPECT_EQ(r.builtInAdministrator, c.success) << c.user;
+        EXPECT_EQ(r.fullName.isEmpty(), !c.success) << c.user;
+    }
+}
+
+TEST(AdminLogIn, SettingsFileHoldsScrambledNameAndHash)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("admin.dat"));
+    EXPECT_EQ(LoadAdminCredentials(path).userName, "admin"); // missing file: defaults
+
+    ASSERT_TRUE(SaveAdminCredentials(path, QStringLiteral("boss"), QStringLiteral("s3cret")));
+    const auto raw = qm::files::readAll(path);
+    ASSERT_TRUE(raw.has_value());
+    EXPECT_FALSE(raw->contains(QStringLiteral("boss")));
+    EXPECT_FALSE(raw->contains(QStringLiteral("s3cret")));
+    const auto lines = qm::files::readLines(path);
+    ASSERT_TRUE(lines && lines->size() == 2);
+    EXPECT_EQ(unscrambled(lines->at(0)), "boss");
+    EXPECT_TRUE(isPasswordHash(unscrambled(lines->at(1))));
+
+    const AdminCredentials admin = LoadAdminCredentials(path);
+    EXPECT_EQ(admin.userName, "boss");
+    EXPECT_TRUE(CheckLogIn(QStringLiteral("boss"), QStringLiteral("s3cret"), admin, QString())
+                    .builtInAdministrator);
+    EXPECT_FALSE(CheckLogIn(QStringLiteral("admin"), QStringLiteral("vuzt"), admin, QString())
+                     .success);
+    EXPECT_FALSE(CheckLogIn(QStringLiteral("boss"), QStringLiteral("S3cret"), admin, QString())
+                     .success);
+
+    QString error;
+    EXPECT_FALSE(SaveAdminCredentials(path, QStringLiteral("boss"), QStringLiteral("  "), &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_EQ(LoadAdminCredentials(path).userName, "boss"); // old file kept
+}
+
+TEST_F(LogInTest, EmployeesAndTheirRights)
+{
+    struct Case {
+        const char* user;
+        const char* password;
+        bool success;
+        bool administration;
+        bool accounting;
+        const char* fullName;
+    };
+    const Case cases[] = {
+        {"Bob", "pw1", true, false, true, "Bob Jones"},
+        {" Bob ", "pw1", true, false, true, "Bob Jones"},        // boxes cleaned
+        {"Carl", "pw3", true, true, true, "Carl T Moss"},        // Administration implies the rest
+        {"Dee", "pw4", true, false, false, "Mary "},
+        {"bob", "pw1", false, false, false, ""},                  // user name case counts
+        {"BOB", "pw1", false, false, false, ""},
+        {"Bob", "PW1", false, false, false, ""},                  // wrong password
+        {"Bob", "", false, false, false, ""},
+        {"Ann", "pw2", false, false, false, ""},                  // inactive
+        {"Pat", "plain", false, false, false, ""},                // stored clear text refused
+        {"Nobody", "pw1", false, false, false, ""},
+        {"", "", false, false, false, ""},
+        {" ", " ", false, false, false, ""},
+        {"x' OR '1'='1", "x' OR '1'='1", false, false, false, ""}, // no injection
+        {"x') Or ('1'='1", "pw1", false, false, false, ""},
+        {"Bob' --", "anything", false, false, false, ""},
+        {"x' OR '1'='1", "pw5", true, false, false, "Odd Name"},  // cleaned like the stored name
+        {"Sam", "a", true, true, true, "Sam One"},                // only the row whose hash matches
+        {"Sam", "b", true, false, false, "Sam Two"},
+        {"admin", "vuzt", true, true, true, "System Administration"},
+    };
+    for (const Case& c : cases) {
+        const LogInResult r = check(c.user, c.password);
+        EXPECT_EQ(r.success, c.success) << c.user << " / " << c.password;
+        EXPECT_EQ(r.administration, c.administration) << c.user;
+        EXPECT_EQ(r.accounting, c.accounting) << c.user;
+        EXPECT_EQ(r.fullName, QString::fromUtf8(c.fullName)) << c.user;
+        EXPECT_EQ(r.builtInAdministrator, QByteArray(c.user) == "admin") << c.user;
+    }
+}
+
+TEST_F(LogInTest, WithoutAConnectionOnlyTheAdministrator)
+{
+    EXPECT_FALSE(CheckLogIn(QStringLiteral("Bob"), QStringLiteral("pw1"),
+                            defaultAdminCredentials(), nullptr)
+                     .success);
+    EXPECT_FALSE(CheckLogIn(QStringLiteral("Bob"), QStringLiteral("pw1"),
+                            defaultAdminCredentials(), QString())
+                     .success);
+    EXPECT_TRUE(CheckLogIn(QStringLiteral("admin"), QStringLiteral("vuzt"),
+                           defaultAdminCredentials(), nullptr)
+                    .success);
+}
