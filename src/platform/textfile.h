@@ -10,16 +10,27 @@
 namespace qm::files {
 
 // A character outside Windows-1252 becomes '?': the code page has no room
-// for it, and a visible mark is better than a silent drop.
+// for it, and a visible mark is better than a silent drop. A surrogate pair
+// is one character and becomes one '?'. The five bytes the code page leaves
+// undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) map to the control characters of
+// the same number both ways, as Windows does.
 QByteArray toCp1252(const QString& text);
 QString fromCp1252(const QByteArray& bytes);
+// One character: its byte, or -1 when the code page has none.
+int cp1252Byte(QChar c);
+QChar cp1252Char(unsigned char byte);
+
+// Every line break (CR LF, LF, CR, or the editor's paragraph and line
+// separators) as CR LF, for text that leaves through a ".txt" file.
+QString toCrLf(const QString& text);
 
 // nullopt when the file cannot be read. Lines split on CR LF, LF or CR; a
 // final line end does not make an extra empty line.
 std::optional<QStringList> readLines(const QString& path);
 std::optional<QString> readAll(const QString& path);
 
-// Every line ends in CR LF.
+// Every line ends in CR LF. Writing over a read-only file fails and leaves
+// it as it was.
 bool writeLines(const QString& path, const QStringList& lines, QString* error = nullptr);
 // The text exactly as given (a one-value settings file: no line end).
 bool writeText(const QString& path, const QString& text, QString* error = nullptr);
@@ -28,6 +39,9 @@ bool writeBytes(const QString& path, const QByteArray& bytes, QString* error = n
 bool exists(const QString& path);
 bool folderExists(const QString& path);
 bool remove(const QString& path);
+// "Normal" attributes: the owner may read and write the file again (a
+// read-only file would refuse the next rewrite).
+bool setNormalAttributes(const QString& path);
 qint64 size(const QString& path); // -1 when missing
 // Names (not paths) of the files in a folder matching a wildcard such as
 // "*.dsn", in the order the file system lists them.

@@ -1,0 +1,243 @@
+#include "platform/textfile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <array>
+
+namespace qm::files {
+
+namespace {
+
+// Windows-1252 differs from Latin-1 only in 0x80-0x9F. Zero marks the five
+// undefined bytes, which map to the control character of the same number.
+constexpr std::array<char16_t, 32> kHigh = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+QString& programFolderOverride()
+{
+    static QString folder;
+    return folder;
+}
+
+bool save(const QString& path, const QByteArray& bytes, QString* error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    // commit() does not look at the result of its own flush, so a full disk
+    // would rename a cut file into place: flush first and check.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        if (error)
+            *error = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    if (!file.commit()) {
+        if (error)
+            *error = file.errorString();
+        return false;
+    }
+    return true;
+}
+
+std::optional<QByteArray> load(const QString& path)
+{
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+} // namespace
+
+int cp1252Byte(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
+        return u;
+    if (u <= 0x9F) // the undefined bytes only; the rest of 0x80-0x9F is taken
+        return kHigh[u - 0x80] == 0 ? int(u) : -1;
+    for (int i = 0; i < 32; ++i) {
+        if (kHigh[i] == u)
+            return 0x80 + i;
+    }
+    return -1;
+}
+
+QChar cp1252Char(unsigned char byte)
+{
+    if (byte >= 0x80 && byte <= 0x9F && kHigh[byte - 0x80] != 0)
+        return QChar(kHigh[byte - 0x80]);
+    return QChar(char16_t(byte));
+}
+
+QByteArray toCp1252(const QString& text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        const int b = cp1252Byte(c);
+        out.append(b < 0 ? '?' : char(b));
+    }
+    return out;
+}
+
+QString fromCp1252(const QByteArray& bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (char b : bytes)
+        out.append(cp1252Char(static_cast<unsigned char>(b)));
+    return out;
+}
+
+QString toCrLf(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 16);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c == u'\r') {
+            if (i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            out.append(u"\r\n");
+        } else if (c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+            out.append(u"\r\n");
+        } else {
+            out.append(c);
+        }
+    }
+    return out;
+}
+
+std::optional<QStringList> readLines(const QString& path)
+{
+    const auto text = readAll(path);
+    if (!text)
+        return std::nullopt;
+    QStringList lines;
+    const QString& s = *text;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s.at(i);
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(s.mid(start, i - start));
+        if (c == u'\r' && i + 1 < s.size() && s.at(i + 1) == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < s.size())
+        lines.append(s.mid(start));
+    return lines;
+}
+
+std::optional<QString> readAll(const QString& path)
+{
+    const auto bytes = load(path);
+    if (!bytes)
+        return std::nullopt;
+    return fromCp1252(*bytes);
+}
+
+bool writeLines(const QString& path, const QStringList& lines, QString* error)
+{
+    qsizetype total = 0;
+    for (const QString& line : lines)
+        total += line.size() + 2;
+    QByteArray bytes;
+    bytes.reserve(total);
+    for (const QString& line : lines) {
+        bytes.append(toCp1252(line));
+        bytes.append("\r\n", 2);
+    }
+    return save(path, bytes, error);
+}
+
+bool writeText(const QString& path, const QString& text, QString* error)
+{
+    return save(path, toCp1252(text), error);
+}
+
+bool writeBytes(const QString& path, const QByteArray& bytes, QString* error)
+{
+    return save(path, bytes, error);
+}
+
+bool exists(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() && !info.isDir();
+}
+
+bool folderExists(const QString& path)
+{
+    return QFileInfo(path).isDir();
+}
+
+bool remove(const QString& path)
+{
+    if (!exists(path))
+        return false;
+    return QFile::remove(path);
+}
+
+bool setNormalAttributes(const QString& path)
+{
+    if (!exists(path))
+        return false;
+    QFile file(path);
+    return file.setPermissions(file.permissions() | QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                               | QFileDevice::ReadUser | QFileDevice::WriteUser);
+}
+
+qint64 size(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists() || info.isDir())
+        return -1;
+    return info.size();
+}
+
+QStringList list(const QString& folder, const QString& wildcard)
+{
+    // Case-sensitive like the listing readers expect ("*.dsn" does not list
+    // "A.DSN"); hidden files are listed as a file list on Windows shows them.
+    QDir dir(folder);
+    return dir.entryList(QStringList{wildcard}, QDir::Files | QDir::Hidden | QDir::CaseSensitive,
+                         QDir::Unsorted);
+}
+
+QString programFolder()
+{
+    const QString& over = programFolderOverride();
+    if (!over.isEmpty())
+        return over;
+    return QCoreApplication::applicationDirPath();
+}
+
+void setProgramFolder(const QString& folder)
+{
+    programFolderOverride() = folder;
+}
+
+QString inProgramFolder(const QString& name)
+{
+    return programFolder() + u'/' + name;
+}
+
+} // namespace qm::files
