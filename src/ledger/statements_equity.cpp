@@ -1,0 +1,53 @@
+#include "ledger/statements.h"
+
+namespace qm::ledger {
+
+using namespace layout;
+
+QString ownersEquityReport(const QVector<JournalEntryLine>& journal, const QVector<ReportDrawRow>& drawRows,
+                           const QString& company, const QDate& from, const QDate& to)
+{
+    if (!from.isValid() || !to.isValid()) return dateCheckMessage(false);
+    const QString fromKey = dateSortKey(from), toKey = dateSortKey(to);
+
+    qm::Money opening, equity, revenues, expenses;
+    for (const auto& l : journal) {
+        if (!l.hasAmount) continue;
+        const double n = accountNumberOf(l.description);
+        if (QString::compare(l.dateSort, fromKey) < 0) {
+            if (inRange(n, 300, 600)) opening += l.amount;
+        } else if (QString::compare(l.dateSort, toKey) <= 0) {
+            if (inRange(n, 300, 400)) equity += l.amount;
+            else if (inRange(n, 400, 500)) revenues += l.amount;
+            else if (inRange(n, 500, 600)) expenses += l.amount;
+        }
+    }
+    const qm::Money netIncome = revenues + expenses;
+
+    qm::Money draws;
+    for (const auto& r : drawRows) {
+        if (!r.description.startsWith(QStringLiteral("312"))) continue;
+        if (!inPeriod(r.dateSort, fromKey, toKey)) continue;
+        if (const auto a = qm::Money::parse(r.amount)) draws += *a;
+    }
+
+    // The journal already carries every draw and contribution of the period
+    // in the equity sum; adding the table's draws again would count them
+    // twice, and the closing capital would no longer match the balance sheet.
+    const qm::Money increase = netIncome + equity;
+    const qm::Money closing = opening + increase;
+
+    const QString span = shortDate(from) + QStringLiteral(" To ") + shortDate(to);
+    QString out = header(company, QStringLiteral("Statement of Owner`s Equity"),
+                         dateText(from) + QStringLiteral("  To  ") + dateText(to), 70, 35);
+    out += kCrLf + itemLine(QStringLiteral("Owner`s Equity   ") + dateText(from), moneyText(opening), 69);
+    out += kCrLf + itemLine(QStringLiteral("Net Income   ") + span, moneyText(netIncome), 58);
+    out += kCrLf + itemLine(QStringLiteral("Owner`s Draw ") + span, moneyText(draws), 58);
+    out += kCrLf + itemLine(QStringLiteral("Increase in capital"), moneyText(increase), 69);
+    out += totalLines(QStringLiteral("Owner`s Capital   ") + shortDate(to) + QStringLiteral("   "),
+                      moneyText(closing), 69, 68);
+    out += kCrLf;
+    return out;
+}
+
+} // namespace qm::ledger

@@ -1,0 +1,113 @@
+#include "ledger/statements.h"
+
+#include "platform/usformat.h"
+
+namespace qm::ledger {
+
+using namespace layout;
+
+namespace {
+
+struct Names {
+    const char* type;
+    const char* category;
+};
+
+std::optional<Names> incomeNames(double n)
+{
+    if (inRange(n, 400, 410)) return Names{"Revenues", "Operating Revenues"};
+    if (inRange(n, 410, 500)) return Names{"Revenues", "Other Revenues"};
+    if (inRange(n, 500, 510)) return Names{"Operating Expenses", "Cost of Goods Sold"};
+    if (inRange(n, 510, 520)) return Names{"Operating Expenses", "Selling Expenses"};
+    if (inRange(n, 520, 550)) return Names{"Operating Expenses", "General and Administrative Expenses"};
+    if (inRange(n, 550, 600)) return Names{"Operating Expenses", "Other Expenses"};
+    return std::nullopt;
+}
+
+// The net income is summed in double and shown through its general text
+// form, as the statement has always printed it.
+QString doubleMoneyText(double v)
+{
+    const QString plain = qm::us::generalNumber(v);
+    if (const auto m = qm::Money::parse(plain)) return moneyText(*m);
+    return plain;
+}
+
+} // namespace
+
+QString incomeStatementReport(const QVector<JournalEntryLine>& journal, const QString& company,
+                              const QDate& from, const QDate& to)
+{
+    if (!from.isValid() || !to.isValid()) return dateCheckMessage(false);
+    const QString fromKey = dateSortKey(from), toKey = dateSortKey(to);
+    const QString period = dateText(from) + QStringLiteral("  To  ") + dateText(to);
+
+    QVector<JournalEntryLine> set;
+    for (const auto& l : journal) {
+        if (inPeriod(l.dateSort, fromKey, toKey)) set.push_back(l);
+    }
+    if (set.isEmpty()) return kNoRecords + kCrLf + period + QLatin1Char('.');
+    sortByDescription(set);
+
+    QString out = header(company, QStringLiteral("Income Statement"), period, 69, 35);
+    QString type, category, printedType, printedCategory, label;
+    double previous = 0;
+    qm::Money accountSum, categorySum, typeSum;
+    double revenues = 0, expenses = 0;
+
+    auto accountLine = [&] {
+        if (!label.isEmpty() && inRange(previous, 400, 600))
+            out += itemLine(QString(6, QLatin1Char(' ')) + label, moneyText(accountSum), 58);
+    };
+    auto categoryTotal = [&] { out += totalLines(QStringLiteral("Total    "), moneyText(categorySum), 58, 58); };
+    auto typeTotal = [&] {
+        out += totalLines(QStringLiteral("Total ") + printedType + QStringLiteral("    "), moneyText(typeSum), 69, 69);
+    };
+
+    for (const auto& l : set) {
+        const double n = accountNumberOf(l.description);
+        if (const auto names = incomeNames(n)) {
+            type = QString::fromLatin1(names->type);
+            category = QString::fromLatin1(names->category);
+        }
+        if (l.hasAmount) {
+            const double a = double(l.amount.raw()) / double(qm::Money::Scale);
+            if (inRange(n, 400, 500)) revenues += a;
+            if (inRange(n, 500, 600)) expenses += a;
+        }
+        if (n != previous) {
+            accountLine();
+            previous = n;
+            accountSum = {};
+            // An account without a numeric amount must not borrow the
+            // previous account's text.
+            label.clear();
+        }
+        if (category != printedCategory && !printedCategory.isEmpty()) categoryTotal();
+        if (type != printedType) {
+            if (!printedType.isEmpty()) typeTotal();
+            out += kCrLf + type + kCrLf;
+            printedType = type;
+            typeSum = {};
+        }
+        if (category != printedCategory) {
+            out += kCrLf + QStringLiteral("   ") + category + kCrLf;
+            printedCategory = category;
+            categorySum = {};
+        }
+        if (l.hasAmount) {
+            typeSum += l.amount;
+            categorySum += l.amount;
+            accountSum += l.amount;
+            label = l.description;
+        }
+    }
+    accountLine();
+    if (!printedCategory.isEmpty()) categoryTotal();
+    if (!printedType.isEmpty()) typeTotal();
+
+    out += kCrLf + totalLines(QStringLiteral("Net Income    "), doubleMoneyText(revenues + expenses), 69, 69);
+    return out;
+}
+
+} // namespace qm::ledger
