@@ -24,15 +24,6 @@ std::optional<Names> incomeNames(double n)
     return std::nullopt;
 }
 
-// The net income is summed in double and shown through its general text
-// form, as the statement has always printed it.
-QString doubleMoneyText(double v)
-{
-    const QString plain = qm::us::generalNumber(v);
-    if (const auto m = qm::Money::parse(plain)) return moneyText(*m);
-    return plain;
-}
-
 } // namespace
 
 QString incomeStatementReport(const QVector<JournalEntryLine>& journal, const QString& company,
@@ -53,7 +44,7 @@ QString incomeStatementReport(const QVector<JournalEntryLine>& journal, const QS
     QString type, category, printedType, printedCategory, label;
     double previous = 0;
     qm::Money accountSum, categorySum, typeSum;
-    double revenues = 0, expenses = 0;
+    qm::Money revenues, expenses;
 
     auto accountLine = [&] {
         if (!label.isEmpty() && inRange(previous, 400, 600))
@@ -71,9 +62,8 @@ QString incomeStatementReport(const QVector<JournalEntryLine>& journal, const QS
             category = QString::fromLatin1(names->category);
         }
         if (l.hasAmount) {
-            const double a = double(l.amount.raw()) / double(qm::Money::Scale);
-            if (inRange(n, 400, 500)) revenues += a;
-            if (inRange(n, 500, 600)) expenses += a;
+            if (inRange(n, 400, 500)) revenues += l.amount;
+            if (inRange(n, 500, 600)) expenses += l.amount;
         }
         if (n != previous) {
             accountLine();
@@ -106,7 +96,7 @@ QString incomeStatementReport(const QVector<JournalEntryLine>& journal, const QS
     if (!printedCategory.isEmpty()) categoryTotal();
     if (!printedType.isEmpty()) typeTotal();
 
-    out += kCrLf + totalLines(QStringLiteral("Net Income    "), doubleMoneyText(revenues + expenses), 69, 69);
+    out += kCrLf + totalLines(QStringLiteral("Net Income    "), moneyText(revenues + expenses), 69, 69);
     return out;
 }
 
