@@ -1,0 +1,250 @@
+#include "platform/dialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QStringList>
+
+namespace qm::ui {
+
+namespace {
+
+QtDialogs& qtDialogs()
+{
+    static QtDialogs d;
+    return d;
+}
+
+Dialogs* g_dialogs = nullptr;
+
+QString lineBreaks(QString text)
+{
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text;
+}
+
+QList<MsgBoxResult> buttonsOf(int style)
+{
+    switch (msgBoxButtons(style)) {
+    case vbOKCancel:
+        return {vbOK, vbCancel};
+    case vbAbortRetryIgnore:
+        return {vbAbort, vbRetry, vbIgnore};
+    case vbYesNoCancel:
+        return {vbYes, vbNo, vbCancel};
+    case vbYesNo:
+        return {vbYes, vbNo};
+    case vbRetryCancel:
+        return {vbRetry, vbCancel};
+    default:
+        return {vbOK};
+    }
+}
+
+QMessageBox::StandardButton qtButton(MsgBoxResult r)
+{
+    switch (r) {
+    case vbOK: return QMessageBox::Ok;
+    case vbCancel: return QMessageBox::Cancel;
+    case vbAbort: return QMessageBox::Abort;
+    case vbRetry: return QMessageBox::Retry;
+    case vbIgnore: return QMessageBox::Ignore;
+    case vbYes: return QMessageBox::Yes;
+    case vbNo: return QMessageBox::No;
+    }
+    return QMessageBox::Ok;
+}
+
+QWidget* dialogParent()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+std::optional<FileChoice> runFileDialog(const FileRequest& r, bool save)
+{
+    QFileDialog dlg(dialogParent(), r.title);
+    // Qt's own dialog matches "*.IIF" without regard to case on every
+    // platform; native ones may not.
+    dlg.setOption(QFileDialog::DontUseNativeDialog, true);
+    dlg.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dlg.setFileMode(!save && r.fileMustExist ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    if (save && !r.confirmOverwrite)
+        dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+    const QStringList filters = qtNameFilters(r.filter);
+    if (!filters.isEmpty()) {
+        dlg.setNameFilters(filters);
+        const int i = qBound(1, r.filterIndex, static_cast<int>(filters.size())) - 1;
+        dlg.selectNameFilter(filters.at(i));
+    }
+    QString dir = r.initialDir;
+    QString name = r.fileName;
+    if (!name.isEmpty() && QFileInfo(name).isAbsolute()) {
+        dir = QFileInfo(name).absolutePath();
+        name = QFileInfo(name).fileName();
+    }
+    if (!dir.isEmpty())
+        dlg.setDirectory(dir);
+    if (!name.isEmpty())
+        dlg.selectFile(name);
+    if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty())
+        return std::nullopt;
+    FileChoice choice;
+    choice.path = dlg.selectedFiles().constFirst();
+    choice.filterIndex = filters.isEmpty() ? 1 : static_cast<int>(filters.indexOf(dlg.selectedNameFilter())) + 1;
+    if (choice.filterIndex < 1)
+        choice.filterIndex = 1;
+    return choice;
+}
+
+} // namespace
+
+bool msgBoxOffers(int style, MsgBoxResult answer)
+{
+    return buttonsOf(style).contains(answer);
+}
+
+MsgBoxResult msgBoxEscapeResult(int style)
+{
+    const QList<MsgBoxResult> buttons = buttonsOf(style);
+    if (buttons.contains(vbCancel))
+        return vbCancel;
+    if (buttons.size() == 1)
+        return vbOK;
+    // Yes/No and Abort/Retry/Ignore cannot be escaped; closing them gives
+    // the last button.
+    return buttons.constLast();
+}
+
+QString msgBoxStyleName(int style)
+{
+    static const char* const buttonNames[] = {"vbOKOnly", "vbOKCancel", "vbAbortRetryIgnore",
+                                              "vbYesNoCancel", "vbYesNo", "vbRetryCancel"};
+    QStringList parts;
+    const int b = msgBoxButtons(style);
+    parts << (b < 6 ? QString::fromLatin1(buttonNames[b]) : QString::number(b));
+    switch (msgBoxIcon(style)) {
+    case vbCritical: parts << QStringLiteral("vbCritical"); break;
+    case vbQuestion: parts << QStringLiteral("vbQuestion"); break;
+    case vbExclamation: parts << QStringLiteral("vbExclamation"); break;
+    case vbInformation: parts << QStringLiteral("vbInformation"); break;
+    default: break;
+    }
+    if (const int d = msgBoxDefaultButton(style))
+        parts << QStringLiteral("vbDefaultButton%1").arg(d + 1);
+    return parts.join(QLatin1String(" + "));
+}
+
+QString msgBoxResultName(MsgBoxResult result)
+{
+    switch (result) {
+    case vbOK: return QStringLiteral("vbOK");
+    case vbCancel: return QStringLiteral("vbCancel");
+    case vbAbort: return QStringLiteral("vbAbort");
+    case vbRetry: return QStringLiteral("vbRetry");
+    case vbIgnore: return QStringLiteral("vbIgnore");
+    case vbYes: return QStringLiteral("vbYes");
+    case vbNo: return QStringLiteral("vbNo");
+    }
+    return QString::number(result);
+}
+
+QStringList qtNameFilters(const QString& filter)
+{
+    QStringList out;
+    const QStringList parts = filter.split(QLatin1Char('|'));
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString description = parts.at(i).trimmed();
+        QString patterns = parts.at(i + 1).trimmed();
+        patterns.replace(QLatin1Char(';'), QLatin1Char(' '));
+        // Qt reads the patterns from the parentheses of the name.
+        if (description.endsWith(QLatin1Char(')')) && description.contains(QLatin1Char('(')))
+            out << description;
+        else
+            out << description + QLatin1String(" (") + patterns + QLatin1Char(')');
+    }
+    return out;
+}
+
+QString Dialogs::applicationTitle()
+{
+    // The product's title, not the executable's name.
+    return QStringLiteral("Quillmont");
+}
+
+MsgBoxResult Dialogs::msgBox(const QString& text, int style, const QString& title)
+{
+    return showMessage(text, style, title.isEmpty() ? applicationTitle() : title);
+}
+
+std::optional<QString> Dialogs::inputBox(const QString& prompt, const QString& title,
+                                         const QString& defaultText)
+{
+    return showInput(prompt, title.isEmpty() ? applicationTitle() : title, defaultText);
+}
+
+MsgBoxResult QtDialogs::showMessage(const QString& text, int style, const QString& title)
+{
+    QMessageBox box(dialogParent());
+    box.setWindowTitle(title);
+    box.setText(lineBreaks(text));
+    box.setTextFormat(Qt::PlainText);
+    switch (msgBoxIcon(style)) {
+    case vbCritical: box.setIcon(QMessageBox::Critical); break;
+    case vbQuestion: box.setIcon(QMessageBox::Question); break;
+    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
+    case vbInformation: box.setIcon(QMessageBox::Information); break;
+    default: box.setIcon(QMessageBox::NoIcon); break;
+    }
+    const QList<MsgBoxResult> buttons = buttonsOf(style);
+    for (MsgBoxResult r : buttons)
+        box.addButton(qtButton(r));
+    const int def = qMin(msgBoxDefaultButton(style), static_cast<int>(buttons.size()) - 1);
+    box.setDefaultButton(qtButton(buttons.at(def)));
+    const MsgBoxResult escape = msgBoxEscapeResult(style);
+    box.setEscapeButton(box.button(qtButton(escape)));
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    for (MsgBoxResult r : buttons)
+        if (clicked && clicked == box.button(qtButton(r)))
+            return r;
+    return escape;
+}
+
+std::optional<QString> QtDialogs::showInput(const QString& prompt, const QString& title,
+                                            const QString& defaultText)
+{
+    bool ok = false;
+    const QString text = QInputDialog::getText(dialogParent(), title, lineBreaks(prompt),
+                                               QLineEdit::Normal, defaultText, &ok);
+    if (!ok)
+        return std::nullopt;
+    return text;
+}
+
+std::optional<FileChoice> QtDialogs::showOpen(const FileRequest& request)
+{
+    return runFileDialog(request, false);
+}
+
+std::optional<FileChoice> QtDialogs::showSave(const FileRequest& request)
+{
+    return runFileDialog(request, true);
+}
+
+Dialogs& dialogs()
+{
+    return g_dialogs ? *g_dialogs : qtDialogs();
+}
+
+void setDialogs(Dialogs* d)
+{
+    g_dialogs = d;
+}
+
+} // namespace qm::ui

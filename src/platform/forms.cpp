@@ -1,0 +1,219 @@
+#include "platform/forms.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <map>
+
+#include "platform/controls.h"
+#include "platform/validate.h"
+
+namespace qm::ui {
+
+namespace {
+
+QPointer<QMdiArea> g_host;
+std::map<std::type_index, QPointer<Form>> g_defaults;
+QList<QPointer<Form>> g_loaded; // load order
+
+void forget(Form* form)
+{
+    for (auto it = g_defaults.begin(); it != g_defaults.end();) {
+        if (it->second == form || it->second.isNull())
+            it = g_defaults.erase(it);
+        else
+            ++it;
+    }
+    g_loaded.removeIf([form](const QPointer<Form>& f) { return f.isNull() || f == form; });
+}
+
+} // namespace
+
+namespace detail {
+
+Form* defaultInstance(std::type_index type)
+{
+    auto it = g_defaults.find(type);
+    if (it == g_defaults.end())
+        return nullptr;
+    Form* f = it->second.data();
+    if (!f || f->isUnloaded()) {
+        g_defaults.erase(it);
+        return nullptr;
+    }
+    return f;
+}
+
+void setDefaultInstance(std::type_index type, Form* form)
+{
+    g_defaults[type] = form;
+}
+
+} // namespace detail
+
+Form::Form(QWidget* parent)
+    : QWidget(parent)
+{
+    ValidateFilter::ensureInstalled();
+}
+
+Form::~Form()
+{
+    forget(this);
+}
+
+void Form::setMdiHost(QMdiArea* area)
+{
+    g_host = area;
+}
+
+QMdiArea* Form::mdiHost()
+{
+    return g_host.data();
+}
+
+void Form::load()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    g_loaded.append(this);
+    Form_Load();
+}
+
+QWidget* Form::outer() const
+{
+    return sub_ ? static_cast<QWidget*>(sub_) : const_cast<Form*>(this);
+}
+
+void Form::showForm()
+{
+    load();
+    if (unloaded_)
+        return;
+    QMdiArea* host = mdiHost();
+    if (!topLevel_ && host) {
+        if (!sub_) {
+            sub_ = host->addSubWindow(this);
+            sub_->installEventFilter(this);
+            if (designSize_.isValid())
+                sub_->resize(sub_->sizeHint());
+        }
+        show();
+        sub_->show();
+        host->setActiveSubWindow(sub_);
+    } else {
+        show();
+        raise();
+        activateWindow();
+    }
+}
+
+bool Form::unload(UnloadMode mode)
+{
+    if (unloaded_)
+        return true;
+    mode_ = mode;
+    const bool closed = outer()->close();
+    mode_ = UnloadMode::ControlMenu;
+    return closed || unloaded_;
+}
+
+bool Form::eventFilter(QObject* watched, QEvent* event)
+{
+    // The frame's close box reaches us through the frame closing its widget.
+    if (watched == sub_ && event->type() == QEvent::Close)
+        closingViaFrame_ = true;
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form::closeEvent(QCloseEvent* event)
+{
+    const bool viaFrame = closingViaFrame_;
+    closingViaFrame_ = false;
+    if (unloaded_) {
+        event->accept();
+        return;
+    }
+    bool cancel = false;
+    Form_QueryUnload(cancel, mode_);
+    if (cancel) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    finishUnload();
+    if (sub_ && !viaFrame) {
+        // Closed from inside: take the empty frame away as well.
+        sub_->hide();
+    }
+}
+
+void Form::finishUnload()
+{
+    unloaded_ = true;
+    Form_Unload();
+    forget(this);
+    emit unloaded();
+    // Later, so that the handler that unloaded the window can finish.
+    outer()->deleteLater();
+}
+
+void Form::setClientSizeTwips(int width, int height)
+{
+    designSize_ = QSize(twipsToPixels(width), twipsToPixels(height));
+    resize(designSize_);
+    if (sub_)
+        sub_->resize(sub_->sizeHint());
+}
+
+QSize Form::sizeHint() const
+{
+    return designSize_.isValid() ? designSize_ : QWidget::sizeHint();
+}
+
+int Form::leftTwips() const
+{
+    return pixelsToTwips(outer()->x());
+}
+
+int Form::topTwips() const
+{
+    return pixelsToTwips(outer()->y());
+}
+
+void Form::moveTwips(int left, int top)
+{
+    outer()->move(twipsToPixels(left), twipsToPixels(top));
+}
+
+QList<Form*> loadedForms()
+{
+    QList<Form*> out;
+    for (const QPointer<Form>& f : g_loaded)
+        if (f && !f->isUnloaded())
+            out.append(f.data());
+    return out;
+}
+
+bool closeAll(UnloadMode mode)
+{
+    const QList<Form*> forms = loadedForms();
+    QList<QPointer<Form>> guarded(forms.begin(), forms.end());
+    for (qsizetype i = guarded.size() - 1; i >= 0; --i) {
+        Form* f = guarded.at(i).data();
+        if (!f || f->isUnloaded())
+            continue;
+        if (!f->unload(mode))
+            return false;
+    }
+    return true;
+}
+
+void cascade()
+{
+    if (QMdiArea* host = Form::mdiHost())
+        host->cascadeSubWindows();
+}
+
+} // namespace qm::ui

@@ -1,0 +1,140 @@
+#pragma once
+// Window base and the registry of loaded windows. Most windows have one
+// default instance, created and loaded on first use and released when it
+// closes; a few are created anew for every use. The registry keeps the load
+// order, which log-out and exit walk backwards.
+#include <QList>
+#include <QPointer>
+#include <QSize>
+#include <QWidget>
+#include <typeindex>
+#include <type_traits>
+
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace qm::ui {
+
+// Why a window is closing, as Form_QueryUnload is told.
+enum class UnloadMode {
+    ControlMenu = 0, // the user closed it
+    Code = 1,        // unload() from code
+    AppWindows = 2,
+    TaskManager = 3,
+    MdiForm = 4,     // the main window is closing
+};
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr);
+    ~Form() override;
+
+    QString caption() const { return windowTitle(); }
+    void setCaption(const QString& caption) { setWindowTitle(caption); }
+
+    // Shown as a window of its own instead of an MDI child. Before the
+    // first showForm().
+    void setTopLevel(bool topLevel) { topLevel_ = topLevel; }
+    bool isTopLevelForm() const { return topLevel_ || !mdiHost(); }
+
+    // Runs Form_Load once.
+    void load();
+    bool isLoaded() const { return loaded_; }
+    bool isUnloaded() const { return unloaded_; }
+
+    // Shows modeless (loading first when needed) and brings it forward.
+    void showForm();
+    // Closes through Form_QueryUnload; false when it refused. The object
+    // is deleted once control returns to the event loop.
+    bool unload(UnloadMode mode = UnloadMode::Code);
+
+    QMdiSubWindow* subWindow() const { return sub_; }
+
+    // Designed size of the client area; the MDI frame is fitted to it.
+    void setClientSizeTwips(int width, int height);
+    QSize sizeHint() const override;
+    // Position of the window (its MDI frame) within the MDI client area, or
+    // on the screen for a window of its own.
+    int leftTwips() const;
+    int topTwips() const;
+    void moveTwips(int left, int top);
+
+    // The area MDI children go to; the main window sets it.
+    static void setMdiHost(QMdiArea* area);
+    static QMdiArea* mdiHost();
+
+signals:
+    // After Form_Unload, before the object goes.
+    void unloaded();
+
+protected:
+    virtual void Form_Load() {}
+    virtual void Form_QueryUnload(bool& cancel, UnloadMode mode)
+    {
+        (void)cancel;
+        (void)mode;
+    }
+    virtual void Form_Unload() {}
+
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QWidget* outer() const;
+    void finishUnload();
+
+    QMdiSubWindow* sub_ = nullptr;
+    QSize designSize_;
+    UnloadMode mode_ = UnloadMode::ControlMenu;
+    bool topLevel_ = false;
+    bool loaded_ = false;
+    bool unloaded_ = false;
+    bool closingViaFrame_ = false;
+};
+
+namespace detail {
+Form* defaultInstance(std::type_index type);
+void setDefaultInstance(std::type_index type, Form* form);
+} // namespace detail
+
+// The window's default instance, created and loaded (not shown) on first use.
+template <class T>
+T& instance()
+{
+    static_assert(std::is_base_of_v<Form, T>);
+    if (Form* f = detail::defaultInstance(typeid(T)))
+        return static_cast<T&>(*f);
+    T* f = new T();
+    detail::setDefaultInstance(typeid(T), f);
+    f->load();
+    return *f;
+}
+
+template <class T>
+bool hasInstance()
+{
+    return detail::defaultInstance(typeid(T)) != nullptr;
+}
+
+// A window created anew for every use (documents, calculator, reports).
+template <class T>
+T& createNew()
+{
+    static_assert(std::is_base_of_v<Form, T>);
+    T* f = new T();
+    f->load();
+    return *f;
+}
+
+// Loaded windows, oldest first.
+QList<Form*> loadedForms();
+
+// Unloads every window, newest first. Stops at a window whose
+// Form_QueryUnload refuses and returns false; the older ones stay.
+bool closeAll(UnloadMode mode = UnloadMode::Code);
+
+// Cascades the MDI children.
+void cascade();
+
+} // namespace qm::ui

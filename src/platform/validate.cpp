@@ -1,0 +1,279 @@
+#include "platform/validate.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+namespace qm::ui {
+
+namespace {
+
+const char* const kCausesValidation = "qmCausesValidation";
+
+int g_depth = 0;          // Validate handlers running (message boxes inside included)
+bool g_restoring = false; // putting the focus back after a cancel
+ValidateFilter* g_filter = nullptr;
+
+struct DepthGuard {
+    DepthGuard() { ++g_depth; }
+    ~DepthGuard() { --g_depth; }
+    DepthGuard(const DepthGuard&) = delete;
+    DepthGuard& operator=(const DepthGuard&) = delete;
+};
+
+bool isMdiFrame(const QWidget* w)
+{
+    return qobject_cast<const QMdiSubWindow*>(w) || qobject_cast<const QMdiArea*>(w);
+}
+
+// The window a control belongs to: its form, or its top-level window.
+QWidget* formOf(QWidget* w)
+{
+    while (w) {
+        if (w->inherits("qm::ui::Form") || w->isWindow())
+            return w;
+        w = w->parentWidget();
+    }
+    return nullptr;
+}
+
+// The control a mouse press would give the focus to.
+QWidget* pressTarget(QWidget* w)
+{
+    while (w) {
+        if (isMdiFrame(w))
+            return nullptr;
+        if (w->focusPolicy() != Qt::NoFocus)
+            return w->isEnabled() ? w : nullptr;
+        if (w->inherits("qm::ui::Form") || w->isWindow())
+            return nullptr;
+        w = w->parentWidget();
+    }
+    return nullptr;
+}
+
+bool within(const QWidget* outer, const QWidget* w)
+{
+    return w && (w == outer || outer->isAncestorOf(w));
+}
+
+QWidget* tabTarget(QWidget* focus, QWidget* control, bool backward)
+{
+    QWidget* w = focus;
+    for (int guard = 0; guard < 10000; ++guard) {
+        w = backward ? w->previousInFocusChain() : w->nextInFocusChain();
+        if (!w || w == focus)
+            return nullptr;
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isVisible()
+            && w->isEnabled() && w->window() == focus->window() && !within(control, w))
+            return w;
+    }
+    return nullptr;
+}
+
+QWidget* topLevelOf(QWindow* window)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->windowHandle() == window)
+            return w;
+    return nullptr;
+}
+
+} // namespace
+
+void setCausesValidation(QWidget* widget, bool causes)
+{
+    widget->setProperty(kCausesValidation, causes);
+}
+
+bool causesValidation(const QWidget* widget)
+{
+    for (const QWidget* w = widget; w; w = w->parentWidget()) {
+        const QVariant v = w->property(kCausesValidation);
+        if (v.isValid())
+            return v.toBool();
+        if (w->inherits("qm::ui::Form") || w->isWindow())
+            break;
+    }
+    return true;
+}
+
+Validating* validatingControlOf(QWidget* widget)
+{
+    for (QWidget* w = widget; w; w = w->parentWidget()) {
+        if (auto* v = dynamic_cast<Validating*>(w))
+            return v;
+        if (w->inherits("qm::ui::Form") || w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
+ValidateFilter::ValidateFilter(QObject* parent)
+    : QObject(parent)
+{
+}
+
+void ValidateFilter::ensureInstalled()
+{
+    if (g_filter || !qApp)
+        return;
+    g_filter = new ValidateFilter(qApp);
+    qApp->installEventFilter(g_filter);
+}
+
+ValidateFilter* ValidateFilter::instance()
+{
+    ensureInstalled();
+    return g_filter;
+}
+
+bool ValidateFilter::isValidating()
+{
+    return g_depth > 0;
+}
+
+bool ValidateFilter::runGuarded(Validating* control)
+{
+    DepthGuard guard;
+    return control->runValidate();
+}
+
+bool ValidateFilter::validateFocused()
+{
+    if (g_depth > 0)
+        return true;
+    Validating* v = validatingControlOf(QApplication::focusWidget());
+    if (!v || !v->hasValidateHandler())
+        return true;
+    return !runGuarded(v);
+}
+
+bool ValidateFilter::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        // Taken at the window, before QApplication hands the focus to the
+        // widget under the mouse.
+        auto* window = qobject_cast<QWindow*>(watched);
+        if (!window || g_depth > 0 || QApplication::activePopupWidget())
+            return false;
+        QWidget* top = topLevelOf(window);
+        if (!top)
+            return false;
+        const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+        QWidget* hit = top->childAt(pos);
+        if (handleMousePress(hit ? hit : top, event)) {
+            swallowRelease_ = top;
+            return true;
+        }
+        return false;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto* window = qobject_cast<QWindow*>(watched);
+        if (window && swallowRelease_ && swallowRelease_->windowHandle() == window) {
+            swallowRelease_ = nullptr;
+            return true;
+        }
+        return false;
+    }
+    case QEvent::KeyPress: {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (!w || g_depth > 0)
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const auto mods = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
+        if (mods != Qt::NoModifier)
+            return false;
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+            return handleTab(w, key->key() == Qt::Key_Backtab);
+        return false;
+    }
+    case QEvent::FocusOut: {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w)
+            handleFocusOut(w, static_cast<QFocusEvent*>(event)->reason());
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+bool ValidateFilter::handleMousePress(QWidget* hit, QEvent*)
+{
+    QWidget* focus = QApplication::focusWidget();
+    Validating* v = validatingControlOf(focus);
+    if (!v || !v->hasValidateHandler())
+        return false;
+    QWidget* control = v->validatingWidget();
+    QWidget* target = pressTarget(hit);
+    if (!target || within(control, target) || target->isAncestorOf(focus))
+        return false;
+    if (formOf(target) != formOf(control) || !causesValidation(target))
+        return false;
+    return runGuarded(v);
+}
+
+bool ValidateFilter::handleTab(QWidget* receiver, bool backward)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus || !within(focus, receiver))
+        return false;
+    Validating* v = validatingControlOf(focus);
+    if (!v || !v->hasValidateHandler())
+        return false;
+    QWidget* control = v->validatingWidget();
+    QWidget* target = tabTarget(focus, control, backward);
+    if (!target || formOf(target) != formOf(control) || !causesValidation(target))
+        return false;
+    return runGuarded(v);
+}
+
+void ValidateFilter::handleFocusOut(QWidget* widget, int reason)
+{
+    if (g_depth > 0 || g_restoring)
+        return;
+    // Tab and mouse were validated before they moved the focus; window
+    // switches, popups and message boxes do not validate.
+    switch (reason) {
+    case Qt::TabFocusReason:
+    case Qt::BacktabFocusReason:
+    case Qt::MouseFocusReason:
+    case Qt::ActiveWindowFocusReason:
+    case Qt::PopupFocusReason:
+    case Qt::MenuBarFocusReason:
+        return;
+    default:
+        break;
+    }
+    Validating* v = validatingControlOf(widget);
+    if (!v || !v->hasValidateHandler())
+        return;
+    QWidget* control = v->validatingWidget();
+    QWidget* next = QApplication::focusWidget();
+    if (!next || within(control, next) || formOf(next) != formOf(control) || !causesValidation(next))
+        return;
+    // Not from inside the focus event: the handler may open a message box.
+    QPointer<QWidget> guarded(control);
+    QTimer::singleShot(0, this, [guarded] {
+        if (!guarded || !guarded->isVisible() || g_depth > 0 || QApplication::activeModalWidget())
+            return;
+        Validating* again = dynamic_cast<Validating*>(guarded.data());
+        if (!again || !again->hasValidateHandler() || !runGuarded(again))
+            return;
+        if (!guarded || !guarded->isVisible() || QApplication::activeModalWidget())
+            return;
+        g_restoring = true;
+        guarded->setFocus(Qt::OtherFocusReason);
+        g_restoring = false;
+    });
+}
+
+} // namespace qm::ui

@@ -1,0 +1,61 @@
+#pragma once
+// Validate-before-leave for field controls. Qt moves the focus first and tells
+// afterwards, so one application-wide filter runs a field's Validate before a
+// mouse press or Tab is delivered, and swallows the event when Validate
+// cancels: the focus stays and the clicked button never sees its click.
+#include <QObject>
+#include <QPointer>
+
+class QWidget;
+
+namespace qm::ui {
+
+// Implemented by controls that can veto losing the focus.
+class Validating {
+public:
+    virtual ~Validating() = default;
+    // True when somebody listens to the control's Validate event.
+    virtual bool hasValidateHandler() const = 0;
+    // Runs Validate; returns true when the handler cancelled.
+    virtual bool runValidate() = 0;
+    virtual QWidget* validatingWidget() = 0;
+};
+
+// A control that receives the focus runs the Validate of the one losing it
+// only when it causes validation (default true). Looked up on the widget and
+// its ancestors within the window.
+void setCausesValidation(QWidget* widget, bool causes);
+bool causesValidation(const QWidget* widget);
+
+// The Validating control that holds or contains `widget`, if any.
+Validating* validatingControlOf(QWidget* widget);
+
+class ValidateFilter : public QObject {
+    Q_OBJECT
+public:
+    // Installs the filter once on the application; later calls do nothing.
+    static void ensureInstalled();
+    static ValidateFilter* instance();
+
+    // True while a Validate handler runs (a message box shown from it
+    // included).
+    static bool isValidating();
+
+    // Runs the Validate of the control holding the focus, as a command would
+    // before acting on the fields. Returns false when it cancelled.
+    static bool validateFocused();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    explicit ValidateFilter(QObject* parent);
+    bool handleMousePress(QWidget* target, QEvent* event);
+    bool handleTab(QWidget* receiver, bool backward);
+    void handleFocusOut(QWidget* widget, int reason);
+    static bool runGuarded(Validating* control);
+
+    QPointer<QWidget> swallowRelease_;
+};
+
+} // namespace qm::ui

@@ -1,0 +1,460 @@
+#include <QAccessible>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QDateEdit>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include "platform/controls.h"
+#include "ui_helpers.h"
+
+using namespace qm::ui;
+using qm::test::showActive;
+
+namespace {
+
+// --- Change ----------------------------------------------------------------
+
+TEST(TextBoxChange, FiresOnceForACodeWriteOfADifferentText)
+{
+    TextBox box;
+    QSignalSpy change(&box, &TextBox::Change);
+    box.setText(QStringLiteral("ACME"));
+    EXPECT_EQ(change.count(), 1);
+    box.setText(QStringLiteral("ACME"));
+    EXPECT_EQ(change.count(), 1) << "same text again is no change";
+    box.setText(QString());
+    EXPECT_EQ(change.count(), 2);
+}
+
+TEST(TextBoxChange, FiresForEveryTypedCharacter)
+{
+    QWidget w;
+    auto* box = new TextBox(&w);
+    showActive(w);
+    box->setFocus();
+    QSignalSpy change(box, &TextBox::Change);
+    QTest::keyClicks(box, QStringLiteral("abc"));
+    EXPECT_EQ(change.count(), 3);
+    QTest::keyClick(box, Qt::Key_Backspace);
+    EXPECT_EQ(change.count(), 4);
+    EXPECT_EQ(box->text(), QStringLiteral("ab"));
+}
+
+TEST(MultiLineTextBox, ReadsWithCrLfAndSameTextIsNoChange)
+{
+    MultiLineTextBox box;
+    QSignalSpy change(&box, &MultiLineTextBox::Change);
+    box.setText(QStringLiteral("one\r\ntwo"));
+    EXPECT_EQ(box.text(), QStringLiteral("one\r\ntwo"));
+    EXPECT_EQ(change.count(), 1);
+    box.setText(QStringLiteral("one\r\ntwo"));
+    box.setText(QStringLiteral("one\ntwo"));
+    EXPECT_EQ(change.count(), 1);
+}
+
+// --- KeyPress --------------------------------------------------------------
+
+struct KeyCase {
+    const char* name;
+    int (*rule)(int);
+    const char* typed;
+    const char* expected;
+};
+
+int upper(int k) { return (k >= 'a' && k <= 'z') ? k - 32 : k; }
+int dropDigits(int k) { return (k >= '0' && k <= '9') ? 0 : k; }
+int pipeToBlank(int k) { return k == '|' ? ' ' : k; }
+int dropEnter(int k) { return k == 13 ? 0 : k; }
+
+class KeyPressRules : public ::testing::TestWithParam<KeyCase> {};
+
+TEST_P(KeyPressRules, HandlerChangesOrDropsTheKey)
+{
+    const KeyCase c = GetParam();
+    QWidget w;
+    auto* box = new TextBox(&w);
+    auto* lines = new MultiLineTextBox(&w);
+    lines->move(0, 40);
+    for (QObject* o : {static_cast<QObject*>(box), static_cast<QObject*>(lines)}) {
+        if (auto* t = qobject_cast<TextBox*>(o))
+            QObject::connect(t, &TextBox::KeyPress, [&c](int& k) { k = c.rule(k); });
+        if (auto* m = qobject_cast<MultiLineTextBox*>(o))
+            QObject::connect(m, &MultiLineTextBox::KeyPress, [&c](int& k) { k = c.rule(k); });
+    }
+    showActive(w);
+    box->setFocus();
+    QTest::keyClicks(box, QString::fromLatin1(c.typed));
+    EXPECT_EQ(box->text(), QString::fromLatin1(c.expected));
+    lines->setFocus();
+    QTest::keyClicks(lines, QString::fromLatin1(c.typed));
+    EXPECT_EQ(lines->text(), QString::fromLatin1(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, KeyPressRules,
+                         ::testing::Values(KeyCase{"upper", upper, "ab1c", "AB1C"},
+                                           KeyCase{"dropDigits", dropDigits, "a1b22c", "abc"},
+                                           KeyCase{"pipeToBlank", pipeToBlank, "a|b", "a b"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(KeyPress, EnterAndBackspaceArriveAsCodes13And8)
+{
+    QWidget w;
+    auto* lines = new MultiLineTextBox(&w);
+    QList<int> seen;
+    QObject::connect(lines, &MultiLineTextBox::KeyPress, [&seen](int& k) {
+        seen << k;
+        k = dropEnter(k);
+    });
+    showActive(w);
+    lines->setFocus();
+    QTest::keyClicks(lines, QStringLiteral("ab"));
+    QTest::keyClick(lines, Qt::Key_Return);
+    QTest::keyClick(lines, Qt::Key_Backspace);
+    EXPECT_EQ(seen, (QList<int>{'a', 'b', 13, 8}));
+    EXPECT_EQ(lines->text(), QStringLiteral("a")) << "Enter dropped, Backspace kept";
+}
+
+// --- MaxLength and selection -------------------------------------------------
+
+TEST(MaxLength, TypingStopsAtTheLimit)
+{
+    QWidget w;
+    auto* box = new TextBox(&w);
+    auto* lines = new MultiLineTextBox(&w);
+    box->setMaxLength(4);
+    lines->setMaxLength(5);
+    showActive(w);
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("abcdef"));
+    EXPECT_EQ(box->text(), QStringLiteral("abcd"));
+    lines->setFocus();
+    QTest::keyClicks(lines, QStringLiteral("ab"));
+    QTest::keyClick(lines, Qt::Key_Return); // a line end counts two
+    QTest::keyClicks(lines, QStringLiteral("cdef"));
+    EXPECT_EQ(lines->text(), QStringLiteral("ab\r\nc"));
+
+    box->setMaxLength(0);
+    QTest::keyClicks(box, QString(40, QLatin1Char('x')));
+    EXPECT_EQ(box->text().size(), 44) << "0 is no limit";
+}
+
+TEST(MaxLength, PasteIntoMultiLineIsCutToTheRoomLeft)
+{
+    QWidget w;
+    auto* lines = new MultiLineTextBox(&w);
+    lines->setMaxLength(6);
+    showActive(w);
+    lines->setFocus();
+    QTest::keyClicks(lines, QStringLiteral("ab"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("123456"));
+    lines->paste();
+    EXPECT_EQ(lines->text(), QStringLiteral("ab1234"));
+}
+
+TEST(Selection, SelStartLengthAndTextCountLineEndsAsTwo)
+{
+    TextBox box;
+    box.setText(QStringLiteral("Hello World"));
+    box.setSelStart(6);
+    box.setSelLength(5);
+    EXPECT_EQ(box.selStart(), 6);
+    EXPECT_EQ(box.selText(), QStringLiteral("World"));
+    box.setSelText(QStringLiteral("There"));
+    EXPECT_EQ(box.text(), QStringLiteral("Hello There"));
+    box.selectAllText();
+    EXPECT_EQ(box.selLength(), 11);
+
+    MultiLineTextBox lines;
+    lines.setText(QStringLiteral("ab\r\ncd"));
+    lines.setSelStart(4);
+    lines.setSelLength(2);
+    EXPECT_EQ(lines.selStart(), 4);
+    EXPECT_EQ(lines.selText(), QStringLiteral("cd"));
+    lines.setSelStart(1);
+    lines.setSelLength(4);
+    EXPECT_EQ(lines.selText(), QStringLiteral("b\r\nc"));
+}
+
+TEST(TextBoxGotFocus, SelectionMadeOnFocusSurvivesTheClickThatBroughtIt)
+{
+    QWidget w;
+    auto* other = new TextBox(&w);
+    auto* box = new TextBox(&w);
+    box->move(0, 40);
+    box->setText(QStringLiteral("1,234.00"));
+    QObject::connect(box, &TextBox::GotFocus, [box] { box->selectAllText(); });
+    showActive(w);
+    other->setFocus();
+    qm::test::clickThroughWindow(box);
+    EXPECT_EQ(QApplication::focusWidget(), box);
+    EXPECT_EQ(box->selLength(), 8);
+}
+
+// --- Other controls ------------------------------------------------------------
+
+TEST(TabStrip, ClickRunsForCodeSelectionReclickAndOnlyOnceForANewTab)
+{
+    QWidget w;
+    auto* tabs = new TabStrip(QStringLiteral("TabStrip1"), &w);
+    QSignalSpy click(tabs, &TabStrip::Click);
+    tabs->addTab(QStringLiteral("&List"));
+    tabs->addTab(QStringLiteral("&File/Edit"));
+    tabs->addTab(QStringLiteral("&Search"));
+    tabs->resize(tabs->sizeHint());
+    EXPECT_EQ(click.count(), 0) << "adding tabs is no click";
+    showActive(w);
+
+    tabs->selectTab(1);
+    EXPECT_EQ(click.count(), 1);
+    EXPECT_EQ(tabs->selectedIndex(), 1);
+    tabs->selectTab(1);
+    EXPECT_EQ(click.count(), 2) << "selecting the selected tab from code";
+
+    int seenIndex = -1;
+    QObject::connect(tabs, &TabStrip::Click, [&] { seenIndex = tabs->selectedIndex(); });
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+    EXPECT_EQ(click.count(), 3) << "a click on the selected tab";
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
+    EXPECT_EQ(click.count(), 4);
+    EXPECT_EQ(seenIndex, 2) << "the handler sees the new tab";
+}
+
+TEST(DatePicker, HoldsNoDateAndReportsOnlyUserChanges)
+{
+    QWidget w;
+    auto* picker = new DatePicker(QStringLiteral("DTPicker1"), &w);
+    picker->setShowCheckBox(true);
+    QSignalSpy change(picker, &DatePicker::Change);
+    picker->setValue(QDate(2024, 3, 1));
+    EXPECT_EQ(picker->value(), QDate(2024, 3, 1));
+    picker->setValue(std::nullopt);
+    EXPECT_FALSE(picker->value().has_value());
+    EXPECT_EQ(change.count(), 0) << "values set from code";
+
+    showActive(w);
+    auto* check = picker->findChild<QCheckBox*>(QStringLiteral("checkBox"));
+    ASSERT_NE(check, nullptr);
+    QTest::mouseClick(check, Qt::LeftButton, {}, QPoint(4, check->height() / 2));
+    EXPECT_EQ(change.count(), 1);
+    EXPECT_EQ(picker->value(), QDate(2024, 3, 1)) << "the date comes back with the check";
+
+    picker->dateEdit()->setFocus();
+    picker->dateEdit()->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(picker->dateEdit(), Qt::Key_Up);
+    EXPECT_EQ(change.count(), 2);
+    EXPECT_EQ(picker->value(), QDate(2024, 3, 2));
+}
+
+TEST(ComboBox, ClickIsAPickAndChangeIsTyping)
+{
+    QWidget w;
+    auto* combo = new ComboBox(QStringLiteral("ComboTime"), ComboBox::DropdownCombo, &w);
+    combo->addItems({QStringLiteral("Today"), QStringLiteral("This Month")});
+    QSignalSpy click(combo, &ComboBox::Click);
+    QSignalSpy change(combo, &ComboBox::Change);
+    combo->setText(QStringLiteral("Select Account Type"));
+    EXPECT_EQ(combo->text(), QStringLiteral("Select Account Type"));
+    EXPECT_EQ(change.count(), 1);
+    EXPECT_EQ(click.count(), 0);
+
+    combo->setListIndex(1);
+    EXPECT_EQ(click.count(), 1);
+    EXPECT_EQ(combo->text(), QStringLiteral("This Month"));
+    EXPECT_EQ(change.count(), 1) << "a pick is no Change";
+
+    showActive(w);
+    combo->setFocus();
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo, QStringLiteral("Tod"));
+    EXPECT_EQ(change.count(), 4);
+    EXPECT_EQ(combo->text(), QStringLiteral("Tod")) << "no completion";
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_EQ(combo->count(), 2) << "typed text is not added to the list";
+}
+
+TEST(ListBox, RightClickLeavesTheSelectionAlone)
+{
+    QWidget w;
+    auto* list = new ListBox(QStringLiteral("ListDSN"), false, &w);
+    list->resize(200, 120);
+    for (const char* s : {"Alpha", "Beta", "Gamma"})
+        list->addItem(QString::fromLatin1(s));
+    showActive(w);
+    QSignalSpy up(list, &ListBox::MouseUp);
+    list->setListIndex(0);
+    const QPoint beta = list->visualItemRect(list->item(1)).center();
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, beta);
+    EXPECT_EQ(list->text(), QStringLiteral("Alpha"));
+    ASSERT_EQ(up.count(), 1);
+    EXPECT_EQ(up.at(0).at(0).value<Qt::MouseButton>(), Qt::RightButton);
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, beta);
+    EXPECT_EQ(list->text(), QStringLiteral("Beta"));
+}
+
+TEST(ListBox, MultiSelectTogglesEachClickedLine)
+{
+    QWidget w;
+    auto* list = new ListBox(QStringLiteral("ListUndeposited"), true, &w);
+    list->resize(200, 120);
+    for (const char* s : {"R-1", "R-2", "R-3"})
+        list->addItem(QString::fromLatin1(s));
+    showActive(w);
+    QSignalSpy click(list, &ListBox::Click);
+    auto at = [list](int i) { return list->visualItemRect(list->item(i)).center(); };
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at(0));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at(2));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at(0));
+    EXPECT_FALSE(list->isSelected(0));
+    EXPECT_FALSE(list->isSelected(1));
+    EXPECT_TRUE(list->isSelected(2));
+    EXPECT_EQ(click.count(), 3);
+}
+
+TEST(CheckAndOption, ClickOnlyWhenTheValueChanges)
+{
+    CheckBox check;
+    QSignalSpy checkClick(&check, &CheckBox::Click);
+    check.setValue(CheckBox::Checked);
+    check.setValue(CheckBox::Checked);
+    check.setValue(CheckBox::Unchecked);
+    EXPECT_EQ(checkClick.count(), 2);
+
+    QWidget group;
+    auto* increase = new OptionButton(QStringLiteral("OptionIncrease"), QStringLiteral("Increase"), &group);
+    auto* decrease = new OptionButton(QStringLiteral("OptionDecrease"), QStringLiteral("Decrease"), &group);
+    QSignalSpy inc(increase, &OptionButton::Click);
+    QSignalSpy dec(decrease, &OptionButton::Click);
+    increase->setValue(true);
+    decrease->setValue(true);
+    EXPECT_EQ(inc.count(), 1);
+    EXPECT_EQ(dec.count(), 1);
+    EXPECT_FALSE(increase->value());
+}
+
+TEST(Label, CaptionChangeFiresChangeOnce)
+{
+    Label label(QStringLiteral("LabelstrNumber"), QStringLiteral("0000000001"));
+    QSignalSpy change(&label, &Label::Change);
+    label.setCaption(QStringLiteral("0000000002"));
+    label.setCaption(QStringLiteral("0000000002"));
+    EXPECT_EQ(change.count(), 1);
+}
+
+TEST(AccessKeys, CaptionsShowWithoutTheAmpersand)
+{
+    struct Case {
+        const char* caption;
+        const char* plain;
+        const char* rich;
+    };
+    const Case cases[] = {
+        {"&Create Database", "Create Database", "<u>C</u>reate Database"},
+        {" Deductions && Employee Contributions", " Deductions & Employee Contributions",
+         " Deductions &amp; Employee Contributions"},
+        {"Save <&Exit>", "Save <Exit>", "Save &lt;<u>E</u>xit&gt;"},
+        {"Trailing&", "Trailing&", "Trailing&amp;"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(stripAccessKey(QString::fromLatin1(c.caption)), QString::fromLatin1(c.plain)) << c.caption;
+        EXPECT_TRUE(accessKeyToRichText(QString::fromLatin1(c.caption)).contains(QString::fromLatin1(c.rich)))
+            << c.caption << " -> " << accessKeyToRichText(QString::fromLatin1(c.caption)).toStdString();
+    }
+}
+
+TEST(Accessibility, InputsAreNamedByTheirLabelAndPictureButtonsByTheirTip)
+{
+    QWidget w;
+    auto* label = new Label(QStringLiteral("LabelUserName"), QStringLiteral("&User Name:"), &w);
+    auto* box = new TextBox(QStringLiteral("TextUserName"), &w);
+    auto* picker = new DatePicker(QStringLiteral("DTPicker1"), &w);
+    auto* from = new Label(QStringLiteral("LabelFrom"), QStringLiteral("From "), &w);
+    setBuddyLabel(label, box);
+    setBuddyLabel(from, picker);
+    EXPECT_EQ(box->accessibleName(), QStringLiteral("User Name:"));
+    EXPECT_EQ(picker->dateEdit()->accessibleName(), QStringLiteral("From"));
+    EXPECT_EQ(label->buddy(), box);
+
+    auto* print = new CommandButton(QStringLiteral("CommandPrint"), QString(), &w);
+    print->setPicture(QIcon());
+    print->setToolTipText(QStringLiteral("View Print Document"));
+    EXPECT_EQ(print->accessibleName(), QStringLiteral("View Print Document"));
+    auto* named = new CommandButton(QStringLiteral("CommandEnter"), QStringLiteral("&Enter"), &w);
+    named->setToolTipText(QStringLiteral("Log in"));
+    EXPECT_TRUE(named->accessibleName().isEmpty()) << "a captioned button keeps its caption";
+}
+
+TEST(CommandButton, EnterOnTheFocusedButtonClicksIt)
+{
+    QWidget w;
+    auto* button = new CommandButton(QStringLiteral("CommandCreateDB"), QStringLiteral("&Create Database"), &w);
+    QSignalSpy click(button, &CommandButton::Click);
+    showActive(w);
+    button->setFocus();
+    QTest::keyClick(button, Qt::Key_Return);
+    QTest::keyClick(button, Qt::Key_Space);
+    EXPECT_EQ(click.count(), 2);
+}
+
+TEST(LockedField, RefusesTypingAndPaintsTheButtonFace)
+{
+    QWidget w;
+    auto* box = new TextBox(&w);
+    box->setText(QStringLiteral("fixed"));
+    box->setLocked(true);
+    showActive(w);
+    box->setFocus();
+    QTest::keyClicks(box, QStringLiteral("xx"));
+    EXPECT_EQ(box->text(), QStringLiteral("fixed"));
+    EXPECT_EQ(box->palette().color(QPalette::Base), sysColor(SysColor::ButtonFace));
+    box->setLocked(false);
+    EXPECT_EQ(box->palette().color(QPalette::Base), sysColor(SysColor::Window));
+}
+
+TEST(MousePointer, IsAStateNotAStack)
+{
+    setMousePointer(MousePointer::Hourglass);
+    setMousePointer(MousePointer::Hourglass);
+    EXPECT_NE(QApplication::overrideCursor(), nullptr);
+    setMousePointer(MousePointer::Default);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "one Default ends any number of waits";
+    {
+        WaitCursor outer;
+        {
+            WaitCursor inner;
+        }
+        EXPECT_EQ(mousePointer(), MousePointer::Hourglass) << "inner scope returns to the outer wait";
+    }
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+}
+
+TEST(FileList, MatchesPatternsWithoutRegardToCase)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    for (const char* name : {"a.IIF", "b.iif", "c.txt", "d.dat"}) {
+        QFile f(dir.filePath(QString::fromLatin1(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    QDir(dir.path()).mkdir(QStringLiteral("sub"));
+    FileList files;
+    files.setPath(dir.path());
+    files.setPattern(QStringLiteral("*.iif;*.TXT"));
+    QStringList names;
+    for (int i = 0; i < files.count(); ++i)
+        names << files.item(i)->text();
+    EXPECT_EQ(names, (QStringList{"a.IIF", "b.iif", "c.txt"}));
+    files.setPattern(QStringLiteral("*.*"));
+    EXPECT_EQ(files.count(), 4) << "folders are not listed";
+
+    DirList dirs;
+    QSignalSpy change(&dirs, &DirList::Change);
+    dirs.setPath(dir.path());
+    EXPECT_EQ(change.count(), 1);
+    EXPECT_TRUE(dirs.findItems(QStringLiteral("sub"), Qt::MatchExactly).size() == 1);
+}
+
+} // namespace

@@ -1,0 +1,137 @@
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include "platform/datagrid.h"
+#include "ui_helpers.h"
+
+using namespace qm::ui;
+using qm::data::Column;
+using qm::data::Recordset;
+
+namespace {
+
+// Three item rows in memory, as an item grid shows them.
+struct ItemGrid : ::testing::Test {
+    QWidget window;
+    Recordset rs;
+    DataGrid* grid = new DataGrid(QStringLiteral("DataGrid2"), &window);
+
+    void SetUp() override
+    {
+        rs.openDisconnected({Column{"strNumber", 4}, Column{"ItemName", 72}, Column{"Quantity", 16}});
+        const char* rows[][3] = {{"0001", "Pen", "2"}, {"0002", "Paper", "10"}, {"0003", "Ink", "1"}};
+        for (const auto& r : rows) {
+            rs.addNew();
+            rs.setField("strNumber", QString::fromLatin1(r[0]));
+            rs.setField("ItemName", QString::fromLatin1(r[1]));
+            rs.setField("Quantity", QString::fromLatin1(r[2]));
+            rs.update();
+        }
+        rs.moveFirst();
+        window.resize(600, 300);
+        grid->resize(600, 300);
+        grid->setRecordset(&rs);
+        qm::test::showActive(window);
+    }
+    RecordsetModel* model() { return grid->gridModel(); }
+};
+
+TEST_F(ItemGrid, CellEditsGoIntoTheRecordsetRow)
+{
+    ASSERT_EQ(model()->rowCount(), 3);
+    EXPECT_EQ(model()->index(1, 1).data().toString(), QStringLiteral("Paper"));
+    EXPECT_TRUE(model()->setData(model()->index(2, 2), QStringLiteral("5")));
+    EXPECT_EQ(rs.currentRow(), 2) << "the edited row became current";
+    EXPECT_EQ(rs.field("Quantity"), QStringLiteral("5"));
+    EXPECT_EQ(grid->row(), 2);
+    EXPECT_TRUE(rs.hasPendingChanges());
+}
+
+TEST_F(ItemGrid, BeforeColUpdateMayRefuseAndAfterColUpdateFollows)
+{
+    QString seenOld;
+    bool refuse = true;
+    QObject::connect(grid, &DataGrid::BeforeColUpdate, [&](int column, const QString& old, bool& cancel) {
+        EXPECT_EQ(column, 1);
+        seenOld = old;
+        cancel = refuse;
+    });
+    QSignalSpy after(grid, &DataGrid::AfterColUpdate);
+    EXPECT_FALSE(model()->setData(model()->index(0, 1), QStringLiteral("Pencil")));
+    EXPECT_EQ(seenOld, QStringLiteral("Pen"));
+    EXPECT_EQ(rs.field("ItemName"), QStringLiteral("Pen"));
+    EXPECT_EQ(after.count(), 0);
+
+    refuse = false;
+    EXPECT_TRUE(model()->setData(model()->index(0, 1), QStringLiteral("Pencil")));
+    EXPECT_EQ(rs.field("ItemName"), QStringLiteral("Pencil"));
+    ASSERT_EQ(after.count(), 1);
+    EXPECT_EQ(after.at(0).at(0).toInt(), 1);
+}
+
+TEST_F(ItemGrid, GridRowAndRecordsetPositionStayOne)
+{
+    rs.moveNext();
+    EXPECT_EQ(grid->row(), 1);
+    rs.moveLast();
+    EXPECT_EQ(grid->row(), 2);
+
+    QSignalSpy moved(grid, &DataGrid::RowColChange);
+    grid->setCurrentIndex(model()->index(0, 2));
+    EXPECT_EQ(rs.currentRow(), 0);
+    EXPECT_EQ(rs.field("strNumber"), QStringLiteral("0001"));
+    ASSERT_EQ(moved.count(), 1);
+    EXPECT_EQ(moved.at(0).at(0).toInt(), 2) << "told the row left";
+    EXPECT_EQ(grid->columnText(QStringLiteral("ItemName")), QStringLiteral("Pen"));
+}
+
+TEST_F(ItemGrid, ColumnsTakeCaptionsWidthsHiddenAndLocked)
+{
+    model()->setColumnCaption(1, QStringLiteral("Item Name"));
+    model()->setColumnWidthTwips(1, 3200);
+    model()->setColumnHidden(0, true);
+    model()->setColumnLocked(2, true);
+    EXPECT_EQ(model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Item Name"));
+    EXPECT_EQ(model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Quantity"));
+    EXPECT_EQ(grid->columnWidth(1), 213);
+    EXPECT_TRUE(grid->isColumnHidden(0));
+    EXPECT_FALSE(model()->flags(model()->index(0, 2)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model()->setData(model()->index(0, 2), QStringLiteral("9")));
+    EXPECT_EQ(model()->columnIndex(QStringLiteral("Item Name")), 1);
+
+    grid->setAllowUpdate(false);
+    EXPECT_FALSE(model()->flags(model()->index(0, 1)) & Qt::ItemIsEditable);
+}
+
+TEST_F(ItemGrid, TypingIntoTheNewLineAddsARow)
+{
+    grid->setAllowAddNew(true);
+    ASSERT_EQ(model()->rowCount(), 4);
+    EXPECT_TRUE(model()->isAddNewRow(3));
+    EXPECT_TRUE(model()->setData(model()->index(3, 1), QStringLiteral("Stapler")));
+    EXPECT_EQ(rs.recordCount(), 4);
+    EXPECT_EQ(model()->rowCount(), 5) << "a fresh new line below";
+    EXPECT_EQ(rs.field("ItemName"), QStringLiteral("Stapler"));
+    EXPECT_EQ(model()->index(3, 1).data().toString(), QStringLiteral("Stapler"));
+}
+
+TEST_F(ItemGrid, EveryKeystrokeInTheCellEditorIsAChange)
+{
+    QSignalSpy change(grid, &DataGrid::Change);
+    QSignalSpy ended(grid, &DataGrid::AfterColEdit);
+    grid->setFocus();
+    grid->setCurrentIndex(model()->index(1, 2));
+    grid->edit(model()->index(1, 2));
+    ASSERT_NE(grid->editor(), nullptr);
+    grid->editor()->selectAll();
+    QTest::keyClicks(grid->editor(), QStringLiteral("12"));
+    EXPECT_EQ(change.count(), 2);
+    EXPECT_EQ(grid->text(), QStringLiteral("12"));
+    QTest::keyClick(grid->editor(), Qt::Key_Return);
+    QApplication::processEvents(); // the delegate commits queued
+    EXPECT_EQ(ended.count(), 1);
+    EXPECT_EQ(rs.field("Quantity"), QStringLiteral("12"));
+}
+
+} // namespace

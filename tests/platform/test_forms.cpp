@@ -1,0 +1,211 @@
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <gtest/gtest.h>
+
+#include "app/mdimain.h"
+#include "platform/forms.h"
+#include "ui_helpers.h"
+
+using namespace qm::ui;
+using qm::test::flushDeletes;
+
+namespace {
+
+// What happened to the windows, in order.
+QStringList g_events;
+
+class LoggingForm : public Form {
+public:
+    QString name;
+    bool refuse = false;
+    UnloadMode lastMode = UnloadMode::Code;
+
+protected:
+    void Form_Load() override { g_events << "load " + name; }
+    void Form_QueryUnload(bool& cancel, UnloadMode mode) override
+    {
+        g_events << "query " + name;
+        lastMode = mode;
+        cancel = refuse;
+    }
+    void Form_Unload() override { g_events << "unload " + name; }
+};
+
+class FormA : public LoggingForm {
+public:
+    FormA() { name = "A"; }
+};
+class FormB : public LoggingForm {
+public:
+    FormB() { name = "B"; }
+};
+class FormC : public LoggingForm {
+public:
+    FormC() { name = "C"; }
+};
+class Document : public LoggingForm {
+public:
+    Document() { name = "doc"; }
+};
+
+// Each test gets an MDI frame of its own and leaves no window behind.
+struct Forms : ::testing::Test {
+    QWidget frame;
+    QMdiArea* area = new QMdiArea(&frame);
+    QMdiArea* previousHost = nullptr;
+
+    void SetUp() override
+    {
+        g_events.clear();
+        previousHost = Form::mdiHost();
+        frame.resize(800, 600);
+        area->resize(800, 600);
+        Form::setMdiHost(area);
+        qm::test::showActive(frame);
+    }
+    void TearDown() override
+    {
+        for (Form* f : loadedForms()) {
+            if (auto* l = dynamic_cast<LoggingForm*>(f))
+                l->refuse = false;
+        }
+        closeAll();
+        flushDeletes();
+        Form::setMdiHost(previousHost);
+    }
+};
+
+TEST_F(Forms, DefaultInstanceIsCreatedOnceAndReleasedOnClose)
+{
+    EXPECT_FALSE(hasInstance<FormA>());
+    FormA& a = instance<FormA>();
+    EXPECT_EQ(&instance<FormA>(), &a);
+    EXPECT_TRUE(hasInstance<FormA>());
+    EXPECT_FALSE(a.isVisible()) << "loaded, not shown";
+    EXPECT_EQ(g_events, QStringList{"load A"});
+
+    a.showForm();
+    ASSERT_NE(a.subWindow(), nullptr);
+    EXPECT_TRUE(area->subWindowList().contains(a.subWindow()));
+
+    QPointer<FormA> old(&a);
+    EXPECT_TRUE(a.unload());
+    EXPECT_FALSE(hasInstance<FormA>()) << "released at once";
+    flushDeletes();
+    EXPECT_TRUE(old.isNull());
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+
+    FormA& again = instance<FormA>();
+    EXPECT_EQ(g_events, (QStringList{"load A", "query A", "unload A", "load A"}));
+    EXPECT_FALSE(again.isVisible());
+}
+
+TEST_F(Forms, NewEveryUseGivesSeparateWindows)
+{
+    Document& one = createNew<Document>();
+    Document& two = createNew<Document>();
+    EXPECT_NE(&one, &two);
+    one.showForm();
+    two.showForm();
+    EXPECT_EQ(area->subWindowList().size(), 2);
+    EXPECT_FALSE(hasInstance<Document>()) << "no default instance involved";
+}
+
+TEST_F(Forms, CloseAllGoesNewestFirstAndStopsAtARefusal)
+{
+    instance<FormA>().showForm();
+    instance<FormB>().showForm();
+    instance<FormC>().showForm();
+    EXPECT_EQ(loadedForms().size(), 3);
+    instance<FormB>().refuse = true;
+    g_events.clear();
+
+    EXPECT_FALSE(closeAll());
+    EXPECT_EQ(g_events, (QStringList{"query C", "unload C", "query B"}));
+    EXPECT_FALSE(hasInstance<FormC>());
+    EXPECT_TRUE(hasInstance<FormB>());
+    EXPECT_TRUE(hasInstance<FormA>());
+    EXPECT_EQ(instance<FormB>().lastMode, UnloadMode::Code);
+
+    instance<FormB>().refuse = false;
+    g_events.clear();
+    EXPECT_TRUE(closeAll());
+    EXPECT_EQ(g_events, (QStringList{"query B", "unload B", "query A", "unload A"}));
+    EXPECT_TRUE(loadedForms().isEmpty());
+}
+
+TEST_F(Forms, OrderIsTheLoadOrder)
+{
+    instance<FormB>();
+    instance<FormA>().showForm();
+    instance<FormB>().showForm();
+    const QList<Form*> order = loadedForms();
+    ASSERT_EQ(order.size(), 2);
+    EXPECT_EQ(order.at(0), &instance<FormB>());
+    EXPECT_EQ(order.at(1), &instance<FormA>());
+}
+
+TEST_F(Forms, TheFramesCloseBoxAsksAndMayBeRefused)
+{
+    FormA& a = instance<FormA>();
+    a.showForm();
+    a.refuse = true;
+    EXPECT_FALSE(a.subWindow()->close());
+    EXPECT_TRUE(hasInstance<FormA>());
+    EXPECT_TRUE(a.subWindow()->isVisible());
+    EXPECT_EQ(a.lastMode, UnloadMode::ControlMenu);
+
+    a.refuse = false;
+    EXPECT_TRUE(a.subWindow()->close());
+    EXPECT_FALSE(hasInstance<FormA>());
+    flushDeletes();
+    EXPECT_TRUE(area->subWindowList().isEmpty());
+}
+
+TEST_F(Forms, ShowingAgainBringsTheSameWindowForward)
+{
+    FormA& a = instance<FormA>();
+    a.showForm();
+    instance<FormB>().showForm();
+    EXPECT_EQ(area->activeSubWindow(), instance<FormB>().subWindow());
+    instance<FormA>().showForm();
+    EXPECT_EQ(area->activeSubWindow(), a.subWindow());
+    EXPECT_EQ(area->subWindowList().size(), 2);
+}
+
+TEST_F(Forms, TopLevelWindowsAreClosedWithTheRest)
+{
+    FormA& a = instance<FormA>();
+    a.setTopLevel(true);
+    a.showForm();
+    EXPECT_EQ(a.subWindow(), nullptr);
+    EXPECT_TRUE(a.isWindow());
+    instance<FormB>().showForm();
+    g_events.clear();
+    EXPECT_TRUE(closeAll());
+    EXPECT_EQ(g_events, (QStringList{"query B", "unload B", "query A", "unload A"}));
+}
+
+TEST_F(Forms, PlacementInTwips)
+{
+    FormA& a = instance<FormA>();
+    a.setClientSizeTwips(9060, 5565);
+    EXPECT_EQ(a.size(), QSize(604, 371));
+    a.showForm();
+    a.moveTwips(1080, 3880);
+    EXPECT_EQ(a.leftTwips(), 1080);
+    EXPECT_EQ(a.topTwips(), 3870) << "whole pixels";
+}
+
+TEST(MDIMain, IsTheFormHostWithTheProductCaption)
+{
+    auto& main = qm::app::MDIMain::instance();
+    EXPECT_EQ(&qm::app::MDIMain::instance(), &main);
+    EXPECT_EQ(main.windowTitle(), QStringLiteral("Quillmont"));
+    EXPECT_EQ(main.centralWidget(), main.mdiArea());
+    EXPECT_EQ(Form::mdiHost(), main.mdiArea());
+    main.ConnectString = QStringLiteral("FILEDSN=/tmp/DB.dsn");
+    EXPECT_EQ(qm::app::MDIMain::instance().ConnectString, QStringLiteral("FILEDSN=/tmp/DB.dsn"));
+}
+
+} // namespace

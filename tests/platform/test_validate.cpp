@@ -1,0 +1,172 @@
+#include <QDialog>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include "platform/controls.h"
+#include "platform/forms.h"
+#include "platform/validate.h"
+#include "ui_helpers.h"
+
+using namespace qm::ui;
+using qm::test::clickThroughWindow;
+using qm::test::showActive;
+
+namespace {
+
+// Two text boxes and a button; the first box refuses to be left while
+// `refuse` is set.
+struct FieldWindow : ::testing::Test {
+    QWidget window;
+    TextBox* first = new TextBox(QStringLiteral("TextFirst"), &window);
+    TextBox* second = new TextBox(QStringLiteral("TextSecond"), &window);
+    CommandButton* button = new CommandButton(QStringLiteral("CommandEnter"), QStringLiteral("&Enter"), &window);
+    bool refuse = true;
+    int validates = 0;
+    int clicks = 0;
+
+    void SetUp() override
+    {
+        window.resize(300, 120);
+        first->setGeometry(10, 10, 120, 24);
+        second->setGeometry(10, 40, 120, 24);
+        button->setGeometry(10, 80, 100, 28);
+        QObject::connect(first, &TextBox::Validate, [this](bool& cancel) {
+            ++validates;
+            cancel = refuse;
+        });
+        QObject::connect(button, &CommandButton::Click, [this] { ++clicks; });
+        showActive(window);
+        first->setFocus();
+        QApplication::processEvents();
+        validates = 0;
+    }
+};
+
+TEST_F(FieldWindow, CancelKeepsFocusAndTheButtonGetsNoClick)
+{
+    clickThroughWindow(button);
+    EXPECT_EQ(validates, 1);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(QApplication::focusWidget(), first);
+}
+
+TEST_F(FieldWindow, AcceptedValidateLetsTheClickThroughOnce)
+{
+    refuse = false;
+    clickThroughWindow(button);
+    EXPECT_EQ(validates, 1);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(QApplication::focusWidget(), button);
+}
+
+TEST_F(FieldWindow, ClickInsideTheSameFieldDoesNotValidate)
+{
+    clickThroughWindow(first);
+    EXPECT_EQ(validates, 0);
+}
+
+TEST_F(FieldWindow, TabIsBlockedWhileValidateCancels)
+{
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_EQ(validates, 1);
+    EXPECT_EQ(QApplication::focusWidget(), first);
+
+    refuse = false;
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_EQ(validates, 2);
+    EXPECT_EQ(QApplication::focusWidget(), second);
+}
+
+TEST_F(FieldWindow, TargetThatCausesNoValidationIsReachedWithoutValidate)
+{
+    button->setCausesValidation(false);
+    clickThroughWindow(button);
+    EXPECT_EQ(validates, 0);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(FieldWindow, FocusMovedFromCodeIsValidatedAndPutBack)
+{
+    second->setFocus();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(validates, 1);
+    EXPECT_EQ(QApplication::focusWidget(), first);
+
+    refuse = false;
+    second->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(validates, 2);
+    EXPECT_EQ(QApplication::focusWidget(), second);
+}
+
+TEST_F(FieldWindow, ModalBoxShownFromValidateDoesNotValidateAgain)
+{
+    // The handler shows a modal window, as a message box would; it takes
+    // the focus and gives it back.
+    QObject::disconnect(first, &TextBox::Validate, nullptr, nullptr);
+    QObject::connect(first, &TextBox::Validate, [this](bool& cancel) {
+        ++validates;
+        QDialog box(&window);
+        QTimer::singleShot(0, &box, [&box] {
+            // A click inside the box and a Tab there must pass untouched.
+            QTest::keyClick(&box, Qt::Key_Tab);
+            box.accept();
+        });
+        box.exec();
+        cancel = true;
+    });
+    clickThroughWindow(button);
+    QApplication::processEvents();
+    EXPECT_EQ(validates, 1);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_FALSE(ValidateFilter::isValidating());
+}
+
+TEST_F(FieldWindow, ValidateFocusedRunsTheFieldsCheckForACommand)
+{
+    EXPECT_FALSE(ValidateFilter::validateFocused());
+    refuse = false;
+    EXPECT_TRUE(ValidateFilter::validateFocused());
+    EXPECT_EQ(validates, 2);
+}
+
+// Closing a window does not validate its field: the close handler sees the
+// text as typed.
+struct CloseLog {
+    int validates = 0;
+    QString seenAtClose;
+};
+
+class FieldForm : public Form {
+public:
+    TextBox* box = new TextBox(QStringLiteral("TextAmount"), this);
+    CloseLog* log = nullptr;
+
+protected:
+    void Form_QueryUnload(bool&, UnloadMode) override { log->seenAtClose = box->text(); }
+};
+
+TEST(ValidateOnClose, ClosingAWindowDoesNotValidate)
+{
+    CloseLog log;
+    FieldForm& form = createNew<FieldForm>();
+    form.log = &log;
+    QObject::connect(form.box, &TextBox::Validate, [&log](bool& cancel) {
+        ++log.validates;
+        cancel = true;
+    });
+    form.setTopLevel(true);
+    form.showForm();
+    QApplication::setActiveWindow(&form);
+    form.box->setFocus();
+    QTest::keyClicks(form.box, QStringLiteral("12x"));
+    QPointer<FieldForm> alive(&form);
+    EXPECT_TRUE(form.unload(UnloadMode::ControlMenu));
+    qm::test::flushDeletes();
+    EXPECT_EQ(log.validates, 0);
+    EXPECT_EQ(log.seenAtClose, QStringLiteral("12x"));
+    EXPECT_TRUE(alive.isNull());
+}
+
+} // namespace

@@ -1,0 +1,161 @@
+#include "support/scripted_dialogs.h"
+
+#include <gtest/gtest.h>
+
+namespace qm::test {
+
+using namespace qm::ui;
+
+namespace {
+Dialogs* g_current = nullptr; // so that a script can hand back the one it replaced
+
+const char* kindName(int kind)
+{
+    static const char* const names[] = {"message box", "input box", "open dialog", "save dialog"};
+    return names[kind];
+}
+} // namespace
+
+QString visibleLineBreaks(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1String("\r"), QLatin1String("\\r"));
+    out.replace(QLatin1String("\n"), QLatin1String("\\n"));
+    return out;
+}
+
+ScriptedDialogs::ScriptedDialogs()
+    : previous_(g_current)
+{
+    g_current = this;
+    setDialogs(this);
+}
+
+ScriptedDialogs::~ScriptedDialogs()
+{
+    for (const Step& s : script_) {
+        ADD_FAILURE() << "expected " << kindName(static_cast<int>(s.kind)) << " never shown: \""
+                      << visibleLineBreaks(s.text).toStdString() << "\" / \"" << s.title.toStdString() << '"';
+    }
+    g_current = previous_;
+    setDialogs(previous_);
+}
+
+ScriptedDialogs& ScriptedDialogs::expect(const QString& text, const QString& title, MsgBoxResult answer,
+                                         std::optional<int> style)
+{
+    Step& s = script_.emplace_back();
+    s.text = text;
+    s.title = title;
+    s.answer = answer;
+    s.style = style;
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::expectInput(const QString& prompt, const QString& title,
+                                              std::optional<QString> answer)
+{
+    Step& s = script_.emplace_back();
+    s.kind = Kind::Input;
+    s.text = prompt;
+    s.title = title;
+    s.input = std::move(answer);
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::expectOpen(std::optional<FileChoice> answer)
+{
+    Step& s = script_.emplace_back();
+    s.kind = Kind::Open;
+    s.file = std::move(answer);
+    return *this;
+}
+
+ScriptedDialogs& ScriptedDialogs::expectSave(std::optional<FileChoice> answer)
+{
+    Step& s = script_.emplace_back();
+    s.kind = Kind::Save;
+    s.file = std::move(answer);
+    return *this;
+}
+
+bool ScriptedDialogs::take(Kind kind, const QString& what, Step& step)
+{
+    shown_ << what;
+    if (script_.empty() || script_.front().kind != kind) {
+        ++unexpected_;
+        ADD_FAILURE() << "unexpected " << kindName(static_cast<int>(kind)) << ": "
+                      << visibleLineBreaks(what).toStdString()
+                      << (script_.empty() ? std::string(" (script finished)")
+                                          : " (expected a " + std::string(kindName(static_cast<int>(script_.front().kind)))
+                                                + ": \"" + visibleLineBreaks(script_.front().text).toStdString() + "\")");
+        return false;
+    }
+    step = std::move(script_.front());
+    script_.pop_front();
+    return true;
+}
+
+MsgBoxResult ScriptedDialogs::showMessage(const QString& text, int style, const QString& title)
+{
+    const QString what = QStringLiteral("\"%1\" / \"%2\" [%3]").arg(text, title, msgBoxStyleName(style));
+    Step step;
+    if (!take(Kind::Message, what, step))
+        return msgBoxEscapeResult(style);
+    const Step* s = &step;
+    if (s->text != text || s->title != title) {
+        ++unexpected_;
+        ADD_FAILURE() << "message box differs from the script:\n  shown:    \""
+                      << visibleLineBreaks(text).toStdString() << "\" / \"" << title.toStdString()
+                      << "\"\n  expected: \"" << visibleLineBreaks(s->text).toStdString() << "\" / \""
+                      << s->title.toStdString() << '"';
+    }
+    if (s->style && *s->style != style) {
+        ADD_FAILURE() << "message box \"" << visibleLineBreaks(text).toStdString() << "\" shown as "
+                      << msgBoxStyleName(style).toStdString() << ", expected "
+                      << msgBoxStyleName(*s->style).toStdString();
+    }
+    if (!msgBoxOffers(style, s->answer)) {
+        ADD_FAILURE() << "message box \"" << visibleLineBreaks(text).toStdString() << "\" ("
+                      << msgBoxStyleName(style).toStdString() << ") has no button "
+                      << msgBoxResultName(s->answer).toStdString();
+        return msgBoxEscapeResult(style);
+    }
+    return s->answer;
+}
+
+std::optional<QString> ScriptedDialogs::showInput(const QString& prompt, const QString& title,
+                                                  const QString&)
+{
+    Step step;
+    if (!take(Kind::Input, QStringLiteral("\"%1\" / \"%2\"").arg(prompt, title), step))
+        return std::nullopt;
+    const Step* s = &step;
+    if (s->text != prompt || s->title != title) {
+        ++unexpected_;
+        ADD_FAILURE() << "input box differs from the script: \"" << visibleLineBreaks(prompt).toStdString()
+                      << "\" / \"" << title.toStdString() << "\", expected \""
+                      << visibleLineBreaks(s->text).toStdString() << "\" / \"" << s->title.toStdString() << '"';
+    }
+    return s->input;
+}
+
+std::optional<FileChoice> ScriptedDialogs::showOpen(const FileRequest& request)
+{
+    lastRequest_ = request;
+    Step step;
+    if (!take(Kind::Open, QStringLiteral("open \"%1\" %2").arg(request.title, request.filter), step))
+        return std::nullopt;
+    return step.file;
+}
+
+std::optional<FileChoice> ScriptedDialogs::showSave(const FileRequest& request)
+{
+    lastRequest_ = request;
+    Step step;
+    if (!take(Kind::Save, QStringLiteral("save \"%1\" %2").arg(request.title, request.filter), step))
+        return std::nullopt;
+    return step.file;
+}
+
+} // namespace qm::test

@@ -1,0 +1,72 @@
+#pragma once
+// Answers message boxes, input boxes and file dialogs from a script, in
+// order. Anything the script did not expect fails the running test, and so
+// does an expectation left unanswered when the script goes away.
+#include <QString>
+#include <QStringList>
+#include <deque>
+#include <optional>
+
+#include "platform/dialogs.h"
+
+namespace qm::test {
+
+class ScriptedDialogs : public qm::ui::Dialogs {
+public:
+    // Takes over qm::ui::dialogs() until destroyed.
+    ScriptedDialogs();
+    ~ScriptedDialogs() override;
+    ScriptedDialogs(const ScriptedDialogs&) = delete;
+    ScriptedDialogs& operator=(const ScriptedDialogs&) = delete;
+
+    // A message box with this text (CR LF as written) and title, answered
+    // with `answer`. With `style` given, buttons and icon must match too.
+    ScriptedDialogs& expect(const QString& text, const QString& title, qm::ui::MsgBoxResult answer,
+                            std::optional<int> style = std::nullopt);
+    // An input box with this prompt; nullopt answers Cancel.
+    ScriptedDialogs& expectInput(const QString& prompt, const QString& title,
+                                 std::optional<QString> answer);
+    // The next open or save dialog; nullopt answers Cancel.
+    ScriptedDialogs& expectOpen(std::optional<qm::ui::FileChoice> answer);
+    ScriptedDialogs& expectSave(std::optional<qm::ui::FileChoice> answer);
+
+    // Every prompt shown so far, "title: text", for diagnostics.
+    QStringList shown() const { return shown_; }
+    int unexpectedCount() const { return unexpected_; }
+    bool allAnswered() const { return script_.empty(); }
+    // The last file request seen (filter, index, title).
+    qm::ui::FileRequest lastFileRequest() const { return lastRequest_; }
+
+protected:
+    qm::ui::MsgBoxResult showMessage(const QString& text, int style, const QString& title) override;
+    std::optional<QString> showInput(const QString& prompt, const QString& title,
+                                     const QString& defaultText) override;
+    std::optional<qm::ui::FileChoice> showOpen(const qm::ui::FileRequest& request) override;
+    std::optional<qm::ui::FileChoice> showSave(const qm::ui::FileRequest& request) override;
+
+private:
+    enum class Kind { Message, Input, Open, Save };
+    struct Step {
+        Kind kind = Kind::Message;
+        QString text;
+        QString title;
+        qm::ui::MsgBoxResult answer = qm::ui::vbOK;
+        std::optional<int> style;
+        std::optional<QString> input;
+        std::optional<qm::ui::FileChoice> file;
+    };
+    // Takes the next step when it is of this kind; records a failure
+    // otherwise.
+    bool take(Kind kind, const QString& what, Step& step);
+
+    std::deque<Step> script_;
+    QStringList shown_;
+    int unexpected_ = 0;
+    qm::ui::FileRequest lastRequest_;
+    qm::ui::Dialogs* previous_ = nullptr;
+};
+
+// Text with CR and LF made visible, for failure messages.
+QString visibleLineBreaks(const QString& text);
+
+} // namespace qm::test
