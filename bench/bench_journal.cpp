@@ -1,0 +1,370 @@
+// Journal rebuild benchmark.
+//
+//   cmake -S . -B build-bench -DQM_BUILD_BENCH=ON -DCMAKE_BUILD_TYPE=Release
+//   cmake --build build-bench --target bench_journal -j3
+//   ./build-bench/bench_journal [runs] [folder]
+//
+//   runs: timed repetitions, default 3; folder: keep company.db and GJ.txt
+//   there instead of a temporary folder (an existing company.db is reused).
+//
+// Builds the company of a busy small business over five years in a
+// temporary SQLite file, then times the full journal rebuild beside a bare
+// SQLite read of the same rows and columns, and prints both (best of the
+// runs) and their ratio. The aim is a rebuild within twice the bare read.
+#include "database/schema.h"
+#include "ledger/journalbuilder.h"
+#include "platform/data.h"
+#include "platform/money.h"
+#include "platform/textfile.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <random>
+#include <vector>
+
+namespace {
+
+struct Volumes {
+    int invoices = 50000;
+    int invoiceItems = 200000;
+    int receipts = 40000;
+    int creditMemos = 2000;
+    int payments = 12000;     // bank transactions of type P
+    int deposits = 6000;      // bank transactions of type D
+    int depositItems = 30000;
+    int paychecks = 2000;     // each also a bank transaction of type E
+    int vendorInvoices = 10000;
+    int vendorInvoiceItems = 40000;
+    int vendorReturns = 500;
+    int vendorReturnItems = 2000;
+    int journalRows = 5000;
+};
+
+// A prepared INSERT of text values, bound by position.
+class Inserter {
+public:
+    Inserter(sqlite3* db, const char* table, const QStringList& columns) : db_(db)
+    {
+        QStringList marks;
+        for (int i = 0; i < columns.size(); ++i)
+            marks << QStringLiteral("?");
+        const QByteArray sql = QStringLiteral("INSERT INTO \"%1\" (%2) VALUES (%3)")
+                                   .arg(QString::fromLatin1(table), columns.join(u','), marks.join(u','))
+                                   .toUtf8();
+        if (sqlite3_prepare_v2(db_, sql.constData(), -1, &st_, nullptr) != SQLITE_OK) {
+            std::fprintf(stderr, "prepare failed: %s\n", sqlite3_errmsg(db_));
+            std::exit(2);
+        }
+    }
+    ~Inserter() { sqlite3_finalize(st_); }
+
+    void row(const QStringList& values)
+    {
+        std::vector<QByteArray> keep;
+        keep.reserve(values.size());
+        for (int i = 0; i < values.size(); ++i) {
+            keep.push_back(values[i].toUtf8());
+            sqlite3_bind_text(st_, i + 1, keep.back().constData(), int(keep.back().size()),
+                              SQLITE_TRANSIENT);
+        }
+        if (sqlite3_step(st_) != SQLITE_DONE) {
+            std::fprintf(stderr, "insert failed: %s\n", sqlite3_errmsg(db_));
+            std::exit(2);
+        }
+        sqlite3_reset(st_);
+    }
+
+private:
+    sqlite3* db_;
+    sqlite3_stmt* st_ = nullptr;
+};
+
+class Maker {
+public:
+    QString number(int n) const { return QStringLiteral("%1").arg(n, 10, 10, QLatin1Char('0')); }
+    QString item(int n) const { return QStringLiteral("%1").arg(n, 4, 10, QLatin1Char('0')); }
+    // Stored money text: 1,234.56
+    QString money(qint64 cents) const { return qm::Money::fromRaw(cents * 100).toMoneyText(); }
+    qint64 cents(int lo, int hi) { return std::uniform_int_distribution<qint64>(lo, hi)(rng_); }
+    QDate day() { return start_.addDays(std::uniform_int_distribution<int>(0, 5 * 365 - 1)(rng_)); }
+    QString sortText(const QDate& d) const { return d.toString(QStringLiteral("yyyyMMdd")); }
+    QString shortText(const QDate& d) const { return d.toString(QStringLiteral("MM/dd/yy")); }
+    QString customer() { return pick(customers_); }
+    QString vendor() { return pick(vendors_); }
+    QString expense() { return pick(expenses_); }
+
+private:
+    QString pick(const QStringList& l)
+    {
+        return l[std::uniform_int_distribution<int>(0, int(l.size()) - 1)(rng_)];
+    }
+    std::mt19937 rng_{20240601};
+    QDate start_{2019, 1, 1};
+    QStringList customers_{"Acme Tool Co", "Bay Cafe", "Harbor Marine Supply", "Kessler & Daughters Bakery",
+                           "North Ridge Veterinary Clinic", "Pine Street Dental Group", "Riverside Auto Body",
+                           "Summit Landscaping and Snow Removal", "Westgate Property Management LLC",
+                           "O`Connor Family Farms"};
+    QStringList vendors_{"Acme Supply", "Bay Paper Products", "Central Electric Wholesale",
+                         "Delta Freight Lines", "Evergreen Office Furniture", "Fulton Packaging Inc"};
+    QStringList expenses_{"514 Store Supplies Expense", "520 Rent Expense", "131 Merchandise Inventory",
+                          "530 Utilities Expense", "150 Equipment", "540 Repairs and Maintenance"};
+};
+
+void generate(sqlite3* db, const Volumes& v)
+{
+    Maker m;
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+
+    {
+        Inserter ins(db, "Invoices", {"strNumber", "Invoice", "DateSort", "DateCreated", "CustomerName",
+                                      "Address", "City", "SubTotal", "Discount", "Shipping", "SalesTax",
+                                      "TotalAmnt", "TotalPaid", "TotalDue", "Notes"});
+        Inserter items(db, "InvoiceItems", {"InvoiceNumber", "strNumber", "DateSort", "DateItem",
+                                            "ItemName", "Description", "Quantity", "UnitPrice", "Amount"});
+        const int perInvoice = v.invoiceItems / v.invoices;
+        for (int i = 1; i <= v.invoices; ++i) {
+            const QDate d = m.day();
+            qint64 sub = 0;
+            for (int k = 1; k <= perInvoice; ++k) {
+                const qint64 amount = m.cents(500, 50000);
+                sub += amount;
+                items.row({m.number(i), m.item(k), m.sortText(d), m.shortText(d), "Widget", "Blue widget",
+                           "1", m.money(amount), m.money(amount)});
+            }
+            const qint64 disc = sub / 20, ship = m.cents(0, 2500), tax = sub * 7 / 100;
+            const qint64 total = sub - disc + ship + tax;
+            ins.row({m.number(i), QStringLiteral("I-%1").arg(i), m.sortText(d), m.shortText(d),
+                              m.customer(), "12 Main Street", "Springfield", m.money(sub), m.money(disc),
+                              m.money(ship), m.money(tax), m.money(total), m.money(total), "0.00", " "});
+        }
+    }
+    {
+        Inserter ins(db, "Receipts", {"strNumber", "Receipt", "DateSort", "DateCreated", "CustomerName",
+                                      "ReceiptType", "Invoice", "SubTotal", "Discount", "Shipping",
+                                      "SalesTax", "TotalAmnt", "Undeposited"});
+        for (int i = 1; i <= v.receipts; ++i) {
+            const QDate d = m.day();
+            const qint64 sub = m.cents(1000, 200000), tax = sub * 7 / 100;
+            const bool cash = i % 4 == 0;
+            ins.row({m.number(i), QStringLiteral("R-%1").arg(i), m.sortText(d), m.shortText(d), m.customer(),
+                     cash ? "Cash Sales Receipt" : "Payment Receipt",
+                     cash ? QStringLiteral(" ") : QStringLiteral("I-%1").arg(i), m.money(sub), " ", " ",
+                     m.money(tax), m.money(sub + tax), "No"});
+        }
+    }
+    {
+        Inserter ins(db, "CreditMemos", {"strNumber", "CreditMemo", "DateSort", "DateCreated",
+                                         "CustomerName", "Invoice", "SubTotal", "Discount", "Shipping",
+                                         "SalesTax", "TotalAmnt"});
+        for (int i = 1; i <= v.creditMemos; ++i) {
+            const QDate d = m.day();
+            const qint64 sub = m.cents(500, 20000), tax = sub * 7 / 100;
+            ins.row({m.number(i), QStringLiteral("C-%1").arg(i), m.sortText(d), m.shortText(d), m.customer(),
+                     QStringLiteral("I-%1").arg(i), m.money(sub), " ", " ", m.money(tax), m.money(sub + tax)});
+        }
+    }
+    {
+        Inserter bank(db, "BankTrans", {"strNumber", "BankTrans", "BankAccount", "Type", "DateSort",
+                                        "DateTrans", "NumberTrans", "Payee", "Account", "Payment", "Deposit"});
+        Inserter items(db, "BankDeposits", {"BankTrans", "strNumber", "BankAccount", "DateSort", "DateTrans",
+                                            "DocRef", "Payee", "Account", "Amount"});
+        Inserter pay(db, "Paychecks", {"strNumber", "BankNumber", "BankAccount", "DateSort", "DatePaycheck",
+                                       "Employee", "GrossWages", "EICAdvance", "FICA", "FedIncomeTax",
+                                       "StateIncomeTax", "Dental", "K401plan", "NetWages"});
+        int n = 0;
+        for (int i = 1; i <= v.payments; ++i) {
+            const QDate d = m.day();
+            ++n;
+            bank.row({m.number(n), QStringLiteral("Bt-%1").arg(n), "101 Checking", "P",
+                                   m.sortText(d), m.shortText(d), QString::number(1000 + i), m.vendor(),
+                                   m.expense(), m.money(m.cents(1000, 300000)), " "});
+        }
+        const int perDeposit = v.depositItems / v.deposits;
+        for (int i = 1; i <= v.deposits; ++i) {
+            const QDate d = m.day();
+            ++n;
+            qint64 total = 0;
+            for (int k = 1; k <= perDeposit; ++k) {
+                const qint64 amount = m.cents(1000, 100000);
+                total += amount;
+                items.row({m.number(n), m.item(k), "101 Checking", m.sortText(d), m.shortText(d),
+                           QStringLiteral("R-%1").arg(i * perDeposit + k), m.customer(),
+                           "103 Undeposited Funds", m.money(amount)});
+            }
+            bank.row({m.number(n), QStringLiteral("Bt-%1").arg(n), "101 Checking", "D", m.sortText(d),
+                      m.shortText(d), " ", " ", " ", " ", m.money(total)});
+        }
+        for (int i = 1; i <= v.paychecks; ++i) {
+            const QDate d = m.day();
+            ++n;
+            const qint64 gross = m.cents(80000, 400000);
+            const qint64 fica = gross * 765 / 10000, fed = gross / 10, state = gross / 25, dental = 1500,
+                         k401 = gross / 20;
+            const qint64 net = gross - fica - fed - state - dental - k401;
+            bank.row({m.number(n), QStringLiteral("Bt-%1").arg(n), "101 Checking", "E", m.sortText(d),
+                      m.shortText(d), QString::number(5000 + i), "Employee", " ", m.money(net), " "});
+            pay.row({m.number(i), m.number(n), "101 Checking", m.sortText(d), m.shortText(d),
+                     QStringLiteral("Employee%1, Pat").arg(i % 12), m.money(gross), " ",
+                     "(" + m.money(fica) + ")", "(" + m.money(fed) + ")", "(" + m.money(state) + ")",
+                     "(" + m.money(dental) + ")", "(" + m.money(k401) + ")", m.money(net)});
+        }
+    }
+    const auto vendorDocs = [&](const char* headerTable, const char* displayColumn, const char* prefix,
+                                const char* itemTable, const char* linkColumn, int docs, int itemRows) {
+        Inserter ins(db, headerTable, {"strNumber", displayColumn, "DateSort", "DateCreated", "VendorName",
+                                       "SubTotal", "Discount", "Shipping", "SalesTax", "TotalAmnt"});
+        Inserter items(db, itemTable, {linkColumn, "strNumber", "DateSort", "DateItem", "ItemName",
+                                       "Quantity", "UnitPrice", "Amount", "Account"});
+        const int per = itemRows / docs;
+        for (int i = 1; i <= docs; ++i) {
+            const QDate d = m.day();
+            qint64 sub = 0;
+            for (int k = 1; k <= per; ++k) {
+                const qint64 amount = m.cents(500, 80000);
+                sub += amount;
+                items.row({m.number(i), m.item(k), m.sortText(d), m.shortText(d), "Carton", "1",
+                           m.money(amount), m.money(amount), m.expense()});
+            }
+            const qint64 ship = m.cents(0, 3000), tax = sub * 7 / 100;
+            ins.row({m.number(i), QStringLiteral("%1%2").arg(QLatin1String(prefix)).arg(i), m.sortText(d),
+                     m.shortText(d), m.vendor(), m.money(sub), " ", m.money(ship), m.money(tax),
+                     m.money(sub + ship + tax)});
+        }
+    };
+    vendorDocs("VendorInvoices", "Invoice", "VI-", "VendorInvoiceItems", "InvoiceNumber", v.vendorInvoices,
+               v.vendorInvoiceItems);
+    vendorDocs("VendorReturns", "VendorReturn", "VR-", "VendorReturnItems", "VendorReturn", v.vendorReturns,
+               v.vendorReturnItems);
+    {
+        Inserter ins(db, "GeneralJournal", {"strNumber", "DateSort", "DateTrans", "DocRef", "Description",
+                                            "Explanation", "AmountSort", "Amount"});
+        for (int i = 1; i <= v.journalRows; i += 2) {
+            const QDate d = m.day();
+            const qint64 c = m.cents(1000, 500000);
+            const QString ref = QStringLiteral("GJ-%1").arg((i + 1) / 2);
+            ins.row({m.number(i), m.sortText(d), m.shortText(d), ref, "301 Owner Draw", "Monthly draw",
+                     " ", "(" + m.money(c) + ")"});
+            ins.row({m.number(i + 1), m.sortText(d), m.shortText(d), ref, "101 Checking", "Monthly draw",
+                     " ", "(" + m.money(c) + ")"});
+        }
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+// The rows and columns the rebuild reads, read and touched and nothing more.
+qint64 bareRead(sqlite3* db)
+{
+    static const char* const sources[] = {
+        "SELECT DateSort,DateTrans,DocRef,Description,Explanation,Amount FROM GeneralJournal "
+         "WHERE NOT (strNumber = ?)",
+        "SELECT BankTrans,BankAccount,DateSort,DateTrans,DocRef,Payee,Account,Amount FROM BankDeposits "
+         "WHERE NOT (strNumber = ?)",
+        "SELECT Type,Payment,BankTrans,BankAccount,DateSort,DateTrans,Payee,NumberTrans,Account "
+         "FROM BankTrans WHERE NOT (strNumber = ?)",
+        "SELECT strNumber,DateSort,DatePaycheck,Employee,BankAccount,BankNumber,GrossWages,EICAdvance,"
+         "FICA,FedIncomeTax,StateIncomeTax,LocalIncomeTax,Dental,Medical,K401plan,MedicalReimb,ChildCare,"
+         "OtherDeductions,OtherContrib,NetWages FROM Paychecks WHERE NOT (strNumber = ?)",
+        "SELECT Invoice,DateSort,DateCreated,CustomerName,SubTotal,Discount,Shipping,SalesTax,TotalAmnt "
+         "FROM Invoices WHERE NOT (strNumber = ?)",
+        "SELECT Receipt,DateSort,DateCreated,CustomerName,ReceiptType,SubTotal,Discount,Shipping,SalesTax,"
+         "TotalAmnt FROM Receipts WHERE NOT (strNumber = ?)",
+        "SELECT CreditMemo,DateSort,DateCreated,CustomerName,SubTotal,Discount,Shipping,SalesTax,TotalAmnt "
+         "FROM CreditMemos WHERE NOT (strNumber = ?)",
+        "SELECT strNumber,Invoice,DateSort,DateCreated,VendorName,Discount,Shipping,SalesTax,TotalAmnt "
+         "FROM VendorInvoices WHERE NOT (strNumber = ?)",
+        "SELECT InvoiceNumber,DateSort,DateItem,Account,Amount FROM VendorInvoiceItems "
+         "WHERE NOT (InvoiceNumber = ?)",
+        "SELECT strNumber,VendorReturn,DateSort,DateCreated,VendorName,Discount,Shipping,SalesTax,TotalAmnt "
+         "FROM VendorReturns WHERE NOT (strNumber = ?)",
+        "SELECT VendorReturn,DateSort,DateItem,Account,Amount FROM VendorReturnItems "
+         "WHERE NOT (VendorReturn = ?)",
+    };
+    qint64 bytes = 0;
+    for (const char* sql : sources) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, "", 0, SQLITE_STATIC);
+        const int n = sqlite3_column_count(st);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < n; ++c) {
+                const unsigned char* t = sqlite3_column_text(st, c);
+                const int len = sqlite3_column_bytes(st, c);
+                bytes += len + (t ? t[0] : 0);
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    return bytes;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
+
+    QTemporaryDir temp;
+    const QString folder = argc > 2 ? QString::fromLocal8Bit(argv[2]) : temp.path();
+    if (folder.isEmpty() || !qm::files::folderExists(folder)) {
+        std::fprintf(stderr, "no folder to work in\n");
+        return 2;
+    }
+    const QString dbPath = folder + QStringLiteral("/company.db");
+    const QString gjPath = folder + QStringLiteral("/GJ.txt");
+
+    QElapsedTimer t;
+    t.start();
+    const bool reuse = qm::files::exists(dbPath);
+    qm::data::Connection db = qm::data::Connection::createFile(dbPath);
+    if (!reuse) {
+        for (const QString& sql : qm::database::schemaStatements())
+            db.execute(sql);
+        generate(db.handle(), Volumes{});
+        std::printf("generated company in %.1f s (%.1f MB)\n", t.elapsed() / 1000.0,
+                    qm::files::size(dbPath) / 1048576.0);
+    }
+
+    bareRead(db.handle()); // warm the page cache for both
+    qint64 bestRead = -1, bestPostings = -1, bestRebuild = -1, lines = 0;
+    for (int i = 0; i < runs; ++i) {
+        t.restart();
+        const qint64 bytes = bareRead(db.handle());
+        const qint64 readNs = t.nsecsElapsed();
+        t.restart();
+        const qsizetype posted = qm::ledger::readJournal(db).size();
+        const qint64 postingsNs = t.nsecsElapsed();
+        t.restart();
+        const qm::ledger::RebuildResult r = qm::ledger::rebuildJournal(db, gjPath);
+        const qint64 rebuildNs = t.nsecsElapsed();
+        if (!r.ok) {
+            std::fprintf(stderr, "rebuild failed: %s\n", qPrintable(r.error));
+            return 1;
+        }
+        lines = r.lineCount;
+        std::printf("run %d: bare read %.0f ms (%lld bytes), postings in memory %.0f ms (%lld lines), "
+                    "rebuild %.0f ms\n",
+                    i + 1, readNs / 1e6, static_cast<long long>(bytes), postingsNs / 1e6,
+                    static_cast<long long>(posted), rebuildNs / 1e6);
+        bestRead = bestRead < 0 ? readNs : std::min(bestRead, readNs);
+        bestPostings = bestPostings < 0 ? postingsNs : std::min(bestPostings, postingsNs);
+        bestRebuild = bestRebuild < 0 ? rebuildNs : std::min(bestRebuild, rebuildNs);
+    }
+    std::printf("journal: %lld lines, %.1f MB\n", static_cast<long long>(lines),
+                qm::files::size(gjPath) / 1048576.0);
+    std::printf("best bare read:          %.0f ms\n"
+                "best postings in memory: %.0f ms (read, postings; no scrambling, no file)\n"
+                "best rebuild:            %.0f ms (read, postings, scrambling, GJ.txt written)\n"
+                "ratio rebuild / read:    %.2f (aim: 2.00 or less)\n",
+                bestRead / 1e6, bestPostings / 1e6, bestRebuild / 1e6,
+                double(bestRebuild) / double(bestRead));
+    return 0;
+}

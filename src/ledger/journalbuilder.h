@@ -1,0 +1,41 @@
+#pragma once
+// The rebuild of the journal file: every posting of the company, derived
+// from the transaction tables in one pass (one query per table) and written
+// scrambled, one line each, in source order.
+#include "ledger/postings.h"
+
+#include <QString>
+#include <functional>
+
+namespace qm::data {
+class Connection;
+}
+
+namespace qm::ledger {
+
+// Called with 5, 10, 20, 40, 50, 70, 80, 85, 90 and 100 as the run passes
+// its sources; never falls.
+using Progress = std::function<void(int percent)>;
+
+struct RebuildResult {
+    bool ok = false;
+    qint64 lineCount = 0;
+    QString error; // why the run failed; empty when ok
+};
+
+// Every journal line in file order, before scrambling: general journal,
+// deposit items, payments, paychecks, invoices, receipts, credit memos,
+// vendor invoices, vendor returns. Throws (data::DataError or
+// std::runtime_error) when a table cannot be read.
+JournalLines readJournal(const data::Connection& connection, const Progress& progress = {});
+
+// Replaces outputPath with the scrambled lines. The file is written whole
+// or not at all; a failed run also removes an older file, so no stale or
+// partial books stay behind and the next run starts afresh.
+RebuildResult rebuildJournal(const data::Connection& connection, const QString& outputPath,
+                             const Progress& progress = {});
+// Opens the company named by a "FILEDSN=..." connection text first.
+RebuildResult rebuildJournal(const QString& connectString, const QString& outputPath,
+                             const Progress& progress = {});
+
+} // namespace qm::ledger

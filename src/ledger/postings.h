@@ -1,0 +1,142 @@
+#pragma once
+// Postings of the books: each source document becomes a fixed set of journal
+// lines. Plain functions over rows already read; the rebuild (journalbuild.h)
+// reads the tables and writes the lines to the journal file.
+//
+// Row members carry the column names. An unset (NULL) column is read as the
+// empty text: every posting treats the two alike.
+#include "platform/money.h"
+
+#include <QHash>
+#include <QString>
+#include <QVector>
+#include <optional>
+
+namespace qm::ledger {
+
+struct JournalLine {
+    QString dateSort;
+    QString dateTrans;
+    QString docRef;
+    QString description;
+    QString explanation;
+    QString amount; // plain numeric text; stored money text on copied entries
+
+    // The six fields joined by "|", before scrambling.
+    QString text() const;
+    // The same appended to out (a rebuild reuses one buffer for every line).
+    void appendText(QString& out) const;
+    friend bool operator==(const JournalLine&, const JournalLine&) = default;
+};
+using JournalLines = QVector<JournalLine>;
+
+// --- Rules shared by every source -------------------------------------------
+
+// Absolute value of a numeric money text (grouping, parentheses, leading
+// minus); zero for the blank, the empty text and anything not numeric.
+Money columnAmount(const QString& moneyText);
+
+// The number before the first blank of an account text ("401.1 Sales
+// Returns" gives 401.1). None when there is no blank at the second or a later
+// position or the part before it is not numeric.
+std::optional<Money> accountNumber(const QString& accountText);
+
+// Accounts 100 to below 200 take a positive amount as a debit; every other
+// account, and an account text without a number, as a credit.
+bool isDebitPositive(const QString& accountText);
+
+// --- Source rows -------------------------------------------------------------
+// Members default to empty so a row can name only the columns it sets.
+
+struct GeneralJournalRow {
+    QString DateSort{}, DateTrans{}, DocRef{}, Description{}, Explanation{}, Amount{};
+};
+
+struct BankDepositRow { // one deposit item
+    QString BankTrans{}; // record number of the deposit's BankTrans row
+    QString BankAccount{}, DateSort{}, DateTrans{}, DocRef{}, Payee{}, Account{}, Amount{};
+};
+
+struct BankTransRow {
+    QString Type{}, Payment{}, BankTrans{}, BankAccount{}, DateSort{}, DateTrans{}, Payee{};
+    QString NumberTrans{}, Account{};
+};
+
+struct PaycheckRow {
+    QString strNumber{}, DateSort{}, DatePaycheck{}, Employee{}, BankAccount{}, BankNumber{};
+    QString GrossWages{}, EICAdvance{}, FICA{}, FedIncomeTax{}, StateIncomeTax{}, LocalIncomeTax{};
+    QString Dental{}, Medical{}, K401plan{}, MedicalReimb{}, ChildCare{}, OtherDeductions{};
+    QString OtherContrib{}, NetWages{};
+};
+
+struct InvoiceRow {
+    QString Invoice{}, DateSort{}, DateCreated{}, CustomerName{};
+    QString SubTotal{}, Discount{}, Shipping{}, SalesTax{}, TotalAmnt{};
+};
+
+struct ReceiptRow {
+    QString Receipt{}, DateSort{}, DateCreated{}, CustomerName{}, ReceiptType{};
+    QString SubTotal{}, Discount{}, Shipping{}, SalesTax{}, TotalAmnt{};
+};
+
+struct CreditMemoRow {
+    QString CreditMemo{}, DateSort{}, DateCreated{}, CustomerName{};
+    QString SubTotal{}, Discount{}, Shipping{}, SalesTax{}, TotalAmnt{};
+};
+
+struct VendorInvoiceRow {
+    QString strNumber{}, Invoice{}, DateSort{}, DateCreated{}, VendorName{};
+    QString Discount{}, Shipping{}, SalesTax{}, TotalAmnt{};
+};
+
+struct VendorInvoiceItemRow {
+    QString InvoiceNumber{}, DateSort{}, DateItem{}, Account{}, Amount{};
+};
+
+struct VendorReturnRow {
+    QString strNumber{}, VendorReturn{}, DateSort{}, DateCreated{}, VendorName{};
+    QString Discount{}, Shipping{}, SalesTax{}, TotalAmnt{};
+};
+
+struct VendorReturnItemRow {
+    QString VendorReturn{}, DateSort{}, DateItem{}, Account{}, Amount{};
+};
+
+// Item rows grouped by their header link (InvoiceNumber / VendorReturn as
+// stored), each group in read order.
+using VendorInvoiceItems = QHash<QString, QVector<VendorInvoiceItemRow>>;
+using VendorReturnItems = QHash<QString, QVector<VendorReturnItemRow>>;
+
+// --- Postings ----------------------------------------------------------------
+
+// One line, every field as stored.
+JournalLine generalJournalPosting(const GeneralJournalRow& row);
+
+// Bank line, then the line of the account the money came from.
+JournalLines bankDepositPostings(const BankDepositRow& row);
+
+// Payments only (Type "P", Payment numeric and above zero): bank line, then
+// the line of the account paid. Any other row gives nothing.
+JournalLines bankPaymentPostings(const BankTransRow& row);
+
+// Nine lines from the amounts stored on the paycheck. Wages expense is the
+// gross less the earned income credit advance (the gross includes it), and
+// the withheld FICA is the stored amount, so the entry balances and does not
+// move when the tax table changes. The stored FICA is one amount; it goes to
+// the social security line and the Medicare line carries 0.
+JournalLines paycheckPostings(const PaycheckRow& row);
+
+JournalLines invoicePostings(const InvoiceRow& row);
+// "Payment Receipt" 2 lines, "Cash Sales Receipt" 4, any other type none.
+JournalLines receiptPostings(const ReceiptRow& row);
+JournalLines creditMemoPostings(const CreditMemoRow& row);
+
+// The whole source: four lines per header and one per item row, documents in
+// ascending record number text, each document's header lines before its
+// item lines. Items whose header is missing are posted under their own link.
+JournalLines vendorInvoicePostings(const QVector<VendorInvoiceRow>& headers,
+                                   const VendorInvoiceItems& items);
+JournalLines vendorReturnPostings(const QVector<VendorReturnRow>& headers,
+                                  const VendorReturnItems& items);
+
+} // namespace qm::ledger
