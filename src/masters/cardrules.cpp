@@ -1,0 +1,94 @@
+#include "masters/cardrules.h"
+
+#include <cmath>
+
+#include "platform/usformat.h"
+
+namespace qm::masters {
+
+QStringList listEntries()
+{
+    QStringList out{kListAllAlphabetical};
+    for (char c = 'A'; c <= 'Z'; ++c)
+        out << QString(QLatin1Char(c));
+    return out;
+}
+
+Statement allRowsStatement(const QString& table)
+{
+    return {QStringLiteral("Select * From %1 Where Not(strNumber = '')").arg(table), {}};
+}
+
+std::optional<Statement> listStatement(const QString& table, const QString& nameColumn,
+                                       const QString& entry)
+{
+    if (entry == kListAllAlphabetical)
+        return allRowsStatement(table);
+    if (entry.size() != 1)
+        return std::nullopt;
+    return Statement{QStringLiteral("Select * From %1 Where (%2 LIKE ? || '%')").arg(table, nameColumn),
+                     {entry}};
+}
+
+Statement searchStatement(const QString& table, const QList<SearchTerm>& terms)
+{
+    QStringList conditions;
+    QVariantList params;
+    for (const SearchTerm& t : terms) {
+        const QString text = t.text.trimmed();
+        if (text.isEmpty())
+            continue;
+        conditions << QStringLiteral("(%1 LIKE '%' || ? || '%')").arg(t.column);
+        params << text;
+    }
+    if (conditions.isEmpty())
+        return {QStringLiteral("SELECT * FROM %1 WHERE (strNumber = '')").arg(table), {}};
+    return {QStringLiteral("SELECT * FROM %1 WHERE ").arg(table) + conditions.join(QStringLiteral(" AND ")),
+            params};
+}
+
+QString numbersStatement(const QString& table)
+{
+    return QStringLiteral("SELECT strNumber FROM %1 WHERE Not(strNumber = '') ").arg(table);
+}
+
+std::optional<QString> nextRecordNumber(const QStringList& numbers)
+{
+    constexpr double kLargest = 9999999999.0;
+    double largest = 0;
+    for (const QString& n : numbers) {
+        const auto v = us::toDouble(n);
+        if (!v || !std::isfinite(*v))
+            continue;
+        largest = std::max(largest, double(us::roundHalfEven(*v)));
+    }
+    if (largest >= kLargest)
+        return std::nullopt;
+    return QString::number(qint64(largest) + 1).rightJustified(10, QLatin1Char('0'));
+}
+
+QString positionCaption(int absolutePosition)
+{
+    return absolutePosition > 0 ? QString::number(absolutePosition) : QStringLiteral("0");
+}
+
+QString recordCountText(const QString& caption, int count)
+{
+    return caption + QStringLiteral(" of ") + QString::number(count);
+}
+
+QList<QPair<QString, QString>> newRowValues(const QStringList& columns, const QString& number)
+{
+    QList<QPair<QString, QString>> out;
+    for (const QString& c : columns) {
+        if (c == QLatin1String("strNumber"))
+            out.append({c, number});
+        else if (c == QLatin1String("Country"))
+            out.append({c, QStringLiteral("USA")});
+        else
+            out.append({c, QStringLiteral(" ")});
+    }
+    return out;
+}
+
+} // namespace qm::masters

@@ -1,0 +1,133 @@
+#include "masters/frmvendoritems.h"
+
+#include "app/defaultcache.h"
+#include "masters/itemaccounts.h"
+#include "platform/dialogs.h"
+
+namespace qm::masters {
+
+namespace {
+const QString kChartPrompt = QStringLiteral("Chart of Accounts");
+}
+
+frmVendorItems::frmVendorItems(QWidget* parent)
+    : CardFileForm(vendorItemsConfig(), parent)
+{
+    accountField_ = fieldIndex(QStringLiteral("Account"));
+    itemNameField_ = fieldIndex(QStringLiteral("ItemName"));
+}
+
+void frmVendorItems::fillPickLists()
+{
+    qm::ui::ComboBox* accounts = fieldCombo(accountField_);
+    qm::ui::ComboBox* accountSearch = nullptr;
+    qm::ui::ComboBox* categorySearch = nullptr;
+    for (int i = 0; i < config().search.size(); ++i) {
+        if (config().search.at(i).column == QLatin1String("Account"))
+            accountSearch = searchCombo(i);
+        else if (config().search.at(i).column == QLatin1String("Category"))
+            categorySearch = searchCombo(i);
+    }
+    for (qm::ui::ComboBox* box : {accounts, accountSearch}) {
+        box->clear();
+        box->setText(kChartPrompt);
+    }
+
+    const data::QueryResult chart =
+        connection().query(QStringLiteral("Select * From ChartofAccounts Where Not(AccountNumber = '') "));
+    QList<ChartRow> rows;
+    for (int r = 0; r < chart.rows.size(); ++r)
+        rows.append({chart.text(r, QStringLiteral("AccountNumber")), chart.text(r, QStringLiteral("AccountType")),
+                     chart.text(r, QStringLiteral("AccountCategory")),
+                     chart.text(r, QStringLiteral("AccountDescription"))});
+    sortChartRows(rows);
+    const AccountListing listing = buildAccountListing(rows);
+    addListItems(accounts, listing.lines);
+    addListItems(accountSearch, listing.lines);
+    AccountList = listing.accountList;
+
+    const QStringList categories = cacheEntries(app::DefaultArray, app::DefaultArrayCount,
+                                                QStringLiteral("VendorItemCategory|"), CacheEntry::WholeRest);
+    addListItems(fieldCombo(fieldIndex(QStringLiteral("Category"))), categories);
+    addListItems(categorySearch, categories);
+}
+
+bool frmVendorItems::checkAccount()
+{
+    if (accountAccepted(AccountList, fieldText(accountField_)))
+        return true;
+    qm::ui::msgBox(kAccountMessage, qm::ui::vbOKOnly | qm::ui::vbExclamation, kAccountTitle);
+    setFieldText(accountField_, AccountAtFocus);
+    return false;
+}
+
+void frmVendorItems::fieldGotFocus(int field)
+{
+    if (field != accountField_) {
+        CardFileForm::fieldGotFocus(field);
+        return;
+    }
+    AccountAtFocus = fieldText(field);
+}
+
+void frmVendorItems::fieldClick(int field)
+{
+    if (field != accountField_) {
+        CardFileForm::fieldClick(field);
+        return;
+    }
+    if (!checkAccount())
+        return;
+    CardFileForm::fieldClick(field);
+    UpdateItemAccounts();
+}
+
+void frmVendorItems::fieldValidate(int field, bool& cancel)
+{
+    if (field != accountField_) {
+        CardFileForm::fieldValidate(field, cancel);
+        return;
+    }
+    if (checkAccount())
+        return;
+    UpdateItemAccounts();
+    cancel = true;
+}
+
+bool frmVendorItems::beforeSave()
+{
+    return checkAccount();
+}
+
+void frmVendorItems::afterSave(bool saved)
+{
+    // Only an account that was stored reaches the purchase rows.
+    if (saved && hasCurrentRow())
+        UpdateItemAccounts(recordset().field(QStringLiteral("ItemName")),
+                           recordset().field(QStringLiteral("Account")));
+}
+
+void frmVendorItems::rowShown()
+{
+    // A refused account goes back to the one of the row shown, never to
+    // an account of a row shown before.
+    AccountAtFocus = fieldText(accountField_);
+}
+
+void frmVendorItems::UpdateItemAccounts()
+{
+    UpdateItemAccounts(cleaned(Cleaner::Text, fieldText(itemNameField_)),
+                       cleaned(Cleaner::Text, fieldText(accountField_)));
+}
+
+void frmVendorItems::UpdateItemAccounts(const QString& itemName, const QString& account)
+{
+    qm::ui::WaitCursor wait;
+    try {
+        rewriteItemAccounts(connection(), itemName, account);
+    } catch (const data::DataError&) {
+        // the rows keep their accounts; the next save of the item tries again
+    }
+}
+
+} // namespace qm::masters

@@ -1,0 +1,41 @@
+#pragma once
+// The items bought from vendors, each with the account its purchases are
+// booked to. The account must be one of the chart's (or part of one), and
+// a saved item's account is carried into the purchase rows of that item.
+#include "masters/cardfileform.h"
+
+namespace qm::masters {
+
+class frmVendorItems : public CardFileForm {
+    Q_OBJECT
+public:
+    explicit frmVendorItems(QWidget* parent = nullptr);
+
+    // Every account text of the chart followed by "|", as read at load.
+    QString accountList() const { return AccountList; }
+
+protected:
+    QString listFilter() const override { return QString(); }
+    QString clearedSearchText() const override { return kBlank; }
+    void fillPickLists() override;
+    void fieldGotFocus(int field) override;
+    void fieldValidate(int field, bool& cancel) override;
+    void fieldClick(int field) override;
+    bool beforeSave() override;
+    void afterSave(bool saved) override;
+    void rowShown() override;
+
+private:
+    // The account check; on failure the message and the earlier account back.
+    bool checkAccount();
+    // The shown account into the purchase rows of the shown item.
+    void UpdateItemAccounts();
+    void UpdateItemAccounts(const QString& itemName, const QString& account);
+
+    int accountField_ = -1;
+    int itemNameField_ = -1;
+    QString AccountList;
+    QString AccountAtFocus;
+};
+
+} // namespace qm::masters

@@ -1,0 +1,10 @@
+#include "masters/frmvendors.h"
+
+namespace qm::masters {
+
+frmVendors::frmVendors(QWidget* parent)
+    : CardFileForm(vendorsConfig(), parent)
+{
+}
+
+} // namespace qm::masters

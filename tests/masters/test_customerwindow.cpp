@@ -1,0 +1,227 @@
+#include "masters/frmcustomers.h"
+#include "masters/frmvendors.h"
+#include "masters_fixture.h"
+#include "platform/datagrid.h"
+
+using namespace qm::test;
+using qm::masters::frmCustomers;
+using qm::masters::frmVendors;
+
+namespace {
+
+struct CustomerWindow : MastersWindowTest {
+    void SetUp() override
+    {
+        MastersWindowTest::SetUp();
+        insert("Customers", {{"strNumber", "0000000001"}, {"CustomerName", "Baker Supply"}, {"City", "Austin"},
+                             {"StateProvince", "TX"}, {"Country", "USA"}});
+        insert("Customers", {{"strNumber", "0000000002"}, {"CustomerName", "Acme Tools"}, {"City", "Dallas"},
+                             {"StateProvince", "TX"}});
+        insert("Customers", {{"strNumber", "0000000003"}, {"CustomerName", "Carter & Sons"}, {"City", "Austin"},
+                             {"StateProvince", "MN"}});
+    }
+
+    QString stored(const QString& column, const QString& number) const
+    {
+        return cell(QStringLiteral("SELECT %1 FROM Customers WHERE strNumber = ?").arg(column), {number});
+    }
+};
+
+TEST_F(CustomerWindow, NewEditNavigateSearchAndDelete)
+{
+    frmCustomers& w = open<frmCustomers>();
+    auto* name = w.editField("CustomerName");
+    auto* phone = w.editField("PhoneMain");
+
+    // Opens on the list, every customer in name order.
+    EXPECT_EQ(w.framePage(), w.FrameList);
+    EXPECT_EQ(w.LabelRecordCount->caption(), "1 of 3");
+    EXPECT_EQ(textOf(name), "Acme Tools");
+    EXPECT_EQ(w.DataGrid1->gridModel()->rowCount(), 3);
+
+    // Navigation moves within bounds and marks nothing.
+    clickThroughWindow(w.CommandNext);
+    EXPECT_EQ(textOf(name), "Baker Supply");
+    EXPECT_EQ(w.LabelRecordCount->caption(), "2 of 3");
+    clickThroughWindow(w.CommandLast);
+    clickThroughWindow(w.CommandNext);
+    EXPECT_EQ(textOf(name), "Carter & Sons");
+    EXPECT_EQ(w.LabelRecordCount->caption(), "3 of 3");
+    clickThroughWindow(w.CommandFirst);
+    clickThroughWindow(w.CommandPrev);
+    EXPECT_EQ(w.LabelRecordCount->caption(), "1 of 3");
+    EXPECT_FALSE(w.recordChanged());
+
+    // New: a numbered blank record, opened for editing.
+    boxes->expect("New Customer File will be Created.\r\nDo you want to Create Customer File?", "New Customer File",
+                  qm::ui::vbOK, kConfirm);
+    clickThroughWindow(w.CommandNew);
+    EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
+    EXPECT_EQ(w.framePage(), w.FrameFile);
+    EXPECT_EQ(w.LabelstrNumber->caption(), "0000000004");
+    EXPECT_EQ(w.LabelRecordCount->caption(), "1 of 4");
+    EXPECT_EQ(textOf(name), " ");
+    EXPECT_EQ(textOf(w.editField("Country")), "USA");
+    EXPECT_FALSE(qm::masters::CardFileForm::boxLocked(name));
+    EXPECT_EQ(stored("Country", "0000000004"), "USA");
+    EXPECT_EQ(stored("Notes", "0000000004"), " ");
+
+    // Edit: a field left shows its cleaned text; the tab change stores it.
+    typeInto(name, "smith & jones");
+    pressTab();
+    EXPECT_EQ(textOf(name), "Smith & Jones");
+    EXPECT_TRUE(w.recordChanged());
+    typeInto(phone, "800.555.1212");
+    typeInto(w.editField("City"), "o'fallon"); // not left before the save
+    EXPECT_EQ(textOf(phone), "(800) 555-1212");
+    w.TabStrip1->selectTab(0);
+    EXPECT_EQ(stored("CustomerName", "0000000004"), "Smith & Jones");
+    EXPECT_EQ(stored("PhoneMain", "0000000004"), "(800) 555-1212");
+    EXPECT_EQ(stored("City", "0000000004"), "o`fallon");
+    EXPECT_EQ(stored("Country", "0000000004"), "USA");
+    EXPECT_FALSE(w.recordChanged());
+
+    // Search: every filled box must occur within its column.
+    clickTab(w.TabStrip1, 2);
+    EXPECT_EQ(w.framePage(), w.FrameSearch);
+    EXPECT_EQ(textOf(w.searchField("Country")), "");
+    typeInto(w.searchField("City"), "ust");
+    typeInto(w.searchField("StateProvince"), "texas");
+    clickThroughWindow(w.CommandSearch); // leaving the state box makes it TX
+    EXPECT_EQ(w.framePage(), w.FrameList);
+    EXPECT_EQ(w.LabelRecordCount->caption(), "1 of 1");
+    EXPECT_EQ(textOf(name), "Baker Supply");
+    EXPECT_EQ(w.ComboList->text(), "List All - Alphabetical");
+    EXPECT_EQ(textOf(w.searchField("City")), "");
+    EXPECT_EQ(textOf(w.searchField("StateProvince")), "");
+
+    // Delete asks first; Cancel keeps the record.
+    boxes->expect("WARNING: Customer File will be Deleted.\r\nDo you want to Delete Customer File?",
+                  "Delete Customer File", qm::ui::vbCancel, kConfirm);
+    clickThroughWindow(w.CommandDelete);
+    EXPECT_EQ(count("SELECT count(*) FROM Customers"), 4);
+    boxes->expect("WARNING: Customer File will be Deleted.\r\nDo you want to Delete Customer File?",
+                  "Delete Customer File", qm::ui::vbOK, kConfirm);
+    clickThroughWindow(w.CommandDelete);
+    EXPECT_EQ(count("SELECT count(*) FROM Customers"), 3);
+    EXPECT_EQ(stored("CustomerName", "0000000001"), "<none>");
+    EXPECT_EQ(w.LabelRecordCount->caption(), "0 of 0");
+
+    // The list entries list again: all, or by initial letter.
+    w.ComboList->setListIndex(w.ComboList->findText("C"));
+    EXPECT_EQ(w.LabelRecordCount->caption(), "1 of 1");
+    EXPECT_EQ(textOf(name), "Carter & Sons");
+    w.ComboList->setListIndex(0);
+    EXPECT_EQ(w.LabelRecordCount->caption(), "1 of 3");
+    EXPECT_EQ(textOf(name), "Acme Tools");
+}
+
+TEST_F(CustomerWindow, DoubleClickOpensTheRowAndFieldsSwitchTheEditMenu)
+{
+    frmCustomers& w = open<frmCustomers>();
+    QTableView* grid = w.DataGrid1;
+    const QRect row = grid->visualRect(grid->model()->index(2, 1));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+    QApplication::processEvents();
+    EXPECT_EQ(w.framePage(), w.FrameFile);
+    EXPECT_EQ(w.LabelRecordCount->caption(), "3 of 3");
+    EXPECT_EQ(textOf(w.editField("CustomerName")), "Carter & Sons");
+
+    auto& main = qm::app::MDIMain::instance();
+    clickThroughWindow(w.editField("Notes"));
+    EXPECT_TRUE(main.editControlsEnabled());
+    clickTab(w.TabStrip1, 0);
+    EXPECT_FALSE(main.editControlsEnabled());
+    EXPECT_FALSE(w.recordChanged());
+}
+
+TEST_F(CustomerWindow, SearchWithoutTextListsNothingAndFileEditIsLocked)
+{
+    frmCustomers& w = open<frmCustomers>();
+    clickTab(w.TabStrip1, 2);
+    typeInto(w.searchField("Notes"), "   ");
+    clickThroughWindow(w.CommandSearch);
+    EXPECT_EQ(w.LabelRecordCount->caption(), "0 of 0");
+    EXPECT_EQ(w.listStatementText(), "SELECT * FROM Customers WHERE (strNumber = '')");
+    clickTab(w.TabStrip1, 1);
+    EXPECT_TRUE(qm::masters::CardFileForm::boxLocked(w.editField("CustomerName")));
+    // Leaving a locked field of an empty list writes nothing anywhere.
+    clickThroughWindow(w.editField("City"));
+    pressTab();
+    clickTab(w.TabStrip1, 0);
+    EXPECT_EQ(count("SELECT count(*) FROM Customers"), 3);
+
+    // Delete on an empty list asks, then does nothing.
+    boxes->expect("WARNING: Customer File will be Deleted.\r\nDo you want to Delete Customer File?",
+                  "Delete Customer File", qm::ui::vbOK, kConfirm);
+    clickThroughWindow(w.CommandDelete);
+    EXPECT_TRUE(boxes->allAnswered());
+    EXPECT_EQ(count("SELECT count(*) FROM Customers"), 3);
+    EXPECT_EQ(w.LabelRecordCount->caption(), "0 of 0");
+}
+
+TEST_F(CustomerWindow, SaveThatConflictsKeepsTheTypedValues)
+{
+    frmCustomers& w = open<frmCustomers>();
+    clickTab(w.TabStrip1, 1);
+    typeInto(w.editField("City"), "Boston");
+
+    // Another workstation changes the same customer meanwhile.
+    auto other = db();
+    other.execute("UPDATE Customers SET PhoneMain = ? WHERE strNumber = ?", {"(512) 555-0100", "0000000002"});
+
+    boxes->expect("Form edit commands are locked\r\nby another user workstation.", "Database Locked", qm::ui::vbOK,
+                  kLocked);
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(boxes->allAnswered());
+
+    // The typed value stays shown and pending; the stored row is the other's.
+    EXPECT_EQ(textOf(w.editField("City")), "Boston");
+    EXPECT_EQ(w.listRecordset().field("City"), "Boston");
+    EXPECT_TRUE(w.listRecordset().hasPendingChanges());
+    EXPECT_TRUE(w.listRecordset().isFilterConflicting());
+    EXPECT_EQ(w.LabelRecordCount->caption(), "1 of 1");
+    EXPECT_TRUE(qm::masters::CardFileForm::boxLocked(w.editField("City")));
+    EXPECT_EQ(cell("SELECT City FROM Customers WHERE strNumber = '0000000002'"), "Dallas");
+    EXPECT_EQ(cell("SELECT PhoneMain FROM Customers WHERE strNumber = '0000000002'"), "(512) 555-0100");
+}
+
+TEST_F(CustomerWindow, NewRecordIsTheOneShownEvenBesideOtherBlankNames)
+{
+    insert("Customers", {{"strNumber", "0000000009"}, {"CustomerName", " "}});
+    frmCustomers& w = open<frmCustomers>();
+    boxes->expect("New Customer File will be Created.\r\nDo you want to Create Customer File?", "New Customer File",
+                  qm::ui::vbOK, kConfirm);
+    clickThroughWindow(w.CommandNew);
+    EXPECT_EQ(w.LabelstrNumber->caption(), "0000000010");
+    EXPECT_TRUE(w.LabelRecordCount->caption().endsWith(" of 5")) << w.LabelRecordCount->caption().toStdString();
+    EXPECT_EQ(textOf(w.editField("CustomerName")), " ");
+}
+
+TEST_F(CustomerWindow, BrowsingSavesTheShownVendorButNoCustomer)
+{
+    insert("Customers", {{"strNumber", "0000000004"}, {"CustomerName", "ZED MARKET"}});
+    insert("Vendors", {{"strNumber", "0000000001"}, {"CompanyName", "Acme Paper"}});
+    insert("Vendors", {{"strNumber", "0000000002"}, {"CompanyName", "BLUE RIVER SUPPLY"}, {"PhoneMain", "8005551212"}});
+
+    frmCustomers& c = open<frmCustomers>();
+    clickThroughWindow(c.CommandLast);
+    EXPECT_EQ(textOf(c.editField("CustomerName")), "ZED MARKET");
+    clickTab(c.TabStrip1, 2);
+    EXPECT_EQ(cell("SELECT CustomerName FROM Customers WHERE strNumber = '0000000004'"), "ZED MARKET");
+
+    frmVendors& v = open<frmVendors>();
+    clickThroughWindow(v.CommandNext);
+    EXPECT_TRUE(v.recordChanged());
+    clickTab(v.TabStrip1, 2);
+    EXPECT_EQ(cell("SELECT CompanyName FROM Vendors WHERE strNumber = '0000000002'"), "Blue River Supply");
+    EXPECT_EQ(cell("SELECT PhoneMain FROM Vendors WHERE strNumber = '0000000002'"), "(800) 555-1212");
+    EXPECT_EQ(cell("SELECT CompanyName FROM Vendors WHERE strNumber = '0000000001'"), "Acme Paper");
+    EXPECT_EQ(textOf(v.searchField("CompanyName")), " ");
+    // Nothing moved since: another tab change writes nothing new.
+    clickTab(v.TabStrip1, 0);
+    EXPECT_FALSE(v.recordChanged());
+}
+
+} // namespace
