@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QStorageInfo>
 #include <QTextBlock>
+#include <QTimer>
 #include <memory>
 
 namespace qm::ui {
@@ -566,7 +567,13 @@ void ComboBox::init()
         setCompleter(nullptr);
         connect(lineEdit(), &QLineEdit::textEdited, this, [this] { emit Change(); });
     }
-    connect(this, &QComboBox::activated, this, [this] { emit Click(); });
+    // Qt also reports an activation when Return confirms a typed text that
+    // matches an entry; only a pick from the list or the arrow keys is a
+    // Click here.
+    connect(this, &QComboBox::activated, this, [this] {
+        if (picking_ || style_ == DropdownList)
+            emit Click();
+    });
 }
 
 QString ComboBox::text() const
@@ -604,8 +611,17 @@ void ComboBox::setLocked(bool locked)
 
 void ComboBox::showPopup()
 {
-    if (!locked_)
-        QComboBox::showPopup();
+    if (locked_)
+        return;
+    picking_ = true;
+    QComboBox::showPopup();
+}
+
+void ComboBox::hidePopup()
+{
+    QComboBox::hidePopup();
+    // The activation of a picked entry follows the hiding.
+    QTimer::singleShot(0, this, [this] { picking_ = false; });
 }
 
 bool ComboBox::hasValidateHandler() const
@@ -636,8 +652,13 @@ void ComboBox::keyPressEvent(QKeyEvent* event)
         }
     }
     std::unique_ptr<QKeyEvent> replacement;
-    if (QKeyEvent* e = runKeyPress(this, isSignalConnected(QMetaMethod::fromSignal(&ComboBox::KeyPress)), event, replacement))
+    if (QKeyEvent* e = runKeyPress(this, isSignalConnected(QMetaMethod::fromSignal(&ComboBox::KeyPress)), event, replacement)) {
+        const bool listKey = e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter;
+        const bool wasPicking = picking_;
+        picking_ = picking_ || listKey;
         QComboBox::keyPressEvent(e);
+        picking_ = wasPicking;
+    }
 }
 
 void ComboBox::focusInEvent(QFocusEvent* event)

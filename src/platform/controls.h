@@ -218,6 +218,7 @@ public:
     QWidget* validatingWidget() override { return this; }
 
     void showPopup() override;
+    void hidePopup() override;
 
 signals:
     // An entry was chosen (mouse or keys) or selected from code.
@@ -238,6 +239,7 @@ private:
     void init();
     Style style_;
     bool locked_ = false;
+    bool picking_ = false; // the popup is open or a list key is at work
 };
 
 class ListBox : public QListWidget {

@@ -274,6 +274,14 @@ TEST(ComboBox, ClickIsAPickAndChangeIsTyping)
     EXPECT_EQ(combo->text(), QStringLiteral("Tod")) << "no completion";
     QTest::keyClick(combo, Qt::Key_Return);
     EXPECT_EQ(combo->count(), 2) << "typed text is not added to the list";
+
+    // Confirming a typed text that happens to match an entry is no pick.
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo, QStringLiteral("Today"));
+    QTest::keyClick(combo, Qt::Key_Return);
+    EXPECT_EQ(click.count(), 1);
+    QTest::keyClick(combo, Qt::Key_Down);
+    EXPECT_EQ(click.count(), 2) << "an arrow key moves through the list";
 }
 
 TEST(ListBox, RightClickLeavesTheSelectionAlone)
