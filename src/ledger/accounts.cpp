@@ -1,0 +1,410 @@
+#include "ledger/accounts.h"
+
+#include "app/filters.h"
+#include "database/defaultrows.h"
+#include "platform/dialogs.h"
+#include "platform/usformat.h"
+
+namespace qm::ledger {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+struct ShownCategory {
+    const char* stored;
+    const char* shown;
+};
+
+// Shown texts of the 22 categories, by their stored text.
+constexpr ShownCategory kShownCategories[] = {
+    {"CASH RELATED ACCOUNTS", "100s - Cash Related Accounts"},
+    {"RECEIVABLES", "120s - Receivables"},
+    {"INVENTORIES", "130s - Inventories"},
+    {"PREPAID ITEMS", "140s - Prepaid Items"},
+    {"LONG-TERM INVESTMENTS", "150s - Long-Term Investments"},
+    {"LAND", "160s - Land"},
+    {"BUILDINGS", "170s - Buildings"},
+    {"EQUIPMENT", "180s - Equipment"},
+    {"INTANGIBLES", "190s - Intangibles"},
+    {"SHORT-TERM PAYABLES", "200s - Short-term Payables"},
+    {"EMPLOYEE PAYROLL RELATED PAYABLES", "210s - Employee Payroll Related Payables"},
+    {"EMPLOYER PAYROLL RELATED PAYABLES", "220s - Employer Payroll Related Payables"},
+    {"SALES TAX", "230s - Sales Tax"},
+    {"DEFERRED REVENUES AND CURRENT PORTION OF LONG-TERM DEBT",
+     "240s - Deferred Revenues and Current Portion of Long-Term Debt"},
+    {"LONG-TERM LIABILITIES", "250s - Long-Term Liabilities"},
+    {"OWNER`S EQUITY", "Owner`s Equity"},
+    {"OPERATING REVENUES", "400s - Operating Revenues"},
+    {"OTHER REVENUES", "410s - Other Revenues"},
+    {"COST OF GOODS SOLD", "500s - Cost of Goods Sold"},
+    {"SELLING EXPENSES", "510s - Selling Expenses"},
+    {"GENERAL AND ADMINISTRATIVE EXPENSES", "520s-40s General and Administrative Expenses"},
+    {"OTHER EXPENSES", "550s - Other Expenses"},
+};
+
+QList<AccountCategory> makeCategories()
+{
+    QList<AccountCategory> list;
+    for (const database::AccountRange& r : database::accountRanges()) {
+        QString shown;
+        for (const ShownCategory& s : kShownCategories)
+            if (r.category == QLatin1String(s.stored))
+                shown = QString::fromUtf8(s.shown);
+        list.append({r.type, shown, r.category, r.from, r.to});
+    }
+    return list;
+}
+
+const QStringList& protectedList()
+{
+    static const QStringList list{QStringLiteral("103"),   QStringLiteral("121"),
+                                  QStringLiteral("122"),   QStringLiteral("202"),
+                                  QStringLiteral("401"),   QStringLiteral("401.1"),
+                                  QStringLiteral("401.2")};
+    return list;
+}
+
+AccountRow rowAt(const data::QueryResult& r, int i)
+{
+    return {r.text(i, QStringLiteral("AccountNumber")), r.text(i, QStringLiteral("AccountType")),
+            r.text(i, QStringLiteral("AccountCategory")),
+            r.text(i, QStringLiteral("AccountDescription"))};
+}
+
+QString cleaned(const QString& text)
+{
+    QString t = text;
+    app::FilterText(t);
+    return t;
+}
+
+} // namespace
+
+const QList<AccountType>& accountTypes()
+{
+    static const QList<AccountType> types{
+        {QStringLiteral("(100-199) Assets"), QStringLiteral("ASSETS"), 100, 200},
+        {QStringLiteral("(200-299) Liabilities"), QStringLiteral("LIABILITIES"), 200, 300},
+        {QStringLiteral("(300-399) Owner`s Equity"), QStringLiteral("OWNER`S EQUITY"), 300, 400},
+        {QStringLiteral("(400-499) Revenues"), QStringLiteral("REVENUES"), 400, 500},
+        {QStringLiteral("(500-599) Operating Expenses"), QStringLiteral("OPERATING EXPENSES"), 500,
+         600},
+    };
+    return types;
+}
+
+const QList<AccountCategory>& accountCategories()
+{
+    static const QList<AccountCategory> categories = makeCategories();
+    return categories;
+}
+
+std::optional<AccountType> typeByShown(const QString& shown)
+{
+    for (const AccountType& t : accountTypes())
+        if (t.shown == shown)
+            return t;
+    return std::nullopt;
+}
+
+std::optional<AccountType> typeByStored(const QString& stored)
+{
+    for (const AccountType& t : accountTypes())
+        if (t.stored == stored)
+            return t;
+    return std::nullopt;
+}
+
+QList<AccountCategory> categoriesOfType(const QString& typeShown)
+{
+    QList<AccountCategory> list;
+    if (const auto type = typeByShown(typeShown))
+        for (const AccountCategory& c : accountCategories())
+            if (c.typeStored == type->stored)
+                list.append(c);
+    return list;
+}
+
+std::optional<AccountCategory> categoryOfType(const QString& typeShown, const QString& categoryShown)
+{
+    for (const AccountCategory& c : categoriesOfType(typeShown))
+        if (c.shown == categoryShown)
+            return c;
+    return std::nullopt;
+}
+
+std::optional<AccountCategory> categoryByStored(const QString& stored)
+{
+    for (const AccountCategory& c : accountCategories())
+        if (c.stored == stored)
+            return c;
+    return std::nullopt;
+}
+
+std::optional<QString> categoryPromptOfType(const QString& typeShown)
+{
+    const auto type = typeByShown(typeShown);
+    if (!type)
+        return std::nullopt;
+    if (type->stored == QLatin1String("OWNER`S EQUITY"))
+        return QStringLiteral("Owner`s Equity");
+    return QStringLiteral("Select Category");
+}
+
+bool isAccountNumeric(const QString& number)
+{
+    return us::isNumeric(number);
+}
+
+float accountValue(const QString& number)
+{
+    const std::optional<double> v = us::toDouble(number);
+    return v ? float(*v) : 0.0f;
+}
+
+QStringList protectedAccounts()
+{
+    return protectedList();
+}
+
+bool isProtectedAccount(const QString& number)
+{
+    if (!isAccountNumeric(number))
+        return false;
+    const float value = accountValue(number);
+    for (const QString& p : protectedList())
+        if (accountValue(p) == value)
+            return true;
+    return false;
+}
+
+std::optional<QString> accountNumberOfLine(const QString& line)
+{
+    QString number = line.trimmed();
+    const qsizetype blank = number.indexOf(u' ');
+    if (blank >= 0)
+        number.truncate(blank);
+    if (!isAccountNumeric(number))
+        return std::nullopt;
+    return number;
+}
+
+QString accountText(const QString& number, const QString& description)
+{
+    return number + u' ' + description;
+}
+
+NumberCheck checkNumberBox(const QString& boxText)
+{
+    NumberCheck check;
+    if (boxText == QLatin1String(" "))
+        return check;
+    check.cleaned = cleaned(boxText);
+    const QString& c = *check.cleaned;
+    // A number longer than its column could never be stored.
+    if (c != QLatin1String(" ") && (!isAccountNumeric(c) || c.size() > 24))
+        check.refusal = AccountMessage{QStringLiteral("Please enter a valid Account Number"),
+                                       ui::vbOKOnly + ui::vbExclamation};
+    return check;
+}
+
+QString cleanDescription(const QString& boxText)
+{
+    if (boxText.isEmpty())
+        return boxText;
+    return cleaned(boxText);
+}
+
+bool isDuplicateNumber(const QString& number, const QString& accountNumbers)
+{
+    const QStringList numbers = accountNumbers.split(u'|');
+    // The text ends with "|", so the last part is empty and never a number.
+    for (qsizetype i = 0; i + 1 < numbers.size(); ++i)
+        if (numbers.at(i) == number)
+            return true;
+    return false;
+}
+
+AccountMessage duplicateMessage()
+{
+    return {QStringLiteral("WARNING: Duplicate Account Number") + kCrLf
+                + QStringLiteral("Please enter a different Account Number!"),
+            ui::vbOKOnly + ui::vbExclamation};
+}
+
+std::optional<AccountMessage> checkProtectedForSave(const QString& number)
+{
+    if (isProtectedAccount(number))
+        return AccountMessage{number + QStringLiteral(" cannot be modified."), ui::vbOKOnly};
+    return std::nullopt;
+}
+
+std::optional<AccountMessage> validateAccount(const AccountInput& input)
+{
+    if (auto refusal = checkTypeCategoryRange(input))
+        return refusal;
+    return checkProtectedForSave(input.number);
+}
+
+std::optional<AccountMessage> checkTypeCategoryRange(const AccountInput& input)
+{
+    const int style = ui::vbOKOnly + ui::vbExclamation;
+    if (!typeByShown(input.typeShown))
+        return AccountMessage{QStringLiteral("Please select an Account Type."), style};
+    const auto category = categoryOfType(input.typeShown, input.categoryShown);
+    if (!category)
+        return AccountMessage{QStringLiteral("Please select a correct Account Category."), style};
+    const float value = accountValue(input.number);
+    if (!(value >= float(category->lower) && value < float(category->upper)))
+        return AccountMessage{QStringLiteral("Account Number must be greater or equal to %1 and "
+                                             "less than %2.")
+                                  .arg(category->lower)
+                                  .arg(category->upper),
+                              style};
+    return std::nullopt;
+}
+
+std::optional<AccountRow> storedAccount(const AccountInput& input)
+{
+    const auto type = typeByShown(input.typeShown);
+    const auto category = categoryOfType(input.typeShown, input.categoryShown);
+    if (!type || !category)
+        return std::nullopt;
+    // The boxes were cleaned when left; cleaning again changes nothing then,
+    // and keeps quotes and bars out when a box was never left.
+    QString number = app::cleanText(input.number);
+    if (number.isEmpty())
+        number = QStringLiteral(" ");
+    return AccountRow{number, type->stored, category->stored, cleanDescription(input.description)};
+}
+
+QString accountLine(const QString& number, const QString& description)
+{
+    return QStringLiteral("      ") + accountText(number, description);
+}
+
+AccountMessage saveConfirmation(const AccountRow& row)
+{
+    return {QStringLiteral("Do you want to enter and save the following account information?")
+                + kCrLf + kCrLf + row.type + kCrLf + QStringLiteral("      ") + row.category + kCrLf
+                + QStringLiteral("            ") + accountText(row.number, row.description),
+            ui::vbOKCancel + ui::vbExclamation};
+}
+
+AccountMessage selectValidAccountMessage()
+{
+    return {QStringLiteral("Please Select Valid Account"), ui::vbOKOnly + ui::vbExclamation};
+}
+
+AccountMessage deleteConfirmation(const QString& selectedLine)
+{
+    return {QStringLiteral("WARNING: Account will be Deleted") + kCrLf
+                + QStringLiteral("Do you want to Delete Selected Account?") + kCrLf + kCrLf
+                + selectedLine.trimmed(),
+            ui::vbOKCancel + ui::vbExclamation};
+}
+
+std::optional<AccountMessage> checkProtectedForDelete(const QString& number)
+{
+    if (isProtectedAccount(number))
+        return AccountMessage{number + QStringLiteral(" cannot be deleted."), ui::vbOKOnly};
+    return std::nullopt;
+}
+
+ChartListing buildChartListing(const QList<AccountRow>& rows)
+{
+    ChartListing listing;
+    QString lastType;
+    QString lastCategory;
+    for (const AccountRow& row : rows) {
+        if (row.type != lastType) {
+            lastType = row.type;
+            listing.lines << row.type;
+        }
+        if (row.category != lastCategory) {
+            lastCategory = row.category;
+            listing.lines << QStringLiteral("   ") + row.category;
+        }
+        listing.lines << accountLine(row.number, row.description);
+        listing.accountNumbers += row.number + u'|';
+    }
+    return listing;
+}
+
+AccountPickList buildAccountPickList(const QList<AccountRow>& rows)
+{
+    AccountPickList pick;
+    QString lastType;
+    QString lastCategory;
+    for (const AccountRow& row : rows) {
+        if (row.type != lastType) {
+            lastType = row.type;
+            pick.items << row.type;
+        }
+        if (row.category != lastCategory) {
+            lastCategory = row.category;
+            pick.items << row.category;
+        }
+        const QString text = accountText(row.number, row.description);
+        pick.items << text;
+        pick.accountLines += text + u'|';
+    }
+    return pick;
+}
+
+QList<AccountRow> readChart(data::Connection& connection)
+{
+    const data::QueryResult r = connection.query(
+        QStringLiteral("SELECT AccountNumber, AccountType, AccountCategory, AccountDescription "
+                       "FROM ChartofAccounts WHERE NOT (AccountNumber = ?) ORDER BY AccountNumber"),
+        {QString()});
+    QList<AccountRow> rows;
+    rows.reserve(r.rows.size());
+    for (int i = 0; i < r.rows.size(); ++i)
+        rows.append(rowAt(r, i));
+    return rows;
+}
+
+QList<AccountRow> readAccount(data::Connection& connection, const QString& number)
+{
+    const data::QueryResult r = connection.query(
+        QStringLiteral("SELECT AccountNumber, AccountType, AccountCategory, AccountDescription "
+                       "FROM ChartofAccounts WHERE (AccountNumber = ?)"),
+        {number});
+    QList<AccountRow> rows;
+    for (int i = 0; i < r.rows.size(); ++i)
+        rows.append(rowAt(r, i));
+    return rows;
+}
+
+void insertAccount(data::Connection& connection, const AccountRow& row)
+{
+    data::Transaction t(connection);
+    connection.execute(QStringLiteral("INSERT INTO ChartofAccounts (AccountNumber,AccountType,"
+                                      "AccountCategory,AccountDescription) VALUES (?,?,?,?)"),
+                       {row.number, row.type, row.category, row.description});
+    t.commit();
+}
+
+int updateAccount(data::Connection& connection, const AccountRow& row)
+{
+    data::Transaction t(connection);
+    const int n = connection.execute(
+        QStringLiteral("UPDATE ChartofAccounts SET AccountNumber = ?,AccountType = ?,"
+                       "AccountCategory = ?,AccountDescription = ? WHERE (AccountNumber = ?)"),
+        {row.number, row.type, row.category, row.description, row.number});
+    t.commit();
+    return n;
+}
+
+int deleteAccount(data::Connection& connection, const QString& number)
+{
+    data::Transaction t(connection);
+    const int n = connection.execute(
+        QStringLiteral("DELETE FROM ChartofAccounts WHERE (AccountNumber = ?)"), {number});
+    t.commit();
+    return n;
+}
+
+} // namespace qm::ledger

@@ -1,0 +1,155 @@
+#pragma once
+// Chart-of-accounts rules: the five types and 22 categories with the texts
+// the edit window shows and the texts the table stores, number ranges,
+// protected accounts, the checks of a new or changed account with their
+// messages, the grouped listing, and the table statements.
+#include "platform/data.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace qm::ledger {
+
+inline const QString ChartTitle = QStringLiteral("Chart of Accounts");
+
+struct AccountType {
+    QString shown;  // "(100-199) Assets"
+    QString stored; // "ASSETS"
+    int lower = 0;
+    int upper = 0;
+};
+
+struct AccountCategory {
+    QString typeStored; // the stored text of its type
+    QString shown;      // "100s - Cash Related Accounts"
+    QString stored;     // "CASH RELATED ACCOUNTS"
+    int lower = 0;      // included
+    int upper = 0;      // excluded
+};
+
+// In drop-down order. Comparisons of shown and stored texts are exact.
+const QList<AccountType>& accountTypes();
+const QList<AccountCategory>& accountCategories();
+std::optional<AccountType> typeByShown(const QString& shown);
+std::optional<AccountType> typeByStored(const QString& stored);
+// The categories a type's drop-down lists, in order; none for an unknown type.
+QList<AccountCategory> categoriesOfType(const QString& typeShown);
+// A category among those of the type shown.
+std::optional<AccountCategory> categoryOfType(const QString& typeShown, const QString& categoryShown);
+std::optional<AccountCategory> categoryByStored(const QString& stored);
+// What choosing a type puts into the category box: "Owner`s Equity" for the
+// owner's equity type, "Select Category" for the others; nullopt (box left
+// alone, list emptied) for a text that is no type.
+std::optional<QString> categoryPromptOfType(const QString& typeShown);
+
+// Numeric as the number readers take it; one blank is not.
+bool isAccountNumeric(const QString& number);
+// The account value: the numeric text held as a 32-bit float, 0 otherwise.
+float accountValue(const QString& number);
+
+// 103, 121, 122, 202, 401, 401.1 and 401.2, compared by 32-bit value, so
+// 401.10 is 401.1.
+bool isProtectedAccount(const QString& number);
+QStringList protectedAccounts();
+
+// The number of a list line: trimmed, cut before the first blank; nullopt
+// when that is not numeric (a type or category line, or nothing selected).
+std::optional<QString> accountNumberOfLine(const QString& line);
+
+// The account text used everywhere: number, one blank, description.
+QString accountText(const QString& number, const QString& description);
+
+// ---- Checks and their messages ------------------------------------------
+
+struct AccountMessage {
+    QString text;
+    int style = 0; // buttons and icon as qm::ui::msgBox takes them
+    QString title = ChartTitle;
+    friend bool operator==(const AccountMessage&, const AccountMessage&) = default;
+};
+
+// Leaving the number box: one blank is left alone; otherwise the cleaned
+// text goes back into the box (set `cleaned`), and a text that is neither
+// one blank nor numeric is refused (keep the focus).
+struct NumberCheck {
+    std::optional<QString> cleaned; // nullopt: leave the box as it is
+    std::optional<AccountMessage> refusal;
+};
+NumberCheck checkNumberBox(const QString& boxText);
+
+// Leaving the description box: cleaned when not empty.
+QString cleanDescription(const QString& boxText);
+
+// The number box's text is one of `accountNumbers` ("101|102|...|"),
+// character for character.
+bool isDuplicateNumber(const QString& number, const QString& accountNumbers);
+AccountMessage duplicateMessage();
+
+// What the edit window holds when its save is pressed.
+struct AccountInput {
+    QString number;       // the number box
+    QString typeShown;    // the type box
+    QString categoryShown;
+    QString description;
+};
+
+// Type, category, range, then the protected test, in that order; the first
+// refusal, or nullopt when the account may be saved.
+std::optional<AccountMessage> validateAccount(const AccountInput& input);
+// The same without the protected test.
+std::optional<AccountMessage> checkTypeCategoryRange(const AccountInput& input);
+// The protected test alone (CheckAccounts).
+std::optional<AccountMessage> checkProtectedForSave(const QString& number);
+
+// The account as stored (after a validation that passed).
+struct AccountRow {
+    QString number;
+    QString type;
+    QString category;
+    QString description;
+    friend bool operator==(const AccountRow&, const AccountRow&) = default;
+};
+std::optional<AccountRow> storedAccount(const AccountInput& input);
+
+// The five-line confirmation of a save (OK/Cancel).
+AccountMessage saveConfirmation(const AccountRow& row);
+// The line that lists an account: six blanks, number, blank, description.
+QString accountLine(const QString& number, const QString& description);
+
+// Deleting the selected line: "Please Select Valid Account" when it holds no
+// number, else the confirmation; after OK, the protected refusal.
+AccountMessage selectValidAccountMessage();
+AccountMessage deleteConfirmation(const QString& selectedLine);
+std::optional<AccountMessage> checkProtectedForDelete(const QString& number);
+
+// ---- Listing ------------------------------------------------------------
+
+struct ChartListing {
+    QStringList lines;      // type, "   " category, "      " account lines
+    QString accountNumbers; // "101|102|122|"
+};
+// Rows already in ascending number-text order.
+ChartListing buildChartListing(const QList<AccountRow>& rows);
+// The combo items of the journal window (type, category and account texts)
+// and AccountLines ("101 Cash|102 Bank Account|...").
+struct AccountPickList {
+    QStringList items;
+    QString accountLines;
+};
+AccountPickList buildAccountPickList(const QList<AccountRow>& rows);
+
+// ---- Table --------------------------------------------------------------
+
+// Every account with a number, in ascending number text (letter case aside).
+QList<AccountRow> readChart(data::Connection& connection);
+// The rows carrying this number.
+QList<AccountRow> readAccount(data::Connection& connection, const QString& number);
+// One statement each, in a transaction; DataError on failure.
+void insertAccount(data::Connection& connection, const AccountRow& row);
+// Every row with row.number takes the new type, category and description.
+int updateAccount(data::Connection& connection, const AccountRow& row);
+int deleteAccount(data::Connection& connection, const QString& number);
+
+} // namespace qm::ledger

@@ -1,0 +1,304 @@
+#include "ledger/generaljournal.h"
+
+#include "app/filters.h"
+#include "platform/usformat.h"
+
+namespace qm::ledger {
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kBlank = QStringLiteral(" ");
+
+std::optional<qint64> wholeNumber(const QString& text)
+{
+    const std::optional<double> v = us::toDouble(text);
+    if (!v)
+        return std::nullopt;
+    return us::roundHalfEven(*v);
+}
+
+} // namespace
+
+std::optional<qint64> entryNumberOf(const QString& docRef)
+{
+    QString rest = docRef;
+    rest.remove(QStringLiteral("GJ-"), Qt::CaseSensitive);
+    return wholeNumber(rest);
+}
+
+QString nextEntryDocRef(const QStringList& docRefs)
+{
+    qint64 largest = 0;
+    for (const QString& ref : docRefs)
+        if (const auto n = entryNumberOf(ref); n && *n > largest)
+            largest = *n;
+    return QStringLiteral("GJ-") + QString::number(largest + 1);
+}
+
+QString nextRowNumber(const QStringList& strNumbers)
+{
+    qint64 largest = 0;
+    for (const QString& s : strNumbers)
+        if (const auto n = wholeNumber(s); n && *n > largest)
+            largest = *n;
+    return QString::number(largest + 1).rightJustified(10, u'0');
+}
+
+QString amountSortText(Money amount)
+{
+    return (Money::fromUnits(2000000000) + amount).toPlainText();
+}
+
+QString amountText(Money amount)
+{
+    return amount.toMoneyText();
+}
+
+std::optional<Money> amountValue(const QString& text)
+{
+    return us::ccur(text);
+}
+
+QString cleanExplanation(const QString& text)
+{
+    if (text == kBlank)
+        return text;
+    QString t = text;
+    t.replace(u'\'', u'`');
+    t.replace(u'|', u' ');
+    t = t.trimmed();
+    return t.isEmpty() ? kBlank : t;
+}
+
+AmountCheck checkAmountBox(const QString& boxText)
+{
+    AmountCheck check{boxText, true, false};
+    if (boxText == kBlank)
+        return check;
+    QString t = boxText;
+    app::FilterText(t);
+    check.text = t;
+    if (t == kBlank)
+        return check;
+    if (!us::isNumeric(t)) {
+        check.valid = false;
+        return check;
+    }
+    app::FilterCurrency(t);
+    check.text = t;
+    check.numeric = true;
+    return check;
+}
+
+std::optional<Money> withSign(const QString& text, bool increase)
+{
+    const std::optional<Money> v = amountValue(text);
+    if (!v)
+        return std::nullopt;
+    const bool negative = *v < Money{};
+    if (increase == negative)
+        return -*v;
+    return std::nullopt;
+}
+
+bool isAcceptedAccountText(const QString& text, const QString& accountLines)
+{
+    if (text.contains(u'|'))
+        return false;
+    return accountLines.contains(text.trimmed(), Qt::CaseSensitive);
+}
+
+QString fittedAccountText(const QString& text)
+{
+    return text.size() > 72 ? text.left(72) : text;
+}
+
+JournalRow newEntryRow(const QString& rowNumber, const QString& docRef, const QDate& date)
+{
+    return {rowNumber, us::dateSort(date), us::displayDate(date), docRef,
+            kBlank,    kBlank,             kBlank,                kBlank};
+}
+
+JournalRow newLineRow(const QString& rowNumber, const QString& docRef,
+                      const std::optional<QDate>& date, const QString& explanation)
+{
+    JournalRow row{rowNumber, QString(), QString(), docRef, kBlank, explanation, kBlank, kBlank};
+    if (date) {
+        row.DateSort = us::dateSort(*date);
+        row.DateTrans = us::displayDate(*date);
+    }
+    return row;
+}
+
+BalanceResult checkJournalBalance(const QList<BalanceLine>& lines)
+{
+    BalanceResult r;
+    r.lineCount = int(lines.size());
+    for (const BalanceLine& line : lines) {
+        QString numberPart = line.description;
+        const qsizetype blank = numberPart.indexOf(u' ');
+        if (blank >= 0)
+            numberPart.truncate(blank + 1);
+        const double number = us::toDouble(numberPart).value_or(0.0);
+        const std::optional<Money> amount = amountValue(line.amount);
+        if (line.amount.isEmpty() || number == 0.0 || !amount)
+            continue;
+        if (number >= 100 && number < 200) {
+            r.assetTotal += *amount;
+            r.assetMark = true;
+        } else if (number >= 200 && number < 300) {
+            r.liabilityTotal += *amount;
+            r.liabilityMark = true;
+        } else if (number >= 300 && number < 600) {
+            r.equityTotal += *amount;
+            r.equityMark = true;
+        }
+    }
+    r.imbalance = r.assetTotal - (r.liabilityTotal + r.equityTotal);
+    return r;
+}
+
+QString BalanceResult::warning() const
+{
+    if (lineCount < 2)
+        return QStringLiteral("The double-entry accounting system requires at least two "
+                              "transactions.")
+            + kCrLf + kCrLf + QStringLiteral("Example") + kCrLf
+            + QStringLiteral("If a telephone bill is paid from cash,") + kCrLf
+            + QStringLiteral("the cash account is decreased and") + kCrLf
+            + QStringLiteral("the telephone expense account is decreased.");
+    if (isBalanced())
+        return {};
+    const Money zero;
+    QString sentence;
+    if (assetMark && !liabilityMark && !equityMark)
+        sentence = QStringLiteral("An Asset account increase must decrease another Asset account equally.");
+    else if (!assetMark && liabilityMark && !equityMark)
+        sentence = QStringLiteral("A Liability account increase must decrease another Liability account equally.");
+    else if (!assetMark && !liabilityMark && equityMark)
+        sentence = QStringLiteral("An Equity account increase must decrease another Equity account equally.");
+    else if (assetMark && liabilityMark && !equityMark)
+        sentence = assetTotal > zero
+            ? QStringLiteral("An increase in Assets must increase Liabilities equally.")
+            : QStringLiteral("A decrease in Assets must decrease Liabilities equally.");
+    else if (assetMark && !liabilityMark && equityMark)
+        sentence = assetTotal > zero
+            ? QStringLiteral("An increase in Assets must increase Equities equally.")
+            : QStringLiteral("A decrease in Assets must decrease Equities equally.");
+    else if (!assetMark && liabilityMark && equityMark)
+        sentence = liabilityTotal > zero
+            ? QStringLiteral("An increase in Liabilities must decrease Equities equally.")
+            : QStringLiteral("A decrease in Liabilities must increase Equities equally.");
+    else if (assetMark && liabilityMark && equityMark)
+        sentence = assetTotal > zero
+            ? QStringLiteral("An increase in Assets must equal the total increase in Liabilities "
+                             "and Equities.")
+            : QStringLiteral("An decrease in Assets must equal the total decrease in Liabilities "
+                             "and Equities.");
+    return QStringLiteral("Assets = Liabilities + Equity") + kCrLf + kCrLf + sentence;
+}
+
+QString newEntryQuestion()
+{
+    return QStringLiteral("New Journal Entry will be Created.") + kCrLf
+        + QStringLiteral("Do you want to Create Journal Entry?");
+}
+
+QString deleteEntryQuestion(const QString& docRef)
+{
+    return QStringLiteral("Do you want to Delete Journal Entry ") + docRef + QStringLiteral(" ?");
+}
+
+QString deleteLineQuestion()
+{
+    return QStringLiteral("WARNING: Transaction will be Deleted.") + kCrLf
+        + QStringLiteral("Do you want to Delete Transaction?");
+}
+
+QString selectEntryToEditMessage()
+{
+    return QStringLiteral("Please select a General Journal Entry (GJ-##) to Edit.");
+}
+
+QString selectEntryToDeleteMessage()
+{
+    return QStringLiteral("Please select a General Journal Entry (GJ-##) to Delete.");
+}
+
+QString lockedMessage()
+{
+    return QStringLiteral("Form edit commands are locked") + kCrLf
+        + QStringLiteral("by another user workstation.");
+}
+
+QStringList readEntryDocRefs(data::Connection& connection)
+{
+    const data::QueryResult r = connection.query(
+        QStringLiteral("SELECT DocRef FROM GeneralJournal WHERE (DocRef LIKE ?)"),
+        {QStringLiteral("GJ-%")});
+    QStringList refs;
+    for (int i = 0; i < r.rows.size(); ++i)
+        refs << r.text(i, QStringLiteral("DocRef"));
+    return refs;
+}
+
+QStringList readRowNumbers(data::Connection& connection)
+{
+    const data::QueryResult r = connection.query(
+        QStringLiteral("SELECT strNumber FROM GeneralJournal WHERE NOT (strNumber = ?)"),
+        {QString()});
+    QStringList numbers;
+    for (int i = 0; i < r.rows.size(); ++i)
+        numbers << r.text(i, QStringLiteral("strNumber"));
+    return numbers;
+}
+
+QString createEntry(data::Connection& connection, const QDate& date)
+{
+    data::Transaction t(connection);
+    const QString docRef = nextEntryDocRef(readEntryDocRefs(connection));
+    const JournalRow row = newEntryRow(nextRowNumber(readRowNumbers(connection)), docRef, date);
+    connection.execute(
+        QStringLiteral("INSERT INTO GeneralJournal (strNumber,DateSort,DateTrans,DocRef,"
+                       "Description,Explanation,AmountSort,Amount) VALUES (?,?,?,?,?,?,?,?)"),
+        {row.strNumber, row.DateSort, row.DateTrans, row.DocRef, row.Description, row.Explanation,
+         row.AmountSort, row.Amount});
+    t.commit();
+    return docRef;
+}
+
+int updateEntryDate(data::Connection& connection, const QString& docRef,
+                    const std::optional<QDate>& date)
+{
+    const QString sort = date ? us::dateSort(*date) : kBlank;
+    const QString trans = date ? us::displayDate(*date) : kBlank;
+    data::Transaction t(connection);
+    const int n = connection.execute(
+        QStringLiteral("UPDATE GeneralJournal SET DateSort = ?,DateTrans = ? WHERE (DocRef = ?)"),
+        {sort, trans, docRef});
+    t.commit();
+    return n;
+}
+
+int updateEntryExplanation(data::Connection& connection, const QString& docRef,
+                           const QString& explanation)
+{
+    data::Transaction t(connection);
+    const int n = connection.execute(
+        QStringLiteral("UPDATE GeneralJournal SET Explanation = ? WHERE (DocRef = ?)"),
+        {explanation, docRef});
+    t.commit();
+    return n;
+}
+
+int deleteEntry(data::Connection& connection, const QString& docRef)
+{
+    data::Transaction t(connection);
+    const int n = connection.execute(
+        QStringLiteral("DELETE FROM GeneralJournal WHERE (DocRef = ?)"), {docRef});
+    t.commit();
+    return n;
+}
+
+} // namespace qm::ledger

@@ -1,0 +1,127 @@
+#pragma once
+// General journal entry rules: entry and row numbers, the rows a new entry
+// or line starts with, the amount and explanation forms, the account test,
+// and the balance test with its warnings. Plain functions, plus the few
+// statements that write whole entries.
+#include "platform/data.h"
+#include "platform/money.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace qm::ledger {
+
+// ---- Numbers ----------------------------------------------------------------
+
+// The entry number of a DocRef: every "GJ-" removed (letter case counts),
+// the rest read as a number (rounded to a whole one). nullopt when the rest
+// is not numeric.
+std::optional<qint64> entryNumberOf(const QString& docRef);
+// "GJ-" + 1 + the largest entry number among docRefs ("GJ-1" when none).
+QString nextEntryDocRef(const QStringList& docRefs);
+// 1 + the largest numeric strNumber, ten digits with leading zeros.
+QString nextRowNumber(const QStringList& strNumbers);
+
+// ---- Field forms ---------------------------------------------------------------
+
+// 2,000,000,000 plus the amount as plain numeric text: 2000000050,
+// 1999998765.44, 2000000012.5.
+QString amountSortText(Money amount);
+// Stored money text: 1,234.56 / (1,234.56).
+QString amountText(Money amount);
+// The value of an amount text; nullopt when not numeric (" " included).
+std::optional<Money> amountValue(const QString& text);
+
+// The explanation box when left: apostrophes to backquotes, every "|" to one
+// blank, trimmed, empty to " ". One blank stays as it is.
+QString cleanExplanation(const QString& text);
+
+// Leaving the amount box: one blank is left alone; otherwise the text is
+// cleaned, and a numeric one put into money form. `valid` is false for a
+// text that is neither one blank nor numeric (keep the focus).
+struct AmountCheck {
+    QString text;     // what the box then shows
+    bool valid = true;
+    bool numeric = false; // AmountSort is to be set
+};
+AmountCheck checkAmountBox(const QString& boxText);
+inline const QString CurrencyTitle = QStringLiteral("Currency");
+inline const QString InvalidAmountMessage = QStringLiteral("Please enter a valid currency amount.");
+
+// The sign switch of the two options: the amount with the wanted sign, or
+// nullopt when it already has it (or is not numeric). Increase wants zero or
+// more, decrease below zero.
+std::optional<Money> withSign(const QString& amountText, bool increase);
+
+// The account combo's text is acceptable when, trimmed, it occurs inside
+// AccountLines (letter case counts). A text holding "|" is refused: it would
+// split journal and backup lines.
+bool isAcceptedAccountText(const QString& text, const QString& accountLines);
+inline const QString InvalidAccountMessage = QStringLiteral("Please select a valid Account Description");
+// An accepted account text is cut to the column's 72 characters.
+QString fittedAccountText(const QString& text);
+
+// ---- Rows ---------------------------------------------------------------------
+
+struct JournalRow {
+    QString strNumber, DateSort, DateTrans, DocRef, Description, Explanation, AmountSort, Amount;
+    friend bool operator==(const JournalRow&, const JournalRow&) = default;
+};
+// The first line of a new entry: dated `date`, everything else " ".
+JournalRow newEntryRow(const QString& rowNumber, const QString& docRef, const QDate& date);
+// A new line of an open entry: the entry's date when it has one (unset
+// otherwise), its explanation, account and amounts " ".
+JournalRow newLineRow(const QString& rowNumber, const QString& docRef,
+                      const std::optional<QDate>& date, const QString& explanation);
+
+// ---- Balance --------------------------------------------------------------------
+
+struct BalanceLine {
+    QString description; // account text
+    QString amount;      // stored money text
+};
+
+struct BalanceResult {
+    Money assetTotal, liabilityTotal, equityTotal, imbalance;
+    bool assetMark = false, liabilityMark = false, equityMark = false;
+    int lineCount = 0;
+    bool isBalanced() const { return imbalance.isZero(); }
+    // The warning to show, "" when none. Fewer than two lines always warns.
+    QString warning() const;
+};
+inline const QString BalanceWarningTitle = QStringLiteral("WARNING");
+
+BalanceResult checkJournalBalance(const QList<BalanceLine>& lines);
+
+// ---- Messages -------------------------------------------------------------------
+
+inline const QString GeneralJournalTitle = QStringLiteral("General Journal");
+QString newEntryQuestion();    // title "New Journal Entry"
+QString deleteEntryQuestion(const QString& docRef); // title "Delete Journal Entry"
+QString deleteLineQuestion();  // title "General Journal Entry"
+QString selectEntryToEditMessage();
+QString selectEntryToDeleteMessage();
+// Failed batch save of the lines, under "Data Edit/Save"; failed write of
+// the entry's date or explanation, under "Database Locked".
+QString lockedMessage();
+
+// ---- Table --------------------------------------------------------------------
+
+// Every DocRef like "GJ-%" and every strNumber of the table.
+QStringList readEntryDocRefs(data::Connection& connection);
+QStringList readRowNumbers(data::Connection& connection);
+
+// A new entry of one line dated `date`, numbered inside one transaction so
+// that its numbers are drawn and used together. Returns its DocRef.
+QString createEntry(data::Connection& connection, const QDate& date);
+// The entry's date (or " " for none) and explanation on every line of it.
+int updateEntryDate(data::Connection& connection, const QString& docRef,
+                    const std::optional<QDate>& date);
+int updateEntryExplanation(data::Connection& connection, const QString& docRef,
+                           const QString& explanation);
+int deleteEntry(data::Connection& connection, const QString& docRef);
+
+} // namespace qm::ledger

@@ -1,0 +1,122 @@
+#pragma once
+// The general journal window: entry lines listed by period and sort order on
+// one tab; one entry created and edited line by line on the other, every
+// change written when its field is left, and the entry held back while it
+// does not balance.
+#include "platform/controls.h"
+#include "platform/data.h"
+#include "platform/datagrid.h"
+#include "platform/forms.h"
+#include "platform/money.h"
+
+namespace qm::ledger {
+
+class PeriodPicker;
+
+class frmGeneralJournal : public ui::Form {
+    Q_OBJECT
+public:
+    frmGeneralJournal();
+    ~frmGeneralJournal() override;
+
+    // Binds the list grid to the list and sets its columns.
+    void DataGrid1_Connect();
+
+    // List tab
+    ui::TabStrip* TabStrip1;
+    ui::Frame* FrameList;
+    ui::DataGrid* DataGrid1;
+    ui::ComboBox* ComboSort;
+    ui::ComboBox* ComboTime;
+    ui::DatePicker* DTPicker1;
+    ui::DatePicker* DTPicker2;
+    ui::CommandButton *CommandFirst, *CommandPrev, *CommandNext, *CommandLast;
+    ui::CommandButton* CommandNew;
+    ui::CommandButton* CommandDelete;
+
+    // Entry tab
+    ui::Frame* FrameEntry;
+    ui::Label* LabelCommand;
+    ui::Label* LabelDocRef;
+    ui::Label* LabelstrNumber;
+    ui::DatePicker* DTPicker3;
+    ui::TextBox* TextExplanation;
+    ui::ComboBox* ComboChartofAccounts;
+    ui::TextBox* TextAmount;
+    ui::OptionButton* OptionIncrease;
+    ui::OptionButton* OptionDecrease;
+    ui::DataGrid* DataGrid2;
+    ui::CommandButton *CommandFirst2, *CommandPrev2, *CommandNext2, *CommandLast2;
+    ui::CommandButton* CommandNew2;
+    ui::CommandButton* CommandDelete2;
+
+    void TabStrip1_Click();
+    void ComboTime_Click();
+    void ComboSort_Click();
+    void CommandNew_Click();
+    void CommandDelete_Click();
+    void CommandNew2_Click();
+    void CommandDelete2_Click();
+    void OptionIncrease_Click();
+    void OptionDecrease_Click();
+
+    // For the tests and the caller's eye: the list and the open entry's lines.
+    data::Recordset& listRecordset() { return list_; }
+    data::Recordset& linesRecordset() { return lines_; }
+    bool isEntryLocked() const { return locked_; }
+    QString accountLines() const { return accountLines_; }
+
+protected:
+    void Form_Load() override;
+    void Form_QueryUnload(bool& cancel, ui::UnloadMode mode) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void buildListTab();
+    void buildEntryTab();
+    void connectHandlers();
+    void layFrames();
+
+    void RefreshJournalList();
+    void EditJournalEntry();
+    void ShowJournalLines();
+    void LoadJournalLines();
+    bool SaveJournalLines();
+    void LockJournalEntry();
+    void UnlockJournalEntry();
+    void SetAmountSort();
+    // Returns the imbalance after showing any warning.
+    Money CheckJournalBalance();
+    void fillAccountList();
+    void connectLinesGrid();
+
+    // Bound fields of the current line.
+    void showCurrentLine();
+    void writeBoundFields();
+    void selectTabFromCode(int index);
+    QString currentListDocRef() const;
+    void showLocked(const QString& title);
+
+    void DTPicker3_LostFocus();
+    void TextExplanation_Validate(bool& cancel);
+    void TextExplanation_LostFocus();
+    void ComboChartofAccounts_Click();
+    void ComboChartofAccounts_Validate(bool& cancel);
+    void TextAmount_Change();
+    void TextAmount_Validate(bool& cancel);
+    void TextAmount_LostFocus();
+
+    data::Connection conn_;
+    data::Recordset list_;  // Adodc1
+    data::Recordset lines_; // Adodc2
+    PeriodPicker* period_ = nullptr;
+    QString accountLines_;
+    QString rememberedAccount_;
+    bool fieldChanged_ = false;
+    bool balanceCheckDue_ = false;
+    bool locked_ = false;
+    bool tabFromCode_ = false;
+    bool showingLine_ = false;
+};
+
+} // namespace qm::ledger

@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include "accounts_testdb.h"
+#include "ledger/accounts.h"
+#include "platform/dialogs.h"
+
+using namespace qm::ledger;
+using qm::ui::vbExclamation;
+using qm::ui::vbOKCancel;
+using qm::ui::vbOKOnly;
+
+namespace {
+
+const QString kAssets = "(100-199) Assets";
+const QString kLiabilities = "(200-299) Liabilities";
+const QString kEquity = "(300-399) Owner`s Equity";
+const QString kRevenues = "(400-499) Revenues";
+const QString kExpenses = "(500-599) Operating Expenses";
+
+struct ValidateCase {
+    const char* number;
+    QString type;
+    const char* category;
+    const char* message; // "" when the account may be saved
+    int style = vbOKOnly + vbExclamation;
+};
+
+TEST(AccountRules, ValidationOfTypeCategoryRangeAndProtection)
+{
+    const char* cash = "100s - Cash Related Accounts";
+    const char* receivables = "120s - Receivables";
+    const char* sales = "400s - Operating Revenues";
+    const char* range100 = "Account Number must be greater or equal to 100 and less than 120.";
+    const ValidateCase cases[] = {
+        {"100", kAssets, cash, ""},
+        {"119.99", kAssets, cash, ""},
+        {"99", kAssets, cash, range100},
+        {"120", kAssets, cash, range100},
+        // judged by the 32-bit value
+        {"119.999999", kAssets, cash, range100},
+        {"99.999999", kAssets, cash, ""},
+        {"abc", kAssets, cash, range100},
+        {" ", kAssets, cash, range100},
+        {"101.0", kAssets, cash, ""},
+        {"120", kAssets, receivables, ""},
+        {"105", kLiabilities, cash, "Please select a correct Account Category."},
+        {"105", kAssets, "Select Category", "Please select a correct Account Category."},
+        {"105", kAssets, "100s - cash related accounts", "Please select a correct Account Category."},
+        {"105", "Select Account Type", cash, "Please select an Account Type."},
+        {"105", "(100-199) assets", cash, "Please select an Account Type."},
+        {"312", kEquity, "Owner`s Equity", ""},
+        {"299", kEquity, "Owner`s Equity",
+         "Account Number must be greater or equal to 300 and less than 400."},
+        {"299.5", kLiabilities, "250s - Long-Term Liabilities", ""},
+        {"300", kLiabilities, "250s - Long-Term Liabilities",
+         "Account Number must be greater or equal to 250 and less than 300."},
+        {"549", kExpenses, "520s-40s General and Administrative Expenses", ""},
+        {"410", kRevenues, sales, "Account Number must be greater or equal to 400 and less than 410."},
+        // protected accounts, after the range test, without an icon
+        {"103", kAssets, cash, "103 cannot be modified.", vbOKOnly},
+        {"121", kAssets, receivables, "121 cannot be modified.", vbOKOnly},
+        {"122", kAssets, receivables, "122 cannot be modified.", vbOKOnly},
+        {"202", kLiabilities, "200s - Short-term Payables", "202 cannot be modified.", vbOKOnly},
+        {"401", kRevenues, sales, "401 cannot be modified.", vbOKOnly},
+        {"401.1", kRevenues, sales, "401.1 cannot be modified.", vbOKOnly},
+        {"401.10", kRevenues, sales, "401.10 cannot be modified.", vbOKOnly},
+        {"401.2", kRevenues, sales, "401.2 cannot be modified.", vbOKOnly},
+        {"401.11", kRevenues, sales, ""},
+        {"402", kRevenues, sales, ""},
+    };
+    for (const ValidateCase& c : cases) {
+        SCOPED_TRACE(std::string(c.number) + " / " + c.category);
+        const auto refusal = validateAccount({c.number, c.type, c.category, "Some Account"});
+        if (QString(c.message).isEmpty()) {
+            EXPECT_FALSE(refusal.has_value()) << refusal->text.toStdString();
+            EXPECT_TRUE(storedAccount({c.number, c.type, c.category, "Some Account"}).has_value());
+        } else {
+            ASSERT_TRUE(refusal.has_value());
+            EXPECT_EQ(refusal->text, c.message);
+            EXPECT_EQ(refusal->style, c.style);
+            EXPECT_EQ(refusal->title, "Chart of Accounts");
+        }
+    }
+}
+
+TEST(AccountRules, ProtectedAccountsByValue)
+{
+    const std::pair<const char*, bool> cases[] = {
+        {"103", true},   {"103.0", true},  {"0103", true},      {"121", true},
+        {"122", true},   {"202", true},    {"401", true},       {"401.1", true},
+        {"401.10", true}, {"401.2", true}, {"401.100001", true}, // same 32-bit value
+        {"104", false},  {"401.11", false}, {"202.1", false},   {"400", false},
+        {" ", false},    {"", false},      {"abc", false},      {"-103", false},
+    };
+    for (const auto& [number, expected] : cases)
+        EXPECT_EQ(isProtectedAccount(number), expected) << number;
+    EXPECT_EQ(checkProtectedForDelete("122")->text, "122 cannot be deleted.");
+    EXPECT_EQ(checkProtectedForDelete("122")->style, vbOKOnly);
+    EXPECT_FALSE(checkProtectedForDelete("123").has_value());
+}
+
+TEST(AccountRules, LeavingTheNumberBox)
+{
+    struct Case {
+        const char* box;
+        std::optional<QString> cleaned;
+        bool refused;
+    };
+    const Case cases[] = {
+        {" ", std::nullopt, false}, // one blank: nothing at all
+        {"", " ", false},
+        {"   ", " ", false},
+        {"abc", "abc", true},
+        {"401.1", "401.1", false},
+        {" 105 ", "105", false},
+        {"1|05", "105", false},
+        {"1'0", "1`0", true},
+        {"1234567890123456789012345", "1234567890123456789012345", true}, // wider than the column
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        const NumberCheck check = checkNumberBox(c.box);
+        EXPECT_EQ(check.cleaned, c.cleaned);
+        EXPECT_EQ(check.refusal.has_value(), c.refused);
+        if (check.refusal) {
+            EXPECT_EQ(check.refusal->text, "Please enter a valid Account Number");
+            EXPECT_EQ(check.refusal->style, vbOKOnly + vbExclamation);
+        }
+    }
+    EXPECT_EQ(cleanDescription(""), "");
+    EXPECT_EQ(cleanDescription("  Owner's Draw | "), "Owner`s Draw");
+}
+
+TEST(AccountRules, DuplicatesAreFoundByTextOnly)
+{
+    const QString numbers = "101|102|122|401.1|";
+    EXPECT_TRUE(isDuplicateNumber("101", numbers));
+    EXPECT_TRUE(isDuplicateNumber("401.1", numbers));
+    EXPECT_FALSE(isDuplicateNumber("101.0", numbers));
+    EXPECT_FALSE(isDuplicateNumber("10", numbers));
+    EXPECT_FALSE(isDuplicateNumber("401.10", numbers));
+    EXPECT_FALSE(isDuplicateNumber("", numbers));
+    EXPECT_FALSE(isDuplicateNumber("101", ""));
+    EXPECT_EQ(duplicateMessage().text,
+              "WARNING: Duplicate Account Number\r\nPlease enter a different Account Number!");
+}
+
+TEST(AccountRules, TypesAndCategories)
+{
+    ASSERT_EQ(accountTypes().size(), 5);
+    ASSERT_EQ(accountCategories().size(), 22);
+    int listed = 0;
+    for (const AccountType& t : accountTypes()) {
+        const auto categories = categoriesOfType(t.shown);
+        listed += categories.size();
+        for (const AccountCategory& c : categories) {
+            EXPECT_FALSE(c.shown.isEmpty()) << c.stored.toStdString();
+            EXPECT_GE(c.lower, t.lower);
+            EXPECT_LE(c.upper, t.upper);
+            EXPECT_EQ(categoryByStored(c.stored)->shown, c.shown);
+        }
+    }
+    EXPECT_EQ(listed, 22);
+    EXPECT_EQ(categoriesOfType(kAssets).size(), 9);
+    EXPECT_EQ(categoriesOfType(kLiabilities).size(), 6);
+    EXPECT_EQ(categoriesOfType(kEquity).size(), 1);
+    EXPECT_EQ(categoriesOfType(kRevenues).size(), 2);
+    EXPECT_EQ(categoriesOfType(kExpenses).size(), 4);
+    EXPECT_EQ(categoriesOfType(kEquity).first().shown, "Owner`s Equity");
+    EXPECT_EQ(categoriesOfType(kEquity).first().stored, "OWNER`S EQUITY");
+    EXPECT_EQ(categoryPromptOfType(kEquity), "Owner`s Equity");
+    EXPECT_EQ(categoryPromptOfType(kExpenses), "Select Category");
+    EXPECT_FALSE(categoryPromptOfType("Select Account Type").has_value());
+    EXPECT_EQ(typeByStored("OWNER`S EQUITY")->shown, kEquity);
+    EXPECT_FALSE(typeByStored("Assets").has_value());
+}
+
+TEST(AccountRules, LineNumbersAndConfirmations)
+{
+    EXPECT_EQ(accountNumberOfLine("      401.1 Sales Returns and Allowances"), "401.1");
+    EXPECT_EQ(accountNumberOfLine("      101 Cash"), "101");
+    EXPECT_FALSE(accountNumberOfLine("ASSETS").has_value());
+    EXPECT_FALSE(accountNumberOfLine("   CASH RELATED ACCOUNTS").has_value());
+    EXPECT_FALSE(accountNumberOfLine("").has_value());
+
+    const auto row = storedAccount({"105", kAssets, "100s - Cash Related Accounts", "Petty Cash"});
+    ASSERT_TRUE(row);
+    EXPECT_EQ(*row, (AccountRow{"105", "ASSETS", "CASH RELATED ACCOUNTS", "Petty Cash"}));
+    const AccountMessage ask = saveConfirmation(*row);
+    EXPECT_EQ(ask.text, "Do you want to enter and save the following account information?\r\n\r\n"
+                        "ASSETS\r\n      CASH RELATED ACCOUNTS\r\n            105 Petty Cash");
+    EXPECT_EQ(ask.style, vbOKCancel + vbExclamation);
+    EXPECT_EQ(deleteConfirmation("      122 Accounts Receivable").text,
+              "WARNING: Account will be Deleted\r\nDo you want to Delete Selected Account?\r\n\r\n"
+              "122 Accounts Receivable");
+    EXPECT_EQ(selectValidAccountMessage().text, "Please Select Valid Account");
+    // Texts that never went through their box are cleaned on the way in.
+    EXPECT_EQ(storedAccount({"1|05", kAssets, "100s - Cash Related Accounts", "A|b's"})->description,
+              "Ab`s");
+}
+
+TEST(AccountListing, GroupsUnderTypeAndCategory)
+{
+    const QList<AccountRow> rows{
+        {"101", "ASSETS", "CASH RELATED ACCOUNTS", "Cash"},
+        {"102", "ASSETS", "CASH RELATED ACCOUNTS", "Bank Account"},
+        {"122", "ASSETS", "RECEIVABLES", "Accounts Receivable"},
+    };
+    const ChartListing listing = buildChartListing(rows);
+    EXPECT_EQ(listing.lines, (QStringList{"ASSETS", "   CASH RELATED ACCOUNTS", "      101 Cash",
+                                          "      102 Bank Account", "   RECEIVABLES",
+                                          "      122 Accounts Receivable"}));
+    EXPECT_EQ(listing.accountNumbers, "101|102|122|");
+
+    EXPECT_TRUE(buildChartListing({}).lines.isEmpty());
+    EXPECT_TRUE(buildChartListing({}).accountNumbers.isEmpty());
+
+    // The category test does not depend on the type test; both are exact.
+    const ChartListing odd = buildChartListing({{"301", "OWNER`S EQUITY", "OWNER`S EQUITY", "Capital"},
+                                                {"401", "REVENUES", "OWNER`S EQUITY", "Odd"},
+                                                {"402", "Revenues", "OWNER`S EQUITY", "Odder"}});
+    EXPECT_EQ(odd.lines, (QStringList{"OWNER`S EQUITY", "   OWNER`S EQUITY", "      301 Capital",
+                                      "REVENUES", "      401 Odd", "Revenues", "      402 Odder"}));
+
+    const AccountPickList pick = buildAccountPickList(rows);
+    EXPECT_EQ(pick.items, (QStringList{"ASSETS", "CASH RELATED ACCOUNTS", "101 Cash",
+                                       "102 Bank Account", "RECEIVABLES",
+                                       "122 Accounts Receivable"}));
+    EXPECT_EQ(pick.accountLines, "101 Cash|102 Bank Account|122 Accounts Receivable|");
+}
+
+TEST(AccountTable, ReadsInNumberTextOrderAndWritesBoundValues)
+{
+    qm::test::CompanyDb db;
+    auto c = db.open();
+    c.execute("DELETE FROM ChartofAccounts");
+    auto add = [&](const char* n, const char* desc) {
+        insertAccount(c, {n, "REVENUES", "OPERATING REVENUES", desc});
+    };
+    add("402", "Service");
+    add("401.2", "Sales Discounts");
+    add("401", "Sales");
+    add("401.1", "Sales Returns and Allowances");
+    add("", "No number");
+    add(" ", "Blank number");
+    add("1000", "Big");
+    QStringList order;
+    for (const AccountRow& r : readChart(c))
+        order << r.number;
+    EXPECT_EQ(order, (QStringList{" ", "1000", "401", "401.1", "401.2", "402"}));
+
+    // Texts go in as values: quotes and statement text are stored as typed.
+    insertAccount(c, {"550", "OPERATING EXPENSES", "OTHER EXPENSES", "x'); DELETE FROM ChartofAccounts; --"});
+    EXPECT_EQ(readAccount(c, "550").value(0).description, "x'); DELETE FROM ChartofAccounts; --");
+
+    // Every row with the number takes the change; a delete takes them all.
+    insertAccount(c, {"402", "REVENUES", "OPERATING REVENUES", "Second 402"});
+    EXPECT_EQ(updateAccount(c, {"402", "REVENUES", "OTHER REVENUES", "Fees"}), 2);
+    for (const AccountRow& r : readAccount(c, "402"))
+        EXPECT_EQ(r, (AccountRow{"402", "REVENUES", "OTHER REVENUES", "Fees"}));
+    EXPECT_EQ(deleteAccount(c, "402"), 2);
+    EXPECT_TRUE(readAccount(c, "402").isEmpty());
+    EXPECT_EQ(readAccount(c, "401").size(), 1);
+}
+
+} // namespace

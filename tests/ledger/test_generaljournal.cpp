@@ -1,0 +1,242 @@
+#include <gtest/gtest.h>
+
+#include "accounts_testdb.h"
+#include "ledger/generaljournal.h"
+#include "platform/usformat.h"
+
+using namespace qm::ledger;
+using qm::Money;
+
+namespace {
+
+Money m(const char* text)
+{
+    return *Money::parse(text);
+}
+
+TEST(JournalNumbers, EntryNumbersCompareAsNumbers)
+{
+    struct Case {
+        QStringList refs;
+        const char* next;
+    };
+    const Case cases[] = {
+        {{}, "GJ-1"},
+        {{"GJ-9", "GJ-10"}, "GJ-11"},
+        {{"GJ-2", "GJ-abc", "GJ-"}, "GJ-3"},           // rests that are no number are ignored
+        {{"GJ-32767"}, "GJ-32768"},                    // no 16-bit ceiling
+        {{"GJ-9999999999"}, "GJ-10000000000"},
+        {{"gj-50", "GJ-4"}, "GJ-5"},                   // only "GJ-" is removed
+        {{"GJ-GJ-7"}, "GJ-8"},                          // every "GJ-" goes
+        {{"GJ--3"}, "GJ-1"},                            // a negative rest is smaller than none
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(nextEntryDocRef(c.refs), c.next) << c.refs.join(',').toStdString();
+    EXPECT_EQ(entryNumberOf("GJ-12"), 12);
+    EXPECT_FALSE(entryNumberOf("I-12").has_value());
+}
+
+TEST(JournalNumbers, RowNumbersRunAcrossTheTable)
+{
+    EXPECT_EQ(nextRowNumber({}), "0000000001");
+    EXPECT_EQ(nextRowNumber({"0000000009", "0000000010", " ", "x"}), "0000000011");
+    EXPECT_EQ(nextRowNumber({"9999999999"}), "10000000000");
+}
+
+TEST(JournalFields, AmountSortAndMoneyTexts)
+{
+    const std::pair<const char*, const char*> sorts[] = {
+        {"50", "2000000050"},
+        {"-1234.56", "1999998765.44"},
+        {"12.5", "2000000012.5"},
+        {"0", "2000000000"},
+        {"(999,999,999.99)", "1000000000.01"},
+        {"999,999,999.99", "2999999999.99"},
+    };
+    for (const auto& [amount, sort] : sorts)
+        EXPECT_EQ(amountSortText(m(amount)), sort) << amount;
+    EXPECT_EQ(amountText(m("-1234.56")), "(1,234.56)");
+    EXPECT_EQ(amountText(m("1234.56")), "1,234.56");
+}
+
+TEST(JournalFields, LeavingTheAmountBox)
+{
+    struct Case {
+        const char* box;
+        const char* shown;
+        bool valid;
+        bool numeric;
+    };
+    const Case cases[] = {
+        {" ", " ", true, false},
+        {"", " ", true, false},
+        {"-50", "(50.00)", true, true},
+        {"1234.5", "1,234.50", true, true},
+        {"(1,234.56)", "(1,234.56)", true, true},
+        {"$12", "12.00", true, true},
+        {"12abc", "12abc", false, false},
+        {"1|2", "12.00", true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        const AmountCheck check = checkAmountBox(c.box);
+        EXPECT_EQ(check.text, c.shown);
+        EXPECT_EQ(check.valid, c.valid);
+        EXPECT_EQ(check.numeric, c.numeric);
+    }
+}
+
+TEST(JournalFields, SignSwitchOfTheOptions)
+{
+    EXPECT_EQ(withSign("(50.00)", true), m("50"));
+    EXPECT_FALSE(withSign("50.00", true).has_value());
+    EXPECT_EQ(withSign("50.00", false), m("-50"));
+    EXPECT_EQ(withSign("0.00", false), Money{});
+    EXPECT_FALSE(withSign("(50.00)", false).has_value());
+    EXPECT_FALSE(withSign(" ", true).has_value());
+    EXPECT_FALSE(withSign("abc", false).has_value());
+}
+
+TEST(JournalFields, ExplanationAndAccountTexts)
+{
+    EXPECT_EQ(cleanExplanation(" "), " ");
+    EXPECT_EQ(cleanExplanation(""), " ");
+    EXPECT_EQ(cleanExplanation("  Owner's draw|March  "), "Owner`s draw March");
+    EXPECT_EQ(cleanExplanation("a||b"), "a  b");
+
+    const QString lines = "101 Cash|102 Bank Account|401 Sales|";
+    const std::pair<const char*, bool> cases[] = {
+        {"101 Cash", true},
+        {"  101 Cash ", true},
+        {"Cash", true},          // a part of an account text is accepted
+        {"101 cash", false},     // letter case counts
+        {"ASSETS", false},
+        {"Cash|102 Bank Account", false}, // spans two accounts through the bar
+        {"|", false},
+        {"999 Nothing", false},
+    };
+    for (const auto& [text, ok] : cases)
+        EXPECT_EQ(isAcceptedAccountText(text, lines), ok) << text;
+    EXPECT_EQ(fittedAccountText(QString(80, 'x')).size(), 72);
+    EXPECT_EQ(fittedAccountText("101 Cash"), "101 Cash");
+}
+
+TEST(JournalRows, NewEntryAndNewLine)
+{
+    const QDate date(2026, 3, 31);
+    EXPECT_EQ(newEntryRow("0000000007", "GJ-3", date),
+              (JournalRow{"0000000007", "20260331", "03/31/26", "GJ-3", " ", " ", " ", " "}));
+    const JournalRow line = newLineRow("0000000008", "GJ-3", date, "Rent");
+    EXPECT_EQ(line, (JournalRow{"0000000008", "20260331", "03/31/26", "GJ-3", " ", "Rent", " ", " "}));
+    const JournalRow undated = newLineRow("0000000009", "GJ-3", std::nullopt, "Rent");
+    EXPECT_TRUE(undated.DateSort.isNull());
+    EXPECT_TRUE(undated.DateTrans.isNull());
+}
+
+struct BalanceCase {
+    const char* name;
+    QList<BalanceLine> lines;
+    const char* imbalance;
+    const char* sentence; // "" for no warning
+};
+
+TEST(JournalBalance, TotalsAndTheWarningTheMarksChoose)
+{
+    const QString head = "Assets = Liabilities + Equity\r\n\r\n";
+    const BalanceCase cases[] = {
+        {"cash paid for an expense", {{"101 Cash", "(100.00)"}, {"540 Telephone", "(100.00)"}}, "0", ""},
+        {"cash sale", {{"101 Cash", "100.00"}, {"401 Sales", "100.00"}}, "0", ""},
+        {"asset to asset", {{"101 Cash", "100.00"}, {"102 Bank", "(60.00)"}}, "40",
+         "An Asset account increase must decrease another Asset account equally."},
+        {"liabilities only", {{"202 AP", "100.00"}, {"231 Tax", "50.00"}}, "-150",
+         "A Liability account increase must decrease another Liability account equally."},
+        {"equity only", {{"301 Capital", "10.00"}, {"540 Phone", "5.00"}}, "-15",
+         "An Equity account increase must decrease another Equity account equally."},
+        {"assets up, liabilities short", {{"101 Cash", "100.00"}, {"202 AP", "40.00"}}, "60",
+         "An increase in Assets must increase Liabilities equally."},
+        {"assets down, liabilities short", {{"101 Cash", "(100.00)"}, {"202 AP", "(40.00)"}}, "-60",
+         "A decrease in Assets must decrease Liabilities equally."},
+        {"assets up, equity short", {{"101 Cash", "100.00"}, {"401 Sales", "90.00"}}, "10",
+         "An increase in Assets must increase Equities equally."},
+        {"assets down, equity short", {{"101 Cash", "(100.00)"}, {"540 Phone", "(90.00)"}}, "-10",
+         "A decrease in Assets must decrease Equities equally."},
+        {"liabilities up", {{"202 AP", "100.00"}, {"540 Phone", "100.00"}}, "-200",
+         "An increase in Liabilities must decrease Equities equally."},
+        {"liabilities down", {{"202 AP", "(100.00)"}, {"540 Phone", "(50.00)"}}, "150",
+         "A decrease in Liabilities must increase Equities equally."},
+        {"all three up", {{"101 Cash", "100.00"}, {"202 AP", "20.00"}, {"301 Capital", "20.00"}}, "60",
+         "An increase in Assets must equal the total increase in Liabilities and Equities."},
+        {"all three down", {{"101 Cash", "(100.00)"}, {"202 AP", "(20.00)"}, {"301 Cap", "(20.00)"}}, "-60",
+         "An decrease in Assets must equal the total decrease in Liabilities and Equities."},
+        // lines that count for nothing
+        {"outside the ranges", {{"600 Other", "100.00"}, {"99 Low", "5.00"}}, "0", ""},
+        {"blank and empty amounts", {{"101 Cash", " "}, {"102 Bank", ""}, {" ", "100.00"}}, "0", ""},
+        {"account text without a number", {{"Cash", "100.00"}, {"540 Phone", "100.00"}}, "-100",
+         "An Equity account increase must decrease another Equity account equally."},
+        {"decimal account numbers", {{"401.1 Returns", "(25.00)"}, {"199.99 Odd", "(25.00)"}}, "0", ""},
+    };
+    for (const BalanceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const BalanceResult r = checkJournalBalance(c.lines);
+        EXPECT_EQ(r.imbalance, m(c.imbalance));
+        EXPECT_EQ(r.warning(), QString(c.sentence).isEmpty() ? QString() : head + c.sentence);
+    }
+}
+
+TEST(JournalBalance, FewerThanTwoLinesAlwaysWarnsButOnlyAnImbalanceHolds)
+{
+    const QString fewer = "The double-entry accounting system requires at least two transactions."
+                          "\r\n\r\nExample\r\nIf a telephone bill is paid from cash,\r\n"
+                          "the cash account is decreased and\r\n"
+                          "the telephone expense account is decreased.";
+    // A new entry: one blank line. Warned, but nothing counted, so it may go.
+    const BalanceResult blank = checkJournalBalance({{" ", " "}});
+    EXPECT_EQ(blank.warning(), fewer);
+    EXPECT_TRUE(blank.isBalanced());
+    // One asset line with an amount: warned and held.
+    const BalanceResult one = checkJournalBalance({{"101 Cash", "100.00"}});
+    EXPECT_EQ(one.warning(), fewer);
+    EXPECT_FALSE(one.isBalanced());
+    EXPECT_EQ(checkJournalBalance({}).warning(), fewer);
+}
+
+TEST(JournalTable, EntriesAreNumberedAndWrittenWhole)
+{
+    qm::test::CompanyDb db;
+    auto c = db.open();
+    const QDate date(2026, 3, 31);
+    EXPECT_EQ(createEntry(c, date), "GJ-1");
+    auto r = c.query("SELECT * FROM GeneralJournal");
+    ASSERT_EQ(r.rows.size(), 1);
+    EXPECT_EQ(r.text(0, "strNumber"), "0000000001");
+    EXPECT_EQ(r.text(0, "DateSort"), "20260331");
+    EXPECT_EQ(r.text(0, "DateTrans"), "03/31/26");
+    EXPECT_EQ(r.text(0, "Amount"), " ");
+
+    db.addJournalRow("0000000040", "20260101", "GJ-9", "101 Cash", "1.00");
+    db.addJournalRow("0000000041", "20260101", "GJ-10", "101 Cash", "1.00");
+    db.addJournalRow("0000000042", "20260101", "I-77", "122 AR", "1.00");
+    EXPECT_EQ(createEntry(c, date), "GJ-11");
+    EXPECT_EQ(c.query("SELECT strNumber FROM GeneralJournal WHERE DocRef = 'GJ-11'").text(0, "strNumber"),
+              "0000000043");
+
+    // Date and explanation reach every line of the entry and no other.
+    db.addJournalRow("0000000044", "20260101", "GJ-10", "202 AP", "1.00");
+    EXPECT_EQ(updateEntryExplanation(c, "GJ-10", "Owner`s loan"), 2);
+    EXPECT_EQ(updateEntryDate(c, "GJ-10", QDate(2026, 2, 14)), 2);
+    r = c.query("SELECT * FROM GeneralJournal WHERE DocRef = ?", {"GJ-10"});
+    for (int i = 0; i < r.rows.size(); ++i) {
+        EXPECT_EQ(r.text(i, "Explanation"), "Owner`s loan");
+        EXPECT_EQ(r.text(i, "DateSort"), "20260214");
+        EXPECT_EQ(r.text(i, "DateTrans"), "02/14/26");
+    }
+    EXPECT_EQ(updateEntryDate(c, "GJ-10", std::nullopt), 2);
+    EXPECT_EQ(c.query("SELECT DateSort, DateTrans FROM GeneralJournal WHERE DocRef = 'GJ-10'").text(0, "DateTrans"), " ");
+    EXPECT_EQ(c.query("SELECT Explanation FROM GeneralJournal WHERE DocRef = 'GJ-9'").text(0, "Explanation"), " ");
+
+    EXPECT_EQ(deleteEntry(c, "GJ-10"), 2);
+    EXPECT_EQ(db.count("SELECT * FROM GeneralJournal WHERE DocRef = 'GJ-10'"), 0);
+    EXPECT_EQ(db.count("SELECT * FROM GeneralJournal"), 4);
+}
+
+} // namespace

@@ -1,0 +1,285 @@
+#include <QDateEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "accounts_testdb.h"
+#include "app/mdimain.h"
+#include "ledger/generaljournalform.h"
+#include "platform/dialogs.h"
+#include "platform/forms.h"
+#include "platform/ui_helpers.h"
+#include "platform/usformat.h"
+#include "support/scripted_dialogs.h"
+
+using namespace qm::ledger;
+using qm::test::ScriptedDialogs;
+using qm::ui::vbCancel;
+using qm::ui::vbOK;
+
+namespace {
+
+const QString kNewEntry = "New Journal Entry will be Created.\r\nDo you want to Create Journal Entry?";
+const QString kFewer = "The double-entry accounting system requires at least two transactions.\r\n\r\n"
+                       "Example\r\nIf a telephone bill is paid from cash,\r\n"
+                       "the cash account is decreased and\r\n"
+                       "the telephone expense account is decreased.";
+
+struct JournalWindow : ::testing::Test {
+    qm::test::CompanyDb db;
+    ScriptedDialogs dialogs;
+    frmGeneralJournal* gj = nullptr;
+
+    void SetUp() override
+    {
+        qm::us::setNow(QDateTime(QDate(2026, 3, 15), QTime(9, 0)));
+        qm::test::showActive(qm::app::MDIMain::instance());
+        qm::ui::instance<frmGeneralJournal>().showForm();
+        gj = &qm::ui::instance<frmGeneralJournal>();
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        qm::ui::closeAll();
+        qm::test::flushDeletes();
+        qm::us::clearNow();
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    }
+
+    void clickTab(int index)
+    {
+        QWidget* top = gj->TabStrip1->window();
+        const QPoint at = gj->TabStrip1->mapTo(top, gj->TabStrip1->tabRect(index).center());
+        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+        QApplication::processEvents();
+    }
+    void newEntry()
+    {
+        dialogs.expect(kNewEntry, "New Journal Entry", vbOK);
+        gj->CommandNew->click();
+    }
+    void chooseAccount(const QString& text)
+    {
+        const int i = gj->ComboChartofAccounts->findText(text);
+        ASSERT_GE(i, 0) << text.toStdString();
+        qm::test::clickThroughWindow(gj->ComboChartofAccounts);
+        gj->ComboChartofAccounts->setListIndex(i);
+    }
+    // Typed into the amount box, then left for the explanation box.
+    void typeAmount(const QString& text)
+    {
+        qm::test::clickThroughWindow(gj->TextAmount);
+        gj->TextAmount->selectAll();
+        QTest::keyClicks(gj->TextAmount, text);
+        qm::test::clickThroughWindow(gj->TextExplanation);
+    }
+    QStringList stored(const QString& column, const QString& docRef = "GJ-1") const
+    {
+        auto c = db.open();
+        const auto r = c.query("SELECT " + column + " FROM GeneralJournal WHERE DocRef = ? ORDER BY strNumber",
+                               {docRef});
+        QStringList out;
+        for (int i = 0; i < r.rows.size(); ++i)
+            out << r.text(i, column);
+        return out;
+    }
+};
+
+TEST_F(JournalWindow, RecordsABalancedEntryAndListsItInItsPeriod)
+{
+    EXPECT_EQ(gj->caption(), "General Journal Entries");
+    EXPECT_EQ(gj->ComboTime->text(), "This Month");
+    EXPECT_EQ(gj->ComboSort->text(), "Date");
+    EXPECT_EQ(gj->listRecordset().recordCount(), 0);
+
+    newEntry();
+    EXPECT_EQ(gj->LabelDocRef->caption(), "GJ-1");
+    EXPECT_EQ(gj->LabelCommand->caption(), "New Journal Entry");
+    EXPECT_EQ(gj->TabStrip1->selectedIndex(), 1);
+    EXPECT_EQ(gj->LabelstrNumber->caption(), "0000000001");
+    EXPECT_EQ(stored("DateSort"), QStringList{"20260315"});
+
+    // Cash paid for an expense: both decreased.
+    chooseAccount("101 Cash");
+    EXPECT_EQ(stored("Description"), QStringList{"101 Cash"});
+    typeAmount("-100");
+    EXPECT_EQ(gj->TextAmount->text(), "(100.00)");
+    EXPECT_TRUE(gj->OptionDecrease->isChecked());
+    EXPECT_EQ(stored("Amount"), QStringList{"(100.00)"});
+    EXPECT_EQ(stored("AmountSort"), QStringList{"1999999900"});
+
+    qm::test::clickThroughWindow(gj->CommandNew2);
+    EXPECT_EQ(gj->linesRecordset().recordCount(), 2);
+    EXPECT_EQ(gj->LabelstrNumber->caption(), "0000000002");
+    chooseAccount("540 Depreciation Expense - Building");
+    typeAmount("100");
+    // The option flips the sign, writes it and its sort text.
+    qm::test::clickThroughWindow(gj->OptionDecrease);
+    EXPECT_EQ(gj->TextAmount->text(), "(100.00)");
+    EXPECT_EQ(stored("Amount"), (QStringList{"(100.00)", "(100.00)"}));
+    EXPECT_EQ(stored("AmountSort"), (QStringList{"1999999900", "1999999900"}));
+
+    // The explanation goes to every line.
+    qm::test::clickThroughWindow(gj->TextExplanation);
+    QTest::keyClicks(gj->TextExplanation, "Owner's | expense");
+    qm::test::clickThroughWindow(gj->TextAmount);
+    EXPECT_EQ(stored("Explanation"), (QStringList{"Owner`s   expense", "Owner`s   expense"}));
+
+    // Balanced: the list tab shows without a warning, this month's lines listed.
+    clickTab(0);
+    EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
+    EXPECT_EQ(gj->listRecordset().recordCount(), 2);
+
+    gj->ComboTime->setListIndex(gj->ComboTime->findText("Last Month"));
+    EXPECT_EQ(gj->listRecordset().recordCount(), 0);
+    gj->ComboTime->setListIndex(gj->ComboTime->findText("List All"));
+    EXPECT_EQ(gj->listRecordset().recordCount(), 2);
+    EXPECT_EQ(gj->listRecordset().field("DocRef"), "GJ-1");
+}
+
+TEST_F(JournalWindow, AnUnbalancedEntryIsHeldOnceAndTheWindowStaysOpen)
+{
+    newEntry();
+    chooseAccount("101 Cash");
+    typeAmount("100");
+
+    // One line with an amount: warned, and the entry tab stays.
+    dialogs.expect(kFewer, "WARNING", vbOK, qm::ui::vbOKOnly + qm::ui::vbCritical);
+    clickTab(0);
+    EXPECT_EQ(gj->TabStrip1->selectedIndex(), 1);
+    EXPECT_EQ(gj->LabelDocRef->caption(), "GJ-1");
+
+    // Two lines that do not balance choose their sentence; closing is refused.
+    qm::test::clickThroughWindow(gj->CommandNew2);
+    chooseAccount("102 Bank Account");
+    typeAmount("-60");
+    dialogs.expect("Assets = Liabilities + Equity\r\n\r\n"
+                   "An Asset account increase must decrease another Asset account equally.",
+                   "WARNING", vbOK);
+    EXPECT_FALSE(gj->unload());
+    EXPECT_TRUE(qm::ui::hasInstance<frmGeneralJournal>());
+
+    // Balanced by a sale of 40: closes without a word.
+    qm::test::clickThroughWindow(gj->CommandNew2);
+    chooseAccount("401 Sales");
+    typeAmount("40");
+    EXPECT_TRUE(gj->unload());
+    qm::test::flushDeletes();
+    EXPECT_FALSE(qm::ui::hasInstance<frmGeneralJournal>());
+}
+
+TEST_F(JournalWindow, ASecondReturnToTheListIsNotTested)
+{
+    newEntry();
+    chooseAccount("101 Cash");
+    typeAmount("100");
+    dialogs.expect(kFewer, "WARNING", vbOK);
+    clickTab(0);
+    clickTab(0);
+    EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
+    EXPECT_EQ(gj->listRecordset().recordCount(), 1);
+}
+
+TEST_F(JournalWindow, RefusesAnAccountTextThatIsNoAccount)
+{
+    newEntry();
+    chooseAccount("101 Cash");
+    // A type item is no account; the text the box had on entering comes back.
+    qm::test::clickThroughWindow(gj->TextExplanation);
+    qm::test::clickThroughWindow(gj->ComboChartofAccounts);
+    dialogs.expect("Please select a valid Account Description", "General Journal", vbOK);
+    gj->ComboChartofAccounts->setListIndex(gj->ComboChartofAccounts->findText("ASSETS"));
+    EXPECT_EQ(gj->ComboChartofAccounts->text(), "101 Cash");
+    // A text spanning two accounts through the bar is refused on leaving too.
+    gj->ComboChartofAccounts->setEditText("Cash|102 Bank Account");
+    dialogs.expect("Please select a valid Account Description", "General Journal", vbOK);
+    qm::test::clickThroughWindow(gj->TextExplanation);
+    EXPECT_EQ(gj->ComboChartofAccounts->text(), "101 Cash");
+    EXPECT_EQ(stored("Description"), QStringList{"101 Cash"});
+    // Leave the one-line entry for the list: warned, nothing counted, it may go.
+    gj->TabStrip1->setFocus();
+    dialogs.expect(kFewer, "WARNING", vbOK);
+    clickTab(0);
+    EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
+}
+
+TEST_F(JournalWindow, AFailedLineSaveLocksTheEntryAndKeepsWhatWasTyped)
+{
+    newEntry();
+    chooseAccount("101 Cash");
+    // Another workstation changes the line meanwhile.
+    db.open().execute("UPDATE GeneralJournal SET Amount = '5.00' WHERE DocRef = 'GJ-1'");
+    dialogs.expect("Form edit commands are locked\r\nby another user workstation.", "Data Edit/Save",
+                   vbOK, qm::ui::vbOKOnly + qm::ui::vbInformation);
+    typeAmount("50");
+    EXPECT_TRUE(gj->isEntryLocked());
+    EXPECT_EQ(gj->TextAmount->text(), "50.00");
+    EXPECT_TRUE(gj->TextAmount->isLocked());
+    EXPECT_FALSE(gj->CommandNew2->isEnabled());
+    EXPECT_FALSE(gj->OptionIncrease->isEnabled());
+    EXPECT_EQ(stored("Amount"), QStringList{"5.00"});
+
+    // Opening the entry again shows it as stored and unlocks it.
+    dialogs.expect(kFewer, "WARNING", vbOK);
+    clickTab(0);
+    clickTab(0);
+    clickTab(1);
+    EXPECT_FALSE(gj->isEntryLocked());
+    EXPECT_EQ(gj->TextAmount->text(), "5.00");
+    EXPECT_EQ(gj->LabelCommand->caption(), "Edit Journal Entry");
+    dialogs.expect(kFewer, "WARNING", vbOK);
+    clickTab(0);
+    clickTab(0);
+}
+
+TEST_F(JournalWindow, DeletesWholeEntriesOnlyAndListsByHandChangedDates)
+{
+    db.addJournalRow("0000000001", "20260310", "GJ-4", "101 Cash", "10.00");
+    db.addJournalRow("0000000002", "20260110", "GJ-4", "401 Sales", "10.00");
+    db.addJournalRow("0000000003", "20260311", "I-5", "122 Accounts Receivable", "10.00");
+    gj->ComboTime->setListIndex(gj->ComboTime->findText("This Month"));
+    ASSERT_EQ(gj->listRecordset().recordCount(), 2);
+
+    // The last row is current: the invoice line, which is not ours to touch.
+    EXPECT_EQ(gj->listRecordset().field("DocRef"), "I-5");
+    dialogs.expect("Please select a General Journal Entry (GJ-##) to Delete.", "General Journal", vbOK);
+    gj->CommandDelete->click();
+    dialogs.expect("Please select a General Journal Entry (GJ-##) to Edit.", "General Journal", vbOK);
+    clickTab(1);
+    EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
+
+    gj->CommandFirst->click();
+    EXPECT_EQ(gj->listRecordset().field("DocRef"), "GJ-4");
+    dialogs.expect("Do you want to Delete Journal Entry GJ-4 ?", "Delete Journal Entry", vbCancel);
+    gj->CommandDelete->click();
+    EXPECT_EQ(db.count("SELECT * FROM GeneralJournal WHERE DocRef = 'GJ-4'"), 2);
+    dialogs.expect("Do you want to Delete Journal Entry GJ-4 ?", "Delete Journal Entry", vbOK);
+    gj->CommandDelete->click();
+    // Also the line dated outside the period.
+    EXPECT_EQ(db.count("SELECT * FROM GeneralJournal WHERE DocRef = 'GJ-4'"), 0);
+    EXPECT_EQ(gj->listRecordset().recordCount(), 1);
+
+    // A hand change shows "List Transactions" and does not re-list ...
+    db.addJournalRow("0000000004", "20260105", "GJ-6", "101 Cash", "1.00");
+    gj->DTPicker1->dateEdit()->setDate(QDate(2026, 1, 1));
+    EXPECT_EQ(gj->ComboTime->text(), "List Transactions");
+    EXPECT_EQ(gj->listRecordset().recordCount(), 1);
+    // ... choosing "List Transactions" does, with the dates as set by hand.
+    gj->ComboTime->setListIndex(gj->ComboTime->findText("List Transactions"));
+    EXPECT_EQ(gj->listRecordset().recordCount(), 2);
+    EXPECT_EQ(gj->DTPicker1->value(), QDate(2026, 1, 1));
+}
+
+TEST_F(JournalWindow, NumbersTheNextEntryAfterTheLargest)
+{
+    db.addJournalRow("0000000041", "20260301", "GJ-9", "101 Cash", " ");
+    db.addJournalRow("0000000042", "20260301", "GJ-32767", "101 Cash", " ");
+    newEntry();
+    EXPECT_EQ(gj->LabelDocRef->caption(), "GJ-32768");
+    EXPECT_EQ(gj->LabelstrNumber->caption(), "0000000043");
+    // A new entry's single blank line counts for nothing: warned, then free to go.
+    dialogs.expect(kFewer, "WARNING", vbOK);
+    clickTab(0);
+    EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
+}
+
+} // namespace
