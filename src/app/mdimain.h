@@ -1,11 +1,26 @@
 #pragma once
-// The main window: the MDI frame every other window opens in.
+// The main window: the MDI frame every other window opens in, with the menus
+// and toolbar that open them, the log-in state and the daily backup timer.
+#include <QHash>
+#include <QKeySequence>
 #include <QMainWindow>
 #include <QString>
+#include <functional>
 
+class QAction;
 class QMdiArea;
+class QMenu;
+class QWidget;
+
+namespace qm::ui {
+class CommandButton;
+class Form;
+class TimerControl;
+} // namespace qm::ui
 
 namespace qm::app {
+
+struct LogInResult;
 
 class MDIMain : public QMainWindow {
     Q_OBJECT
@@ -18,12 +33,111 @@ public:
 
     // "FILEDSN=" and the full path of the data-source definition in use.
     QString ConnectString;
+    // The time of the last press of the log-in window's Enter button.
+    QString TimeIn;
+
+    // Start-up: menus hidden, the backup time read, the timer started, the
+    // database chooser shown.
+    void MDIForm_Load();
+
+    // The edit-lock convention: fields switch the Edit menu on when they get
+    // the focus and off when they lose it.
+    void EnableEditControls();
+    void DisableEditControls();
+    bool editControlsEnabled() const;
+
+    // Closes every window, newest first, the main window last. Stops, and
+    // returns false, at a window that refuses to close.
+    bool ExitForm();
+    // Log Out: the message, the caption back to the company, menus and
+    // buttons hidden, every other window closed, the chooser shown again.
+    void LogOut();
+
+    QString caption() const { return windowTitle(); }
+    void setCaption(const QString& caption) { setWindowTitle(caption); }
+
+    // The backup time read at start-up ("" when none).
+    QString backupTime() const { return backupTime_; }
+
+    // The log-in window's work on a successful press: a user still logged in
+    // is first logged out of menus, buttons and windows (all but `keep`),
+    // then the user's rights are shown and Log In / Log Out enabled.
+    void beginSession(const LogInResult& result, const ui::Form* keep = nullptr);
+    bool isLoggedIn() const { return loggedIn_; }
+    // The display name of the user logged in; the defaults window writes it
+    // into the caption at every rebuild. "" when nobody is logged in.
+    QString userDisplayName() const { return userDisplayName_; }
+    // Every press of Enter hides the database-creation commands.
+    void hideDatabaseSetupItems();
+
+    // Shows the database chooser, cascades and lists the definitions.
+    void showChooser();
+    // Closes every window but the main window (and `keep`), newest first; a
+    // window that refuses stays open and the rest go on closing.
+    void closeChildWindows(const ui::Form* keep = nullptr);
+
+    // Menu items (menus by their menu item) and toolbar buttons by name.
+    QAction* menuItem(const QString& name) const;
+    ui::CommandButton* toolbarButton(const QString& name) const;
+
+    ui::TimerControl* Timer1 = nullptr;
+    // Every 60 seconds: the automatic backup when its minute has come.
+    void Timer1_Timer();
+
+    // Window menu.
+    void mnuWindowCascade_Click();
+    void mnuWindowTileVert_Click();
+    void mnuWindowTileHorizon_Click();
+    void mnuWindowClose_Click();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     MDIMain();
     ~MDIMain() override;
 
+    void buildMenus();
+    void buildToolbar();
+    QMenu* addMenu(QWidget* parent, const QString& name, const QString& caption);
+    QAction* addItem(QMenu* menu, const QString& name, const QString& caption,
+                     const QKeySequence& shortcut, void (MDIMain::*handler)());
+    QAction* addItem(QMenu* menu, const QString& name, const QString& caption,
+                     const QKeySequence& shortcut, std::function<void()> handler);
+    QAction* addSeparator(QMenu* menu, const QString& name);
+    void hideRightsItems();
+    void setItemVisible(const QString& name, bool visible);
+
+    // Menu commands with steps of their own.
+    void newDocument(const QString& noun, const QString& operation);
+    void mnuDefaultsUpdate_Click();
+    void mnuLogIn_Click();
+    void mnuLogOut_Click();
+    void mnuExit_Click();
+    void mnuInstructionManual_Click();
+    void mnuLogInMessage_Click();
+    void mnuDatabaseDBSetup_Click();
+    void mnuCreateDSNFile_Click();
+
+    // Edit menu.
+    void mnuEditUndo_Click();
+    void mnuEditRevert_Click();
+    void mnuEditCut_Click();
+    void mnuEditCopy_Click();
+    void mnuEditPaste_Click();
+    void mnuEditDelete_Click();
+    void mnuEditSelectAll_Click();
+    void mnuEditTimeDate_Click();
+
+    void tile(bool sideBySide);
+
     QMdiArea* area_ = nullptr;
+    QHash<QString, QAction*> items_;
+    QHash<QString, ui::CommandButton*> buttons_;
+    QString backupTime_;
+    QString undoText_;
+    QString userDisplayName_;
+    bool loggedIn_ = false;
 };
 
 } // namespace qm::app

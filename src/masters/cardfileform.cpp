@@ -464,8 +464,14 @@ void CardFileForm::fieldChange(int field)
             // a text the column cannot hold stays in the box; the save cleans and fits it
         }
     }
-    if (changeMarksRecord(changeRule(), fileTabSelected()))
+    if (fieldChangeMarks(field))
         RecordChanged = true;
+}
+
+bool CardFileForm::fieldChangeMarks(int field) const
+{
+    (void)field;
+    return changeMarksRecord(changeRule(), fileTabSelected());
 }
 
 void CardFileForm::fieldClick(int field)
@@ -545,6 +551,9 @@ void CardFileForm::openList(const Statement& statement, bool withListFilter)
     try {
         rs_->open(conn_, statement.sql, statement.params);
         rs_->setSort(config_.nameColumn);
+        // The first row in name order is the one shown, with or without a filter.
+        if (rs_->recordCount() > 0)
+            rs_->moveFirst();
         if (withListFilter && !listFilter().isEmpty())
             rs_->setFilter(listFilter());
     } catch (const DataError&) {

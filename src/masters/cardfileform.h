@@ -74,6 +74,9 @@ protected:
     virtual QString clearedSearchText() const { return QString(); }
     // Which changes of a field's text mark the record as changed.
     virtual ChangeRule changeRule() const { return ChangeRule::WhileFileTabSelected; }
+    // Whether a change of this field's text marks the record now; by
+    // default the window's change rule.
+    virtual bool fieldChangeMarks(int field) const;
     // Column values of a new row.
     virtual QList<QPair<QString, QString>> newRowValues(const QString& number) const;
     // Pick lists filled at load, once the connection is open.
@@ -99,8 +102,9 @@ protected:
     void List();
     void BindFields();
     void DataGrid1_Connect();
-    void LockFields();
-    void UnlockFields();
+    // Windows with controls of their own beyond the fields lock them too.
+    virtual void LockFields();
+    virtual void UnlockFields();
     void ClearSearchFields();
     void SaveFormData();
     bool ADODB_ErrorSave();

@@ -26,6 +26,9 @@ QString cleaned(Cleaner cleaner, const QString& text)
     case Cleaner::Currency:
         app::FilterCurrency(t);
         break;
+    case Cleaner::Date:
+        app::FilterDate(t);
+        break;
     }
     return t;
 }

@@ -17,6 +17,7 @@ enum class Cleaner {
     Phone,    // FilterPhone
     State,    // FilterState
     Currency, // FilterCurrency
+    Date,     // FilterDate
 };
 
 // The cleaner applied to a copy of the text.

@@ -1,0 +1,170 @@
+#include "masters/employeerules.h"
+
+#include "app/credentials.h"
+#include "app/filters.h"
+#include "platform/data.h"
+#include "platform/money.h"
+#include "platform/usformat.h"
+
+namespace qm::masters {
+
+const QList<EmployeeFlag>& employeeFlags()
+{
+    static const QList<EmployeeFlag> flags = [] {
+        QList<EmployeeFlag> out;
+        auto right = [&out](const char* column, const char* caption) {
+            const QString c = QLatin1String(column);
+            out.append({QStringLiteral("Check") + c, c, QStringLiteral("Yes"), FlagPage::File, QLatin1String(caption)});
+        };
+        auto payItem = [&out](const char* column, const char* caption) {
+            const QString c = QLatin1String(column);
+            out.append({QStringLiteral("Check") + c, c, QStringLiteral("Y"), FlagPage::Payroll, QLatin1String(caption)});
+        };
+        right("Active", "&Active Employee");
+        right("Administration", "&Administration Access");
+        right("Accounting", "&Accounting Access");
+        payItem("BasePayChk", " Base Pay");
+        payItem("CommissionChk", " Commission");
+        payItem("BonusChk", " Bonus");
+        payItem("EICAdvanceChk", " Advanced EIC ");
+        payItem("FICAChk", " FICA Tax Withheld");
+        payItem("FedIncomeTaxChk", " Federal Income Tax Withheld");
+        payItem("StateIncomeTaxChk", " State Income Tax Withheld");
+        payItem("LocalIncomeTaxChk", " Local Income Tax Withheld");
+        payItem("OtherDeductionsChk", " Other Deductions Withheld");
+        payItem("K401planChk", " 401(k) Plan");
+        payItem("ChildCareChk", " Child Care Reimbursement");
+        payItem("DentalChk", " Dental Insurance");
+        payItem("MedicalChk", " Medical Insurance");
+        payItem("MedicalReimbChk", " Medical Reimbursement");
+        payItem("OtherContribChk", " Other Employee Contribution");
+        return out;
+    }();
+    return flags;
+}
+
+bool flagChecked(const QString& stored, const QString& marker)
+{
+    return stored == marker;
+}
+
+QString flagText(bool checked, const QString& marker)
+{
+    return checked ? marker : kBlank;
+}
+
+QStringList employeeTypes()
+{
+    return {QStringLiteral("Employee"), QStringLiteral("Independent Contractor")};
+}
+
+QStringList marriageStatuses()
+{
+    return {QStringLiteral("Single"), QStringLiteral("Married")};
+}
+
+QStringList allowanceEntries()
+{
+    QStringList out;
+    for (char c = '1'; c <= '9'; ++c)
+        out << QString(QLatin1Char(c));
+    return out;
+}
+
+QStringList payPeriods()
+{
+    return {QStringLiteral("Weekly"), QStringLiteral("BiWeekly"), QStringLiteral("SemiMonthly"),
+            QStringLiteral("Monthly"), QStringLiteral("Daily")};
+}
+
+namespace {
+
+QString filterText(const QString& text)
+{
+    QString t = text;
+    app::FilterText(t);
+    return t;
+}
+
+} // namespace
+
+LeaveResult employeeDateLeave(const QString& text)
+{
+    if (text == kBlank)
+        return {text, false};
+    QString t = filterText(text);
+    if (t == kBlank)
+        return {t, false};
+    if (!us::isDate(t))
+        return {t, true};
+    app::FilterDate(t);
+    return {t, false};
+}
+
+LeaveResult allowancesLeave(const QString& text)
+{
+    if (text == kBlank)
+        return {text, false};
+    // Cleaned first, so that an emptied box is the blank value and " 3 " is 3.
+    const QString t = filterText(text);
+    return {t, t != kBlank && !allowanceEntries().contains(t)};
+}
+
+LeaveResult payPeriodLeave(const QString& text)
+{
+    if (text == kBlank)
+        return {text, false};
+    const QString t = filterText(text);
+    return {t, t != kBlank && !payPeriods().contains(t, Qt::CaseSensitive)};
+}
+
+LeaveResult payAmountLeave(const QString& text, int width)
+{
+    if (text == kBlank)
+        return {text, false};
+    const QString t = filterText(text);
+    if (t == kBlank)
+        return {t, false};
+    const std::optional<Money> amount = us::isNumeric(t) ? us::ccur(t) : std::nullopt;
+    if (!amount)
+        return {t, true};
+    QString money = (amount->raw() < 0 ? -*amount : *amount).toPlainText();
+    app::FilterCurrency(money);
+    // An amount its column cannot hold would be stored cut; refuse it here.
+    if (width > 0 && money.size() > width)
+        return {t, true};
+    return {money, false};
+}
+
+QString payrollEmployeeName(const QString& first, const QString& middle, const QString& last)
+{
+    return first + kBlank + middle + kBlank + last;
+}
+
+bool userNameInUse(data::Connection& connection, const QString& userName, const QString& ownNumber)
+{
+    if (userName.trimmed().isEmpty())
+        return false;
+    // The database compares without regard to case; the exact comparison,
+    // the one the log-in makes, decides.
+    const data::QueryResult r = connection.query(
+        QStringLiteral("SELECT UserName FROM Employees WHERE (UserName = ?) And Not(strNumber = ?)"),
+        {userName, ownNumber});
+    for (int row = 0; row < r.rows.size(); ++row)
+        if (r.text(row, QStringLiteral("UserName")) == userName)
+            return true;
+    return false;
+}
+
+std::optional<QString> passwordToStore(const QString& typed)
+{
+    const QString t = filterText(typed);
+    if (t == kBlank)
+        return std::nullopt;
+    const QString hash = app::hashPassword(t);
+    if (hash.isEmpty())
+        return std::nullopt;
+    return hash;
+}
+
+} // namespace qm::masters

@@ -1,0 +1,43 @@
+#pragma once
+// Customers and items named on a document but missing from the master
+// tables: the lookups and the inserts behind the offers to create them.
+// Plain functions; the windows ask the question.
+#include "platform/data.h"
+
+#include <QString>
+
+namespace qm::sales {
+
+// A line of default.txt names the customer ("CustomerName|" + name, letter
+// case counts), or a Customers row has exactly this name.
+bool customerExists(data::Connection& connection, const QString& name);
+// An Items row has exactly this name.
+bool itemExists(data::Connection& connection, const QString& name);
+
+// What an invoice knows of its customer.
+struct CustomerFromDocument {
+    QString name, address, city, state, country, postalCode, phone, notes;
+};
+struct ItemFromRow {
+    QString name, number, description, unitPrice;
+};
+
+struct InsertResult {
+    bool ok = false;
+    QString strNumber; // the new row's number when ok
+    QString error;     // why nothing was stored
+};
+
+// Numbered 1 + the largest numeric strNumber and inserted in one
+// transaction; every value cut to its column (a 72-character postal code
+// fits the 24 of Customers), the other columns " ".
+InsertResult insertCustomer(data::Connection& connection, const CustomerFromDocument& customer);
+InsertResult insertItem(data::Connection& connection, const ItemFromRow& item);
+
+// The questions (Yes/No, exclamation) and their titles.
+QString customerQuestion(); // "Customer File does not exist." / "Do you want to Create a New Customer File?"
+inline const QString CustomerFileTitle = QStringLiteral("Customer File");
+QString itemQuestion();     // "Item File does not exist." / "Do you want to Create a New Item File?"
+inline const QString ItemFileTitle = QStringLiteral("Item File");
+
+} // namespace qm::sales

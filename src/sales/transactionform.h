@@ -1,0 +1,310 @@
+#pragma once
+// The transaction document form: the window that invoices, receipts, credit
+// memos, purchase orders, vendor invoices and vendor returns share. Three
+// pages (the list, "File/Edit", "Search"), a header record set behind the
+// list and the header fields, the item rows of the shown document in a
+// second grid, list modes and period presets, the new-document sequence,
+// delete, search, the save with its "Database Locked" and "Data Edit/Save"
+// handling, the tax-percent and footer settings files and the printout
+// hook. Each window gives its TransactionSpec, makes its header fields with
+// addField() and overrides the hooks below where it differs.
+#include "ledger/periodspicker.h"
+#include "platform/controls.h"
+#include "platform/data.h"
+#include "platform/forms.h"
+#include "platform/money.h"
+#include "sales/invoicegrid.h"
+#include "sales/invoicesearch.h"
+#include "sales/transactionformrules.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QGridLayout;
+class QStackedWidget;
+
+namespace qm::ui {
+class DataGrid;
+}
+
+namespace qm::sales {
+
+// The cleaner a header field applies when it is left and at the save.
+enum class FieldCleaner { Text, Name, Phone, State, Currency, None };
+
+struct HeaderFieldRule {
+    QString column;
+    FieldCleaner cleaner = FieldCleaner::Text;
+    int cut = 0;              // cut after cleaning; 0: none
+    bool lockable = true;     // among the controls LockFields covers
+    bool saved = true;        // cleaned and written by the save
+    bool marksChange = true;  // its Change sets HeaderChanged on File/Edit
+    QString toolTip;
+};
+
+struct ListColumn {
+    QString field;
+    QString caption;
+    int widthTwips = 0;
+};
+
+// What one document kind fills in.
+struct TransactionSpec {
+    QString caption;                 // "Invoices"
+    QString firstTabCaption;         // "Invoices"
+    QString firstTabToolTip;
+    NewDocumentSpec document;        // tables, link, display number, new-row values
+    QString partyColumn;             // "CustomerName"
+    QString listAllEntry;            // "List All - by Invoice"
+    QString taxFile;                 // "NBCRBENU.dat"
+    QString footerFile;              // "KQBUJVXZ.dat"
+    std::function<QStringList(const QString& companyName)> defaultFooter;
+    QString messageEditCaption;      // "Invoice - Message Edit"
+    QList<ListColumn> listColumns;
+    QList<ItemColumn> itemColumns;
+    QString itemPickTag;             // "Items|"
+    QList<SearchBox> searchBoxes;
+    // Confirmations: title, first line, second line.
+    QString newTitle, newLine1, newLine2;
+    QString deleteTitle, deleteLine1, deleteLine2;
+    QString deleteItemTitle, deleteItemLine1, deleteItemLine2;
+};
+
+class TransactionForm : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TransactionForm(TransactionSpec spec, QWidget* parent = nullptr);
+    ~TransactionForm() override;
+
+    const TransactionSpec& spec() const { return spec_; }
+
+    // ---- Public operations ----
+    // Re-reads the list for the mode in ComboList and the period.
+    void ListData();
+    // A new document with its blank item rows, shown on File/Edit.
+    void CreateNewRecord();
+    // Deletes the current item row after the confirmation.
+    void DeleteItem();
+    // The offer to create the current row's item when it is missing.
+    virtual void CheckItem() {}
+    // Paid and due of the shown document (windows without them do nothing).
+    virtual void CalculateTotalDue() {}
+
+    // The footer editor puts a saved message here.
+    void setMessageText(const QString& text);
+
+    // Set by the main program: shows a printout in a new document window,
+    // and opens the footer editor for a caption at a position (twips).
+    static inline std::function<void(const QString& caption, const QString& rtf)> openDocument;
+    static inline std::function<void(const QString& caption, int top, int left)> openMessageEditor;
+
+    // ---- Controls ----
+    ui::TabStrip* TabStrip1 = nullptr;
+    ui::Frame* FrameList = nullptr;
+    ui::Frame* FrameFile = nullptr;
+    ui::Frame* FrameSearch = nullptr;
+    ui::DataGrid* DataGrid1 = nullptr;
+    ui::ComboBox* ComboList = nullptr;
+    ui::ComboBox* ComboTime = nullptr;
+    ui::DatePicker* DTPicker1 = nullptr;
+    ui::DatePicker* DTPicker2 = nullptr;
+    ui::Label* LabelstrNumber = nullptr;
+    ui::Label* LabelRecordCount = nullptr;
+    ui::CommandButton* CommandFirst = nullptr;
+    ui::CommandButton* CommandPrev = nullptr;
+    ui::CommandButton* CommandNext = nullptr;
+    ui::CommandButton* CommandLast = nullptr;
+    ui::CommandButton* CommandNew = nullptr;
+    ui::CommandButton* CommandDelete = nullptr;
+    ui::TextBox* TextDateCreated = nullptr;
+    ui::CommandButton* CommandDateCreated = nullptr;
+    ui::MonthView* MonthViewDateCreated = nullptr;
+    ui::TextBox* TextTaxPercent = nullptr;
+    ui::TextBox* TextMessage = nullptr;
+    ui::CommandButton* CommandMessage = nullptr;
+    ui::Label* LabelCommand = nullptr;
+    ui::CommandButton* CommandPrint = nullptr;
+    ui::DataGrid* DataGrid2 = nullptr;
+    ui::ComboBox* ComboItem = nullptr;
+    ui::CommandButton* CommandSearch = nullptr;
+    ui::Label* LabelSearchDate = nullptr;
+    ui::Label* LabelSearchDateFrom = nullptr;
+    ui::Label* LabelSearchDateTo = nullptr;
+
+    // ---- State, for the windows and tests ----
+    bool FileTabShown = false;
+    bool HeaderChanged = false;
+    bool ItemsChanged = false;
+    bool PartyChanged = false;    // CustomerChanged / VendorChanged
+    bool ItemNameChanged = false;
+    bool TotalsChanged = false;
+    bool RecalcEnabled = true;
+    Money RunningSubTotal;
+    int ItemCount = 0;
+
+    const data::Recordset& headerRecordset() const { return *rs_; }
+    const data::Recordset& itemRecordset() const { return *items_; }
+    QString listStatementText() const { return listStatement_; }
+    QWidget* searchBox(const QString& name) const;
+    QWidget* frontPage() const;
+    int fieldIndexOf(const QString& column) const;
+    QWidget* fieldBox(int field) const { return fields_.at(field).box; }
+    // Text of any field or search box.
+    static QString boxText(const QWidget* box);
+    static void setBoxText(QWidget* box, const QString& text);
+    static bool boxLocked(const QWidget* box);
+
+protected:
+    // ---- For the windows' constructors ----
+    // Registers a header field bound to a column; text boxes and combos get
+    // the column's width as their typing limit unless `maxLength` is given.
+    int addField(QWidget* box, const HeaderFieldRule& rule, int maxLength = -1);
+    // The party combo (ComboCustomerName, ComboVendorName): Change marks
+    // PartyChanged, a pick runs partyPicked().
+    void setPartyCombo(ui::ComboBox* combo, int field);
+    ui::ComboBox* partyCombo() const { return party_; }
+    // The File/Edit page's layout, with DataGrid2 and the common controls not
+    // yet placed; placeCommonFileControls() puts them in the given rows.
+    QGridLayout* fileLayout() const { return fileLayout_; }
+    void placeCommonFileControls(int gridRow, int bottomRow);
+
+    // ---- Where the windows differ ----
+    virtual void fillPickLists() {}
+    virtual void CheckParty() {}
+    virtual bool listTabRunsCheckItem() const { return false; }
+    virtual bool hasTotalDue() const { return true; }
+    // The header fields lock on File/Edit when this is true.
+    virtual bool headerLockRule() const;
+    // The item grid locks on File/Edit when this is true.
+    virtual bool itemLockRule() const;
+    virtual bool subtotalSetsHeaderChanged() const { return true; }
+    // Subtotal, total and paid/due boxes; nullptr when a window has none.
+    virtual ui::TextBox* subTotalBox() const { return nullptr; }
+    virtual void CalculateTotals() {}
+    // A Quantity or Unit Price cell changed while File/Edit is selected.
+    virtual void CalculateLineAmount() {}
+    // An entry chosen in the item picker: the cache row's rest after the
+    // tag and name ("number|category|description|price" for "Items|").
+    virtual void itemPicked(const QString& name, const QString& rest);
+    // After the tab change's own steps for File/Edit.
+    virtual void fileTabEntered() {}
+    // A field's Change (not while binding), Validate and combo Click.
+    virtual void fieldChange(int field);
+    virtual void fieldValidate(int field, bool& cancel);
+    virtual void fieldClick(int field);
+    virtual void partyPicked() {}
+    // The printout of the shown document: caption and RTF; false: none.
+    virtual bool printout(QString& caption, QString& rtf) { (void)caption; (void)rtf; return false; }
+    // The text a field shows when the binding puts a row value in.
+    virtual void rowShown() {}
+
+    // ---- The form's routines ----
+    void Form_Load() override;
+    void Form_QueryUnload(bool& cancel, ui::UnloadMode mode) override;
+    void TabStrip1_Click();
+    void BindFields();
+    void DataGrid1_Connect();
+    void LockFields();
+    void UnlockFields();
+    void HidePopups();
+    bool ADODB_ErrorSave();
+    bool ADODB2_ErrorSave();
+    void LoadItems();
+    void LockItems();
+    void UnlockItems();
+    void DataGrid2_Connect();
+    void SaveFormData();
+    void ClearSearchFields();
+    void CommandSearch_Click();
+    void ComboList_Click();
+    void ComboTime_Click();
+    void CommandNew_Click();
+    void CommandDelete_Click();
+    void CommandFirst_Click();
+    void CommandPrev_Click();
+    void CommandNext_Click();
+    void CommandLast_Click();
+    void LabelstrNumber_Change();
+    void DataGrid1_DblClick();
+    void CommandPrint_Click();
+    void CommandMessage_Click();
+    void TextMessage_Click();
+    void CommandDateCreated_Click();
+    void MonthViewDateCreated_DateClick(const QDate& date);
+    void UpdateItemDates();
+    void TextTaxPercent_Validate(bool& cancel);
+    void TextTaxPercent_Change();
+
+    // ---- Helpers for the windows ----
+    bool fileTabSelected() const;
+    bool hasHeaderRows() const { return rs_->recordCount() > 0; }
+    bool hasItemRows() const { return items_->recordCount() > 0; }
+    bool hasCurrentHeader() const;
+    bool hasCurrentItem() const;
+    data::Connection& connection() { return conn_; }
+    data::Recordset& headerSet() { return *rs_; }
+    data::Recordset& itemSet() { return *items_; }
+    QString fieldText(int field) const { return boxText(fields_.at(field).box); }
+    // Writes a field as code does: its Change runs.
+    void setFieldText(int field, const QString& text) { setBoxText(fields_.at(field).box, text); }
+    // The current item row's cell under a field name, the open editor's text
+    // while that cell is edited; "" when there is no current row.
+    QString itemCell(const QString& field) const;
+    void setItemCell(const QString& field, const QString& text);
+    bool binding() const { return binding_; }
+    void refreshPosition();
+    static QString cleaned(FieldCleaner cleaner, const QString& text);
+
+private:
+    struct Field {
+        QWidget* box = nullptr;
+        HeaderFieldRule rule;
+    };
+    void buildWindow();
+    void buildListPage();
+    void buildFilePage();
+    void buildSearchPage();
+    void bringToFront(QWidget* page);
+    void connectField(int field);
+    void fieldChanged(int field);
+    void writeFieldToRow(int field);
+    void showCurrentRow();
+    void clearMarks();
+    void runPendingChecks(bool withItemCheck);
+    void subtotalCheck();
+    void gridChange();
+    void gridAfterColEdit(int column);
+    void gridRowColChange(int lastRow, int lastCol);
+    void gridLostFocus();
+    void cleanItemCell(int row, int column);
+    void addGridRow();
+    void showItemPicker();
+    void ComboItem_Validate(bool& cancel);
+    void ComboItem_Click();
+    bool locateNumber(const QString& strNumber);
+    void applyPeriodFilter();
+    void showLocked(const QString& title);
+    void reportHeaderFailure();
+    const ItemColumn* itemColumnOf(int gridColumn) const;
+
+    TransactionSpec spec_;
+    QList<Field> fields_;
+    int dateField_ = -1;
+    ui::ComboBox* party_ = nullptr;
+    int partyField_ = -1;
+    QList<QPair<SearchBox, QWidget*>> search_;
+    ledger::PeriodPicker* period_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    QGridLayout* fileLayout_ = nullptr;
+    data::Connection conn_;
+    data::Recordset* rs_ = nullptr;
+    data::Recordset* items_ = nullptr;
+    QString listStatement_;
+    QString positionText_ = QStringLiteral("0");
+    bool binding_ = false;
+    bool addingRow_ = false;
+    bool pickerFilling_ = false;
+};
+
+} // namespace qm::sales

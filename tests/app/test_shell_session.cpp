@@ -1,0 +1,389 @@
+#include "app/frmhelp.h"
+#include "app/frmwelcomemessage.h"
+#include "app/scramble.h"
+#include "app/shellrules.h"
+#include "shell_fixture.h"
+
+using namespace qm;
+using namespace qm::app;
+using namespace qm::app::test;
+
+namespace {
+
+QStringList allRightsItems()
+{
+    return rightsMenus() + toolbarButtons();
+}
+
+TEST_F(ShellTest, AdministratorLogsInAndOut)
+{
+    ShellDialogs dialogs;
+    start();
+
+    // Start-up: product caption, nothing of a user's, the log-in window
+    // opened by the chooser's one definition.
+    EXPECT_EQ(main().caption(), QStringLiteral("Quillmont"));
+    EXPECT_EQ(shownOf(allRightsItems()), QStringList{});
+    EXPECT_FALSE(main().menuItem(QStringLiteral("mnuLogIn"))->isEnabled());
+    EXPECT_FALSE(main().menuItem(QStringLiteral("mnuLogOut"))->isEnabled());
+    EXPECT_TRUE(shown(QStringLiteral("mnuDefaultsUpdate")));
+    EXPECT_EQ(main().ConnectString, connectString);
+    EXPECT_EQ(openFormNames(), QStringList{QStringLiteral("frmLogIn")});
+    EXPECT_EQ(main().Timer1->interval(), 60000);
+    EXPECT_TRUE(main().Timer1->isEnabled());
+
+    logIn(QStringLiteral("admin"), QStringLiteral("vuzt"));
+    EXPECT_EQ(main().TimeIn, QStringLiteral("2:05:07 PM"));
+    EXPECT_EQ(shownOf(allRightsItems()), allRightsItems()) << "everything for the administrator";
+    for (const QString& item : databaseSetupItems())
+        EXPECT_FALSE(shown(item)) << item.toStdString();
+    EXPECT_TRUE(main().menuItem(QStringLiteral("mnuLogIn"))->isEnabled());
+    EXPECT_TRUE(main().menuItem(QStringLiteral("mnuLogOut"))->isEnabled());
+    EXPECT_TRUE(logInWindow().isHidden() || !logInWindow().subWindow()->isVisible());
+    EXPECT_EQ(ui::instance<frmLogIn>().FullName, kAdminName);
+
+    // The defaults window must not close before its load.
+    ASSERT_TRUE(ui::hasInstance<frmLoadDefaults>());
+    EXPECT_FALSE(ui::instance<frmLoadDefaults>().unload());
+    runDefaults();
+    EXPECT_EQ(main().caption(), kCompany + QStringLiteral("  -  ") + kAdminName);
+    EXPECT_EQ(companyElement(1), kCompany);
+    EXPECT_GT(DefaultArrayCount, 16);
+    EXPECT_EQ(opened.value(QStringLiteral("frmLoadGJtxt")), 1);
+    EXPECT_EQ(opened.value(QStringLiteral("frmTaxTableUpdate")), 1) << "no TaxTable.txt";
+    EXPECT_EQ(openFormNames(), QStringList{}) << "log-in and defaults windows gone";
+    EXPECT_EQ(ui::mousePointer(), ui::MousePointer::Default);
+
+    logOut(dialogs, QStringLiteral("2:05:07 PM"));
+    EXPECT_EQ(main().caption(), kCompany);
+    EXPECT_EQ(main().TimeIn, QString());
+    EXPECT_EQ(shownOf(allRightsItems()), QStringList{});
+    EXPECT_TRUE(main().menuItem(QStringLiteral("mnuLogIn"))->isEnabled());
+    EXPECT_TRUE(main().menuItem(QStringLiteral("mnuLogOut"))->isEnabled());
+    EXPECT_EQ(main().ConnectString, connectString) << "kept until the next choice";
+    EXPECT_EQ(openFormNames(), QStringList{QStringLiteral("frmLogIn")}) << "chooser connected again";
+    EXPECT_EQ(ui::mousePointer(), ui::MousePointer::Default);
+
+    // Log Out right after a log-out: no time in, the chooser again.
+    logOut(dialogs, QString());
+    EXPECT_EQ(main().caption(), kCompany);
+    EXPECT_EQ(openFormNames(), QStringList{QStringLiteral("frmLogIn")});
+}
+
+TEST_F(ShellTest, EmployeesSeeTheMenusOfTheirRights)
+{
+    const QStringList everyone{QStringLiteral("mnuCustomers"), QStringLiteral("mnuVendors"),
+                               QStringLiteral("mnuMessages")};
+    const QStringList accounts{QStringLiteral("mnuAccounting"), QStringLiteral("mnuBanking"),
+                               QStringLiteral("mnuPayrollIndex")};
+    const QStringList first11 = toolbarButtons().mid(0, 11);
+    addEmployee(QStringLiteral("0000000001"), QStringLiteral("Bob"), QStringLiteral("pw1"), QStringLiteral(" "),
+                QStringLiteral("Yes"), QStringLiteral("Bob"), QStringLiteral("Jones"));
+    addEmployee(QStringLiteral("0000000002"), QStringLiteral("Carl"), QStringLiteral("pw2"), QStringLiteral("Yes"),
+                QStringLiteral(" "), QStringLiteral("Carl"), QStringLiteral("Moss"));
+    addEmployee(QStringLiteral("0000000003"), QStringLiteral("Dee"), QStringLiteral("pw3"), QStringLiteral(" "),
+                QStringLiteral(" "), QStringLiteral("Dee"), QStringLiteral("Park"));
+    const struct {
+        const char* user;
+        const char* password;
+        QStringList items;
+        const char* name;
+    } cases[] = {
+        {"Bob", "pw1", everyone + accounts + toolbarButtons(), "Bob Jones"},
+        {"Carl", "pw2", QStringList{QStringLiteral("mnuAdministration")} + everyone + accounts + toolbarButtons(),
+         "Carl Moss"},
+        {"Dee", "pw3", everyone + first11, "Dee Park"},
+    };
+
+    ShellDialogs dialogs;
+    start();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.user);
+        logInAndLoad(QString::fromUtf8(c.user), QString::fromUtf8(c.password));
+        QStringList expected = c.items;
+        QStringList actual = shownOf(allRightsItems());
+        expected.sort();
+        actual.sort();
+        EXPECT_EQ(actual, expected);
+        EXPECT_EQ(main().caption(), kCompany + QStringLiteral("  -  ") + QString::fromUtf8(c.name));
+        for (const QString& item : databaseSetupItems())
+            EXPECT_FALSE(shown(item));
+        logOut(dialogs, QStringLiteral("2:05:07 PM"));
+        EXPECT_EQ(shownOf(allRightsItems()), QStringList{});
+    }
+}
+
+TEST_F(ShellTest, WrongCredentialsAreDeniedAndTheBoxesCleared)
+{
+    addEmployee(QStringLiteral("0000000001"), QStringLiteral("Bob"), QStringLiteral("pw1"), QStringLiteral(" "),
+                QStringLiteral("Yes"), QStringLiteral("Bob"), QStringLiteral("Jones"));
+    addEmployee(QStringLiteral("0000000002"), QStringLiteral("Ann"), QStringLiteral("pw2"), QStringLiteral("Yes"),
+                QStringLiteral("Yes"), QStringLiteral("Ann"), QStringLiteral("Lee"), QStringLiteral(" "));
+    const struct {
+        const char* user;
+        const char* password;
+    } denied[] = {
+        {"bob", "pw1"},                 // the user name's case counts
+        {"BOB", "pw1"},
+        {"Bob", "PW1"},
+        {"Bob", "wrong"},
+        {"Ann", "pw2"},                 // inactive
+        {"ADMIN", "vuzt"},              // the administrator only in the exact case
+        {"admin", "Vuzt"},
+        {"x') Or ('1'='1", "x"},
+        {"Bob' --", "x"},
+        {"", ""},
+    };
+
+    ShellDialogs dialogs;
+    start();
+    us::setNow(QDateTime(QDate(2026, 7, 3), QTime(9, 1, 2)));
+    for (const auto& c : denied) {
+        SCOPED_TRACE(c.user);
+        dialogs.expect(kDenied, QStringLiteral("Access Denied"), ui::vbOK, ui::vbOKOnly + ui::vbCritical);
+        logIn(QString::fromUtf8(c.user), QString::fromUtf8(c.password));
+        EXPECT_TRUE(dialogs.allAnswered());
+        frmLogIn& w = logInWindow();
+        EXPECT_EQ(w.TextUserName->text(), QString());
+        EXPECT_EQ(w.TextPassword->text(), QString());
+        EXPECT_FALSE(ui::hasInstance<frmLoadDefaults>());
+        EXPECT_EQ(shownOf(allRightsItems()), QStringList{});
+        EXPECT_FALSE(main().menuItem(QStringLiteral("mnuLogIn"))->isEnabled());
+        EXPECT_EQ(main().TimeIn, QStringLiteral("9:01:02 AM")) << "set by every press";
+        EXPECT_EQ(ui::mousePointer(), ui::MousePointer::Default);
+    }
+    // Tries are unlimited.
+    logInAndLoad(QStringLiteral("Bob"), QStringLiteral("pw1"));
+    EXPECT_EQ(main().caption(), kCompany + QStringLiteral("  -  Bob Jones"));
+}
+
+TEST_F(ShellTest, BoxesAreCleanedWhenLeftAndTheCleanedNameMatches)
+{
+    addEmployee(QStringLiteral("0000000001"), QStringLiteral("O`Brien"), QStringLiteral("pa`ss"),
+                QStringLiteral(" "), QStringLiteral(" "), QStringLiteral("Pat"), QStringLiteral("O`Brien"));
+    ShellDialogs dialogs;
+    start();
+    frmLogIn& w = logInWindow();
+    w.TextUserName->setFocus();
+    QTest::keyClicks(w.TextUserName, QStringLiteral("  O'Bri|en "));
+    w.TextPassword->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(w.TextUserName->text(), QStringLiteral("O`Brien"));
+    QTest::keyClicks(w.TextPassword, QStringLiteral(" pa'ss"));
+    qm::test::clickThroughWindow(w.CommandEnter);
+    EXPECT_EQ(w.FullName, QStringLiteral("Pat O`Brien"));
+    runDefaults();
+    EXPECT_EQ(main().caption(), kCompany + QStringLiteral("  -  Pat O`Brien"));
+}
+
+TEST_F(ShellTest, LogInWhileLoggedInKeepsNothingOfThePreviousUser)
+{
+    addEmployee(QStringLiteral("0000000001"), QStringLiteral("Dee"), QStringLiteral("pw3"), QStringLiteral(" "),
+                QStringLiteral(" "), QStringLiteral("Dee"), QStringLiteral("Park"));
+    ShellDialogs dialogs;
+    start();
+    logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
+    main().menuItem(QStringLiteral("mnuInstructionManual"))->trigger();
+    main().menuItem(QStringLiteral("mnuLogInMessage"))->trigger();
+    EXPECT_EQ(openFormNames(), (QStringList{QStringLiteral("frmHelp"), QStringLiteral("frmWelcomeMessage")}));
+
+    // File > Log In: the chooser connects at once and the log-in opens; the
+    // administrator's windows stay until someone logs in.
+    main().menuItem(QStringLiteral("mnuLogIn"))->trigger();
+    EXPECT_EQ(openFormNames(), (QStringList{QStringLiteral("frmHelp"), QStringLiteral("frmWelcomeMessage"),
+                                            QStringLiteral("frmLogIn")}));
+    logIn(QStringLiteral("Dee"), QStringLiteral("pw3"));
+    qm::test::flushDeletes();
+    EXPECT_EQ(openFormNames(), (QStringList{QStringLiteral("frmLogIn"), QStringLiteral("frmLoadDefaults")}));
+    QStringList expected{QStringLiteral("mnuCustomers"), QStringLiteral("mnuVendors"), QStringLiteral("mnuMessages")};
+    expected += toolbarButtons().mid(0, 11);
+    EXPECT_EQ(shownOf(allRightsItems()), expected);
+    runDefaults();
+    EXPECT_EQ(main().caption(), kCompany + QStringLiteral("  -  Dee Park"));
+}
+
+TEST_F(ShellTest, DefaultsUpdateRebuildsWithTheSameNameAndHandsOverAgain)
+{
+    ShellDialogs dialogs;
+    start();
+    logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
+    ASSERT_TRUE(files::writeText(files::inProgramFolder(QStringLiteral("TaxTable.txt")),
+                                 QStringLiteral("01/01/2026\r\nFICA|SSTax|0.062\r\n")));
+    ASSERT_TRUE(files::writeText(files::inProgramFolder(QStringLiteral("GJ.txt")), QStringLiteral("old")));
+    execute(QStringLiteral("UPDATE Company SET CompanyName = ?"), {QStringLiteral("  Acme Renamed ")});
+
+    main().menuItem(QStringLiteral("mnuDefaultsUpdate"))->trigger();
+    ASSERT_TRUE(ui::hasInstance<frmLoadDefaults>());
+    EXPECT_EQ(ui::instance<frmLoadDefaults>().caption(), QStringLiteral("Loading Data  . . . Please Wait"));
+    runDefaults();
+    EXPECT_EQ(main().caption(), QStringLiteral("Acme Renamed  -  System Administration"));
+    EXPECT_FALSE(files::exists(files::inProgramFolder(QStringLiteral("GJ.txt"))));
+    EXPECT_EQ(opened.value(QStringLiteral("frmLoadGJtxt")), 2);
+    EXPECT_EQ(opened.value(QStringLiteral("frmTaxTableUpdate")), 1) << "the table is current now";
+    EXPECT_EQ(openFormNames(), QStringList{});
+}
+
+TEST_F(ShellTest, DefaultsWindowFailureIsShownAndLeavesTheProgramUsable)
+{
+    ShellDialogs dialogs;
+    start();
+    logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
+    const QString caption = main().caption();
+    const qint32 count = DefaultArrayCount;
+    ASSERT_TRUE(QFile::remove(dbPath));
+
+    main().menuItem(QStringLiteral("mnuDefaultsUpdate"))->trigger();
+    dialogs.expectStart(QStringLiteral("Loading Data"),
+                        QStringLiteral("The default data could not be loaded from the database.\r\n"));
+    runDefaults();
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(openFormNames(), QStringList{}) << "the defaults window closed itself";
+    EXPECT_EQ(ui::mousePointer(), ui::MousePointer::Default);
+    EXPECT_EQ(main().caption(), caption);
+    EXPECT_EQ(DefaultArrayCount, count) << "the last cache stays";
+    EXPECT_EQ(companyElement(1), kCompany);
+    EXPECT_EQ(opened.value(QStringLiteral("frmLoadGJtxt")), 1) << "no hand-over after a failure";
+
+    EXPECT_TRUE(main().ExitForm());
+    EXPECT_FALSE(main().isVisible());
+}
+
+TEST_F(ShellTest, ExitLogsOutThenClosesEveryWindow)
+{
+    ShellDialogs dialogs;
+    start();
+    logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
+    main().menuItem(QStringLiteral("mnuInstructionManual"))->trigger();
+    ASSERT_TRUE(ui::hasInstance<frmHelp>());
+    EXPECT_TRUE(ui::instance<frmHelp>().isWindow()) << "outside the frame";
+
+    dialogs.expect(QStringLiteral("User Log Off\r\nTime In: 2:05:07 PM\r\nTime Out: 2:05:07 PM"),
+                   QStringLiteral("Log Out"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
+    main().menuItem(QStringLiteral("mnuExit"))->trigger();
+    qm::test::flushDeletes();
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(openFormNames(), QStringList{});
+    EXPECT_FALSE(main().isVisible());
+    EXPECT_EQ(main().menuItem(QStringLiteral("mnuExit"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F4));
+}
+
+TEST_F(ShellTest, CloseAllLeavesOnlyTheMainWindow)
+{
+    ShellDialogs dialogs;
+    start();
+    logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
+    main().menuItem(QStringLiteral("mnuLogInMessage"))->trigger();
+    main().menuItem(QStringLiteral("mnuInstructionManual"))->trigger();
+    main().menuItem(QStringLiteral("mnuWindowTileVert"))->trigger();
+    main().menuItem(QStringLiteral("mnuWindowTileHorizon"))->trigger();
+    main().menuItem(QStringLiteral("mnuWindowCascade"))->trigger();
+    const QString caption = main().caption();
+    main().menuItem(QStringLiteral("mnuWindowClose"))->trigger();
+    qm::test::flushDeletes();
+    EXPECT_EQ(openFormNames(), QStringList{});
+    EXPECT_EQ(main().caption(), caption);
+    EXPECT_EQ(shownOf(allRightsItems()), allRightsItems());
+    EXPECT_TRUE(main().isVisible());
+}
+
+TEST_F(ShellTest, DailyBackupRunsInItsMinuteOnceACompanyIsLoaded)
+{
+    ASSERT_TRUE(files::writeText(files::inProgramFolder(QStringLiteral("R84PQCQU.dat")),
+                                 scrambled(QStringLiteral("2:30 PM"))));
+    ShellDialogs dialogs;
+    start();
+    EXPECT_EQ(main().backupTime(), QStringLiteral("2:30 PM"));
+
+    us::setNow(QDateTime(QDate(2026, 7, 3), QTime(14, 30, 20)));
+    main().Timer1_Timer();
+    EXPECT_EQ(opened.value(QStringLiteral("AutomaticBackup")), 0) << "no company loaded yet";
+
+    logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
+    const struct {
+        QTime now;
+        int backups;
+    } ticks[] = {{QTime(14, 29, 59), 0}, {QTime(14, 30, 0), 1}, {QTime(14, 31, 0), 1}, {QTime(2, 30, 0), 1}};
+    for (const auto& t : ticks) {
+        us::setNow(QDateTime(QDate(2026, 7, 3), t.now));
+        main().Timer1_Timer();
+        EXPECT_EQ(opened.value(QStringLiteral("AutomaticBackup")), t.backups) << t.now.toString().toStdString();
+    }
+}
+
+TEST_F(ShellTest, ToolbarButtonsAndTheNewDocumentQuestion)
+{
+    int newInvoices = 0;
+    registerWindow(QStringLiteral("NewInvoice"), [&newInvoices] { ++newInvoices; });
+    ShellDialogs dialogs;
+    start();
+    logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
+
+    const QString question =
+        QStringLiteral("New Invoice will be Created.\r\nDo you want to Create a New Invoice?");
+    dialogs.expect(question, QStringLiteral("New Invoice"), ui::vbCancel, ui::vbOKCancel + ui::vbExclamation);
+    qm::test::clickThroughWindow(main().toolbarButton(QStringLiteral("CommandNewInvoice")));
+    EXPECT_EQ(newInvoices, 0) << "Cancel opens nothing";
+    dialogs.expect(question, QStringLiteral("New Invoice"), ui::vbOK, ui::vbOKCancel + ui::vbExclamation);
+    main().menuItem(QStringLiteral("mnuNewInvoice"))->trigger();
+    EXPECT_EQ(newInvoices, 1);
+
+    // Receipts are not registered here: no question, nothing opens.
+    qm::test::clickThroughWindow(main().toolbarButton(QStringLiteral("CommandNewReceipt")));
+    qm::test::clickThroughWindow(main().toolbarButton(QStringLiteral("CommandInvoices")));
+    qm::test::clickThroughWindow(main().toolbarButton(QStringLiteral("CommandInvoices")));
+    EXPECT_EQ(opened.value(QStringLiteral("frmInvoices")), 2);
+    qm::test::clickThroughWindow(main().toolbarButton(QStringLiteral("CommandWriteChecks")));
+    qm::test::clickThroughWindow(main().toolbarButton(QStringLiteral("CommandRegister")));
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(ui::mousePointer(), ui::MousePointer::Default);
+}
+
+TEST_F(ShellTest, MenuTreeAndToolbarCarryTheirNamesCaptionsAndShortcuts)
+{
+    const struct {
+        const char* name;
+        const char* caption;
+        QKeySequence shortcut;
+    } items[] = {
+        {"mnuFile", "&File", {}},
+        {"mnuAdministration", "&Administration", {}},
+        {"mnuSetupRestore", "&Setup && Restore", {}},
+        {"mnuImportQuickBooks", "Import QuickBooks .IIF Export File", {}},
+        {"mnuVendorITemCategories", "Vendor Item &Categories", {}},
+        {"mnuItemsPrint", "&Items Invoice/Receipts", {}},
+        {"mnuEditUndo", "&Undo", QKeySequence(Qt::CTRL | Qt::Key_Z)},
+        {"mnuEditCut", "Cu&t", QKeySequence(Qt::CTRL | Qt::Key_X)},
+        {"mnuEditCopy", "&Copy", QKeySequence(Qt::CTRL | Qt::Key_C)},
+        {"mnuEditPaste", "&Paste", QKeySequence(Qt::CTRL | Qt::Key_V)},
+        {"mnuEditDelete", "De&lete", QKeySequence(Qt::Key_Delete)},
+        {"mnuEditSelectAll", "Select &All", QKeySequence(Qt::CTRL | Qt::Key_A)},
+        {"mnuEditTimeDate", "Time\\&Date", QKeySequence(Qt::Key_F5)},
+        {"mnuNewInvoice", "New &Invoice", QKeySequence(Qt::CTRL | Qt::Key_I)},
+        {"mnuNewReceipt", "New &Receipt", QKeySequence(Qt::CTRL | Qt::Key_R)},
+        {"mnuVendorITems", "Vendor &Items", {}},
+        {"mnuPayrollIndex", "&Payroll", {}},
+        {"mnuTrailBalance", "&Trail Balance", {}},
+        {"mnuStatementOwnerEquity", "Statement of &Owner's Equity", {}},
+        {"mnuBar22a", "", {}},
+        {"mnuWindowClose", "Close &All", {}},
+        {"mnuInstructionManual", "Instruction &Manual", {}},
+    };
+    for (const auto& i : items) {
+        QAction* a = main().findChild<QAction*>(QString::fromLatin1(i.name));
+        ASSERT_NE(a, nullptr) << i.name;
+        EXPECT_EQ(a->text(), QString::fromUtf8(i.caption)) << i.name;
+        EXPECT_EQ(a->shortcut(), i.shortcut) << i.name;
+    }
+    const char* const tips[] = {"Invoices",        "Receipts",     "New Invoice",    "New Receipt", "Clients",
+                                "Vendors",         "Inventory Items", "Vendor Items", "Daily Messages",
+                                "Rich Text Editor", "Calculator",  "Write Checks",   "Check Register/Reconcile"};
+    for (int i = 0; i < 13; ++i) {
+        auto* b = main().findChild<ui::CommandButton*>(toolbarButtons().at(i));
+        ASSERT_NE(b, nullptr);
+        EXPECT_EQ(b->toolTip(), QString::fromUtf8(tips[i]));
+        EXPECT_EQ(b->accessibleName(), QString::fromUtf8(tips[i]));
+        EXPECT_FALSE(b->icon().isNull());
+    }
+}
+
+} // namespace

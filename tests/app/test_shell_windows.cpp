@@ -1,0 +1,205 @@
+#include "app/frmhelp.h"
+#include "app/frmwelcomemessage.h"
+#include "shell_fixture.h"
+
+#include <QDir>
+#include <QTextBrowser>
+
+using namespace qm;
+using namespace qm::app;
+using namespace qm::app::test;
+
+namespace {
+
+class WindowTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        qm::test::showActive(main());
+        main().ConnectString = connectString;
+    }
+
+    void storeMessage(const QString& date, const QString& message)
+    {
+        execute(QStringLiteral("UPDATE LogInMessage SET DateCreated = ?, LogInMessage = ?"), {date, message});
+    }
+
+    QPair<QString, QString> storedMessage()
+    {
+        const data::QueryResult r = query(QStringLiteral("SELECT DateCreated, LogInMessage FROM LogInMessage"));
+        EXPECT_EQ(r.rows.size(), 1);
+        return {r.text(0, QStringLiteral("DateCreated")), r.text(0, QStringLiteral("LogInMessage"))};
+    }
+
+    frmWelcomeMessage& openEditor()
+    {
+        main().menuItem(QStringLiteral("mnuLogInMessage"))->trigger();
+        EXPECT_TRUE(ui::hasInstance<frmWelcomeMessage>());
+        return ui::instance<frmWelcomeMessage>();
+    }
+};
+
+TEST_F(WindowTest, LogInMessageIsSavedOnCloseAfterAChange)
+{
+    us::setNow(QDateTime(QDate(2026, 5, 7), QTime(10, 0)));
+    const struct {
+        const char* stored;
+        const char* typed; // nullptr: the box is left alone
+        const char* shown; // the box after the close
+        const char* saved; // nullptr: nothing written
+    } cases[] = {
+        {"Log In Message", nullptr, "Log In Message", "Log In Message"}, // loading counts as a change
+        {"Employee Log In Message", nullptr, "Employee Log In Message", nullptr},
+        {"Old", "  O'Neil | says hi  ", "O`Neil  says hi", "O`Neil  says hi"},
+        {"Old", "", " ", " "},
+        {" ", nullptr, " ", nullptr},       // the blank value alone is not saved
+        {"Old", "x\r\ny", "x\r\ny", "x\r\ny"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored + std::string(" / ") + (c.typed ? c.typed : "-"));
+        storeMessage(QStringLiteral("01/02/25"), QString::fromUtf8(c.stored));
+        frmWelcomeMessage& w = openEditor();
+        EXPECT_EQ(w.caption(), QStringLiteral("Employee Welcome Message"));
+        EXPECT_EQ(w.TextLogInMessage->text(), QString::fromUtf8(c.stored));
+        EXPECT_EQ(w.LabelDateCreated->caption(), QStringLiteral("01/02/25"));
+        EXPECT_EQ(w.LabelDateCreated->toolTip(), QStringLiteral("Thursday, January 2, 2025"));
+        if (c.typed) {
+            w.TextLogInMessage->setFocus();
+            w.TextLogInMessage->selectAll();
+            QTest::keyClick(w.TextLogInMessage, Qt::Key_Delete);
+            w.TextLogInMessage->setText(QString::fromUtf8(c.typed));
+        }
+        ui::MultiLineTextBox* box = w.TextLogInMessage;
+        QString shownAfter;
+        QObject::connect(box, &ui::MultiLineTextBox::Change, box, [&] { shownAfter = box->text(); });
+        EXPECT_TRUE(w.unload(ui::UnloadMode::ControlMenu));
+        qm::test::flushDeletes();
+        if (c.saved) {
+            EXPECT_EQ(storedMessage(), qMakePair(QStringLiteral("05/07/26"), QString::fromUtf8(c.saved)));
+        } else {
+            EXPECT_EQ(storedMessage(), qMakePair(QStringLiteral("01/02/25"), QString::fromUtf8(c.stored)));
+        }
+        if (!shownAfter.isEmpty()) {
+            EXPECT_EQ(shownAfter, QString::fromUtf8(c.shown)) << "the cleaned text goes back into the box";
+        }
+    }
+}
+
+TEST_F(WindowTest, LogInMessageEditorKeepsItsTextsWithoutARow)
+{
+    execute(QStringLiteral("DELETE FROM LogInMessage"));
+    frmWelcomeMessage& w = openEditor();
+    EXPECT_EQ(w.TextLogInMessage->text(), QStringLiteral("Employee Log In Message"));
+    EXPECT_EQ(w.LabelDateCreated->caption(), QStringLiteral("Date Entered"));
+    w.TextLogInMessage->setText(QStringLiteral("Nowhere"));
+    EXPECT_TRUE(w.unload());
+    EXPECT_TRUE(query(QStringLiteral("SELECT * FROM LogInMessage")).isEmpty());
+}
+
+TEST_F(WindowTest, LogInMessageLongerThanTheColumnIsCutNotLost)
+{
+    frmWelcomeMessage& w = openEditor();
+    const QString typed = QString(255, u'm');
+    w.TextLogInMessage->setText(typed);
+    EXPECT_TRUE(w.unload());
+    EXPECT_EQ(storedMessage().second, QString(254, u'm'));
+}
+
+TEST_F(WindowTest, LogInMessageThatCannotBeSavedKeepsTheWindowOpen)
+{
+    ShellDialogs dialogs;
+    frmWelcomeMessage& w = openEditor();
+    w.TextLogInMessage->setText(QStringLiteral("Keep me"));
+    ASSERT_TRUE(QFile::remove(dbPath));
+    dialogs.expect(QStringLiteral("Form edit commands are locked\r\nby another user workstation."),
+                   QStringLiteral("Database Locked"), ui::vbCancel, ui::vbRetryCancel + ui::vbExclamation);
+    EXPECT_FALSE(w.unload(ui::UnloadMode::ControlMenu));
+    EXPECT_EQ(w.TextLogInMessage->text(), QStringLiteral("Keep me"));
+    EXPECT_TRUE(w.unload(ui::UnloadMode::ControlMenu)) << "a second close leaves";
+}
+
+TEST_F(WindowTest, HelpWindowBrowsesTheManualOutsideTheFrame)
+{
+    ShellDialogs dialogs; // no box may appear
+    // No Help folder: the window opens all the same.
+    main().menuItem(QStringLiteral("mnuInstructionManual"))->trigger();
+    frmHelp& first = ui::instance<frmHelp>();
+    EXPECT_EQ(first.caption(), QStringLiteral("Quillmont - Instruction Manual"));
+    EXPECT_EQ(first.subWindow(), nullptr);
+    EXPECT_EQ(first.currentPage(), QString());
+    first.LabelBack_Click();
+    first.LabelForward_Click();
+    EXPECT_TRUE(first.unload());
+    qm::test::flushDeletes();
+
+    ASSERT_TRUE(QDir(dir.path()).mkpath(QStringLiteral("Help")));
+    const QString index = dir.filePath(QStringLiteral("Help/index.html"));
+    const QString page = dir.filePath(QStringLiteral("Help/page2.html"));
+    ASSERT_TRUE(files::writeText(index, QStringLiteral("<html><body><a href=\"page2.html\">Next</a></body></html>")));
+    ASSERT_TRUE(files::writeText(page, QStringLiteral("<html><body>Second</body></html>")));
+
+    main().menuItem(QStringLiteral("mnuInstructionManual"))->trigger();
+    frmHelp& w = ui::instance<frmHelp>();
+    EXPECT_EQ(w.currentPage(), index);
+    EXPECT_EQ(w.LabelBack->caption(), QStringLiteral("  < &Back"));
+    EXPECT_EQ(w.LabelForward->caption(), QStringLiteral("  Forward > "));
+    EXPECT_EQ(w.LabelIndex->toolTip(), QStringLiteral("Return to Table of Contents"));
+    w.Navigate(page);
+    EXPECT_EQ(w.currentPage(), page);
+    w.LabelBack_Click();
+    EXPECT_EQ(w.currentPage(), index);
+    w.LabelForward_Click();
+    EXPECT_EQ(w.currentPage(), page);
+    w.LabelForward_Click();
+    EXPECT_EQ(w.currentPage(), page) << "no later page: nothing happens";
+
+    // Opening again brings it forward on the same page.
+    main().menuItem(QStringLiteral("mnuInstructionManual"))->trigger();
+    EXPECT_EQ(&ui::instance<frmHelp>(), &w);
+    EXPECT_EQ(w.currentPage(), page);
+
+    const QString web = QStringLiteral("https://example.invalid/Manual/File/Administration/SetupRestore/"
+                                       "ImportQuickbooks/ImportQuickbooks.html");
+    w.Navigate(web);
+    EXPECT_EQ(w.currentPage(), web);
+    EXPECT_TRUE(w.WebBrowser->toHtml().contains(QStringLiteral("ImportQuickbooks.html")));
+    w.LabelIndex_Click();
+    EXPECT_EQ(w.currentPage(), index);
+
+    w.resize(900, 700);
+    QApplication::processEvents();
+    EXPECT_GT(w.WebBrowser->width(), 800);
+}
+
+TEST_F(WindowTest, OpenersShowTheWaitPointerOnlyWhileOpeningAndIgnoreUnknownNames)
+{
+    int calls = 0;
+    ui::MousePointer during = ui::MousePointer::Default;
+    registerWindow(QStringLiteral("frmProbe"), [&] {
+        ++calls;
+        during = ui::mousePointer();
+    });
+    registerWindow(QStringLiteral("frmThrows"), [] { throw std::runtime_error("load failed"); });
+
+    EXPECT_FALSE(openWindow(QStringLiteral("frmNobody"), OpenKind::Single));
+    EXPECT_TRUE(openWindow(QStringLiteral("frmProbe"), OpenKind::NewCascade));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(during, ui::MousePointer::Hourglass);
+    EXPECT_EQ(ui::mousePointer(), ui::MousePointer::Default);
+    EXPECT_THROW(openWindow(QStringLiteral("frmThrows"), OpenKind::Single), std::runtime_error);
+    EXPECT_EQ(ui::mousePointer(), ui::MousePointer::Default);
+
+    QString caption;
+    registerTextWindow(QStringLiteral("frmAdminSetup"), [&](const QString& c) { caption = c; });
+    main().menuItem(QStringLiteral("mnuPaymentMethods"))->trigger();
+    EXPECT_EQ(caption, QStringLiteral("Payment Methods"));
+    main().menuItem(QStringLiteral("mnuEmployeePositions"))->trigger();
+    EXPECT_EQ(caption, QStringLiteral("Position Titles - Employees"));
+
+    for (const char* name : {"frmProbe", "frmThrows", "frmAdminSetup"})
+        unregisterWindow(QString::fromLatin1(name));
+    EXPECT_FALSE(isRegistered(QStringLiteral("frmProbe")));
+}
+
+} // namespace

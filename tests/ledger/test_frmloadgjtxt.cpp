@@ -1,0 +1,149 @@
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <gtest/gtest.h>
+
+#include "app/openers.h"
+#include "ledger/frmloadgjtxt.h"
+#include "ledger/journalbuilder.h"
+#include "ledger/journalfile.h"
+#include "ledger/ledgerwindows.h"
+#include "reportwindows_fixture.h"
+#include "support/scripted_dialogs.h"
+
+using namespace qm::ledger;
+using qm::test::ScriptedDialogs;
+
+namespace {
+
+struct JournalBuilderWindow : ::testing::Test {
+    qm::test::LedgerCompany company;
+    ScriptedDialogs dialogs;
+
+    void SetUp() override { qm::test::showActive(qm::app::MDIMain::instance()); }
+    void TearDown() override
+    {
+        qm::ui::closeAll();
+        qm::test::flushDeletes();
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    }
+
+    frmLoadGJtxt& shown()
+    {
+        qm::ui::instance<frmLoadGJtxt>().showForm();
+        return qm::ui::instance<frmLoadGJtxt>();
+    }
+
+    static QStringList amountsOf(const QVector<JournalEntryLine>& lines, const QString& docRef)
+    {
+        QStringList out;
+        for (const auto& l : lines)
+            if (l.docRef == docRef)
+                out << l.description + '=' + l.amountText;
+        return out;
+    }
+};
+
+TEST_F(JournalBuilderWindow, OpensWaitingForItsTimerAndRefusesToCloseBeforeTheRun)
+{
+    frmLoadGJtxt& w = shown();
+    EXPECT_EQ(w.caption(), "Accounting Data");
+    EXPECT_EQ(w.LabelMessage->caption(), "Loading Accounting Data from Database . . .");
+    EXPECT_EQ(w.prgLoad->minimum(), 0);
+    EXPECT_EQ(w.prgLoad->maximum(), 100);
+    EXPECT_EQ(w.prgLoad->value(), 0);
+    EXPECT_EQ(w.tmrTimer->interval(), 1000);
+    EXPECT_TRUE(w.tmrTimer->isEnabled());
+    EXPECT_FALSE(qm::app::MDIMain::instance().editControlsEnabled());
+
+    // Refused silently (the script has no message) while the bar is short of 100.
+    EXPECT_FALSE(w.unload(qm::ui::UnloadMode::ControlMenu));
+    EXPECT_TRUE(qm::ui::hasInstance<frmLoadGJtxt>());
+    EXPECT_FALSE(qm::files::exists(company.journalPath()));
+
+    w.tmrTimer_Timer();
+    EXPECT_TRUE(w.isUnloaded());
+}
+
+TEST_F(JournalBuilderWindow, FirstTickWritesTheJournalOverAnOldOneAndCloses)
+{
+    company.addSample();
+    ASSERT_TRUE(qm::files::writeText(company.journalPath(), QStringLiteral("stale line\r\n")));
+
+    frmLoadGJtxt& w = shown();
+    QSignalSpy progress(w.prgLoad, &QProgressBar::valueChanged);
+    w.tmrTimer_Timer();
+
+    EXPECT_EQ(w.ticks(), 1);
+    EXPECT_EQ(w.prgLoad->value(), 100);
+    EXPECT_TRUE(w.isUnloaded());
+    QList<int> values;
+    for (const auto& args : progress)
+        values << args.at(0).toInt();
+    EXPECT_EQ(values, (QList<int>{5, 10, 20, 40, 50, 70, 80, 85, 90, 100}));
+
+    const auto lines = readJournalFile(company.journalPath());
+    ASSERT_TRUE(lines.has_value());
+    ASSERT_EQ(lines->size(), 10); // six entry lines and four of the invoice
+    EXPECT_EQ(lines->first().description, "101 Cash");
+    EXPECT_EQ(lines->first().amountText, "5,000.00");
+    EXPECT_EQ(amountsOf(*lines, "I-1"),
+              (QStringList{"122 Accounts Receivable=1080", "231 Sales Tax Payable=80", "401 Sales Income=1000",
+                           "401.2 Sales Discounts=0"}));
+
+    // A later tick of the same window starts nothing.
+    qm::files::remove(company.journalPath());
+    w.tmrTimer_Timer();
+    EXPECT_FALSE(qm::files::exists(company.journalPath()));
+
+    qm::test::flushDeletes();
+    EXPECT_FALSE(qm::ui::hasInstance<frmLoadGJtxt>());
+}
+
+TEST_F(JournalBuilderWindow, EmptyCompanyGivesAnEmptyJournalFile)
+{
+    frmLoadGJtxt& w = shown();
+    w.tmrTimer_Timer();
+    EXPECT_TRUE(w.isUnloaded());
+    ASSERT_TRUE(qm::files::exists(company.journalPath()));
+    EXPECT_EQ(QFileInfo(company.journalPath()).size(), 0);
+}
+
+TEST_F(JournalBuilderWindow, FailedRunTellsTheUserLeavesNoJournalAndCloses)
+{
+    ASSERT_TRUE(qm::files::writeText(company.journalPath(), QStringLiteral("stale line\r\n")));
+    const QString missing = qm::database::connectStringFor(company.dir.filePath("Missing.dsn"));
+    qm::app::MDIMain::instance().ConnectString = missing;
+    // The reason as the rebuild gives it, for the same company definition.
+    const QString reason = rebuildJournal(missing, company.dir.filePath("probe.txt")).error;
+    ASSERT_FALSE(reason.isEmpty());
+    dialogs.expect("The accounting data could not be loaded from the database.\r\n" + reason, "Accounting Data",
+                   qm::ui::vbOK, qm::ui::vbOKOnly + qm::ui::vbCritical);
+
+    frmLoadGJtxt& w = shown();
+    w.tmrTimer_Timer();
+
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(w.prgLoad->value(), 100);
+    EXPECT_TRUE(w.isUnloaded());
+    EXPECT_FALSE(qm::files::exists(company.journalPath()));
+    EXPECT_EQ(qm::ui::mousePointer(), qm::ui::MousePointer::Default);
+}
+
+TEST_F(JournalBuilderWindow, RegisteredUnderTheNamesTheMenusAndTheDefaultsWindowUse)
+{
+    registerLedgerWindows();
+    for (const char* name : {"frmLoadGJtxt", "frmGeneralJournal", "frmChartofAccounts", "frmGeneralJournalReport",
+                             "frmGeneralLedger", "frmTrialBalance", "frmIncomeStatement",
+                             "frmStatementOwnersEquity", "frmBalanceSheet", "frmStatementofCashFlows"})
+        EXPECT_TRUE(qm::app::isRegistered(QString::fromLatin1(name))) << name;
+
+    // The defaults window hands over by name.
+    ASSERT_TRUE(qm::app::openWindow("frmLoadGJtxt", qm::app::OpenKind::Single));
+    ASSERT_TRUE(qm::ui::hasInstance<frmLoadGJtxt>());
+    frmLoadGJtxt& w = qm::ui::instance<frmLoadGJtxt>();
+    EXPECT_TRUE(w.isVisible());
+    w.tmrTimer_Timer();
+    EXPECT_TRUE(qm::files::exists(company.journalPath()));
+}
+
+} // namespace

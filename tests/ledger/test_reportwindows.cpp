@@ -1,0 +1,468 @@
+#include <QDateEdit>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "ledger/journalbuilder.h"
+#include "ledger/journalfile.h"
+#include "ledger/periods.h"
+#include "ledger/periodspicker.h"
+#include "ledger/report_journal.h"
+#include "ledger/report_layout.h"
+#include "ledger/report_ledger.h"
+#include "ledger/reportwindows.h"
+#include "ledger/reportwindows_data.h"
+#include "ledger/statements.h"
+#include "print/frmrtf.h"
+#include "reportwindows_fixture.h"
+#include "support/scripted_dialogs.h"
+
+using namespace qm::ledger;
+using qm::test::kReportCaption;
+using qm::test::ScriptedDialogs;
+
+namespace {
+
+const QDate kToday(2006, 2, 15);
+const QDate kFrom(2006, 1, 1);
+const QDate kTo(2006, 2, 28);
+const QString kDatesHint = "Enter desired Date From and Date To. \r\nThen click 'Calculate' to create report.";
+
+QVector<JournalEntryLine> journalOnFile()
+{
+    const auto lines = readJournalFile(ReportForm::journalPath());
+    EXPECT_TRUE(lines.has_value());
+    return lines.value_or(QVector<JournalEntryLine>());
+}
+
+// The chart and draw rows straight from the tables, for the expectations.
+QVector<ReportChartRow> chartRows(qm::data::Connection c)
+{
+    QVector<ReportChartRow> rows;
+    const auto r = c.query("SELECT AccountNumber, AccountType, AccountCategory, AccountDescription "
+                           "FROM ChartofAccounts");
+    for (int i = 0; i < r.rows.size(); ++i)
+        if (!r.text(i, "AccountNumber").isEmpty())
+            rows.push_back({r.text(i, "AccountNumber"), r.text(i, "AccountType"), r.text(i, "AccountCategory"),
+                            r.text(i, "AccountDescription")});
+    return rows;
+}
+
+QVector<ReportDrawRow> drawRows(qm::data::Connection c)
+{
+    QVector<ReportDrawRow> rows;
+    const auto r = c.query("SELECT DateSort, Description, Amount FROM GeneralJournal");
+    for (int i = 0; i < r.rows.size(); ++i)
+        rows.push_back({r.text(i, "DateSort"), r.text(i, "Description"), r.text(i, "Amount")});
+    return rows;
+}
+
+struct ReportWindows : ::testing::Test {
+    qm::test::FixedToday today{kToday};
+    qm::test::LedgerCompany company;
+    qm::test::DefaultsWindowSpy defaults;
+    ScriptedDialogs dialogs;
+
+    void SetUp() override
+    {
+        qm::test::showActive(qm::app::MDIMain::instance());
+        company.addSample();
+        const auto built = rebuildJournal(company.connectString, ReportForm::journalPath());
+        ASSERT_TRUE(built.ok) << built.error.toStdString();
+    }
+    void TearDown() override
+    {
+        qm::ui::closeAll();
+        qm::test::flushDeletes();
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    }
+
+    QList<qm::print::frmRTF*> documents() const
+    {
+        QList<qm::print::frmRTF*> out;
+        for (qm::ui::Form* f : qm::ui::loadedForms())
+            if (auto* d = qobject_cast<qm::print::frmRTF*>(f); d && !d->isUnloaded())
+                out << d;
+        return out;
+    }
+};
+
+// One case per report window: how it is made, what it shows, how its text
+// is expected from the plain report functions.
+struct ReportCase {
+    const char* window;
+    std::function<ReportForm&()> create;
+    QString caption;
+    bool period;          // From and To, or one as-of date
+    int presetCount;      // entries of ComboTime
+    bool computesAtLoad;  // otherwise shows the hint
+    QString hint;
+    bool printTakesFocus;
+    // The expected text for the window's dates as they stand.
+    std::function<QString(ReportForm&, qm::test::LedgerCompany&)> expected;
+};
+
+QDate fromOf(ReportForm& w) { return w.DTPicker1->value().value_or(QDate()); }
+QDate toOf(ReportForm& w) { return w.DTPicker2 ? w.DTPicker2->value().value_or(QDate()) : QDate(); }
+
+const std::vector<ReportCase>& reportCases()
+{
+    static const std::vector<ReportCase> cases = {
+        {"frmGeneralJournalReport", [] () -> ReportForm& { return qm::ui::createNew<frmGeneralJournalReport>(); },
+         "General Journal - Report", true, 14, false, kDatesHint, true,
+         [](ReportForm& w, qm::test::LedgerCompany&) {
+             return generalJournalReport(journalOnFile(), kReportCaption, fromOf(w), toOf(w));
+         }},
+        {"frmGeneralLedger", [] () -> ReportForm& { return qm::ui::createNew<frmGeneralLedger>(); },
+         "General Ledger", true, 14, false, "Select Account and Enter Dates.", true,
+         [](ReportForm& w, qm::test::LedgerCompany&) {
+             const QString account = static_cast<frmGeneralLedger&>(w).ComboChartofAccounts->text().trimmed();
+             return generalLedgerReport(journalOnFile(), account, kReportCaption, fromOf(w), toOf(w));
+         }},
+        {"frmTrialBalance", [] () -> ReportForm& { return qm::ui::createNew<frmTrialBalance>(); }, "Trial Balance",
+         false, 0, true, {}, true,
+         [](ReportForm& w, qm::test::LedgerCompany&) {
+             return trialBalanceReport(journalOnFile(), kReportCaption, fromOf(w));
+         }},
+        {"frmIncomeStatement", [] () -> ReportForm& { return qm::ui::createNew<frmIncomeStatement>(); },
+         "Income Statement", true, 10, true, {}, true,
+         [](ReportForm& w, qm::test::LedgerCompany&) {
+             return incomeStatementReport(journalOnFile(), kReportCaption, fromOf(w), toOf(w));
+         }},
+        {"frmStatementOwnersEquity", [] () -> ReportForm& { return qm::ui::createNew<frmStatementOwnersEquity>(); },
+         "Statement of Owners Equity", true, 12, true, {}, true,
+         [](ReportForm& w, qm::test::LedgerCompany& c) {
+             return ownersEquityReport(journalOnFile(), drawRows(c.open()), kReportCaption, fromOf(w), toOf(w));
+         }},
+        {"frmBalanceSheet", [] () -> ReportForm& { return qm::ui::createNew<frmBalanceSheet>(); }, "Balance Sheet",
+         false, 0, true, {}, false,
+         [](ReportForm& w, qm::test::LedgerCompany&) {
+             return balanceSheetReport(journalOnFile(), kReportCaption, fromOf(w));
+         }},
+        {"frmStatementofCashFlows", [] () -> ReportForm& { return qm::ui::createNew<frmStatementofCashFlows>(); },
+         "Statement of Cash Flows", true, 14, false, kDatesHint, false,
+         [](ReportForm& w, qm::test::LedgerCompany& c) {
+             return cashFlowReport(journalOnFile(), chartRows(c.open()), kReportCaption, fromOf(w), toOf(w));
+         }},
+    };
+    return cases;
+}
+
+// The general ledger computes only for an account of the chart.
+void chooseCash(ReportForm& w)
+{
+    if (auto* gl = qobject_cast<frmGeneralLedger*>(&w))
+        gl->ComboChartofAccounts->setText("            101 Cash");
+}
+
+void setPeriod(ReportForm& w, const QDate& from, const QDate& to)
+{
+    if (w.periodPicker())
+        w.periodPicker()->setDates({from, to});
+    else
+        w.DTPicker1->setValue(to);
+}
+
+TEST_F(ReportWindows, EachWindowOpensWithItsFrame)
+{
+    for (const ReportCase& c : reportCases()) {
+        SCOPED_TRACE(c.window);
+        ReportForm& w = c.create();
+        w.showForm();
+        EXPECT_EQ(w.objectName(), c.window);
+        EXPECT_EQ(w.caption(), c.caption);
+        EXPECT_EQ(w.TextReport->font().pointSizeF(), 9.75);
+        EXPECT_EQ(w.CommandPrint->toolTip(), "View Print Document");
+        EXPECT_EQ(w.LabelDate->caption(), "Date");
+        EXPECT_TRUE(w.LabelDate->font().bold());
+        EXPECT_EQ(w.DTPicker2 != nullptr, c.period);
+        EXPECT_EQ(w.ComboTime != nullptr, c.period);
+        if (c.period) {
+            EXPECT_EQ(w.ComboTime->text(), "This Month");
+            EXPECT_EQ(w.ComboTime->listCount(), c.presetCount);
+            EXPECT_EQ(w.ComboTime->toolTip(), "Select List Transactions or Time Period");
+            EXPECT_EQ(w.DTPicker1->value(), QDate(2006, 2, 1));
+            EXPECT_EQ(w.DTPicker2->value(), kToday);
+        } else {
+            EXPECT_EQ(w.DTPicker1->value(), kToday);
+        }
+        if (c.computesAtLoad)
+            EXPECT_EQ(w.TextReport->text(), c.expected(w, company));
+        else
+            EXPECT_EQ(w.TextReport->text(), c.hint);
+    }
+    EXPECT_EQ(defaults.shown, 0);
+}
+
+TEST_F(ReportWindows, CalculateWritesThePlainReportOfTheChosenPeriod)
+{
+    for (const ReportCase& c : reportCases()) {
+        SCOPED_TRACE(c.window);
+        ReportForm& w = c.create();
+        w.showForm();
+        chooseCash(w);
+        setPeriod(w, kFrom, kTo);
+        w.CommandCalculate->click();
+        const QString text = w.TextReport->text();
+        EXPECT_EQ(text, c.expected(w, company));
+        // The company comes from the main window's caption.
+        EXPECT_TRUE(text.startsWith(QString(28, ' ') + "Sample Company\r\n")) << text.left(80).toStdString();
+        EXPECT_NE(text, layout::kNoRecords);
+    }
+}
+
+TEST_F(ReportWindows, APresetSetsThePickersAndOnlyCalculateComputes)
+{
+    auto& w = qm::ui::createNew<frmIncomeStatement>();
+    w.showForm();
+    const QString atLoad = w.TextReport->text();
+    w.ComboTime->setListIndex(w.ComboTime->findText(preset::LastYear));
+    EXPECT_EQ(w.DTPicker1->value(), QDate(2005, 1, 1));
+    EXPECT_EQ(w.DTPicker2->value(), QDate(2005, 12, 31));
+    EXPECT_EQ(w.TextReport->text(), atLoad);
+
+    w.CommandCalculate->click();
+    EXPECT_EQ(w.TextReport->text(),
+              incomeStatementReport(journalOnFile(), kReportCaption, QDate(2005, 1, 1), QDate(2005, 12, 31)));
+}
+
+TEST_F(ReportWindows, TwoWindowsOfOneReportKeepTheirOwnText)
+{
+    auto& first = qm::ui::createNew<frmBalanceSheet>();
+    auto& second = qm::ui::createNew<frmBalanceSheet>();
+    first.showForm();
+    second.showForm();
+    ASSERT_NE(&first, &second);
+    const QString before = second.TextReport->text();
+    first.DTPicker1->setValue(QDate(2006, 1, 15));
+    first.CommandCalculate->click();
+    EXPECT_EQ(first.TextReport->text(), balanceSheetReport(journalOnFile(), kReportCaption, QDate(2006, 1, 15)));
+    EXPECT_NE(first.TextReport->text(), before);
+    EXPECT_EQ(second.TextReport->text(), before);
+}
+
+TEST_F(ReportWindows, PrintOpensADocumentWithTheTextAsItStands)
+{
+    for (const ReportCase& c : reportCases()) {
+        SCOPED_TRACE(c.window);
+        ReportForm& w = c.create();
+        w.showForm();
+        chooseCash(w);
+        setPeriod(w, kFrom, kTo);
+        w.CommandCalculate->click();
+        // An edit of the user's goes along.
+        w.TextReport->setText(w.TextReport->text() + "Checked by the owner\r\n");
+        const int before = int(documents().size());
+
+        w.CommandPrint->click();
+
+        const auto docs = documents();
+        ASSERT_EQ(docs.size(), before + 1);
+        qm::print::frmRTF* doc = docs.last();
+        EXPECT_EQ(doc->caption(), c.caption);
+        EXPECT_EQ(doc->text(), w.TextReport->text());
+        EXPECT_EQ(doc->ComboFontName->text(), "Courier New");
+        EXPECT_EQ(doc->ComboFontSize->text(), "10");
+        // Without the focus the printout counts as changed (it would ask
+        // before closing); give it the focus so the test closes quietly.
+        EXPECT_EQ(doc->documentChanged(), !c.printTakesFocus);
+        doc->focusDocument();
+    }
+}
+
+TEST_F(ReportWindows, PrintBeforeCalculateCopiesTheHint)
+{
+    auto& w = qm::ui::createNew<frmStatementofCashFlows>();
+    w.showForm();
+    qm::print::frmRTF& doc = w.CommandPrint_Click();
+    EXPECT_EQ(doc.text(), kDatesHint);
+    doc.focusDocument();
+}
+
+TEST_F(ReportWindows, WithoutTheJournalFileTheDefaultsWindowOpensInsteadOfComputing)
+{
+    ASSERT_TRUE(qm::files::remove(ReportForm::journalPath()));
+    for (const ReportCase& c : reportCases()) {
+        SCOPED_TRACE(c.window);
+        const int before = defaults.shown;
+        ReportForm& w = c.create();
+        w.showForm();
+        // The four that compute at load open the defaults window at once and
+        // stay empty.
+        EXPECT_EQ(defaults.shown, before + (c.computesAtLoad ? 1 : 0));
+        const QString shown = w.TextReport->text();
+        EXPECT_EQ(shown, c.computesAtLoad ? QString() : c.hint);
+
+        chooseCash(w);
+        setPeriod(w, kFrom, kTo);
+        w.CommandCalculate->click();
+        EXPECT_EQ(defaults.shown, before + (c.computesAtLoad ? 2 : 1));
+        EXPECT_EQ(w.TextReport->text(), shown);
+    }
+}
+
+TEST_F(ReportWindows, AnEmptyJournalFileCountsAsPresent)
+{
+    ASSERT_TRUE(qm::files::writeText(ReportForm::journalPath(), QString()));
+    auto& w = qm::ui::createNew<frmGeneralJournalReport>();
+    w.showForm();
+    setPeriod(w, kFrom, kTo);
+    w.CommandCalculate->click();
+    EXPECT_EQ(defaults.shown, 0);
+    EXPECT_EQ(w.TextReport->text(), layout::kNoRecords);
+}
+
+TEST_F(ReportWindows, MissingDatesGiveTheDateMessageInTheBox)
+{
+    struct Case {
+        std::function<ReportForm&()> create;
+        bool through;
+    };
+    const std::vector<Case> cases = {
+        {[]() -> ReportForm& { return qm::ui::createNew<frmGeneralJournalReport>(); }, true},
+        {[]() -> ReportForm& { return qm::ui::createNew<frmGeneralLedger>(); }, true},
+        {[]() -> ReportForm& { return qm::ui::createNew<frmIncomeStatement>(); }, false},
+        {[]() -> ReportForm& { return qm::ui::createNew<frmStatementOwnersEquity>(); }, false},
+    };
+    for (const Case& c : cases) {
+        ReportForm& w = c.create();
+        SCOPED_TRACE(w.objectName().toStdString());
+        w.showForm();
+        chooseCash(w);
+        w.DTPicker2->setValue(std::nullopt);
+        w.CommandCalculate->click();
+        EXPECT_EQ(w.TextReport->text(), layout::dateCheckMessage(c.through));
+    }
+}
+
+TEST_F(ReportWindows, ChangingAPickerByHandTurnsThePresetIntoListTransactions)
+{
+    auto& w = qm::ui::createNew<frmIncomeStatement>();
+    w.showForm();
+    const QString atLoad = w.TextReport->text();
+    w.DTPicker1->dateEdit()->setDate(QDate(2006, 1, 10));
+    EXPECT_EQ(w.ComboTime->text(), preset::ListTransactions);
+    EXPECT_EQ(w.TextReport->text(), atLoad);
+}
+
+TEST_F(ReportWindows, TheReportBoxSwitchesTheEditMenu)
+{
+    auto& w = qm::ui::createNew<frmTrialBalance>();
+    w.showForm();
+    auto& main = qm::app::MDIMain::instance();
+    w.TextReport->setFocus();
+    QApplication::processEvents();
+    w.TextReport_GotFocus();
+    EXPECT_TRUE(main.editControlsEnabled());
+    w.TextReport_LostFocus();
+    EXPECT_FALSE(main.editControlsEnabled());
+}
+
+// ---- General ledger -------------------------------------------------------------
+
+TEST_F(ReportWindows, LedgerListsTheChartAndRefusesATextOutsideIt)
+{
+    auto& w = qm::ui::createNew<frmGeneralLedger>();
+    w.showForm();
+    const auto chart = chartRows(company.open());
+    EXPECT_EQ(w.ComboChartofAccounts->text(), "Chart of Accounts");
+    EXPECT_EQ(w.strAccountList, ledgerAccountList(chart));
+    ASSERT_EQ(w.ComboChartofAccounts->listCount(), ledgerAccountEntries(chart).size());
+    EXPECT_EQ(w.ComboChartofAccounts->list(0), ledgerAccountEntries(chart).first());
+
+    struct Case {
+        QString text;
+        bool valid;
+    };
+    const std::vector<Case> cases = {
+        {"Chart of Accounts", false},
+        {"ASSETS", false},
+        {"            101 Cash", true},
+        {"Rent Expense", true},
+        {"999 Nothing", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        w.TextReport->setText("before");
+        w.ComboChartofAccounts->setText(c.text);
+        if (!c.valid)
+            dialogs.expect("Please select a valid Account.", "Chart of Accounts", qm::ui::vbOK,
+                           qm::ui::vbOKOnly + qm::ui::vbExclamation);
+        w.CommandCalculate->click();
+        EXPECT_TRUE(dialogs.allAnswered());
+        EXPECT_EQ(w.TextReport->text() == "before", !c.valid);
+    }
+}
+
+TEST_F(ReportWindows, LedgerShowsOnlyThePeriodWithTheBalanceOfEveryEarlierLine)
+{
+    auto& w = qm::ui::createNew<frmGeneralLedger>();
+    w.showForm();
+    w.ComboChartofAccounts->setText("            101 Cash");
+    setPeriod(w, QDate(2006, 2, 1), QDate(2006, 2, 28));
+    w.CommandCalculate->click();
+    const QStringList lines = w.TextReport->text().split("\r\n");
+    // The February rent only, after 5,000.00 and (400.00) of January.
+    ASSERT_GE(lines.size(), 11);
+    EXPECT_EQ(lines.at(5), "ACCOUNT: 101 Cash");
+    EXPECT_TRUE(lines.at(9).startsWith("02/10/06 Rent February")) << lines.at(9).toStdString();
+    EXPECT_TRUE(lines.at(9).endsWith("4,000.00")) << lines.at(9).toStdString();
+    EXPECT_EQ(lines.at(10), "");
+}
+
+// ---- Table reads --------------------------------------------------------------------
+
+TEST_F(ReportWindows, TableReadsTakeTheChartWithNumbersAndTheDrawsOnly)
+{
+    auto c = company.open();
+    c.execute("INSERT INTO ChartofAccounts (AccountNumber, AccountType, AccountCategory, AccountDescription) "
+              "VALUES (?,?,?,?)",
+              {QString(""), QString("ASSETS"), QString("X"), QString("No number")});
+    c.execute("INSERT INTO ChartofAccounts (AccountType, AccountDescription) VALUES (?,?)",
+              {QString("ASSETS"), QString("Null number")});
+    company.addJournalRow("0000000007", "20060220", "GJ-4", "3120 Other", "Not a draw of 312?", "1.00");
+
+    const auto chart = readReportChart(c);
+    EXPECT_EQ(chart.size(), chartRows(c).size());
+    for (const auto& r : chart)
+        EXPECT_FALSE(r.accountNumber.isEmpty());
+
+    const auto draws = readOwnerDraws(c);
+    QStringList got;
+    for (const auto& d : draws)
+        got << d.dateSort + ' ' + d.description + ' ' + d.amount;
+    // LIKE '312%' is a prefix test: 3120 comes along (the report drops it).
+    EXPECT_EQ(got, (QStringList{"20060131 312 Owner`s, Drawing (400.00)", "20060220 3120 Other 1.00"}));
+}
+
+TEST_F(ReportWindows, OwnersEquityReadsDrawsEnteredSinceTheLastRebuild)
+{
+    auto& w = qm::ui::createNew<frmStatementOwnersEquity>();
+    w.showForm();
+    company.addJournalRow("0000000007", "20060212", "GJ-4", "312 Owner`s, Drawing", "Owner draw", "(250.00)");
+    setPeriod(w, kFrom, kTo);
+    w.CommandCalculate->click();
+    EXPECT_EQ(w.TextReport->text(),
+              ownersEquityReport(journalOnFile(), drawRows(company.open()), kReportCaption, kFrom, kTo));
+    EXPECT_TRUE(w.TextReport->text().contains("(650.00)"));
+}
+
+TEST_F(ReportWindows, GeneralJournalReportLeavesNoEntryListFileBehind)
+{
+    const QString docFile = qm::files::inProgramFolder("doc.txt");
+    ASSERT_TRUE(qm::files::writeText(docFile, "GJ-9\r\n"));
+    auto& w = qm::ui::createNew<frmGeneralJournalReport>();
+    w.showForm();
+    // A period without lines ends before the entry list: the file stays.
+    setPeriod(w, QDate(2005, 1, 1), QDate(2005, 1, 31));
+    w.CommandCalculate->click();
+    EXPECT_EQ(w.TextReport->text(), layout::kNoRecords);
+    EXPECT_TRUE(qm::files::exists(docFile));
+
+    setPeriod(w, kFrom, kTo);
+    w.CommandCalculate->click();
+    EXPECT_NE(w.TextReport->text(), layout::kNoRecords);
+    EXPECT_FALSE(qm::files::exists(docFile));
+}
+
+} // namespace

@@ -1,0 +1,540 @@
+#include "app/credentials.h"
+#include "masters/employeerules.h"
+#include "masters/frmemployees.h"
+#include "masters_fixture.h"
+#include "platform/datagrid.h"
+
+using namespace qm::test;
+using qm::masters::CardFileForm;
+using qm::masters::frmEmployees;
+
+namespace {
+
+const QString kNewText = "New Employee File will be Created.\r\nDo you want to Create Employee File?";
+const QString kDeleteText = "WARNING: Employee File will be Deleted.\r\nDo you want to Delete Employee File?";
+const int kStop = qm::ui::vbOKOnly | qm::ui::vbCritical;
+
+struct EmployeeWindow : MastersWindowTest {
+    QString stored(const QString& column, const QString& number) const
+    {
+        return cell(QStringLiteral("SELECT %1 FROM Employees WHERE strNumber = ?").arg(column), {number});
+    }
+
+    static qm::ui::ComboBox* combo(frmEmployees& w, const QString& column)
+    {
+        return static_cast<qm::ui::ComboBox*>(w.editField(column));
+    }
+
+    static bool hasFocus(QWidget* box)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        return focus == box || (focus && box->isAncestorOf(focus));
+    }
+
+    // A quick hash for rows a test puts in place.
+    static QString quickHash(const QString& password) { return qm::app::hashPassword(password, 1, 8192); }
+
+    qm::app::LogInResult logIn(const QString& user, const QString& password) const
+    {
+        auto c = db();
+        return qm::app::CheckLogIn(user, password, qm::app::defaultAdminCredentials(), &c);
+    }
+};
+
+TEST_F(EmployeeWindow, WindowHasFourPagesAndTheEmployeeControls)
+{
+    frmEmployees& w = open<frmEmployees>();
+    EXPECT_EQ(w.objectName(), "frmEmployees");
+    EXPECT_EQ(w.caption(), "Employees");
+    ASSERT_EQ(w.TabStrip1->count(), 4);
+    const QStringList tabs = {"Employees", "File/Edit", "Payroll", "Search"};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(w.TabStrip1->tabText(i), tabs.at(i));
+    EXPECT_EQ(w.payrollTabIndex(), 2);
+    EXPECT_EQ(w.FramePayroll->caption(), "&Payroll Details");
+    EXPECT_EQ(w.LabelEmployee->caption(), "Employee");
+
+    // Pick lists with their prompts; any length may be typed into them.
+    struct Pick {
+        QString column;
+        QString prompt;
+        QStringList items;
+    };
+    const Pick picks[] = {
+        {"EmpoyeeType", "Select Employee Type", {"Employee", "Independent Contractor"}},
+        {"MarriageStat", "Select Marriage Status", {"Single", "Married"}},
+        {"Allowances", "Select Allowances", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+        {"PayPeriod", "Select Pay Period", {"Weekly", "BiWeekly", "SemiMonthly", "Monthly", "Daily"}},
+    };
+    for (const Pick& p : picks) {
+        qm::ui::ComboBox* c = combo(w, p.column);
+        ASSERT_NE(c, nullptr) << p.column.toStdString();
+        EXPECT_EQ(c->objectName(), "Combo" + p.column);
+        EXPECT_EQ(c->text(), p.prompt);
+        QStringList items;
+        for (int i = 0; i < c->listCount(); ++i)
+            items << c->list(i);
+        EXPECT_EQ(items, p.items);
+        EXPECT_EQ(CardFileForm::boxMaxLength(c), 0) << p.column.toStdString();
+        EXPECT_TRUE(w.FramePayroll->isAncestorOf(c)) << p.column.toStdString();
+    }
+    for (const QString column : {"HourlyRate", "OvertimeRate", "BasePay"})
+        EXPECT_TRUE(w.FramePayroll->isAncestorOf(w.editField(column))) << column.toStdString();
+    EXPECT_EQ(CardFileForm::boxMaxLength(w.editField("HourlyRate")), 6);
+    EXPECT_EQ(CardFileForm::boxMaxLength(w.editField("BasePay")), 10);
+    EXPECT_EQ(CardFileForm::boxMaxLength(w.editField("DateHired")), 8);
+
+    // The eighteen check boxes: rights on File/Edit, pay items on Payroll.
+    for (const qm::masters::EmployeeFlag& f : qm::masters::employeeFlags()) {
+        qm::ui::CheckBox* box = w.flagBox(f.column);
+        ASSERT_NE(box, nullptr) << f.column.toStdString();
+        EXPECT_EQ(box->objectName(), f.control);
+        QWidget* page = f.page == qm::masters::FlagPage::File ? static_cast<QWidget*>(w.FrameFile) : w.FramePayroll;
+        EXPECT_TRUE(page->isAncestorOf(box)) << f.column.toStdString();
+    }
+    EXPECT_EQ(w.CheckActive->text(), "&Active Employee");
+
+    // The password box is masked and as long as a typed password may be.
+    EXPECT_EQ(w.TextPassword->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(w.TextPassword->maxLength(), 24);
+    EXPECT_TRUE(w.FrameFile->isAncestorOf(w.TextPassword));
+
+    // The list columns.
+    const qm::ui::RecordsetModel* model = w.DataGrid1->gridModel();
+    QStringList shown;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (!model->isColumnHidden(c))
+            shown << model->columnCaption(c) + "/" + QString::number(model->columnWidthTwips(c));
+    EXPECT_EQ(shown, QStringList({"Last Name/1200", "First Name/1200", "Middle Name/1200", "Address1/1100",
+                                  "City/1000", "State/600"}));
+}
+
+TEST_F(EmployeeWindow, NewEmployeeWithRightsPayItemsAndPasswordIsSavedAndLogsIn)
+{
+    frmEmployees& w = open<frmEmployees>();
+    EXPECT_EQ(w.LabelRecordCount->caption(), "0 of 0");
+
+    // Cancel adds nothing.
+    boxes->expect(kNewText, "New Employee File", qm::ui::vbCancel, kConfirm);
+    clickThroughWindow(w.CommandNew);
+    EXPECT_EQ(count("SELECT count(*) FROM Employees"), 0);
+
+    boxes->expect(kNewText, "New Employee File", qm::ui::vbOK, kConfirm);
+    clickThroughWindow(w.CommandNew);
+    const QString n = "0000000001";
+    EXPECT_EQ(w.LabelstrNumber->caption(), n);
+    EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
+    EXPECT_EQ(w.framePage(), w.FrameFile);
+    EXPECT_EQ(w.ComboList->text(), "List All - Alphabetical");
+    {
+        // Stored at once: active, in the USA, one blank everywhere else.
+        auto c = db();
+        const auto row = c.query("SELECT * FROM Employees WHERE strNumber = ?", {n});
+        ASSERT_EQ(row.rows.size(), 1);
+        for (const QString& column : row.columns) {
+            const QString expected = column == "strNumber" ? n
+                : column == "Country"                      ? "USA"
+                : column == "Active"                       ? "Yes"
+                                                           : " ";
+            EXPECT_EQ(row.text(0, column), expected) << column.toStdString();
+        }
+    }
+    EXPECT_TRUE(w.CheckActive->isChecked());
+    EXPECT_FALSE(w.CheckAdministration->isChecked());
+    EXPECT_TRUE(w.CheckAdministration->isEnabled());
+    EXPECT_FALSE(CardFileForm::boxLocked(w.TextPassword));
+
+    // The personal and account fields, the rights.
+    typeInto(w.editField("LastName"), "o'Hara");
+    typeInto(w.editField("FirstName"), "Mary");
+    typeInto(w.editField("StateProvince"), "montana");
+    typeInto(w.editField("UserName"), "mohara");
+    typeInto(w.TextPassword, "Summer1");
+    pressTab();
+    EXPECT_EQ(textOf(w.TextPassword), "Summer1"); // kept, masked, until another row is shown
+    clickThroughWindow(w.CheckAdministration);
+    EXPECT_TRUE(w.CheckAdministration->isChecked());
+    EXPECT_TRUE(w.recordChanged());
+
+    // The Payroll page names the employee as the boxes stand.
+    clickTab(w.TabStrip1, 2);
+    EXPECT_EQ(w.framePage(), w.FramePayroll);
+    EXPECT_EQ(w.LabelEmployee->caption(), "Mary   o`Hara");
+    EXPECT_EQ(stored("LastName", n), "o`Hara");
+    EXPECT_EQ(stored("StateProvince", n), "MT");
+    EXPECT_FALSE(w.recordChanged());
+
+    // Typing into a payroll pick list marks nothing; choosing an entry does.
+    replaceText(combo(w, "MarriageStat"), "Married");
+    EXPECT_FALSE(w.recordChanged());
+    combo(w, "PayPeriod")->setListIndex(1);
+    EXPECT_TRUE(w.recordChanged());
+    typeInto(w.editField("HourlyRate"), "-12.5");
+    pressTab();
+    EXPECT_EQ(textOf(w.editField("HourlyRate")), "12.50");
+    typeInto(w.editField("BasePay"), "2000");
+    pressTab();
+    EXPECT_EQ(textOf(w.editField("BasePay")), "2,000.00");
+    for (const char* column : {"BasePayChk", "FICAChk", "K401planChk"})
+        clickThroughWindow(w.flagBox(column));
+    clickTab(w.TabStrip1, 0);
+
+    EXPECT_EQ(stored("PayPeriod", n), "BiWeekly");
+    EXPECT_EQ(stored("MarriageStat", n), "Married");
+    EXPECT_EQ(stored("HourlyRate", n), "12.50");
+    EXPECT_EQ(stored("BasePay", n), "2,000.00");
+    EXPECT_EQ(stored("UserName", n), "mohara");
+    for (const qm::masters::EmployeeFlag& f : qm::masters::employeeFlags()) {
+        const bool on = f.column == "Active" || f.column == "Administration" || f.column == "BasePayChk"
+            || f.column == "FICAChk" || f.column == "K401planChk";
+        EXPECT_EQ(stored(f.column, n), on ? f.marker : " ") << f.column.toStdString();
+    }
+
+    // The password is stored only as a hash, and the log-in takes it.
+    const QString hash = stored("Password", n);
+    EXPECT_NE(hash, "Summer1");
+    EXPECT_TRUE(qm::app::isPasswordHash(hash));
+    EXPECT_TRUE(qm::app::verifyPassword(hash, "Summer1"));
+    const auto in = logIn("mohara", "Summer1");
+    EXPECT_TRUE(in.success);
+    EXPECT_TRUE(in.administration);
+    EXPECT_EQ(in.fullName, "Mary o`Hara");
+    EXPECT_FALSE(logIn("mohara", "summer1").success);
+    EXPECT_FALSE(logIn("MOHARA", "Summer1").success);
+}
+
+TEST_F(EmployeeWindow, PasswordBoxNeverShowsTheStoredHashAndEmptyKeepsIt)
+{
+    const QString oldHash = quickHash("Winter9");
+    insert("Employees", {{"strNumber", "0000000001"}, {"LastName", "Adams"}, {"UserName", "adams"},
+                         {"Password", oldHash}, {"Active", "Yes"}, {"Accounting", "Yes"}});
+    insert("Employees", {{"strNumber", "0000000002"}, {"LastName", "Baker"}, {"Active", "Yes"}});
+    frmEmployees& w = open<frmEmployees>();
+    clickTab(w.TabStrip1, 1);
+    EXPECT_EQ(textOf(w.editField("LastName")), "Adams");
+    EXPECT_EQ(textOf(w.TextPassword), "");
+
+    // An edit elsewhere, or blanks in the box, keep the stored hash.
+    typeInto(w.editField("City"), "Helena");
+    typeInto(w.TextPassword, "   ");
+    pressTab();
+    EXPECT_EQ(textOf(w.TextPassword), "");
+    clickTab(w.TabStrip1, 1);
+    EXPECT_EQ(stored("City", "0000000001"), "Helena");
+    EXPECT_EQ(stored("Password", "0000000001"), oldHash);
+    EXPECT_TRUE(logIn("adams", "Winter9").success);
+
+    // A new password replaces it, even when the window closes before the
+    // box is left.
+    typeInto(w.TextPassword, "Spring3");
+    EXPECT_TRUE(w.recordChanged());
+    w.close();
+    flushDeletes();
+    const QString newHash = stored("Password", "0000000001");
+    EXPECT_NE(newHash, oldHash);
+    EXPECT_TRUE(qm::app::verifyPassword(newHash, "Spring3"));
+    EXPECT_FALSE(logIn("adams", "Winter9").success);
+    EXPECT_TRUE(logIn("adams", "Spring3").accounting);
+
+    // Showing another row empties the box; a password typed for one row
+    // never reaches another.
+    frmEmployees& again = open<frmEmployees>();
+    clickTab(again.TabStrip1, 1);
+    typeInto(again.TextPassword, "Typed4");
+    clickTab(again.TabStrip1, 0);
+    clickThroughWindow(again.CommandNext);
+    EXPECT_EQ(textOf(again.editField("LastName")), "Baker");
+    EXPECT_EQ(textOf(again.TextPassword), "");
+    clickTab(again.TabStrip1, 1);
+    clickTab(again.TabStrip1, 0);
+    EXPECT_EQ(stored("Password", "0000000002"), " ");
+    EXPECT_TRUE(qm::app::verifyPassword(stored("Password", "0000000001"), "Typed4"));
+}
+
+TEST_F(EmployeeWindow, UserNameChecks)
+{
+    insert("Employees", {{"strNumber", "0000000001"}, {"LastName", "Adams"}, {"UserName", "Bob"}});
+    insert("Employees", {{"strNumber", "0000000002"}, {"LastName", "Baker"}, {"UserName", "carol"}});
+    insert("Employees", {{"strNumber", "0000000003"}, {"LastName", "Clark"}, {"UserName", "o`neil"}});
+    frmEmployees& w = open<frmEmployees>();
+    clickThroughWindow(w.CommandNext); // Baker
+    clickTab(w.TabStrip1, 1);
+    QWidget* user = w.editField("UserName");
+
+    struct Case {
+        QString typed;
+        QString shown;
+        bool duplicate;
+    };
+    const Case cases[] = {
+        {"Bob", " ", true},       // another employee's, exactly
+        {"bob", "bob", false},    // differs only in letter case
+        {"BOB", "BOB", false},
+        {"carol", "carol", false}, // the employee's own
+        {"o'neil", " ", true},    // stored with a backquote
+        {"  dave  ", "dave", false},
+        {"   ", " ", false},      // emptied: no look-up
+    };
+    for (const Case& c : cases) {
+        if (c.duplicate)
+            boxes->expect("Please enter different User Name.", "Duplicate User Name.", qm::ui::vbOK, kStop);
+        typeInto(user, c.typed);
+        pressTab();
+        EXPECT_TRUE(boxes->allAnswered()) << c.typed.toStdString();
+        EXPECT_EQ(textOf(user), c.shown) << c.typed.toStdString();
+        // The check never keeps the focus.
+        EXPECT_FALSE(hasFocus(user)) << c.typed.toStdString();
+    }
+
+    // A name refused is not stored; one accepted is.
+    typeInto(user, "Bob");
+    boxes->expect("Please enter different User Name.", "Duplicate User Name.", qm::ui::vbOK, kStop);
+    pressTab();
+    clickTab(w.TabStrip1, 0);
+    EXPECT_EQ(stored("UserName", "0000000002"), " ");
+    clickTab(w.TabStrip1, 1);
+    typeInto(user, "bob");
+    pressTab();
+    clickTab(w.TabStrip1, 0);
+    EXPECT_EQ(stored("UserName", "0000000002"), "bob");
+}
+
+TEST_F(EmployeeWindow, PayrollFieldsAreCheckedWhenLeft)
+{
+    insert("Employees", {{"strNumber", "0000000001"}, {"LastName", "Adams"}});
+    frmEmployees& w = open<frmEmployees>();
+    clickTab(w.TabStrip1, 2);
+
+    struct Case {
+        QString column;
+        QString typed;
+        QString shown;
+        QString message; // "" when accepted
+        QString title;
+    };
+    const QString money = "Please enter a valid currency amount.";
+    const Case cases[] = {
+        {"HourlyRate", "-12.5", "12.50", "", ""},
+        {"OvertimeRate", "7", "7.00", "", ""},
+        {"BasePay", "2000", "2,000.00", "", ""},
+        {"HourlyRate", "ten", "ten", money, "Currency"},
+        {"HourlyRate", "1000", "1000", money, "Currency"},
+        {"BasePay", "  ", " ", "", ""},
+        {"Allowances", "10", "10", "Please select 1 - 9", "Allowances"},
+        {"Allowances", "0", "0", "Please select 1 - 9", "Allowances"},
+        {"Allowances", "3", "3", "", ""},
+        {"PayPeriod", "weekly", "weekly", "Please select a valid Pay Period", "Pay Period"},
+        {"PayPeriod", " Weekly ", "Weekly", "", ""},
+        {"EmpoyeeType", "Seasonal Agricultural Worker", "Seasonal Agricultural ", "", ""},
+        {"MarriageStat", "Separated", "Separat", "", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string what = (c.column + " '" + c.typed + "'").toStdString();
+        QWidget* box = w.editField(c.column);
+        replaceText(box, c.typed);
+        if (!c.message.isEmpty())
+            boxes->expect(c.message, c.title, qm::ui::vbOK, kNotice);
+        pressTab();
+        EXPECT_TRUE(boxes->allAnswered()) << what;
+        EXPECT_EQ(textOf(box), c.shown) << what;
+        EXPECT_EQ(hasFocus(box), !c.message.isEmpty()) << what;
+        if (!c.message.isEmpty()) {
+            replaceText(box, " ");
+            pressTab();
+        }
+    }
+    replaceText(w.editField("HourlyRate"), "9.5");
+    pressTab();
+    EXPECT_TRUE(w.recordChanged());
+    clickTab(w.TabStrip1, 0);
+    EXPECT_EQ(stored("HourlyRate", "0000000001"), "9.50");
+    EXPECT_EQ(stored("OvertimeRate", "0000000001"), "7.00");
+    EXPECT_EQ(stored("BasePay", "0000000001"), " ");
+    EXPECT_EQ(stored("Allowances", "0000000001"), "3");
+    EXPECT_EQ(stored("PayPeriod", "0000000001"), "Weekly");
+    EXPECT_EQ(stored("EmpoyeeType", "0000000001"), "Seasonal Agricultural");
+    EXPECT_EQ(stored("MarriageStat", "0000000001"), "Separat");
+}
+
+TEST_F(EmployeeWindow, DatesAreCheckedAndShowTheirLongFormAsTip)
+{
+    insert("Employees", {{"strNumber", "0000000001"}, {"LastName", "Adams"}, {"DateHired", "04/18/06"}});
+    frmEmployees& w = open<frmEmployees>();
+    QWidget* hired = w.editField("DateHired");
+    EXPECT_EQ(hired->toolTip(), "Tuesday, April 18, 2006");
+    clickTab(w.TabStrip1, 1);
+
+    struct Case {
+        QString column;
+        QString typed;
+        QString shown;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"DateOfBirth", "1/1/2006", "01/01/06", false},
+        {"DateHired", "5/2/07", "05/02/07", false},
+        {"DateReleased", "abc", "abc", true},
+        {"DateReleased", "   ", " ", false},
+    };
+    for (const Case& c : cases) {
+        QWidget* box = w.editField(c.column);
+        typeInto(box, c.typed);
+        if (c.refused)
+            boxes->expect("Please enter a valid date.", "Date", qm::ui::vbOK, kNotice);
+        pressTab();
+        EXPECT_TRUE(boxes->allAnswered()) << c.typed.toStdString();
+        EXPECT_EQ(textOf(box), c.shown) << c.typed.toStdString();
+        EXPECT_EQ(hasFocus(box), c.refused) << c.typed.toStdString();
+        if (c.refused) {
+            replaceText(box, " ");
+            pressTab();
+        }
+    }
+    EXPECT_EQ(hired->toolTip(), "Wednesday, May 2, 2007");
+    clickTab(w.TabStrip1, 0);
+    EXPECT_EQ(stored("DateOfBirth", "0000000001"), "01/01/06");
+    EXPECT_EQ(stored("DateHired", "0000000001"), "05/02/07");
+    EXPECT_EQ(stored("DateReleased", "0000000001"), " ");
+}
+
+TEST_F(EmployeeWindow, CheckBoxesFollowTheExactFlagTextsAndMarkOnlyOnTheirPage)
+{
+    insert("Employees", {{"strNumber", "0000000001"}, {"LastName", "Adams"}, {"Active", "Yes"},
+                         {"FICAChk", "Y"}, {"DentalChk", "y"}});
+    insert("Employees", {{"strNumber", "0000000002"}, {"LastName", "Baker"}, {"Active", "yes"},
+                         {"Accounting", "Y"}});
+    frmEmployees& w = open<frmEmployees>();
+    EXPECT_TRUE(w.CheckActive->isChecked());
+    EXPECT_TRUE(w.flagBox("FICAChk")->isChecked());
+    EXPECT_FALSE(w.flagBox("DentalChk")->isChecked()); // the marker in other capitals
+
+    // A rights box changed on the list page writes the row, marks nothing.
+    w.CheckAdministration->setChecked(true);
+    EXPECT_FALSE(w.recordChanged());
+    EXPECT_EQ(w.listRecordset().field("Administration"), "Yes");
+
+    // Baker's "yes" reads unchecked; the box's change writes the blank back.
+    clickThroughWindow(w.CommandNext);
+    EXPECT_FALSE(w.CheckActive->isChecked());
+    EXPECT_FALSE(w.CheckAccounting->isChecked());
+    EXPECT_EQ(w.listRecordset().field("Active"), " ");
+    EXPECT_EQ(w.listRecordset().field("Accounting"), "Y"); // unchanged box: row untouched
+    EXPECT_FALSE(w.recordChanged());
+
+    // Pay items mark on the Payroll page, not on File/Edit.
+    clickTab(w.TabStrip1, 1);
+    w.flagBox("BonusChk")->setChecked(true);
+    EXPECT_FALSE(w.recordChanged());
+    clickTab(w.TabStrip1, 2);
+    clickThroughWindow(w.flagBox("MedicalChk"));
+    EXPECT_TRUE(w.recordChanged());
+    clickTab(w.TabStrip1, 0);
+
+    EXPECT_EQ(stored("Active", "0000000002"), " ");
+    EXPECT_EQ(stored("Accounting", "0000000002"), " ");
+    EXPECT_EQ(stored("BonusChk", "0000000002"), "Y");
+    EXPECT_EQ(stored("MedicalChk", "0000000002"), "Y");
+    // Every pending change goes with the batch, Adams's right included.
+    EXPECT_EQ(stored("Administration", "0000000001"), "Yes");
+}
+
+TEST_F(EmployeeWindow, EmptyListLocksFileEditButNotPayroll)
+{
+    frmEmployees& w = open<frmEmployees>();
+
+    // The Payroll page locks nothing; edits there have no row to go to.
+    clickTab(w.TabStrip1, 2);
+    EXPECT_FALSE(CardFileForm::boxLocked(w.editField("BasePay")));
+    typeInto(w.editField("BasePay"), "100");
+    pressTab();
+    clickThroughWindow(w.flagBox("FICAChk"));
+    EXPECT_TRUE(w.recordChanged());
+
+    clickTab(w.TabStrip1, 1);
+    EXPECT_TRUE(CardFileForm::boxLocked(w.editField("LastName")));
+    EXPECT_TRUE(CardFileForm::boxLocked(w.TextPassword));
+    EXPECT_TRUE(CardFileForm::boxLocked(w.editField("BasePay")));
+    for (const qm::masters::EmployeeFlag& f : qm::masters::employeeFlags())
+        EXPECT_FALSE(w.flagBox(f.column)->isEnabled()) << f.column.toStdString();
+    clickTab(w.TabStrip1, 0);
+    EXPECT_EQ(count("SELECT count(*) FROM Employees"), 0);
+}
+
+TEST_F(EmployeeWindow, SearchListsTheEmployeesMatchingEveryFilledBox)
+{
+    insert("Employees", {{"strNumber", "0000000001"}, {"LastName", "Smith"}, {"City", "Billings"},
+                         {"StateProvince", "MT"}, {"DateHired", "04/18/06"}});
+    insert("Employees", {{"strNumber", "0000000002"}, {"LastName", "Goldsmith"}, {"City", "Helena"},
+                         {"StateProvince", "MT"}, {"DateHired", "05/02/07"}});
+    insert("Employees", {{"strNumber", "0000000003"}, {"LastName", "smithers"}, {"City", "Bill`s Creek"},
+                         {"StateProvince", "WY"}});
+    insert("Employees", {{"strNumber", "0000000004"}, {"LastName", "Jones"}, {"City", "Butte"},
+                         {"UserName", "smith"}});
+    frmEmployees& w = open<frmEmployees>();
+    // The list starts on the first name in order, whatever the stored order.
+    EXPECT_EQ(w.LabelRecordCount->caption(), "1 of 4");
+    EXPECT_EQ(textOf(w.editField("LastName")), "Goldsmith");
+
+    // A lower-case last name is listed under its capital.
+    w.ComboList->setListIndex(w.ComboList->findText("S"));
+    EXPECT_EQ(w.LabelRecordCount->caption(), "1 of 2");
+
+    struct Case {
+        QList<QPair<QString, QString>> boxes; // column, typed
+        QString found;                        // last names in list order
+    };
+    const QList<Case> cases = {
+        {{{"LastName", "mit"}}, "Goldsmith,Smith,smithers"},
+        {{{"LastName", "smi"}, {"City", "Bill"}}, "Smith,smithers"},
+        {{{"City", "Bill"}, {"StateProvince", "montana"}}, "Smith"},
+        {{{"City", "bill's"}}, "smithers"},
+        {{{"DateHired", "4/18/06"}}, "Smith"},
+        {{{"DateHired", "07"}}, "Goldsmith"},
+        {{{"LastName", "s_ith"}}, "Goldsmith,Smith,smithers"},
+        {{{"LastName", "   "}}, ""}, // nothing filled: nothing listed
+        {{{"LastName", "Zed"}}, ""},
+    };
+    for (const Case& c : cases) {
+        clickTab(w.TabStrip1, 3);
+        for (const auto& [column, typed] : c.boxes)
+            typeInto(w.searchField(column), typed);
+        clickThroughWindow(w.CommandSearch);
+        QStringList names;
+        const auto& rs = w.listRecordset();
+        const int col = rs.fieldIndex("LastName");
+        for (int r = 0; r < rs.recordCount(); ++r)
+            names << rs.valueAt(r, col).toString();
+        EXPECT_EQ(names.join(','), c.found) << c.boxes.first().second.toStdString();
+        EXPECT_EQ(w.framePage(), w.FrameList);
+        EXPECT_EQ(w.LabelRecordCount->caption(),
+                  (names.isEmpty() ? "0 of 0" : "1 of " + QString::number(names.size())));
+        for (const auto& [column, typed] : c.boxes)
+            EXPECT_EQ(textOf(w.searchField(column)), "");
+    }
+    EXPECT_EQ(w.ComboList->text(), "S"); // the search leaves the list mode alone
+}
+
+TEST_F(EmployeeWindow, DeleteAsksAndRemovesTheShownEmployee)
+{
+    insert("Employees", {{"strNumber", "0000000001"}, {"LastName", "Adams"}, {"UserName", "adams"}});
+    insert("Employees", {{"strNumber", "0000000002"}, {"LastName", "Baker"}});
+    frmEmployees& w = open<frmEmployees>();
+
+    boxes->expect(kDeleteText, "Delete Employee File", qm::ui::vbCancel, kConfirm);
+    clickThroughWindow(w.CommandDelete);
+    EXPECT_EQ(count("SELECT count(*) FROM Employees"), 2);
+
+    boxes->expect(kDeleteText, "Delete Employee File", qm::ui::vbOK, kConfirm);
+    clickThroughWindow(w.CommandDelete);
+    EXPECT_TRUE(boxes->allAnswered());
+    EXPECT_EQ(stored("LastName", "0000000001"), "<none>");
+    EXPECT_EQ(count("SELECT count(*) FROM Employees"), 1);
+    EXPECT_FALSE(w.recordChanged());
+
+    // The next number is drawn from what is left.
+    boxes->expect(kNewText, "New Employee File", qm::ui::vbOK, kConfirm);
+    clickThroughWindow(w.CommandNew);
+    EXPECT_EQ(w.LabelstrNumber->caption(), "0000000003");
+}
+
+} // namespace

@@ -1,0 +1,350 @@
+// The invoice window driven as a user drives it, over a temporary company.
+#include "invoices_fixture.h"
+
+#include "ledger/periods.h"
+
+namespace qm::sales::test {
+
+namespace {
+
+using qm::test::ScriptedDialogs;
+
+QString newQuestion()
+{
+    return QStringLiteral("New Customer Invoice will be Created.\r\nDo you want to Create a New Customer Invoice?");
+}
+QString lockedText()
+{
+    return QStringLiteral("Form edit commands are locked\r\nby another user workstation.");
+}
+
+} // namespace
+
+TEST_F(InvoiceWindowTest, FullInvoiceFromNewThroughItemsTotalsSaveAndPrint)
+{
+    ScriptedDialogs dialogs;
+    frmInvoices& w = openWindow();
+    dialogs.expect(newQuestion(), QStringLiteral("New Customer Invoice"), ui::vbOK,
+                   ui::vbOKCancel + ui::vbExclamation);
+    w.CommandNew->click();
+    ASSERT_EQ(w.frontPage(), w.FrameFile);
+    EXPECT_EQ(w.TextInvoice->text(), QStringLiteral("I-1"));
+    EXPECT_EQ(w.TextDateCreated->text(), QStringLiteral("03/15/26"));
+    EXPECT_EQ(w.TextCountry->text(), QStringLiteral("USA"));
+    EXPECT_EQ(w.itemRecordset().recordCount(), 4);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems WHERE InvoiceNumber = '0000000001'")), 4);
+
+    // The customer picked from the list fills the bill-to block.
+    pick(w.ComboCustomerName, QStringLiteral("Acme Supply"));
+    EXPECT_EQ(w.TextAddress->text(), QStringLiteral("12 Main St"));
+    EXPECT_EQ(w.TextPhoneNumber->text(), QStringLiteral("(217) 555-1212"));
+    EXPECT_TRUE(w.HeaderChanged);
+
+    w.TextTaxPercent->setText(QStringLiteral("6.5"));
+    typeCell(w.DataGrid2, 0, QStringLiteral("ItemName"), QStringLiteral("Widget"));
+    typeCell(w.DataGrid2, 0, QStringLiteral("Quantity"), QStringLiteral("3"));
+    typeCell(w.DataGrid2, 0, QStringLiteral("UnitPrice"), QStringLiteral("19.99"));
+    EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("Amount")), QStringLiteral("59.97"));
+    typeCell(w.DataGrid2, 1, QStringLiteral("Quantity"), QStringLiteral("2.5"));
+    typeCell(w.DataGrid2, 1, QStringLiteral("UnitPrice"), QStringLiteral("10"));
+    // The quantity was cleaned when its edit ended, before the price came.
+    EXPECT_EQ(cell(w.DataGrid2, 1, QStringLiteral("Quantity")), QStringLiteral("2"));
+    EXPECT_EQ(cell(w.DataGrid2, 1, QStringLiteral("UnitPrice")), QStringLiteral("10.00"));
+    EXPECT_EQ(w.TextSubTotal->text(), QStringLiteral("79.97"));
+    EXPECT_EQ(w.TextSalesTax->text(), QStringLiteral("5.20"));
+    w.TextDiscount->setText(QStringLiteral("4.97"));
+    EXPECT_EQ(w.TextTotalAmnt->text(), QStringLiteral("80.20"));
+
+    w.TabStrip1->selectTab(0);
+    EXPECT_TRUE(dialogs.allAnswered());
+    const QString row = QStringLiteral("SELECT %1 FROM Invoices WHERE strNumber = '0000000001'");
+    EXPECT_EQ(stored(row.arg("CustomerName")), QStringLiteral("Acme Supply"));
+    EXPECT_EQ(stored(row.arg("City")), QStringLiteral("Springfield"));
+    EXPECT_EQ(stored(row.arg("SubTotal")), QStringLiteral("79.97"));
+    EXPECT_EQ(stored(row.arg("Discount")), QStringLiteral("4.97"));
+    EXPECT_EQ(stored(row.arg("SalesTax")), QStringLiteral("5.20"));
+    EXPECT_EQ(stored(row.arg("TotalAmnt")), QStringLiteral("80.20"));
+    EXPECT_EQ(stored(row.arg("TotalPaid")), QStringLiteral("0.00"));
+    EXPECT_EQ(stored(row.arg("TotalDue")), QStringLiteral("80.20"));
+    const QString item = QStringLiteral("SELECT %1 FROM InvoiceItems WHERE InvoiceNumber = '0000000001' AND strNumber = ?");
+    EXPECT_EQ(stored(item.arg("ItemName"), {"0001"}), QStringLiteral("Widget"));
+    EXPECT_EQ(stored(item.arg("Quantity"), {"0001"}), QStringLiteral("3"));
+    EXPECT_EQ(stored(item.arg("Amount"), {"0001"}), QStringLiteral("59.97"));
+    EXPECT_EQ(stored(item.arg("Quantity"), {"0002"}), QStringLiteral("2"));
+
+    // Print shows the invoice in a document window.
+    QString caption, rtf;
+    TransactionForm::openDocument = [&](const QString& c, const QString& r) {
+        caption = c;
+        rtf = r;
+    };
+    w.TabStrip1->selectTab(1);
+    w.CommandPrint->click();
+    EXPECT_EQ(caption, QStringLiteral("Invoice # I-1"));
+    EXPECT_TRUE(rtf.startsWith(QStringLiteral("{\\rtf1")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("Acme Supply")));
+    EXPECT_TRUE(rtf.contains(QStringLiteral("59.97")));
+}
+
+TEST_F(InvoiceWindowTest, ListsByModeAndPeriod)
+{
+    addInvoice("1", "02/10/26", "Baker Co");
+    addInvoice("2", "03/02/26", "Carter Inc");
+    addInvoice("3", "03/09/26", "bright ideas");
+    addInvoice("4", "01/20/25", "Able Ltd");
+    ScriptedDialogs dialogs;
+    frmInvoices& w = openWindow();
+    // Opens on this month, by number, the last invoice current.
+    EXPECT_EQ(w.LabelRecordCount->caption(), QStringLiteral("2 of 2"));
+    EXPECT_EQ(w.TextInvoice->text(), QStringLiteral("I-3"));
+
+    struct Case {
+        const char* preset;
+        const char* mode;
+        const char* current;
+        const char* position;
+    };
+    const Case cases[] = {
+        {"This Month", "List All - Alphabetical", "I-3", "1 of 2"},   // bright before Carter
+        {"Last Month", "List All - by Invoice", "I-1", "1 of 1"},
+        {"This Year", "B", "I-1", "1 of 2"},                           // Baker, bright: either case
+        {"List All", "List All - by Invoice", "I-4", "4 of 4"},
+        {"Last Year", "C", "", "0 of 0"},
+        {"Today", "List All - by Invoice", "", "0 of 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.preset) + " / " + c.mode);
+        w.ComboList->setText(QString::fromLatin1(c.mode));
+        pick(w.ComboTime, QString::fromLatin1(c.preset));
+        EXPECT_EQ(w.LabelRecordCount->caption(), QString::fromLatin1(c.position));
+        EXPECT_EQ(w.TextInvoice->text(), QString::fromLatin1(c.current));
+    }
+
+    // A picker changed by hand only puts "List Transactions" into the combo.
+    pick(w.ComboList, QStringLiteral("List All - by Invoice"));
+    w.DTPicker1->setValue(QDate(2025, 1, 1));
+    emit w.DTPicker1->Change();
+    EXPECT_EQ(w.ComboTime->text(), ledger::preset::ListTransactions);
+    EXPECT_EQ(w.LabelRecordCount->caption(), QStringLiteral("0 of 0"));
+    pick(w.ComboTime, ledger::preset::ListTransactions); // re-read with the typed dates
+    EXPECT_EQ(w.LabelRecordCount->caption(), QStringLiteral("4 of 4"));
+}
+
+TEST_F(InvoiceWindowTest, SearchFindsWithinThePeriodAndClearsTheBoxes)
+{
+    addInvoice("1", "03/01/26", "Baker Co", "Springfield");
+    addInvoice("2", "03/05/26", "Carter Inc", "Shelbyville");
+    addInvoice("3", "03/07/26", "O`Brien Farms", "SPRINGFIELD");
+    addInvoice("4", "01/07/26", "Dunn", "Springfield");
+    ScriptedDialogs dialogs;
+    frmInvoices& w = openWindow();
+    w.TabStrip1->selectTab(2);
+    EXPECT_EQ(w.LabelSearchDateFrom->caption(), QStringLiteral("From         3/1/2026"));
+    EXPECT_EQ(w.LabelSearchDateTo->caption(), QStringLiteral("To            3/15/2026"));
+
+    struct Case {
+        const char* box;
+        const char* text;
+        const char* position;
+        const char* current;
+    };
+    const Case cases[] = {
+        {"TextCitySearch", "springfield", "1 of 2", "I-1"}, // letter case ignored; I-4 outside the period
+        {"ComboCustomerNameSearch", "O'Brien", "1 of 1", "I-3"}, // cleaned when left, as stored
+        {"TextInvoiceSearch", "2", "1 of 1", "I-2"},
+        {"TextCitySearch", " ", "0 of 0", ""},               // nothing filled finds nothing
+        {"TextCitySearch", "%field", "1 of 2", "I-1"},       // "%" stays a wildcard
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " = " + c.text);
+        w.TabStrip1->selectTab(2);
+        QWidget* box = w.searchBox(QString::fromLatin1(c.box));
+        ASSERT_NE(box, nullptr);
+        TransactionForm::setBoxText(box, QString::fromLatin1(c.text));
+        box->setFocus();
+        QApplication::processEvents();
+        qm::test::clickThroughWindow(w.CommandSearch);
+        EXPECT_EQ(w.LabelRecordCount->caption(), QString::fromLatin1(c.position));
+        EXPECT_EQ(w.TextInvoice->text(), QString::fromLatin1(c.current));
+        EXPECT_EQ(w.ComboList->text(), QStringLiteral("Search Results"));
+        EXPECT_EQ(w.frontPage(), w.FrameList);
+        EXPECT_EQ(TransactionForm::boxText(box), QStringLiteral(" "));
+    }
+    // A period choice keeps the search result.
+    w.TabStrip1->selectTab(2);
+    TransactionForm::setBoxText(w.searchBox(QStringLiteral("TextCitySearch")), QStringLiteral("Spring"));
+    w.CommandSearch->click();
+    pick(w.ComboTime, QStringLiteral("Last Month"));
+    EXPECT_EQ(w.LabelRecordCount->caption(), QStringLiteral("1 of 2"));
+}
+
+TEST_F(InvoiceWindowTest, DeleteRemovesHeaderAndItemsTogether)
+{
+    ScriptedDialogs dialogs;
+    frmInvoices& w = openWindow();
+    for (int i = 0; i < 2; ++i)
+        w.CreateNewRecord();
+    w.TabStrip1->selectTab(0);
+    ASSERT_EQ(w.LabelRecordCount->caption(), QStringLiteral("2 of 2"));
+    const QString deleteText = QStringLiteral("WARNING: Customer Invoice will be Deleted.\r\nDo you want to Delete Customer Invoice?");
+    const QString title = QStringLiteral("Delete Customer Invoice");
+
+    // Cancel changes nothing.
+    dialogs.expect(deleteText, title, ui::vbCancel);
+    w.CommandDelete->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Invoices")), 2);
+
+    dialogs.expect(deleteText, title, ui::vbOK, ui::vbOKCancel + ui::vbExclamation);
+    w.CommandDelete->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Invoices WHERE strNumber = '0000000002'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems WHERE InvoiceNumber = '0000000002'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems WHERE InvoiceNumber = '0000000001'")), 4);
+
+    // Another workstation changed the header meanwhile: nothing is deleted,
+    // the item rows included.
+    w.CommandFirst->click();
+    db.execute(QStringLiteral("UPDATE Invoices SET Notes = 'changed elsewhere' WHERE strNumber = '0000000001'"));
+    dialogs.expect(deleteText, title, ui::vbOK);
+    dialogs.expect(lockedText(), QStringLiteral("Database Locked"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
+    w.CommandDelete->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Invoices WHERE strNumber = '0000000001'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems WHERE InvoiceNumber = '0000000001'")), 4);
+    EXPECT_TRUE(dialogs.allAnswered());
+}
+
+TEST_F(InvoiceWindowTest, RowAddedAfterADeletedMiddleRowTakesTheNextFreeNumber)
+{
+    ScriptedDialogs dialogs;
+    frmInvoices& w = openWindow();
+    w.CreateNewRecord();
+    ui::DataGrid* grid = w.DataGrid2;
+    grid->setCurrentIndex(grid->gridModel()->index(1, column(grid, QStringLiteral("Description"))));
+    ASSERT_EQ(cell(grid, 1, QStringLiteral("strNumber")), QStringLiteral("0002"));
+    dialogs.expect(QStringLiteral("WARNING: Item will be Deleted.\r\nDo you want to Delete Invoice Item?"),
+                   QStringLiteral("Delete Invoice Item"), ui::vbOK, ui::vbOKCancel + ui::vbExclamation);
+    w.DeleteItem();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems WHERE InvoiceNumber = '0000000001'")), 3);
+
+    // Entering the blank line below the rows makes it an item row at once.
+    const int blankLine = w.itemRecordset().recordCount();
+    grid->setCurrentIndex(grid->gridModel()->index(blankLine, column(grid, QStringLiteral("Description"))));
+    QApplication::processEvents();
+    EXPECT_EQ(cell(grid, 3, QStringLiteral("strNumber")), QStringLiteral("0005"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT max(strNumber) FROM InvoiceItems WHERE InvoiceNumber = '0000000001'")),
+              QStringLiteral("0005"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT DateItem FROM InvoiceItems WHERE strNumber = '0005'")),
+              QStringLiteral("03/15/26"));
+    typeCell(grid, 3, QStringLiteral("Description"), QStringLiteral("Extra"));
+    w.TabStrip1->selectTab(0);
+    EXPECT_EQ(stored(QStringLiteral("SELECT Description FROM InvoiceItems WHERE strNumber = '0005'")),
+              QStringLiteral("Extra"));
+}
+
+TEST_F(InvoiceWindowTest, MissingCustomerIsOfferedAndCreatedFromTheInvoice)
+{
+    ScriptedDialogs dialogs;
+    frmInvoices& w = openWindow();
+    w.CreateNewRecord();
+    w.ComboCustomerName->setText(QStringLiteral("zeta corp"));
+    EXPECT_TRUE(w.PartyChanged);
+    EXPECT_FALSE(w.HeaderChanged); // typing a name marks only the customer
+    w.TextAddress->setText(QStringLiteral("5 Pine Rd"));
+    w.TextPostalCode->setText(QStringLiteral("59901"));
+    w.TextNotes->setText(QStringLiteral("call first"));
+    // Left through the field's Validate: cleaned as a name.
+    w.ComboCustomerName->setFocus();
+    w.TextAddress->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(w.ComboCustomerName->text(), QStringLiteral("Zeta Corp"));
+
+    const QString question = QStringLiteral("Customer File does not exist.\r\nDo you want to Create a New Customer File?");
+    dialogs.expect(question, QStringLiteral("Customer File"), ui::vbYes, ui::vbYesNo + ui::vbExclamation);
+    w.TabStrip1->selectTab(0);
+    EXPECT_TRUE(dialogs.allAnswered());
+    const QString c = QStringLiteral("SELECT %1 FROM Customers WHERE CustomerName = 'Zeta Corp'");
+    EXPECT_EQ(stored(c.arg("strNumber")), QStringLiteral("0000000002"));
+    EXPECT_EQ(stored(c.arg("Address1")), QStringLiteral("5 Pine Rd"));
+    EXPECT_EQ(stored(c.arg("PostalCode")), QStringLiteral("59901"));
+    EXPECT_EQ(stored(c.arg("Country")), QStringLiteral("USA"));
+    EXPECT_EQ(stored(c.arg("Notes")), QStringLiteral("call first"));
+    EXPECT_EQ(stored(c.arg("Email")), QStringLiteral(" "));
+
+    // A name the table has is not asked about; No inserts nothing.
+    w.TabStrip1->selectTab(1);
+    w.ComboCustomerName->setText(QStringLiteral("Zeta Corp"));
+    w.TabStrip1->selectTab(0);
+    w.TabStrip1->selectTab(1);
+    w.ComboCustomerName->setText(QStringLiteral("Omega"));
+    dialogs.expect(question, QStringLiteral("Customer File"), ui::vbNo);
+    w.TabStrip1->selectTab(0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Customers")), 2);
+}
+
+TEST_F(InvoiceWindowTest, SaveConflictShowsDatabaseLockedAndKeepsTheTypedValues)
+{
+    ScriptedDialogs dialogs;
+    frmInvoices& w = openWindow();
+    w.CreateNewRecord();
+    w.TextAddress->setText(QStringLiteral("9 Elm St"));
+    w.TextShipName->setText(QStringLiteral("Dock 4"));
+    db.execute(QStringLiteral("UPDATE Invoices SET Notes = 'other workstation' WHERE strNumber = '0000000001'"));
+
+    dialogs.expect(lockedText(), QStringLiteral("Database Locked"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
+    w.TabStrip1->selectTab(0);
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(w.TextAddress->text(), QStringLiteral("9 Elm St"));
+    EXPECT_EQ(w.TextShipName->text(), QStringLiteral("Dock 4"));
+    EXPECT_TRUE(w.TextAddress->isLocked());
+    EXPECT_TRUE(w.headerRecordset().hasPendingChanges());
+    EXPECT_EQ(stored(QStringLiteral("SELECT Address FROM Invoices")), QStringLiteral(" "));
+    EXPECT_EQ(stored(QStringLiteral("SELECT Notes FROM Invoices")), QStringLiteral("other workstation"));
+}
+
+TEST_F(InvoiceWindowTest, NewInvoiceStaysShownWhenThePeriodLeavesOutToday)
+{
+    addInvoice("1", "01/10/26", "Baker Co");
+    ScriptedDialogs dialogs;
+    frmInvoices& w = openWindow();
+    pick(w.ComboTime, QStringLiteral("Last Month"));
+    w.CreateNewRecord();
+    EXPECT_EQ(w.TextInvoice->text(), QStringLiteral("I-2"));
+    EXPECT_EQ(w.DTPicker2->value(), QDate(2026, 3, 15));
+    EXPECT_EQ(w.itemRecordset().recordCount(), 4);
+}
+
+TEST_F(InvoiceWindowTest, AmountFieldsRefuseTextAndFileTabChecksTheSubtotal)
+{
+    ScriptedDialogs dialogs;
+    frmInvoices& w = openWindow();
+    w.CreateNewRecord();
+    db.execute(QStringLiteral("UPDATE InvoiceItems SET Amount = CASE strNumber WHEN '0001' THEN '1,000.00' "
+                              "WHEN '0002' THEN '(5.00)' ELSE ' ' END"));
+    w.TabStrip1->selectTab(1);
+    EXPECT_EQ(w.TextSubTotal->text(), QStringLiteral("995.00"));
+    EXPECT_TRUE(w.HeaderChanged);
+
+    struct Case {
+        const char* typed;
+        const char* shown;
+        bool refused;
+    };
+    const Case cases[] = {{"-12.5", "12.50", false}, {"abc", "abc", true}, {"1,234", "1,234.00", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        w.TextShipping->setFocus();
+        w.TextDiscount->setFocus();
+        QApplication::processEvents();
+        w.TextDiscount->setText(QString::fromLatin1(c.typed));
+        if (c.refused)
+            dialogs.expect(QStringLiteral("Please enter a valid currency amount."), QStringLiteral("Currency"),
+                           ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
+        w.TextShipping->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(w.TextDiscount->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(w.TextDiscount->hasFocus(), c.refused);
+        if (c.refused)
+            w.TextDiscount->setText(QStringLiteral(" "));
+    }
+}
+
+} // namespace qm::sales::test
