@@ -1,6 +1,7 @@
 #include <QApplication>
 
 #include "app/shell.h"
+#include "backup/backupwindows.h"
 #include "ledger/ledgerwindows.h"
 #include "masters/masterwindows.h"
 #include "print/printwindows.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
     qm::masters::registerMasterWindows();
     qm::ledger::registerLedgerWindows();
     qm::sales::registerSalesWindows();
+    qm::backup::registerBackupWindows();
     qm::app::startShell();
     return app.exec();
 }

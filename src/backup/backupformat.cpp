@@ -1,0 +1,304 @@
+#include "backup/backupformat.h"
+
+#include "app/scramble.h"
+#include "database/schema.h"
+#include "platform/textfile.h"
+
+#include <QHash>
+
+namespace qm::backup {
+
+namespace {
+
+constexpr char16_t kEscCR = 0x1C;
+constexpr char16_t kEscLF = 0x1D;
+constexpr char16_t kEscHex = 0x1E;
+constexpr char16_t kEscBar = 0x1F;
+constexpr char16_t kEscQuote = 0x1B;
+
+bool isEscapeChar(char16_t u)
+{
+    return u >= 0x1B && u <= 0x1F;
+}
+
+int hexValue(char16_t u)
+{
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    return -1;
+}
+
+QString selectionColumnOf(const QString& table)
+{
+    if (table == QLatin1String("ChartofAccounts"))
+        return QStringLiteral("AccountNumber");
+    if (table == QLatin1String("Company") || table == QLatin1String("LogInMessage"))
+        return QStringLiteral("DateCreated");
+    if (table == QLatin1String("GeneralJournal"))
+        return QStringLiteral("DocRef");
+    return QStringLiteral("strNumber");
+}
+
+struct Tables {
+    QList<BackupTable> list;
+    QHash<QString, int> byTag;
+    Tables()
+    {
+        for (const data::TableDef& def : database::companyTables())
+            list.append({&def, selectionColumnOf(def.name)});
+        // The file has Payee before Paychecks; every other table in schema order.
+        int payee = -1, paychecks = -1;
+        for (int i = 0; i < list.size(); ++i) {
+            if (list[i].name() == QLatin1String("Payee"))
+                payee = i;
+            else if (list[i].name() == QLatin1String("Paychecks"))
+                paychecks = i;
+        }
+        if (payee > paychecks && paychecks >= 0) {
+            const BackupTable moved = list.takeAt(payee);
+            list.insert(paychecks, moved);
+        }
+        for (int i = 0; i < list.size(); ++i)
+            byTag.insert(list[i].name() + QLatin1Char('|'), i);
+    }
+};
+
+const Tables& tables()
+{
+    static const Tables t;
+    return t;
+}
+
+QString twoDigits(int n)
+{
+    return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
+}
+
+} // namespace
+
+const QString& backupHeader()
+{
+    static const QString header = QStringLiteral("Quillmont Backup File \u00A9Orvane Inc.");
+    return header;
+}
+
+QByteArray backupHeaderBytes()
+{
+    return files::toCp1252(backupHeader());
+}
+
+const QList<BackupTable>& backupTables()
+{
+    return tables().list;
+}
+
+const BackupTable* backupTableForTag(const QString& tag)
+{
+    const auto it = tables().byTag.constFind(tag);
+    return it == tables().byTag.constEnd() ? nullptr : &tables().list.at(*it);
+}
+
+QString trimBlanks(const QString& text)
+{
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && text.at(b) == u' ')
+        ++b;
+    while (e > b && text.at(e - 1) == u' ')
+        --e;
+    return text.mid(b, e - b);
+}
+
+QString cutToWidth(const QString& text, int width)
+{
+    if (width <= 0)
+        return text;
+    int count = 0;
+    qsizetype i = 0;
+    while (i < text.size() && count < width) {
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            i += 2;
+        else
+            ++i;
+        ++count;
+    }
+    return text.left(i);
+}
+
+// ---- File name ----------------------------------------------------------------
+
+QString backupStamp(const QDateTime& when)
+{
+    const QDate d = when.date();
+    const QTime t = when.time();
+    return QString::number(d.year()) + twoDigits(d.month()) + twoDigits(d.day()) + twoDigits(t.hour())
+           + twoDigits(t.minute()) + twoDigits(t.second());
+}
+
+QString fileNamePartOfCompany(const QString& companyName)
+{
+    static const QString removed = QStringLiteral(" \\/:*?\"<>|");
+    QString name;
+    name.reserve(companyName.size());
+    for (const QChar c : companyName) {
+        if (removed.contains(c) || c.unicode() < 0x20 || c.unicode() == 0x7F)
+            continue;
+        name.append(c);
+    }
+    return cutToWidth(name, 58);
+}
+
+QString backupFilePath(const QString& folder, const QString& companyName, const QDateTime& when)
+{
+    QString path = folder;
+    if (!path.endsWith(QLatin1Char('/')))
+        path.append(QLatin1Char('/'));
+    return path + fileNamePartOfCompany(companyName) + backupStamp(when) + QStringLiteral(".txt");
+}
+
+// ---- Record lines -----------------------------------------------------------------
+
+QString encodeField(const QString& value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (const QChar c : value) {
+        const char16_t u = c.unicode();
+        switch (u) {
+        case u'\r':
+            out.append(QChar(kEscCR));
+            continue;
+        case u'\n':
+            out.append(QChar(kEscLF));
+            continue;
+        case u'|':
+            out.append(QChar(kEscBar));
+            continue;
+        case u'\'':
+            out.append(QChar(kEscQuote));
+            continue;
+        default:
+            break;
+        }
+        if (isEscapeChar(u) || files::cp1252Byte(c) < 0) {
+            out.append(QChar(kEscHex));
+            out.append(QStringLiteral("%1").arg(uint(u), 4, 16, QLatin1Char('0')).toUpper());
+            continue;
+        }
+        out.append(c);
+    }
+    return out;
+}
+
+QString decodeField(const QString& field)
+{
+    QString out;
+    out.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const char16_t u = field.at(i).unicode();
+        switch (u) {
+        case kEscCR:
+            out.append(u'\r');
+            continue;
+        case kEscLF:
+            out.append(u'\n');
+            continue;
+        case kEscBar:
+            out.append(u'|');
+            continue;
+        case kEscQuote:
+            out.append(u'\'');
+            continue;
+        case kEscHex:
+            if (i + 4 < field.size()) {
+                int code = 0;
+                bool ok = true;
+                for (int k = 1; k <= 4 && ok; ++k) {
+                    const int h = hexValue(field.at(i + k).unicode());
+                    ok = h >= 0;
+                    code = code * 16 + h;
+                }
+                if (ok) {
+                    out.append(QChar(char16_t(code)));
+                    i += 4;
+                    continue;
+                }
+            }
+            break;
+        default:
+            break;
+        }
+        out.append(field.at(i));
+    }
+    return out;
+}
+
+QString recordLine(const BackupTable& table, const QList<std::optional<QString>>& values)
+{
+    const int n = table.columnCount();
+    QString line = table.name();
+    line.append(QLatin1Char('|'));
+    for (int i = 0; i < n; ++i) {
+        if (i < values.size() && values.at(i) && !values.at(i)->isEmpty())
+            line.append(encodeField(*values.at(i)));
+        if (i < n - 1)
+            line.append(QLatin1Char('|'));
+    }
+    return line;
+}
+
+QString scrambledRecordLine(const BackupTable& table, const QList<std::optional<QString>>& values)
+{
+    QString line = recordLine(table, values);
+    app::ScrambleText(line);
+    return line;
+}
+
+// ---- Reading lines back ----------------------------------------------------------------
+
+QString restoreField(const QString& field, int width)
+{
+    QString value = field;
+    value.replace(QLatin1Char('\''), QLatin1Char('`'));
+    value = trimBlanks(cutToWidth(decodeField(value), width));
+    return value.isEmpty() ? QStringLiteral(" ") : value;
+}
+
+RestoreLine parseUnscrambledLine(const QString& line)
+{
+    RestoreLine r;
+    if (trimBlanks(line).isEmpty())
+        return r;
+    const qsizetype bar = line.indexOf(QLatin1Char('|'));
+    r.tag = bar < 0 ? QString() : line.left(bar + 1);
+    r.table = backupTableForTag(r.tag);
+    if (!r.table) {
+        r.kind = RestoreLine::Kind::UnknownTag;
+        return r;
+    }
+    r.bars = int(line.count(QLatin1Char('|')));
+    if (r.bars != r.table->columnCount()) {
+        r.kind = RestoreLine::Kind::BarCount;
+        return r;
+    }
+    const QStringList pieces = line.split(QLatin1Char('|'));
+    const QList<data::Column>& columns = r.table->def->columns;
+    r.values.reserve(columns.size());
+    for (int k = 0; k < columns.size(); ++k)
+        r.values.append(restoreField(pieces.at(k + 1), columns.at(k).width));
+    r.kind = RestoreLine::Kind::Record;
+    return r;
+}
+
+RestoreLine parseRestoreLine(const QString& fileLine)
+{
+    QString line = fileLine;
+    app::UnscrambleText(line);
+    return parseUnscrambledLine(line);
+}
+
+} // namespace qm::backup

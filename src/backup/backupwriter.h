@@ -1,0 +1,26 @@
+#pragma once
+// Writing a backup file: the header, then every record of the 33 tables,
+// one row in memory at a time, read in one snapshot. The file is written
+// under a temporary name and renamed into place only when complete, and it
+// is readable by its owner alone (it holds the user accounts).
+#include <QString>
+
+namespace qm::data {
+class Connection;
+}
+
+namespace qm::backup {
+
+struct BackupResult {
+    bool ok = false;
+    QString error;      // why no file was written
+    qint64 records = 0; // record lines written
+};
+
+// Nothing is left at `path` (nor changed there) when the result is not ok.
+BackupResult writeBackupFile(data::Connection& connection, const QString& path);
+// The same on a connection of its own to the database that `connectString`
+// ("FILEDSN=...") names.
+BackupResult writeBackupFile(const QString& connectString, const QString& path);
+
+} // namespace qm::backup

@@ -1,0 +1,33 @@
+#pragma once
+// Restoring a backup file: the header test, then every row of the 33 tables
+// replaced by the file's records, all in one transaction. A file that is not
+// whole (cut within a line, a damaged line, a line of no table) or a refused
+// insert rolls everything back: the books stay as they were.
+#include <QString>
+
+namespace qm::data {
+class Connection;
+}
+
+namespace qm::backup {
+
+enum class BackupFileCheck {
+    Ok,
+    Missing, // no file there (a folder, "" and any other non-file included)
+    Invalid, // the first line is not the header, exactly; or there is none
+};
+BackupFileCheck checkBackupFile(const QString& path);
+
+struct RestoreResult {
+    bool ok = false;
+    QString error;      // what failed, with the line number when a line did
+    qint64 records = 0; // rows inserted (0 when not ok)
+};
+
+// Runs checkBackupFile again first, so it never empties a table for a file
+// that is not a backup.
+RestoreResult restoreBackupFile(data::Connection& connection, const QString& path);
+// On a connection of its own to the database `connectString` names.
+RestoreResult restoreBackupFile(const QString& connectString, const QString& path);
+
+} // namespace qm::backup

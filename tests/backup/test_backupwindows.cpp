@@ -1,0 +1,552 @@
+// The backup, restore and import windows driven as a user does, and the
+// daily backup started by the main window's timer.
+#include "app/mdimain.h"
+#include "app/openers.h"
+#include "app/frmhelp.h"
+#include "app/scramble.h"
+#include "backup/backupsettings.h"
+#include "backup/backupwindows.h"
+#include "backup/frmdbarchive.h"
+#include "backup/frmdbimportqb.h"
+#include "backup/frmdbrestore.h"
+#include "backup/backupwriter.h"
+#include "support/scripted_dialogs.h"
+
+#include "backup_fixture.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <deque>
+#include <memory>
+
+namespace qm::backup::test {
+namespace {
+
+const int kNotice = ui::vbOKOnly + ui::vbExclamation;
+const QString kTimeMessage = QStringLiteral("Please Enter Recognizable Time.\r\nExample: 14:30 or 2:30 PM");
+const QString kHeader = QStringLiteral("Quillmont Backup File \u00A9Orvane Inc.");
+
+// Scripted boxes that also take one whose text ends in a cause the system
+// reports: matched by title, icon and the start of the text.
+class Boxes : public qm::test::ScriptedDialogs {
+public:
+    Boxes& expectStart(const QString& title, const QString& startsWith)
+    {
+        loose_.push_back({title, startsWith});
+        return *this;
+    }
+    QStringList looseShown;
+    ~Boxes() override
+    {
+        for (const auto& l : loose_)
+            ADD_FAILURE() << "expected box never shown: " << l.first.toStdString() << ": " << l.second.toStdString();
+    }
+
+protected:
+    ui::MsgBoxResult showMessage(const QString& text, int style, const QString& title) override
+    {
+        if (!loose_.empty() && loose_.front().first == title && style == kNotice
+            && text.startsWith(loose_.front().second)) {
+            loose_.pop_front();
+            looseShown << text;
+            return ui::vbOK;
+        }
+        return ScriptedDialogs::showMessage(text, style, title);
+    }
+
+private:
+    std::deque<std::pair<QString, QString>> loose_;
+};
+
+class BackupWindows : public BackupTest {
+protected:
+    void SetUp() override
+    {
+        BackupTest::SetUp();
+        company = makeCompany(QStringLiteral("DB"));
+        company.blankFill();
+        app::MDIMain::instance().ConnectString = company.connectString;
+        app::DefaultArray = QStringList(20);
+        app::DefaultArray[1] = QStringLiteral("Acme Tools, Inc.");
+        app::DefaultArrayCount = 16;
+        registerBackupWindows();
+        boxes = std::make_unique<Boxes>();
+    }
+
+    void TearDown() override
+    {
+        ui::closeAll();
+        qm::test::flushDeletes();
+        boxes.reset();
+        BackupTest::TearDown();
+    }
+
+    template <class T>
+    T& open()
+    {
+        // A window of its own: the main window (the MDI host) is not shown here.
+        ui::instance<T>().setTopLevel(true);
+        EXPECT_TRUE(app::openWindow(QString::fromLatin1(T::staticMetaObject.className()).section(u':', -1),
+                                    app::OpenKind::Single));
+        T& w = ui::instance<T>();
+        qm::test::showActive(w);
+        return w;
+    }
+
+    template <class T>
+    bool isOpen() const
+    {
+        qm::test::flushDeletes();
+        return ui::hasInstance<T>();
+    }
+
+    QString settingBytes(const QString& path) const { return QString::fromLatin1(readBytes(path)); }
+    static QByteArray settingFileOf(const QString& value) { return files::toCp1252(app::scrambled(value)); }
+
+    QStringList backupsIn(const QString& folder) const
+    {
+        return QDir(folder).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name);
+    }
+
+    Company company;
+    std::unique_ptr<Boxes> boxes;
+};
+
+// ---- Backup window ------------------------------------------------------------------------
+
+TEST_F(BackupWindows, TheFirstOpeningSavesTheProgramFolderLaterOnesShowTheSavedOne)
+{
+    app::MDIMain::instance().EnableEditControls();
+    frmDBArchive& w = open<frmDBArchive>();
+    EXPECT_EQ(w.caption(), QStringLiteral("Database Backup"));
+    EXPECT_FALSE(app::MDIMain::instance().editControlsEnabled());
+    EXPECT_EQ(w.TextDataFile->text(), files::programFolder());
+    EXPECT_EQ(w.lblHeaderText->caption(), QStringLiteral("Backup File Location"));
+    EXPECT_EQ(w.TextTime->text(), QStringLiteral("Set Time"));
+    EXPECT_EQ(readBytes(backupFolderSettingsPath()), settingFileOf(files::programFolder()));
+    w.unload();
+    qm::test::flushDeletes();
+
+    ASSERT_TRUE(writeSetting(backupFolderSettingsPath(), QStringLiteral("/srv/backups")));
+    ASSERT_TRUE(writeSetting(backupTimeSettingsPath(), QStringLiteral("2:30 PM")));
+    frmDBArchive& again = open<frmDBArchive>();
+    EXPECT_EQ(again.lblHeaderText->caption(), QStringLiteral("Last Backup File Location"));
+    EXPECT_EQ(again.TextDataFile->text(), QStringLiteral("/srv/backups"));
+    EXPECT_EQ(again.TextTime->text(), QStringLiteral("2:30 PM"));
+}
+
+TEST_F(BackupWindows, TheFolderListNamesTheFolderItShows)
+{
+    frmDBArchive& w = open<frmDBArchive>();
+    QDir(dir.path()).mkdir(QStringLiteral("deeper"));
+    const struct {
+        QString path;
+        QString label;
+    } cases[] = {{dir.filePath(QStringLiteral("deeper")), "Folder Location"}, {"/", "Drive Location"}};
+    for (const auto& c : cases) {
+        w.dirListInput->setPath(c.path);
+        EXPECT_EQ(w.TextDataFile->text(), c.path);
+        EXPECT_EQ(w.lblHeaderText->caption(), c.label);
+        EXPECT_EQ(w.filListInput->path(), c.path);
+    }
+}
+
+TEST_F(BackupWindows, SetTimeStoresTheTimeAsTheShellReadsIt)
+{
+    frmDBArchive& w = open<frmDBArchive>();
+    const struct {
+        QString typed;
+        QString stored;
+    } cases[] = {
+        {"14:30", "2:30 PM"},
+        {"2:30 pm", "2:30 PM"},
+        {"0:15", "0:15 AM"},
+        {"12:05 PM", "12:05 PM"},
+        {"4/9/2007", "0:00 AM"}, // a date alone is midnight
+    };
+    for (const auto& c : cases) {
+        w.TextTime->setText(c.typed);
+        boxes->expect(c.stored + QStringLiteral(" has been entered as time for daily backup."),
+                      QStringLiteral("Database Archive"), ui::vbOK, kNotice);
+        w.CommandSetTime->click();
+        EXPECT_EQ(w.TextTime->text(), c.stored);
+        // One scrambled value, no line end: what the main window reads at start.
+        EXPECT_EQ(readBytes(backupTimeSettingsPath()), settingFileOf(c.stored)) << qPrintable(c.typed);
+    }
+    for (const QString& bad : {QStringLiteral("half past two"), QStringLiteral(" "), QStringLiteral("25:00")}) {
+        w.TextTime->setText(bad);
+        boxes->expect(kTimeMessage, QStringLiteral("Database Backup"), ui::vbOK, kNotice);
+        w.CommandSetTime->click();
+        EXPECT_EQ(readBytes(backupTimeSettingsPath()), settingFileOf(QStringLiteral("0:00 AM"))) << "unchanged";
+    }
+}
+
+TEST_F(BackupWindows, LeavingTheTimeBoxChecksIt)
+{
+    frmDBArchive& w = open<frmDBArchive>();
+    w.TextTime->setFocus();
+    w.TextTime->setText(QStringLiteral("soon"));
+    boxes->expect(kTimeMessage, QStringLiteral("Database Backup"), ui::vbOK, kNotice);
+    qm::test::clickThroughWindow(w.CommandSetTime);
+    EXPECT_TRUE(boxes->allAnswered());
+    EXPECT_TRUE(w.TextTime->hasFocus()) << "the focus stays and Set Time does not run";
+    EXPECT_FALSE(QFileInfo::exists(backupTimeSettingsPath()));
+
+    // One blank passes the check, but Set Time refuses it.
+    w.TextTime->setText(QStringLiteral(" "));
+    boxes->expect(kTimeMessage, QStringLiteral("Database Backup"), ui::vbOK, kNotice);
+    qm::test::clickThroughWindow(w.CommandSetTime);
+    EXPECT_FALSE(QFileInfo::exists(backupTimeSettingsPath()));
+}
+
+TEST_F(BackupWindows, TheBackupButtonRefusesFoldersItCannotUse)
+{
+    const QString previousCurrent = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    QDir(dir.path()).mkdir(QStringLiteral("a:x"));
+    QDir(dir.path()).mkdir(QStringLiteral("it's"));
+    const QString missing = QStringLiteral("WARNING: Folder does not exists.\r\nPlease select another Folder or Drive.");
+    const QString floppy = QStringLiteral("WARNING: Backup will not save data to 3.5 Floppy (A:) Disk\r\n"
+                                          "Please select another Folder or Drive.");
+    const struct {
+        QString folder;
+        QString text;
+        QString title;
+    } cases[] = {
+        {dir.filePath(QStringLiteral("missing")), missing, "Folder does not exist."},
+        {"a:x", floppy, "Cannot Backup to 3.5 Floppy (A:) Disk"},
+        // Saved with a backquote the folder would not exist: refused now.
+        {dir.filePath(QStringLiteral("it's")), missing, "Folder does not exist."},
+        {QString(), missing, "Folder does not exist."},
+    };
+    frmDBArchive& w = open<frmDBArchive>();
+    const QByteArray saved = readBytes(backupFolderSettingsPath());
+    for (const auto& c : cases) {
+        w.TextDataFile->setText(c.folder);
+        boxes->expect(c.text, c.title, ui::vbOK, kNotice);
+        w.CommandArchiveDatabase->click();
+        EXPECT_TRUE(isOpen<frmDBArchive>()) << qPrintable(c.folder);
+        EXPECT_EQ(readBytes(backupFolderSettingsPath()), saved) << qPrintable(c.folder);
+    }
+    QDir::setCurrent(previousCurrent);
+}
+
+TEST_F(BackupWindows, BackUpNowWritesTheFileAndClosesTheWindow)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("backups"));
+    const QString folder = dir.filePath(QStringLiteral("backups"));
+    const QString file = folder + QStringLiteral("/AcmeTools,Inc.20240315093005.txt");
+
+    frmDBArchive& w = open<frmDBArchive>();
+    w.TextDataFile->setText(QStringLiteral("  ") + folder + QStringLiteral(" "));
+    boxes->expect(QStringLiteral("Backup File: ") + file
+                      + QStringLiteral("\r\nFile will be created.\r\nDo you want to Backup Data to File?"),
+                  QStringLiteral("Backup Data"), ui::vbOK, ui::vbOKCancel + ui::vbQuestion);
+    boxes->expect(QStringLiteral("Backup is complete."), QStringLiteral("Backup Data Complete"), ui::vbOK, kNotice);
+    w.CommandArchiveDatabase->click();
+    EXPECT_FALSE(isOpen<frmDBArchive>());
+    EXPECT_EQ(readBytes(backupFolderSettingsPath()), settingFileOf(folder)) << "saved without the blanks";
+    ASSERT_EQ(backupsIn(folder), QStringList{QFileInfo(file).fileName()});
+    EXPECT_TRUE(readBytes(file).startsWith(files::toCp1252(kHeader) + "\r\n"));
+    EXPECT_GT(readBytes(file).count("\r\n"), 100) << "the chart of accounts is in it";
+}
+
+TEST_F(BackupWindows, CancellingTheQuestionWritesNothingButKeepsTheFolder)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("backups"));
+    const QString folder = dir.filePath(QStringLiteral("backups"));
+    frmDBArchive& w = open<frmDBArchive>();
+    w.TextDataFile->setText(folder);
+    boxes->expect(QStringLiteral("Backup File: ") + folder
+                      + QStringLiteral("/AcmeTools,Inc.20240315093005.txt\r\nFile will be created.\r\n"
+                                       "Do you want to Backup Data to File?"),
+                  QStringLiteral("Backup Data"), ui::vbCancel, ui::vbOKCancel + ui::vbQuestion);
+    w.CommandArchiveDatabase->click();
+    EXPECT_FALSE(isOpen<frmDBArchive>());
+    EXPECT_TRUE(backupsIn(folder).isEmpty());
+    EXPECT_EQ(readBytes(backupFolderSettingsPath()), settingFileOf(folder));
+}
+
+TEST_F(BackupWindows, AFailedBackupIsReportedNotCelebrated)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("backups"));
+    const QString folder = dir.filePath(QStringLiteral("backups"));
+    app::MDIMain::instance().ConnectString = QStringLiteral("FILEDSN=") + dir.filePath(QStringLiteral("gone.dsn"));
+    frmDBArchive& w = open<frmDBArchive>();
+    w.TextDataFile->setText(folder);
+    boxes->expect(QStringLiteral("Backup File: ") + folder
+                      + QStringLiteral("/AcmeTools,Inc.20240315093005.txt\r\nFile will be created.\r\n"
+                                       "Do you want to Backup Data to File?"),
+                  QStringLiteral("Backup Data"), ui::vbOK, ui::vbOKCancel + ui::vbQuestion);
+    boxes->expectStart(QStringLiteral("Backup Data"), QStringLiteral("WARNING: Backup was not completed.\r\n"));
+    w.CommandArchiveDatabase->click();
+    EXPECT_TRUE(backupsIn(folder).isEmpty()) << "no partial file";
+}
+
+TEST_F(BackupWindows, TheDailyBackupRunsInItsMinuteFromTheMainWindowsTimer)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("daily"));
+    const QString folder = dir.filePath(QStringLiteral("daily"));
+    ASSERT_TRUE(writeSetting(backupTimeSettingsPath(), QStringLiteral("2:30 PM")));
+    ASSERT_TRUE(writeSetting(backupFolderSettingsPath(), folder));
+
+    app::MDIMain& main = app::MDIMain::instance();
+    main.MDIForm_Load(); // reads the time, as at start-up
+    ASSERT_EQ(main.backupTime(), QStringLiteral("2:30 PM"));
+    main.ConnectString = company.connectString;
+    app::DefaultArrayCount = 16;
+    ui::closeAll();
+    qm::test::flushDeletes();
+
+    // The window open at that moment is closed by the run.
+    open<frmDBArchive>();
+    const struct {
+        QDateTime now;
+        QStringList files;
+    } ticks[] = {
+        {QDateTime(QDate(2025, 6, 2), QTime(14, 29, 59)), {}},
+        {QDateTime(QDate(2025, 6, 2), QTime(14, 30, 5)), {"AcmeTools,Inc.20250602143005.txt"}},
+        {QDateTime(QDate(2025, 6, 2), QTime(14, 30, 50)), {"AcmeTools,Inc.20250602143005.txt"}}, // once a minute
+        {QDateTime(QDate(2025, 6, 2), QTime(14, 31, 0)), {"AcmeTools,Inc.20250602143005.txt"}},
+        {QDateTime(QDate(2025, 6, 3), QTime(14, 30, 1)),
+         {"AcmeTools,Inc.20250602143005.txt", "AcmeTools,Inc.20250603143001.txt"}},
+    };
+    for (const auto& t : ticks) {
+        us::setNow(t.now);
+        main.Timer1_Timer();
+        EXPECT_EQ(backupsIn(folder), t.files) << qPrintable(t.now.toString());
+        if (!t.files.isEmpty()) {
+            EXPECT_FALSE(isOpen<frmDBArchive>());
+        }
+    }
+    const QString last = folder + QStringLiteral("/AcmeTools,Inc.20250603143001.txt");
+    EXPECT_TRUE(readBytes(last).startsWith(files::toCp1252(kHeader) + "\r\n"));
+
+    // Without a saved folder it does nothing and says nothing.
+    QFile::remove(backupFolderSettingsPath());
+    us::setNow(QDateTime(QDate(2025, 6, 4), QTime(14, 30, 0)));
+    main.Timer1_Timer();
+    EXPECT_EQ(backupsIn(folder).size(), 2);
+    EXPECT_FALSE(isOpen<frmDBArchive>()) << "the daily run never opens the window";
+
+    // A folder that went away is reported: silence would hide missing backups.
+    ASSERT_TRUE(writeSetting(backupFolderSettingsPath(), dir.filePath(QStringLiteral("gone"))));
+    us::setNow(QDateTime(QDate(2025, 6, 5), QTime(14, 30, 0)));
+    boxes->expectStart(QStringLiteral("Database Backup"),
+                       QStringLiteral("WARNING: Daily automatic Backup was not completed.\r\n"));
+    main.Timer1_Timer();
+}
+
+// ---- Restore window ------------------------------------------------------------------------
+
+class RestoreWindow : public BackupWindows {
+protected:
+    void SetUp() override
+    {
+        BackupWindows::SetUp();
+        company.insert(QStringLiteral("Customers"), {{QStringLiteral("strNumber"), QStringLiteral("0000000001")},
+                                                     {QStringLiteral("CustomerName"), QStringLiteral("Backed Up")}});
+        backupFile = dir.filePath(QStringLiteral("DB20240315093005.txt"));
+        ASSERT_TRUE(writeBackupFile(company.connectString, backupFile).ok);
+        company.execute(QStringLiteral("UPDATE Customers SET CustomerName = 'Changed Since'"));
+        company.insert(QStringLiteral("Vendors"), {{QStringLiteral("strNumber"), QStringLiteral("0000000001")},
+                                                   {QStringLiteral("CompanyName"), QStringLiteral("New Vendor")}});
+    }
+
+    void confirm(ui::MsgBoxResult answer)
+    {
+        boxes->expect(QStringLiteral("Data will be restored.\r\nDo you want to restore data?"),
+                      QStringLiteral("Restore Backup Data"), answer, ui::vbOKCancel + ui::vbQuestion);
+    }
+
+    QString backupFile;
+};
+
+TEST_F(RestoreWindow, RestoringAGoodFileReplacesTheBooksAndCloses)
+{
+    frmDBRestore& w = open<frmDBRestore>();
+    EXPECT_EQ(w.caption(), QStringLiteral("Database Restore"));
+    EXPECT_EQ(w.TextDateFile->text(), QStringLiteral("Enter Data Filer Location"));
+    w.TextDateFile->setText(backupFile);
+    confirm(ui::vbOK);
+    boxes->expect(QStringLiteral("Archived Data has been restored to Database."), QStringLiteral("Database Restore"),
+                  ui::vbOK, kNotice);
+    w.CommandRestoreDatabase->click();
+    EXPECT_FALSE(isOpen<frmDBRestore>());
+    EXPECT_EQ(company.rows(QStringLiteral("SELECT CustomerName FROM Customers")), (QList<QStringList>{{"Backed Up"}}));
+    EXPECT_EQ(company.count(QStringLiteral("Vendors")), 0);
+}
+
+TEST_F(RestoreWindow, FilesThatAreRefusedLeaveTheBooksAndTheWindow)
+{
+    const QString notBackup = dir.filePath(QStringLiteral("notes.txt"));
+    ASSERT_TRUE(writeBytesTo(notBackup, "Quillmont Backup File \xA9Orvane Inc. \r\n"));
+    const QString cut = dir.filePath(QStringLiteral("cut.txt"));
+    const QByteArray whole = readBytes(backupFile);
+    ASSERT_TRUE(writeBytesTo(cut, whole.left(whole.size() - 3)));
+
+    const Snapshot before = company.tables();
+    frmDBRestore& w = open<frmDBRestore>();
+
+    // Cancel: nothing is opened.
+    w.TextDateFile->setText(backupFile);
+    confirm(ui::vbCancel);
+    w.CommandRestoreDatabase->click();
+
+    const struct {
+        QString path;
+        QString text;
+        QString title;
+    } cases[] = {
+        {QStringLiteral("Enter Data Filer Location"),
+         "WARNING: Backup File does not exist.\r\nPlease select a Backup File.", "Backup File Missing"},
+        {dir.path(), "WARNING: Backup File does not exist.\r\nPlease select a Backup File.", "Backup File Missing"},
+        {notBackup, "WARNING: Invalid Backup File.\r\nPlease select another File.", "Invalid Backup File"},
+    };
+    for (const auto& c : cases) {
+        w.TextDateFile->setText(c.path);
+        confirm(ui::vbOK);
+        boxes->expect(c.text, c.title, ui::vbOK, kNotice);
+        w.CommandRestoreDatabase->click();
+        EXPECT_TRUE(isOpen<frmDBRestore>());
+    }
+
+    // A file cut short passes the header test, then fails as a whole.
+    w.TextDateFile->setText(cut);
+    confirm(ui::vbOK);
+    boxes->expectStart(QStringLiteral("Database Restore"), QStringLiteral("WARNING: Backup File was not restored.\r\n"));
+    w.CommandRestoreDatabase->click();
+    ASSERT_EQ(boxes->looseShown.size(), 1);
+    EXPECT_TRUE(boxes->looseShown[0].endsWith(QStringLiteral("\r\nThe Database has not been changed.")));
+    EXPECT_TRUE(isOpen<frmDBRestore>());
+    EXPECT_EQ(company.tables(), before);
+}
+
+TEST_F(RestoreWindow, TheSelectButtonFillsTheBoxFromTheDialog)
+{
+    frmDBRestore& w = open<frmDBRestore>();
+    boxes->expectOpen(std::nullopt);
+    w.CommandSelect->click();
+    EXPECT_EQ(w.TextDateFile->text(), QString()) << "a cancel gives the dialog's empty file name";
+    EXPECT_EQ(boxes->lastFileRequest().filter, QStringLiteral("All Files (*.*)|*.*|Text (*.txt)|*.txt"));
+    EXPECT_EQ(boxes->lastFileRequest().filterIndex, 2);
+
+    boxes->expectOpen(ui::FileChoice{backupFile, 2});
+    w.CommandSelect->click();
+    EXPECT_EQ(w.TextDateFile->text(), backupFile);
+    w.TextDateFile->setText(QStringLiteral("typed"));
+    boxes->expectOpen(std::nullopt);
+    w.CommandSelect->click();
+    EXPECT_EQ(w.TextDateFile->text(), backupFile) << "a later cancel gives the last file chosen";
+}
+
+// ---- Import window -------------------------------------------------------------------------
+
+class ImportWindow : public BackupWindows {
+protected:
+    void confirm(ui::MsgBoxResult answer)
+    {
+        boxes->expect(QStringLiteral("WARNING: Importing QuickBooks Data into Quillmont \r\n"
+                                     "will replace Customer, Vendor and Employee Files.\r\n"
+                                     "Do you want to import data?"),
+                      QStringLiteral("WARNING: Importing QuickBooks .IIF File"), answer,
+                      ui::vbOKCancel + ui::vbCritical);
+    }
+
+    QString iif(const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(QStringLiteral("export.IIF"));
+        EXPECT_TRUE(writeBytesTo(path, bytes));
+        return path;
+    }
+};
+
+TEST_F(ImportWindow, AnAcceptedFileReplacesTheMastersAndCloses)
+{
+    frmDBImportQB& w = open<frmDBImportQB>();
+    EXPECT_EQ(w.caption(), QStringLiteral("Import Quickbooks .IIF File"));
+    EXPECT_TRUE(w.LabelInstructions->caption().startsWith(QStringLiteral("To Import Customer, Employee, Vendor")));
+    EXPECT_EQ(w.CommandInstructions->toolTip(),
+              QStringLiteral("Click here to view Instructions to Create Quickbooks .IIF File"));
+
+    w.TextFile->setText(iif("!HDR\tPROD\r\n!CUST\tNAME\r\nCUST\tSmith\t\r\nCUST\tJones\t\r\n"));
+    confirm(ui::vbOK);
+    boxes->expect(QStringLiteral("QuickBooks Import/Export .IIF File has been Inserted to Database."),
+                  QStringLiteral("QuickBooks Import/Export .IIF File"), ui::vbOK, kNotice);
+    w.CommandImportQuickBooks->click();
+    EXPECT_FALSE(isOpen<frmDBImportQB>());
+    EXPECT_EQ(company.rows(QStringLiteral("SELECT strNumber, CustomerName FROM Customers ORDER BY rowid")),
+              (QList<QStringList>{{"0000000001", "Smith"}, {"0000000002", "Jones"}}));
+    EXPECT_EQ(company.count(QStringLiteral("PaymentMethods")), 0);
+}
+
+TEST_F(ImportWindow, RefusalsAndFailuresChangeNothing)
+{
+    const QStringList masters = {"Items", "Customers", "Vendors", "Employees",
+                                 "ShippingMethods", "PaymentMethods", "PurchaseTerms"};
+    const auto counts = [&] {
+        QList<int> n;
+        for (const QString& t : masters)
+            n << company.count(t);
+        return n;
+    };
+    const QList<int> before = counts();
+    frmDBImportQB& w = open<frmDBImportQB>();
+
+    w.TextFile->setText(iif("!HDR\r\n"));
+    confirm(ui::vbCancel);
+    w.CommandImportQuickBooks->click();
+
+    const struct {
+        QString path;
+        QString text;
+        QString title;
+    } cases[] = {
+        {dir.filePath(QStringLiteral("none.IIF")),
+         "WARNING: Selected QuickBooks .IIF File does not exist.\r\nPlease select another File.",
+         "QuickBooks .IIF File Missing"},
+        {iif("!hdr\tPROD\r\nCUST\tSmith\t\r\n"),
+         "WARNING: Invalid QuickBooks Import/Export File.\r\nQuickBooks Pro  Version 10.0D   Release R1P 1\r\n"
+         "Please select another File.",
+         "Invalid QuickBooks .IIF File"},
+    };
+    for (const auto& c : cases) {
+        w.TextFile->setText(c.path);
+        confirm(ui::vbOK);
+        boxes->expect(c.text, c.title, ui::vbOK, kNotice);
+        w.CommandImportQuickBooks->click();
+        EXPECT_TRUE(isOpen<frmDBImportQB>());
+        EXPECT_EQ(counts(), before);
+    }
+
+    company.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Employees "
+                                   "BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    w.TextFile->setText(iif("!HDR\r\nCUST\tSmith\t\r\nEMP\tJohn Doe\t\r\n"));
+    confirm(ui::vbOK);
+    boxes->expectStart(QStringLiteral("QuickBooks Import/Export .IIF File"),
+                       QStringLiteral("WARNING: QuickBooks .IIF File was not imported.\r\n"));
+    w.CommandImportQuickBooks->click();
+    EXPECT_TRUE(isOpen<frmDBImportQB>());
+    EXPECT_EQ(counts(), before);
+}
+
+TEST_F(ImportWindow, SelectAndInstructions)
+{
+    frmDBImportQB& w = open<frmDBImportQB>();
+    const QString path = dir.filePath(QStringLiteral("export.iif"));
+    boxes->expectOpen(ui::FileChoice{path, 2});
+    w.CommandSelect->click();
+    EXPECT_EQ(w.TextFile->text(), path);
+    EXPECT_EQ(boxes->lastFileRequest().filter,
+              QStringLiteral("All Files (*.*)|*.*|QuickBooks Import/Export (*.IIF)|*.IIF|Text (*.txt)|*.txt"));
+    EXPECT_EQ(boxes->lastFileRequest().filterIndex, 2);
+
+    w.CommandInstructions->click();
+    ASSERT_TRUE(ui::hasInstance<app::frmHelp>());
+    EXPECT_EQ(ui::instance<app::frmHelp>().currentPage(), importInstructionsAddress());
+    EXPECT_TRUE(importInstructionsAddress().endsWith(
+        QStringLiteral("/Manual/File/Administration/SetupRestore/ImportQuickbooks/ImportQuickbooks.html")));
+}
+
+} // namespace
+} // namespace qm::backup::test
