@@ -54,9 +54,11 @@ public:
     const Setup& setup() const { return setup_; }
     PeriodPicker* periodPicker() const { return period_; }
 
-    void CommandCalculate_Click();
+    // Virtual so that a report window that reads no journal file (sales and
+    // purchase reports) runs its own Calculate and Print.
+    virtual void CommandCalculate_Click();
     // The report box's text, as it stands, in a new document window.
-    print::frmRTF& CommandPrint_Click();
+    virtual print::frmRTF& CommandPrint_Click();
     void TextReport_GotFocus();
     void TextReport_LostFocus();
 

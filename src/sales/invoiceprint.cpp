@@ -132,13 +132,16 @@ QString documentPrintout(const PrintoutLayout& layout, const PrintCompany& compa
         d += esc(web) + tabs(5) + QStringLiteral("Date: ") + esc(header.date);
 
     d += QStringLiteral("\\par");
-    d += QStringLiteral("\\par \\plain\\f2\\fs20\\cf0\\b CUSTOMER: \\plain\\f2\\fs20\\cf0 ") + tabs(4)
+    const QString heading = layout.heading.isEmpty() ? itemHeading() : layout.heading;
+    d += QStringLiteral("\\par \\plain\\f2\\fs20\\cf0\\b ")
+        + (layout.partyLabel.isEmpty() ? QStringLiteral("CUSTOMER: ") : layout.partyLabel)
+        + QStringLiteral("\\plain\\f2\\fs20\\cf0 ") + tabs(4)
         + QStringLiteral("\\plain\\f2\\fs20\\cf0\\b SHIP TO:\\plain\\f4\\fs20\\cf0");
-    for (const QString& line : customerBlockLines(header))
+    for (const QString& line : layout.partyLines.isEmpty() ? customerBlockLines(header) : layout.partyLines)
         d += kPar + esc(line);
     d += kPar;
     d += kPar + QString(69, QLatin1Char('_'));
-    d += kHeadingStart + itemHeading();
+    d += kHeadingStart + heading;
     d += kPar;
 
     int row = 0;
@@ -147,7 +150,7 @@ QString documentPrintout(const PrintoutLayout& layout, const PrintCompany& compa
         d += kPar + esc(itemLine(item));
         // The heading comes back after row 23, 80, 137, ...
         if (row >= 23 && (row - 23) % 57 == 0)
-            d += kHeadingStart + itemHeading() + kPar;
+            d += kHeadingStart + heading + kPar;
     }
 
     d += QStringLiteral("\\par");

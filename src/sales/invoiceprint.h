@@ -91,6 +91,11 @@ struct PrintoutLayout {
     QString numberLabel;      // "Invoice # "
     QList<TotalsRow> totals;  // in order
     int fillTo = 22;          // item and filler lines together
+    // The party block's bold label and its four plain lines, and the column
+    // heading; empty: "CUSTOMER: ", customerBlockLines() and itemHeading().
+    QString partyLabel;
+    QStringList partyLines;
+    QString heading;
 };
 
 // The whole document.

@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace qm::sales {
 
@@ -362,6 +363,7 @@ QString TransactionForm::cleaned(FieldCleaner cleaner, const QString& text)
     case FieldCleaner::Phone: app::FilterPhone(t); break;
     case FieldCleaner::State: app::FilterState(t); break;
     case FieldCleaner::Currency: app::FilterCurrency(t); break;
+    case FieldCleaner::Date: app::FilterDate(t); break;
     case FieldCleaner::None: break;
     }
     return t;
@@ -663,7 +665,7 @@ void TransactionForm::TabStrip1_Click()
         else
             UnlockFields();
         if (FileTabShown)
-            runPendingChecks(listTabRunsCheckItem());
+            runPendingChecks(fileTabRunsCheckItem());
         LoadItems();
         if (itemLockRule())
             LockItems();
@@ -725,7 +727,7 @@ void TransactionForm::LockFields()
             m->setLocked(true);
         else if (auto* c = qobject_cast<ui::ComboBox*>(f.box))
             c->setLocked(true);
-        ui::setBackColor(f.box, ui::SysColor::ThreeDLight);
+        ui::setBackColor(f.box, lockedColour());
     }
     LockItems();
 }
@@ -750,6 +752,7 @@ void TransactionForm::HidePopups()
 {
     MonthViewDateCreated->hide();
     ComboItem->hide();
+    hideMorePopups();
 }
 
 void TransactionForm::DataGrid1_DblClick()
@@ -762,7 +765,21 @@ void TransactionForm::DataGrid1_DblClick()
 
 void TransactionForm::showLocked(const QString& title)
 {
+    if (holdLocked_) {
+        heldLocked_.append(title);
+        return;
+    }
     ui::msgBox(twoLines(LockedLine1, LockedLine2), ui::vbOKOnly + ui::vbInformation, title);
+}
+
+void TransactionForm::holdLockMessages(bool hold)
+{
+    holdLocked_ = hold;
+    if (hold)
+        return;
+    const QStringList titles = std::exchange(heldLocked_, {});
+    for (const QString& title : titles)
+        showLocked(title);
 }
 
 bool TransactionForm::ADODB_ErrorSave()
@@ -802,6 +819,7 @@ bool TransactionForm::ADODB2_ErrorSave()
 void TransactionForm::SaveFormData()
 {
     ui::WaitCursor wait;
+    documentWriteStarting(DocumentWrite::Save);
     if (ItemsChanged) {
         ItemsChanged = false;
         const int row = items_->isOpen() ? items_->currentRow() : -1;
@@ -848,6 +866,7 @@ void TransactionForm::SaveFormData()
         }
         ADODB_ErrorSave();
     }
+    documentWritten(DocumentWrite::Save);
     if (PartyChanged)
         CheckParty();
 }
@@ -868,6 +887,11 @@ bool TransactionForm::locateNumber(const QString& strNumber)
 
 void TransactionForm::CreateNewRecord()
 {
+    createNewRecord(spec_.document.blankItemRows);
+}
+
+void TransactionForm::createNewRecord(int blankItemRows)
+{
     // Pending edits of the shown document go through the save first, so
     // that they are cleaned and checked before the list is re-read.
     SaveFormData();
@@ -876,7 +900,9 @@ void TransactionForm::CreateNewRecord()
         return;
     NewDocument doc;
     try {
-        doc = createDocument(conn_, spec_.document, us::today());
+        NewDocumentSpec document = spec_.document;
+        document.blankItemRows = blankItemRows;
+        doc = createDocument(conn_, document, us::today());
     } catch (const data::DataError&) {
         showLocked(DatabaseLockedTitle);
         return;
@@ -910,7 +936,7 @@ void TransactionForm::CommandNew_Click()
     if (ui::msgBox(twoLines(spec_.newLine1, spec_.newLine2), ui::vbOKCancel + ui::vbExclamation,
                    spec_.newTitle)
         == ui::vbOK)
-        CreateNewRecord();
+        createNewRecord(newCommandBlankRows());
 }
 
 void TransactionForm::CommandDelete_Click()
@@ -926,12 +952,14 @@ void TransactionForm::CommandDelete_Click()
     data::Transaction t(conn_);
     bool ok = true;
     try {
+        documentWriteStarting(DocumentWrite::Delete);
         conn_.execute(QStringLiteral("DELETE FROM %1 WHERE (%2 = ?)")
                           .arg(data::quoteIdentifier(spec_.document.itemTable),
                                data::quoteIdentifier(spec_.document.itemLink)),
                       {number});
         rs_->deleteCurrent();
         rs_->updateBatch();
+        documentWritten(DocumentWrite::Delete);
         t.commit();
     } catch (const data::DataError&) {
         ok = false;
@@ -1047,7 +1075,7 @@ void TransactionForm::DataGrid2_Connect()
 void TransactionForm::LockItems()
 {
     DataGrid2->setAllowUpdate(false);
-    ui::setBackColor(DataGrid2, ui::SysColor::ThreeDLight);
+    ui::setBackColor(DataGrid2, lockedColour());
 }
 
 void TransactionForm::UnlockItems()
@@ -1121,6 +1149,7 @@ void TransactionForm::gridRowColChange(int lastRow, int lastCol)
     if (DataGrid2->gridModel()->isAddNewRow(row)) {
         if (hasCurrentHeader())
             addGridRow();
+        itemCellMoved();
         return;
     }
     // The cell left is cleaned in the row it belongs to.
@@ -1128,6 +1157,7 @@ void TransactionForm::gridRowColChange(int lastRow, int lastCol)
         cleanItemCell(lastRow, lastCol);
     if (row >= 0 && items_->isOpen() && DataGrid2->col() == items_->fieldIndex(QStringLiteral("ItemName")))
         showItemPicker();
+    itemCellMoved();
 }
 
 void TransactionForm::addGridRow()

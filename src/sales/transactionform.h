@@ -31,7 +31,7 @@ class DataGrid;
 namespace qm::sales {
 
 // The cleaner a header field applies when it is left and at the save.
-enum class FieldCleaner { Text, Name, Phone, State, Currency, None };
+enum class FieldCleaner { Text, Name, Phone, State, Currency, Date, None };
 
 struct HeaderFieldRule {
     QString column;
@@ -173,12 +173,21 @@ protected:
     virtual void fillPickLists() {}
     virtual void CheckParty() {}
     virtual bool listTabRunsCheckItem() const { return false; }
+    // Selecting File/Edit while it is shown runs the item check too.
+    virtual bool fileTabRunsCheckItem() const { return listTabRunsCheckItem(); }
     virtual bool hasTotalDue() const { return true; }
+    // Further pop-ups that HidePopups hides (an invoice list).
+    virtual void hideMorePopups() {}
     // The header fields lock on File/Edit when this is true.
     virtual bool headerLockRule() const;
     // The item grid locks on File/Edit when this is true.
     virtual bool itemLockRule() const;
     virtual bool subtotalSetsHeaderChanged() const { return true; }
+    // Background of locked header fields and of a locked item grid.
+    virtual ui::SysColor lockedColour() const { return ui::SysColor::ThreeDLight; }
+    // Blank item rows the New command gives a new document (CreateNewRecord
+    // gives spec().document.blankItemRows); header and rows in one transaction.
+    virtual int newCommandBlankRows() const { return spec_.document.blankItemRows; }
     // Subtotal, total and paid/due boxes; nullptr when a window has none.
     virtual ui::TextBox* subTotalBox() const { return nullptr; }
     virtual void CalculateTotals() {}
@@ -187,8 +196,20 @@ protected:
     // An entry chosen in the item picker: the cache row's rest after the
     // tag and name ("number|category|description|price" for "Items|").
     virtual void itemPicked(const QString& name, const QString& rest);
+    // The item grid's current cell moved (after the item picker's handling):
+    // windows with further pickers over the grid place them here.
+    virtual void itemCellMoved() {}
     // After the tab change's own steps for File/Edit.
     virtual void fileTabEntered() {}
+    // Around the writes of the save and of the delete, for a window that
+    // keeps rows of other tables in step (paid and due of a linked document)
+    // in the same transaction. documentWriteStarting runs before anything is
+    // written; documentWritten after the record sets' batch updates, before
+    // the save's party check or the delete's commit (a data::DataError
+    // thrown there undoes the delete).
+    enum class DocumentWrite { Save, Delete };
+    virtual void documentWriteStarting(DocumentWrite write) { (void)write; }
+    virtual void documentWritten(DocumentWrite write) { (void)write; }
     // A field's Change (not while binding), Validate and combo Click.
     virtual void fieldChange(int field);
     virtual void fieldValidate(int field, bool& cancel);
@@ -226,6 +247,10 @@ protected:
     void CommandNext_Click();
     void CommandLast_Click();
     void LabelstrNumber_Change();
+    void createNewRecord(int blankItemRows);
+    // While a window holds a transaction around the save, the "Database
+    // Locked" / "Data Edit/Save" messages wait; releasing shows them.
+    void holdLockMessages(bool hold);
     void DataGrid1_DblClick();
     void CommandPrint_Click();
     void CommandMessage_Click();
@@ -286,6 +311,8 @@ private:
     void applyPeriodFilter();
     void showLocked(const QString& title);
     void reportHeaderFailure();
+    bool holdLocked_ = false;
+    QStringList heldLocked_;
     const ItemColumn* itemColumnOf(int gridColumn) const;
 
     TransactionSpec spec_;

@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "support/scripted_dialogs.h"
+
 // Every test program gets one QApplication so that window tests can run
 // offscreen beside the plain-function tests.
 int main(int argc, char** argv)
@@ -9,5 +11,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // Under every test's own script: a prompt nobody scripted fails the test
+    // it appears in instead of waiting for a click that never comes.
+    qm::test::ScriptedDialogs unscripted;
     return RUN_ALL_TESTS();
 }

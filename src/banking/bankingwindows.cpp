@@ -1,0 +1,14 @@
+#include "banking/bankingwindows.h"
+
+#include "app/openers.h"
+#include "banking/frmbankeditors.h"
+#include "banking/frmbankregister.h"
+
+namespace qm::banking {
+
+void registerBankingWindows()
+{
+    app::registerSingle<frmBankRegister>(QStringLiteral("frmBankRegister"));
+}
+
+} // namespace qm::banking

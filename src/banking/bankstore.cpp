@@ -1,0 +1,178 @@
+#include "banking/bankstore.h"
+
+#include <algorithm>
+
+#include "platform/usformat.h"
+#include "sales/transactionformrules.h"
+
+namespace qm::banking {
+
+namespace {
+
+QStringList firstColumn(const data::QueryResult& r)
+{
+    QStringList out;
+    out.reserve(r.rows.size());
+    for (const auto& cells : r.rows)
+        out << cells.value(0).toString();
+    return out;
+}
+
+// Unset columns read as the blank value.
+QString blankIfNull(const QVariant& v)
+{
+    return v.isNull() ? QStringLiteral(" ") : v.toString();
+}
+
+QString stored(const QString& text, int width)
+{
+    const QString cut = text.left(width);
+    return cut.isEmpty() ? QStringLiteral(" ") : cut;
+}
+
+} // namespace
+
+qint64 nextBankTransNumber(data::Connection& connection)
+{
+    return sales::nextNumber(firstColumn(
+        connection.query(QStringLiteral("SELECT strNumber FROM BankTrans WHERE NOT (strNumber = '')"))));
+}
+
+QString nextDepositItemNumber(data::Connection& connection, const QString& depositNumber)
+{
+    const QStringList numbers = firstColumn(
+        connection.query(QStringLiteral("SELECT strNumber FROM BankDeposits WHERE BankTrans = ?"), {depositNumber}));
+    return sales::paddedNumber(sales::nextNumber(numbers), 4);
+}
+
+void insertDepositItem(data::Connection& connection, const DepositItem& i)
+{
+    connection.execute(
+        QStringLiteral("INSERT INTO BankDeposits (BankTrans,strNumber,BankAccount,DateSort,DateTrans,DocRef,"
+                       "Payee,Account,PaymentMethod,AuthorNumber,Amount) VALUES (?,?,?,?,?,?,?,?,?,?,?)"),
+        {i.bankTrans, i.strNumber, i.bankAccount, i.dateSort, i.dateTrans, i.docRef, i.payee, i.account,
+         i.paymentMethod, i.authorNumber, i.amount});
+}
+
+Money storedDepositTotal(data::Connection& connection, const QString& depositNumber)
+{
+    Money total;
+    const data::QueryResult r =
+        connection.query(QStringLiteral("SELECT Amount FROM BankDeposits WHERE BankTrans = ?"), {depositNumber});
+    for (const auto& cells : r.rows)
+        if (const auto m = us::ccur(cells.value(0).toString()))
+            total += *m;
+    return total;
+}
+
+QStringList releaseDepositItems(data::Connection& connection, const QString& depositNumber)
+{
+    QStringList receipts;
+    const data::QueryResult r =
+        connection.query(QStringLiteral("SELECT DocRef FROM BankDeposits WHERE BankTrans = ?"), {depositNumber});
+    for (const auto& cells : r.rows) {
+        const QString docRef = cells.value(0).toString();
+        if (!docRef.startsWith(u'R'))
+            continue;
+        markReceiptUndeposited(connection, docRef);
+        receipts << docRef;
+    }
+    connection.execute(QStringLiteral("DELETE FROM BankDeposits WHERE BankTrans = ?"), {depositNumber});
+    return receipts;
+}
+
+void markReceiptUndeposited(data::Connection& connection, const QString& receipt)
+{
+    connection.execute(QStringLiteral("UPDATE Receipts SET Undeposited = 'yes' WHERE Receipt = ?"), {receipt});
+}
+
+QVector<UndepositedReceipt> undepositedReceipts(data::Connection& connection)
+{
+    const data::QueryResult r = connection.query(
+        QStringLiteral("SELECT DateSort,DateCreated,Receipt,CustomerName,PaymentMethod,AuthorNumber,TotalAmnt "
+                       "FROM Receipts WHERE Undeposited = 'yes'"));
+    QVector<UndepositedReceipt> out;
+    out.reserve(r.rows.size());
+    for (const auto& c : r.rows)
+        out.push_back({blankIfNull(c.value(0)), blankIfNull(c.value(1)), blankIfNull(c.value(2)),
+                       blankIfNull(c.value(3)), blankIfNull(c.value(4)), blankIfNull(c.value(5)),
+                       blankIfNull(c.value(6))});
+    std::stable_sort(out.begin(), out.end(), [](const UndepositedReceipt& a, const UndepositedReceipt& b) {
+        const int c = a.dateSort.compare(b.dateSort, Qt::CaseInsensitive);
+        return c != 0 ? c < 0 : a.receipt.compare(b.receipt, Qt::CaseInsensitive) < 0;
+    });
+    return out;
+}
+
+std::optional<UndepositedReceipt> takeUndepositedReceipt(data::Connection& connection, const QString& receipt)
+{
+    const data::QueryResult r = connection.query(
+        QStringLiteral("SELECT DateSort,DateCreated,Receipt,CustomerName,PaymentMethod,AuthorNumber,TotalAmnt "
+                       "FROM Receipts WHERE Receipt = ? AND Undeposited = 'yes'"),
+        {receipt});
+    if (r.isEmpty())
+        return std::nullopt;
+    // Only the workstation whose update changes the mark gets the receipt.
+    if (connection.execute(QStringLiteral("UPDATE Receipts SET Undeposited = ' ' "
+                                          "WHERE Receipt = ? AND Undeposited = 'yes'"),
+                           {receipt})
+        == 0)
+        return std::nullopt;
+    const auto& c = r.rows.first();
+    return UndepositedReceipt{blankIfNull(c.value(0)), blankIfNull(c.value(1)), blankIfNull(c.value(2)),
+                              blankIfNull(c.value(3)), blankIfNull(c.value(4)), blankIfNull(c.value(5)),
+                              blankIfNull(c.value(6))};
+}
+
+bool payeeExists(data::Connection& connection, const QString& payee)
+{
+    const data::QueryResult r =
+        connection.query(QStringLiteral("SELECT Payee FROM Payee WHERE Payee = ?"), {payee});
+    for (const auto& cells : r.rows)
+        if (!cells.value(0).toString().isEmpty())
+            return true;
+    return false;
+}
+
+QString insertPayee(data::Connection& connection, const PayeeFields& f)
+{
+    data::Transaction tx(connection);
+    const QString number = sales::paddedNumber(
+        sales::nextNumber(firstColumn(
+            connection.query(QStringLiteral("SELECT strNumber FROM Payee WHERE NOT (strNumber = '')")))),
+        10);
+    connection.execute(
+        QStringLiteral("INSERT INTO Payee (strNumber,Payee,Address1,Address2,City,StateProvince,PostalCode) "
+                       "VALUES (?,?,?,?,?,?,?)"),
+        {number, stored(f.payee, 72), stored(f.address1, 72), stored(f.address2, 72), stored(f.city, 72),
+         stored(f.stateProvince, 72), stored(f.postalCode, 24)});
+    tx.commit();
+    return number;
+}
+
+QHash<QString, StoredRefs> storedRefs(data::Connection& connection, const QStringList& strNumbers)
+{
+    QHash<QString, StoredRefs> out;
+    for (const QString& number : strNumbers) {
+        const data::QueryResult r = connection.query(
+            QStringLiteral("SELECT BankAccount, VendorInvoice FROM BankTrans WHERE strNumber = ?"), {number});
+        if (!r.isEmpty())
+            out.insert(number, {r.rows.first().value(0).toString(), r.rows.first().value(1).toString()});
+    }
+    return out;
+}
+
+QVector<VendorInvoiceChoice> vendorInvoicesOf(data::Connection& connection, const QString& payee,
+                                              const QDate& since)
+{
+    const data::QueryResult r = connection.query(
+        QStringLiteral("SELECT DateCreated, Invoice, TotalAmnt, TotalDue FROM VendorInvoices "
+                       "WHERE VendorName LIKE ? AND DateSort >= ?"),
+        {QStringLiteral("%") + payee + QStringLiteral("%"), us::dateSort(since)});
+    QVector<VendorInvoiceChoice> out;
+    for (const auto& c : r.rows)
+        out.push_back({c.value(0).toString(), c.value(1).toString(), c.value(2).toString(), c.value(3).toString()});
+    return out;
+}
+
+} // namespace qm::banking

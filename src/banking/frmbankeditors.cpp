@@ -1,0 +1,1287 @@
+#include "banking/frmbankeditors.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+#include "app/defaultcache.h"
+#include "app/filters.h"
+#include "app/mdimain.h"
+#include "banking/bankrules.h"
+#include "banking/bankstore.h"
+#include "banking/banktext.h"
+#include "banking/frmbankregister.h"
+#include "platform/controls.h"
+#include "platform/datagrid.h"
+#include "platform/dialogs.h"
+#include "platform/usformat.h"
+
+namespace qm::banking {
+
+namespace {
+
+void enableEdit()
+{
+    app::MDIMain::instance().EnableEditControls();
+}
+
+void disableEdit()
+{
+    app::MDIMain::instance().DisableEditControls();
+}
+
+bool registerOpen()
+{
+    return ui::hasInstance<frmBankRegister>();
+}
+
+QString textOf(QWidget* w)
+{
+    if (auto* t = qobject_cast<ui::TextBox*>(w))
+        return t->text();
+    if (auto* c = qobject_cast<ui::ComboBox*>(w))
+        return c->text();
+    return {};
+}
+
+void setTextOf(QWidget* w, const QString& text)
+{
+    if (auto* t = qobject_cast<ui::TextBox*>(w))
+        t->setText(text);
+    else if (auto* c = qobject_cast<ui::ComboBox*>(w))
+        c->setText(text);
+}
+
+QFont courier(double points)
+{
+    QFont f(QStringLiteral("Courier New"));
+    f.setStyleHint(QFont::TypeWriter);
+    f.setPointSizeF(points);
+    return f;
+}
+
+} // namespace
+
+frmBankRegister& bankRegister()
+{
+    return ui::instance<frmBankRegister>();
+}
+
+// =====================================================================================
+// Payment editor
+// =====================================================================================
+
+frmBankPayment::frmBankPayment(QWidget* parent)
+    : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("frmBankPayment"));
+    setCaption(QStringLiteral("Bank Payment"));
+    setTopLevel(true);
+
+    ComboPayee = new ui::ComboBox(QStringLiteral("ComboPayee"), ui::ComboBox::DropdownCombo, this);
+    ComboPayee->setToolTip(QStringLiteral("Person/Vendor payment is made to."));
+    TextAddress1 = new ui::TextBox(QStringLiteral("TextAddress1"), this);
+    TextAddress2 = new ui::TextBox(QStringLiteral("TextAddress2"), this);
+    TextCity = new ui::TextBox(QStringLiteral("TextCity"), this);
+    TextStateProvince = new ui::TextBox(QStringLiteral("TextStateProvince"), this);
+    TextPostalCode = new ui::TextBox(QStringLiteral("TextPostalCode"), this);
+    ComboChartofAccounts = new ui::ComboBox(QStringLiteral("ComboChartofAccounts"), ui::ComboBox::DropdownCombo, this);
+    ComboChartofAccounts->setToolTip(QStringLiteral("Account Payment is applied to."));
+    TextNotes = new ui::TextBox(QStringLiteral("TextNotes"), this);
+    ComboNumberTrans = new ui::ComboBox(QStringLiteral("ComboNumberTrans"), ui::ComboBox::DropdownCombo, this);
+    TextDate = new ui::TextBox(QStringLiteral("TextDate"), this);
+    TextDate->setToolTip(QStringLiteral("Date of Invoice"));
+    TextDate->setAlignment(Qt::AlignRight);
+    DTPicker1 = new ui::DatePicker(QStringLiteral("DTPicker1"), this);
+    TextAmount = new ui::TextBox(QStringLiteral("TextAmount"), this);
+    TextAmount->setAlignment(Qt::AlignRight);
+    TextVendorInvoice = new ui::TextBox(QStringLiteral("TextVendorInvoice"), this);
+    TextVendorInvoice->setAlignment(Qt::AlignRight);
+    TextVendorInvoice->setToolTip(QStringLiteral("Vendor Invoice number to Credit"));
+    CommandInvoices = new ui::CommandButton(QStringLiteral("CommandInvoices"), QStringLiteral("V Inv"), this);
+    CommandInvoices->setToolTipText(QStringLiteral("Vendor's Invoices"));
+    ListInvoices = new ui::ListBox(QStringLiteral("ListInvoices"), false, this);
+    ListInvoices->setFont(courier(8.25));
+    CommandEnterSave =
+        new ui::CommandButton(QStringLiteral("CommandEnterSave"), QStringLiteral("Save Edits && Exit"), this);
+
+    // Typed limits: the column widths, so a typed text always fits.
+    TextAddress1->setMaxLength(72);
+    TextAddress2->setMaxLength(72);
+    TextCity->setMaxLength(72);
+    TextStateProvince->setMaxLength(72);
+    TextPostalCode->setMaxLength(24);
+    TextNotes->setMaxLength(72);
+    TextDate->setMaxLength(24);
+    TextAmount->setMaxLength(16);
+    TextVendorInvoice->setMaxLength(24);
+    ComboPayee->lineEdit()->setMaxLength(72);
+    ComboChartofAccounts->lineEdit()->setMaxLength(72);
+    ComboNumberTrans->lineEdit()->setMaxLength(24);
+
+    auto* grid = new QGridLayout(this);
+    int r = 0;
+    auto row = [&](const QString& caption, QWidget* w, QWidget* extra = nullptr) {
+        grid->addWidget(new QLabel(caption, this), r, 0);
+        grid->addWidget(w, r, 1);
+        if (extra)
+            grid->addWidget(extra, r, 2);
+        ++r;
+    };
+    row(QStringLiteral("Payment to"), ComboPayee);
+    row(QString(), TextAddress1);
+    row(QString(), TextAddress2);
+    row(QStringLiteral("City"), TextCity);
+    row(QStringLiteral("State"), TextStateProvince);
+    row(QStringLiteral("Postal Code"), TextPostalCode);
+    row(QStringLiteral("Account"), ComboChartofAccounts);
+    row(QStringLiteral("Note"), TextNotes);
+    row(QStringLiteral("Number"), ComboNumberTrans);
+    row(QStringLiteral("Date"), TextDate, DTPicker1);
+    row(QStringLiteral("Amount"), TextAmount);
+    row(QStringLiteral("Vendor Invoice"), TextVendorInvoice, CommandInvoices);
+    grid->addWidget(ListInvoices, r++, 0, 1, 3);
+    grid->addWidget(CommandEnterSave, r, 1);
+    setClientSizeTwips(6600, 5400);
+
+    const QList<QWidget*> fields = {ComboNumberTrans, TextDate, ComboPayee, TextAddress1, TextAddress2, TextCity,
+                                    TextStateProvince, TextPostalCode, ComboChartofAccounts, TextNotes, TextAmount,
+                                    TextVendorInvoice};
+    for (QWidget* f : fields) {
+        if (auto* t = qobject_cast<ui::TextBox*>(f)) {
+            connect(t, &ui::TextBox::GotFocus, this, [t] {
+                enableEdit();
+                t->selectAllText();
+            });
+            connect(t, &ui::TextBox::Change, this, [this, f] { fieldChanged(f); });
+            connect(t, &ui::TextBox::Validate, this, [this, f](bool& cancel) { validate(f, cancel); });
+            connect(t, &ui::TextBox::LostFocus, this, [] { disableEdit(); });
+        } else if (auto* c = qobject_cast<ui::ComboBox*>(f)) {
+            connect(c, &ui::ComboBox::GotFocus, this, [this, c] {
+                enableEdit();
+                if (c == ComboChartofAccounts)
+                    accountOnEntry_ = c->text();
+            });
+            connect(c, &ui::ComboBox::Change, this, [this, f] { fieldChanged(f); });
+            connect(c, &ui::ComboBox::Validate, this, [this, f](bool& cancel) { validate(f, cancel); });
+            connect(c, &ui::ComboBox::LostFocus, this, [] { disableEdit(); });
+        }
+    }
+    connect(ComboNumberTrans, &ui::ComboBox::Click, this, &frmBankPayment::ComboNumberTrans_Click);
+    connect(ComboPayee, &ui::ComboBox::Click, this, &frmBankPayment::ComboPayee_Click);
+    connect(ComboChartofAccounts, &ui::ComboBox::Click, this, &frmBankPayment::ComboChartofAccounts_Click);
+    connect(CommandInvoices, &ui::CommandButton::Click, this, &frmBankPayment::CommandInvoices_Click);
+    connect(ListInvoices, &ui::ListBox::Click, this, &frmBankPayment::ListInvoices_Click);
+    connect(CommandEnterSave, &ui::CommandButton::Click, this, &frmBankPayment::CommandEnterSave_Click);
+    connect(DTPicker1, &ui::DatePicker::GotFocus, this, [this] {
+        if (const auto d = us::parseDate(TextDate->text()))
+            DTPicker1->setValue(*d);
+    });
+    connect(DTPicker1, &ui::DatePicker::Change, this, &frmBankPayment::DTPicker1_Change);
+}
+
+frmBankPayment::~frmBankPayment() = default;
+
+void frmBankPayment::Form_Load()
+{
+    disableEdit();
+    ui::WaitCursor wait;
+    ListInvoices->hide();
+    ComboNumberTrans->clear();
+    ComboNumberTrans->addItem(QStringLiteral("Next Check #"));
+    ComboChartofAccounts->clear();
+    ComboChartofAccounts->setText(QStringLiteral("Chart of Accounts"));
+    ValidAccounts.clear();
+    for (int i = 1; i <= app::DefaultArrayCount && i < app::DefaultArray.size(); ++i) {
+        const app::DefaultRowParts parts = app::splitDefaultRow(app::DefaultArray.at(i));
+        if (parts.rest.isEmpty() || !app::DefaultArray.at(i).contains(u'|'))
+            continue;
+        const QString entry = parts.rest.section(u'|', 0, 0);
+        if (parts.tag == QLatin1String("Payee|")) {
+            ComboPayee->addItem(entry.trimmed());
+        } else if (parts.tag == QLatin1String("ChrtAccnts|")) {
+            ComboChartofAccounts->addItem(entry);
+            if (us::isNumeric(entry.section(u' ', 0, 0)))
+                ValidAccounts += entry + QStringLiteral("|");
+        }
+    }
+}
+
+QList<QWidget*> frmBankPayment::paymentFields() const
+{
+    return {ComboNumberTrans, TextAmount, ComboPayee, TextAddress1, TextAddress2, TextCity,
+            TextStateProvince, TextPostalCode, ComboChartofAccounts, TextNotes, TextVendorInvoice};
+}
+
+QList<QWidget*> frmBankPayment::reconcileLockFields() const
+{
+    QList<QWidget*> f = paymentFields();
+    f.removeLast();
+    return f;
+}
+
+void frmBankPayment::setFieldLocked(QWidget* field, bool locked)
+{
+    // The register chose the colour; locking here leaves it.
+    if (auto* t = qobject_cast<ui::TextBox*>(field))
+        t->QLineEdit::setReadOnly(locked);
+    else if (auto* c = qobject_cast<ui::ComboBox*>(field)) {
+        const QPalette keep = c->palette();
+        c->setLocked(locked);
+        c->setPalette(keep);
+    }
+}
+
+void frmBankPayment::fieldChanged(QWidget* field)
+{
+    if (field == TextDate) {
+        if (const auto d = us::parseDate(TextDate->text())) {
+            QString longForm = TextDate->text();
+            app::FilterDateLong(longForm);
+            TextDate->setToolTip(longForm);
+            DTPicker1->setToolTip(longForm);
+        }
+    }
+    if (field == TextVendorInvoice)
+        TextVendorInvoice_Change();
+    if (!isVisible() || !registerOpen())
+        return;
+    frmBankRegister& reg = bankRegister();
+    if (reg.isBinding())
+        return;
+    reg.EditsPending = true;
+    if (field == ComboPayee)
+        reg.PayeeChanged = true;
+    if (field == TextAmount)
+        reg.RecalcBalance = true;
+}
+
+void frmBankPayment::TextVendorInvoice_Change()
+{
+    if (!isVisible())
+        return;
+    if (TextVendorInvoice->text().contains(QLatin1String("VI"), Qt::CaseSensitive)) {
+        ComboChartofAccounts->setLocked(true);
+        ui::setBackColor(ComboChartofAccounts, ui::SysColor::ThreeDHighlight);
+        if (ComboChartofAccounts->text() != QLatin1String("202 Accounts Payable"))
+            ComboChartofAccounts->setText(QStringLiteral("202 Accounts Payable"));
+    } else {
+        ComboChartofAccounts->setLocked(false);
+        ui::setBackColor(ComboChartofAccounts, ui::SysColor::Window);
+    }
+}
+
+void frmBankPayment::validate(QWidget* field, bool& cancel)
+{
+    const QString typed = textOf(field);
+    if (typed == QLatin1String(" "))
+        return;
+    const int excl = ui::vbOKOnly + ui::vbExclamation;
+    if (field == TextStateProvince) {
+        QString t = typed;
+        app::FilterState(t);
+        setTextOf(field, t);
+    } else if (field == ComboPayee) {
+        QString t = typed;
+        app::FilterName(t);
+        setTextOf(field, t.left(72));
+    } else if (field == ComboNumberTrans) {
+        const FieldCheck c = checkNumberRule(typed);
+        if (!c.ok) {
+            ui::msgBox(QStringLiteral("Please enter a valid number"), excl, QStringLiteral("Check Number"));
+            cancel = true;
+            return;
+        }
+        setTextOf(field, c.text);
+    } else if (field == TextDate) {
+        const FieldCheck c = dateRule(typed);
+        setTextOf(field, c.text);
+        if (!c.ok) {
+            // The row keeps its date key until a date is entered.
+            ui::msgBox(QStringLiteral("Please enter a valid date."), excl, QStringLiteral("Date"));
+            cancel = true;
+            return;
+        }
+        if (registerOpen()) {
+            frmBankRegister& reg = bankRegister();
+            reg.setCurrentField(QStringLiteral("DateSort"), dateSortOf(c.text));
+            reg.ADODB_ErrorSave();
+        }
+    } else if (field == ComboChartofAccounts) {
+        QString t = typed;
+        app::FilterText(t);
+        t = t.left(72);
+        if (!occursIn(ValidAccounts, t)) {
+            ui::msgBox(QStringLiteral("Please select a valid Account Description"), excl,
+                       QStringLiteral("Chart of Accounts"));
+            ComboChartofAccounts->setText(accountOnEntry_);
+            cancel = true;
+            return;
+        }
+        ComboChartofAccounts->setText(t);
+    } else if (field == TextAmount) {
+        const FieldCheck c = amountRule(typed);
+        setTextOf(field, c.text);
+        if (!c.ok) {
+            ui::msgBox(QStringLiteral("Please enter a valid currency amount"), excl, QStringLiteral("Currency"));
+            cancel = true;
+            return;
+        }
+        if (c.text != QLatin1String(" ") && registerOpen()) {
+            frmBankRegister& reg = bankRegister();
+            reg.setCurrentField(QStringLiteral("AmountSort"), amountSortText(us::ccur(c.text).value_or(Money{})));
+            reg.setCurrentField(QStringLiteral("Deposit"), QStringLiteral(" "));
+            reg.RecalcBalance = true;
+        }
+    } else {
+        QString t = typed;
+        app::FilterText(t);
+        setTextOf(field, t);
+    }
+}
+
+void frmBankPayment::DTPicker1_Change()
+{
+    const std::optional<QDate> d = DTPicker1->value();
+    if (!d || !registerOpen())
+        return;
+    TextDate->setText(us::displayDate(*d));
+    frmBankRegister& reg = bankRegister();
+    reg.setCurrentField(QStringLiteral("DateSort"), us::dateSort(*d));
+    reg.ADODB_ErrorSave();
+}
+
+void frmBankPayment::ComboNumberTrans_Click()
+{
+    if (!registerOpen())
+        return;
+    frmBankRegister& reg = bankRegister();
+    if (isVisible())
+        reg.EditsPending = true;
+    if (ComboNumberTrans->text() != QLatin1String("Next Check #"))
+        return;
+    try {
+        const qint64 next = nextCheckNumber(reg.connection(), reg.ComboAccount->text());
+        ComboNumberTrans->setText(QString::number(next));
+    } catch (const data::DataError&) {
+        reg.showLockedMessage();
+    }
+}
+
+void frmBankPayment::ComboPayee_Click()
+{
+    if (isVisible() && registerOpen())
+        bankRegister().EditsPending = true;
+    const QString key = QStringLiteral("Payee|") + ComboPayee->text();
+    for (int i = 1; i <= app::DefaultArrayCount && i < app::DefaultArray.size(); ++i) {
+        const QString row = app::DefaultArray.at(i);
+        if (!row.contains(key))
+            continue;
+        const QStringList parts = row.split(u'|');
+        ui::TextBox* boxes[] = {TextAddress1, TextAddress2, TextCity, TextStateProvince, TextPostalCode};
+        for (int k = 0; k < 5; ++k)
+            if (parts.size() > k + 3)
+                boxes[k]->setText(parts.at(k + 2));
+        break;
+    }
+}
+
+void frmBankPayment::ComboChartofAccounts_Click()
+{
+    if (!registerOpen())
+        return;
+    frmBankRegister& reg = bankRegister();
+    if (isVisible())
+        reg.EditsPending = true;
+    const QString t = ComboChartofAccounts->text().trimmed();
+    if (ComboChartofAccounts->text().isEmpty())
+        ComboChartofAccounts->setText(QStringLiteral(" "));
+    if (!t.isEmpty() && occursIn(ValidAccounts, t)) {
+        reg.ADODB_ErrorSave();
+        if (isVisible())
+            reg.EditsPending = true;
+    } else {
+        ui::msgBox(QStringLiteral("Please select a valid Account Description"), ui::vbOKOnly + ui::vbExclamation,
+                   QStringLiteral("Chart of Accounts"));
+    }
+}
+
+void frmBankPayment::CommandInvoices_Click()
+{
+    if (ListInvoices->isVisible()) {
+        ListInvoices->hide();
+        return;
+    }
+    ListInvoices->show();
+    ListInvoices->setFocus();
+    ListInvoices->clear();
+    ListInvoices->addItem(vendorInvoiceHeaderLine());
+    if (!registerOpen())
+        return;
+    frmBankRegister& reg = bankRegister();
+    try {
+        for (const VendorInvoiceChoice& v :
+             vendorInvoicesOf(reg.connection(), ComboPayee->text(), us::today().addDays(-90))) {
+            ListInvoices->addItem(vendorInvoiceLine(v.dateCreated, v.invoice, v.totalAmnt, v.totalDue));
+            reg.EditsPending = true;
+        }
+    } catch (const data::DataError&) {
+        reg.showLockedMessage();
+    }
+}
+
+void frmBankPayment::ListInvoices_Click()
+{
+    const int index = ListInvoices->listIndex();
+    if (index < 0)
+        return;
+    if (index == 0) {
+        ui::msgBox(QStringLiteral("Please Select a Vendor Invoice"), ui::vbOKOnly + ui::vbExclamation,
+                   QStringLiteral("Vendor Invoices"));
+        return;
+    }
+    TextVendorInvoice->setText(secondWord(ListInvoices->list(index)));
+    ListInvoices->hide();
+    if (isVisible() && registerOpen())
+        bankRegister().EditsPending = true;
+}
+
+void frmBankPayment::CommandEnterSave_Click()
+{
+    if (!registerOpen())
+        return;
+    frmBankRegister& reg = bankRegister();
+    // A new payee typed with a new amount is still offered, though the
+    // balance refresh clears the flag.
+    const bool payeeChanged = reg.PayeeChanged;
+    reg.SaveFormData();
+    if (reg.EditsPending)
+        return; // the save failed: the editor stays, with everything typed
+    reg.CalculateBalance();
+    reg.CalculateTotalDue();
+    reg.PayeeChanged = payeeChanged;
+    reg.CheckPayee();
+    hide();
+}
+
+void frmBankPayment::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
+{
+    if (mode != ui::UnloadMode::ControlMenu && mode != ui::UnloadMode::MdiForm)
+        return;
+    if (registerOpen() && bankRegister().EditsPending) {
+        ui::msgBox(QStringLiteral("Form_QueryUnload"), ui::vbOKOnly);
+        cancel = true;
+    }
+}
+
+// =====================================================================================
+// Deposit editor
+// =====================================================================================
+
+namespace {
+
+struct ItemColumn {
+    const char* field;
+    const char* caption;
+    int width;
+    int limit;
+};
+
+const ItemColumn ItemColumns[] = {
+    {"DocRef", "Doc Ref", 1000, 24},        {"Payee", "Payee", 1200, 72},
+    {"Account", "Account", 1000, 72},       {"PaymentMethod", "Pay Method", 1000, 24},
+    {"AuthorNumber", "Number", 1000, 24},   {"Amount", "Amount", 1000, 16},
+};
+
+} // namespace
+
+frmBankDeposit::frmBankDeposit(QWidget* parent)
+    : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("frmBankDeposit"));
+    setCaption(QStringLiteral("Bank Deposit"));
+    setTopLevel(true);
+    Adodc1 = new data::Recordset(this);
+    Adodc1->setObjectName(QStringLiteral("Adodc1"));
+
+    TextDate = new ui::TextBox(QStringLiteral("TextDate"), this);
+    TextDate->setToolTip(QStringLiteral("Date of Invoice"));
+    TextDate->setMaxLength(24);
+    DTPicker1 = new ui::DatePicker(QStringLiteral("DTPicker1"), this);
+    TextAmount = new ui::TextBox(QStringLiteral("TextAmount"), this);
+    TextAmount->setAlignment(Qt::AlignRight);
+    TextAmount->setMaxLength(16);
+    TextAmount->QLineEdit::setReadOnly(true);
+    TextNotes = new ui::TextBox(QStringLiteral("TextNotes"), this);
+    TextNotes->setMaxLength(72);
+    DataGrid1 = new ui::DataGrid(QStringLiteral("DataGrid1"), this);
+    DataGrid1->setRecordset(Adodc1);
+    ComboPayee = new ui::ComboBox(QStringLiteral("ComboPayee"), ui::ComboBox::DropdownCombo, DataGrid1);
+    ComboChartofAccountsItems =
+        new ui::ComboBox(QStringLiteral("ComboChartofAccountsItems"), ui::ComboBox::DropdownCombo, DataGrid1);
+    ComboPaymentMethod = new ui::ComboBox(QStringLiteral("ComboPaymentMethod"), ui::ComboBox::DropdownCombo, DataGrid1);
+    CommandNew = new ui::CommandButton(QStringLiteral("CommandNew"), QStringLiteral("New Item"), this);
+    CommandNew->setToolTipText(QStringLiteral(" Create New Deposit Item"));
+    CommandDelete = new ui::CommandButton(QStringLiteral("CommandDelete"), QStringLiteral("Delete Item"), this);
+    CommandDelete->setToolTipText(QStringLiteral(" Delete Deposit Item"));
+    CommandUndeposited =
+        new ui::CommandButton(QStringLiteral("CommandUndeposited"), QStringLiteral("Undeposited Funds"), this);
+    CommandUndeposited->setToolTipText(QStringLiteral(" Payments (Undeposited Funds) to Deposit"));
+    CommandEnterSave =
+        new ui::CommandButton(QStringLiteral("CommandEnterSave"), QStringLiteral("Save Edits && Exit"), this);
+    LabelDepositItems = new ui::Label(QStringLiteral("LabelDepositItems"), QStringLiteral(" Deposit Items"), this);
+
+    auto* head = new QHBoxLayout;
+    head->addWidget(new ui::Label(QStringLiteral("LabelDate"), QStringLiteral("Date"), this));
+    head->addWidget(TextDate);
+    head->addWidget(DTPicker1);
+    head->addWidget(new ui::Label(QStringLiteral("LabelTotal"), QStringLiteral("&Total"), this));
+    head->addWidget(TextAmount);
+    auto* note = new QHBoxLayout;
+    note->addWidget(new ui::Label(QStringLiteral("LabelNote"), QStringLiteral("Note"), this));
+    note->addWidget(TextNotes, 1);
+    auto* buttons = new QHBoxLayout;
+    for (ui::CommandButton* b : {CommandNew, CommandDelete, CommandUndeposited, CommandEnterSave})
+        buttons->addWidget(b);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(head);
+    layout->addLayout(note);
+    layout->addWidget(LabelDepositItems);
+    layout->addWidget(DataGrid1, 1);
+    layout->addLayout(buttons);
+    setClientSizeTwips(7800, 4800);
+    hidePickLists();
+
+    connect(TextDate, &ui::TextBox::GotFocus, this, [this] {
+        enableEdit();
+        TextDate->selectAllText();
+        hidePickLists();
+    });
+    connect(TextDate, &ui::TextBox::Change, this, [this] {
+        if (isVisible() && registerOpen() && !bankRegister().isBinding())
+            bankRegister().EditsPending = true;
+        if (!registerOpen() || !bankRegister().isBinding())
+            ItemsChanged = true;
+        if (us::isDate(TextDate->text())) {
+            QString longForm = TextDate->text();
+            app::FilterDateLong(longForm);
+            TextDate->setToolTip(longForm);
+            DTPicker1->setToolTip(longForm);
+        }
+    });
+    connect(TextDate, &ui::TextBox::Validate, this, &frmBankDeposit::TextDate_Validate);
+    connect(TextDate, &ui::TextBox::LostFocus, this, [] { disableEdit(); });
+    connect(DTPicker1, &ui::DatePicker::GotFocus, this, [this] {
+        if (const auto d = us::parseDate(TextDate->text()))
+            DTPicker1->setValue(*d);
+        hidePickLists();
+    });
+    connect(DTPicker1, &ui::DatePicker::Change, this, &frmBankDeposit::DTPicker1_Change);
+    connect(TextNotes, &ui::TextBox::GotFocus, this, [this] {
+        enableEdit();
+        TextNotes->selectAllText();
+        hidePickLists();
+    });
+    connect(TextNotes, &ui::TextBox::Change, this, [this] {
+        if (isVisible() && registerOpen() && !bankRegister().isBinding())
+            bankRegister().EditsPending = true;
+    });
+    connect(TextNotes, &ui::TextBox::Validate, this, [this](bool&) {
+        disableEdit();
+        if (TextNotes->text() == QLatin1String(" "))
+            return;
+        QString t = TextNotes->text();
+        app::FilterText(t);
+        TextNotes->setText(t);
+    });
+    connect(TextNotes, &ui::TextBox::LostFocus, this, [] { disableEdit(); });
+    connect(TextAmount, &ui::TextBox::Change, this, [this] {
+        if (isVisible() && registerOpen() && !bankRegister().isBinding()) {
+            bankRegister().RecalcBalance = true;
+            bankRegister().EditsPending = true;
+        }
+    });
+
+    // Item grid
+    connect(DataGrid1, &ui::DataGrid::GotFocus, this, [this] {
+        hidePickLists();
+        enableEdit();
+    });
+    connect(DataGrid1, &ui::DataGrid::LostFocus, this, [this] {
+        disableEdit();
+        CalculateDepositTotal();
+        SaveFormData();
+    });
+    connect(DataGrid1, &ui::DataGrid::Change, this, [this] {
+        ItemsChanged = true;
+        const QString field = Adodc1->fieldName(DataGrid1->col());
+        for (const ItemColumn& c : ItemColumns) {
+            if (field != QLatin1String(c.field))
+                continue;
+            if (QLineEdit* e = DataGrid1->editor(); e && e->text().size() > c.limit) {
+                e->setText(e->text().left(c.limit));
+                e->setCursorPosition(c.limit);
+            }
+        }
+    });
+    connect(DataGrid1, &ui::DataGrid::AfterColUpdate, this, &frmBankDeposit::gridCellEdited);
+    connect(DataGrid1, &ui::DataGrid::RowColChange, this, [this](int, int) { gridRowColChange(); });
+
+    for (ui::ComboBox* list : {ComboPayee, ComboPaymentMethod}) {
+        const QString caption = list == ComboPayee ? QStringLiteral("Payee") : QStringLiteral("PaymentMethod");
+        const int limit = list == ComboPayee ? 72 : 24;
+        connect(list, &ui::ComboBox::GotFocus, this, [] { enableEdit(); });
+        connect(list, &ui::ComboBox::LostFocus, this, [] { disableEdit(); });
+        connect(list, &ui::ComboBox::Change, this, [this] { ItemsChanged = true; });
+        connect(list, &ui::ComboBox::Click, this, [this, list, caption] { pickListPicked(list, caption); });
+        connect(list, &ui::ComboBox::Validate, this,
+                [this, list, caption, limit](bool&) { pickListValidate(list, caption, limit); });
+    }
+    connect(ComboChartofAccountsItems, &ui::ComboBox::Click, this, &frmBankDeposit::accountPicked);
+    connect(ComboChartofAccountsItems, &ui::ComboBox::Validate, this, &frmBankDeposit::accountValidate);
+    connect(LabelDepositItems, &ui::Label::Click, this, &frmBankDeposit::hidePickLists);
+    connect(CommandNew, &ui::CommandButton::Click, this, &frmBankDeposit::CommandNew_Click);
+    connect(CommandDelete, &ui::CommandButton::Click, this, &frmBankDeposit::CommandDelete_Click);
+    connect(CommandUndeposited, &ui::CommandButton::Click, this, &frmBankDeposit::CommandUndeposited_Click);
+    connect(CommandEnterSave, &ui::CommandButton::Click, this, &frmBankDeposit::CommandEnterSave_Click);
+}
+
+frmBankDeposit::~frmBankDeposit() = default;
+
+void frmBankDeposit::Form_Load()
+{
+    disableEdit();
+    ui::WaitCursor wait;
+    ComboChartofAccountsItems->clear();
+    ComboChartofAccountsItems->setText(QStringLiteral("Chart of Accounts"));
+    AccountList.clear();
+    for (int i = 1; i <= app::DefaultArrayCount && i < app::DefaultArray.size(); ++i) {
+        const app::DefaultRowParts parts = app::splitDefaultRow(app::DefaultArray.at(i));
+        if (parts.rest.isEmpty())
+            continue;
+        if (parts.tag == QLatin1String("CustomerName|")) {
+            ComboPayee->addItem(parts.rest.section(u'|', 0, 0));
+        } else if (parts.tag == QLatin1String("PaymentMethod|")) {
+            ComboPaymentMethod->addItem(parts.rest);
+        } else if (parts.tag == QLatin1String("ChrtAccnts|")) {
+            const QString entry = parts.rest.section(u'|', 0, 0);
+            ComboChartofAccountsItems->addItem(entry);
+            AccountList += QStringLiteral(" ") + entry + QStringLiteral("|");
+        }
+    }
+    if (registerOpen())
+        bankRegister().EditsPending = false;
+}
+
+QString frmBankDeposit::depositNumber() const
+{
+    return registerOpen() ? bankRegister().currentField(QStringLiteral("strNumber")) : QString();
+}
+
+void frmBankDeposit::hidePickLists()
+{
+    ComboPayee->hide();
+    ComboChartofAccountsItems->hide();
+    ComboPaymentMethod->hide();
+}
+
+void frmBankDeposit::LockItems()
+{
+    locked_ = true;
+    DataGrid1->setAllowUpdate(false);
+    for (QWidget* w : std::initializer_list<QWidget*>{DataGrid1, TextNotes, TextAmount})
+        ui::setBackColor(w, ui::SysColor::ThreeDLight);
+    TextNotes->QLineEdit::setReadOnly(true);
+}
+
+void frmBankDeposit::UnlockItems()
+{
+    locked_ = false;
+    DataGrid1->setAllowUpdate(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{DataGrid1, TextNotes, TextAmount})
+        ui::setBackColor(w, ui::SysColor::Window);
+    TextNotes->QLineEdit::setReadOnly(false);
+}
+
+void frmBankDeposit::ADODB1_Connect()
+{
+    if (!registerOpen())
+        return;
+    frmBankRegister& reg = bankRegister();
+    reg.EditsPending = false;
+    ItemsChanged = false;
+    try {
+        Adodc1->open(reg.connection(), QStringLiteral("SELECT * FROM BankDeposits WHERE BankTrans = ?"),
+                     {depositNumber()});
+    } catch (const data::DataError&) {
+        reg.showLockedMessage();
+        return;
+    }
+    ui::RecordsetModel* model = DataGrid1->gridModel();
+    for (int c = 0; c < Adodc1->fieldCount(); ++c)
+        model->setColumnHidden(c, true);
+    for (const ItemColumn& col : ItemColumns) {
+        const int c = Adodc1->fieldIndex(QLatin1String(col.field));
+        model->setColumnHidden(c, false);
+        model->setColumnCaption(c, QLatin1String(col.caption));
+        model->setColumnWidthTwips(c, col.width);
+        if (QLatin1String(col.field) == QLatin1String("Amount"))
+            model->setColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
+    }
+    if (Adodc1->recordCount() == 0)
+        LockItems();
+    else
+        UnlockItems();
+    ItemsChanged = false;
+    reg.EditsPending = false;
+    if (Adodc1->recordCount() > 0) {
+        Money sum;
+        const int amount = Adodc1->fieldIndex(QStringLiteral("Amount"));
+        for (int r = 0; r < Adodc1->recordCount(); ++r)
+            if (const auto m = us::ccur(Adodc1->valueAt(r, amount).toString()))
+                sum += *m;
+        const Money shown = us::ccur(TextAmount->text()).value_or(Money{});
+        if (sum != shown) {
+            TextAmount->setText(sum.toMoneyText());
+            reg.EditsPending = true;
+        }
+    }
+}
+
+bool frmBankDeposit::ADODB1_ErrorSave()
+{
+    if (!Adodc1->isOpen() || !Adodc1->hasPendingChanges())
+        return true;
+    try {
+        data::Transaction tx(bankRegister().connection());
+        Adodc1->updateBatch();
+        tx.commit();
+        return true;
+    } catch (const data::DataError&) {
+        // The items stay pending (nothing typed is lost) and locked.
+        ui::msgBox(QStringLiteral("Form edit commands are locked\r\nby another user workstation."),
+                   ui::vbOKOnly + ui::vbInformation, QStringLiteral("Data Edit/Save"));
+        LockItems();
+        return false;
+    }
+}
+
+void frmBankDeposit::gridCellEdited(int column)
+{
+    const QString field = Adodc1->fieldName(column);
+    const int row = Adodc1->currentRow();
+    if (row < 0)
+        return;
+    QString text = Adodc1->valueAt(row, column).toString();
+    if (field == QLatin1String("Amount")) {
+        app::FilterText(text);
+        if (const auto m = us::ccur(text))
+            text = (*m < Money{} ? -*m : *m).toMoneyText();
+    } else if (field == QLatin1String("DocRef") || field == QLatin1String("Payee") || field == QLatin1String("Account")
+               || field == QLatin1String("PaymentMethod") || field == QLatin1String("AuthorNumber")) {
+        app::FilterText(text);
+    } else {
+        return;
+    }
+    if (Adodc1->valueAt(row, column).toString() != text)
+        Adodc1->setValueAt(row, column, text);
+    CalculateDepositTotal();
+}
+
+void frmBankDeposit::gridRowColChange()
+{
+    hidePickLists();
+    const int row = DataGrid1->row();
+    const QString field = Adodc1->isOpen() ? Adodc1->fieldName(DataGrid1->col()) : QString();
+    if (row >= 0) {
+        const int docRef = Adodc1->fieldIndex(QStringLiteral("DocRef"));
+        const int payee = Adodc1->fieldIndex(QStringLiteral("Payee"));
+        const int account = Adodc1->fieldIndex(QStringLiteral("Account"));
+        const int method = Adodc1->fieldIndex(QStringLiteral("PaymentMethod"));
+        auto place = [&](ui::ComboBox* list, int leftColumn, QList<int> widthColumns) {
+            int width = 0;
+            for (int c : widthColumns)
+                width += DataGrid1->gridModel()->columnWidthTwips(c);
+            const int top = DataGrid1->y() + ui::twipsToPixels(DataGrid1->rowTopTwips(row));
+            const int left = DataGrid1->x() + ui::twipsToPixels(130 + DataGrid1->columnLeftTwips(leftColumn));
+            list->setParent(this);
+            list->setGeometry(left, top, ui::twipsToPixels(width), list->sizeHint().height());
+            list->setText(Adodc1->valueAt(row, DataGrid1->col()).toString());
+            list->show();
+            list->raise();
+        };
+        if (field == QLatin1String("Payee"))
+            place(ComboPayee, docRef, {docRef, payee});
+        else if (field == QLatin1String("Account"))
+            place(ComboChartofAccountsItems, docRef, {docRef, payee, account});
+        else if (field == QLatin1String("PaymentMethod"))
+            place(ComboPaymentMethod, account, {account, method});
+    }
+    CalculateDepositTotal();
+}
+
+void frmBankDeposit::pickListPicked(ui::ComboBox* list, const QString& field)
+{
+    ItemsChanged = true;
+    const int row = Adodc1->currentRow();
+    if (row >= 0)
+        Adodc1->setValueAt(row, Adodc1->fieldIndex(field), list->text());
+    list->hide();
+    DataGrid1->setFocus();
+}
+
+void frmBankDeposit::pickListValidate(ui::ComboBox* list, const QString& field, int limit)
+{
+    if (list->text() == QLatin1String(" "))
+        return;
+    QString t = list->text();
+    app::FilterText(t);
+    t = t.left(limit);
+    list->setText(t);
+    const int row = Adodc1->currentRow();
+    if (row >= 0)
+        Adodc1->setValueAt(row, Adodc1->fieldIndex(field), t);
+}
+
+void frmBankDeposit::accountPicked()
+{
+    const QString t = ComboChartofAccountsItems->text().trimmed();
+    if (!occursIn(AccountList, t)) {
+        ui::msgBox(QStringLiteral("Please select a valid Account Description"), ui::vbOKOnly + ui::vbExclamation,
+                   QStringLiteral("Chart of Accounts"));
+        return;
+    }
+    ADODB1_ErrorSave();
+    ItemsChanged = true;
+}
+
+void frmBankDeposit::accountValidate(bool& cancel)
+{
+    if (ComboChartofAccountsItems->text() == QLatin1String(" ") || !ItemsChanged)
+        return;
+    QString t = ComboChartofAccountsItems->text();
+    app::FilterText(t);
+    t = t.left(72);
+    ComboChartofAccountsItems->setText(t);
+    if (!occursIn(AccountList, t)) {
+        ui::msgBox(QStringLiteral("Please select a valid Account Description"), ui::vbOKOnly + ui::vbExclamation,
+                   QStringLiteral("Chart of Accounts"));
+        cancel = true;
+        return;
+    }
+    const int row = Adodc1->currentRow();
+    if (row >= 0)
+        Adodc1->setValueAt(row, Adodc1->fieldIndex(QStringLiteral("Account")), t);
+    ADODB1_ErrorSave();
+}
+
+void frmBankDeposit::writeItemDates(const QString& dateText)
+{
+    QString shown = dateText;
+    app::FilterDate(shown);
+    const QString sort = dateSortOf(dateText);
+    frmBankRegister& reg = bankRegister();
+    data::Connection& conn = reg.connection();
+    data::Transaction tx(conn);
+    conn.execute(QStringLiteral("UPDATE BankDeposits SET DateSort = ?, DateTrans = ? WHERE BankTrans = ?"),
+                 {sort, shown, depositNumber()});
+    tx.commit();
+}
+
+void frmBankDeposit::TextDate_Validate(bool& cancel)
+{
+    if (TextDate->text() == QLatin1String(" ") || !registerOpen())
+        return;
+    frmBankRegister& reg = bankRegister();
+    QString value = TextDate->text();
+    app::FilterText(value);
+    if (value != QLatin1String(" ")) {
+        if (us::isDate(value)) {
+            // Pending item edits go first, so the re-read loses nothing.
+            ADODB1_ErrorSave();
+            try {
+                writeItemDates(value);
+            } catch (const data::DataError&) {
+                reg.showLockedMessage();
+            }
+            ADODB1_Connect();
+            app::FilterDate(value);
+            TextDate->setText(value);
+        } else {
+            ui::msgBox(QStringLiteral("Please enter a valid date."), ui::vbOKOnly + ui::vbExclamation,
+                       QStringLiteral("Date"));
+            cancel = true;
+            TextDate->setText(value);
+            return;
+        }
+    } else {
+        TextDate->setText(value);
+    }
+    reg.setCurrentField(QStringLiteral("DateSort"), dateSortOf(TextDate->text()));
+    reg.ADODB_ErrorSave();
+}
+
+void frmBankDeposit::DTPicker1_Change()
+{
+    const std::optional<QDate> d = DTPicker1->value();
+    if (!d || !registerOpen())
+        return;
+    frmBankRegister& reg = bankRegister();
+    TextDate->setText(us::displayDate(*d));
+    reg.setCurrentField(QStringLiteral("DateSort"), us::dateSort(*d));
+    reg.ADODB_ErrorSave();
+    try {
+        writeItemDates(TextDate->text());
+    } catch (const data::DataError&) {
+        reg.showLockedMessage();
+    }
+}
+
+void frmBankDeposit::CalculateDepositTotal()
+{
+    if (!registerOpen())
+        return;
+    frmBankRegister& reg = bankRegister();
+    const QString number = depositNumber();
+    if (number.isEmpty())
+        return;
+    Money computed;
+    try {
+        computed = storedDepositTotal(reg.connection(), number);
+    } catch (const data::DataError&) {
+        return;
+    }
+    const Money shown = us::ccur(TextAmount->text()).value_or(Money{});
+    if (computed == shown)
+        return;
+    TextAmount->setText(computed.toMoneyText());
+    reg.setCurrentField(QStringLiteral("Deposit"), computed.toMoneyText());
+    reg.setCurrentField(QStringLiteral("AmountSort"), amountSortText(computed));
+    reg.setCurrentField(QStringLiteral("Payment"), QStringLiteral(" "));
+    reg.EditsPending = true;
+}
+
+void frmBankDeposit::SaveFormData()
+{
+    if (!ItemsChanged)
+        return;
+    ItemsChanged = false;
+    const int row = Adodc1->isOpen() ? Adodc1->currentRow() : -1;
+    if (row >= 0) {
+        for (const ItemColumn& c : ItemColumns) {
+            const int col = Adodc1->fieldIndex(QLatin1String(c.field));
+            QString text = Adodc1->valueAt(row, col).toString();
+            if (text == QLatin1String(" "))
+                continue;
+            app::FilterText(text);
+            if (QLatin1String(c.field) == QLatin1String("Amount")) {
+                if (const auto m = us::ccur(text))
+                    text = (*m < Money{} ? -*m : *m).toMoneyText();
+            }
+            if (Adodc1->valueAt(row, col).toString() != text)
+                Adodc1->setValueAt(row, col, text);
+        }
+    }
+    ADODB1_ErrorSave();
+}
+
+void frmBankDeposit::EnterData()
+{
+    if (!registerOpen())
+        return;
+    frmBankRegister& reg = bankRegister();
+    SaveFormData();
+    CalculateDepositTotal();
+    reg.SaveFormData();
+    reg.CalculateBalance();
+}
+
+int frmBankDeposit::depositReceipts(const QStringList& receipts)
+{
+    if (!registerOpen())
+        return 0;
+    frmBankRegister& reg = bankRegister();
+    const QString number = depositNumber();
+    if (number.isEmpty())
+        return 0;
+    if (!Adodc1->isOpen())
+        ADODB1_Connect();
+    // Edits of the user's go first, on their own, so a failure below can
+    // drop just the receipts' items.
+    if (!ADODB1_ErrorSave())
+        return 0;
+    int added = 0;
+    frmBankRegister::WriteResult result;
+    data::Connection& conn = reg.connection();
+    try {
+        data::Transaction tx(conn);
+        qint64 next = nextDepositItemNumber(conn, number).toLongLong();
+        const QString account = reg.currentField(QStringLiteral("BankAccount"));
+        const QString dateSort = reg.currentField(QStringLiteral("DateSort"));
+        const QString dateTrans = reg.currentField(QStringLiteral("DateTrans"));
+        for (const QString& receipt : receipts) {
+            const std::optional<UndepositedReceipt> r = takeUndepositedReceipt(conn, receipt);
+            if (!r)
+                continue;
+            Adodc1->addNew();
+            Adodc1->setField(QStringLiteral("BankTrans"), number);
+            Adodc1->setField(QStringLiteral("strNumber"), QString::number(next).rightJustified(4, u'0'));
+            Adodc1->setField(QStringLiteral("BankAccount"), account);
+            Adodc1->setField(QStringLiteral("DateSort"), dateSort);
+            Adodc1->setField(QStringLiteral("DateTrans"), dateTrans);
+            Adodc1->setField(QStringLiteral("DocRef"), r->receipt);
+            Adodc1->setField(QStringLiteral("Payee"), r->customerName);
+            Adodc1->setField(QStringLiteral("Account"), QStringLiteral("103 Undeposited Funds"));
+            Adodc1->setField(QStringLiteral("PaymentMethod"), r->paymentMethod);
+            Adodc1->setField(QStringLiteral("AuthorNumber"), r->authorNumber);
+            Adodc1->setField(QStringLiteral("Amount"), r->totalAmnt);
+            Adodc1->update();
+            ++next;
+            ++added;
+        }
+        Adodc1->updateBatch();
+        const Money total = storedDepositTotal(conn, number);
+        TextAmount->setText(total.toMoneyText());
+        reg.setCurrentField(QStringLiteral("Deposit"), total.toMoneyText());
+        reg.setCurrentField(QStringLiteral("AmountSort"), amountSortText(total));
+        reg.setCurrentField(QStringLiteral("Payment"), QStringLiteral(" "));
+        reg.EditsPending = true;
+        reg.RecalcBalance = true;
+        reg.copyEditorFields();
+        result = reg.writePending();
+        tx.commit();
+    } catch (const data::DataError&) {
+        Adodc1->cancelBatch();
+        ui::msgBox(QStringLiteral("Form edit commands are locked\r\nby another user workstation."),
+                   ui::vbOKOnly + ui::vbInformation, QStringLiteral("Data Edit/Save"));
+        LockItems();
+        reg.EditsPending = true;
+        return 0;
+    }
+    reg.afterWrite(result);
+    UnlockItems();
+    showForm();
+    return added;
+}
+
+void frmBankDeposit::CommandNew_Click()
+{
+    ui::WaitCursor wait;
+    hidePickLists();
+    if (!registerOpen() || depositNumber().isEmpty())
+        return;
+    frmBankRegister& reg = bankRegister();
+    if (!Adodc1->isOpen())
+        ADODB1_Connect();
+    try {
+        const QString next = nextDepositItemNumber(reg.connection(), depositNumber());
+        Adodc1->addNew();
+        const QString blank = QStringLiteral(" ");
+        Adodc1->setField(QStringLiteral("BankTrans"), depositNumber());
+        Adodc1->setField(QStringLiteral("strNumber"), next);
+        Adodc1->setField(QStringLiteral("BankAccount"), reg.currentField(QStringLiteral("BankAccount")));
+        Adodc1->setField(QStringLiteral("DateSort"), reg.currentField(QStringLiteral("DateSort")));
+        Adodc1->setField(QStringLiteral("DateTrans"), reg.currentField(QStringLiteral("DateTrans")));
+        for (const char* f : {"DocRef", "Payee", "Account", "PaymentMethod", "AuthorNumber", "Amount"})
+            Adodc1->setField(QLatin1String(f), blank);
+        Adodc1->update();
+    } catch (const data::DataError&) {
+        reg.showLockedMessage();
+        return;
+    }
+    ADODB1_ErrorSave();
+}
+
+void frmBankDeposit::CommandDelete_Click()
+{
+    hidePickLists();
+    if (!Adodc1->isOpen() || Adodc1->recordCount() < 2 || Adodc1->currentRow() < 0)
+        return;
+    if (ui::msgBox(QStringLiteral("WARNING: Deposit Item will be Deleted.\r\nDo you want to Delete Deposit Item?"),
+                   ui::vbOKCancel + ui::vbExclamation, QStringLiteral("Delete Deposit Item"))
+        != ui::vbOK)
+        return;
+    ui::WaitCursor wait;
+    frmBankRegister& reg = bankRegister();
+    const QString docRef = Adodc1->field(QStringLiteral("DocRef"));
+    data::Connection& conn = reg.connection();
+    try {
+        // The item and its receipt's mark go together.
+        data::Transaction tx(conn);
+        Adodc1->deleteCurrent();
+        Adodc1->updateBatch();
+        if (!docRef.trimmed().isEmpty())
+            markReceiptUndeposited(conn, docRef);
+        tx.commit();
+    } catch (const data::DataError&) {
+        Adodc1->cancelBatch();
+        ui::msgBox(QStringLiteral("Form edit commands are locked\r\nby another user workstation."),
+                   ui::vbOKOnly + ui::vbInformation, QStringLiteral("Data Edit/Save"));
+        LockItems();
+        return;
+    }
+    CalculateDepositTotal();
+    ItemsChanged = true;
+    reg.RecalcBalance = true;
+}
+
+void frmBankDeposit::CommandUndeposited_Click()
+{
+    hidePickLists();
+    auto& window = ui::instance<frmBankUndeposited>();
+    if (registerOpen()) {
+        frmBankRegister& reg = bankRegister();
+        window.moveTwips(reg.leftTwips() + 160, reg.topTwips() + 840);
+    }
+    window.showForm();
+    window.GetUndepositedList();
+}
+
+void frmBankDeposit::CommandEnterSave_Click()
+{
+    EnterData();
+    if (registerOpen() && bankRegister().EditsPending)
+        return; // not saved: stay with everything typed
+    hide();
+    hidePickLists();
+}
+
+// =====================================================================================
+// Undeposited receipts
+// =====================================================================================
+
+frmBankUndeposited::frmBankUndeposited(QWidget* parent)
+    : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("frmBankUndeposited"));
+    setCaption(QStringLiteral("Payments (Undeposited Funds) to Deposit"));
+    ListUndeposited = new ui::ListBox(QStringLiteral("ListUndeposited"), true, this);
+    ListUndeposited->setFont(courier(8.25));
+    CommandDeposit =
+        new ui::CommandButton(QStringLiteral("CommandDeposit"), QStringLiteral("Save Edits/Deposit to Account"), this);
+    CommandCancel = new ui::CommandButton(QStringLiteral("CommandCancel"), QStringLiteral("Cancel && Exit"), this);
+    Label1 = new ui::Label(QStringLiteral("Label1"),
+                           QStringLiteral("Select Undeposited Receipts to Deposit. Then click &Deposit to enter  "),
+                           this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(CommandDeposit);
+    buttons->addWidget(CommandCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(ListUndeposited, 1);
+    layout->addLayout(buttons);
+    setClientSizeTwips(7800, 4200);
+    connect(CommandDeposit, &ui::CommandButton::Click, this, &frmBankUndeposited::CommandDeposit_Click);
+    connect(CommandCancel, &ui::CommandButton::Click, this, &frmBankUndeposited::CommandCancel_Click);
+}
+
+frmBankUndeposited::~frmBankUndeposited() = default;
+
+void frmBankUndeposited::Form_Load()
+{
+    disableEdit();
+}
+
+void frmBankUndeposited::GetUndepositedList()
+{
+    ListUndeposited->clear();
+    if (!registerOpen())
+        return;
+    try {
+        for (const UndepositedReceipt& r : undepositedReceipts(bankRegister().connection())) {
+            ListUndeposited->addItem(undepositedLine(r));
+            ListUndeposited->setItemData(ListUndeposited->listCount() - 1, r.receipt);
+        }
+    } catch (const data::DataError&) {
+        bankRegister().showLockedMessage();
+    }
+}
+
+void frmBankUndeposited::CommandDeposit_Click()
+{
+    if (ui::msgBox(QStringLiteral("Do you want to enter selected \r\nUndeposited Funds as Deposit Items?"),
+                   ui::vbOKCancel + ui::vbExclamation, QStringLiteral("Undeposited Funds"))
+        != ui::vbOK)
+        return;
+    DepositSelectedReceipts();
+}
+
+void frmBankUndeposited::DepositSelectedReceipts()
+{
+    ui::WaitCursor wait;
+    QStringList receipts;
+    for (int i = 0; i < ListUndeposited->listCount(); ++i) {
+        if (!ListUndeposited->isSelected(i))
+            continue;
+        const QVariant data = ListUndeposited->itemData(i);
+        receipts << (data.isValid() ? data.toString().trimmed() : receiptOfLine(ListUndeposited->list(i)));
+    }
+    auto& dep = ui::instance<frmBankDeposit>();
+    dep.depositReceipts(receipts);
+    unload();
+}
+
+void frmBankUndeposited::CommandCancel_Click()
+{
+    unload();
+}
+
+void frmBankUndeposited::Form_QueryUnload(bool&, ui::UnloadMode)
+{
+    if (registerOpen())
+        bankRegister().showForm();
+}
+
+// =====================================================================================
+// Transaction type chooser
+// =====================================================================================
+
+frmBankPayDep::frmBankPayDep(QWidget* parent)
+    : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("frmBankPayDep"));
+    setCaption(QStringLiteral("Transaction Type."));
+    setTopLevel(true);
+    Label1 = new ui::Label(QStringLiteral("Label1"), QStringLiteral("  Please select  Transaction Type"), this);
+    CommandPayment = new ui::CommandButton(QStringLiteral("CommandPayment"), QStringLiteral("&Payment"), this);
+    CommandDeposit = new ui::CommandButton(QStringLiteral("CommandDeposit"), QStringLiteral("&Deposit"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(CommandPayment);
+    buttons->addWidget(CommandDeposit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addLayout(buttons);
+    setClientSizeTwips(3600, 1200);
+    connect(CommandPayment, &ui::CommandButton::Click, this, &frmBankPayDep::CommandPayment_Click);
+    connect(CommandDeposit, &ui::CommandButton::Click, this, &frmBankPayDep::CommandDeposit_Click);
+}
+
+frmBankPayDep::~frmBankPayDep() = default;
+
+void frmBankPayDep::CommandPayment_Click()
+{
+    frmBankRegister& reg = bankRegister();
+    reg.placeEditor(ui::instance<frmBankPayment>(), false);
+    reg.setCurrentField(QStringLiteral("Type"), QStringLiteral("P"));
+    for (const char* f : {"Reconcile", "Deposit", "Balance"})
+        reg.setCurrentField(QLatin1String(f), QStringLiteral(" "));
+    unload();
+}
+
+void frmBankPayDep::CommandDeposit_Click()
+{
+    frmBankRegister& reg = bankRegister();
+    auto& dep = ui::instance<frmBankDeposit>();
+    reg.placeEditor(dep, false);
+    reg.setCurrentField(QStringLiteral("Type"), QStringLiteral("D"));
+    reg.setCurrentField(QStringLiteral("NumberTrans"), QStringLiteral(" "));
+    reg.setCurrentField(QStringLiteral("Payee"), QStringLiteral("Deposit"));
+    for (const char* f : {"Address1", "Address2", "City", "StateProvince", "PostalCode", "Account", "Reconcile",
+                          "Payment", "Balance"})
+        reg.setCurrentField(QLatin1String(f), QStringLiteral(" "));
+    dep.ADODB1_Connect();
+    unload();
+}
+
+} // namespace qm::banking

@@ -1,0 +1,1195 @@
+#include "payroll/frmpayroll.h"
+
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "app/defaultcache.h"
+#include "app/filters.h"
+#include "app/mdimain.h"
+#include "banking/bankrules.h"
+#include "database/schema.h"
+#include "masters/cardrules.h"
+#include "payroll/paycheckcalc.h"
+#include "payroll/paycheckrules.h"
+#include "payroll/paycheckstore.h"
+#include "payroll/paystub.h"
+#include "platform/datagrid.h"
+#include "platform/dialogs.h"
+#include "platform/usformat.h"
+#include "print/frmrtf.h"
+
+namespace qm::payroll {
+
+using data::DataError;
+using qm::ui::ComboBox;
+using qm::ui::TextBox;
+
+namespace {
+
+constexpr int kEmployeesTab = 0;
+constexpr int kListTab = 1;
+constexpr int kDetailsTab = 2;
+
+const QString kBlank = QStringLiteral(" ");
+const QString kNextCheck = QStringLiteral("Next Check #");
+const QString kEditsText = QStringLiteral("Changes will be saved to Bank Transactions.");
+const QString kEditsTitle = QStringLiteral("Paycheck Edits");
+const QString kLockedText = QStringLiteral("Form edit commands are locked\r\nby another user workstation.");
+const QString kLockedTitle = QStringLiteral("Database Locked");
+const QString kListStatement = QStringLiteral("SELECT * FROM Paychecks WHERE NOT (strNumber = '')");
+
+void editOn()
+{
+    app::MDIMain::instance().EnableEditControls();
+}
+
+void editOff()
+{
+    app::MDIMain::instance().DisableEditControls();
+}
+
+int paycheckWidth(const QString& column)
+{
+    return database::columnWidth(u"Paychecks", column);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Building the window
+
+frmPayroll::frmPayroll()
+{
+    Adodc1 = new data::Recordset(this);
+    buildWindow();
+    connectHandlers();
+}
+
+frmPayroll::~frmPayroll() = default;
+
+void frmPayroll::buildWindow()
+{
+    setObjectName(QStringLiteral("frmPayroll"));
+    setCaption(QStringLiteral("Payroll"));
+    setClientSizeTwips(10200, 7400);
+
+    auto* main = new QVBoxLayout(this);
+    TabStrip1 = new qm::ui::TabStrip(QStringLiteral("TabStrip1"), this);
+    TabStrip1->addTab(QStringLiteral("Select &Employee"));
+    TabStrip1->addTab(QStringLiteral("&Paychecks"));
+    TabStrip1->addTab(QStringLiteral("Paycheck &Details"));
+    main->addWidget(TabStrip1);
+
+    pages_ = new QStackedWidget(this);
+    pages_->addWidget(buildEmployeesPage());
+    pages_->addWidget(buildListPage());
+    pages_->addWidget(buildDetailsPage());
+    main->addWidget(pages_, 1);
+}
+
+QWidget* frmPayroll::buildEmployeesPage()
+{
+    FrameEmployees = new qm::ui::Frame(QStringLiteral("FrameEmployees"), QStringLiteral("Employees"), this);
+    auto* layout = new QVBoxLayout(FrameEmployees);
+    ListEmployees = new qm::ui::ListBox(QStringLiteral("ListEmployees"), false, FrameEmployees);
+    ListEmployees->setFont(QFont(QStringLiteral("Courier")));
+    Label30 = new qm::ui::Label(
+        QStringLiteral("Label30"),
+        QStringLiteral("Select an Employee and Click 'Create Paycheck' to View Paycheck Details."), FrameEmployees);
+    CommandCreate = new qm::ui::CommandButton(QStringLiteral("CommandCreate"), QString(), FrameEmployees);
+    CommandCreate->setPicture(style()->standardIcon(QStyle::SP_FileIcon));
+    CommandCreate->setToolTipText(QStringLiteral("Create Paycheck"));
+    layout->addWidget(ListEmployees, 1);
+    auto* bar = new QHBoxLayout();
+    bar->addWidget(Label30, 1);
+    bar->addWidget(CommandCreate);
+    layout->addLayout(bar);
+    return FrameEmployees;
+}
+
+QWidget* frmPayroll::buildListPage()
+{
+    FrameList = new qm::ui::Frame(QStringLiteral("FrameList"), QStringLiteral("Paychecks &List"), this);
+    auto* layout = new QVBoxLayout(FrameList);
+    DataGrid1 = new qm::ui::DataGrid(QStringLiteral("DataGrid1"), FrameList);
+    // The list chooses a paycheck; edits belong on the details page.
+    DataGrid1->setAllowUpdate(false);
+    DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DataGrid1->setRecordset(Adodc1);
+    layout->addWidget(DataGrid1, 1);
+
+    auto* bar = new QHBoxLayout();
+    auto button = [this, bar](const char* name, const char* tip, QStyle::StandardPixmap pixmap) {
+        auto* b = new qm::ui::CommandButton(QLatin1String(name), QString(), FrameList);
+        b->setPicture(style()->standardIcon(pixmap));
+        b->setToolTipText(QLatin1String(tip));
+        bar->addWidget(b);
+        return b;
+    };
+    CommandFirst = button("CommandFirst", "Move First", QStyle::SP_MediaSkipBackward);
+    CommandPrev = button("CommandPrev", "Move Previous", QStyle::SP_MediaSeekBackward);
+    CommandNext = button("CommandNext", "Move Next", QStyle::SP_MediaSeekForward);
+    CommandLast = button("CommandLast", "Move Last", QStyle::SP_MediaSkipForward);
+    LabelRecordCount = new qm::ui::Label(QStringLiteral("LabelRecordCount"), QString(), FrameList);
+    LabelRecordCount->setMinimumWidth(qm::ui::twipsToPixels(1200));
+    bar->addWidget(LabelRecordCount);
+    bar->addStretch(1);
+    LabelstrNumber = new qm::ui::Label(QStringLiteral("LabelstrNumber"), QString(), FrameList);
+    LabelstrNumber->hide();
+    layout->addLayout(bar);
+    return FrameList;
+}
+
+QWidget* frmPayroll::buildDetailsPage()
+{
+    FrameDetails = new qm::ui::Frame(QStringLiteral("FrameDetails"), QStringLiteral("Paycheck Details"), this);
+    QWidget* page = FrameDetails;
+    auto* layout = new QVBoxLayout(page);
+
+    auto label = [page](const QString& caption) {
+        return new qm::ui::Label(QString(), caption, page);
+    };
+    auto text = [page](const char* name, int width) {
+        auto* box = new TextBox(QLatin1String(name), page);
+        box->setMaxLength(width);
+        return box;
+    };
+    auto amount = [page](const char* name, int width) {
+        auto* box = new TextBox(QLatin1String(name), page);
+        box->setMaxLength(width);
+        box->setAlignment(Qt::AlignRight);
+        box->setFixedWidth(qm::ui::twipsToPixels(1100));
+        return box;
+    };
+    auto calendarButton = [this, page](const char* name) {
+        auto* b = new qm::ui::CommandButton(QLatin1String(name), QString(), page);
+        b->setPicture(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+        b->setToolTipText(QStringLiteral("Calendar"));
+        return b;
+    };
+
+    // Header, left: bank account, pay-to address, notes.
+    auto* header = new QGridLayout();
+    ComboBankAccount = new ComboBox(QStringLiteral("ComboBankAccount"), ComboBox::DropdownCombo, page);
+    ComboBankAccount->lineEdit()->setMaxLength(kBankAccountWidth);
+    ComboBankAccount->setToolTip(QStringLiteral("Select Cash Related Account"));
+    TextEmployee = text("TextEmployee", paycheckWidth(QStringLiteral("Employee")));
+    TextAddress1 = text("TextAddress1", paycheckWidth(QStringLiteral("Address1")));
+    TextAddress2 = text("TextAddress2", paycheckWidth(QStringLiteral("Address2")));
+    TextCity = text("TextCity", paycheckWidth(QStringLiteral("City")));
+    TextStateProvince = text("TextStateProvince", paycheckWidth(QStringLiteral("StateProvince")));
+    TextPostalCode = text("TextPostalCode", paycheckWidth(QStringLiteral("PostalCode")));
+    TextNotes = text("TextNotes", paycheckWidth(QStringLiteral("Notes")));
+    // Dates take any typed form; they are stored as MM/DD/YY.
+    TextDateFrom = text("TextDateFrom", 0);
+    TextDateTo = text("TextDateTo", 0);
+    TextDatePaycheck = text("TextDatePaycheck", 0);
+    CommandDateFrom = calendarButton("CommandDateFrom");
+    CommandDateTo = calendarButton("CommandDateTo");
+    CommandDatePaycheck = calendarButton("CommandDatePaycheck");
+    ComboNumberTrans = new ComboBox(QStringLiteral("ComboNumberTrans"), ComboBox::DropdownCombo, page);
+    ComboNumberTrans->lineEdit()->setMaxLength(paycheckWidth(QStringLiteral("NumberTrans")));
+    TextAmount = amount("TextAmount", 0);
+    TextAmount->setLocked(true);
+    for (ComboBox* c : {ComboBankAccount, ComboNumberTrans})
+        // Leaving a box whose text matches an entry chooses nothing.
+        QObject::disconnect(c->lineEdit(), &QLineEdit::editingFinished, c, nullptr);
+
+    auto* labelPayTo = label(QStringLiteral("&Pay to:"));
+    qm::ui::setBuddyLabel(labelPayTo, TextEmployee);
+    auto* labelDate = label(QStringLiteral("&Date:"));
+    qm::ui::setBuddyLabel(labelDate, TextDatePaycheck);
+    auto* labelAmount = label(QStringLiteral("&Amount:"));
+    auto* cityLine = new QHBoxLayout();
+    cityLine->addWidget(TextCity, 3);
+    cityLine->addWidget(TextStateProvince, 1);
+    cityLine->addWidget(TextPostalCode, 2);
+    auto* period = new QHBoxLayout();
+    period->addWidget(TextDateFrom);
+    period->addWidget(CommandDateFrom);
+    period->addWidget(label(QStringLiteral("-")));
+    period->addWidget(TextDateTo);
+    period->addWidget(CommandDateTo);
+    auto* dateLine = new QHBoxLayout();
+    dateLine->addWidget(TextDatePaycheck);
+    dateLine->addWidget(CommandDatePaycheck);
+
+    header->addWidget(label(QStringLiteral("Bank Account")), 0, 0);
+    header->addWidget(ComboBankAccount, 0, 1);
+    header->addWidget(labelPayTo, 1, 0);
+    header->addWidget(TextEmployee, 1, 1);
+    header->addWidget(TextAddress1, 2, 1);
+    header->addWidget(TextAddress2, 3, 1);
+    header->addLayout(cityLine, 4, 1);
+    header->addWidget(label(QStringLiteral("Notes")), 5, 0);
+    header->addWidget(TextNotes, 5, 1);
+    header->addWidget(label(QStringLiteral("Pay Period")), 0, 2);
+    header->addLayout(period, 0, 3);
+    header->addWidget(label(QStringLiteral("Ending Date")), 1, 3, Qt::AlignRight);
+    header->addWidget(label(QStringLiteral("Number:")), 2, 2);
+    header->addWidget(ComboNumberTrans, 2, 3);
+    header->addWidget(labelDate, 3, 2);
+    header->addLayout(dateLine, 3, 3);
+    header->addWidget(labelAmount, 4, 2);
+    header->addWidget(TextAmount, 4, 3, Qt::AlignLeft);
+    layout->addLayout(header);
+
+    // Amounts: earnings left, deductions and contributions right.
+    auto* grid = new QGridLayout();
+    grid->addWidget(label(QStringLiteral(" Earnings")), 0, 0);
+    grid->addWidget(label(QStringLiteral(" Rate")), 0, 1);
+    grid->addWidget(label(QStringLiteral(" Hours")), 0, 2);
+    grid->addWidget(label(QStringLiteral(" Amount")), 0, 3);
+    TextHourlyRate = amount("TextHourlyRate", paycheckWidth(QStringLiteral("HourlyRate")));
+    TextHourlyHours = amount("TextHourlyHours", paycheckWidth(QStringLiteral("HourlyHours")));
+    TextHourlyAmount = amount("TextHourlyAmount", 0);
+    TextOvertimeRate = amount("TextOvertimeRate", paycheckWidth(QStringLiteral("OvertimeRate")));
+    TextOvertimeHours = amount("TextOvertimeHours", paycheckWidth(QStringLiteral("OvertimeHours")));
+    TextOvertimeAmount = amount("TextOvertimeAmount", 0);
+    TextHourlyAmount->setLocked(true);
+    TextOvertimeAmount->setLocked(true);
+    grid->addWidget(label(QStringLiteral(" Hourly")), 1, 0);
+    grid->addWidget(TextHourlyRate, 1, 1);
+    grid->addWidget(TextHourlyHours, 1, 2);
+    grid->addWidget(TextHourlyAmount, 1, 3);
+    grid->addWidget(label(QStringLiteral(" Overtime Hourly")), 2, 0);
+    grid->addWidget(TextOvertimeRate, 2, 1);
+    grid->addWidget(TextOvertimeHours, 2, 2);
+    grid->addWidget(TextOvertimeAmount, 2, 3);
+    struct Row {
+        TextBox** box;
+        const char* name;
+        const char* caption;
+    };
+    const Row earnings[] = {
+        {&TextBasePay, "TextBasePay", " Base Pay"},
+        {&TextCommission, "TextCommission", " Commission"},
+        {&TextBonus, "TextBonus", " Bonus"},
+        {&TextEICAdvance, "TextEICAdvance", " EIC Advance"},
+    };
+    int row = 3;
+    for (const Row& r : earnings) {
+        *r.box = amount(r.name, paycheckWidth(QLatin1String(r.name + 4)));
+        grid->addWidget(label(QLatin1String(r.caption)), row, 0);
+        grid->addWidget(*r.box, row, 3);
+        ++row;
+    }
+    LabelGrossWages = new qm::ui::Label(QStringLiteral("LabelGrossWages"), QString(), page);
+    LabelTaxContrib = new qm::ui::Label(QStringLiteral("LabelTaxContrib"), QString(), page);
+    LabelNetWages = new qm::ui::Label(QStringLiteral("LabelNetWages"), QString(), page);
+    Text1 = new TextBox(QStringLiteral("Text1"), page);
+    Text1->setText(QStringLiteral("  Net Wages"));
+    Text1->setLocked(true);
+    for (auto* l : {LabelGrossWages, LabelTaxContrib, LabelNetWages})
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    grid->addWidget(label(QStringLiteral(" Gross Wages")), row, 0);
+    grid->addWidget(LabelGrossWages, row++, 3);
+    grid->addWidget(label(QStringLiteral(" Taxes && Contributions")), row, 0);
+    grid->addWidget(LabelTaxContrib, row++, 3);
+    grid->addWidget(Text1, row, 0);
+    grid->addWidget(LabelNetWages, row++, 3);
+
+    grid->setColumnMinimumWidth(4, qm::ui::twipsToPixels(300));
+    grid->addWidget(label(QStringLiteral(" Deductions && Contributions")), 0, 5, 1, 2);
+    const Row deductions[] = {
+        {&TextFICA, "TextFICA", " FICA Tax Withheld"},
+        {&TextFedIncomeTax, "TextFedIncomeTax", " Federal Income Tax Withheld"},
+        {&TextStateIncomeTax, "TextStateIncomeTax", " State IncomeTax Withheld"},
+        {&TextLocalIncomeTax, "TextLocalIncomeTax", " Local Income Tax Withheld"},
+        {&TextOtherDeductions, "TextOtherDeductions", " Other Deductions Withheld"},
+        {&TextK401plan, "TextK401plan", " 401 K Plan"},
+        {&TextChildCare, "TextChildCare", " Child Care"},
+        {&TextDental, "TextDental", " Dental Plan"},
+        {&TextMedical, "TextMedical", " Medical Plan"},
+        {&TextMedicalReimb, "TextMedicalReimb", " Medical Reimbursement"},
+        {&TextOtherContrib, "TextOtherContrib", " Other Contributions"},
+    };
+    row = 1;
+    for (const Row& r : deductions) {
+        // The calculation writes FICA and federal tax; a limit would cut its text.
+        const bool computed = r.box == &TextFICA || r.box == &TextFedIncomeTax;
+        *r.box = amount(r.name, computed ? 0 : paycheckWidth(QLatin1String(r.name + 4)));
+        if (row == 6)
+            grid->setRowMinimumHeight(row++, qm::ui::twipsToPixels(160));
+        grid->addWidget(label(QLatin1String(r.caption)), row, 5);
+        grid->addWidget(*r.box, row, 6);
+        ++row;
+    }
+    layout->addLayout(grid);
+
+    LabelBankNumber = new qm::ui::Label(QStringLiteral("LabelBankNumber"), QString(), page);
+    LabelEmployeeNumber = new qm::ui::Label(QStringLiteral("LabelEmployeeNumber"), QString(), page);
+    LabelBankNumber->hide();
+    LabelEmployeeNumber->hide();
+
+    auto* buttons = new QHBoxLayout();
+    auto button = [this, page, buttons](const char* name, const char* tip, QStyle::StandardPixmap pixmap) {
+        auto* b = new qm::ui::CommandButton(QLatin1String(name), QString(), page);
+        b->setPicture(style()->standardIcon(pixmap));
+        b->setToolTipText(QLatin1String(tip));
+        buttons->addWidget(b);
+        return b;
+    };
+    CommandEnterSave = button("CommandEnterSave", "Enter/Save", QStyle::SP_DialogSaveButton);
+    CommandPrint = button("CommandPrint", "View Print Document", QStyle::SP_FileDialogContentsView);
+    CommandDelete = button("CommandDelete", "Delete Selected File", QStyle::SP_TrashIcon);
+    buttons->addStretch(1);
+    layout->addLayout(buttons);
+    layout->addStretch(1);
+
+    // The calendars open over the page, outside its layout.
+    auto calendar = [page](const char* name) {
+        auto* m = new qm::ui::MonthView(QLatin1String(name), page);
+        m->hide();
+        return m;
+    };
+    MonthViewDateFrom = calendar("MonthViewDateFrom");
+    MonthViewDateTo = calendar("MonthViewDateTo");
+    MonthViewDatePaycheck = calendar("MonthViewDatePaycheck");
+
+    // Binding: each control and its column.
+    bound_ = {
+        {QStringLiteral("strNumber"), LabelstrNumber},
+        {QStringLiteral("BankAccount"), ComboBankAccount},
+        {QStringLiteral("DateFrom"), TextDateFrom},
+        {QStringLiteral("DateTo"), TextDateTo},
+        {QStringLiteral("DatePaycheck"), TextDatePaycheck},
+        {QStringLiteral("BankNumber"), LabelBankNumber},
+        {QStringLiteral("EmployeeNumber"), LabelEmployeeNumber},
+        {QStringLiteral("Employee"), TextEmployee},
+        {QStringLiteral("Address1"), TextAddress1},
+        {QStringLiteral("Address2"), TextAddress2},
+        {QStringLiteral("City"), TextCity},
+        {QStringLiteral("StateProvince"), TextStateProvince},
+        {QStringLiteral("PostalCode"), TextPostalCode},
+        {QStringLiteral("Notes"), TextNotes},
+        {QStringLiteral("NumberTrans"), ComboNumberTrans},
+        {QStringLiteral("Amount"), TextAmount},
+        {QStringLiteral("HourlyRate"), TextHourlyRate},
+        {QStringLiteral("HourlyHours"), TextHourlyHours},
+        {QStringLiteral("HourlyAmount"), TextHourlyAmount},
+        {QStringLiteral("OvertimeRate"), TextOvertimeRate},
+        {QStringLiteral("OvertimeHours"), TextOvertimeHours},
+        {QStringLiteral("OvertimeAmount"), TextOvertimeAmount},
+        {QStringLiteral("BasePay"), TextBasePay},
+        {QStringLiteral("Commission"), TextCommission},
+        {QStringLiteral("Bonus"), TextBonus},
+        {QStringLiteral("EICAdvance"), TextEICAdvance},
+        {QStringLiteral("FICA"), TextFICA},
+        {QStringLiteral("FedIncomeTax"), TextFedIncomeTax},
+        {QStringLiteral("StateIncomeTax"), TextStateIncomeTax},
+        {QStringLiteral("LocalIncomeTax"), TextLocalIncomeTax},
+        {QStringLiteral("OtherDeductions"), TextOtherDeductions},
+        {QStringLiteral("K401plan"), TextK401plan},
+        {QStringLiteral("ChildCare"), TextChildCare},
+        {QStringLiteral("Dental"), TextDental},
+        {QStringLiteral("Medical"), TextMedical},
+        {QStringLiteral("MedicalReimb"), TextMedicalReimb},
+        {QStringLiteral("OtherContrib"), TextOtherContrib},
+        {QStringLiteral("GrossWages"), LabelGrossWages},
+        {QStringLiteral("TaxContrib"), LabelTaxContrib},
+        {QStringLiteral("NetWages"), LabelNetWages},
+    };
+
+    const QString number = QStringLiteral("Please enter a valid number.");
+    const QString currency = QStringLiteral("Please enter a valid currency amount.");
+    const QString currencyTitle = QStringLiteral("Currency");
+    amounts_ = {
+        {TextHourlyRate, QStringLiteral("HourlyRate"), false, number, QStringLiteral("Hourly Rate"), false},
+        {TextHourlyHours, QStringLiteral("HourlyHours"), false, number, QStringLiteral("Hours"), false},
+        {TextOvertimeRate, QStringLiteral("OvertimeRate"), false, number, QStringLiteral("Overtime Hourly Rate"), false},
+        {TextOvertimeHours, QStringLiteral("OvertimeHours"), false, number, QStringLiteral("Overtime Hours"), false},
+        {TextBasePay, QStringLiteral("BasePay"), false, currency, currencyTitle, false},
+        {TextCommission, QStringLiteral("Commission"), false, currency, currencyTitle, false},
+        {TextBonus, QStringLiteral("Bonus"), false, currency, currencyTitle, false},
+        {TextEICAdvance, QStringLiteral("EICAdvance"), false, currency, currencyTitle, false},
+        {TextFICA, QStringLiteral("FICA"), true, currency, currencyTitle, true},
+        {TextFedIncomeTax, QStringLiteral("FedIncomeTax"), true, currency, currencyTitle, true},
+        {TextStateIncomeTax, QStringLiteral("StateIncomeTax"), true, currency, currencyTitle, false},
+        {TextLocalIncomeTax, QStringLiteral("LocalIncomeTax"), true, currency, currencyTitle, false},
+        {TextOtherDeductions, QStringLiteral("OtherDeductions"), true, currency, currencyTitle, false},
+        {TextK401plan, QStringLiteral("K401plan"), true, currency, currencyTitle, false},
+        {TextChildCare, QStringLiteral("ChildCare"), true, currency, currencyTitle, false},
+        {TextDental, QStringLiteral("Dental"), true, currency, currencyTitle, false},
+        {TextMedical, QStringLiteral("Medical"), true, currency, currencyTitle, false},
+        {TextMedicalReimb, QStringLiteral("MedicalReimb"), true, currency, currencyTitle, false},
+        {TextOtherContrib, QStringLiteral("OtherContrib"), true, currency, currencyTitle, false},
+    };
+
+    editable_ = {ComboBankAccount, TextDateFrom,      TextDateTo,     TextEmployee, TextAddress1,
+                 TextAddress2,     TextCity,          TextStateProvince, TextPostalCode, TextNotes,
+                 ComboNumberTrans, TextDatePaycheck};
+    for (const AmountBox& a : amounts_)
+        editable_ << a.box;
+
+    QWidget::setTabOrder(ComboBankAccount, TextEmployee);
+    QWidget::setTabOrder(TextEmployee, TextAddress1);
+    QWidget::setTabOrder(TextAddress1, TextAddress2);
+    QWidget::setTabOrder(TextAddress2, TextCity);
+    QWidget::setTabOrder(TextCity, TextStateProvince);
+    QWidget::setTabOrder(TextStateProvince, TextPostalCode);
+    QWidget::setTabOrder(TextPostalCode, TextNotes);
+    QWidget::setTabOrder(TextNotes, TextDateFrom);
+    QWidget::setTabOrder(TextDateFrom, TextDateTo);
+    QWidget::setTabOrder(TextDateTo, ComboNumberTrans);
+    QWidget::setTabOrder(ComboNumberTrans, TextDatePaycheck);
+    QWidget* previous = TextDatePaycheck;
+    for (const AmountBox& a : amounts_) {
+        QWidget::setTabOrder(previous, a.box);
+        previous = a.box;
+    }
+    return FrameDetails;
+}
+
+void frmPayroll::connectHandlers()
+{
+    connect(TabStrip1, &qm::ui::TabStrip::Click, this, &frmPayroll::TabStrip1_Click);
+    connect(DataGrid1, &qm::ui::DataGrid::DblClick, this, &frmPayroll::DataGrid1_DblClick);
+    connect(CommandFirst, &qm::ui::CommandButton::Click, this, &frmPayroll::CommandFirst_Click);
+    connect(CommandPrev, &qm::ui::CommandButton::Click, this, &frmPayroll::CommandPrev_Click);
+    connect(CommandNext, &qm::ui::CommandButton::Click, this, &frmPayroll::CommandNext_Click);
+    connect(CommandLast, &qm::ui::CommandButton::Click, this, &frmPayroll::CommandLast_Click);
+    connect(CommandCreate, &qm::ui::CommandButton::Click, this, &frmPayroll::CommandCreate_Click);
+    connect(ListEmployees, &qm::ui::ListBox::DblClick, this, &frmPayroll::ListEmployees_DblClick);
+    connect(CommandEnterSave, &qm::ui::CommandButton::Click, this, &frmPayroll::CommandEnterSave_Click);
+    connect(CommandDelete, &qm::ui::CommandButton::Click, this, &frmPayroll::CommandDelete_Click);
+    connect(CommandPrint, &qm::ui::CommandButton::Click, this, &frmPayroll::CommandPrint_Click);
+    connect(Adodc1, &data::Recordset::currentRowChanged, this, [this] { showCurrentRow(); });
+
+    // Bank account and check number.
+    connect(ComboBankAccount, &ComboBox::GotFocus, this, [this] {
+        editOn();
+        HidePopups();
+    });
+    connect(ComboBankAccount, &ComboBox::Change, this, &frmPayroll::markChanged);
+    connect(ComboBankAccount, &ComboBox::Click, this, &frmPayroll::markChanged);
+    connect(ComboBankAccount, &ComboBox::Validate, this, &frmPayroll::ComboBankAccount_Validate);
+    connect(ComboBankAccount, &ComboBox::LostFocus, this, [] { editOff(); });
+    connect(ComboNumberTrans, &ComboBox::GotFocus, this, [this] {
+        editOn();
+        HidePopups();
+    });
+    connect(ComboNumberTrans, &ComboBox::Change, this, &frmPayroll::markChanged);
+    connect(ComboNumberTrans, &ComboBox::Click, this, &frmPayroll::ComboNumberTrans_Click);
+    connect(ComboNumberTrans, &ComboBox::Validate, this, &frmPayroll::ComboNumberTrans_Validate);
+    connect(ComboNumberTrans, &ComboBox::LostFocus, this, [] { editOff(); });
+
+    // Address, name and notes.
+    const QList<QPair<TextBox*, void (*)(QString&)>> plain = {
+        {TextEmployee, app::FilterText},      {TextAddress1, app::FilterText},
+        {TextAddress2, app::FilterText},      {TextCity, app::FilterText},
+        {TextStateProvince, app::FilterState}, {TextPostalCode, app::FilterText},
+        {TextNotes, app::FilterText},
+    };
+    for (const auto& [box, cleaner] : plain) {
+        connect(box, &TextBox::GotFocus, this, [this, box = box] { textGotFocus(box); });
+        connect(box, &TextBox::Change, this, &frmPayroll::markChanged);
+        connect(box, &TextBox::Validate, this,
+                [this, box = box, cleaner = cleaner](bool&) { textValidate(box, cleaner); });
+        connect(box, &TextBox::LostFocus, this, [] { editOff(); });
+    }
+
+    // Dates and their calendars.
+    struct DateBox {
+        TextBox* box;
+        qm::ui::MonthView* calendar;
+        qm::ui::CommandButton* button;
+        bool recompute;
+    };
+    const DateBox dates[] = {
+        {TextDateFrom, MonthViewDateFrom, CommandDateFrom, true},
+        {TextDateTo, MonthViewDateTo, CommandDateTo, true},
+        {TextDatePaycheck, MonthViewDatePaycheck, CommandDatePaycheck, false},
+    };
+    for (const DateBox& d : dates) {
+        connect(d.box, &TextBox::GotFocus, this, [this, box = d.box] {
+            textGotFocus(box);
+            HidePopups();
+        });
+        connect(d.box, &TextBox::Change, this,
+                [this, d] { dateChange(d.box, d.calendar, d.recompute); });
+        connect(d.box, &TextBox::Validate, this, [this, box = d.box](bool& cancel) { dateValidate(box, cancel); });
+        connect(d.box, &TextBox::LostFocus, this, [] { editOff(); });
+        connect(d.button, &qm::ui::CommandButton::Click, this,
+                [this, d] { calendarButton(d.box, d.calendar, d.button); });
+        connect(d.calendar, &qm::ui::MonthView::DateClick, this,
+                [this, d](const QDate& date) { calendarDateClick(d.box, d.calendar, date); });
+    }
+
+    // The nineteen amount boxes.
+    for (int i = 0; i < amounts_.size(); ++i) {
+        TextBox* box = amounts_.at(i).box;
+        connect(box, &TextBox::GotFocus, this, [this, i] { amountGotFocus(amounts_.at(i)); });
+        connect(box, &TextBox::Change, this, [this, i] { amountChange(amounts_.at(i)); });
+        connect(box, &TextBox::Validate, this, [this, i](bool& cancel) { amountValidate(amounts_.at(i), cancel); });
+        connect(box, &TextBox::LostFocus, this, [] { editOff(); });
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Access
+
+QWidget* frmPayroll::framePage() const
+{
+    return pages_->currentWidget();
+}
+
+QWidget* frmPayroll::boundControl(const QString& column) const
+{
+    for (const Bound& b : bound_)
+        if (b.column == column)
+            return b.control;
+    return nullptr;
+}
+
+QString frmPayroll::controlText(const QWidget* control)
+{
+    if (auto* t = qobject_cast<const TextBox*>(control))
+        return t->text();
+    if (auto* c = qobject_cast<const ComboBox*>(control))
+        return c->text();
+    if (auto* l = qobject_cast<const qm::ui::Label*>(control))
+        return l->caption();
+    return {};
+}
+
+void frmPayroll::setControlText(QWidget* control, const QString& text)
+{
+    if (auto* t = qobject_cast<TextBox*>(control))
+        t->setText(text);
+    else if (auto* c = qobject_cast<ComboBox*>(control))
+        c->setText(text);
+    else if (auto* l = qobject_cast<qm::ui::Label*>(control))
+        l->setCaption(text);
+}
+
+void frmPayroll::bringToFront(QWidget* page)
+{
+    pages_->setCurrentWidget(page);
+    page->raise();
+}
+
+bool frmPayroll::detailsSelected() const
+{
+    return TabStrip1->selectedIndex() == kDetailsTab;
+}
+
+void frmPayroll::markChanged()
+{
+    if (!binding_ && detailsSelected())
+        PaycheckChanged = true;
+}
+
+// ---------------------------------------------------------------------------
+// Load, list and binding
+
+void frmPayroll::Form_Load()
+{
+    editOff();
+    qm::ui::WaitCursor wait;
+    ComboNumberTrans->addItem(kNextCheck);
+    ComboNumberTrans->setCurrentIndex(-1);
+    ComboNumberTrans->setText(QString());
+
+    const QStringList accounts = bankAccountsFromCache(app::DefaultArray, app::DefaultArrayCount);
+    ComboBankAccount->addItems(accounts);
+    ComboBankAccount->setCurrentIndex(-1);
+    ComboBankAccount->setText(QString());
+    for (const QString& name : employeesFromCache(app::DefaultArray, app::DefaultArrayCount))
+        ListEmployees->addItem(name);
+
+    TabStrip1->setCurrentIndex(kEmployeesTab);
+    bringToFront(FrameEmployees);
+    try {
+        db_ = data::Connection::open(app::MDIMain::instance().ConnectString);
+    } catch (const DataError&) {
+        // no company file: the window opens with an empty list
+    }
+    ListPaychecks();
+    PaycheckChanged = false;
+}
+
+void frmPayroll::Form_QueryUnload(bool& cancel, qm::ui::UnloadMode mode)
+{
+    (void)mode;
+    if (PaycheckChanged) {
+        qm::ui::msgBox(kEditsText, qm::ui::vbOKOnly | qm::ui::vbExclamation, kEditsTitle);
+        SavePaycheck();
+    }
+    cancel = false;
+}
+
+void frmPayroll::ListPaychecks()
+{
+    qm::ui::WaitCursor wait;
+    Adodc1->close();
+    if (db_.isOpen()) {
+        try {
+            Adodc1->open(db_, kListStatement);
+            Adodc1->setSort(QStringLiteral("strNumber"));
+            Adodc1->setFilter(QStringLiteral("strNumber > '0'"));
+        } catch (const DataError&) {
+            Adodc1->close();
+        }
+    }
+    BindFields();
+    if (Adodc1->isOpen() && Adodc1->recordCount() >= 1)
+        Adodc1->moveLast();
+}
+
+void frmPayroll::BindFields()
+{
+    refreshPosition();
+    showCurrentRow();
+    SetGridColumns();
+    PaycheckChanged = false;
+}
+
+void frmPayroll::SetGridColumns()
+{
+    qm::ui::RecordsetModel* model = DataGrid1->gridModel();
+    for (int c = 0; c < Adodc1->fieldCount(); ++c) {
+        const QString name = Adodc1->fieldName(c);
+        QString caption;
+        int width = 0;
+        if (name == QLatin1String("DatePaycheck")) {
+            caption = QStringLiteral("Date");
+            width = 900;
+        } else if (name == QLatin1String("Employee")) {
+            caption = QStringLiteral("Employee");
+            width = 5000;
+        } else if (name == QLatin1String("Amount")) {
+            caption = QStringLiteral("Amount");
+            width = 900;
+        }
+        model->setColumnHidden(c, caption.isEmpty());
+        if (!caption.isEmpty()) {
+            model->setColumnCaption(c, caption);
+            model->setColumnWidthTwips(c, width);
+        }
+    }
+}
+
+void frmPayroll::showCurrentRow()
+{
+    const bool row = Adodc1->isOpen() && Adodc1->currentRow() >= 0;
+    // What the binding writes is the row, not an edit.
+    binding_ = true;
+    for (const Bound& b : bound_)
+        setControlText(b.control, row ? Adodc1->field(b.column) : QString());
+    binding_ = false;
+    refreshPosition();
+}
+
+void frmPayroll::refreshPosition()
+{
+    const bool open = Adodc1->isOpen();
+    const QString position = masters::positionCaption(open ? Adodc1->absolutePosition() : 0);
+    LabelRecordCount->setCaption(masters::recordCountText(position, open ? Adodc1->recordCount() : 0));
+}
+
+// ---------------------------------------------------------------------------
+// Tabs, locks and navigation
+
+void frmPayroll::TabStrip1_Click()
+{
+    if (PaycheckChanged) {
+        qm::ui::msgBox(kEditsText, qm::ui::vbOKOnly | qm::ui::vbExclamation, kEditsTitle);
+        SavePaycheck();
+    }
+    switch (TabStrip1->selectedIndex()) {
+    case kEmployeesTab:
+        CommandCreate->setEnabled(true);
+        PaycheckChanged = false;
+        bringToFront(FrameEmployees);
+        break;
+    case kListTab:
+        PaycheckChanged = false;
+        bringToFront(FrameList);
+        break;
+    case kDetailsTab:
+        if (!Adodc1->isOpen() || Adodc1->recordCount() == 0)
+            LockFields();
+        else
+            UnlockFields();
+        PaycheckChanged = false;
+        Calculating = false;
+        HidePopups();
+        bringToFront(FrameDetails);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmPayroll::LockFields()
+{
+    for (QWidget* w : editable_) {
+        if (auto* t = qobject_cast<TextBox*>(w))
+            t->setLocked(true);
+        else if (auto* c = qobject_cast<ComboBox*>(w))
+            c->setLocked(true);
+        qm::ui::setBackColor(w, qm::ui::SysColor::ThreeDLight);
+    }
+    for (QWidget* w : {TextAmount, TextHourlyAmount, TextOvertimeAmount})
+        qm::ui::setBackColor(w, qm::ui::SysColor::ThreeDLight);
+}
+
+void frmPayroll::UnlockFields()
+{
+    for (QWidget* w : editable_) {
+        if (auto* t = qobject_cast<TextBox*>(w))
+            t->setLocked(false);
+        else if (auto* c = qobject_cast<ComboBox*>(w))
+            c->setLocked(false);
+        qm::ui::setBackColor(w, qm::ui::SysColor::Window);
+    }
+    // Results stay read-only whatever the page's state.
+    for (QWidget* w : {TextAmount, TextHourlyAmount, TextOvertimeAmount})
+        qm::ui::setBackColor(w, qm::ui::SysColor::Window);
+}
+
+void frmPayroll::HidePopups()
+{
+    MonthViewDatePaycheck->hide();
+    MonthViewDateFrom->hide();
+    MonthViewDateTo->hide();
+}
+
+void frmPayroll::DataGrid1_DblClick()
+{
+    TabStrip1->selectTab(kDetailsTab);
+    bringToFront(FrameDetails);
+}
+
+void frmPayroll::CommandFirst_Click()
+{
+    if (Adodc1->recordCount() >= 1)
+        Adodc1->moveFirst();
+}
+
+void frmPayroll::CommandPrev_Click()
+{
+    if (Adodc1->recordCount() >= 1 && Adodc1->absolutePosition() >= 2)
+        Adodc1->movePrevious();
+}
+
+void frmPayroll::CommandNext_Click()
+{
+    const int position = Adodc1->absolutePosition();
+    if (Adodc1->recordCount() >= 1 && position >= 1 && position < Adodc1->recordCount())
+        Adodc1->moveNext();
+}
+
+void frmPayroll::CommandLast_Click()
+{
+    if (Adodc1->recordCount() >= 1)
+        Adodc1->moveLast();
+}
+
+void frmPayroll::CommandCreate_Click()
+{
+    NewPaycheck();
+}
+
+void frmPayroll::ListEmployees_DblClick()
+{
+    CommandCreate->setEnabled(false);
+    NewPaycheck();
+}
+
+// ---------------------------------------------------------------------------
+// A new paycheck
+
+void frmPayroll::NewPaycheck()
+{
+    if (qm::ui::msgBox(QStringLiteral("A New Paycheck will be Created.\r\nDo you want to a new paycheck?"),
+                       qm::ui::vbOKCancel | qm::ui::vbExclamation, QStringLiteral("New Paycheck"))
+        != qm::ui::vbOK)
+        return;
+    qm::ui::WaitCursor wait;
+    if (!db_.isOpen())
+        return;
+    // Edits a failed save left in the list go first, so the reread keeps them.
+    if (!ADODB_ErrorSave())
+        return;
+    const qint32 index =
+        findEmployeeRow(app::DefaultArray, app::DefaultArrayCount, ListEmployees->text().trimmed());
+    const QString employeeRow = index > 0 ? app::DefaultArray.at(index) : QString();
+    try {
+        createPaycheck(db_, readPaycheckAccount(), employeeRow, us::today());
+    } catch (const DataError&) {
+        reportSaveFailure();
+        return;
+    }
+    ListPaychecks();
+    TabStrip1->selectTab(kDetailsTab);
+    bringToFront(FrameDetails);
+}
+
+// ---------------------------------------------------------------------------
+// Header fields
+
+void frmPayroll::textGotFocus(TextBox* box)
+{
+    editOn();
+    box->selectAllText();
+}
+
+void frmPayroll::textValidate(TextBox* box, void (*cleaner)(QString&))
+{
+    QString text = box->text();
+    if (text == kBlank)
+        return;
+    cleaner(text);
+    box->setText(text);
+}
+
+void frmPayroll::dateChange(TextBox* box, qm::ui::MonthView* calendar, bool recompute)
+{
+    if (!binding_ && detailsSelected()) {
+        PaycheckChanged = true;
+        if (recompute)
+            CalculatePaycheck();
+    }
+    if (us::isDate(box->text())) {
+        QString tip = box->text();
+        app::FilterDateLong(tip);
+        box->setToolTip(tip);
+        calendar->setToolTip(tip);
+    }
+}
+
+void frmPayroll::dateValidate(TextBox* box, bool& cancel)
+{
+    const FieldCheck r = checkDate(box->text());
+    if (!r.rewrite)
+        return;
+    box->setText(r.text);
+    if (r.refused) {
+        cancel = true;
+        qm::ui::msgBox(QStringLiteral("Please enter a valid date."), qm::ui::vbOKOnly | qm::ui::vbExclamation,
+                       QStringLiteral("Date"));
+    }
+}
+
+void frmPayroll::calendarButton(TextBox* box, qm::ui::MonthView* calendar, QWidget* button)
+{
+    if (calendar->isVisible()) {
+        calendar->hide();
+        return;
+    }
+    if (const auto d = us::parseDate(box->text())) {
+        calendar->setValue(*d);
+        QString tip = box->text();
+        app::FilterDateLong(tip);
+        calendar->setToolTip(tip);
+    } else {
+        calendar->setValue(us::today());
+    }
+    calendar->adjustSize();
+    const QPoint below = button->mapTo(FrameDetails, QPoint(0, button->height()));
+    calendar->move(std::max(0, std::min(below.x(), FrameDetails->width() - calendar->width())), below.y());
+    calendar->show();
+    calendar->raise();
+}
+
+void frmPayroll::calendarDateClick(TextBox* box, qm::ui::MonthView* calendar, const QDate& date)
+{
+    // The paycheck's DateSort follows its date when the paycheck is saved.
+    box->setText(us::displayDate(date));
+    calendar->hide();
+    box->setFocus(Qt::OtherFocusReason);
+}
+
+void frmPayroll::ComboBankAccount_Validate(bool& cancel)
+{
+    (void)cancel;
+    const QString text = ComboBankAccount->text();
+    if (text == kBlank)
+        return;
+    ComboBankAccount->setText(bankAccountText(text));
+}
+
+void frmPayroll::ComboNumberTrans_Click()
+{
+    if (!detailsSelected())
+        return;
+    markChanged();
+    if (ComboNumberTrans->text() != kNextCheck)
+        return;
+    qint64 next = 1;
+    try {
+        next = banking::nextCheckNumber(db_, ComboBankAccount->text());
+    } catch (const DataError&) {
+        // the transactions cannot be read: the first number is offered
+    }
+    ComboNumberTrans->setText(QString::number(next));
+}
+
+void frmPayroll::ComboNumberTrans_Validate(bool& cancel)
+{
+    const FieldCheck r = checkCheckNumber(ComboNumberTrans->text());
+    if (r.rewrite)
+        ComboNumberTrans->setText(r.text);
+    if (r.refused) {
+        cancel = true;
+        qm::ui::msgBox(QStringLiteral("Please enter a valid number"), qm::ui::vbOKOnly | qm::ui::vbExclamation,
+                       QStringLiteral("Check Number"));
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Amount fields
+
+void frmPayroll::amountGotFocus(const AmountBox& a)
+{
+    editOn();
+    a.box->selectAllText();
+    HidePopups();
+    if (!us::isDate(TextDateFrom->text()) || !us::isDate(TextDateTo->text()))
+        qm::ui::msgBox(QStringLiteral("WARNING: Pay Period Dates must be entered \r\nbefore entering payroll amounts."),
+                       qm::ui::vbOKOnly | qm::ui::vbCritical, QStringLiteral("Pay Period"));
+}
+
+void frmPayroll::amountChange(const AmountBox& a)
+{
+    if (binding_ || !detailsSelected())
+        return;
+    PaycheckChanged = true;
+    if (a.guarded && Calculating)
+        return;
+    CalculatePaycheck();
+}
+
+void frmPayroll::amountValidate(const AmountBox& a, bool& cancel)
+{
+    const FieldCheck r = checkAmount(a.box->text(), a.deduction, paycheckWidth(a.column));
+    if (!r.rewrite)
+        return;
+    if (r.refused) {
+        cancel = true;
+        qm::ui::msgBox(a.message, qm::ui::vbOKOnly | qm::ui::vbExclamation, a.title);
+    }
+    a.box->setText(r.text);
+}
+
+// ---------------------------------------------------------------------------
+// The calculation
+
+void frmPayroll::CalculatePaycheck()
+{
+    Calculating = true;
+    PaycheckBoxes b;
+    b.employee = TextEmployee->text();
+    b.dateFrom = TextDateFrom->text();
+    b.dateTo = TextDateTo->text();
+    b.hourlyRate = TextHourlyRate->text();
+    b.hourlyHours = TextHourlyHours->text();
+    b.overtimeRate = TextOvertimeRate->text();
+    b.overtimeHours = TextOvertimeHours->text();
+    b.basePay = TextBasePay->text();
+    b.commission = TextCommission->text();
+    b.bonus = TextBonus->text();
+    b.eicAdvance = TextEICAdvance->text();
+    b.stateIncomeTax = TextStateIncomeTax->text();
+    b.localIncomeTax = TextLocalIncomeTax->text();
+    b.otherDeductions = TextOtherDeductions->text();
+    b.k401plan = TextK401plan->text();
+    b.childCare = TextChildCare->text();
+    b.dental = TextDental->text();
+    b.medical = TextMedical->text();
+    b.medicalReimb = TextMedicalReimb->text();
+    b.otherContrib = TextOtherContrib->text();
+    const PaycheckFigures f =
+        calculatePaycheck(b, app::DefaultArray, app::DefaultArrayCount, readTaxTableLines());
+    TextHourlyAmount->setText(f.hourlyAmount);
+    TextOvertimeAmount->setText(f.overtimeAmount);
+    TextFICA->setText(f.fica);
+    TextFedIncomeTax->setText(f.fedIncomeTax);
+    LabelGrossWages->setCaption(f.grossWages);
+    LabelTaxContrib->setCaption(f.taxContrib);
+    LabelNetWages->setCaption(f.netWages);
+    TextAmount->setText(f.netWages);
+    Calculating = false;
+}
+
+// ---------------------------------------------------------------------------
+// Save and delete
+
+void frmPayroll::SavePaycheck()
+{
+    qm::ui::WaitCursor wait;
+    if (!PaycheckChanged)
+        return;
+    PaycheckChanged = false;
+    if (!Adodc1->isOpen() || Adodc1->currentRow() < 0)
+        return;
+
+    // The boxes as a save stores them: cleaned, earnings positive and
+    // deductions negative; a box holding the blank keeps what it holds.
+    binding_ = true;
+    auto clean = [](TextBox* box, void (*cleaner)(QString&)) {
+        QString text = box->text();
+        if (text == kBlank)
+            return;
+        cleaner(text);
+        box->setText(text);
+    };
+    for (TextBox* box : {TextEmployee, TextAddress1, TextAddress2, TextCity, TextPostalCode, TextNotes})
+        clean(box, app::FilterText);
+    clean(TextStateProvince, app::FilterState);
+    if (ComboNumberTrans->text() != kBlank) {
+        QString number = ComboNumberTrans->text();
+        app::FilterText(number);
+        ComboNumberTrans->setText(number);
+    }
+    ComboBankAccount->setText(bankAccountText(ComboBankAccount->text()));
+    for (TextBox* box : {TextDateFrom, TextDateTo, TextDatePaycheck})
+        if (box->text() != kBlank)
+            box->setText(savedDate(box->text()));
+    for (const AmountBox& a : amounts_)
+        if (a.box->text() != kBlank)
+            a.box->setText(savedAmount(a.box->text(), a.deduction));
+    binding_ = false;
+
+    CalculatePaycheck();
+
+    ColumnValues values;
+    for (const Bound& b : bound_)
+        if (b.control != LabelstrNumber && b.control != LabelBankNumber && b.control != LabelEmployeeNumber)
+            values.append({b.column, controlText(b.control)});
+    QString dateSort = TextDatePaycheck->text();
+    app::FilterDateSort(dateSort);
+    values.append({QStringLiteral("DateSort"), dateSort});
+
+    // A value its column cannot hold would fail the whole batch and every
+    // later one: it stays in its box, unsaved.
+    bool fits = ComboBankAccount->text().size() <= kBankAccountWidth;
+    for (const auto& [column, value] : values)
+        fits = fits && value.size() <= paycheckWidth(column);
+    if (!fits) {
+        PaycheckChanged = true;
+        reportSaveFailure();
+        return;
+    }
+    for (const auto& [column, value] : values)
+        if (Adodc1->field(column) != value || Adodc1->isNull(column))
+            Adodc1->setField(column, value);
+    ADODB_ErrorSave();
+}
+
+bool frmPayroll::ADODB_ErrorSave()
+{
+    if (!Adodc1->isOpen() || !Adodc1->hasPendingChanges())
+        return true;
+    try {
+        data::Transaction tx(db_);
+        QStringList accounts;
+        for (int row = 0; row < Adodc1->recordCount(); ++row) {
+            const data::RowStatus status = Adodc1->statusAt(row);
+            if (status != data::RowStatus::Modified && status != data::RowStatus::New)
+                continue;
+            auto column = [this, row](const QString& name) {
+                return Adodc1->valueAt(row, Adodc1->fieldIndex(name)).toString();
+            };
+            accounts << updatePaycheckBankTrans(db_, column(QStringLiteral("BankNumber")), bankTransValues(column));
+        }
+        recalculateAccounts(db_, accounts);
+        // Last, so that a failure before it leaves the edits pending.
+        Adodc1->updateBatch();
+        tx.commit();
+        return true;
+    } catch (const DataError&) {
+        reportSaveFailure();
+        return false;
+    }
+}
+
+void frmPayroll::reportSaveFailure()
+{
+    qm::ui::msgBox(kLockedText, qm::ui::vbOKOnly | qm::ui::vbInformation, kLockedTitle);
+    LockFields();
+}
+
+void frmPayroll::CommandEnterSave_Click()
+{
+    writePaycheckAccount(ComboBankAccount->text());
+    qm::ui::msgBox(kEditsText, qm::ui::vbOKOnly | qm::ui::vbExclamation, kEditsTitle);
+    SavePaycheck();
+}
+
+void frmPayroll::CommandDelete_Click()
+{
+    if (qm::ui::msgBox(QStringLiteral("WARNING: Paycheck will be Deleted.\r\nDo you want to Delete Paycheck?"),
+                       qm::ui::vbOKCancel | qm::ui::vbExclamation, QStringLiteral("Delete Paycheck"))
+        != qm::ui::vbOK)
+        return;
+    if (!Adodc1->isOpen() || Adodc1->recordCount() < 1 || Adodc1->currentRow() < 0)
+        return;
+    qm::ui::WaitCursor wait;
+    const QString strNumber = Adodc1->field(QStringLiteral("strNumber"));
+    const QString bankNumber = Adodc1->field(QStringLiteral("BankNumber"));
+    const int row = Adodc1->currentRow();
+    // Pending edits of the list go first, so the reread below keeps them.
+    if (!ADODB_ErrorSave())
+        return;
+    try {
+        deletePaycheck(db_, strNumber, bankNumber);
+    } catch (const DataError&) {
+        reportSaveFailure();
+        return;
+    }
+    Adodc1->requery();
+    if (Adodc1->recordCount() > 0)
+        Adodc1->setCurrentRow(std::min(row, Adodc1->recordCount() - 1));
+    PaycheckChanged = false;
+    TabStrip1->selectTab(kListTab);
+    bringToFront(FrameList);
+}
+
+// ---------------------------------------------------------------------------
+// Paystub
+
+void frmPayroll::CommandPrint_Click()
+{
+    if (PaycheckChanged) {
+        qm::ui::msgBox(kEditsText, qm::ui::vbOKOnly | qm::ui::vbExclamation, kEditsTitle);
+        SavePaycheck();
+    }
+    PrintPaystub();
+}
+
+void frmPayroll::PrintPaystub()
+{
+    if (!Adodc1->isOpen() || Adodc1->currentRow() < 0)
+        return; // no paycheck shown: nothing to print
+    PaycheckValues paycheck;
+    for (int c = 0; c < Adodc1->fieldCount(); ++c)
+        paycheck.insert(Adodc1->fieldName(c), Adodc1->field(Adodc1->fieldName(c)));
+    ToDateSums sums = toDateSums({});
+    try {
+        sums = toDateSums(employeePaychecks(db_, paycheck.value(QStringLiteral("EmployeeNumber")).trimmed()));
+    } catch (const DataError&) {
+        // the sums cannot be read: the stub shows zero to date
+    }
+    PaystubCompany company;
+    company.name1 = app::companyElement(1);
+    company.name2 = app::companyElement(2);
+    company.address1 = app::companyElement(3);
+    company.address2 = app::companyElement(4);
+    company.city = app::companyElement(5);
+    company.state = app::companyElement(6);
+    company.postal = app::companyElement(7);
+    print::frmRTF::showRtf(paystubCaption(paycheck.value(QStringLiteral("DatePaycheck")),
+                                          paycheck.value(QStringLiteral("Employee"))),
+                           paystubRtf(paycheck, company, sums));
+}
+
+} // namespace qm::payroll

@@ -1,0 +1,240 @@
+#include "payroll/paycheckrules.h"
+
+#include <cmath>
+
+#include "app/defaultcache.h"
+#include "app/filters.h"
+#include "app/scramble.h"
+#include "banking/bankrules.h"
+#include "database/schema.h"
+#include "payroll/paycheckcalc.h"
+#include "platform/textfile.h"
+#include "platform/usformat.h"
+
+namespace qm::payroll {
+
+namespace {
+
+const QString kBlank = QStringLiteral(" ");
+
+QString filtered(void (*cleaner)(QString&), QString text)
+{
+    cleaner(text);
+    return text;
+}
+
+Money absolute(Money m)
+{
+    return m < Money{} ? -m : m;
+}
+
+} // namespace
+
+// ---- Field checks --------------------------------------------------------------
+
+FieldCheck checkAmount(const QString& text, bool deduction, int width)
+{
+    if (text == kBlank)
+        return {text, false, false};
+    const QString cleaned = filtered(app::FilterText, text);
+    if (cleaned == kBlank)
+        return {cleaned, false, true};
+    const auto value = boxValue(cleaned);
+    if (!value)
+        return {cleaned, true, true};
+    const Money amount = deduction ? -absolute(*value) : absolute(*value);
+    const QString money = moneyText(amount);
+    // A text longer than its column cannot be stored: refused here, where the
+    // user can still correct it.
+    if (width > 0 && money.size() > width)
+        return {cleaned, true, true};
+    return {money, false, true};
+}
+
+FieldCheck checkDate(const QString& text)
+{
+    if (text == kBlank)
+        return {text, false, false};
+    QString cleaned = filtered(app::FilterText, text);
+    if (cleaned == kBlank)
+        return {cleaned, false, true};
+    if (!us::isDate(cleaned))
+        return {cleaned, true, true};
+    app::FilterDate(cleaned);
+    return {cleaned, false, true};
+}
+
+FieldCheck checkCheckNumber(const QString& text)
+{
+    if (text == kBlank)
+        return {text, false, false};
+    const QString cleaned = filtered(app::FilterText, text).left(24);
+    if (cleaned == kBlank)
+        return {text, false, false};
+    const auto value = us::toDouble(cleaned);
+    if (!value || !std::isfinite(*value))
+        return {text, true, false};
+    const std::int64_t whole = us::roundHalfEven(std::abs(*value));
+    return {QString::number(whole), false, true};
+}
+
+QString bankAccountText(const QString& text)
+{
+    if (text == kBlank)
+        return text;
+    return filtered(app::FilterName, text).left(kBankAccountWidth);
+}
+
+QString savedAmount(const QString& text, bool deduction)
+{
+    const QString cleaned = filtered(app::FilterText, text);
+    if (cleaned == kBlank)
+        return cleaned;
+    const auto value = boxValue(cleaned);
+    if (!value)
+        return cleaned;
+    return moneyText(deduction ? -absolute(*value) : absolute(*value));
+}
+
+QString savedDate(const QString& text)
+{
+    QString cleaned = filtered(app::FilterText, text);
+    if (cleaned != kBlank && us::isDate(cleaned))
+        app::FilterDate(cleaned);
+    return cleaned;
+}
+
+// ---- The default-data cache ----------------------------------------------------------
+
+QStringList bankAccountsFromCache(const QStringList& cache, qint32 count)
+{
+    QStringList accounts;
+    const qint32 last = std::min<qint32>(count, qint32(cache.size()) - 1);
+    for (qint32 i = 1; i <= last; ++i) {
+        const app::DefaultRowParts parts = app::splitDefaultRow(cache.at(i));
+        if (parts.tag != QLatin1String("ChrtAccnts|") || parts.rest.isEmpty())
+            continue;
+        const int blank = parts.rest.indexOf(u' ');
+        if (blank < 0)
+            continue;
+        const auto number = us::ccur(parts.rest.left(blank).trimmed());
+        if (number && *number >= Money::fromUnits(100) && *number < Money::fromUnits(110))
+            accounts << parts.rest;
+    }
+    return accounts;
+}
+
+QStringList employeesFromCache(const QStringList& cache, qint32 count)
+{
+    QStringList names;
+    const qint32 last = std::min<qint32>(count, qint32(cache.size()) - 1);
+    for (qint32 i = 1; i <= last; ++i) {
+        const app::DefaultRowParts parts = app::splitDefaultRow(cache.at(i));
+        if (parts.tag != QLatin1String("Employee|") || parts.rest.isEmpty())
+            continue;
+        QString name = parts.rest;
+        if (const int bar = name.indexOf(u'|'); bar >= 0) {
+            name = name.mid(bar + 1);
+            if (const int next = name.indexOf(u'|'); next >= 0)
+                name = name.left(next).trimmed();
+        }
+        names << name;
+    }
+    return names;
+}
+
+// ---- A new paycheck ---------------------------------------------------------------
+
+ColumnValues newPaycheckValues(const QString& strNumber, const QString& bankNumber,
+                               const QString& bankAccount, const QString& employeeRow,
+                               const QDate& today)
+{
+    // Cache fields by number and the columns they fill.
+    static const QList<QPair<int, QString>> fromRow = {
+        {2, QStringLiteral("EmployeeNumber")}, {3, QStringLiteral("Employee")},
+        {4, QStringLiteral("Address1")},       {5, QStringLiteral("Address2")},
+        {6, QStringLiteral("City")},           {7, QStringLiteral("StateProvince")},
+        {8, QStringLiteral("PostalCode")},     {13, QStringLiteral("HourlyRate")},
+        {14, QStringLiteral("OvertimeRate")},  {16, QStringLiteral("BasePay")},
+    };
+    const QStringList fields = barFields(employeeRow);
+    ColumnValues values;
+    const data::TableDef* table = database::findTable(u"Paychecks");
+    for (const QString& column : table ? database::columnNames(*table) : QStringList()) {
+        QString value = kBlank;
+        if (column == QLatin1String("strNumber"))
+            value = strNumber;
+        else if (column == QLatin1String("BankNumber"))
+            value = bankNumber;
+        else if (column == QLatin1String("BankAccount"))
+            value = bankAccount;
+        else if (column == QLatin1String("DateSort"))
+            value = us::dateSort(today);
+        else if (column == QLatin1String("DatePaycheck"))
+            value = us::displayDate(today);
+        else
+            for (const auto& [number, name] : fromRow)
+                if (name == column && number <= fields.size())
+                    value = fields.at(number - 1);
+        values.append({column, value});
+    }
+    return values;
+}
+
+// ---- The paycheck's bank transaction --------------------------------------------------
+
+ColumnValues bankTransValues(const std::function<QString(const QString&)>& column)
+{
+    static const QList<QPair<QString, QString>> copied = {
+        {QStringLiteral("BankAccount"), QStringLiteral("BankAccount")},
+        {QStringLiteral("DateSort"), QStringLiteral("DateSort")},
+        {QStringLiteral("DateTrans"), QStringLiteral("DatePaycheck")},
+        {QStringLiteral("NumberTrans"), QStringLiteral("NumberTrans")},
+        {QStringLiteral("Payee"), QStringLiteral("Employee")},
+        {QStringLiteral("Address1"), QStringLiteral("Address1")},
+        {QStringLiteral("Address2"), QStringLiteral("Address2")},
+        {QStringLiteral("City"), QStringLiteral("City")},
+        {QStringLiteral("StateProvince"), QStringLiteral("StateProvince")},
+        {QStringLiteral("PostalCode"), QStringLiteral("PostalCode")},
+        {QStringLiteral("Notes"), QStringLiteral("Notes")},
+        {QStringLiteral("Payment"), QStringLiteral("Amount")},
+    };
+    ColumnValues values;
+    for (const auto& [bankColumn, paycheckColumn] : copied) {
+        QString v = column(paycheckColumn).trimmed();
+        values.append({bankColumn, v.isEmpty() ? kBlank : v});
+    }
+    const Money amount = boxValue(column(QStringLiteral("Amount"))).value_or(Money{});
+    values.append({QStringLiteral("AmountSort"), banking::amountSortText(amount)});
+    return values;
+}
+
+// ---- P8X2WDMI.dat ------------------------------------------------------------------
+
+QString paycheckAccountFilePath()
+{
+    return files::inProgramFolder(QStringLiteral("P8X2WDMI.dat"));
+}
+
+QString readPaycheckAccount()
+{
+    const QString path = paycheckAccountFilePath();
+    if (!files::exists(path))
+        return QStringLiteral("Select Account");
+    const QStringList lines = files::readLines(path).value_or(QStringList());
+    // The bank transaction holds no more than this.
+    return app::unscrambled(lines.value(0)).left(kBankAccountWidth);
+}
+
+bool writePaycheckAccount(const QString& accountText)
+{
+    const QString path = paycheckAccountFilePath();
+    if (files::exists(path))
+        files::setNormalAttributes(path);
+    const bool written = files::writeText(path, app::scrambled(accountText));
+    if (written)
+        files::setNormalAttributes(path);
+    return written;
+}
+
+} // namespace qm::payroll

@@ -1,0 +1,279 @@
+#include "purchasing/purchaseorderrules.h"
+
+#include "app/filters.h"
+#include "database/schema.h"
+#include "platform/money.h"
+#include "platform/usformat.h"
+
+namespace qm::purchasing {
+
+namespace {
+
+const QString Blank = QStringLiteral(" ");
+
+struct SearchBoxInfo {
+    const char* name;
+    const char* column;
+    const char* caption;
+    const char* toolTip;
+    bool combo;
+};
+
+const SearchBoxInfo kSearchBoxes[] = {
+    {"ComboVendorNameSearch", "VendorName", "Vendor", "Name - Last Name, First Name Middle Name", true},
+    {"TextAddressSearch", "Address", "", "Address", false},
+    {"TextCitySearch", "City", "", "City", false},
+    {"TextStateProvinceSearch", "StateProvince", "", "State Province", false},
+    {"TextPostalCodeSearch", "PostalCode", "", "Postal Code", false},
+    {"TextCountrySearch", "Country", "", "Country", false},
+    {"TextPhoneNumberSearch", "PhoneNumber", "Phone", "Phone Number", false},
+    {"TextShipNameSearch", "ShipName", "Ship to", "Name of Destination", false},
+    {"TextShipAddressSearch", "ShipAddress", "", "Address", false},
+    {"TextShipCitySearch", "ShipCity", "", "City", false},
+    {"TextShipStateProvinceSearch", "ShipStateProvince", "", "State Province", false},
+    {"TextShipPostalCodeSearch", "ShipPostalCode", "", "", false},
+    {"TextShipCountrySearch", "ShipCountry", "", "Country", false},
+    {"TextShipPhoneNumberSearch", "ShipPhoneNumber", "Phone", "Phone Number", false},
+    {"TextPurchaseOrderSearch", "PurchaseOrder", "PO #", "Purchase Order Number", false},
+    {"TextDateCreatedSearch", "DateCreated", "Date", "Date of Purchase Order", false},
+    {"TextVendorInvoiceSearch", "VendorInvoice", "Invoice #", "Vendor's Invoice Number", false},
+    {"TextSalesRepSearch", "SalesRep", "Sales Rep", "Vendor's Sales Representative", false},
+    {"ComboPurchaseTermsSearch", "PurchaseTerms", "Terms", "Purchase Terms", true},
+    {"ComboShippingMethodSearch", "ShippingMethod", "Ship Method", "Shipping Method", true},
+    {"TextNotesSearch", "Notes", "Notes", "", false},
+    {"ComboReceivedBySearch", "ReceivedBy", "Ordered By", "Received By", true},
+};
+
+// How the save cleans a header column and where it cuts it.
+struct ColumnCleaning {
+    const char* column;
+    void (*cleaner)(QString&);
+    int cut;
+};
+
+const ColumnCleaning kCopied[] = {
+    {"VendorName", app::FilterName, 72},
+    {"Address", app::FilterText, 0},
+    {"City", app::FilterText, 0},
+    {"StateProvince", app::FilterState, 0},
+    {"PostalCode", app::FilterText, 0},
+    {"Country", app::FilterText, 0},
+    {"PhoneNumber", app::FilterPhone, 0},
+    {"ShipName", app::FilterText, 0},
+    {"ShipAddress", app::FilterText, 0},
+    {"ShipCity", app::FilterText, 0},
+    {"ShipStateProvince", app::FilterState, 0},
+    {"ShipPostalCode", app::FilterText, 0},
+    {"ShipCountry", app::FilterText, 0},
+    {"ShipPhoneNumber", app::FilterPhone, 0},
+    {"VendorInvoice", app::FilterText, 0},
+    {"SalesRep", app::FilterText, 0},
+    {"PurchaseTerms", app::FilterText, 24},
+    {"ShippingMethod", app::FilterText, 24},
+    {"Notes", app::FilterText, 254},
+    {"ReceivedBy", app::FilterText, 24},
+    {"SubTotal", app::FilterCurrency, 0},
+    {"Discount", app::FilterCurrency, 0},
+    {"Shipping", app::FilterCurrency, 0},
+    {"SalesTax", app::FilterCurrency, 0},
+    {"TotalAmnt", app::FilterCurrency, 0},
+};
+
+const QString kInvoiceTable = QStringLiteral("VendorInvoices");
+const QString kInvoiceItemTable = QStringLiteral("VendorInvoiceItems");
+
+QString storedText(const QVariant& v)
+{
+    const QString t = v.isNull() ? QString() : v.toString();
+    return t.isEmpty() ? Blank : t;
+}
+
+} // namespace
+
+QList<sales::SearchBox> purchaseOrderSearchBoxes()
+{
+    QList<sales::SearchBox> boxes;
+    for (const SearchBoxInfo& b : kSearchBoxes)
+        boxes.append({QString::fromLatin1(b.name), QString::fromLatin1(b.column), QString::fromLatin1(b.caption),
+                      b.combo});
+    return boxes;
+}
+
+QString purchaseOrderSearchToolTip(const QString& boxName)
+{
+    for (const SearchBoxInfo& b : kSearchBoxes)
+        if (boxName == QLatin1String(b.name))
+            return QString::fromLatin1(b.toolTip);
+    return {};
+}
+
+QStringList purchaseOrderWindowFooter(const QString& companyName)
+{
+    return {companyName, QString(), QStringLiteral("THANK YOU FOR YOUR BUSINESS")};
+}
+
+MoneyEntry checkMoneyEntry(const QString& typed, bool testTyped, int maxLength)
+{
+    MoneyEntry e;
+    QString t = typed;
+    app::FilterText(t);
+    e.text = t;
+    if (t == Blank)
+        return e;
+    const bool numeric = us::isNumeric(testTyped ? typed : t);
+    const std::optional<Money> v = numeric ? Money::parse(t) : std::nullopt;
+    if (!v) {
+        e.refused = true;
+        return e;
+    }
+    QString money = (*v < Money() ? -*v : *v).toMoneyText();
+    app::FilterCurrency(money);
+    if (maxLength > 0 && money.size() > maxLength) {
+        e.refused = true;
+        return e;
+    }
+    e.text = money;
+    return e;
+}
+
+QString newVendorItemAccount(const QVariant& storedAccount)
+{
+    const QString t = storedAccount.isNull() ? QString() : storedAccount.toString().trimmed();
+    return t.isEmpty() ? Blank : t;
+}
+
+// ---- Printout ----------------------------------------------------------------
+
+QStringList purchaseOrderBlockLines(const sales::PrintHeader& header)
+{
+    // The invoice's block has the same three columns; this one is cut at 69.
+    QStringList lines = sales::customerBlockLines(header);
+    for (QString& l : lines)
+        l = l.left(69);
+    return lines;
+}
+
+QString purchaseOrderHeading()
+{
+    return QStringLiteral("ITEM      NUMBER    DESCRIPTION             QTY      PRICE     AMOUNT");
+}
+
+QString purchaseOrderPrintout(const sales::PrintHeader& header, const QList<sales::PrintItem>& items,
+                              const sales::PrintCompany& company, const QStringList& footer)
+{
+    sales::PrintoutLayout layout;
+    layout.title = QStringLiteral("PURCHASE ORDER");
+    layout.numberLabel = QStringLiteral("Purchase Order # ");
+    layout.totals = {
+        {QStringLiteral("Sub Total "), header.subTotal},
+        {QStringLiteral("Discount  "), header.discount},
+        {QStringLiteral("Shipping  "), header.shipping},
+        {QStringLiteral("Sales Tax "), header.salesTax},
+        {QStringLiteral("TOTAL "), header.totalAmnt},
+    };
+    layout.fillTo = 22;
+    layout.partyLabel = QStringLiteral("VENDOR: ");
+    layout.partyLines = purchaseOrderBlockLines(header);
+    layout.heading = purchaseOrderHeading();
+    return sales::documentPrintout(layout, company, header, items, footer);
+}
+
+QString purchaseOrderPrintoutCaption(const QString& displayNumber)
+{
+    return QStringLiteral("Purchase Order # ") + displayNumber;
+}
+
+// ---- Conversion ----------------------------------------------------------------
+
+QStringList copiedHeaderColumns()
+{
+    QStringList columns;
+    for (const ColumnCleaning& c : kCopied)
+        columns << QString::fromLatin1(c.column);
+    return columns;
+}
+
+sales::ColumnValues cleanedInvoiceHeader(const sales::ColumnValues& copied)
+{
+    sales::ColumnValues out;
+    for (const auto& [column, value] : copied) {
+        QString t = value;
+        for (const ColumnCleaning& c : kCopied) {
+            if (column != QLatin1String(c.column))
+                continue;
+            if (t != Blank) {
+                c.cleaner(t);
+                if (c.cut > 0)
+                    t = t.left(c.cut);
+            }
+            break;
+        }
+        out.append({column, t});
+    }
+    return sales::fittedToColumns(kInvoiceTable, out);
+}
+
+QList<sales::ColumnValues> invoiceItemRows(const QString& invoiceNumber, const QList<OrderItem>& items,
+                                           const QDate& today)
+{
+    QList<sales::ColumnValues> rows;
+    int line = 0;
+    for (const OrderItem& item : items) {
+        ++line;
+        rows.append({{QStringLiteral("InvoiceNumber"), invoiceNumber},
+                     {QStringLiteral("strNumber"), sales::paddedNumber(line, 4)},
+                     {QStringLiteral("DateSort"), us::dateSort(today)},
+                     {QStringLiteral("DateItem"), us::displayDate(today)},
+                     {QStringLiteral("ItemName"), storedText(item.itemName)},
+                     {QStringLiteral("ItemNumber"), storedText(item.itemNumber)},
+                     {QStringLiteral("Description"), storedText(item.description)},
+                     {QStringLiteral("Quantity"), storedText(item.quantity)},
+                     {QStringLiteral("UnitPrice"), storedText(item.unitPrice)},
+                     {QStringLiteral("Amount"), storedText(item.amount)},
+                     {QStringLiteral("Account"), storedText(item.account)}});
+    }
+    return rows;
+}
+
+QString insertStatementText(const sales::ColumnValues& row)
+{
+    QStringList names, values;
+    for (const auto& [column, value] : row) {
+        names << column;
+        values << QLatin1Char('\'') + value + QLatin1Char('\'');
+    }
+    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+        .arg(kInvoiceItemTable, names.join(u','), values.join(u','));
+}
+
+void storeImportedOrder(data::Connection& connection, const QString& invoiceNumber,
+                        const sales::ColumnValues& header, const QList<sales::ColumnValues>& rows)
+{
+    data::Transaction t(connection);
+    if (!header.isEmpty()) {
+        QStringList sets;
+        data::Params params;
+        for (const auto& [column, value] : sales::fittedToColumns(kInvoiceTable, header)) {
+            sets << data::quoteIdentifier(column) + QStringLiteral(" = ?");
+            params << value;
+        }
+        params << invoiceNumber;
+        const int changed = connection.execute(QStringLiteral("UPDATE %1 SET %2 WHERE strNumber = ?")
+                                                   .arg(data::quoteIdentifier(kInvoiceTable), sets.join(u',')),
+                                               params);
+        if (changed != 1)
+            throw data::DataError(data::ErrorKind::Conflict,
+                                  QStringLiteral("Vendor invoice %1 was not found.").arg(invoiceNumber));
+    }
+    for (const sales::ColumnValues& row : rows)
+        sales::insertRow(connection, kInvoiceItemTable, sales::fittedToColumns(kInvoiceItemTable, row));
+    t.commit();
+}
+
+QString convertQuestion()
+{
+    return QStringLiteral("New Vendor Invoice will be Created.\r\nDo you want to Create a New Vendor Invoice\r\n"
+                          "and Import Purchase Order Information?");
+}
+
+} // namespace qm::purchasing

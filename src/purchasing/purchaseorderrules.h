@@ -1,0 +1,94 @@
+#pragma once
+// Plain rules of the purchase order window: its search boxes, its footer
+// when the footer file is missing, the money-field check, the account a new
+// vendor item takes from an order row, the printout, and the conversion of
+// an order into a vendor invoice. No widgets here.
+#include "platform/data.h"
+#include "sales/invoiceprint.h"
+#include "sales/invoicesearch.h"
+#include "sales/transactionformrules.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace qm::purchasing {
+
+// The 22 search boxes, in the order their conditions are written.
+QList<sales::SearchBox> purchaseOrderSearchBoxes();
+// Tool tip of a search box ("" for none).
+QString purchaseOrderSearchToolTip(const QString& boxName);
+
+// The window's footer when its file is missing: company, "", thanks.
+QStringList purchaseOrderWindowFooter(const QString& companyName);
+
+// ---- Money fields ----------------------------------------------------------
+
+struct MoneyEntry {
+    bool refused = false; // "Please enter a valid currency amount." / "Currency"
+    QString text;         // what the box holds afterwards
+};
+// A discount, shipping or sales tax box being left with `typed` (not " ").
+// The text is cleaned; the numeric test looks at the typed text when
+// `testTyped` (discount) and at the cleaned text otherwise (shipping, sales
+// tax). A numeric value becomes the money text of its absolute value; one
+// longer than `maxLength` is refused as well, so the column always takes it.
+MoneyEntry checkMoneyEntry(const QString& typed, bool testTyped, int maxLength);
+
+// The Account of a new vendor item made from an order row: the row's stored
+// Account without surrounding blanks; " " when that leaves nothing or it is
+// unset (null).
+QString newVendorItemAccount(const QVariant& storedAccount);
+
+// ---- Printout ----------------------------------------------------------------
+
+// The vendor and ship-to block: vendor 29 in 30, ship-to 23 in 24, then
+// "PO# " + number, the terms and the shipping method from column 55; each
+// line cut to 69. `header.poNumber` holds the order's display number.
+QStringList purchaseOrderBlockLines(const sales::PrintHeader& header);
+// The item heading of the purchase order printout (69 characters).
+QString purchaseOrderHeading();
+// The whole document; `footer` as read by sales::readFooter().
+QString purchaseOrderPrintout(const sales::PrintHeader& header, const QList<sales::PrintItem>& items,
+                              const sales::PrintCompany& company, const QStringList& footer);
+// "Purchase Order # " + display number.
+QString purchaseOrderPrintoutCaption(const QString& displayNumber);
+
+// ---- Conversion into a vendor invoice -----------------------------------------
+
+// The 25 header columns an order hands to its vendor invoice, in order.
+QStringList copiedHeaderColumns();
+
+// The copied header values as the vendor invoice stores them: each text
+// cleaned as the save cleans its column (a value of exactly " " stays),
+// then cut to the VendorInvoices column.
+sales::ColumnValues cleanedInvoiceHeader(const sales::ColumnValues& copied);
+
+// One order row as the window's item record set holds it.
+struct OrderItem {
+    QVariant itemName, itemNumber, description, quantity, unitPrice, amount, account;
+};
+
+// VendorInvoiceItems rows for the order's rows in their order: lines "0001"
+// upwards, today's dates, the values as stored (" " for empty or unset).
+QList<sales::ColumnValues> invoiceItemRows(const QString& invoiceNumber, const QList<OrderItem>& items,
+                                           const QDate& today);
+
+// The INSERT of one row as it is shown to the user, every value quoted:
+// "INSERT INTO VendorInvoiceItems (InvoiceNumber,...,Account) VALUES ('...')".
+QString insertStatementText(const sales::ColumnValues& row);
+
+// Writes the copied header into the vendor invoice `invoiceNumber` and
+// inserts its item rows, all in one transaction with every value bound and
+// cut to its column. Throws data::DataError and stores nothing when the
+// invoice is gone or a statement fails.
+void storeImportedOrder(data::Connection& connection, const QString& invoiceNumber,
+                        const sales::ColumnValues& header, const QList<sales::ColumnValues>& rows);
+
+// Question before the conversion (three lines) and its title.
+QString convertQuestion();
+inline const QString ConvertTitle = QStringLiteral("New Vendor Invoice");
+
+} // namespace qm::purchasing

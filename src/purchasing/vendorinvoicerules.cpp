@@ -1,0 +1,175 @@
+#include "purchasing/vendorinvoicerules.h"
+
+#include "app/defaultcache.h"
+#include "app/filters.h"
+#include "platform/usformat.h"
+#include "sales/transactionformrules.h"
+
+namespace qm::purchasing {
+
+namespace {
+
+const QString Blank = QStringLiteral(" ");
+
+bool rowWithName(data::Connection& connection, const QString& table, const QString& column,
+                 const QString& name)
+{
+    // The columns compare ignoring letter case, as the lookup wants.
+    const data::QueryResult r = connection.query(
+        QStringLiteral("SELECT %2 FROM %1 WHERE (%2 = ?)")
+            .arg(data::quoteIdentifier(table), data::quoteIdentifier(column)),
+        {name});
+    for (int i = 0; i < r.rows.size(); ++i)
+        if (!r.text(i, column).isEmpty())
+            return true;
+    return false;
+}
+
+sales::InsertResult insertNumbered(data::Connection& connection, const QString& table,
+                                   sales::ColumnValues values)
+{
+    sales::InsertResult result;
+    try {
+        data::Transaction t(connection);
+        const data::QueryResult r = connection.query(
+            QStringLiteral("SELECT strNumber FROM %1 WHERE Not(strNumber = '')").arg(data::quoteIdentifier(table)));
+        QStringList numbers;
+        for (int i = 0; i < r.rows.size(); ++i)
+            numbers << r.text(i, QStringLiteral("strNumber"));
+        result.strNumber = sales::paddedNumber(sales::nextNumber(numbers), 10);
+        values.prepend({QStringLiteral("strNumber"), result.strNumber});
+        sales::insertRow(connection, table, sales::fittedToColumns(table, values));
+        t.commit();
+        result.ok = true;
+    } catch (const data::DataError& e) {
+        result.strNumber.clear();
+        result.error = e.message();
+    }
+    return result;
+}
+
+// A text whose field check has not run yet still follows the cleaning
+// rule; an emptied text goes in as the blank value.
+QString orBlank(const QString& text)
+{
+    QString t = text;
+    app::FilterText(t);
+    return t;
+}
+
+} // namespace
+
+QList<sales::ItemColumn> vendorInvoiceItemColumns()
+{
+    QList<sales::ItemColumn> columns = sales::salesItemColumns();
+    columns.append({QStringLiteral("Account"), QStringLiteral("Account"), 1600, 72, sales::CellCleaner::Text, false});
+    return columns;
+}
+
+QList<sales::SearchBox> vendorInvoiceSearchBoxes()
+{
+    auto box = [](const char* name, const char* column, const char* caption, bool combo = false) {
+        return sales::SearchBox{QString::fromLatin1(name), QString::fromLatin1(column),
+                                QString::fromLatin1(caption), combo};
+    };
+    return {
+        box("ComboVendorNameSearch", "VendorName", "Vendor", true),
+        box("TextAddressSearch", "Address", ""),
+        box("TextCitySearch", "City", ""),
+        box("TextStateProvinceSearch", "StateProvince", ""),
+        box("TextPostalCodeSearch", "PostalCode", ""),
+        box("TextCountrySearch", "Country", ""),
+        box("TextPhoneNumberSearch", "PhoneNumber", "Phone"),
+        box("TextShipNameSearch", "ShipName", "Ship to"),
+        box("TextShipAddressSearch", "ShipAddress", ""),
+        box("TextShipCitySearch", "ShipCity", ""),
+        box("TextShipStateProvinceSearch", "ShipStateProvince", ""),
+        box("TextShipPostalCodeSearch", "ShipPostalCode", ""),
+        box("TextShipCountrySearch", "ShipCountry", ""),
+        box("TextShipPhoneNumberSearch", "ShipPhoneNumber", "Phone"),
+        box("TextInvoiceSearch", "Invoice", "Invoice"),
+        box("TextDateCreatedSearch", "DateCreated", "Date"),
+        box("TextVendorInvoiceSearch", "VendorInvoice", "Invoice #"),
+        box("TextSalesRepSearch", "SalesRep", "Sales Rep"),
+        box("ComboPurchaseTermsSearch", "PurchaseTerms", "Purch. Term", true),
+        box("ComboShippingMethodSearch", "ShippingMethod", "Ship Method", true),
+        box("TextNotesSearch", "Notes", "Notes"),
+        box("ComboReceivedBySearch", "ReceivedBy", "Received By", true),
+    };
+}
+
+QStringList vendorInvoiceWindowFooter(const QString& companyName)
+{
+    return {companyName, QString(), QStringLiteral("THANK YOU FOR YOUR BUSINESS")};
+}
+
+bool isAccountText(const QString& text)
+{
+    QString t = text.trimmed();
+    if (const int blank = t.indexOf(u' '); blank >= 0)
+        t = t.left(blank).trimmed();
+    return !t.isEmpty() && us::isNumeric(t);
+}
+
+VendorItemFields vendorItemFields(const QString& rest)
+{
+    const QStringList f = rest.split(u'|');
+    return {f.value(0), f.value(1), f.value(2), f.mid(4).join(u'|')};
+}
+
+bool vendorExists(data::Connection& connection, const QString& name)
+{
+    if (app::defaultTxtContains(QStringLiteral("VendorName|") + name))
+        return true;
+    return rowWithName(connection, QStringLiteral("Vendors"), QStringLiteral("CompanyName"), name);
+}
+
+bool vendorItemExists(data::Connection& connection, const QString& name)
+{
+    return rowWithName(connection, QStringLiteral("VendorItems"), QStringLiteral("ItemName"), name);
+}
+
+sales::InsertResult insertVendor(data::Connection& connection, const VendorFromDocument& v)
+{
+    return insertNumbered(connection, QStringLiteral("Vendors"),
+                          {{QStringLiteral("CompanyName"), orBlank(v.name)},
+                           {QStringLiteral("ContactName1"), Blank},
+                           {QStringLiteral("ContactName2"), Blank},
+                           {QStringLiteral("Address1"), orBlank(v.address)},
+                           {QStringLiteral("Address2"), Blank},
+                           {QStringLiteral("City"), orBlank(v.city)},
+                           {QStringLiteral("StateProvince"), orBlank(v.state)},
+                           {QStringLiteral("Country"), orBlank(v.country)},
+                           {QStringLiteral("PostalCode"), orBlank(v.postalCode)},
+                           {QStringLiteral("PhoneMain"), orBlank(v.phone)},
+                           {QStringLiteral("PhoneOffice"), Blank},
+                           {QStringLiteral("PhoneFax"), Blank},
+                           {QStringLiteral("Email"), Blank},
+                           {QStringLiteral("WebSiteURL"), Blank},
+                           {QStringLiteral("Notes"), orBlank(v.notes)}});
+}
+
+sales::InsertResult insertVendorItem(data::Connection& connection, const VendorItemFromRow& item)
+{
+    return insertNumbered(connection, QStringLiteral("VendorItems"),
+                          {{QStringLiteral("ItemName"), orBlank(item.name)},
+                           {QStringLiteral("ItemNumber"), orBlank(item.number)},
+                           {QStringLiteral("Description"), orBlank(item.description)},
+                           {QStringLiteral("UnitPrice"), orBlank(item.unitPrice)},
+                           {QStringLiteral("Category"), Blank},
+                           {QStringLiteral("Account"), orBlank(item.account)}});
+}
+
+QString vendorQuestion()
+{
+    return sales::twoLines(QStringLiteral("Vendor File does not exist."),
+                           QStringLiteral("Do you want to Create a New Vendor File?"));
+}
+
+QString vendorItemQuestion()
+{
+    return sales::twoLines(QStringLiteral("Vendor Item File does not exist."),
+                           QStringLiteral("Do you want to Create a New Vendor Item File?"));
+}
+
+} // namespace qm::purchasing

@@ -1,0 +1,752 @@
+#include "purchasing/vendorreturns.h"
+
+#include "app/defaultcache.h"
+#include "app/filters.h"
+#include "app/mdimain.h"
+#include "platform/datagrid.h"
+#include "platform/dialogs.h"
+#include "platform/usformat.h"
+#include "print/companyname.h"
+#include "print/footermessages.h"
+#include "purchasing/vendorinvoicerules.h"
+#include "purchasing/vendorpaiddue.h"
+#include "purchasing/vendorreturnprint.h"
+#include "purchasing/vendorreturnrules.h"
+#include "sales/invoiceamounts.h"
+
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+
+namespace qm::purchasing {
+
+using sales::TransactionForm;
+
+namespace {
+
+const QString Blank = QStringLiteral(" ");
+
+// The rows of a record set that a batch update is about to write, kept so
+// that they can be made pending again when the transaction around the batch
+// is undone afterwards.
+struct PendingRows {
+    int keyColumn = -1;
+    QString currentKey;
+    QList<QVariantList> modified;
+    QList<QVariantList> added;
+    bool any() const { return !modified.isEmpty() || !added.isEmpty(); }
+};
+
+PendingRows capturePending(const data::Recordset& rs, const QString& keyField)
+{
+    PendingRows p;
+    if (!rs.isOpen())
+        return p;
+    p.keyColumn = rs.fieldIndex(keyField);
+    if (p.keyColumn < 0)
+        return p;
+    if (rs.currentRow() >= 0)
+        p.currentKey = rs.valueAt(rs.currentRow(), p.keyColumn).toString();
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const data::RowStatus st = rs.statusAt(r);
+        if (st != data::RowStatus::Modified && st != data::RowStatus::New)
+            continue;
+        QVariantList values;
+        for (int c = 0; c < rs.fieldCount(); ++c)
+            values << rs.valueAt(r, c);
+        (st == data::RowStatus::New ? p.added : p.modified) << values;
+    }
+    return p;
+}
+
+int rowWithKey(const data::Recordset& rs, int keyColumn, const QString& key)
+{
+    for (int r = 0; r < rs.recordCount(); ++r)
+        if (rs.valueAt(r, keyColumn).toString() == key)
+            return r;
+    return -1;
+}
+
+// Reads the rows as stored again and puts the kept edits back as pending
+// changes; the kept current row is current again (bound fields re-read it).
+void restorePending(data::Recordset& rs, const PendingRows& p)
+{
+    if (!p.any() || !rs.isOpen())
+        return;
+    rs.requery();
+    for (const QVariantList& values : p.modified) {
+        const int r = rowWithKey(rs, p.keyColumn, values.value(p.keyColumn).toString());
+        if (r < 0)
+            continue;
+        for (int c = 0; c < values.size() && c < rs.fieldCount(); ++c)
+            if (rs.valueAt(r, c) != values.at(c))
+                rs.setValueAt(r, c, values.at(c));
+    }
+    for (const QVariantList& values : p.added) {
+        rs.addNew();
+        for (int c = 0; c < values.size() && c < rs.fieldCount(); ++c)
+            rs.setValue(rs.fieldName(c), values.at(c));
+        rs.update();
+    }
+    rs.setCurrentRow(-1);
+    rs.setCurrentRow(p.currentKey.isEmpty() ? 0 : qMax(0, rowWithKey(rs, p.keyColumn, p.currentKey)));
+}
+
+void showLockedMessage()
+{
+    ui::msgBox(sales::twoLines(sales::LockedLine1, sales::LockedLine2), ui::vbOKOnly + ui::vbInformation,
+               sales::DatabaseLockedTitle);
+}
+
+} // namespace
+
+// What a save or delete in progress keeps in step.
+struct frmVendorReturns::Write {
+    DocumentWrite kind = DocumentWrite::Save;
+    QString strNumber;
+    QStringList links; // vendor invoices named before and after
+    bool recompute = false;
+    bool headerChanged = false;
+    bool itemsChanged = false;
+    PendingRows header;
+    PendingRows items;
+    std::unique_ptr<data::Transaction> transaction;
+};
+
+sales::TransactionSpec vendorReturnSettings()
+{
+    sales::TransactionSpec s;
+    s.caption = QStringLiteral("Vendor Returns");
+    s.firstTabCaption = QStringLiteral("Vendor Returns");
+    s.firstTabToolTip = QStringLiteral("Vendor Returns List");
+    s.document.headerTable = QStringLiteral("VendorReturns");
+    s.document.itemTable = QStringLiteral("VendorReturnItems");
+    s.document.itemLink = QStringLiteral("VendorReturn");
+    s.document.displayColumn = QStringLiteral("VendorReturn");
+    s.document.displayPrefix = QStringLiteral("VR-");
+    s.document.extraValues = {{QStringLiteral("Country"), QStringLiteral("USA")}};
+    s.partyColumn = QStringLiteral("VendorName");
+    s.listAllEntry = QStringLiteral("List All - by Return");
+    s.taxFile = QStringLiteral("G862ECS7.dat");
+    s.footerFile = print::footerFileName(print::FooterKind::VendorReturn);
+    s.defaultFooter = [](const QString& company) {
+        return print::defaultFooterLines(print::FooterKind::VendorReturn, company);
+    };
+    s.messageEditCaption = print::footerCaption(print::FooterKind::VendorReturn);
+    s.listColumns = {{QStringLiteral("VendorReturn"), QStringLiteral("Vendor Return #"), 1000},
+                     {QStringLiteral("DateCreated"), QStringLiteral("Date"), 1000},
+                     {QStringLiteral("VendorName"), QStringLiteral("Vendor"), 2200},
+                     {QStringLiteral("Address"), QStringLiteral("Address"), 900},
+                     {QStringLiteral("City"), QStringLiteral("City"), 900},
+                     {QStringLiteral("StateProvince"), QStringLiteral("State"), 600},
+                     {QStringLiteral("PostalCode"), QStringLiteral("Zip"), 600},
+                     {QStringLiteral("TotalAmnt"), QStringLiteral("Total"), 1000}};
+    s.itemColumns = vendorReturnItemColumns();
+    s.itemPickTag = QStringLiteral("VendorItem|");
+    s.searchBoxes = vendorReturnSearchBoxes();
+    s.newTitle = QStringLiteral("New Vendor Return");
+    s.newLine1 = QStringLiteral("New Vendor Return will be Created.");
+    s.newLine2 = QStringLiteral("Do you want to Create a New Vendor Return?");
+    s.deleteTitle = QStringLiteral("Delete Vendor Return");
+    s.deleteLine1 = QStringLiteral("WARNING: Vendor Return will be Deleted.");
+    s.deleteLine2 = QStringLiteral("Do you want to Delete Vendor Return?");
+    s.deleteItemTitle = QStringLiteral("Delete Vendor Return Item");
+    s.deleteItemLine1 = QStringLiteral("WARNING: Item will be Deleted.");
+    s.deleteItemLine2 = QStringLiteral("Do you want to Delete Vendor Return Item?");
+    return s;
+}
+
+frmVendorReturns::frmVendorReturns()
+    : TransactionForm(vendorReturnSettings())
+{
+    buildFields();
+    buildPickers();
+    setClientSizeTwips(11400, 8400);
+}
+
+frmVendorReturns::~frmVendorReturns() = default;
+
+void frmVendorReturns::buildFields()
+{
+    QWidget* page = FrameFile;
+    auto text = [page](const char* name) { return new ui::TextBox(QString::fromLatin1(name), page); };
+    auto combo = [page](const char* name) {
+        return new ui::ComboBox(QString::fromLatin1(name), ui::ComboBox::DropdownCombo, page);
+    };
+    TextVendorReturn = text("TextVendorReturn");
+    TextVendorReturn->setReadOnly(true);
+    ComboVendorName = combo("ComboVendorName");
+    TextAddress = text("TextAddress");
+    TextCity = text("TextCity");
+    TextStateProvince = text("TextStateProvince");
+    TextPostalCode = text("TextPostalCode");
+    TextCountry = text("TextCountry");
+    TextPhoneNumber = text("TextPhoneNumber");
+    TextVendorInvoice = text("TextVendorInvoice");
+    TextSalesRep = text("TextSalesRep");
+    TextInvoice = text("TextInvoice");
+    TextNotes = new ui::MultiLineTextBox(QStringLiteral("TextNotes"), page);
+    ComboReceivedBy = combo("ComboReceivedBy");
+    TextSubTotal = text("TextSubTotal");
+    TextDiscount = text("TextDiscount");
+    TextShipping = text("TextShipping");
+    TextSalesTax = text("TextSalesTax");
+    TextTotalAmnt = text("TextTotalAmnt");
+    for (ui::TextBox* shown : {TextSubTotal, TextTotalAmnt}) {
+        shown->setReadOnly(true);
+        ui::setBackColor(shown, ui::SysColor::ThreeDLight);
+    }
+
+    using C = sales::FieldCleaner;
+    auto rule = [](const char* column, C cleaner, int cut) {
+        sales::HeaderFieldRule r;
+        r.column = QString::fromLatin1(column);
+        r.cleaner = cleaner;
+        r.cut = cut;
+        return r;
+    };
+    auto shownOnly = [](const char* column, bool saved) {
+        sales::HeaderFieldRule r;
+        r.column = QString::fromLatin1(column);
+        r.cleaner = C::Currency;
+        r.lockable = false;
+        r.saved = saved;
+        r.marksChange = false;
+        return r;
+    };
+    // Registered in the order the save writes them. Every box types at most
+    // what its column holds (the postal code and date boxes less or more, as
+    // their texts need).
+    addField(TextVendorReturn, shownOnly("VendorReturn", false));
+    const int vendor = addField(ComboVendorName, rule("VendorName", C::Name, 72));
+    setPartyCombo(ComboVendorName, vendor);
+    addField(TextAddress, rule("Address", C::Text, 0));
+    addField(TextCity, rule("City", C::Text, 0));
+    addField(TextStateProvince, rule("StateProvince", C::State, 0));
+    addField(TextPostalCode, rule("PostalCode", C::Text, 0), 24);
+    addField(TextCountry, rule("Country", C::Text, 0));
+    addField(TextPhoneNumber, rule("PhoneNumber", C::Phone, 0));
+    addField(TextDateCreated, rule("DateCreated", C::Text, 0), 10);
+    addField(TextVendorInvoice, rule("VendorInvoice", C::Text, 0));
+    addField(TextSalesRep, rule("SalesRep", C::Text, 0));
+    invoiceField_ = addField(TextInvoice, rule("Invoice", C::Text, 0));
+    addField(TextNotes, rule("Notes", C::Text, 254));
+    addField(ComboReceivedBy, rule("ReceivedBy", C::Text, 24));
+    // Shown from the stored row as well, so that a return without item
+    // rows never takes over the subtotal of the return shown before it.
+    addField(TextSubTotal, shownOnly("SubTotal", true));
+    discountField_ = addField(TextDiscount, rule("Discount", C::Currency, 0));
+    shippingField_ = addField(TextShipping, rule("Shipping", C::Currency, 0));
+    salesTaxField_ = addField(TextSalesTax, rule("SalesTax", C::Currency, 0));
+    addField(TextTotalAmnt, shownOnly("TotalAmnt", true));
+
+    QGridLayout* g = fileLayout();
+    auto label = [page](const QString& caption, QWidget* buddy) {
+        auto* l = new ui::Label(buddy->objectName() + QStringLiteral("Label"), caption, page);
+        ui::setBuddyLabel(l, buddy);
+        return l;
+    };
+    auto row3 = [](QWidget* a, QWidget* b, QWidget* c) {
+        auto* h = new QHBoxLayout;
+        h->addWidget(a, 2);
+        h->addWidget(b, 1);
+        h->addWidget(c, 1);
+        return h;
+    };
+    g->addWidget(label(QStringLiteral("Vendor"), ComboVendorName), 0, 0);
+    g->addWidget(LabelCommand, 0, 1);
+    g->addWidget(label(QStringLiteral("Return #"), TextVendorReturn), 0, 4);
+    g->addWidget(TextVendorReturn, 0, 5, 1, 2);
+    g->addWidget(ComboVendorName, 1, 0, 1, 2);
+    g->addWidget(label(QStringLiteral("Date"), TextDateCreated), 1, 4);
+    g->addWidget(TextDateCreated, 1, 5);
+    g->addWidget(CommandDateCreated, 1, 6);
+    g->addWidget(TextAddress, 2, 0, 1, 2);
+    g->addWidget(label(QStringLiteral("Invoice #"), TextVendorInvoice), 2, 4);
+    g->addWidget(TextVendorInvoice, 2, 5, 1, 2);
+    g->addLayout(row3(TextCity, TextStateProvince, TextPostalCode), 3, 0, 1, 2);
+    g->addWidget(label(QStringLiteral("Sales Rep"), TextSalesRep), 3, 4);
+    g->addWidget(TextSalesRep, 3, 5, 1, 2);
+    g->addWidget(TextCountry, 4, 0, 1, 2);
+    g->addWidget(label(QStringLiteral("Vendor Invoice"), TextInvoice), 4, 4);
+    g->addWidget(TextInvoice, 4, 5);
+    g->addWidget(label(QStringLiteral("Phone"), TextPhoneNumber), 5, 0);
+    g->addWidget(TextPhoneNumber, 5, 1);
+    placeCommonFileControls(6, 7);
+    g->addWidget(label(QStringLiteral("Notes"), TextNotes), 8, 0);
+    g->addWidget(TextNotes, 8, 1, 2, 2);
+    g->addWidget(label(QStringLiteral("Received By"), ComboReceivedBy), 10, 0);
+    g->addWidget(ComboReceivedBy, 10, 1, 1, 2);
+    g->addWidget(label(QStringLiteral("Tax (%)"), TextTaxPercent), 9, 3);
+    g->addWidget(TextTaxPercent, 9, 4);
+    int r = 7;
+    for (auto [caption, box] : {std::pair{"Sub Total", TextSubTotal}, std::pair{"Discount", TextDiscount},
+                                std::pair{"Shipping", TextShipping}, std::pair{"Sales Tax", TextSalesTax},
+                                std::pair{"Total", TextTotalAmnt}}) {
+        g->addWidget(label(QString::fromLatin1(caption), box), r, 5);
+        g->addWidget(box, r++, 6);
+    }
+}
+
+void frmVendorReturns::buildPickers()
+{
+    CommandInvoices = new ui::CommandButton(QStringLiteral("CommandInvoices"), QStringLiteral("Vendor Invoices"), FrameFile);
+    connect(CommandInvoices, &ui::CommandButton::Click, this, &frmVendorReturns::CommandInvoices_Click);
+    fileLayout()->addWidget(CommandInvoices, 4, 6);
+    ListInvoices = new ui::ListBox(QStringLiteral("ListInvoices"), false, FrameFile);
+    ListInvoices->setFont(QFont(QStringLiteral("Courier New")));
+    ListInvoices->hide();
+    connect(ListInvoices, &ui::ListBox::Click, this, &frmVendorReturns::ListInvoices_Click);
+
+    ComboChartofAccounts = new ui::ComboBox(QStringLiteral("ComboChartofAccounts"), ui::ComboBox::DropdownCombo, FrameFile);
+    ComboChartofAccounts->setToolTip(QStringLiteral("Account Payment is applied to."));
+    ComboChartofAccounts->hide();
+    ComboItem->setToolTip(QStringLiteral("Select Item"));
+    connect(ComboChartofAccounts, &ui::ComboBox::GotFocus, this, [this] {
+        if (app::MDIMain::hasInstance())
+            app::MDIMain::instance().EnableEditControls();
+        accountOnEntry_ = ComboChartofAccounts->text();
+    });
+    connect(ComboChartofAccounts, &ui::ComboBox::LostFocus, this, [] {
+        if (app::MDIMain::hasInstance())
+            app::MDIMain::instance().DisableEditControls();
+    });
+    connect(ComboChartofAccounts, &ui::ComboBox::Validate, this, &frmVendorReturns::ComboChartofAccounts_Validate);
+    connect(ComboChartofAccounts, &ui::ComboBox::Click, this, &frmVendorReturns::ComboChartofAccounts_Click);
+}
+
+void frmVendorReturns::fillPickLists()
+{
+    const QStringList& a = app::DefaultArray;
+    const qint32 n = app::DefaultArrayCount;
+    const QStringList employees = sales::pickEntries(a, n, QStringLiteral("Employee|"), 2, true);
+    const QStringList vendors = sales::pickEntries(a, n, QStringLiteral("VendorName|"), 1);
+    auto fill = [](QWidget* box, const QStringList& entries) {
+        if (auto* c = qobject_cast<ui::ComboBox*>(box))
+            c->addItems(entries);
+    };
+    fill(ComboReceivedBy, employees);
+    fill(searchBox(QStringLiteral("ComboReceivedBySearch")), employees);
+    fill(ComboVendorName, vendors);
+    fill(searchBox(QStringLiteral("ComboVendorNameSearch")), vendors);
+    ComboChartofAccounts->addItems(sales::pickEntries(a, n, QStringLiteral("ChrtAccnts|"), 1));
+}
+
+void frmVendorReturns::fileTabEntered()
+{
+    ListInvoices->hide();
+    ComboChartofAccounts->hide();
+}
+
+// ---- Header fields ----
+
+void frmVendorReturns::fieldChange(int field)
+{
+    TransactionForm::fieldChange(field);
+    if (binding() || !fileTabSelected())
+        return;
+    if (field == fieldIndexOf(QStringLiteral("VendorName")))
+        HeaderChanged = true; // the vendor name is a header change as well
+    else if (field == invoiceField_)
+        TotalsChanged = true;
+    else if (field == discountField_ || field == shippingField_)
+        CalculateTotals();
+    else if (field == salesTaxField_ && RecalcEnabled)
+        CalculateTotals();
+}
+
+void frmVendorReturns::fieldValidate(int field, bool& cancel)
+{
+    ReturnAmountBox kind;
+    if (field == discountField_)
+        kind = ReturnAmountBox::Discount;
+    else if (field == shippingField_)
+        kind = ReturnAmountBox::Shipping;
+    else if (field == salesTaxField_)
+        kind = ReturnAmountBox::SalesTax;
+    else {
+        TransactionForm::fieldValidate(field, cancel);
+        return;
+    }
+    auto* box = static_cast<ui::TextBox*>(fieldBox(field));
+    if (box->text() == Blank)
+        return;
+    const AmountCheck c = checkReturnAmount(kind, box->text(), box->maxLength());
+    if (!c.accepted) {
+        cancel = true;
+        ui::msgBox(amountMessage(), ui::vbOKOnly + ui::vbExclamation, AmountTitle);
+    }
+    box->setText(c.text);
+}
+
+void frmVendorReturns::partyPicked()
+{
+    const QString row = app::defaultRowContaining(QStringLiteral("VendorName|") + ComboVendorName->text());
+    if (row.isEmpty())
+        return;
+    const QStringList f = row.split(u'|');
+    TextAddress->setText(f.value(2));
+    TextCity->setText(f.value(3));
+    TextStateProvince->setText(f.value(4));
+    TextCountry->setText(f.value(5));
+    TextPostalCode->setText(f.value(6));
+    TextPhoneNumber->setText(f.value(7));
+}
+
+void frmVendorReturns::CheckVendor()
+{
+    const QString name = ComboVendorName->text();
+    if (name == Blank || !connection().isOpen())
+        return;
+    bool exists = false;
+    {
+        ui::WaitCursor wait;
+        PartyChanged = false;
+        try {
+            exists = vendorExists(connection(), name);
+        } catch (const data::DataError&) {
+            return;
+        }
+    }
+    if (exists) {
+        // Looked up again at the next save or tab change.
+        PartyChanged = true;
+        return;
+    }
+    if (ui::msgBox(vendorQuestion(), ui::vbYesNo + ui::vbExclamation, VendorFileTitle) != ui::vbYes)
+        return;
+    ui::WaitCursor wait;
+    const sales::InsertResult r = insertVendor(
+        connection(), {name, TextAddress->text(), TextCity->text(), TextStateProvince->text(), TextCountry->text(),
+                       TextPostalCode->text(), TextPhoneNumber->text(), TextNotes->text()});
+    if (!r.ok)
+        ui::msgBox(sales::twoLines(QStringLiteral("Vendor File was not created."), r.error),
+                   ui::vbOKOnly + ui::vbExclamation, VendorFileTitle);
+}
+
+// ---- Vendor invoice picker ----
+
+void frmVendorReturns::CommandInvoices_Click()
+{
+    if (ListInvoices->isVisible()) {
+        ListInvoices->hide();
+        return;
+    }
+    ListInvoices->setGeometry(TextInvoice->x(), TextInvoice->y() + TextInvoice->height(),
+                              qMax(ui::twipsToPixels(5535), TextInvoice->width()), ui::twipsToPixels(1800));
+    ListInvoices->show();
+    ListInvoices->raise();
+    ListInvoices->setFocus();
+    ListInvoices->clear();
+    ListInvoices->addItem(invoicePickerCaption());
+    if (!connection().isOpen())
+        return;
+    QStringList lines;
+    try {
+        lines = recentVendorInvoiceLines(connection(), ComboVendorName->text(), us::today());
+    } catch (const data::DataError&) {
+        return;
+    }
+    for (const QString& line : lines) {
+        ListInvoices->addItem(line);
+        HeaderChanged = true;
+    }
+}
+
+void frmVendorReturns::ListInvoices_Click()
+{
+    if (ListInvoices->listIndex() < 0)
+        return;
+    if (ListInvoices->listIndex() == 0) {
+        ui::msgBox(PickCaptionMessage, ui::vbOKOnly + ui::vbExclamation, PickCaptionTitle);
+        return;
+    }
+    const std::optional<QString> number = pickedInvoiceNumber(ListInvoices->text());
+    if (!number)
+        return;
+    TextInvoice->setText(*number);
+    ListInvoices->hide();
+}
+
+// ---- Amounts ----
+
+void frmVendorReturns::CalculateTotals()
+{
+    TotalsChanged = true;
+    RecalcEnabled = false;
+    const sales::Totals t = sales::calculateTotals(
+        {TextSubTotal->text(), TextDiscount->text(), TextShipping->text(), TextTaxPercent->text(), TextSalesTax->text()});
+    RunningSubTotal = t.subTotal;
+    if (t.taxComputed)
+        TextSalesTax->setText(t.salesTaxText);
+    if (t.refused)
+        ui::msgBox(sales::totalLimitMessage(), ui::vbOKOnly + ui::vbExclamation, ReturnTotalLimitTitle);
+    else
+        TextTotalAmnt->setText(t.totalText);
+    RecalcEnabled = true;
+}
+
+void frmVendorReturns::CalculateLineAmount()
+{
+    sales::LineAmountInput in;
+    in.quantity = itemCell(QStringLiteral("Quantity"));
+    in.unitPrice = itemCell(QStringLiteral("UnitPrice"));
+    in.onRow = hasCurrentItem();
+    if (in.onRow) {
+        // The amount the record holds, not the cell being typed.
+        const data::Recordset& rs = itemRecordset();
+        in.storedAmount = rs.valueAt(rs.currentRow(), rs.fieldIndex(QStringLiteral("Amount"))).toString();
+    }
+    in.runningSubTotal = RunningSubTotal;
+    const sales::LineAmount r = sales::calculateLineAmount(in);
+    if (r.refused) {
+        ui::msgBox(sales::lineLimitMessage(), ui::vbOKOnly + ui::vbExclamation, sales::lineLimitTitle());
+        return;
+    }
+    setItemCell(QStringLiteral("Amount"), r.amountText);
+    RunningSubTotal = r.runningSubTotal;
+    TextSubTotal->setText(r.subTotalText);
+    if (fileTabSelected())
+        CalculateTotals();
+}
+
+// ---- Paid and due of the returned vendor invoice ----
+
+void frmVendorReturns::CalculateTotalDue()
+{
+    // During a save the return is not stored yet; documentWritten stores
+    // paid and due once it is.
+    if ((write_ && write_->kind == DocumentWrite::Save) || !connection().isOpen() || !hasCurrentHeader())
+        return;
+    try {
+        const QString number = headerRecordset().field(QStringLiteral("strNumber"));
+        storeVendorInvoicePaidDue(connection(),
+                                  touchedInvoices({storedReturnLink(connection(), number), TextInvoice->text()}));
+    } catch (const data::DataError&) {
+        // Derived values only: the next save of the return stores them, and
+        // a failed save has reported the lock already.
+    }
+}
+
+void frmVendorReturns::documentWriteStarting(DocumentWrite kind)
+{
+    write_ = std::make_unique<Write>();
+    Write& w = *write_;
+    w.kind = kind;
+    if (!connection().isOpen() || !hasCurrentHeader())
+        return;
+    w.strNumber = headerRecordset().field(QStringLiteral("strNumber"));
+    // The vendor invoice the stored return names, and the one it is about to.
+    try {
+        w.links << storedReturnLink(connection(), w.strNumber);
+    } catch (const data::DataError&) {
+    }
+    w.links << headerRecordset().fieldOrBlank(QStringLiteral("Invoice"));
+    if (kind == DocumentWrite::Delete) {
+        w.recompute = true;
+        return;
+    }
+    w.recompute = TotalsChanged || HeaderChanged;
+    w.headerChanged = HeaderChanged;
+    w.itemsChanged = ItemsChanged;
+    if (!w.recompute)
+        return;
+    w.header = capturePending(headerRecordset(), QStringLiteral("strNumber"));
+    w.items = capturePending(itemRecordset(), QStringLiteral("strNumber"));
+    try {
+        w.transaction = std::make_unique<data::Transaction>(connection());
+        // No message box while the write lock is held.
+        holdLockMessages(true);
+    } catch (const data::DataError&) {
+        // Another workstation holds the file: the batches report it.
+    }
+}
+
+void frmVendorReturns::documentWritten(DocumentWrite kind)
+{
+    const std::unique_ptr<Write> w = std::move(write_);
+    if (!w || !w->recompute)
+        return;
+    if (kind == DocumentWrite::Delete) {
+        // Inside the delete's transaction; a failure undoes the delete.
+        storeVendorInvoicePaidDue(connection(), touchedInvoices(w->links));
+        return;
+    }
+    if (!w->transaction)
+        return;
+    try {
+        w->links << storedReturnLink(connection(), w->strNumber) << TextInvoice->text();
+        storeVendorInvoicePaidDue(connection(), touchedInvoices(w->links));
+        w->transaction->commit();
+        holdLockMessages(false);
+    } catch (const data::DataError&) {
+        w->transaction->rollback();
+        w->transaction.reset();
+        holdLockMessages(false);
+        // Nothing of the save is stored: its edits become pending again and
+        // the next header save writes them.
+        restorePending(headerSet(), w->header);
+        restorePending(itemSet(), w->items);
+        HeaderChanged = w->headerChanged;
+        ItemsChanged = w->itemsChanged;
+        TotalsChanged = true;
+        saveFailed();
+    }
+}
+
+void frmVendorReturns::saveFailed()
+{
+    showLockedMessage();
+    LockFields();
+}
+
+// ---- Item grid ----
+
+void frmVendorReturns::itemPicked(const QString& name, const QString& rest)
+{
+    const QString oldAmount = itemCell(QStringLiteral("Amount"));
+    const VendorItemFields f = vendorItemFields(rest);
+    setItemCell(QStringLiteral("ItemName"), name);
+    setItemCell(QStringLiteral("ItemNumber"), f.number);
+    setItemCell(QStringLiteral("Description"), f.description);
+    setItemCell(QStringLiteral("UnitPrice"), f.unitPrice);
+    setItemCell(QStringLiteral("Quantity"), Blank);
+    setItemCell(QStringLiteral("Amount"), Blank);
+    setItemCell(QStringLiteral("Account"), f.account.left(72));
+    ItemsChanged = true;
+    if (const auto old = sales::amountValue(oldAmount)) {
+        RunningSubTotal -= *old;
+        TextSubTotal->setText(sales::moneyText(RunningSubTotal));
+        CalculateTotals();
+    }
+}
+
+void frmVendorReturns::itemCellMoved()
+{
+    ComboChartofAccounts->hide();
+    const data::Recordset& rs = itemRecordset();
+    const int row = DataGrid2->row();
+    const int account = rs.isOpen() ? rs.fieldIndex(QStringLiteral("Account")) : -1;
+    if (account < 0 || DataGrid2->col() != account || row < 0 || row >= rs.recordCount())
+        return;
+    // Over the row from the Quantity column to the Account column.
+    const int quantity = rs.fieldIndex(QStringLiteral("Quantity"));
+    const QRect cell = DataGrid2->visualRect(DataGrid2->gridModel()->index(row, quantity));
+    const QPoint at = DataGrid2->viewport()->mapTo(FrameFile, cell.topLeft());
+    int width = 0;
+    for (const char* f : {"Quantity", "UnitPrice", "Amount", "Account"})
+        if (const int i = rs.fieldIndex(QString::fromLatin1(f)); i >= 0)
+            width += DataGrid2->columnWidth(i);
+    ComboChartofAccounts->blockSignals(true);
+    ComboChartofAccounts->setText(rs.valueAt(row, account).toString());
+    ComboChartofAccounts->blockSignals(false);
+    ComboChartofAccounts->setGeometry(at.x(), at.y(), qMax(width, cell.width()),
+                                      ComboChartofAccounts->sizeHint().height());
+    ComboChartofAccounts->show();
+    ComboChartofAccounts->raise();
+}
+
+void frmVendorReturns::ComboChartofAccounts_Validate(bool& cancel)
+{
+    if (ComboChartofAccounts->text() == Blank)
+        return;
+    if (!isAccountText(ComboChartofAccounts->text())) {
+        ui::msgBox(QStringLiteral("Please select a valid Account Description"), ui::vbOKOnly + ui::vbExclamation,
+                   QStringLiteral("Chart of Accounts"));
+        ComboChartofAccounts->setText(accountOnEntry_);
+        cancel = true;
+    }
+    QString t = ComboChartofAccounts->text();
+    app::FilterText(t);
+    t = t.left(72);
+    ComboChartofAccounts->setText(t);
+    if (itemCell(QStringLiteral("Account")) != t) {
+        setItemCell(QStringLiteral("Account"), t);
+        ItemsChanged = true;
+    }
+}
+
+void frmVendorReturns::ComboChartofAccounts_Click()
+{
+    const QString picked = ComboChartofAccounts->text();
+    if (!isAccountText(picked)) {
+        ui::msgBox(QStringLiteral("Please select a valid Account Description"), ui::vbOKOnly + ui::vbExclamation,
+                   QStringLiteral("Chart of Accounts"));
+        ComboChartofAccounts->setText(accountOnEntry_);
+        return;
+    }
+    QString t = picked;
+    app::FilterText(t);
+    setItemCell(QStringLiteral("Account"), t.left(72));
+    ItemsChanged = true;
+    ComboChartofAccounts->hide();
+    DataGrid2->setFocus();
+}
+
+void frmVendorReturns::CheckItem()
+{
+    ItemNameChanged = false;
+    if (!connection().isOpen() || !hasCurrentItem())
+        return;
+    // The name the row holds, typed into the cell or through the picker.
+    QString name = itemCell(QStringLiteral("ItemName"));
+    app::FilterText(name);
+    if (name == Blank)
+        return;
+    bool exists = false;
+    {
+        ui::WaitCursor wait;
+        try {
+            exists = vendorItemExists(connection(), name);
+        } catch (const data::DataError&) {
+            return;
+        }
+    }
+    if (exists || ui::msgBox(vendorItemQuestion(), ui::vbYesNo + ui::vbExclamation, VendorItemFileTitle) != ui::vbYes)
+        return;
+    ui::WaitCursor wait;
+    const sales::InsertResult r = insertVendorItem(
+        connection(), {name, itemCell(QStringLiteral("ItemNumber")), itemCell(QStringLiteral("Description")),
+                       itemCell(QStringLiteral("UnitPrice")), itemCell(QStringLiteral("Account"))});
+    if (!r.ok)
+        ui::msgBox(sales::twoLines(QStringLiteral("Vendor Item File was not created."), r.error),
+                   ui::vbOKOnly + ui::vbExclamation, VendorItemFileTitle);
+    ItemNameChanged = false;
+}
+
+// ---- Printout ----
+
+bool frmVendorReturns::printout(QString& caption, QString& rtf)
+{
+    VendorReturnPrint h;
+    h.number = TextVendorReturn->text();
+    h.date = TextDateCreated->text();
+    h.vendorName = ComboVendorName->text();
+    h.address = TextAddress->text();
+    h.city = TextCity->text();
+    h.state = TextStateProvince->text();
+    h.postalCode = TextPostalCode->text();
+    h.country = TextCountry->text();
+    h.subTotal = TextSubTotal->text();
+    h.discount = TextDiscount->text();
+    h.shipping = TextShipping->text();
+    h.salesTax = TextSalesTax->text();
+    h.totalAmnt = TextTotalAmnt->text();
+    QList<sales::PrintItem> items;
+    const data::Recordset& rs = itemRecordset();
+    if (rs.isOpen()) {
+        auto cell = [&rs](int row, const char* field) {
+            const QVariant v = rs.valueAt(row, rs.fieldIndex(QString::fromLatin1(field)));
+            return v.isNull() ? Blank : v.toString();
+        };
+        for (int r = 0; r < rs.recordCount(); ++r)
+            items.append({cell(r, "ItemName"), cell(r, "ItemNumber"), cell(r, "Description"), cell(r, "Quantity"),
+                          cell(r, "UnitPrice"), cell(r, "Amount")});
+    }
+    const QString company = print::companyNameFromCaption(print::mainWindowCaption());
+    caption = vendorReturnPrintoutCaption(h.number);
+    rtf = vendorReturnPrintout(h, items, sales::printCompanyFromCache(), vendorReturnFooter(company));
+    return true;
+}
+
+} // namespace qm::purchasing

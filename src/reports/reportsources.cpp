@@ -1,0 +1,77 @@
+#include "reports/reportsources.h"
+
+#include <cmath>
+
+namespace qm::reports {
+
+data::Connection openReportConnection(const QString& connectString)
+{
+    data::Connection connection = data::Connection::open(connectString);
+    // The reports only read; the connection refuses any write.
+    connection.query(QStringLiteral("PRAGMA query_only = ON"));
+    return connection;
+}
+
+namespace {
+
+data::QueryResult runSource(data::Connection& connection, const QString& table, const QStringList& columns,
+                            const QString& rowCondition, data::Params params, const ReportRequest& request)
+{
+    QString sql = QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM ")
+                  + data::quoteIdentifier(table) + QStringLiteral(" WHERE ") + rowCondition;
+    const ledger::DateCondition period = ledger::transactionDateCondition(request.from, request.to);
+    if (!period.isEmpty()) {
+        sql += QStringLiteral(" AND ") + period.sql;
+        params += period.params;
+    }
+    return connection.query(sql, params);
+}
+
+} // namespace
+
+SourceRows SourceRows::documents(data::Connection& connection, const QString& table, const QStringList& columns,
+                                 const ReportRequest& request)
+{
+    SourceRows rows;
+    rows.result_ = runSource(connection, table, columns, QStringLiteral("NOT (strNumber = ?)"), {QString()},
+                             request);
+    return rows;
+}
+
+SourceRows SourceRows::itemRows(data::Connection& connection, const QString& table, const ReportRequest& request)
+{
+    SourceRows rows;
+    rows.result_ = runSource(connection, table,
+                             {QStringLiteral("DateSort"), QStringLiteral("ItemName"), QStringLiteral("Quantity"),
+                              QStringLiteral("Amount")},
+                             QStringLiteral("NOT (ItemName = ?) AND NOT (ItemName = ?)"),
+                             {QString(), QStringLiteral(" ")}, request);
+    return rows;
+}
+
+QString SourceRows::text(int row, int column) const
+{
+    const QVariant& v = result_.rows[row][column];
+    return v.isNull() ? QString() : v.toString();
+}
+
+ledger::PeriodDates listAllSpan(std::optional<double> earliest, const QDate& today)
+{
+    ledger::PeriodDates span{today, today};
+    if (!earliest || *earliest < 0 || *earliest != std::floor(*earliest))
+        return span;
+    const QString digits = QString::number(qint64(*earliest));
+    if (digits.size() != 8)
+        return span;
+    const QDate date(digits.left(4).toInt(), digits.mid(4, 2).toInt(), digits.mid(6, 2).toInt());
+    if (date.isValid())
+        span.from = date;
+    return span;
+}
+
+ledger::PeriodDates listAllSpan(data::Connection& connection, const QStringList& tables, const QDate& today)
+{
+    return listAllSpan(ledger::earliestDateSort(connection, tables), today);
+}
+
+} // namespace qm::reports

@@ -1,0 +1,229 @@
+#include "sales/creditmemorules.h"
+
+#include "app/filters.h"
+#include "platform/money.h"
+#include "platform/rtf.h"
+#include "platform/usformat.h"
+#include "print/footermessages.h"
+#include "sales/invoiceamounts.h"
+
+#include <QHash>
+
+namespace qm::sales {
+
+namespace {
+
+const QString kPar = QStringLiteral("\\par ");
+
+QString tabs(int n) { return QStringLiteral("\\tab ").repeated(n); }
+
+QString withoutParentheses(QString text)
+{
+    text.remove(QLatin1Char('('));
+    text.remove(QLatin1Char(')'));
+    return text;
+}
+
+QString esc(const QString& text) { return rtfEscape(text); }
+
+// The amount as stored when it is numeric, else nothing.
+QString numericOrEmpty(const QString& text)
+{
+    return amountValue(text) ? text : QString();
+}
+
+} // namespace
+
+// ---- Search ------------------------------------------------------------------
+
+QList<SearchBox> creditMemoSearchBoxes()
+{
+    auto box = [](const char* name, const char* column, const char* caption, bool combo = false) {
+        return SearchBox{QString::fromLatin1(name), QString::fromLatin1(column),
+                         QString::fromLatin1(caption), combo};
+    };
+    return {
+        box("ComboCustomerNameSearch", "CustomerName", "Customer", true),
+        box("TextAddressSearch", "Address", ""),
+        box("TextCitySearch", "City", ""),
+        box("TextStateProvinceSearch", "StateProvince", ""),
+        box("TextPostalCodeSearch", "PostalCode", ""),
+        box("TextCountrySearch", "Country", ""),
+        box("TextPhoneNumberSearch", "PhoneNumber", "Phone"),
+        box("TextCreditMemoSearch", "CreditMemo", "Credit Memo"),
+        box("TextDateCreatedSearch", "DateCreated", "Date"),
+        box("TextNotesSearch", "Notes", "Notes"),
+        box("ComboReceivedBySearch", "ReceivedBy", "Received By", true),
+    };
+}
+
+QString creditMemoSearchToolTip(const QString& boxName)
+{
+    static const QHash<QString, QString> tips = {
+        {QStringLiteral("ComboCustomerNameSearch"), QStringLiteral("Name - Last Name, First Name Middle Name")},
+        {QStringLiteral("TextAddressSearch"), QStringLiteral("Address")},
+        {QStringLiteral("TextCitySearch"), QStringLiteral("City")},
+        {QStringLiteral("TextStateProvinceSearch"), QStringLiteral("State Province")},
+        {QStringLiteral("TextPostalCodeSearch"), QStringLiteral("Postal Code")},
+        {QStringLiteral("TextCountrySearch"), QStringLiteral("Country")},
+        {QStringLiteral("TextPhoneNumberSearch"), QStringLiteral("Phone Number")},
+        {QStringLiteral("TextCreditMemoSearch"), QStringLiteral("Invoice")},
+        {QStringLiteral("TextDateCreatedSearch"), QStringLiteral("Date of Invoice")},
+        {QStringLiteral("ComboReceivedBySearch"), QStringLiteral("Received By")},
+    };
+    return tips.value(boxName);
+}
+
+// ---- Invoice picker -----------------------------------------------------------
+
+QString invoicePickerLine(const QString& date, const QString& invoice, const QString& amount,
+                          const QString& due)
+{
+    return leftField(date, 8, 9) + leftField(invoice, 14, 15) + rightField(amount, 16, 17)
+        + rightField(due, 16, 17);
+}
+
+QString invoicePickerHeading()
+{
+    return invoicePickerLine(QStringLiteral("Date"), QStringLiteral("Invoice"), QStringLiteral("Amount"),
+                             QStringLiteral("Amt Due"));
+}
+
+QStringList invoicePickerLines(data::Connection& connection, const QString& customer, const QDate& today)
+{
+    QStringList lines{invoicePickerHeading()};
+    const data::QueryResult r = connection.query(
+        QStringLiteral("SELECT DateCreated, Invoice, TotalAmnt, TotalDue FROM Invoices "
+                       "WHERE (CustomerName LIKE ?) AND (DateSort > ?) ORDER BY rowid"),
+        {QLatin1Char('%') + customer + QLatin1Char('%'), us::dateSort(today.addDays(-90))});
+    for (int i = 0; i < r.rows.size(); ++i)
+        lines << invoicePickerLine(r.text(i, QStringLiteral("DateCreated")), r.text(i, QStringLiteral("Invoice")),
+                                   numericOrEmpty(r.text(i, QStringLiteral("TotalAmnt"))),
+                                   numericOrEmpty(r.text(i, QStringLiteral("TotalDue"))));
+    return lines;
+}
+
+QString invoiceOfPickerLine(const QString& line)
+{
+    // By column, so that a blank date does not shift the words.
+    return line.mid(9, 15).trimmed();
+}
+
+// ---- Amount boxes ---------------------------------------------------------------
+
+MoneyCheck checkMoneyBox(const QString& typed, bool testTyped, int maxLength)
+{
+    MoneyCheck r{typed, false};
+    if (typed == QLatin1String(" "))
+        return r;
+    QString t = typed;
+    app::FilterText(t);
+    r.text = t;
+    if (t == QLatin1String(" "))
+        return r;
+    const bool numeric = us::isNumeric(testTyped ? typed : t);
+    const std::optional<Money> v = numeric ? amountValue(t) : std::nullopt;
+    if (!v) {
+        r.refused = true;
+        return r;
+    }
+    QString money = moneyText(*v < Money() ? -*v : *v);
+    app::FilterCurrency(money);
+    if (maxLength > 0 && money.size() > maxLength) {
+        r.refused = true;
+        return r;
+    }
+    r.text = money;
+    return r;
+}
+
+// ---- Printout -------------------------------------------------------------------
+
+QString creditMemoItemHeading()
+{
+    return QStringLiteral("ITEM      NUMBER    DESCRIPTION             QTY      PRICE     AMOUNT");
+}
+
+QString creditMemoPrintout(const PrintHeader& h, const QList<PrintItem>& items, const PrintCompany& company,
+                           const QStringList& footer)
+{
+    QString d;
+    d.reserve(4096 + 96 * int(items.size()));
+
+    d += QStringLiteral("{\\rtf1\\ansi\\deff0\\deftab720") + rtf::printoutHeader();
+    d += QStringLiteral("\\deflang1033\\pard\\plain\\f2\\fs20\\cf0\\b ");
+    d += esc(company.name.toUpper()) + QStringLiteral("   ") + esc(company.name2) + tabs(5)
+        + QStringLiteral("CREDIT MEMO\\plain\\f2\\fs20\\cf0") + kPar;
+    d += esc(company.address1) + QLatin1Char(' ') + esc(company.address2) + QLatin1Char(' ') + kPar;
+    d += esc(company.city) + QLatin1Char(' ') + esc(company.state) + QStringLiteral(", ") + esc(company.postalCode)
+        + QLatin1Char(' ') + esc(company.country) + QLatin1Char(' ') + kPar;
+    d += QStringLiteral("Phone ~ ") + esc(withoutParentheses(company.phoneMain)) + QStringLiteral("   ");
+    if (const QString fax = withoutParentheses(company.phoneFax).trimmed(); !fax.isEmpty())
+        d += QStringLiteral("Fax ~ ") + esc(fax);
+    d += kPar;
+    if (const QString email = company.email.trimmed(); email.isEmpty())
+        d += tabs(7) + QStringLiteral("Credit Memo # ") + esc(h.number);
+    else
+        d += QStringLiteral("Email: ") + esc(email) + tabs(4) + QStringLiteral("Credit Memo # ") + esc(h.number);
+    d += kPar;
+    if (const QString web = company.webSite.trimmed(); web.isEmpty())
+        d += tabs(7) + QStringLiteral("Date: ") + esc(h.date);
+    else
+        d += esc(web) + tabs(5) + QStringLiteral("Date: ") + esc(h.date);
+    d += QStringLiteral("\\par");
+
+    d += QStringLiteral("\\par \\plain\\f2\\fs20\\cf0\\b CUSTOMER: \\plain\\f2\\fs20\\cf0");
+    for (const QString& line : {h.customerName, h.address, h.city + QStringLiteral(", ") + h.state,
+                                h.postalCode + QStringLiteral("  ") + h.country})
+        d += kPar + esc(line.left(71));
+    d += kPar;
+
+    d += QStringLiteral("\\par \\plain\\f4\\fs20\\cf0 ") + QString(69, QLatin1Char('_'));
+    d += QStringLiteral("\\par ") + creditMemoItemHeading();
+    d += kPar;
+
+    int count = 0;
+    for (const PrintItem& item : items) {
+        ++count;
+        d += kPar + esc(itemLine(item));
+        // The heading comes back after row 23, 80, 137, ...
+        if (count >= 23 && (count - 23) % 57 == 0)
+            d += QStringLiteral("\\par \\plain\\f4\\fs20\\cf0 ") + creditMemoItemHeading() + kPar;
+    }
+
+    d += QStringLiteral("\\par");
+    const QList<QPair<QString, QString>> totals = {
+        {QStringLiteral("Sub Total "), h.subTotal}, {QStringLiteral("Discount  "), h.discount},
+        {QStringLiteral("Shipping  "), h.shipping}, {QStringLiteral("Sales Tax "), h.salesTax},
+        {QStringLiteral("TOTAL "), h.totalAmnt},
+    };
+    for (const auto& [label, amount] : totals)
+        d += kPar + esc(totalsLine(label, amount));
+    if (count <= 22)
+        d += kPar.repeated(22 - count);
+
+    d += QStringLiteral("\\par \\plain\\f2\\fs20\\cf0 ") + QString(79, QLatin1Char('_'));
+    d += QStringLiteral("\\par \\plain\\f3\\fs20\\cf0");
+    for (int i = 0; i < footer.size(); ++i) {
+        d += i == 0 ? QStringLiteral("\\par \\pard\\qc\\plain\\f2\\fs20\\cf0 ") : kPar;
+        d += esc(footer.at(i));
+    }
+    d += QStringLiteral("\\par \\pard\\plain\\f2\\fs20");
+    d += QStringLiteral("\\par }");
+    return d;
+}
+
+QString creditMemoPrintoutCaption(const QString& displayNumber)
+{
+    return QStringLiteral("Credit Memo # ") + displayNumber;
+}
+
+QStringList creditMemoFooter(const QString& companyName)
+{
+    const print::FooterFile f = print::readFooterFile(print::footerFilePath(print::FooterKind::CreditMemo));
+    if (f.status != print::FooterFile::Status::Read)
+        return print::defaultFooterLines(print::FooterKind::CreditMemo, companyName);
+    return f.lines;
+}
+
+} // namespace qm::sales

@@ -1,0 +1,552 @@
+#include "sales/creditmemos.h"
+
+#include "app/defaultcache.h"
+#include "app/filters.h"
+#include "platform/dialogs.h"
+#include "platform/usformat.h"
+#include "print/companyname.h"
+#include "sales/creditmemorules.h"
+#include "sales/invoiceamounts.h"
+#include "sales/missingrecords.h"
+
+#include <QFontDatabase>
+#include <QGridLayout>
+#include <QHBoxLayout>
+
+namespace qm::sales {
+
+namespace {
+const QString Blank = QStringLiteral(" ");
+} // namespace
+
+TransactionSpec creditMemoSpec()
+{
+    TransactionSpec s;
+    s.caption = QStringLiteral("Credit Memos");
+    s.firstTabCaption = QStringLiteral("Credit Memos");
+    s.firstTabToolTip = QStringLiteral("Credit Memos");
+    s.document.headerTable = QStringLiteral("CreditMemos");
+    s.document.itemTable = QStringLiteral("CreditMemoItems");
+    s.document.itemLink = QStringLiteral("CreditMemo");
+    s.document.displayColumn = QStringLiteral("CreditMemo");
+    s.document.displayPrefix = QStringLiteral("C-");
+    s.document.extraValues = {{QStringLiteral("Country"), QStringLiteral("USA")}};
+    s.partyColumn = QStringLiteral("CustomerName");
+    s.listAllEntry = QStringLiteral("List All - by Credit Memo");
+    s.taxFile = QStringLiteral("SFHVFISP.dat");
+    s.footerFile = QStringLiteral("ALNQK2L7.dat");
+    s.defaultFooter = [](const QString& company) {
+        return QStringList{company, QStringLiteral("Credit Refund"), QStringLiteral("THANK YOU FOR YOUR BUSINESS")};
+    };
+    s.messageEditCaption = QStringLiteral("Credit Memo - Message Edit");
+    s.listColumns = {{QStringLiteral("CreditMemo"), QStringLiteral("CreditMemo #"), 1000},
+                     {QStringLiteral("DateCreated"), QStringLiteral("Date"), 1000},
+                     {QStringLiteral("CustomerName"), QStringLiteral("Customer"), 2200},
+                     {QStringLiteral("Address"), QStringLiteral("Address"), 900},
+                     {QStringLiteral("City"), QStringLiteral("City"), 900},
+                     {QStringLiteral("StateProvince"), QStringLiteral("State"), 600},
+                     {QStringLiteral("PostalCode"), QStringLiteral("Zip"), 600},
+                     {QStringLiteral("TotalAmnt"), QStringLiteral("Total"), 1000}};
+    s.itemColumns = salesItemColumns();
+    s.itemPickTag = QStringLiteral("Items|");
+    s.searchBoxes = creditMemoSearchBoxes();
+    s.newTitle = QStringLiteral("New Credit Memo");
+    s.newLine1 = QStringLiteral("New Credit Memo will be Created.");
+    s.newLine2 = QStringLiteral("Do you want to Create a New Credit Memo?");
+    s.deleteTitle = QStringLiteral("Delete Credit Memo");
+    s.deleteLine1 = QStringLiteral("WARNING: Credit Memo will be Deleted.");
+    s.deleteLine2 = QStringLiteral("Do you want to Delete Credit Memo?");
+    s.deleteItemTitle = QStringLiteral("Delete Credit Memo Item");
+    s.deleteItemLine1 = QStringLiteral("WARNING: Item will be Deleted.");
+    s.deleteItemLine2 = QStringLiteral("Do you want to Delete Credit Memo Item?");
+    return s;
+}
+
+frmCreditMemos::frmCreditMemos()
+    : TransactionForm(creditMemoSpec())
+{
+    buildFields();
+    CommandMessage->setToolTipText(QStringLiteral("Edit Custom Message on Credit Memos"));
+    for (const SearchBox& b : spec().searchBoxes)
+        if (QWidget* box = searchBox(b.name))
+            box->setToolTip(creditMemoSearchToolTip(b.name));
+    setClientSizeTwips(11400, 8400);
+}
+
+frmCreditMemos::~frmCreditMemos() = default;
+
+void frmCreditMemos::buildFields()
+{
+    QWidget* page = FrameFile;
+    auto text = [page](const char* name) { return new ui::TextBox(QString::fromLatin1(name), page); };
+    auto combo = [page](const char* name) {
+        return new ui::ComboBox(QString::fromLatin1(name), ui::ComboBox::DropdownCombo, page);
+    };
+    TextCreditMemo = text("TextCreditMemo");
+    TextCreditMemo->setReadOnly(true);
+    TextCreditMemo->setFocusPolicy(Qt::ClickFocus);
+    ComboCustomerName = combo("ComboCustomerName");
+    TextAddress = text("TextAddress");
+    TextCity = text("TextCity");
+    TextStateProvince = text("TextStateProvince");
+    TextPostalCode = text("TextPostalCode");
+    TextCountry = text("TextCountry");
+    TextCountry->setText(QStringLiteral("USA"));
+    TextPhoneNumber = text("TextPhoneNumber");
+    TextInvoice = text("TextInvoice");
+    CommandInvoices = new ui::CommandButton(QStringLiteral("CommandInvoices"), QStringLiteral("Invoices"), page);
+    CommandInvoices->setToolTipText(QStringLiteral("Customer's Invoices"));
+    connect(CommandInvoices, &ui::CommandButton::Click, this, &frmCreditMemos::CommandInvoices_Click);
+    ListInvoices = new ui::ListBox(QStringLiteral("ListInvoices"), false, page);
+    ListInvoices->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    ListInvoices->hide();
+    connect(ListInvoices, &ui::ListBox::Click, this, &frmCreditMemos::ListInvoices_Click);
+    TextNotes = new ui::MultiLineTextBox(QStringLiteral("TextNotes"), page);
+    ComboReceivedBy = combo("ComboReceivedBy");
+    TextSubTotal = text("TextSubTotal");
+    TextDiscount = text("TextDiscount");
+    TextShipping = text("TextShipping");
+    TextSalesTax = text("TextSalesTax");
+    TextTotalAmnt = text("TextTotalAmnt");
+    for (ui::TextBox* shown : {TextCreditMemo, TextSubTotal, TextTotalAmnt}) {
+        shown->setReadOnly(true);
+        shown->setFocusPolicy(Qt::ClickFocus);
+        ui::setBackColor(shown, ui::SysColor::ThreeDHighlight);
+    }
+    for (ui::TextBox* right : {TextCreditMemo, TextDateCreated, TextInvoice, TextSubTotal, TextTaxPercent,
+                               TextDiscount, TextShipping, TextSalesTax, TextTotalAmnt})
+        right->setAlignment(Qt::AlignRight);
+
+    using C = FieldCleaner;
+    auto rule = [](const char* column, C cleaner, int cut, const char* tip) {
+        HeaderFieldRule r;
+        r.column = QString::fromLatin1(column);
+        r.cleaner = cleaner;
+        r.cut = cut;
+        r.toolTip = QString::fromLatin1(tip);
+        return r;
+    };
+    auto shownOnly = [](const char* column, bool saved) {
+        HeaderFieldRule r;
+        r.column = QString::fromLatin1(column);
+        r.cleaner = saved ? C::Currency : C::None;
+        r.lockable = false;
+        r.saved = saved;
+        r.marksChange = false;
+        return r;
+    };
+    // Registered in the order the save writes them; each box takes no more
+    // than its column holds.
+    addField(TextCreditMemo, shownOnly("CreditMemo", false));
+    customerField_ = addField(ComboCustomerName, rule("CustomerName", C::Name, 72, "Name - Last Name, First Name Middle Name"));
+    setPartyCombo(ComboCustomerName, customerField_);
+    addField(TextAddress, rule("Address", C::Text, 0, "Address"));
+    addField(TextCity, rule("City", C::Text, 0, "City"));
+    addField(TextStateProvince, rule("StateProvince", C::State, 0, "State"));
+    addField(TextPostalCode, rule("PostalCode", C::Text, 0, ""), 24);
+    addField(TextCountry, rule("Country", C::Text, 0, "Country"));
+    addField(TextPhoneNumber, rule("PhoneNumber", C::Phone, 0, "Phone Number"));
+    // A date typed in words is longer than the stored MM/DD/YY; only a
+    // recognised date reaches the row.
+    addField(TextDateCreated, rule("DateCreated", C::Text, 0, "Date of Invoice"), 24);
+    invoiceField_ = addField(TextInvoice, rule("Invoice", C::Text, 0, "Invoice number to Credit"), 14);
+    addField(TextNotes, rule("Notes", C::Text, 0, "Personal Note (not printed on "));
+    addField(ComboReceivedBy, rule("ReceivedBy", C::Text, 24, "Received By"));
+    // Shown from the item rows on File/Edit; read with the row so that a memo
+    // without items never shows the previous memo's sub total.
+    addField(TextSubTotal, shownOnly("SubTotal", true));
+    discountField_ = addField(TextDiscount, rule("Discount", C::Currency, 0, ""));
+    shippingField_ = addField(TextShipping, rule("Shipping", C::Currency, 0, ""));
+    salesTaxField_ = addField(TextSalesTax, rule("SalesTax", C::Currency, 0, ""));
+    addField(TextTotalAmnt, shownOnly("TotalAmnt", true));
+
+    QGridLayout* g = fileLayout();
+    auto label = [page](const QString& caption, QWidget* buddy) {
+        auto* l = new ui::Label(buddy->objectName() + QStringLiteral("Label"), caption, page);
+        ui::setBuddyLabel(l, buddy);
+        return l;
+    };
+    auto row3 = [](QWidget* a, QWidget* b, QWidget* c) {
+        auto* h = new QHBoxLayout;
+        h->addWidget(a, 2);
+        h->addWidget(b, 1);
+        h->addWidget(c, 1);
+        return h;
+    };
+    g->addWidget(label(QStringLiteral("Customer"), ComboCustomerName), 0, 0);
+    g->addWidget(LabelCommand, 0, 2);
+    g->addWidget(label(QStringLiteral("Credit Memo"), TextCreditMemo), 0, 4);
+    g->addWidget(TextCreditMemo, 0, 5, 1, 2);
+    g->addWidget(ComboCustomerName, 1, 0, 1, 3);
+    g->addWidget(label(QStringLiteral("Date"), TextDateCreated), 1, 4);
+    g->addWidget(TextDateCreated, 1, 5);
+    g->addWidget(CommandDateCreated, 1, 6);
+    g->addWidget(TextAddress, 2, 0, 1, 3);
+    g->addWidget(label(QStringLiteral("Invoice"), TextInvoice), 2, 4);
+    g->addWidget(TextInvoice, 2, 5);
+    g->addWidget(CommandInvoices, 2, 6);
+    g->addLayout(row3(TextCity, TextStateProvince, TextPostalCode), 3, 0, 1, 3);
+    g->addWidget(TextCountry, 4, 0, 1, 3);
+    g->addWidget(label(QStringLiteral("Phone"), TextPhoneNumber), 5, 0);
+    g->addWidget(TextPhoneNumber, 5, 1, 1, 2);
+    placeCommonFileControls(6, 7);
+    g->addWidget(label(QStringLiteral("Notes"), TextNotes), 8, 0);
+    g->addWidget(TextNotes, 8, 1, 2, 2);
+    g->addWidget(label(QStringLiteral("Received By"), ComboReceivedBy), 10, 0);
+    g->addWidget(ComboReceivedBy, 10, 1, 1, 2);
+    g->addWidget(label(QStringLiteral("Tax (%)"), TextTaxPercent), 8, 3);
+    g->addWidget(TextTaxPercent, 8, 4);
+    int r = 7;
+    for (auto [caption, box] : {std::pair{"Sub Total", TextSubTotal}, std::pair{"Discount", TextDiscount},
+                                std::pair{"Shipping", TextShipping}, std::pair{"Sales Tax", TextSalesTax},
+                                std::pair{"Total", TextTotalAmnt}}) {
+        g->addWidget(label(QString::fromLatin1(caption), box), r, 5);
+        g->addWidget(box, r++, 6);
+    }
+}
+
+void frmCreditMemos::fillPickLists()
+{
+    const QStringList& a = app::DefaultArray;
+    const qint32 n = app::DefaultArrayCount;
+    const QStringList employees = pickEntries(a, n, QStringLiteral("Employee|"), 2, true);
+    const QStringList customers = pickEntries(a, n, QStringLiteral("CustomerName|"), 1);
+    auto fill = [](QWidget* box, const QStringList& entries) {
+        if (auto* c = qobject_cast<ui::ComboBox*>(box))
+            c->addItems(entries);
+    };
+    fill(ComboReceivedBy, employees);
+    fill(searchBox(QStringLiteral("ComboReceivedBySearch")), employees);
+    fill(ComboCustomerName, customers);
+    fill(searchBox(QStringLiteral("ComboCustomerNameSearch")), customers);
+}
+
+void frmCreditMemos::hideMorePopups()
+{
+    ListInvoices->hide();
+}
+
+// ---- Amounts ----
+
+void frmCreditMemos::CalculateTotals()
+{
+    TotalsChanged = true;
+    RecalcEnabled = false;
+    const Totals t = calculateTotals({TextSubTotal->text(), TextDiscount->text(), TextShipping->text(),
+                                      TextTaxPercent->text(), TextSalesTax->text()});
+    RunningSubTotal = t.subTotal;
+    if (t.taxComputed)
+        TextSalesTax->setText(t.salesTaxText);
+    if (t.refused)
+        ui::msgBox(totalLimitMessage(), ui::vbOKOnly + ui::vbExclamation, totalLimitTitle());
+    else
+        TextTotalAmnt->setText(t.totalText);
+    RecalcEnabled = true;
+}
+
+void frmCreditMemos::CalculateLineAmount()
+{
+    LineAmountInput in;
+    in.quantity = itemCell(QStringLiteral("Quantity"));
+    in.unitPrice = itemCell(QStringLiteral("UnitPrice"));
+    in.onRow = hasCurrentItem();
+    in.storedAmount = in.onRow ? itemCell(QStringLiteral("Amount")) : QString();
+    in.runningSubTotal = RunningSubTotal;
+    const LineAmount r = calculateLineAmount(in);
+    if (r.refused) {
+        ui::msgBox(lineLimitMessage(), ui::vbOKOnly + ui::vbExclamation, lineLimitTitle());
+        return;
+    }
+    setItemCell(QStringLiteral("Amount"), r.amountText);
+    RunningSubTotal = r.runningSubTotal;
+    TextSubTotal->setText(r.subTotalText);
+    if (fileTabSelected())
+        CalculateTotals();
+}
+
+// ---- Fields ----
+
+void frmCreditMemos::fieldChange(int field)
+{
+    TransactionForm::fieldChange(field);
+    if (binding() || !fileTabSelected())
+        return;
+    // Unlike the invoice, typing a customer name marks the header too.
+    if (field == customerField_)
+        HeaderChanged = true;
+    else if (field == invoiceField_)
+        TotalsChanged = true;
+    else if (field == discountField_ || field == shippingField_)
+        CalculateTotals();
+    else if (field == salesTaxField_ && RecalcEnabled)
+        CalculateTotals();
+}
+
+void frmCreditMemos::fieldValidate(int field, bool& cancel)
+{
+    if (field != discountField_ && field != shippingField_ && field != salesTaxField_) {
+        TransactionForm::fieldValidate(field, cancel);
+        return;
+    }
+    auto* box = static_cast<ui::TextBox*>(fieldBox(field));
+    // Shipping tests the text as typed, discount and sales tax the cleaned one.
+    const MoneyCheck c = checkMoneyBox(box->text(), field == shippingField_, box->maxLength());
+    if (c.refused) {
+        cancel = true;
+        ui::msgBox(QStringLiteral("Please enter a valid currency amount."), ui::vbOKOnly + ui::vbExclamation,
+                   QStringLiteral("Currency"));
+    }
+    box->setText(c.text);
+}
+
+void frmCreditMemos::partyPicked()
+{
+    const QString row = app::defaultRowContaining(QStringLiteral("CustomerName|") + ComboCustomerName->text());
+    if (row.isEmpty())
+        return;
+    const QStringList f = row.split(u'|');
+    TextAddress->setText(f.value(2));
+    TextCity->setText(f.value(3));
+    TextStateProvince->setText(f.value(4));
+    TextCountry->setText(f.value(5));
+    TextPostalCode->setText(f.value(6));
+    TextPhoneNumber->setText(f.value(7));
+}
+
+// ---- Invoice picker ----
+
+void frmCreditMemos::CommandInvoices_Click()
+{
+    if (ListInvoices->isVisible()) {
+        ListInvoices->hide();
+        return;
+    }
+    const QPoint at = TextInvoice->mapTo(FrameFile, QPoint(0, TextInvoice->height()));
+    const int width = ListInvoices->fontMetrics().horizontalAdvance(QString(60, QLatin1Char('M')));
+    ListInvoices->setGeometry(qMax(0, qMin(at.x(), FrameFile->width() - width)), at.y(), width,
+                              ui::twipsToPixels(2400));
+    ListInvoices->show();
+    ListInvoices->raise();
+    ListInvoices->setFocus();
+    ListInvoices->clear();
+    QStringList lines{invoicePickerHeading()};
+    if (connection().isOpen()) {
+        ui::WaitCursor wait;
+        try {
+            lines = invoicePickerLines(connection(), ComboCustomerName->text(), us::today());
+        } catch (const data::DataError&) {
+            // The heading alone: nothing to choose.
+        }
+    }
+    for (const QString& line : lines)
+        ListInvoices->addItem(line);
+}
+
+void frmCreditMemos::ListInvoices_Click()
+{
+    const int index = ListInvoices->listIndex();
+    if (index < 0)
+        return;
+    const QString choice = invoiceOfPickerLine(ListInvoices->list(index));
+    if (index == 0) {
+        ui::msgBox(QStringLiteral("Please Select an Invoice"), ui::vbOKOnly + ui::vbExclamation,
+                   QStringLiteral("Customer's Invoices"));
+        return;
+    }
+    if (choice.isEmpty())
+        return;
+    TextInvoice->setText(choice);
+    HeaderChanged = true;
+    ListInvoices->hide();
+}
+
+// ---- Paid and due of the linked invoices ----
+
+void frmCreditMemos::rememberLink(const QString& invoice)
+{
+    QString t = invoice;
+    app::FilterText(t);
+    if (t != Blank)
+        linkedInvoices_.insert(t);
+}
+
+void frmCreditMemos::rowShown()
+{
+    // The link the memo was read with: a later change must recompute it too.
+    if (hasCurrentHeader())
+        rememberLink(headerRecordset().field(QStringLiteral("Invoice")));
+}
+
+void frmCreditMemos::storeLinkedInvoices()
+{
+    rememberLink(TextInvoice->text());
+    storeInvoicePaidDue(connection(), QStringList(linkedInvoices_.cbegin(), linkedInvoices_.cend()));
+}
+
+void frmCreditMemos::CalculateTotalDue()
+{
+    // Within a save it waits until the header is written (documentWritten).
+    if (saving_ || !connection().isOpen())
+        return;
+    try {
+        storeLinkedInvoices();
+    } catch (const data::DataError&) {
+        return;
+    }
+    if (!headerRecordset().hasPendingChanges()) {
+        linkedInvoices_.clear();
+        rowShown();
+    }
+}
+
+void frmCreditMemos::documentWriteStarting(DocumentWrite write)
+{
+    if (write != DocumentWrite::Save || !connection().isOpen() || connection().inTransaction())
+        return;
+    // The item rows, the header and the invoices they settle are written
+    // together; the lock messages wait until the transaction has ended.
+    try {
+        saveTransaction_.emplace(connection());
+    } catch (const data::DataError&) {
+        // Someone holds the database: each batch reports its own failure.
+        return;
+    }
+    holdLockMessages(true);
+    saving_ = true;
+}
+
+void frmCreditMemos::documentWritten(DocumentWrite write)
+{
+    if (write == DocumentWrite::Delete) {
+        // Inside the delete's transaction: the invoice no longer counts the
+        // memo; a failure here undoes the delete.
+        rememberLink(TextInvoice->text());
+        storeInvoicePaidDue(connection(), QStringList(linkedInvoices_.cbegin(), linkedInvoices_.cend()));
+        linkedInvoices_.clear();
+        return;
+    }
+    const bool wasSaving = std::exchange(saving_, false);
+    if (TotalsChanged && connection().isOpen()) {
+        try {
+            storeLinkedInvoices();
+        } catch (const data::DataError&) {
+            // Paid and due stay as they were; the next save stores them.
+        }
+    }
+    if (saveTransaction_) {
+        try {
+            saveTransaction_->commit();
+        } catch (const data::DataError&) {
+            saveTransaction_.reset();
+            holdLockMessages(false);
+            ui::msgBox(twoLines(LockedLine1, LockedLine2), ui::vbOKOnly + ui::vbInformation, DatabaseLockedTitle);
+            return;
+        }
+        saveTransaction_.reset();
+    }
+    if (wasSaving)
+        holdLockMessages(false);
+    if (TotalsChanged && !headerRecordset().hasPendingChanges()) {
+        linkedInvoices_.clear();
+        rowShown();
+    }
+}
+
+// ---- Missing customer and item ----
+
+void frmCreditMemos::CheckCustomer()
+{
+    const QString name = ComboCustomerName->text();
+    if (name == Blank || !connection().isOpen())
+        return;
+    bool exists = false;
+    {
+        ui::WaitCursor wait;
+        PartyChanged = false;
+        try {
+            exists = customerExists(connection(), name);
+        } catch (const data::DataError&) {
+            return;
+        }
+    }
+    if (exists) {
+        PartyChanged = true;
+        return;
+    }
+    if (ui::msgBox(customerQuestion(), ui::vbYesNo + ui::vbExclamation, CustomerFileTitle) != ui::vbYes)
+        return;
+    ui::WaitCursor wait;
+    const InsertResult r = insertCustomer(
+        connection(), {name, TextAddress->text(), TextCity->text(), TextStateProvince->text(),
+                       TextCountry->text(), TextPostalCode->text(), TextPhoneNumber->text(), TextNotes->text()});
+    if (!r.ok)
+        ui::msgBox(twoLines(QStringLiteral("Customer File was not created."), r.error),
+                   ui::vbOKOnly + ui::vbExclamation, CustomerFileTitle);
+}
+
+void frmCreditMemos::CheckItem()
+{
+    ItemNameChanged = false;
+    if (!connection().isOpen() || !hasCurrentItem())
+        return;
+    // The name the row holds is both looked up and inserted; a blank name
+    // is no item.
+    const QString name = itemCell(QStringLiteral("ItemName"));
+    if (name.trimmed().isEmpty())
+        return;
+    bool exists = false;
+    {
+        ui::WaitCursor wait;
+        try {
+            exists = itemExists(connection(), name);
+        } catch (const data::DataError&) {
+            return;
+        }
+    }
+    if (exists || ui::msgBox(itemQuestion(), ui::vbYesNo + ui::vbExclamation, ItemFileTitle) != ui::vbYes)
+        return;
+    ui::WaitCursor wait;
+    const InsertResult r = insertItem(connection(), {name, itemCell(QStringLiteral("ItemNumber")),
+                                                     itemCell(QStringLiteral("Description")),
+                                                     itemCell(QStringLiteral("UnitPrice"))});
+    if (!r.ok)
+        ui::msgBox(twoLines(QStringLiteral("Item File was not created."), r.error),
+                   ui::vbOKOnly + ui::vbExclamation, ItemFileTitle);
+    ItemNameChanged = false;
+}
+
+// ---- Printout ----
+
+bool frmCreditMemos::printout(QString& caption, QString& rtf)
+{
+    PrintHeader h;
+    h.number = TextCreditMemo->text();
+    h.date = TextDateCreated->text();
+    h.customerName = ComboCustomerName->text();
+    h.address = TextAddress->text();
+    h.city = TextCity->text();
+    h.state = TextStateProvince->text();
+    h.postalCode = TextPostalCode->text();
+    h.country = TextCountry->text();
+    h.subTotal = TextSubTotal->text();
+    h.discount = TextDiscount->text();
+    h.shipping = TextShipping->text();
+    h.salesTax = TextSalesTax->text();
+    h.totalAmnt = TextTotalAmnt->text();
+    QList<PrintItem> items;
+    const data::Recordset& rs = itemRecordset();
+    if (rs.isOpen()) {
+        auto cell = [&rs](int row, const char* field) {
+            return rs.valueAt(row, rs.fieldIndex(QString::fromLatin1(field))).toString();
+        };
+        for (int r = 0; r < rs.recordCount(); ++r)
+            items.append({cell(r, "ItemName"), cell(r, "ItemNumber"), cell(r, "Description"),
+                          cell(r, "Quantity"), cell(r, "UnitPrice"), cell(r, "Amount")});
+    }
+    const QString company = print::companyNameFromCaption(print::mainWindowCaption());
+    caption = creditMemoPrintoutCaption(h.number);
+    rtf = creditMemoPrintout(h, items, printCompanyFromCache(), creditMemoFooter(company));
+    return true;
+}
+
+} // namespace qm::sales

@@ -1,0 +1,72 @@
+#pragma once
+// Plain rules of the receipt window: its search boxes, the picker of a
+// customer's unpaid invoices, the money-field check, the invoices a save or
+// a delete touches, and keeping typed edits when a save is rolled back.
+// No widgets here.
+#include "platform/data.h"
+#include "sales/invoicesearch.h"
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+namespace qm::sales {
+
+inline const QString CashSalesReceipt = QStringLiteral("Cash Sales Receipt");
+inline const QString PaymentReceipt = QStringLiteral("Payment Receipt");
+
+// The eleven boxes of the receipt search, in the order their conditions are
+// written.
+QList<SearchBox> receiptSearchBoxes();
+
+// ---- Unpaid-invoice picker ---------------------------------------------------
+
+// One 58-character line: date (8 in 9), display number (14 in 15), amount
+// and amount due (16 each, right in 17).
+QString unpaidInvoiceLine(const QString& date, const QString& invoice, const QString& amount,
+                          const QString& due);
+// The heading line from "Date", "Invoice", "Amount", "Amt Due".
+QString unpaidInvoiceHeading();
+// The heading, then one line per invoice of a customer whose name contains
+// `customer` and whose TotalDue is a positive amount, in stored order. A
+// TotalAmnt that is not numeric shows as nothing. Throws data::DataError.
+QStringList unpaidInvoiceLines(data::Connection& connection, const QString& customer);
+// The display number a picker line holds (characters 10 to 24, trimmed);
+// blank dates cannot shift it.
+QString invoiceOfLine(const QString& line);
+
+// ---- Money fields ---------------------------------------------------------------
+
+struct MoneyFieldCheck {
+    bool accepted = true;
+    QString text; // what the field shows afterwards
+};
+// Leaving Discount, Shipping or Sales Tax: cleaned; a number becomes its
+// absolute value as money text, anything else is refused and stays cleaned.
+// `testTyped`: the number test looks at the text as typed (sales tax). A
+// money text longer than `maxLength` cannot be stored and is refused.
+MoneyFieldCheck checkMoneyField(const QString& typed, bool testTyped, int maxLength);
+
+// ---- Invoices a change touches ----------------------------------------------------
+
+// The Invoice values stored for these receipts (by strNumber), read from the
+// table; unknown numbers give nothing.
+QStringList storedInvoiceLinks(data::Connection& connection, const QStringList& receiptNumbers);
+
+// ---- Edits kept over a rolled-back save -----------------------------------------
+
+// The values of a record set's changed rows, by a key column.
+struct PendingRow {
+    QString key;
+    QList<QVariant> values; // every field, in field order
+};
+QList<PendingRow> changedRows(const data::Recordset& rs, const QString& keyColumn);
+// After a rollback undid a batch the record set had already taken as
+// written: re-reads it and puts the edits back as pending changes; the row
+// with `currentKey` becomes current again.
+void restoreChangedRows(data::Recordset& rs, const QString& keyColumn, const QList<PendingRow>& rows,
+                        const QString& currentKey);
+
+} // namespace qm::sales

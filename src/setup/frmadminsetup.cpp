@@ -1,0 +1,327 @@
+#include "setup/frmadminsetup.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "app/filters.h"
+#include "app/mdimain.h"
+#include "platform/dialogs.h"
+
+namespace qm::setup {
+
+namespace {
+
+constexpr int kValueWidth = 24;
+const QString kLockedText = QStringLiteral("Form edit commands are locked\r\nby another user workstation.");
+
+QString cleaned(const QString& text)
+{
+    QString t = text;
+    app::FilterText(t);
+    return t.left(kValueWidth);
+}
+
+ui::CommandButton* pictureButton(QWidget* parent, const QString& name, QStyle::StandardPixmap pixmap,
+                                 const QString& tip)
+{
+    auto* b = new ui::CommandButton(name, QString(), parent);
+    b->setPicture(parent->style()->standardIcon(pixmap));
+    b->setToolTipText(tip);
+    return b;
+}
+
+} // namespace
+
+frmAdminSetup::frmAdminSetup()
+{
+    setObjectName(QStringLiteral("frmAdminSetup"));
+    DataGrid1 = new ui::DataGrid(QStringLiteral("DataGrid1"), this);
+    LabelstrNumber = new ui::Label(QStringLiteral("LabelstrNumber"), QString(), this);
+    LabelstrNumber->hide();
+    CommandFirst = pictureButton(this, QStringLiteral("CommandFirst"), QStyle::SP_MediaSkipBackward, QStringLiteral("Move First"));
+    CommandPrev = pictureButton(this, QStringLiteral("CommandPrev"), QStyle::SP_MediaSeekBackward, QStringLiteral("Move Previous"));
+    CommandNext = pictureButton(this, QStringLiteral("CommandNext"), QStyle::SP_MediaSeekForward, QStringLiteral("Move Next"));
+    CommandLast = pictureButton(this, QStringLiteral("CommandLast"), QStyle::SP_MediaSkipForward, QStringLiteral("Move Last"));
+    CommandNew = pictureButton(this, QStringLiteral("CommandNew"), QStyle::SP_FileIcon, QStringLiteral("Create New File"));
+    CommandDelete = pictureButton(this, QStringLiteral("CommandDelete"), QStyle::SP_TrashIcon, QStringLiteral("Delete Selected File"));
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(DataGrid1, 1);
+    auto* row = new QHBoxLayout;
+    for (ui::CommandButton* b : {CommandFirst, CommandPrev, CommandNext, CommandLast})
+        row->addWidget(b);
+    row->addStretch(1);
+    row->addWidget(CommandNew);
+    row->addWidget(CommandDelete);
+    layout->addLayout(row);
+    setClientSizeTwips(5400, 4800);
+
+    connect(CommandFirst, &ui::CommandButton::Click, this, &frmAdminSetup::CommandFirst_Click);
+    connect(CommandPrev, &ui::CommandButton::Click, this, &frmAdminSetup::CommandPrev_Click);
+    connect(CommandNext, &ui::CommandButton::Click, this, &frmAdminSetup::CommandNext_Click);
+    connect(CommandLast, &ui::CommandButton::Click, this, &frmAdminSetup::CommandLast_Click);
+    connect(CommandNew, &ui::CommandButton::Click, this, &frmAdminSetup::CommandNew_Click);
+    connect(CommandDelete, &ui::CommandButton::Click, this, &frmAdminSetup::CommandDelete_Click);
+    connect(DataGrid1, &ui::DataGrid::Change, this, &frmAdminSetup::DataGrid1_Change);
+    connect(DataGrid1, &ui::DataGrid::AfterColUpdate, this, &frmAdminSetup::DataGrid1_AfterColUpdate);
+    connect(DataGrid1, &ui::DataGrid::RowColChange, this, &frmAdminSetup::DataGrid1_RowColChange);
+    connect(DataGrid1, &ui::DataGrid::GotFocus, this, &frmAdminSetup::DataGrid1_GotFocus);
+    connect(DataGrid1, &ui::DataGrid::LostFocus, this, &frmAdminSetup::DataGrid1_LostFocus);
+    connect(&Adodc1, &data::Recordset::currentRowChanged, this, &frmAdminSetup::showStrNumber);
+}
+
+frmAdminSetup::~frmAdminSetup()
+{
+    DataGrid1->setRecordset(nullptr);
+}
+
+void frmAdminSetup::Form_Load()
+{
+    app::MDIMain::instance().DisableEditControls();
+    edited_ = false;
+    UnlockGrid();
+}
+
+int frmAdminSetup::valueColumn() const
+{
+    return 1;
+}
+
+bool frmAdminSetup::onRow() const
+{
+    if (!Adodc1.isOpen())
+        return false;
+    const int pos = Adodc1.absolutePosition();
+    return pos >= 1 && pos <= Adodc1.recordCount();
+}
+
+void frmAdminSetup::showStrNumber()
+{
+    LabelstrNumber->setCaption(onRow() ? Adodc1.field(QStringLiteral("strNumber")) : QString());
+}
+
+void frmAdminSetup::ADODB_Connect()
+{
+    list_ = lookupListByCaption(caption());
+    if (!list_)
+        return;
+    ui::WaitCursor wait;
+    const QString sql = lookupListSql(*list_);
+    DataGrid1->setRecordset(nullptr);
+    try {
+        connection_ = data::Connection::open(app::MDIMain::instance().ConnectString);
+        Adodc1.open(connection_, sql, {QString()});
+    } catch (const data::DataError&) {
+        Adodc1.close(); // no database to show: the grid stays empty
+        return;
+    }
+    if (Adodc1.recordCount() == 0) {
+        Adodc1.addNew();
+        Adodc1.setField(QStringLiteral("strNumber"), paddedNumber(1, kLookupDigits));
+        Adodc1.setField(list_->valueColumn, list_->firstRow);
+        Adodc1.update();
+        // A refused first row is not tried again: the failure path does not
+        // read the list anew, and the read below shows what is stored.
+        ADODB_ErrorSave();
+    }
+    Adodc1.open(connection_, sql, {QString()});
+    Adodc1.setSort(list_->valueColumn);
+    Adodc1.moveFirst();
+    DataGrid1->setRecordset(&Adodc1);
+    ui::RecordsetModel* m = DataGrid1->gridModel();
+    for (int c = 0; c < Adodc1.fieldCount(); ++c)
+        m->setColumnHidden(c, c != valueColumn());
+    m->setColumnCaption(valueColumn(), list_->singular);
+    m->setColumnWidthTwips(valueColumn(), 4450);
+    m->setAllowUpdate(!locked_);
+    showStrNumber();
+}
+
+void frmAdminSetup::LockGrid()
+{
+    locked_ = true;
+    DataGrid1->setAllowUpdate(false);
+    ui::setBackColor(DataGrid1, ui::SysColor::ThreeDLight);
+    CommandNew->setEnabled(false);
+    CommandDelete->setEnabled(false);
+}
+
+void frmAdminSetup::UnlockGrid()
+{
+    locked_ = false;
+    DataGrid1->setAllowUpdate(true);
+    ui::setBackColor(DataGrid1, ui::SysColor::Window);
+    CommandNew->setEnabled(true);
+    CommandDelete->setEnabled(true);
+}
+
+bool frmAdminSetup::ADODB_ErrorSave()
+{
+    try {
+        Adodc1.updateBatch();
+        return true;
+    } catch (const data::DataError&) {
+        // The refused edits stay in the grid (locked), so nothing typed is
+        // lost from view.
+        ui::msgBox(kLockedText, ui::vbOKOnly | ui::vbInformation, QStringLiteral("Data Edit/Save"));
+        LockGrid();
+        return false;
+    }
+}
+
+bool frmAdminSetup::SaveCurrentRow()
+{
+    ui::WaitCursor wait;
+    if (!list_ || !onRow() || !edited_)
+        return true;
+    edited_ = false;
+    const QString text = DataGrid1->columnText(list_->valueColumn);
+    if (text != QLatin1String(" "))
+        Adodc1.setField(list_->valueColumn, cleaned(text));
+    return ADODB_ErrorSave();
+}
+
+void frmAdminSetup::DataGrid1_Change()
+{
+    edited_ = true;
+    QLineEdit* editor = DataGrid1->editor();
+    if (editor && DataGrid1->col() == valueColumn() && editor->text().size() >= kValueWidth + 1) {
+        editor->setText(editor->text().left(kValueWidth));
+        editor->setCursorPosition(kValueWidth);
+    }
+}
+
+void frmAdminSetup::DataGrid1_AfterColUpdate(int colIndex)
+{
+    if (colIndex != valueColumn() || !onRow() || !list_)
+        return;
+    const QString now = Adodc1.field(list_->valueColumn);
+    const QString clean = cleaned(now);
+    if (clean != now)
+        Adodc1.setField(list_->valueColumn, clean);
+}
+
+void frmAdminSetup::DataGrid1_RowColChange(int lastRow, int lastCol)
+{
+    // The row left is the one whose value was typed.
+    if (lastCol <= 0 || !edited_ || lastRow < 0 || lastRow >= Adodc1.recordCount())
+        return;
+    const QString now = Adodc1.valueAt(lastRow, valueColumn()).toString();
+    const QString clean = cleaned(now);
+    if (clean != now)
+        Adodc1.setValueAt(lastRow, valueColumn(), clean);
+}
+
+void frmAdminSetup::Adodc1_WillMove()
+{
+    if (!edited_ || !onRow() || DataGrid1->col() != valueColumn())
+        return;
+    const QString clean = cleaned(DataGrid1->text());
+    if (clean != DataGrid1->text())
+        DataGrid1->setText(clean);
+}
+
+void frmAdminSetup::DataGrid1_GotFocus()
+{
+    app::MDIMain::instance().EnableEditControls();
+}
+
+void frmAdminSetup::DataGrid1_LostFocus()
+{
+    SaveCurrentRow();
+    app::MDIMain::instance().DisableEditControls();
+}
+
+void frmAdminSetup::CommandFirst_Click()
+{
+    if (Adodc1.isOpen() && Adodc1.recordCount() >= 1) {
+        Adodc1_WillMove();
+        Adodc1.moveFirst();
+    }
+}
+
+void frmAdminSetup::CommandPrev_Click()
+{
+    if (Adodc1.isOpen() && Adodc1.recordCount() >= 1 && Adodc1.absolutePosition() > 1) {
+        Adodc1_WillMove();
+        Adodc1.movePrevious();
+    }
+}
+
+void frmAdminSetup::CommandNext_Click()
+{
+    if (Adodc1.isOpen() && Adodc1.recordCount() >= 1 && Adodc1.absolutePosition() >= 1
+        && Adodc1.absolutePosition() < Adodc1.recordCount()) {
+        Adodc1_WillMove();
+        Adodc1.moveNext();
+    }
+}
+
+void frmAdminSetup::CommandLast_Click()
+{
+    if (Adodc1.isOpen() && Adodc1.recordCount() >= 1) {
+        Adodc1_WillMove();
+        Adodc1.moveLast();
+    }
+}
+
+void frmAdminSetup::CommandNew_Click()
+{
+    if (!list_ || locked_)
+        return;
+    ui::WaitCursor wait;
+    if (!SaveCurrentRow())
+        return;
+    // Whatever else is pending goes first, so that the reread below can
+    // only drop the new row itself.
+    if (Adodc1.hasPendingChanges() && !ADODB_ErrorSave())
+        return;
+    QStringList numbers;
+    try {
+        data::Connection c = data::Connection::open(app::MDIMain::instance().ConnectString);
+        const data::QueryResult r = c.query(lookupNumberSql(*list_), {QString()});
+        for (int i = 0; i < r.rows.size(); ++i)
+            numbers << r.text(i, QStringLiteral("strNumber"));
+        c.close();
+    } catch (const data::DataError&) {
+        ui::msgBox(kLockedText, ui::vbOKOnly | ui::vbInformation, QStringLiteral("Data Edit/Save"));
+        return;
+    }
+    const NextNumber next = nextLookupNumber(numbers);
+    if (next.refused) {
+        ui::msgBox(lookupLimitText(), ui::vbOKOnly | ui::vbCritical, QStringLiteral("Warning"));
+        return;
+    }
+    Adodc1.addNew();
+    Adodc1.setField(QStringLiteral("strNumber"), next.number);
+    Adodc1.setField(list_->valueColumn, QStringLiteral(" "));
+    Adodc1.update();
+    ADODB_ErrorSave();
+    ADODB_Connect();
+}
+
+void frmAdminSetup::CommandDelete_Click()
+{
+    if (!list_ || locked_)
+        return;
+    if (ui::msgBox(lookupDeleteText(*list_), ui::vbOKCancel | ui::vbExclamation, lookupDeleteTitle(*list_))
+        != ui::vbOK)
+        return;
+    if (!Adodc1.isOpen() || Adodc1.recordCount() < 1 || !onRow())
+        return;
+    Adodc1.deleteCurrent();
+    ADODB_ErrorSave();
+    edited_ = false;
+}
+
+void frmAdminSetup::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
+{
+    (void)cancel;
+    (void)mode;
+    SaveCurrentRow();
+}
+
+} // namespace qm::setup

@@ -1,0 +1,67 @@
+#pragma once
+// One grid window for the seven lookup lists; its caption says which list.
+#include "platform/controls.h"
+#include "platform/data.h"
+#include "platform/datagrid.h"
+#include "platform/forms.h"
+#include "setup/lookuplists.h"
+
+namespace qm::setup {
+
+class frmAdminSetup : public ui::Form {
+    Q_OBJECT
+public:
+    frmAdminSetup();
+    ~frmAdminSetup() override;
+
+    // Binds the grid to the list the caption names (set the caption first).
+    void ADODB_Connect();
+
+    const LookupList* list() const { return list_; }
+    bool isGridLocked() const { return locked_; }
+    bool isEdited() const { return edited_; }
+    data::Recordset& recordset() { return Adodc1; }
+
+    ui::DataGrid* DataGrid1 = nullptr;
+    ui::Label* LabelstrNumber = nullptr;
+    ui::CommandButton* CommandFirst = nullptr;
+    ui::CommandButton* CommandPrev = nullptr;
+    ui::CommandButton* CommandNext = nullptr;
+    ui::CommandButton* CommandLast = nullptr;
+    ui::CommandButton* CommandNew = nullptr;
+    ui::CommandButton* CommandDelete = nullptr;
+
+    void CommandFirst_Click();
+    void CommandPrev_Click();
+    void CommandNext_Click();
+    void CommandLast_Click();
+    void CommandNew_Click();
+    void CommandDelete_Click();
+    void DataGrid1_Change();
+    void DataGrid1_AfterColUpdate(int colIndex);
+    void DataGrid1_RowColChange(int lastRow, int lastCol);
+    void DataGrid1_GotFocus();
+    void DataGrid1_LostFocus();
+    void Adodc1_WillMove();
+
+protected:
+    void Form_Load() override;
+    void Form_QueryUnload(bool& cancel, ui::UnloadMode mode) override;
+
+private:
+    bool SaveCurrentRow();
+    bool ADODB_ErrorSave();
+    void LockGrid();
+    void UnlockGrid();
+    bool onRow() const;
+    int valueColumn() const;
+    void showStrNumber();
+
+    const LookupList* list_ = nullptr;
+    data::Connection connection_;
+    data::Recordset Adodc1;
+    bool edited_ = false;
+    bool locked_ = false;
+};
+
+} // namespace qm::setup

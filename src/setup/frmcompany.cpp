@@ -1,0 +1,250 @@
+#include "setup/frmcompany.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QStyle>
+
+#include "app/filters.h"
+#include "app/mdimain.h"
+#include "platform/dialogs.h"
+
+namespace qm::setup {
+
+namespace {
+
+const QString kRecordSource = QStringLiteral("SELECT * FROM Company WHERE Not(DateCreated = ?) ");
+const QString kLockedText = QStringLiteral("Form edit commands are locked\r\nby another user workstation.");
+
+void addRow(QGridLayout* grid, int row, const QString& label, QWidget* input)
+{
+    auto* l = new ui::Label(QStringLiteral("Label") + input->objectName(), label, input->parentWidget());
+    ui::setBuddyLabel(l, input);
+    grid->addWidget(l, row, 0);
+    grid->addWidget(input, row, 1);
+}
+
+} // namespace
+
+frmCompany::frmCompany()
+{
+    setObjectName(QStringLiteral("frmCompany"));
+    setCaption(QStringLiteral("Company Information"));
+
+    ImageList1 << style()->standardIcon(QStyle::SP_DirHomeIcon)
+               << style()->standardIcon(QStyle::SP_FileDialogDetailedView);
+    TabStrip1 = new ui::TabStrip(QStringLiteral("TabStrip1"), this);
+    TabStrip1->addTab(QStringLiteral("&Company"));
+    TabStrip1->addTab(QStringLiteral("&Tax Information"));
+
+    FrameCompany = new ui::Frame(QStringLiteral("FrameCompany"), QString(), this);
+    FrameTaxInformation = new ui::Frame(QStringLiteral("FrameTaxInformation"), QStringLiteral("Federal"), this);
+    auto* gridCompany = new QGridLayout(FrameCompany);
+    auto* gridTax = new QGridLayout(FrameTaxInformation);
+
+    int rowCompany = 0;
+    int rowTax = 0;
+    for (const CompanyField& f : companyTextFields()) {
+        ui::Frame* frame = f.tab == 0 ? FrameCompany : FrameTaxInformation;
+        auto* box = new ui::TextBox(f.control, frame);
+        box->setMaxLength(f.limit);
+        boxes_.insert(f.control, box);
+        order_ << box;
+        if (f.tab == 0)
+            addRow(gridCompany, rowCompany++, f.label, box);
+        else
+            addRow(gridTax, rowTax++, f.label, box);
+        const int tab = f.tab;
+        connect(box, &ui::TextBox::GotFocus, this, [box] {
+            app::MDIMain::instance().EnableEditControls();
+            box->setSelStart(0);
+            box->setSelLength(box->text().size());
+        });
+        connect(box, &ui::TextBox::Change, this, [this, tab] { fieldChange(tab); });
+        const CompanyCleaner cleaner = f.cleaner;
+        connect(box, &ui::TextBox::Validate, this, [box, cleaner](bool&) {
+            if (box->text() != QLatin1String(" "))
+                box->setText(cleanCompanyValue(box->text(), cleaner));
+        });
+        connect(box, &ui::TextBox::LostFocus, this, [] { app::MDIMain::instance().DisableEditControls(); });
+    }
+    ComboCoType = new ui::ComboBox(QStringLiteral("ComboCoType"), ui::ComboBox::DropdownCombo, FrameTaxInformation);
+    ComboAccntMeth =
+        new ui::ComboBox(QStringLiteral("ComboAccntMeth"), ui::ComboBox::DropdownCombo, FrameTaxInformation);
+    addRow(gridTax, rowTax++, QStringLiteral("Type of Company"), ComboCoType);
+    addRow(gridTax, rowTax++, QStringLiteral("Accounting Method"), ComboAccntMeth);
+    gridTax->setRowStretch(rowTax, 1);
+    gridCompany->setRowStretch(rowCompany, 1);
+    for (ui::ComboBox* combo : {ComboCoType, ComboAccntMeth}) {
+        connect(combo, &ui::ComboBox::GotFocus, this, [] { app::MDIMain::instance().EnableEditControls(); });
+        connect(combo, &ui::ComboBox::LostFocus, this, [] { app::MDIMain::instance().DisableEditControls(); });
+        connect(combo, &ui::ComboBox::Click, this, [this] { fieldChange(1); });
+    }
+    connect(ComboCoType, &ui::ComboBox::Validate, this, &frmCompany::ComboCoType_Validate);
+    connect(ComboAccntMeth, &ui::ComboBox::Validate, this, &frmCompany::ComboAccntMeth_Validate);
+    connect(TabStrip1, &ui::TabStrip::Click, this, &frmCompany::TabStrip1_Click);
+
+    setClientSizeTwips(7200, 6600);
+}
+
+frmCompany::~frmCompany() = default;
+
+void frmCompany::layFrames()
+{
+    TabStrip1->setGeometry(0, 0, width(), height());
+    const QRect client = TabStrip1->clientRect();
+    FrameCompany->setGeometry(client);
+    FrameTaxInformation->setGeometry(client);
+}
+
+void frmCompany::resizeEvent(QResizeEvent* event)
+{
+    Form::resizeEvent(event);
+    layFrames();
+}
+
+void frmCompany::Form_Load()
+{
+    app::MDIMain::instance().DisableEditControls();
+    RecordChanged = false;
+    ComboCoType->setText(QStringLiteral("Select Company Type"));
+    ComboCoType->addItems(companyTypes());
+    ComboCoType->setText(QStringLiteral("Select Company Type"));
+    ComboAccntMeth->setText(QStringLiteral("Select Accounting Method"));
+    ComboAccntMeth->addItems(accountingMethods());
+    ComboAccntMeth->setText(QStringLiteral("Select Accounting Method"));
+    TabStrip1->setTabIcon(0, ImageList1.value(0));
+    TabStrip1->setTabIcon(1, ImageList1.value(1));
+    layFrames();
+    BindFields();
+    FrameCompany->zOrder();
+    FrameTaxInformation->hide();
+}
+
+void frmCompany::BindFields()
+{
+    ui::WaitCursor wait;
+    const QString connect = app::MDIMain::instance().ConnectString;
+    if (!connect.isEmpty()) {
+        try {
+            connection_ = data::Connection::open(connect);
+            Adodc1.open(connection_, kRecordSource, {QString()});
+        } catch (const data::DataError&) {
+            Adodc1.close(); // no company to show: the fields stay empty
+        }
+    }
+    if (onRow()) {
+        for (const CompanyField& f : companyTextFields())
+            boxes_.value(f.control)->setText(Adodc1.field(f.column));
+        ComboCoType->setText(Adodc1.field(QStringLiteral("CoType")));
+        ComboAccntMeth->setText(Adodc1.field(QStringLiteral("AccntMeth")));
+    }
+    RecordChanged = false;
+}
+
+bool frmCompany::onRow() const
+{
+    if (!Adodc1.isOpen())
+        return false;
+    const int pos = Adodc1.absolutePosition();
+    return pos >= 1 && pos <= Adodc1.recordCount();
+}
+
+void frmCompany::OpenTaxTable()
+{
+    TabStrip1->selectTab(1);
+}
+
+void frmCompany::fieldChange(int tab)
+{
+    if (TabStrip1->selectedIndex() == tab)
+        RecordChanged = true;
+}
+
+void frmCompany::comboValidate(ui::ComboBox* combo, bool (*accepted)(const QString&), const QString& message,
+                               const QString& title, bool& cancel)
+{
+    QString text = combo->text();
+    if (text != QLatin1String(" "))
+        app::FilterText(text);
+    if (!accepted(text)) {
+        cancel = true;
+        ui::msgBox(message, ui::vbOKOnly | ui::vbExclamation, title);
+    }
+    combo->setText(text);
+}
+
+void frmCompany::ComboCoType_Validate(bool& cancel)
+{
+    comboValidate(ComboCoType, &isCompanyTypeAccepted, QStringLiteral("Please select a valid Company Type"),
+                  QStringLiteral("Company Type"), cancel);
+}
+
+void frmCompany::ComboAccntMeth_Validate(bool& cancel)
+{
+    comboValidate(ComboAccntMeth, &isAccountingMethodAccepted,
+                  QStringLiteral("Please select a valid Accounting Method"), QStringLiteral("Accounting Method"),
+                  cancel);
+}
+
+bool frmCompany::SaveCompany()
+{
+    ui::WaitCursor wait;
+    if (!onRow() || !RecordChanged) {
+        RecordChanged = false;
+        return true;
+    }
+    RecordChanged = false;
+    const QList<CompanyField>& fields = companyTextFields();
+    for (int i = 0; i < fields.size(); ++i) {
+        const QString text = order_.at(i)->text();
+        if (text == QLatin1String(" "))
+            continue;
+        // The typing limit equals the column; the cut only guards pasted text.
+        Adodc1.setField(fields.at(i).column, cleanCompanyValue(text, fields.at(i).cleaner).left(fields.at(i).limit));
+    }
+    if (!ComboCoType->text().isEmpty())
+        Adodc1.setField(QStringLiteral("CoType"), comboStoredValue(ComboCoType->text(), kCoTypeWidth));
+    if (!ComboAccntMeth->text().isEmpty())
+        Adodc1.setField(QStringLiteral("AccntMeth"), comboStoredValue(ComboAccntMeth->text(), kAccntMethWidth));
+    // A refused write keeps the edits pending and marked, so the next tab
+    // click or the close tries again; the typed values stay on screen.
+    if (ADODB_ErrorSave())
+        return true;
+    RecordChanged = true;
+    return false;
+}
+
+bool frmCompany::ADODB_ErrorSave()
+{
+    try {
+        Adodc1.updateBatch();
+        return true;
+    } catch (const data::DataError&) {
+        ui::msgBox(kLockedText, ui::vbOKOnly | ui::vbInformation, QStringLiteral("Database Locked"));
+        return false;
+    }
+}
+
+void frmCompany::TabStrip1_Click()
+{
+    if (SaveCompany())
+        RecordChanged = false;
+    if (TabStrip1->selectedIndex() == 0) {
+        FrameTaxInformation->hide();
+        FrameCompany->show();
+        FrameCompany->zOrder();
+    } else {
+        FrameCompany->hide();
+        FrameTaxInformation->show();
+        FrameTaxInformation->zOrder();
+    }
+}
+
+void frmCompany::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
+{
+    (void)cancel;
+    (void)mode;
+    SaveCompany();
+}
+
+} // namespace qm::setup

@@ -1,0 +1,500 @@
+#include "setup/frmdailymessages.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QSet>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "app/filters.h"
+#include "app/mdimain.h"
+#include "platform/dialogs.h"
+#include "platform/usformat.h"
+#include "print/frmrtf.h"
+#include "setup/dailymessages.h"
+
+namespace qm::setup {
+
+namespace {
+
+const QString kRecordSource = QStringLiteral("Select * From DailyMessages Where Not(strNumber = ?) ");
+const QString kLockedText = QStringLiteral("Form edit commands are locked\r\nby another user workstation.");
+constexpr int kColDateSort = 1;
+constexpr int kColDate = 2;
+constexpr int kColMessage = 3;
+constexpr int kMessageWidth = 254;
+
+ui::CommandButton* pictureButton(QWidget* parent, const QString& name, QStyle::StandardPixmap pixmap,
+                                 const QString& tip)
+{
+    auto* b = new ui::CommandButton(name, QString(), parent);
+    b->setPicture(parent->style()->standardIcon(pixmap));
+    b->setToolTipText(tip);
+    return b;
+}
+
+} // namespace
+
+frmDailyMessages::frmDailyMessages()
+{
+    setObjectName(QStringLiteral("frmDailyMessages"));
+    setCaption(QStringLiteral("Daily Messages"));
+    DataGrid1 = new ui::DataGrid(QStringLiteral("DataGrid1"), this);
+    ComboTime = new ui::ComboBox(QStringLiteral("ComboTime"), ui::ComboBox::DropdownCombo, this);
+    DTPicker1 = new ui::DatePicker(QStringLiteral("DTPicker1"), this);
+    DTPicker2 = new ui::DatePicker(QStringLiteral("DTPicker2"), this);
+    LabelRecordCount = new ui::Label(QStringLiteral("LabelRecordCount"), QString(), this);
+    LabelstrNumber = new ui::Label(QStringLiteral("LabelstrNumber"), QString(), this);
+    LabelstrNumber->hide();
+    CommandFirst = pictureButton(this, QStringLiteral("CommandFirst"), QStyle::SP_MediaSkipBackward, QStringLiteral("Move First"));
+    CommandPrev = pictureButton(this, QStringLiteral("CommandPrev"), QStyle::SP_MediaSeekBackward, QStringLiteral("Move Previous"));
+    CommandNext = pictureButton(this, QStringLiteral("CommandNext"), QStyle::SP_MediaSeekForward, QStringLiteral("Move Next"));
+    CommandLast = pictureButton(this, QStringLiteral("CommandLast"), QStyle::SP_MediaSkipForward, QStringLiteral("Move Last"));
+    CommandNew = pictureButton(this, QStringLiteral("CommandNew"), QStyle::SP_FileIcon, QStringLiteral("Create New File"));
+    CommandDelete = pictureButton(this, QStringLiteral("CommandDelete"), QStyle::SP_TrashIcon, QStringLiteral("Delete Selected File"));
+    CommandPrint = pictureButton(this, QStringLiteral("CommandPrint"), QStyle::SP_FileDialogContentsView, QStringLiteral("View Print Document"));
+
+    auto* layout = new QVBoxLayout(this);
+    auto* top = new QHBoxLayout;
+    top->addWidget(ComboTime);
+    auto* from = new ui::Label(QStringLiteral("LabelFrom"), QStringLiteral("From "), this);
+    auto* to = new ui::Label(QStringLiteral("LabelTo"), QStringLiteral("To "), this);
+    top->addWidget(from);
+    top->addWidget(DTPicker1);
+    top->addWidget(to);
+    top->addWidget(DTPicker2);
+    top->addStretch(1);
+    layout->addLayout(top);
+    layout->addWidget(DataGrid1, 1);
+    auto* bottom = new QHBoxLayout;
+    for (ui::CommandButton* b : {CommandFirst, CommandPrev, CommandNext, CommandLast})
+        bottom->addWidget(b);
+    bottom->addWidget(LabelRecordCount);
+    bottom->addStretch(1);
+    for (ui::CommandButton* b : {CommandNew, CommandDelete, CommandPrint})
+        bottom->addWidget(b);
+    layout->addLayout(bottom);
+    // Laid over the grid by hand, outside the layout.
+    MonthViewDateCreated = new ui::MonthView(QStringLiteral("MonthViewDateCreated"), this);
+    MonthViewDateCreated->hide();
+    setClientSizeTwips(7200, 5400);
+
+    connect(ComboTime, &ui::ComboBox::Click, this, &frmDailyMessages::ComboTime_Click);
+    connect(ComboTime, &ui::ComboBox::GotFocus, this, &frmDailyMessages::hideCalendar);
+    connect(DTPicker1, &ui::DatePicker::GotFocus, this, &frmDailyMessages::hideCalendar);
+    connect(DTPicker2, &ui::DatePicker::GotFocus, this, &frmDailyMessages::hideCalendar);
+    connect(DTPicker1, &ui::DatePicker::Change, this, &frmDailyMessages::DTPicker1_Change);
+    connect(DTPicker2, &ui::DatePicker::Change, this, &frmDailyMessages::DTPicker2_Change);
+    connect(CommandFirst, &ui::CommandButton::Click, this, &frmDailyMessages::CommandFirst_Click);
+    connect(CommandPrev, &ui::CommandButton::Click, this, &frmDailyMessages::CommandPrev_Click);
+    connect(CommandNext, &ui::CommandButton::Click, this, &frmDailyMessages::CommandNext_Click);
+    connect(CommandLast, &ui::CommandButton::Click, this, &frmDailyMessages::CommandLast_Click);
+    connect(CommandNew, &ui::CommandButton::Click, this, &frmDailyMessages::CommandNew_Click);
+    connect(CommandDelete, &ui::CommandButton::Click, this, &frmDailyMessages::CommandDelete_Click);
+    connect(CommandPrint, &ui::CommandButton::Click, this, &frmDailyMessages::CommandPrint_Click);
+    connect(DataGrid1, &ui::DataGrid::Change, this, &frmDailyMessages::DataGrid1_Change);
+    connect(DataGrid1, &ui::DataGrid::RowColChange, this, &frmDailyMessages::DataGrid1_RowColChange);
+    connect(DataGrid1, &ui::DataGrid::GotFocus, this, &frmDailyMessages::DataGrid1_GotFocus);
+    connect(DataGrid1, &ui::DataGrid::LostFocus, this, &frmDailyMessages::DataGrid1_LostFocus);
+    connect(MonthViewDateCreated, &ui::MonthView::DateClick, this,
+            &frmDailyMessages::MonthViewDateCreated_DateClick);
+    connect(&Adodc1, &data::Recordset::currentRowChanged, this, &frmDailyMessages::LabelstrNumber_Change);
+}
+
+frmDailyMessages::~frmDailyMessages()
+{
+    DataGrid1->setRecordset(nullptr);
+}
+
+void frmDailyMessages::Form_Load()
+{
+    app::MDIMain::instance().DisableEditControls();
+    ui::WaitCursor wait;
+    MonthViewDateCreated->hide();
+    MonthViewDateCreated->move(DataGrid1->pos());
+    ComboTime->addItems(dailyPresets());
+    ComboTime->setText(QStringLiteral("Today"));
+    try {
+        purgeOldNotes();
+    } catch (const data::DataError&) {
+        // Old notes stay until the next opening; the list still shows.
+    }
+    setPickers(us::today(), us::today());
+    ListMessages();
+    edited_ = false;
+}
+
+void frmDailyMessages::purgeOldNotes()
+{
+    const QString connect = app::MDIMain::instance().ConnectString;
+    if (connect.isEmpty())
+        return;
+    data::Connection c = data::Connection::open(connect);
+    const data::QueryResult r =
+        c.query(QStringLiteral("SELECT DateMessage FROM DailyMessages WHERE Not(strNumber = ?) "), {QString()});
+    const QDate today = us::today();
+    QStringList dates;
+    QSet<QString> seen;
+    for (int i = 0; i < r.rows.size(); ++i) {
+        const QString d = r.text(i, QStringLiteral("DateMessage"));
+        if (!seen.contains(d) && dailyNoteExpired(d, today)) {
+            seen.insert(d);
+            dates << d;
+        }
+    }
+    if (!dates.isEmpty()) {
+        data::Transaction t(c);
+        for (const QString& d : dates)
+            c.execute(QStringLiteral("DELETE FROM DailyMessages WHERE (DateMessage = ?)"), {d});
+        t.commit();
+    }
+    c.close();
+}
+
+void frmDailyMessages::setPickers(const QDate& from, const QDate& to)
+{
+    // Dates from code: the pickers report no Change for them.
+    DTPicker1->setValue(from);
+    DTPicker2->setValue(to);
+}
+
+void frmDailyMessages::ListMessages()
+{
+    ui::WaitCursor wait;
+    DataGrid1->setRecordset(nullptr);
+    const QString connect = app::MDIMain::instance().ConnectString;
+    try {
+        connection_ = data::Connection::open(connect);
+        Adodc1.open(connection_, kRecordSource, {QString()});
+    } catch (const data::DataError&) {
+        Adodc1.close();
+        LockGrid();
+        LabelRecordCount->setCaption(QString());
+        return;
+    }
+    Adodc1.setSort(QStringLiteral("DateSort"));
+    const std::optional<QDate> from = DTPicker1->value();
+    const std::optional<QDate> to = DTPicker2->value();
+    if (from && to)
+        Adodc1.setFilter(QStringLiteral("DateSort >= '%1' AND DateSort <= '%2'")
+                             .arg(us::dateSort(*from), us::dateSort(*to)));
+    DataGrid1->setRecordset(&Adodc1);
+    ui::RecordsetModel* m = DataGrid1->gridModel();
+    for (int c = 0; c < Adodc1.fieldCount(); ++c)
+        m->setColumnHidden(c, c != kColDate && c != kColMessage);
+    m->setColumnCaption(kColDate, QStringLiteral("Date"));
+    m->setColumnWidthTwips(kColDate, 800);
+    m->setColumnCaption(kColMessage, QStringLiteral("Message"));
+    m->setColumnWidthTwips(kColMessage, 5660);
+    // The date is picked from the calendar, never typed.
+    m->setColumnLocked(kColDate, true);
+    if (Adodc1.recordCount() >= 1) {
+        UnlockGrid();
+        Adodc1.moveLast();
+    } else {
+        LockGrid();
+    }
+    LabelstrNumber_Change();
+}
+
+void frmDailyMessages::LabelstrNumber_Change()
+{
+    const int pos = Adodc1.isOpen() ? Adodc1.absolutePosition() : 0;
+    Adodc1Caption = QString::number(pos > 0 ? pos : 0);
+    LabelstrNumber->setCaption(onRow() ? Adodc1.field(QStringLiteral("strNumber")) : QString());
+    LabelRecordCount->setCaption(Adodc1Caption + QStringLiteral(" of ")
+                                 + QString::number(Adodc1.isOpen() ? Adodc1.recordCount() : 0));
+}
+
+bool frmDailyMessages::onRow() const
+{
+    if (!Adodc1.isOpen())
+        return false;
+    const int pos = Adodc1.absolutePosition();
+    return pos >= 1 && pos <= Adodc1.recordCount();
+}
+
+void frmDailyMessages::hideCalendar()
+{
+    MonthViewDateCreated->hide();
+}
+
+void frmDailyMessages::LockGrid()
+{
+    locked_ = true;
+    DataGrid1->setAllowUpdate(false);
+    ui::setBackColor(DataGrid1, ui::SysColor::ThreeDLight);
+    CommandDelete->setEnabled(false);
+}
+
+void frmDailyMessages::UnlockGrid()
+{
+    locked_ = false;
+    DataGrid1->setAllowUpdate(true);
+    ui::setBackColor(DataGrid1, ui::SysColor::Window);
+    CommandNew->setEnabled(true);
+    CommandDelete->setEnabled(true);
+}
+
+bool frmDailyMessages::ADODB_ErrorSave()
+{
+    try {
+        Adodc1.updateBatch();
+        return true;
+    } catch (const data::DataError&) {
+        // The refused rows stay on show with what was typed into them.
+        Adodc1.setFilterConflicting();
+        ui::msgBox(kLockedText, ui::vbOKOnly | ui::vbInformation, QStringLiteral("Database Locked"));
+        LockGrid();
+        return false;
+    }
+}
+
+void frmDailyMessages::cleanRow(int row)
+{
+    const bool current = row == Adodc1.currentRow();
+    const QString date = current ? DataGrid1->columnText(QStringLiteral("Date"))
+                                 : Adodc1.valueAt(row, kColDate).toString();
+    const QString message = current ? DataGrid1->columnText(QStringLiteral("Message"))
+                                    : Adodc1.valueAt(row, kColMessage).toString();
+    if (date != QLatin1String(" ")) {
+        QString sort = date;
+        app::FilterDateSort(sort);
+        Adodc1.setValueAt(row, kColDateSort, sort);
+        Adodc1.setValueAt(row, kColDate, date);
+    }
+    if (message != QLatin1String(" ")) {
+        QString m = message;
+        app::FilterText(m);
+        Adodc1.setValueAt(row, kColMessage, m.left(kMessageWidth));
+    }
+}
+
+bool frmDailyMessages::SaveCurrentRow()
+{
+    ui::WaitCursor wait;
+    if (!edited_)
+        return true;
+    edited_ = false;
+    if (!onRow())
+        return true;
+    cleanRow(Adodc1.currentRow());
+    return ADODB_ErrorSave();
+}
+
+void frmDailyMessages::Adodc1_WillMove()
+{
+    SaveCurrentRow();
+}
+
+void frmDailyMessages::ComboTime_Click()
+{
+    const std::optional<Period> p = dailyPresetPeriod(ComboTime->text(), us::today());
+    if (!p)
+        return;
+    setPickers(p->from, p->to);
+    ListMessages();
+}
+
+void frmDailyMessages::DTPicker1_Change()
+{
+    ListMessages();
+    ComboTime->setText(QString());
+}
+
+void frmDailyMessages::DTPicker2_Change()
+{
+    ListMessages();
+    ComboTime->setText(QString());
+}
+
+void frmDailyMessages::CommandFirst_Click()
+{
+    hideCalendar();
+    if (Adodc1.isOpen() && Adodc1.recordCount() >= 1) {
+        Adodc1_WillMove();
+        Adodc1.moveFirst();
+    }
+}
+
+void frmDailyMessages::CommandPrev_Click()
+{
+    hideCalendar();
+    if (Adodc1.isOpen() && Adodc1.recordCount() >= 1 && Adodc1.absolutePosition() > 1) {
+        Adodc1_WillMove();
+        Adodc1.movePrevious();
+    }
+}
+
+void frmDailyMessages::CommandNext_Click()
+{
+    hideCalendar();
+    if (Adodc1.isOpen() && Adodc1.recordCount() >= 1 && Adodc1.absolutePosition() >= 1
+        && Adodc1.absolutePosition() < Adodc1.recordCount()) {
+        Adodc1_WillMove();
+        Adodc1.moveNext();
+    }
+}
+
+void frmDailyMessages::CommandLast_Click()
+{
+    hideCalendar();
+    if (Adodc1.isOpen() && Adodc1.recordCount() >= 1) {
+        Adodc1_WillMove();
+        Adodc1.moveLast();
+    }
+}
+
+void frmDailyMessages::CommandNew_Click()
+{
+    hideCalendar();
+    ui::WaitCursor wait;
+    if (!Adodc1.isOpen())
+        return;
+    // Edits still pending go first: the reread below must drop nothing typed.
+    if (!SaveCurrentRow())
+        return;
+    if (Adodc1.hasPendingChanges() && !ADODB_ErrorSave())
+        return;
+    QStringList numbers;
+    try {
+        data::Connection c = data::Connection::open(app::MDIMain::instance().ConnectString);
+        const data::QueryResult r =
+            c.query(QStringLiteral("Select strNumber From DailyMessages Where Not(strNumber = ?)"), {QString()});
+        for (int i = 0; i < r.rows.size(); ++i)
+            numbers << r.text(i, QStringLiteral("strNumber"));
+        c.close();
+    } catch (const data::DataError&) {
+        ui::msgBox(kLockedText, ui::vbOKOnly | ui::vbInformation, QStringLiteral("Database Locked"));
+        return;
+    }
+    const NextNumber next = nextDailyNumber(numbers);
+    if (next.refused) {
+        ui::msgBox(dailyLimitText(), ui::vbOKOnly | ui::vbCritical, QStringLiteral("Warning"));
+        return;
+    }
+    const QDate today = us::today();
+    Adodc1.addNew();
+    Adodc1.setField(QStringLiteral("strNumber"), next.number);
+    Adodc1.setField(QStringLiteral("DateSort"), us::dateSort(today));
+    Adodc1.setField(QStringLiteral("DateMessage"), us::displayDate(today));
+    Adodc1.setField(QStringLiteral("Message"), QStringLiteral(" "));
+    Adodc1.update();
+    ADODB_ErrorSave();
+    ListMessages();
+    setPickers(today, today);
+    ComboTime->setText(QStringLiteral("New"));
+    edited_ = false;
+}
+
+void frmDailyMessages::CommandDelete_Click()
+{
+    hideCalendar();
+    if (ui::msgBox(QStringLiteral("WARNING: Message will be Deleted.\r\nDo you want to Delete Message?"),
+                   ui::vbOKCancel | ui::vbExclamation, QStringLiteral("Delete Daily Message"))
+        != ui::vbOK)
+        return;
+    if (!Adodc1.isOpen() || Adodc1.recordCount() < 1 || !onRow())
+        return;
+    Adodc1.deleteCurrent();
+    ADODB_ErrorSave();
+    edited_ = false;
+    LabelRecordCount->setCaption(Adodc1Caption + QStringLiteral(" of ") + QString::number(Adodc1.recordCount()));
+    if (ComboTime->text() == QLatin1String("New"))
+        ComboTime->setText(QStringLiteral("Today"));
+    if (Adodc1.recordCount() == 0)
+        LockGrid();
+}
+
+void frmDailyMessages::CommandPrint_Click()
+{
+    hideCalendar();
+    SaveCurrentRow();
+    QList<ListedNote> notes;
+    if (Adodc1.isOpen())
+        for (int r = 0; r < Adodc1.recordCount(); ++r)
+            notes.append({Adodc1.valueAt(r, kColDate).toString(), Adodc1.valueAt(r, kColMessage).toString()});
+    const QDate from = DTPicker1->value().value_or(us::today());
+    const QDate to = DTPicker2->value().value_or(us::today());
+    print::frmRTF::showPlainText(QStringLiteral("Daily Messages"), dailyListing(from, to, notes),
+                                 QStringLiteral("Times New Roman"), 10);
+}
+
+void frmDailyMessages::DataGrid1_Change()
+{
+    edited_ = true;
+    QLineEdit* editor = DataGrid1->editor();
+    if (editor && DataGrid1->col() == kColMessage && editor->text().size() > kDailyMessageTypingLimit) {
+        editor->setText(editor->text().left(kDailyMessageTypingLimit));
+        editor->setCursorPosition(kDailyMessageTypingLimit);
+    }
+}
+
+void frmDailyMessages::DataGrid1_RowColChange(int lastRow, int lastCol)
+{
+    (void)lastCol;
+    // Leaving a typed row: clean and write it before anything else.
+    if (edited_ && lastRow >= 0 && lastRow != Adodc1.currentRow() && lastRow < Adodc1.recordCount()) {
+        edited_ = false;
+        cleanRow(lastRow);
+        if (!ADODB_ErrorSave())
+            return;
+    }
+    if (DataGrid1->col() != kColDate || !onRow() || locked_) {
+        hideCalendar();
+        return;
+    }
+    const int row = DataGrid1->row();
+    const int left = DataGrid1->x() + ui::twipsToPixels(DataGrid1->columnLeftTwips(kColDate));
+    const int rowTop = DataGrid1->y() + ui::twipsToPixels(DataGrid1->rowTopTwips(row));
+    const int below = rowTop + ui::twipsToPixels(220);
+    MonthViewDateCreated->adjustSize();
+    const int h = MonthViewDateCreated->height();
+    const int topY = height() - h - ui::twipsToPixels(220) < below ? rowTop - h : below;
+    MonthViewDateCreated->move(left, qMax(0, topY));
+    const std::optional<QDate> d = us::parseDate(Adodc1.field(QStringLiteral("DateMessage")));
+    if (d) {
+        MonthViewDateCreated->setValue(*d);
+    } else {
+        const QDate today = us::today();
+        MonthViewDateCreated->setValue(today);
+        Adodc1.setField(QStringLiteral("DateMessage"), us::displayDate(today));
+        Adodc1.setField(QStringLiteral("DateSort"), us::dateSort(today));
+    }
+    MonthViewDateCreated->show();
+    MonthViewDateCreated->raise();
+    MonthViewDateCreated->setFocus();
+}
+
+void frmDailyMessages::MonthViewDateCreated_DateClick(const QDate& date)
+{
+    edited_ = true;
+    if (onRow()) {
+        Adodc1.setField(QStringLiteral("DateMessage"), us::displayDate(date));
+        Adodc1.setField(QStringLiteral("DateSort"), us::dateSort(date));
+    }
+    SaveCurrentRow();
+    hideCalendar();
+    DataGrid1->setFocus();
+}
+
+void frmDailyMessages::DataGrid1_GotFocus()
+{
+    hideCalendar();
+    app::MDIMain::instance().EnableEditControls();
+}
+
+void frmDailyMessages::DataGrid1_LostFocus()
+{
+    app::MDIMain::instance().DisableEditControls();
+    SaveCurrentRow();
+}
+
+void frmDailyMessages::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
+{
+    (void)cancel;
+    (void)mode;
+    SaveCurrentRow();
+}
+
+} // namespace qm::setup

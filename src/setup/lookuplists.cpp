@@ -1,0 +1,90 @@
+#include "setup/lookuplists.h"
+
+#include "platform/usformat.h"
+
+#include <cmath>
+
+namespace qm::setup {
+
+const QList<LookupList>& lookupLists()
+{
+    static const QList<LookupList> lists = {
+        {QStringLiteral("Department Names"), QStringLiteral("DepartmentNames"), QStringLiteral("Department"),
+         QStringLiteral("Department Name"), QStringLiteral("Department Name")},
+        {QStringLiteral("Position Titles - Employees"), QStringLiteral("EmployeePositions"),
+         QStringLiteral("Position"), QStringLiteral("Position Title"), QStringLiteral("Position Title")},
+        {QStringLiteral("Inventory Item Categories"), QStringLiteral("ItemCategories"), QStringLiteral("Category"),
+         QStringLiteral("Item Category"), QStringLiteral("Inventory Item Category")},
+        {QStringLiteral("Payment Methods"), QStringLiteral("PaymentMethods"), QStringLiteral("PaymentMethod"),
+         QStringLiteral("Payment Method"), QStringLiteral("Payment Method")},
+        {QStringLiteral("Purchase Terms"), QStringLiteral("PurchaseTerms"), QStringLiteral("PurchaseTerm"),
+         QStringLiteral("Purchase Term"), QStringLiteral("Purchase Term")},
+        {QStringLiteral("Shipping Methods"), QStringLiteral("ShippingMethods"), QStringLiteral("ShippingMethod"),
+         QStringLiteral("Shipping Method"), QStringLiteral("Shipping Method")},
+        {QStringLiteral("Vendor Item Categories"), QStringLiteral("VendorItemCategories"),
+         QStringLiteral("Category"), QStringLiteral("Vendor Item Category"), QStringLiteral("Vendor Item Category")},
+    };
+    return lists;
+}
+
+const LookupList* lookupListByCaption(const QString& caption)
+{
+    for (const LookupList& l : lookupLists())
+        if (l.caption == caption)
+            return &l;
+    return nullptr;
+}
+
+// Table names come from the fixed list above, never from input.
+QString lookupListSql(const LookupList& list)
+{
+    return QStringLiteral("Select * From %1 Where Not(strNumber = ?)").arg(list.table);
+}
+
+QString lookupNumberSql(const LookupList& list)
+{
+    return QStringLiteral("Select strNumber From %1 Where Not(strNumber = ?)").arg(list.table);
+}
+
+QString paddedNumber(qint64 number, int digits)
+{
+    return QString::number(number).rightJustified(digits, QLatin1Char('0'));
+}
+
+qint64 largestNumber(const QStringList& numbers)
+{
+    double largest = 0;
+    for (const QString& n : numbers)
+        if (const std::optional<double> v = us::toDouble(n); v && *v > largest)
+            largest = *v;
+    return qint64(std::floor(largest));
+}
+
+NextNumber nextLookupNumber(const QStringList& numbers)
+{
+    NextNumber next;
+    const qint64 largest = largestNumber(numbers);
+    if (largest >= kLookupLimit) {
+        next.refused = true;
+        return next;
+    }
+    next.number = paddedNumber(largest + 1, kLookupDigits);
+    return next;
+}
+
+QString lookupDeleteText(const LookupList& list)
+{
+    return QStringLiteral("WARNING: %1 will be Deleted.\r\nDo you want to Delete %1?").arg(list.singular);
+}
+
+QString lookupDeleteTitle(const LookupList& list)
+{
+    return QStringLiteral("Delete ") + list.singular;
+}
+
+QString lookupLimitText()
+{
+    return QStringLiteral("Warning: Total of Records cannot exceed 30,000");
+}
+
+} // namespace qm::setup

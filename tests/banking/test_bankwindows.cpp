@@ -1,0 +1,527 @@
+// The banking windows driven offscreen as a user would, on a temporary
+// company.
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/defaultcache.h"
+#include "app/mdimain.h"
+#include "app/openers.h"
+#include "banking/bankingwindows.h"
+#include "banking/frmbankeditors.h"
+#include "banking/frmbankregister.h"
+#include "database/createdb.h"
+#include "database/dsnfile.h"
+#include "platform/controls.h"
+#include "platform/data.h"
+#include "platform/datagrid.h"
+#include "platform/forms.h"
+#include "platform/textfile.h"
+#include "platform/ui_helpers.h"
+#include "platform/usformat.h"
+#include "support/scripted_dialogs.h"
+
+QT_BEGIN_NAMESPACE
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
+using namespace qm;
+using namespace qm::banking;
+
+namespace {
+
+class BankWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        previousFolder_ = files::programFolder();
+        files::setProgramFolder(dir.path());
+        const QString dbPath = dir.filePath(QStringLiteral("DB.mdb"));
+        ASSERT_TRUE(database::createCompanyDatabase(dbPath).ok());
+        const database::DsnWriteResult dsn = database::writeDsnFile(dbPath, dir.path());
+        ASSERT_TRUE(dsn.ok);
+        previousConnect_ = app::MDIMain::instance().ConnectString;
+        previousCaption_ = app::MDIMain::instance().caption();
+        app::MDIMain::instance().ConnectString = database::connectStringFor(dsn.dsnPath);
+        app::MDIMain::instance().setCaption(QStringLiteral("Main Street Bakery  -  System Administration"));
+        us::setNow(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
+        previousCache_ = app::DefaultArray;
+        previousCount_ = app::DefaultArrayCount;
+        QStringList cache(17, QString());
+        cache[1] = QStringLiteral("Main Street Bakery");
+        cache << QStringLiteral("ChrtAccnts|ASSETS") << QStringLiteral("ChrtAccnts|101 Cash")
+              << QStringLiteral("ChrtAccnts|102 Bank Account") << QStringLiteral("ChrtAccnts|103 Undeposited Funds")
+              << QStringLiteral("ChrtAccnts|202 Accounts Payable") << QStringLiteral("ChrtAccnts|520 Rent Expense")
+              << QStringLiteral("Payee|Acme Supply|1 Main St|Suite 2|Springfield|IL|62701|")
+              << QStringLiteral("CustomerName|Jane Roe|5 Elm|Springfield|IL|USA|62701|555")
+              << QStringLiteral("PaymentMethod|Check");
+        app::DefaultArray = cache;
+        app::DefaultArrayCount = qint32(cache.size()) - 1;
+        db = data::Connection::open(app::MDIMain::instance().ConnectString);
+    }
+
+    void TearDown() override
+    {
+        ui::closeAll();
+        qm::test::flushDeletes();
+        db.close();
+        app::DefaultArray = previousCache_;
+        app::DefaultArrayCount = previousCount_;
+        us::clearNow();
+        app::MDIMain::instance().ConnectString = previousConnect_;
+        app::MDIMain::instance().setCaption(previousCaption_);
+        files::setProgramFolder(previousFolder_);
+    }
+
+    void addTrans(const QString& number, const QString& account, const QString& type, const QString& date,
+                  const QString& payee, const QString& payment, const QString& deposit, const QString& balance,
+                  const QString& reconcile = QStringLiteral(" "), const QString& vendorInvoice = QStringLiteral(" "))
+    {
+        const QDate d = *us::parseDate(date);
+        QStringList columns{QStringLiteral("strNumber"), QStringLiteral("BankTrans"), QStringLiteral("BankAccount"),
+                            QStringLiteral("Type"), QStringLiteral("DateSort"), QStringLiteral("DateTrans"),
+                            QStringLiteral("NumberTrans"), QStringLiteral("VendorInvoice"), QStringLiteral("Payee"),
+                            QStringLiteral("Address1"), QStringLiteral("Address2"), QStringLiteral("City"),
+                            QStringLiteral("StateProvince"), QStringLiteral("PostalCode"), QStringLiteral("Account"),
+                            QStringLiteral("Notes"), QStringLiteral("Reconcile"), QStringLiteral("Payment"),
+                            QStringLiteral("Deposit"), QStringLiteral("AmountSort"), QStringLiteral("Balance")};
+        const QString blank = QStringLiteral(" ");
+        data::Params values{number.rightJustified(10, u'0'), QStringLiteral("Bt-") + number, account, type,
+                            us::dateSort(d), us::displayDate(d), blank, vendorInvoice, payee, blank, blank, blank,
+                            blank, blank, blank, blank, reconcile, payment, deposit, blank, balance};
+        QStringList marks;
+        for (int i = 0; i < columns.size(); ++i)
+            marks << QStringLiteral("?");
+        db.execute(QStringLiteral("INSERT INTO BankTrans (") + columns.join(u',') + QStringLiteral(") VALUES (")
+                       + marks.join(u',') + QStringLiteral(")"),
+                   values);
+    }
+
+    void addReceipt(const QString& number, const QString& date, const QString& customer, const QString& total)
+    {
+        const QDate d = *us::parseDate(date);
+        db.execute(QStringLiteral("INSERT INTO Receipts (strNumber, Receipt, DateSort, DateCreated, CustomerName, "
+                                  "PaymentMethod, AuthorNumber, TotalAmnt, Undeposited) "
+                                  "VALUES (?, ?, ?, ?, ?, 'Check', '1234', ?, 'yes')"),
+                   {number.rightJustified(10, u'0'), QStringLiteral("R-") + number, us::dateSort(d),
+                    us::displayDate(d), customer, total});
+    }
+
+    QString stored(const QString& sql, const data::Params& params = {})
+    {
+        const data::QueryResult r = db.query(sql, params);
+        if (r.isEmpty())
+            return QStringLiteral("<none>");
+        return r.rows.first().first().isNull() ? QStringLiteral("<null>") : r.rows.first().first().toString();
+    }
+
+    QString bank(const char* column, const QString& number)
+    {
+        return stored(QStringLiteral("SELECT ") + QLatin1String(column)
+                          + QStringLiteral(" FROM BankTrans WHERE strNumber = ?"),
+                      {number.rightJustified(10, u'0')});
+    }
+
+    QString undeposited(const QString& receipt)
+    {
+        return stored(QStringLiteral("SELECT Undeposited FROM Receipts WHERE Receipt = ?"), {receipt});
+    }
+
+    frmBankRegister& openRegister(const QString& account = QStringLiteral("101 Cash"))
+    {
+        frmBankRegister& reg = ui::instance<frmBankRegister>();
+        reg.showForm();
+        qm::test::showActive(*reg.window());
+        const int index = reg.ComboAccount->findText(account);
+        EXPECT_GE(index, 0);
+        reg.ComboAccount->blockSignals(true);
+        reg.ComboAccount->setCurrentIndex(-1);
+        reg.ComboAccount->blockSignals(false);
+        reg.ComboAccount->setListIndex(index);
+        QApplication::processEvents();
+        return reg;
+    }
+
+    // Picks an entry of a combo's list as a user does.
+    static void pick(ui::ComboBox* combo, int index)
+    {
+        combo->blockSignals(true);
+        combo->setCurrentIndex(-1);
+        combo->blockSignals(false);
+        combo->setListIndex(index);
+        QApplication::processEvents();
+    }
+
+    static void selectRow(frmBankRegister& reg, const QString& number)
+    {
+        data::Recordset* rs = reg.recordset();
+        const int col = rs->fieldIndex(QStringLiteral("strNumber"));
+        for (int r = 0; r < rs->recordCount(); ++r)
+            if (rs->valueAt(r, col).toString() == number.rightJustified(10, u'0')) {
+                reg.DataGrid1->setCurrentIndex(reg.DataGrid1->gridModel()->index(r, 5));
+                QApplication::processEvents();
+                ASSERT_EQ(rs->currentRow(), r);
+                return;
+            }
+        FAIL() << "no row " << number.toStdString();
+    }
+
+    QTemporaryDir dir;
+    data::Connection db;
+
+private:
+    QString previousFolder_;
+    QString previousConnect_;
+    QString previousCaption_;
+    QStringList previousCache_;
+    qint32 previousCount_ = 0;
+};
+
+} // namespace
+
+TEST_F(BankWindowTest, OpensOnTheRememberedAccountWithItsBalances)
+{
+    addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("D"), QStringLiteral("3/1/26"),
+             QStringLiteral("Deposit"), QStringLiteral(" "), QStringLiteral("100.00"), QStringLiteral(" "));
+    addTrans(QStringLiteral("2"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/2/26"),
+             QStringLiteral("Acme Supply"), QStringLiteral("30.00"), QStringLiteral(" "), QStringLiteral(" "));
+    {
+        frmBankRegister& reg = openRegister();
+        EXPECT_EQ(reg.TextBalance->text(), QStringLiteral("70.00"));
+        EXPECT_EQ(reg.LabelRecordCount->caption(), QStringLiteral("2 of 2"));
+        reg.unload();
+        qm::test::flushDeletes();
+    }
+    EXPECT_EQ(bank("Balance", QStringLiteral("2")), QStringLiteral("70.00"));
+    frmBankRegister& again = ui::instance<frmBankRegister>();
+    EXPECT_EQ(again.ComboAccount->text(), QStringLiteral("101 Cash"));
+    EXPECT_EQ(again.recordset()->recordCount(), 2);
+}
+
+TEST_F(BankWindowTest, PaymentSavedUpdatesBalancesVendorInvoiceAndOffersThePayee)
+{
+    addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("D"), QStringLiteral("3/1/26"),
+             QStringLiteral("Deposit"), QStringLiteral(" "), QStringLiteral("100.00"), QStringLiteral("100.00"));
+    db.execute(QStringLiteral("INSERT INTO VendorInvoices (strNumber, Invoice, DateSort, DateCreated, VendorName, "
+                              "TotalAmnt, TotalPaid, TotalDue) VALUES ('0000000007', 'VI-7', '20260220', "
+                              "'02/20/26', 'Acme Supply', '500.00', ' ', '500.00')"));
+    db.execute(QStringLiteral("INSERT INTO VendorReturns (strNumber, Invoice, TotalAmnt) "
+                              "VALUES ('0000000001', 'VI-7', '50.00')"));
+    frmBankRegister& reg = openRegister();
+
+    qm::test::ScriptedDialogs dialogs;
+    dialogs.expect(QStringLiteral("New Payment will be Entered.\r\nDo you want to enter a payment?"),
+                   QStringLiteral("New Payment"), ui::vbOK);
+    reg.CommandNew->click();
+    ASSERT_TRUE(reg.ListNew->isVisible());
+    reg.ListNew->setListIndex(0);
+    QApplication::processEvents();
+
+    frmBankPayment& pay = ui::instance<frmBankPayment>();
+    ASSERT_TRUE(pay.isVisible());
+    EXPECT_EQ(bank("BankTrans", QStringLiteral("2")), QStringLiteral("Bt-2"));
+    EXPECT_EQ(bank("Type", QStringLiteral("2")), QStringLiteral("P"));
+
+    pick(pay.ComboNumberTrans, 0); // "Next Check #"
+    EXPECT_EQ(pay.ComboNumberTrans->text(), QStringLiteral("1"));
+    pay.ComboPayee->setText(QStringLiteral("Dana's Repairs"));
+    pay.TextAmount->setText(QStringLiteral("250"));
+    pay.TextVendorInvoice->setText(QStringLiteral("VI-7"));
+    EXPECT_EQ(pay.ComboChartofAccounts->text(), QStringLiteral("202 Accounts Payable"));
+    EXPECT_TRUE(pay.ComboChartofAccounts->isLocked());
+    EXPECT_TRUE(reg.EditsPending);
+
+    dialogs.expect(QStringLiteral("Payee File does not exist.\r\nDo you want to Create a New Payee File?"),
+                   QStringLiteral("Payee File"), ui::vbYes);
+    pay.CommandEnterSave->click();
+    QApplication::processEvents();
+
+    EXPECT_FALSE(pay.isVisible());
+    EXPECT_FALSE(reg.EditsPending);
+    EXPECT_EQ(bank("Payment", QStringLiteral("2")), QStringLiteral("250.00"));
+    EXPECT_EQ(bank("AmountSort", QStringLiteral("2")), QStringLiteral("2000000250"));
+    EXPECT_EQ(bank("Payee", QStringLiteral("2")), QStringLiteral("Dana`s Repairs"));
+    EXPECT_EQ(bank("Account", QStringLiteral("2")), QStringLiteral("202 Accounts Payable"));
+    EXPECT_EQ(bank("Balance", QStringLiteral("2")), QStringLiteral("(150.00)"));
+    EXPECT_EQ(reg.TextBalance->text(), QStringLiteral("(150.00)"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT TotalPaid FROM VendorInvoices WHERE Invoice = 'VI-7'")),
+              QStringLiteral("300.00"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT TotalDue FROM VendorInvoices WHERE Invoice = 'VI-7'")),
+              QStringLiteral("200.00"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT strNumber FROM Payee WHERE Payee = 'Dana`s Repairs'")),
+              QStringLiteral("0000000001"));
+    EXPECT_TRUE(dialogs.allAnswered());
+}
+
+TEST_F(BankWindowTest, MovingAPaymentToAnotherVendorInvoiceRecomputesBoth)
+{
+    addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/2/26"),
+             QStringLiteral("Acme Supply"), QStringLiteral("40.00"), QStringLiteral(" "), QStringLiteral("(40.00)"),
+             QStringLiteral(" "), QStringLiteral("VI-1"));
+    for (const char* inv : {"VI-1", "VI-2"})
+        db.execute(QStringLiteral("INSERT INTO VendorInvoices (strNumber, Invoice, DateSort, TotalAmnt, TotalPaid, "
+                                  "TotalDue) VALUES ('1', ?, '20260301', '100.00', '40.00', '60.00')"),
+                   {QString::fromLatin1(inv)});
+    db.execute(QStringLiteral("UPDATE VendorInvoices SET TotalPaid = '0.00', TotalDue = '100.00' "
+                              "WHERE Invoice = 'VI-2'"));
+    frmBankRegister& reg = openRegister();
+    selectRow(reg, QStringLiteral("1"));
+    reg.DataGrid1_DblClick();
+    frmBankPayment& pay = ui::instance<frmBankPayment>();
+    ASSERT_TRUE(pay.isVisible());
+    pay.TextVendorInvoice->setText(QStringLiteral("VI-2"));
+    pay.CommandEnterSave->click();
+    EXPECT_EQ(stored(QStringLiteral("SELECT TotalDue FROM VendorInvoices WHERE Invoice = 'VI-1'")),
+              QStringLiteral("100.00"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT TotalDue FROM VendorInvoices WHERE Invoice = 'VI-2'")),
+              QStringLiteral("60.00"));
+}
+
+TEST_F(BankWindowTest, ChangingAPaymentsBankAccountRecomputesBothAccounts)
+{
+    addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("D"), QStringLiteral("3/1/26"),
+             QStringLiteral("Deposit"), QStringLiteral(" "), QStringLiteral("100.00"), QStringLiteral("100.00"));
+    addTrans(QStringLiteral("2"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/2/26"),
+             QStringLiteral("Acme Supply"), QStringLiteral("30.00"), QStringLiteral(" "), QStringLiteral("70.00"));
+    addTrans(QStringLiteral("3"), QStringLiteral("101 Cash"), QStringLiteral("D"), QStringLiteral("3/3/26"),
+             QStringLiteral("Deposit"), QStringLiteral(" "), QStringLiteral("10.00"), QStringLiteral("80.00"));
+    addTrans(QStringLiteral("4"), QStringLiteral("102 Bank Account"), QStringLiteral("D"), QStringLiteral("3/1/26"),
+             QStringLiteral("Deposit"), QStringLiteral(" "), QStringLiteral("500.00"), QStringLiteral("500.00"));
+    addTrans(QStringLiteral("5"), QStringLiteral("102 Bank Account"), QStringLiteral("P"), QStringLiteral("3/5/26"),
+             QStringLiteral("Acme Supply"), QStringLiteral("5.00"), QStringLiteral(" "), QStringLiteral("495.00"));
+    frmBankRegister& reg = openRegister();
+    selectRow(reg, QStringLiteral("2"));
+    reg.setCurrentField(QStringLiteral("BankAccount"), QStringLiteral("102 Bank Account"));
+    ASSERT_TRUE(reg.ADODB_ErrorSave());
+
+    EXPECT_EQ(bank("Balance", QStringLiteral("3")), QStringLiteral("110.00")); // old account
+    EXPECT_EQ(bank("Balance", QStringLiteral("2")), QStringLiteral("470.00")); // new account
+    EXPECT_EQ(bank("Balance", QStringLiteral("5")), QStringLiteral("465.00"));
+    EXPECT_EQ(reg.TextBalance->text(), QStringLiteral("110.00"));
+}
+
+TEST_F(BankWindowTest, DepositOfTwoReceiptsMarksThemAndDeleteRestoresThem)
+{
+    addReceipt(QStringLiteral("1"), QStringLiteral("3/3/26"), QStringLiteral("Jane Roe"), QStringLiteral("40.00"));
+    addReceipt(QStringLiteral("2"), QStringLiteral("3/1/26"), QStringLiteral("John Doe"), QStringLiteral("60.00"));
+    addReceipt(QStringLiteral("3"), QStringLiteral("3/2/26"), QStringLiteral("Ann Lee"), QStringLiteral("10.00"));
+    frmBankRegister& reg = openRegister();
+
+    qm::test::ScriptedDialogs dialogs;
+    dialogs.expect(QStringLiteral("New Deposit will be Entered.\r\nDo you want to enter a deposit?"),
+                   QStringLiteral("New Deposit"), ui::vbOK);
+    reg.CommandNew->click();
+    reg.ListNew->setListIndex(1);
+    QApplication::processEvents();
+    frmBankDeposit& dep = ui::instance<frmBankDeposit>();
+    ASSERT_TRUE(dep.isVisible());
+    EXPECT_EQ(dep.items()->recordCount(), 1);
+    const QString deposit = reg.currentField(QStringLiteral("strNumber"));
+    EXPECT_EQ(deposit, QStringLiteral("0000000001"));
+    EXPECT_EQ(bank("Account", deposit), QStringLiteral("103 Undeposited Funds"));
+
+    dep.CommandUndeposited->click();
+    frmBankUndeposited& und = ui::instance<frmBankUndeposited>();
+    ASSERT_EQ(und.ListUndeposited->listCount(), 3);
+    // Oldest first.
+    EXPECT_TRUE(und.ListUndeposited->list(0).startsWith(QStringLiteral("03/01/26 R-2")));
+    EXPECT_TRUE(und.ListUndeposited->list(2).startsWith(QStringLiteral("03/03/26 R-1")));
+    und.ListUndeposited->setSelected(0, true);
+    und.ListUndeposited->setSelected(2, true);
+    dialogs.expect(QStringLiteral("Do you want to enter selected \r\nUndeposited Funds as Deposit Items?"),
+                   QStringLiteral("Undeposited Funds"), ui::vbOK);
+    und.CommandDeposit->click();
+    qm::test::flushDeletes();
+
+    EXPECT_EQ(undeposited(QStringLiteral("R-1")), QStringLiteral(" "));
+    EXPECT_EQ(undeposited(QStringLiteral("R-2")), QStringLiteral(" "));
+    EXPECT_EQ(undeposited(QStringLiteral("R-3")), QStringLiteral("yes"));
+    const data::QueryResult items = db.query(
+        QStringLiteral("SELECT strNumber, DocRef, Payee, Account, Amount, DateSort FROM BankDeposits "
+                       "WHERE BankTrans = ? ORDER BY strNumber"),
+        {deposit});
+    ASSERT_EQ(items.rows.size(), 3);
+    EXPECT_EQ(items.text(1, QStringLiteral("strNumber")), QStringLiteral("0002"));
+    EXPECT_EQ(items.text(1, QStringLiteral("DocRef")), QStringLiteral("R-2"));
+    EXPECT_EQ(items.text(2, QStringLiteral("strNumber")), QStringLiteral("0003"));
+    EXPECT_EQ(items.text(2, QStringLiteral("Payee")), QStringLiteral("Jane Roe"));
+    EXPECT_EQ(items.text(2, QStringLiteral("Account")), QStringLiteral("103 Undeposited Funds"));
+    EXPECT_EQ(items.text(2, QStringLiteral("DateSort")), QStringLiteral("20260315")); // the deposit's date
+    EXPECT_EQ(bank("Deposit", deposit), QStringLiteral("100.00"));
+    EXPECT_EQ(bank("AmountSort", deposit), QStringLiteral("2000000100"));
+    EXPECT_EQ(bank("Balance", deposit), QStringLiteral("100.00"));
+    EXPECT_EQ(reg.TextBalance->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(dep.TextAmount->text(), QStringLiteral("100.00"));
+    EXPECT_FALSE(dep.itemsLocked());
+
+    dialogs.expect(QStringLiteral("WARNING: Transaction will be Deleted.\r\nDo you want to Delete Transaction?"),
+                   QStringLiteral("Delete Transaction"), ui::vbOK);
+    reg.CommandDelete->click();
+    EXPECT_EQ(undeposited(QStringLiteral("R-1")), QStringLiteral("yes"));
+    EXPECT_EQ(undeposited(QStringLiteral("R-2")), QStringLiteral("yes"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM BankDeposits")), QStringLiteral("0"));
+    EXPECT_EQ(bank("strNumber", deposit), QStringLiteral("<none>"));
+    EXPECT_EQ(reg.TextBalance->text(), QStringLiteral("0.00"));
+    EXPECT_TRUE(dialogs.allAnswered());
+}
+
+TEST_F(BankWindowTest, ReconcileMarkTypedInTheGrid)
+{
+    addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("D"), QStringLiteral("3/1/26"),
+             QStringLiteral("Deposit"), QStringLiteral(" "), QStringLiteral("100.00"), QStringLiteral("100.00"));
+    addTrans(QStringLiteral("2"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/2/26"),
+             QStringLiteral("Acme Supply"), QStringLiteral("30.00"), QStringLiteral(" "), QStringLiteral("70.00"));
+    frmBankRegister& reg = openRegister();
+    ui::DataGrid* grid = reg.DataGrid1;
+    const struct {
+        const char* typed;
+        const char* stored;
+    } cases[] = {{"x", "R"}, {"R", "R"}, {" ", " "}};
+    for (const auto& c : cases) {
+        selectRow(reg, QStringLiteral("2"));
+        const QModelIndex at = grid->gridModel()->index(grid->row(), 16);
+        grid->setCurrentIndex(at);
+        QApplication::processEvents();
+        grid->edit(at);
+        QApplication::processEvents();
+        ASSERT_NE(grid->editor(), nullptr) << c.typed;
+        grid->editor()->selectAll();
+        QTest::keyClicks(grid->editor(), QString::fromLatin1(c.typed));
+        EXPECT_TRUE(reg.EditsPending);
+        grid->setCurrentIndex(grid->gridModel()->index(grid->row(), 8)); // ends the edit
+        QApplication::processEvents();
+        reg.SaveFormData();
+        EXPECT_EQ(bank("Reconcile", QStringLiteral("2")), QString::fromLatin1(c.stored)) << c.typed;
+    }
+    // Other columns never take typing.
+    EXPECT_FALSE(grid->gridModel()->flags(grid->gridModel()->index(0, 8)) & Qt::ItemIsEditable);
+}
+
+TEST_F(BankWindowTest, OpeningARowPicksTheWindowOrRefuses)
+{
+    addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("E"), QStringLiteral("3/1/26"),
+             QStringLiteral("Ann Lee"), QStringLiteral("500.00"), QStringLiteral(" "), QStringLiteral(" "));
+    addTrans(QStringLiteral("2"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/2/26"),
+             QStringLiteral("Acme Supply"), QStringLiteral("30.00"), QStringLiteral(" "), QStringLiteral(" "),
+             QStringLiteral("R"));
+    addTrans(QStringLiteral("3"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/3/26"),
+             QStringLiteral("Deposit"), QStringLiteral("0.00"), QStringLiteral(" "), QStringLiteral(" "));
+    addTrans(QStringLiteral("4"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/4/26"),
+             QStringLiteral("Acme Supply"), QStringLiteral("12.00"), QStringLiteral(" "), QStringLiteral(" "));
+    addTrans(QStringLiteral("5"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/5/26"),
+             QStringLiteral("Acme Supply"), QStringLiteral("0.00"), QStringLiteral("abc"), QStringLiteral(" "));
+    frmBankRegister& reg = openRegister();
+    qm::test::ScriptedDialogs dialogs;
+    const QString title = QStringLiteral("Bank Transaction");
+    const struct {
+        const char* number;
+        const char* message; // "" when a window opens
+        const char* opens;
+    } cases[] = {
+        {"1", "Paycheck can only be modified by using the Paycheck Form.", ""},
+        {"2", "Reconciled Bank Transaction can not be modified.\r\nRemove the 'R' to modify transaction.", ""},
+        {"3", "", "frmBankDeposit"},
+        {"4", "", "frmBankPayment"},
+        {"5", "", "frmBankPayDep"},
+    };
+    for (const auto& c : cases) {
+        selectRow(reg, QString::fromLatin1(c.number));
+        if (*c.message)
+            dialogs.expect(QString::fromLatin1(c.message), title, ui::vbOK);
+        reg.DataGrid1_DblClick();
+        QApplication::processEvents();
+        const bool pay = ui::instance<frmBankPayment>().isVisible();
+        const bool dep = ui::instance<frmBankDeposit>().isVisible();
+        const bool chooser = ui::hasInstance<frmBankPayDep>() && ui::instance<frmBankPayDep>().isVisible();
+        EXPECT_EQ(pay, QLatin1String(c.opens) == QLatin1String("frmBankPayment")) << c.number;
+        EXPECT_EQ(dep, QLatin1String(c.opens) == QLatin1String("frmBankDeposit")) << c.number;
+        EXPECT_EQ(chooser, QLatin1String(c.opens) == QLatin1String("frmBankPayDep")) << c.number;
+    }
+    // The chooser makes the row a deposit.
+    ui::instance<frmBankPayDep>().CommandDeposit->click();
+    qm::test::flushDeletes();
+    EXPECT_EQ(reg.currentField(QStringLiteral("Type")), QStringLiteral("D"));
+    EXPECT_EQ(reg.currentField(QStringLiteral("Payee")), QStringLiteral("Deposit"));
+    EXPECT_TRUE(ui::instance<frmBankDeposit>().isVisible());
+    EXPECT_TRUE(ui::instance<frmBankDeposit>().itemsLocked());
+
+    // A paycheck cannot be deleted here.
+    selectRow(reg, QStringLiteral("1"));
+    dialogs.expect(QStringLiteral("Paycheck can only be modified by using the Paycheck Form."), title, ui::vbOK);
+    reg.CommandDelete->click();
+    EXPECT_EQ(bank("Type", QStringLiteral("1")), QStringLiteral("E"));
+    EXPECT_TRUE(dialogs.allAnswered());
+}
+
+TEST_F(BankWindowTest, ListingPrintoutOfTheListedRows)
+{
+    addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("D"), QStringLiteral("3/1/26"),
+             QStringLiteral("Deposit"), QStringLiteral(" "), QStringLiteral("100.00"), QStringLiteral("100.00"));
+    addTrans(QStringLiteral("2"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/2/26"),
+             QStringLiteral("Acme Supply"), QStringLiteral("30.00"), QStringLiteral(" "), QStringLiteral("70.00"));
+    addTrans(QStringLiteral("3"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("2/2/26"),
+             QStringLiteral("Last Month"), QStringLiteral("1.00"), QStringLiteral(" "), QStringLiteral("69.00"));
+    frmBankRegister& reg = openRegister();
+    const QStringList lines = reg.listingText().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 9 + 2 + 1);
+    EXPECT_EQ(lines[0], QString(35 - 9, u' ') + QStringLiteral("Main Street Bakery"));
+    EXPECT_EQ(lines[1], QStringLiteral("101 Cash"));
+    EXPECT_EQ(lines[2], QStringLiteral("3/1/2026 to 3/15/2026"));
+    EXPECT_EQ(lines[3], QStringLiteral("Sort by Date"));
+    // The balances run over every date (the February payment included);
+    // the list shows only this month's rows.
+    EXPECT_EQ(lines[9], QStringLiteral("03/01/26 Deposit                              100.00            99.00"));
+    EXPECT_EQ(lines[10], QStringLiteral("03/02/26 Acme Supply                         (30.00)            69.00"));
+}
+
+TEST_F(BankWindowTest, RegisteredByName)
+{
+    registerBankingWindows();
+    EXPECT_TRUE(app::isRegistered(QStringLiteral("frmBankRegister")));
+}
+
+TEST_F(BankWindowTest, FailedSaveKeepsEverythingTyped)
+{
+    // An account text longer than the 32 characters BankAccount holds.
+    const QString longAccount = QStringLiteral("104 Holding Account For Escrow Deposits");
+    app::DefaultArray << QStringLiteral("ChrtAccnts|") + longAccount;
+    app::DefaultArrayCount = qint32(app::DefaultArray.size()) - 1;
+    frmBankRegister& reg = openRegister(longAccount);
+
+    qm::test::ScriptedDialogs dialogs;
+    const QString locked = QStringLiteral("Form edit commands are locked\r\nby another user workstation.");
+    dialogs.expect(QStringLiteral("New Payment will be Entered.\r\nDo you want to enter a payment?"),
+                   QStringLiteral("New Payment"), ui::vbOK);
+    dialogs.expect(locked, QStringLiteral("Database Locked"), ui::vbOK);
+    reg.CommandNew->click();
+    reg.ListNew->setListIndex(0);
+    QApplication::processEvents();
+    EXPECT_EQ(reg.recordset()->recordCount(), 1); // still pending, and current
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM BankTrans")), QStringLiteral("0"));
+
+    frmBankPayment& pay = ui::instance<frmBankPayment>();
+    ASSERT_TRUE(pay.isVisible());
+    reg.UnlockPaymentFields();
+    pay.ComboPayee->setText(QStringLiteral("Acme Supply"));
+    pay.TextAmount->setText(QStringLiteral("12.00"));
+    dialogs.expect(locked, QStringLiteral("Database Locked"), ui::vbOK);
+    pay.CommandEnterSave->click();
+    EXPECT_TRUE(pay.isVisible());
+    EXPECT_TRUE(reg.EditsPending);
+    EXPECT_EQ(pay.ComboPayee->text(), QStringLiteral("Acme Supply"));
+    EXPECT_EQ(reg.currentField(QStringLiteral("Payment")), QStringLiteral("12.00"));
+    EXPECT_TRUE(dialogs.allAnswered());
+
+    // Closing the editor is refused while the edits are pending.
+    dialogs.expect(QStringLiteral("Form_QueryUnload"), ui::Dialogs::applicationTitle(), ui::vbOK);
+    EXPECT_FALSE(pay.unload(ui::UnloadMode::ControlMenu));
+
+    // Closing the register tries the save once more.
+    dialogs.expect(locked, QStringLiteral("Database Locked"), ui::vbOK);
+    ui::closeAll();
+    qm::test::flushDeletes();
+    EXPECT_TRUE(dialogs.allAnswered());
+}

@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "app/scramble.h"
+#include "payroll/paycheckrules.h"
+#include "payroll_fixture.h"
+
+using namespace qm::payroll;
+
+TEST(PaycheckFields, AmountBoxesKeepTheSignOfTheirGroup)
+{
+    struct Case {
+        QString typed;
+        bool deduction;
+        int width;
+        QString shown;
+        bool refused;
+        bool rewrite;
+    };
+    const Case cases[] = {
+        {"-40", false, 6, "40.00", false, true},
+        {"15.5", false, 6, "15.50", false, true},
+        {"12.5", true, 10, "(12.50)", false, true},
+        {"-12.5", true, 10, "(12.50)", false, true},
+        {"(12.50)", true, 10, "(12.50)", false, true},
+        {"-250", false, 10, "250.00", false, true},
+        {"1234.5", false, 10, "1,234.50", false, true},
+        {"0", true, 10, "0.00", false, true},
+        {"0", false, 6, "0.00", false, true},
+        {"12|5", false, 10, "125.00", false, true},
+        {"abc", false, 10, "abc", true, true},
+        {"it's", true, 10, "it`s", true, true},
+        {" ", true, 10, " ", false, false},
+        {"", false, 10, " ", false, true},
+        {"   ", false, 10, " ", false, true},
+        // Longer than the column once formatted: refused while it can be fixed.
+        {"10000", true, 10, "10000", true, true},
+        {"9999.99", true, 10, "(9,999.99)", false, true},
+        {"1000", false, 6, "1000", true, true},
+        {"999.99", false, 6, "999.99", false, true},
+    };
+    for (const Case& c : cases) {
+        const FieldCheck r = checkAmount(c.typed, c.deduction, c.width);
+        SCOPED_TRACE(c.typed.toStdString());
+        EXPECT_EQ(r.text, c.shown);
+        EXPECT_EQ(r.refused, c.refused);
+        EXPECT_EQ(r.rewrite, c.rewrite);
+    }
+}
+
+TEST(PaycheckFields, DatesCheckNumbersAndBankAccounts)
+{
+    struct DateCase {
+        QString typed, shown;
+        bool refused, rewrite;
+    };
+    const DateCase dates[] = {
+        {"2/3/6", "02/03/06", false, true}, {"1/15/2026", "01/15/26", false, true},
+        {"abc", "abc", true, true},         {" ", " ", false, false},
+        {"", " ", false, true},             {"13/1/26", "13/1/26", true, true},
+    };
+    for (const DateCase& c : dates) {
+        const FieldCheck r = checkDate(c.typed);
+        EXPECT_EQ(r.text, c.shown) << c.typed.toStdString();
+        EXPECT_EQ(r.refused, c.refused) << c.typed.toStdString();
+        EXPECT_EQ(r.rewrite, c.rewrite) << c.typed.toStdString();
+    }
+
+    struct NumberCase {
+        QString typed, shown;
+        bool refused, rewrite;
+    };
+    const NumberCase numbers[] = {
+        {"12.5", "12", false, true},   {"13.5", "14", false, true}, {"-45", "45", false, true},
+        {"1,200", "1200", false, true}, {"40000", "40000", false, true},
+        {"abc", "abc", true, false},   {" ", " ", false, false},
+    };
+    for (const NumberCase& c : numbers) {
+        const FieldCheck r = checkCheckNumber(c.typed);
+        EXPECT_EQ(r.refused, c.refused) << c.typed.toStdString();
+        EXPECT_EQ(r.rewrite, c.rewrite) << c.typed.toStdString();
+        if (r.rewrite) {
+            EXPECT_EQ(r.text, c.shown) << c.typed.toStdString();
+        }
+    }
+
+    EXPECT_EQ(bankAccountText("101 cash"), "101 Cash");
+    EXPECT_EQ(bankAccountText(" "), " ");
+    EXPECT_EQ(bankAccountText("101 " + QString(40, u'a')).size(), 32);
+
+    // What a save stores from a box that was never left.
+    EXPECT_EQ(savedAmount("12.50", true), "(12.50)");
+    EXPECT_EQ(savedAmount("-100", false), "100.00");
+    EXPECT_EQ(savedAmount("n/a", true), "n/a");
+    EXPECT_EQ(savedDate("1/9/2026"), "01/09/26");
+    EXPECT_EQ(savedDate("soon'ish"), "soon`ish");
+}
+
+TEST(PaycheckCache, BankAccountsAndEmployeesFromTheCache)
+{
+    QStringList cache = {QString()};
+    for (int i = 1; i <= 16; ++i)
+        cache << QString();
+    cache << "ChrtAccnts|ASSETS" << "ChrtAccnts|100s - Cash Related Accounts" << "ChrtAccnts|100 Petty"
+          << "ChrtAccnts|100.5 Savings" << "ChrtAccnts|101 Cash" << "ChrtAccnts|110 Other"
+          << "ChrtAccnts|105" << "ChrtAccnts|" << "Employee|0000000002|Smith, John A|4 Oak Rd||Butte|"
+          << "EmployeeInitials|JAS" << "Employee|" << "CustomerName|101 Cash";
+    const qint32 count = qint32(cache.size() - 1);
+    EXPECT_EQ(bankAccountsFromCache(cache, count),
+              QStringList({"100 Petty", "100.5 Savings", "101 Cash"}));
+    EXPECT_EQ(employeesFromCache(cache, count), QStringList({"Smith, John A"}));
+    // Only the elements up to the count are read.
+    EXPECT_EQ(bankAccountsFromCache(cache, 19), QStringList({"100 Petty"}));
+}
+
+TEST(NewPaycheck, RowFromTheEmployeeCacheRow)
+{
+    const QString row = "Employee|0000000007|Smith, John A|4 Oak Rd||Butte|MT|59701|USA|Employee|Single|1|"
+                        "10.00|15.00|Weekly|500.00|Y|Y|Y|Y|Y|Y|Y|Y|Y|Y|Y|Y|Y|Y|Y|";
+    const ColumnValues values = newPaycheckValues("0000000003", "0000000009", "101 Cash", row, QDate(2026, 1, 9));
+    QHash<QString, QString> v;
+    for (const auto& [column, value] : values)
+        v.insert(column, value);
+    EXPECT_EQ(values.size(), 41);
+    EXPECT_EQ(values.first().first, "strNumber");
+    const QList<QPair<QString, QString>> expected = {
+        {"strNumber", "0000000003"}, {"BankNumber", "0000000009"}, {"BankAccount", "101 Cash"},
+        {"DateSort", "20260109"},    {"DatePaycheck", "01/09/26"}, {"DateFrom", " "},
+        {"EmployeeNumber", "0000000007"}, {"Employee", "Smith, John A"}, {"Address1", "4 Oak Rd"},
+        {"Address2", " "},           {"City", "Butte"},            {"StateProvince", "MT"},
+        {"PostalCode", "59701"},     {"HourlyRate", "10.00"},      {"OvertimeRate", "15.00"},
+        {"BasePay", "500.00"},       {"HourlyHours", " "},         {"NumberTrans", " "},
+        {"GrossWages", " "},         {"NetWages", " "},
+    };
+    for (const auto& [column, value] : expected)
+        EXPECT_EQ(v.value(column), value) << column.toStdString();
+
+    // No row: the employee columns stay blank.
+    const ColumnValues none = newPaycheckValues("0000000003", "0000000009", "101 Cash", QString(), QDate(2026, 1, 9));
+    for (const auto& [column, value] : none)
+        if (column == "Employee" || column == "HourlyRate") {
+            EXPECT_EQ(value, " ");
+        }
+}
+
+TEST(NewPaycheck, BankTransactionValuesFromThePaycheck)
+{
+    const QHash<QString, QString> paycheck = {
+        {"BankAccount", "101 Cash "}, {"DateSort", "20260109"}, {"DatePaycheck", "01/09/26"},
+        {"NumberTrans", "1001"},      {"Employee", "Smith, John A"}, {"Address1", "4 Oak Rd"},
+        {"Address2", " "},            {"City", "Butte"},         {"StateProvince", "MT"},
+        {"PostalCode", ""},           {"Notes", " "},            {"Amount", "1,234.56"},
+    };
+    const ColumnValues values = bankTransValues([&](const QString& c) { return paycheck.value(c); });
+    QStringList texts;
+    for (const auto& [column, value] : values)
+        texts << column + "=" + value;
+    EXPECT_EQ(texts, QStringList({"BankAccount=101 Cash", "DateSort=20260109", "DateTrans=01/09/26",
+                                  "NumberTrans=1001", "Payee=Smith, John A", "Address1=4 Oak Rd", "Address2= ",
+                                  "City=Butte", "StateProvince=MT", "PostalCode= ", "Notes= ",
+                                  "Payment=1,234.56", "AmountSort=2000001234.56"}));
+}
+
+TEST(NewPaycheck, BankAccountSettingsFile)
+{
+    QTemporaryDir dir;
+    qm::files::setProgramFolder(dir.path());
+    EXPECT_EQ(readPaycheckAccount(), "Select Account");
+    ASSERT_TRUE(writePaycheckAccount("101 Cash"));
+    // Scrambled and without a line end.
+    const auto all = qm::files::readAll(paycheckAccountFilePath());
+    ASSERT_TRUE(all.has_value());
+    const QByteArray bytes = qm::files::toCp1252(*all);
+    EXPECT_EQ(bytes, qm::files::toCp1252(qm::app::scrambled("101 Cash")));
+    EXPECT_FALSE(bytes.endsWith('\n'));
+    EXPECT_EQ(readPaycheckAccount(), "101 Cash");
+    // A longer value than a bank transaction holds is cut to it.
+    ASSERT_TRUE(writePaycheckAccount("101 " + QString(40, u'x')));
+    EXPECT_EQ(readPaycheckAccount().size(), 32);
+}

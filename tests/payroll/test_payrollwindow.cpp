@@ -1,0 +1,490 @@
+#include "ledger/postings.h"
+#include "payroll/frmpayroll.h"
+#include "payroll/paycheckrules.h"
+#include "payroll/paycheckstore.h"
+#include "payroll_fixture.h"
+#include "platform/datagrid.h"
+#include "print/frmrtf.h"
+
+using namespace qm::test;
+using qm::Money;
+using qm::payroll::frmPayroll;
+
+namespace {
+
+const QString kNewText = "A New Paycheck will be Created.\r\nDo you want to a new paycheck?";
+const QString kDeleteText = "WARNING: Paycheck will be Deleted.\r\nDo you want to Delete Paycheck?";
+const QString kEditsText = "Changes will be saved to Bank Transactions.";
+const QString kLockedText = "Form edit commands are locked\r\nby another user workstation.";
+
+void clickTab(qm::ui::TabStrip* tabs, int index)
+{
+    QWidget* top = tabs->window();
+    const QPoint at = tabs->mapTo(top, tabs->tabRect(index).center());
+    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    QApplication::processEvents();
+}
+
+// Clicks into the box and types over its whole text.
+void typeInto(QWidget* box, const QString& text)
+{
+    clickThroughWindow(box);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(QApplication::focusWidget(), text);
+    QApplication::processEvents();
+}
+
+struct PayrollWindow : PayrollTest {
+    frmPayroll& open()
+    {
+        frmPayroll& w = qm::ui::instance<frmPayroll>();
+        w.setTopLevel(true);
+        w.showForm();
+        w.resize(1100, 800);
+        showActive(w);
+        return w;
+    }
+
+    QString paycheck(const QString& column, const QString& number = "0000000001") const
+    {
+        return cell(QStringLiteral("SELECT %1 FROM Paychecks WHERE strNumber = ?").arg(column), {number});
+    }
+
+    QString bank(const QString& column, const QString& number) const
+    {
+        return cell(QStringLiteral("SELECT %1 FROM BankTrans WHERE strNumber = ?").arg(column), {number});
+    }
+
+    void bankRow(const QString& number, const QString& account, const QString& type, const QString& dateSort,
+                 const QString& payment, const QString& deposit, const QString& checkNumber = " ") const
+    {
+        insert("BankTrans", {{"strNumber", number}, {"BankTrans", "Bt-" + QString::number(number.toInt())},
+                             {"BankAccount", account}, {"Type", type}, {"DateSort", dateSort},
+                             {"Payment", payment}, {"Deposit", deposit}, {"NumberTrans", checkNumber}});
+    }
+
+    void create(frmPayroll& w)
+    {
+        if (w.TabStrip1->selectedIndex() != 0)
+            clickTab(w.TabStrip1, 0);
+        w.ListEmployees->setListIndex(0);
+        boxes->expect(kNewText, "New Paycheck", qm::ui::vbOK, kConfirm);
+        clickThroughWindow(w.CommandCreate);
+    }
+
+    static void chooseAccount(frmPayroll& w, const QString& account)
+    {
+        w.ComboBankAccount->setFocus();
+        w.ComboBankAccount->setListIndex(w.ComboBankAccount->findText(account));
+        QApplication::processEvents();
+    }
+
+    // A week of 40 hours at 10.00 with 5.05 state tax, saved with Enter/Save.
+    void enterWeek(frmPayroll& w, const QString& account = "101 Cash")
+    {
+        chooseAccount(w, account);
+        typeInto(w.TextDateFrom, "1/1/26");
+        typeInto(w.TextDateTo, "1/7/26");
+        typeInto(w.TextHourlyHours, "40");
+        typeInto(w.TextStateIncomeTax, "5.05");
+        boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+        clickThroughWindow(w.CommandEnterSave);
+    }
+
+    // Debits less credits of a stored paycheck's journal entry.
+    Money journalDifference(const QString& number) const
+    {
+        qm::ledger::PaycheckRow row;
+        const QList<QPair<QString*, QString>> columns = {
+            {&row.strNumber, "strNumber"},       {&row.DateSort, "DateSort"},
+            {&row.DatePaycheck, "DatePaycheck"}, {&row.Employee, "Employee"},
+            {&row.BankAccount, "BankAccount"},   {&row.BankNumber, "BankNumber"},
+            {&row.GrossWages, "GrossWages"},     {&row.EICAdvance, "EICAdvance"},
+            {&row.FICA, "FICA"},                 {&row.FedIncomeTax, "FedIncomeTax"},
+            {&row.StateIncomeTax, "StateIncomeTax"}, {&row.LocalIncomeTax, "LocalIncomeTax"},
+            {&row.Dental, "Dental"},             {&row.Medical, "Medical"},
+            {&row.K401plan, "K401plan"},         {&row.MedicalReimb, "MedicalReimb"},
+            {&row.ChildCare, "ChildCare"},       {&row.OtherDeductions, "OtherDeductions"},
+            {&row.OtherContrib, "OtherContrib"}, {&row.NetWages, "NetWages"},
+        };
+        for (const auto& [member, column] : columns)
+            *member = paycheck(column, number);
+        Money difference;
+        for (const qm::ledger::JournalLine& line : qm::ledger::paycheckPostings(row)) {
+            const Money amount = Money::fromText(line.amount);
+            difference += qm::ledger::isDebitPositive(line.description) ? amount : -amount;
+        }
+        return difference;
+    }
+};
+
+} // namespace
+
+TEST_F(PayrollWindow, OpensWithListsFromTheCacheAndAnEmptyPaycheckList)
+{
+    frmPayroll& w = open();
+    EXPECT_EQ(w.caption(), "Payroll");
+    ASSERT_EQ(w.TabStrip1->count(), 3);
+    EXPECT_EQ(w.TabStrip1->tabText(0), "Select &Employee");
+    EXPECT_EQ(w.TabStrip1->tabText(1), "&Paychecks");
+    EXPECT_EQ(w.TabStrip1->tabText(2), "Paycheck &Details");
+    EXPECT_EQ(w.framePage(), w.FrameEmployees);
+    ASSERT_EQ(w.ListEmployees->listCount(), 1);
+    EXPECT_EQ(w.ListEmployees->list(0), "Smith, John A");
+    QStringList accounts;
+    for (int i = 0; i < w.ComboBankAccount->listCount(); ++i)
+        accounts << w.ComboBankAccount->list(i);
+    EXPECT_TRUE(accounts.contains("101 Cash"));
+    for (const QString& a : accounts) {
+        const double n = a.section(' ', 0, 0).toDouble();
+        EXPECT_TRUE(n >= 100 && n < 110) << a.toStdString();
+    }
+    ASSERT_EQ(w.ComboNumberTrans->listCount(), 1);
+    EXPECT_EQ(w.ComboNumberTrans->list(0), "Next Check #");
+    EXPECT_EQ(w.LabelRecordCount->caption(), "0 of 0");
+
+    // The details of an empty list are locked.
+    clickTab(w.TabStrip1, 2);
+    EXPECT_EQ(w.framePage(), w.FrameDetails);
+    EXPECT_TRUE(w.TextHourlyHours->isLocked());
+    EXPECT_TRUE(w.ComboBankAccount->isLocked());
+
+    // The grid shows date, employee and amount.
+    const qm::ui::RecordsetModel* model = w.DataGrid1->gridModel();
+    QStringList shown;
+    for (int c = 0; c < model->columnCount(); ++c)
+        if (!model->isColumnHidden(c))
+            shown << model->columnCaption(c) + "/" + QString::number(model->columnWidthTwips(c));
+    EXPECT_EQ(shown, QStringList({"Date/900", "Employee/5000", "Amount/900"}));
+}
+
+TEST_F(PayrollWindow, NewPaycheckInsertsThePaycheckAndItsBankTransactionTogether)
+{
+    // Numbers are counted apart; a blank record number counts for nothing.
+    bankRow("0000000099", "102 Bank Account", "P", "20260105", "10.00", " ");
+    bankRow(" ", "102 Bank Account", "P", "20260105", "10.00", " ");
+    frmPayroll& w = open();
+
+    boxes->expect(kNewText, "New Paycheck", qm::ui::vbCancel, kConfirm);
+    clickThroughWindow(w.CommandCreate);
+    EXPECT_EQ(count("SELECT count(*) FROM Paychecks"), 0);
+
+    create(w);
+    EXPECT_EQ(count("SELECT count(*) FROM Paychecks"), 1);
+    const QList<QPair<QString, QString>> expected = {
+        {"BankNumber", "0000000100"}, {"BankAccount", "Select Account"}, {"DateSort", "20260109"},
+        {"DatePaycheck", "01/09/26"}, {"DateFrom", " "},                {"EmployeeNumber", "0000000001"},
+        {"Employee", "Smith, John A"}, {"Address1", "4 Oak Rd"},         {"Address2", " "},
+        {"HourlyRate", "10.00"},      {"OvertimeRate", "15.00"},         {"BasePay", " "},
+        {"HourlyHours", " "},         {"NetWages", " "},
+    };
+    for (const auto& [column, value] : expected)
+        EXPECT_EQ(paycheck(column), value) << column.toStdString();
+    // The bank transaction holds four columns until the paycheck is saved.
+    EXPECT_EQ(bank("BankTrans", "0000000100"), "Bt-100");
+    EXPECT_EQ(bank("Type", "0000000100"), "E");
+    EXPECT_EQ(bank("BankAccount", "0000000100"), "Select Account");
+    for (const QString column : {"Payment", "DateSort", "Payee", "Balance", "AmountSort"})
+        EXPECT_EQ(bank(column, "0000000100"), "<null>") << column.toStdString();
+
+    EXPECT_EQ(w.TabStrip1->selectedIndex(), 2);
+    EXPECT_EQ(w.framePage(), w.FrameDetails);
+    EXPECT_EQ(w.LabelRecordCount->caption(), "1 of 1");
+    EXPECT_EQ(w.TextEmployee->text(), "Smith, John A");
+    EXPECT_EQ(w.TextDatePaycheck->text(), "01/09/26");
+    EXPECT_FALSE(w.TextHourlyHours->isLocked());
+    EXPECT_FALSE(w.paycheckChanged());
+
+    // A second one is the last row; a double-click disables Create until tab 1.
+    boxes->expect(kNewText, "New Paycheck", qm::ui::vbOK, kConfirm);
+    clickTab(w.TabStrip1, 0);
+    w.ListEmployees->setListIndex(0);
+    w.ListEmployees->DblClick();
+    QApplication::processEvents();
+    EXPECT_EQ(paycheck("BankNumber", "0000000002"), "0000000101");
+    EXPECT_EQ(w.LabelRecordCount->caption(), "2 of 2");
+    EXPECT_FALSE(w.CommandCreate->isEnabled());
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(w.CommandCreate->isEnabled());
+}
+
+TEST_F(PayrollWindow, SavedPaycheckFillsItsBankTransactionAndTheRunningBalance)
+{
+    bankRow("0000000001", "101 Cash", "D", "20260102", " ", "1,000.00");
+    bankRow("0000000002", "101 Cash", "P", "20260120", "100.00", " ", "1001");
+    bankRow("0000000003", "102 Bank Account", "P", "20260101", "50.00", " ", "7000");
+    frmPayroll& w = open();
+    create(w);
+
+    chooseAccount(w, "101 Cash");
+    typeInto(w.TextDateFrom, "1/1/26");
+    typeInto(w.TextDateTo, "1/7/26");
+    typeInto(w.TextHourlyHours, "40");
+    // Recomputed as typed, before the box is left.
+    EXPECT_EQ(w.LabelGrossWages->caption(), "400.00");
+    EXPECT_EQ(w.TextFICA->text(), "(30.60)");
+    EXPECT_EQ(w.TextFedIncomeTax->text(), "(36.00)");
+    EXPECT_EQ(w.TextAmount->text(), "333.40");
+    EXPECT_TRUE(w.paycheckChanged());
+    typeInto(w.TextStateIncomeTax, "5.05");
+    EXPECT_EQ(w.LabelTaxContrib->caption(), "(61.55)"); // positive until the box is left
+    // "Next Check #" counts this account's checks only.
+    w.ComboNumberTrans->setFocus();
+    w.ComboNumberTrans->setListIndex(0);
+    QApplication::processEvents();
+    EXPECT_EQ(w.ComboNumberTrans->text(), "1002");
+
+    boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+    clickThroughWindow(w.CommandEnterSave);
+    EXPECT_EQ(w.TextStateIncomeTax->text(), "(5.05)");
+    EXPECT_EQ(w.LabelTaxContrib->caption(), "(71.65)");
+
+    const QList<QPair<QString, QString>> stored = {
+        {"BankAccount", "101 Cash"}, {"DateFrom", "01/01/26"},   {"DateTo", "01/07/26"},
+        {"HourlyHours", "40.00"},    {"HourlyAmount", "400.00"}, {"OvertimeAmount", "0.00"},
+        {"FICA", "(30.60)"},         {"FedIncomeTax", "(36.00)"}, {"StateIncomeTax", "(5.05)"},
+        {"GrossWages", "400.00"},    {"TaxContrib", "(71.65)"},  {"NetWages", "328.35"},
+        {"Amount", "328.35"},        {"NumberTrans", "1002"},    {"DateSort", "20260109"},
+    };
+    for (const auto& [column, value] : stored)
+        EXPECT_EQ(paycheck(column), value) << column.toStdString();
+    const QList<QPair<QString, QString>> bankColumns = {
+        {"Payment", "328.35"},       {"AmountSort", "2000000328.35"}, {"DateTrans", "01/09/26"},
+        {"DateSort", "20260109"},    {"Payee", "Smith, John A"},     {"NumberTrans", "1002"},
+        {"BankAccount", "101 Cash"}, {"Type", "E"},                  {"Address2", " "},
+    };
+    for (const auto& [column, value] : bankColumns)
+        EXPECT_EQ(bank(column, "0000000004"), value) << column.toStdString();
+    // Balances of the account in date order; the other account is untouched.
+    EXPECT_EQ(bank("Balance", "0000000001"), "1,000.00");
+    EXPECT_EQ(bank("Balance", "0000000004"), "671.65");
+    EXPECT_EQ(bank("Balance", "0000000002"), "571.65");
+    EXPECT_EQ(bank("Balance", "0000000003"), " ");
+
+    // The account shown is what the next paycheck takes.
+    EXPECT_EQ(qm::payroll::readPaycheckAccount(), "101 Cash");
+    EXPECT_EQ(journalDifference("0000000001"), Money{});
+}
+
+TEST_F(PayrollWindow, EarnedIncomeCreditAdvanceKeepsTheJournalEntryBalanced)
+{
+    frmPayroll& w = open();
+    create(w);
+    chooseAccount(w, "101 Cash");
+    typeInto(w.TextDateFrom, "1/1/26");
+    typeInto(w.TextDateTo, "1/7/26");
+    typeInto(w.TextHourlyRate, "12.34");
+    typeInto(w.TextHourlyHours, "37.5");
+    typeInto(w.TextEICAdvance, "20");
+    typeInto(w.TextDental, "12.5");
+    typeInto(w.TextK401plan, "-25");
+    boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+    clickThroughWindow(w.CommandEnterSave);
+    EXPECT_EQ(paycheck("EICAdvance"), "20.00");
+    EXPECT_EQ(paycheck("Dental"), "(12.50)");
+    EXPECT_EQ(paycheck("K401plan"), "(25.00)");
+    EXPECT_EQ(paycheck("GrossWages"), "482.75");
+    EXPECT_EQ(Money::fromText(paycheck("NetWages")),
+              Money::fromText(paycheck("GrossWages")) + Money::fromText(paycheck("TaxContrib")));
+    EXPECT_EQ(journalDifference("0000000001"), Money{});
+}
+
+TEST_F(PayrollWindow, MovingToAnotherAccountRecomputesBothAccounts)
+{
+    bankRow("0000000001", "101 Cash", "D", "20260102", " ", "1,000.00");
+    bankRow("0000000002", "102 Bank Account", "D", "20260102", " ", "500.00");
+    frmPayroll& w = open();
+    create(w);
+    enterWeek(w, "101 Cash");
+    EXPECT_EQ(bank("Balance", "0000000003"), "671.65");
+
+    chooseAccount(w, "102 Bank Account");
+    boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+    clickTab(w.TabStrip1, 1); // leaving the details saves
+    EXPECT_EQ(bank("BankAccount", "0000000003"), "102 Bank Account");
+    EXPECT_EQ(bank("Balance", "0000000003"), "171.65");
+    EXPECT_EQ(bank("Balance", "0000000001"), "1,000.00");
+    EXPECT_EQ(w.framePage(), w.FrameList);
+    EXPECT_FALSE(w.paycheckChanged());
+}
+
+TEST_F(PayrollWindow, DeleteRemovesBothRowsAndRecomputesTheAccount)
+{
+    bankRow("0000000001", "101 Cash", "D", "20260102", " ", "1,000.00");
+    bankRow("0000000002", "101 Cash", "P", "20260120", "100.00", " ");
+    frmPayroll& w = open();
+    create(w);
+    enterWeek(w);
+    EXPECT_EQ(bank("Balance", "0000000002"), "571.65");
+
+    boxes->expect(kDeleteText, "Delete Paycheck", qm::ui::vbCancel, kConfirm);
+    clickThroughWindow(w.CommandDelete);
+    EXPECT_EQ(count("SELECT count(*) FROM Paychecks"), 1);
+
+    boxes->expect(kDeleteText, "Delete Paycheck", qm::ui::vbOK, kConfirm);
+    clickThroughWindow(w.CommandDelete);
+    EXPECT_EQ(count("SELECT count(*) FROM Paychecks"), 0);
+    EXPECT_EQ(bank("strNumber", "0000000003"), "<none>");
+    EXPECT_EQ(bank("Balance", "0000000002"), "900.00");
+    EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
+    EXPECT_EQ(w.framePage(), w.FrameList);
+    EXPECT_EQ(w.LabelRecordCount->caption(), "0 of 0");
+
+    // With an empty list Delete changes nothing.
+    boxes->expect(kDeleteText, "Delete Paycheck", qm::ui::vbOK, kConfirm);
+    clickTab(w.TabStrip1, 2);
+    clickThroughWindow(w.CommandDelete);
+    EXPECT_EQ(count("SELECT count(*) FROM BankTrans"), 2);
+}
+
+TEST_F(PayrollWindow, FieldChecksAndTheirMessages)
+{
+    frmPayroll& w = open();
+    create(w);
+    // Amounts before the pay period: a warning, typing still possible.
+    boxes->expect("WARNING: Pay Period Dates must be entered \r\nbefore entering payroll amounts.", "Pay Period",
+                  qm::ui::vbOK, qm::ui::vbOKOnly | qm::ui::vbCritical);
+    typeInto(w.TextBonus, "-250");
+    typeInto(w.TextDateFrom, "2/3/6");
+    EXPECT_EQ(w.TextBonus->text(), "250.00");
+
+    boxes->expect("Please enter a valid date.", "Date", qm::ui::vbOK, kNotice);
+    typeInto(w.TextDateTo, "abc");
+    clickThroughWindow(w.TextNotes);
+    EXPECT_EQ(w.TextDateFrom->text(), "02/03/06");
+    EXPECT_EQ(w.TextDateTo->text(), "abc");
+    EXPECT_EQ(QApplication::focusWidget(), w.TextDateTo);
+    typeInto(w.TextDateTo, "2/9/6");
+
+    boxes->expect("Please enter a valid currency amount.", "Currency", qm::ui::vbOK, kNotice);
+    typeInto(w.TextCommission, "abc");
+    clickThroughWindow(w.TextOvertimeHours);
+    EXPECT_EQ(QApplication::focusWidget(), w.TextCommission);
+    EXPECT_EQ(w.TextDateTo->text(), "02/09/06");
+    typeInto(w.TextCommission, "0");
+
+    boxes->expect("Please enter a valid number.", "Overtime Hours", qm::ui::vbOK, kNotice);
+    typeInto(w.TextOvertimeHours, "abc");
+    clickThroughWindow(w.TextNotes);
+    EXPECT_EQ(w.TextCommission->text(), "0.00");
+    EXPECT_EQ(QApplication::focusWidget(), w.TextOvertimeHours);
+    typeInto(w.TextOvertimeHours, " ");
+
+    boxes->expect("Please enter a valid number", "Check Number", qm::ui::vbOK, kNotice);
+    typeInto(w.ComboNumberTrans, "abc");
+    clickThroughWindow(w.TextNotes);
+    typeInto(w.ComboNumberTrans, "13.5");
+    typeInto(w.TextStateProvince, "montana");
+    clickThroughWindow(w.TextNotes);
+    EXPECT_EQ(w.ComboNumberTrans->text(), "14");
+    EXPECT_EQ(w.TextStateProvince->text(), "MT");
+
+    // Amounts longer than their column are refused where they are typed.
+    boxes->expect("Please enter a valid currency amount.", "Currency", qm::ui::vbOK, kNotice);
+    typeInto(w.TextDental, "10000");
+    clickThroughWindow(w.TextNotes);
+    EXPECT_EQ(QApplication::focusWidget(), w.TextDental);
+    typeInto(w.TextDental, "12");
+    clickThroughWindow(w.TextNotes);
+    EXPECT_EQ(w.TextDental->text(), "(12.00)");
+    EXPECT_TRUE(boxes->allAnswered());
+
+    // Closing saves what the checks made of the texts.
+    boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+    w.unload(qm::ui::UnloadMode::ControlMenu);
+    flushDeletes();
+    const QList<QPair<QString, QString>> stored = {
+        {"Bonus", "250.00"},   {"Commission", "0.00"}, {"Dental", "(12.00)"}, {"DateFrom", "02/03/06"},
+        {"DateTo", "02/09/06"}, {"NumberTrans", "14"}, {"StateProvince", "MT"}, {"OvertimeHours", " "},
+    };
+    for (const auto& [column, value] : stored)
+        EXPECT_EQ(paycheck(column), value) << column.toStdString();
+}
+
+TEST_F(PayrollWindow, ListMovesDoNotMarkTheDetailsAndClosingSaves)
+{
+    frmPayroll& w = open();
+    create(w);
+    create(w);
+    clickTab(w.TabStrip1, 1);
+    EXPECT_EQ(w.LabelRecordCount->caption(), "2 of 2");
+    clickThroughWindow(w.CommandNext);
+    EXPECT_EQ(w.LabelRecordCount->caption(), "2 of 2");
+    clickThroughWindow(w.CommandFirst);
+    EXPECT_EQ(w.LabelRecordCount->caption(), "1 of 2");
+    clickThroughWindow(w.CommandPrev);
+    EXPECT_EQ(w.LabelRecordCount->caption(), "1 of 2");
+    EXPECT_FALSE(w.paycheckChanged());
+    clickTab(w.TabStrip1, 2); // no save message: nothing was edited
+    EXPECT_EQ(w.TextAmount->text(), " ");
+
+    typeInto(w.TextNotes, "first week");
+    EXPECT_TRUE(w.paycheckChanged());
+    boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+    w.unload(qm::ui::UnloadMode::ControlMenu);
+    flushDeletes();
+    EXPECT_EQ(paycheck("Notes", "0000000001"), "first week");
+}
+
+TEST_F(PayrollWindow, FailedSaveReportsAndKeepsWhatWasTyped)
+{
+    frmPayroll& w = open();
+    create(w);
+    typeInto(w.TextDateFrom, "1/1/26");
+    typeInto(w.TextDateTo, "1/7/26");
+    typeInto(w.TextBasePay, "999999.99");
+    typeInto(w.TextBonus, "999999.99");
+    // The gross no longer fits its column.
+    boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+    boxes->expect(kLockedText, "Database Locked", qm::ui::vbOK, kLocked);
+    clickThroughWindow(w.CommandEnterSave);
+    EXPECT_EQ(paycheck("BasePay"), " ");
+    EXPECT_EQ(bank("Payment", "0000000001"), "<null>");
+    EXPECT_EQ(w.TextBasePay->text(), "999,999.99");
+    EXPECT_EQ(w.TextBonus->text(), "999,999.99");
+    EXPECT_TRUE(w.TextBonus->isLocked());
+    EXPECT_TRUE(w.paycheckChanged());
+
+    // Leaving tries again, and is refused again.
+    boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+    boxes->expect(kLockedText, "Database Locked", qm::ui::vbOK, kLocked);
+    clickTab(w.TabStrip1, 2);
+    EXPECT_TRUE(boxes->allAnswered());
+    EXPECT_FALSE(w.TextBonus->isLocked());
+    EXPECT_EQ(w.TextBasePay->text(), "999,999.99");
+
+    // Another workstation changed the row: the batch conflicts, nothing is written.
+    typeInto(w.TextBasePay, "100");
+    typeInto(w.TextBonus, "10");
+    auto c = db();
+    c.execute("UPDATE Paychecks SET Notes = 'elsewhere' WHERE strNumber = '0000000001'");
+    boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+    boxes->expect(kLockedText, "Database Locked", qm::ui::vbOK, kLocked);
+    clickThroughWindow(w.CommandEnterSave);
+    EXPECT_EQ(paycheck("Bonus"), " ");
+    EXPECT_EQ(bank("Payment", "0000000001"), "<null>");
+    EXPECT_EQ(w.TextBonus->text(), "10.00");
+}
+
+TEST_F(PayrollWindow, PrintSavesFirstAndShowsThePaystub)
+{
+    frmPayroll& w = open();
+    create(w);
+    enterWeek(w);
+    typeInto(w.TextNotes, "week 1");
+    boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+    const int before = qm::ui::loadedForms().size();
+    clickThroughWindow(w.CommandPrint);
+    EXPECT_EQ(paycheck("Notes"), "week 1");
+    ASSERT_EQ(qm::ui::loadedForms().size(), before + 1);
+    auto* doc = qobject_cast<qm::print::frmRTF*>(qm::ui::loadedForms().last());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->caption(), "Paycheck 1-9-2026 Smith, John A");
+    const QString rtf = doc->textRTF();
+    EXPECT_TRUE(rtf.startsWith("{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss MS Sans Serif;}"));
+    EXPECT_TRUE(rtf.contains("\\b ACME TOOLS   \\plain\\f4\\fs20\\par  12 Main St   \\par  Helena, MT   59601"));
+    EXPECT_TRUE(rtf.contains("\\par Hours" + QString(16, ' ') + "40.00 hrs" + QString(23, ' ') + "40 hrs"));
+    EXPECT_TRUE(rtf.contains("\\par Net Wages" + QString(25, ' ') + "328.35" + QString(23, ' ') + "328.35"));
+    boxes->expect("Save changes to Document?", "Rich Text", qm::ui::vbNo);
+    doc->unload();
+}

@@ -1,0 +1,313 @@
+// The vendor invoice window driven as a user drives it, over a temporary
+// company.
+#include "vendorinvoice_fixture.h"
+
+namespace qm::purchasing::test {
+
+namespace {
+
+using qm::test::ScriptedDialogs;
+
+QString newQuestion()
+{
+    return QStringLiteral("New Vendor Invoice will be Created.\r\nDo you want to Create a New Vendor Invoice?");
+}
+QString lockedText()
+{
+    return QStringLiteral("Form edit commands are locked\r\nby another user workstation.");
+}
+const QString headerRow = QStringLiteral("SELECT %1 FROM VendorInvoices WHERE strNumber = '0000000001'");
+const QString itemRow = QStringLiteral("SELECT %1 FROM VendorInvoiceItems WHERE InvoiceNumber = '0000000001' AND strNumber = ?");
+
+} // namespace
+
+TEST_F(VendorInvoiceWindowTest, VendorInvoiceFromNewThroughItemsAccountsTotalsAndSave)
+{
+    ScriptedDialogs dialogs;
+    const QString caption = app::MDIMain::instance().caption();
+    app::MDIMain::instance().setCaption(QStringLiteral("Main Street Bakery  -  Ann Baker"));
+    frmVendorInvoices& w = openWindow();
+    app::MDIMain::instance().setCaption(caption);
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Vendor Invoices"));
+    // Without a footer file: the company of the main window's caption.
+    EXPECT_EQ(w.TextMessage->text(), QStringLiteral("Main Street Bakery\r\n\r\nTHANK YOU FOR YOUR BUSINESS"));
+    EXPECT_EQ(w.ComboChartofAccounts->count(), 3);
+
+    dialogs.expect(newQuestion(), QStringLiteral("New Vendor Invoice"), ui::vbOK, ui::vbOKCancel + ui::vbExclamation);
+    w.CommandNew->click();
+    ASSERT_EQ(w.frontPage(), w.FrameFile);
+    EXPECT_EQ(w.TextInvoice->text(), QStringLiteral("VI-1"));
+    EXPECT_EQ(w.LabelstrNumber->caption(), QStringLiteral("0000000001"));
+    EXPECT_EQ(w.TextDateCreated->text(), QStringLiteral("03/15/26"));
+    EXPECT_EQ(w.TextShipCountry->text(), QStringLiteral("USA"));
+    EXPECT_EQ(w.itemRecordset().recordCount(), 4);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM VendorInvoiceItems WHERE InvoiceNumber = '0000000001' "
+                                   "AND ItemName = ' ' AND Account = ' ' AND DateSort = '20260315'")),
+              4);
+
+    // The vendor picked from the list fills the vendor block, not the ship-to block.
+    pick(w.ComboVendorName, QStringLiteral("Acme Supply"));
+    EXPECT_EQ(w.TextAddress->text(), QStringLiteral("12 Main St"));
+    EXPECT_EQ(w.TextPostalCode->text(), QStringLiteral("62701"));
+    EXPECT_EQ(w.TextPhoneNumber->text(), QStringLiteral("(217) 555-0100"));
+    EXPECT_EQ(w.TextShipName->text(), QStringLiteral(" "));
+    EXPECT_TRUE(w.HeaderChanged);
+
+    // The item picker fills the row from the vendor item, account included.
+    moveTo(w.DataGrid2, 0, QStringLiteral("ItemName"));
+    ASSERT_TRUE(w.ComboItem->isVisible());
+    pick(w.ComboItem, QStringLiteral("Widget"));
+    EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("ItemNumber")), QStringLiteral("W-1"));
+    EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("Description")), QStringLiteral("Blue widget"));
+    EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("UnitPrice")), QStringLiteral("2.50"));
+    EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("Account")), QStringLiteral("501 Purchases"));
+    typeCell(w.DataGrid2, 0, QStringLiteral("Quantity"), QStringLiteral("4"));
+    EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("Amount")), QStringLiteral("10.00"));
+
+    typeCell(w.DataGrid2, 1, QStringLiteral("Quantity"), QStringLiteral("2.5"));
+    typeCell(w.DataGrid2, 1, QStringLiteral("UnitPrice"), QStringLiteral("1234.5"));
+    EXPECT_EQ(cell(w.DataGrid2, 1, QStringLiteral("Quantity")), QStringLiteral("2"));
+    EXPECT_EQ(cell(w.DataGrid2, 1, QStringLiteral("UnitPrice")), QStringLiteral("1,234.50"));
+    // The quantity was cleaned to 2 when its cell was left, before the price.
+    EXPECT_EQ(cell(w.DataGrid2, 1, QStringLiteral("Amount")), QStringLiteral("2,469.00"));
+
+    // The account picker over the Account cell: a heading is refused, an account taken.
+    moveTo(w.DataGrid2, 1, QStringLiteral("Account"));
+    ASSERT_TRUE(w.ComboChartofAccounts->isVisible());
+    EXPECT_FALSE(w.ComboItem->isVisible());
+    dialogs.expect(QStringLiteral("Please select a valid Account Description"), QStringLiteral("Chart of Accounts"),
+                   ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
+    pick(w.ComboChartofAccounts, QStringLiteral("ASSETS"));
+    EXPECT_TRUE(w.ComboChartofAccounts->isVisible());
+    pick(w.ComboChartofAccounts, QStringLiteral("101 Cash"));
+    EXPECT_FALSE(w.ComboChartofAccounts->isVisible());
+    EXPECT_EQ(cell(w.DataGrid2, 1, QStringLiteral("Account")), QStringLiteral("101 Cash"));
+
+    EXPECT_EQ(w.TextSubTotal->text(), QStringLiteral("2,479.00"));
+    w.TextTaxPercent->setText(QStringLiteral("6.2"));
+    EXPECT_EQ(w.TextSalesTax->text(), QStringLiteral("153.70"));
+    w.TextDiscount->setText(QStringLiteral("79.00"));
+    w.TextShipping->setText(QStringLiteral("6.30"));
+    EXPECT_EQ(w.TextTotalAmnt->text(), QStringLiteral("2,560.00"));
+    w.TextNotes->setText(QStringLiteral("Net 30 agreed"));
+
+    w.TabStrip1->selectTab(0);
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(stored(headerRow.arg("VendorName")), QStringLiteral("Acme Supply"));
+    EXPECT_EQ(stored(headerRow.arg("City")), QStringLiteral("Springfield"));
+    EXPECT_EQ(stored(headerRow.arg("ShipCountry")), QStringLiteral("USA"));
+    EXPECT_EQ(stored(headerRow.arg("SubTotal")), QStringLiteral("2,479.00"));
+    EXPECT_EQ(stored(headerRow.arg("Discount")), QStringLiteral("79.00"));
+    EXPECT_EQ(stored(headerRow.arg("SalesTax")), QStringLiteral("153.70"));
+    EXPECT_EQ(stored(headerRow.arg("TotalAmnt")), QStringLiteral("2,560.00"));
+    EXPECT_EQ(stored(headerRow.arg("TotalPaid")), QStringLiteral("0.00"));
+    EXPECT_EQ(stored(headerRow.arg("TotalDue")), QStringLiteral("2,560.00"));
+    EXPECT_EQ(stored(headerRow.arg("Notes")), QStringLiteral("Net 30 agreed"));
+    EXPECT_EQ(stored(itemRow.arg("ItemName"), {"0001"}), QStringLiteral("Widget"));
+    EXPECT_EQ(stored(itemRow.arg("Quantity"), {"0001"}), QStringLiteral("4"));
+    EXPECT_EQ(stored(itemRow.arg("Amount"), {"0001"}), QStringLiteral("10.00"));
+    EXPECT_EQ(stored(itemRow.arg("Account"), {"0001"}), QStringLiteral("501 Purchases"));
+    EXPECT_EQ(stored(itemRow.arg("Quantity"), {"0002"}), QStringLiteral("2"));
+    EXPECT_EQ(stored(itemRow.arg("Account"), {"0002"}), QStringLiteral("101 Cash"));
+    EXPECT_EQ(w.LabelRecordCount->caption(), QStringLiteral("1 of 1"));
+}
+
+TEST_F(VendorInvoiceWindowTest, PaidAndDueFollowPaymentsAndReturnsAndAreStoredWithTheSave)
+{
+    addVendorInvoice("12", "03/02/26", "Acme Supply", " ", "300.00");
+    addVendorInvoice("120", "03/03/26", "Acme Supply", " ", "50.00");
+    addPayment("0000000001", "VI-12", "100.00");
+    addPayment("0000000002", "VI-120", "50.00"); // another vendor invoice
+    addPayment("0000000003", "VI-12", " ");
+    addReturn("0000000001", "VI-12", "25.00");
+    addReturn("0000000002", "VI-12", " ");
+    ScriptedDialogs dialogs;
+    frmVendorInvoices& w = openWindow();
+    w.CommandFirst->click();
+    ASSERT_EQ(w.TextInvoice->text(), QStringLiteral("VI-12"));
+    w.TabStrip1->selectTab(1);
+    w.TextSubTotal->setText(QStringLiteral("300.00"));
+    w.TextShipping->setText(QStringLiteral("0.00"));
+    EXPECT_TRUE(w.TotalsChanged);
+    w.TabStrip1->selectTab(0);
+
+    const QString vi12 = QStringLiteral("SELECT %1 FROM VendorInvoices WHERE Invoice = 'VI-12'");
+    EXPECT_EQ(stored(vi12.arg("TotalPaid")), QStringLiteral("125.00"));
+    EXPECT_EQ(stored(vi12.arg("TotalDue")), QStringLiteral("175.00"));
+    EXPECT_EQ(w.TextTotalPaid->text(), QStringLiteral("125.00"));
+    EXPECT_EQ(w.TextTotalDue->text(), QStringLiteral("175.00"));
+
+    // More paid than owed: the due goes negative and the window shows PAID.
+    addPayment("0000000004", "VI-12", "200.00");
+    w.TabStrip1->selectTab(1);
+    w.TextShipping->setText(QStringLiteral("1.00"));
+    w.TabStrip1->selectTab(0);
+    EXPECT_EQ(stored(vi12.arg("TotalDue")), QStringLiteral("(24.00)"));
+    EXPECT_EQ(w.TextTotalDue->text(), QStringLiteral("(24.00)"));
+    EXPECT_EQ(w.LabelCommand->caption(), QStringLiteral("PAID"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT TotalPaid FROM VendorInvoices WHERE Invoice = 'VI-120'")), QStringLiteral(" "));
+}
+
+TEST_F(VendorInvoiceWindowTest, CreateNewRecordWritesOnlyTheHeaderForTheConversion)
+{
+    ScriptedDialogs dialogs;
+    frmVendorInvoices& w = openWindow();
+    w.CreateNewRecord();
+    const QString number = w.LabelstrNumber->caption();
+    ASSERT_EQ(number, QStringLiteral("0000000001"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM VendorInvoices")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM VendorInvoiceItems")), 0);
+    EXPECT_EQ(stored(headerRow.arg("Country")), QStringLiteral("USA"));
+    EXPECT_EQ(stored(headerRow.arg("TotalPaid")), QStringLiteral(" "));
+    EXPECT_EQ(w.frontPage(), w.FrameFile);
+
+    // What the purchase order conversion does: copy header values, insert
+    // the rows by SQL, select File/Edit.
+    w.ComboVendorName->setText(QStringLiteral("Acme Supply"));
+    w.TextShipName->setText(QStringLiteral("Dock 4"));
+    w.TextSubTotal->setText(QStringLiteral("20.00"));
+    w.TextTotalAmnt->setText(QStringLiteral("20.00"));
+    for (const char* line : {"0001", "0002"})
+        db.execute(QStringLiteral("INSERT INTO VendorInvoiceItems (InvoiceNumber, strNumber, DateSort, DateItem, ItemName, "
+                                  "ItemNumber, Description, Quantity, UnitPrice, Amount, Account) "
+                                  "VALUES (?, ?, '20260315', '03/15/26', 'Widget', 'W-1', ' ', '4', '2.50', '10.00', '501 Purchases')"),
+                   {number, QString::fromLatin1(line)});
+    w.ShowFileTab();
+    EXPECT_EQ(w.itemRecordset().recordCount(), 2);
+    EXPECT_EQ(stored(headerRow.arg("ShipName")), QStringLiteral("Dock 4"));
+    EXPECT_EQ(stored(headerRow.arg("TotalAmnt")), QStringLiteral("20.00"));
+    EXPECT_EQ(stored(headerRow.arg("TotalDue")), QStringLiteral("20.00"));
+    EXPECT_TRUE(dialogs.allAnswered());
+
+    // The New command is the one that adds the four blank rows.
+    dialogs.expect(newQuestion(), QStringLiteral("New Vendor Invoice"), ui::vbOK);
+    w.CommandNew->click();
+    EXPECT_EQ(w.TextInvoice->text(), QStringLiteral("VI-2"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM VendorInvoiceItems WHERE InvoiceNumber = '0000000002'")), 4);
+    dialogs.expect(newQuestion(), QStringLiteral("New Vendor Invoice"), ui::vbCancel);
+    w.CommandNew->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM VendorInvoices")), 2);
+}
+
+TEST_F(VendorInvoiceWindowTest, NewVendorInvoiceStaysShownWhenThePeriodLeavesOutToday)
+{
+    addVendorInvoice("7", "01/10/26", "Baker Co");
+    ScriptedDialogs dialogs;
+    frmVendorInvoices& w = openWindow();
+    pick(w.ComboTime, QStringLiteral("Last Month"));
+    dialogs.expect(newQuestion(), QStringLiteral("New Vendor Invoice"), ui::vbOK);
+    w.CommandNew->click();
+    EXPECT_EQ(w.TextInvoice->text(), QStringLiteral("VI-8"));
+    EXPECT_EQ(w.LabelstrNumber->caption(), QStringLiteral("0000000008"));
+    EXPECT_EQ(w.itemRecordset().recordCount(), 4);
+}
+
+TEST_F(VendorInvoiceWindowTest, SearchFindsWithinThePeriodAndClearsTheBoxes)
+{
+    addVendorInvoice("1", "03/01/26", "Baker Co", "Springfield");
+    addVendorInvoice("2", "03/05/26", "Carter Inc", "Shelbyville");
+    addVendorInvoice("3", "03/07/26", "O`Brien Farms", "SPRINGFIELD");
+    addVendorInvoice("4", "01/07/26", "Dunn", "Springfield");
+    addVendorInvoice("10", "03/08/26", "Evans", "Ogden");
+    db.execute(QStringLiteral("UPDATE VendorInvoices SET VendorInvoice = 'INV-77', SalesRep = 'Pat' WHERE strNumber = '0000000002'"));
+    ScriptedDialogs dialogs;
+    frmVendorInvoices& w = openWindow();
+    // Room for all 22 boxes, so the click on the search button lands on it.
+    w.window()->resize(1200, 1400);
+    w.TabStrip1->selectTab(2);
+    QApplication::processEvents();
+    ASSERT_TRUE(w.window()->rect().contains(w.CommandSearch->mapTo(w.window(), w.CommandSearch->rect().center())));
+    EXPECT_EQ(w.LabelSearchDate->caption(), QStringLiteral("Search"));
+    EXPECT_EQ(w.LabelSearchDateFrom->caption(), QStringLiteral("From         3/1/2026"));
+
+    struct Case {
+        const char* box;
+        const char* text;
+        const char* position;
+        const char* current;
+    };
+    const Case cases[] = {
+        {"TextCitySearch", "springfield", "1 of 2", "VI-1"},     // letter case ignored; VI-4 outside the period
+        {"ComboVendorNameSearch", "O'Brien", "1 of 1", "VI-3"},  // cleaned when left, as stored
+        {"TextInvoiceSearch", "VI-1", "1 of 2", "VI-1"},         // containment: VI-1 and VI-10
+        {"TextVendorInvoiceSearch", "inv-77", "1 of 1", "VI-2"}, // the vendor's own number
+        {"TextSalesRepSearch", "Pat", "1 of 1", "VI-2"},
+        {"TextCitySearch", " ", "0 of 0", ""},                   // nothing filled finds nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " = " + c.text);
+        w.TabStrip1->selectTab(2);
+        QWidget* box = w.searchBox(QString::fromLatin1(c.box));
+        ASSERT_NE(box, nullptr);
+        sales::TransactionForm::setBoxText(box, QString::fromLatin1(c.text));
+        box->setFocus();
+        QApplication::processEvents();
+        qm::test::clickThroughWindow(w.CommandSearch);
+        EXPECT_EQ(w.LabelRecordCount->caption(), QString::fromLatin1(c.position));
+        EXPECT_EQ(w.TextInvoice->text(), QString::fromLatin1(c.current));
+        EXPECT_EQ(w.ComboList->text(), QStringLiteral("Search Results"));
+        EXPECT_EQ(w.frontPage(), w.FrameList);
+        EXPECT_EQ(sales::TransactionForm::boxText(box), QStringLiteral(" "));
+    }
+    EXPECT_TRUE(dialogs.allAnswered());
+}
+
+TEST_F(VendorInvoiceWindowTest, SaveConflictShowsDatabaseLockedAndKeepsTheTypedValues)
+{
+    ScriptedDialogs dialogs;
+    frmVendorInvoices& w = openWindow();
+    w.CreateNewRecord();
+    w.TextAddress->setText(QStringLiteral("9 Elm St"));
+    w.TextShipName->setText(QStringLiteral("Dock 4"));
+    db.execute(QStringLiteral("UPDATE VendorInvoices SET Notes = 'other workstation' WHERE strNumber = '0000000001'"));
+
+    dialogs.expect(lockedText(), QStringLiteral("Database Locked"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
+    w.TabStrip1->selectTab(0);
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(w.TextAddress->text(), QStringLiteral("9 Elm St"));
+    EXPECT_TRUE(w.TextAddress->isLocked());
+    EXPECT_TRUE(w.headerRecordset().hasPendingChanges());
+    EXPECT_EQ(stored(headerRow.arg("Address")), QStringLiteral(" "));
+    EXPECT_EQ(stored(headerRow.arg("Notes")), QStringLiteral("other workstation"));
+    // The window's own transaction is over: others can write.
+    db.execute(QStringLiteral("UPDATE VendorInvoices SET Notes = 'again' WHERE strNumber = '0000000001'"));
+}
+
+TEST_F(VendorInvoiceWindowTest, MissingVendorAndVendorItemAreOfferedAndCreated)
+{
+    ScriptedDialogs dialogs;
+    frmVendorInvoices& w = openWindow();
+    dialogs.expect(newQuestion(), QStringLiteral("New Vendor Invoice"), ui::vbOK);
+    w.CommandNew->click();
+    w.ComboVendorName->setText(QStringLiteral("Zenith Parts"));
+    const QString longPostal = QString(24, u'9');
+    w.TextPostalCode->setText(longPostal + QStringLiteral("X"));
+    EXPECT_EQ(w.TextPostalCode->text(), longPostal); // typing stops at 24
+    w.TextShipName->setText(QString(100, u'S'));
+    EXPECT_EQ(w.TextShipName->text().size(), 72);    // limited to its column
+
+    const QString vendorQ = QStringLiteral("Vendor File does not exist.\r\nDo you want to Create a New Vendor File?");
+    dialogs.expect(vendorQ, QStringLiteral("Vendor File"), ui::vbYes, ui::vbYesNo + ui::vbExclamation);
+    w.TabStrip1->selectTab(0);
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(stored(QStringLiteral("SELECT strNumber FROM Vendors WHERE CompanyName = 'Zenith Parts'")),
+              QStringLiteral("0000000002"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT PostalCode FROM Vendors WHERE CompanyName = 'Zenith Parts'")), longPostal);
+    EXPECT_EQ(stored(headerRow.arg("ShipName")), QString(72, u'S'));
+
+    // An item typed into the row that no vendor item has: offered once.
+    w.TabStrip1->selectTab(1);
+    const QString itemQ =
+        QStringLiteral("Vendor Item File does not exist.\r\nDo you want to Create a New Vendor Item File?");
+    dialogs.expect(itemQ, QStringLiteral("Vendor Item File"), ui::vbYes, ui::vbYesNo + ui::vbExclamation);
+    typeCell(w.DataGrid2, 0, QStringLiteral("ItemName"), QStringLiteral("Gasket"));
+    moveTo(w.DataGrid2, 0, QStringLiteral("Description"));
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(stored(QStringLiteral("SELECT Category FROM VendorItems WHERE ItemName = 'Gasket'")), QStringLiteral(" "));
+    // Any letter case of a stored vendor item counts as existing.
+    typeCell(w.DataGrid2, 1, QStringLiteral("ItemName"), QStringLiteral("WIDGET"));
+    moveTo(w.DataGrid2, 1, QStringLiteral("Description"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM VendorItems")), 2);
+}
+
+} // namespace qm::purchasing::test

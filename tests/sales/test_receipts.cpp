@@ -1,0 +1,465 @@
+// The receipt window driven as a user drives it, over a temporary company.
+#include "invoices_fixture.h"
+
+#include "app/mdimain.h"
+#include "sales/receipts.h"
+
+namespace qm::sales::test {
+
+namespace {
+
+using qm::test::ScriptedDialogs;
+
+QString lockedText()
+{
+    return QStringLiteral("Form edit commands are locked\r\nby another user workstation.");
+}
+
+} // namespace
+
+class ReceiptWindowTest : public InvoiceWindowTest {
+protected:
+    void SetUp() override
+    {
+        InvoiceWindowTest::SetUp();
+        app::DefaultArray << QStringLiteral("PaymentMethod|Visa");
+        app::DefaultArrayCount = qint32(app::DefaultArray.size()) - 1;
+    }
+
+    frmReceipts& openReceipts()
+    {
+        frmReceipts& w = ui::instance<frmReceipts>();
+        w.showForm();
+        qm::test::showActive(*w.window());
+        return w;
+    }
+
+    // An invoice to be paid, as the invoice window stores one.
+    void addOpenInvoice(const QString& number, const QString& customer, const QString& total)
+    {
+        db.execute(QStringLiteral("INSERT INTO Invoices (strNumber, Invoice, DateSort, DateCreated, CustomerName, "
+                                  "TotalAmnt, TotalPaid, TotalDue) VALUES (?, ?, '20260301', '03/01/26', ?, ?, "
+                                  "'0.00', ?)"),
+                   {number.rightJustified(10, u'0'), QStringLiteral("I-") + number, customer, total, total});
+    }
+
+    // A receipt as another workstation stored it.
+    void addReceipt(const QString& number, const QString& date, const QString& customer, const QString& city,
+                    const QString& invoice, const QString& total, const QString& undeposited = QStringLiteral("yes"))
+    {
+        const QDate d = *us::parseDate(date);
+        db.execute(QStringLiteral("INSERT INTO Receipts (strNumber, Receipt, DateSort, DateCreated, CustomerName, "
+                                  "City, ReceiptType, Invoice, SubTotal, TotalAmnt, Undeposited) "
+                                  "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                   {number.rightJustified(10, u'0'), QStringLiteral("R-") + number, us::dateSort(d),
+                    us::displayDate(d), customer, city,
+                    invoice == QStringLiteral(" ") ? QStringLiteral("Cash Sales Receipt")
+                                                   : QStringLiteral("Payment Receipt"),
+                    invoice, total, total, undeposited});
+    }
+
+    QString paidDue(const QString& invoice)
+    {
+        const data::QueryResult r =
+            db.query(QStringLiteral("SELECT TotalPaid, TotalDue FROM Invoices WHERE Invoice = ?"), {invoice});
+        return r.isEmpty() ? QStringLiteral("<none>") : r.text(0, QStringLiteral("TotalPaid")) + u'/' + r.text(0, QStringLiteral("TotalDue"));
+    }
+
+    // Leaves a field as a user does, so that its check runs.
+    static void leave(QWidget* field, QWidget* next)
+    {
+        field->setFocus();
+        QApplication::processEvents();
+        next->setFocus();
+        QApplication::processEvents();
+    }
+};
+
+TEST_F(ReceiptWindowTest, PaymentReceiptFromNewToSaveUpdatesTheInvoicePaidAndDue)
+{
+    addOpenInvoice("1", "Acme Supply", "500.00");
+    addOpenInvoice("2", "Acme Supply", "80.00");
+    db.execute(QStringLiteral("UPDATE Invoices SET TotalPaid = '80.00', TotalDue = '0.00' WHERE Invoice = 'I-2'"));
+    ScriptedDialogs dialogs;
+    frmReceipts& w = openReceipts();
+    dialogs.expect(QStringLiteral("New Customer Receipt will be Created.\r\nDo you want to Create a New Customer Receipt?"),
+                   QStringLiteral("New Customer Receipt"), ui::vbOK, ui::vbOKCancel + ui::vbExclamation);
+    w.CommandNew->click();
+    ASSERT_EQ(w.frontPage(), w.FrameFile);
+    EXPECT_EQ(w.TextReceipt->text(), QStringLiteral("R-1"));
+    EXPECT_FALSE(w.TextInvoice->isVisible()); // a new receipt is a cash sale
+
+    pick(w.ComboCustomerName, QStringLiteral("Acme Supply"));
+    pick(w.ComboReceiptType, QStringLiteral("Payment Receipt"));
+    EXPECT_TRUE(w.TextInvoice->isVisible());
+    EXPECT_TRUE(w.CommandInvoices->isVisible());
+    EXPECT_FALSE(w.ListInvoices->isVisible());
+
+    // The picker offers the invoices still due; the heading cannot be taken.
+    w.CommandInvoices->click();
+    ASSERT_TRUE(w.ListInvoices->isVisible());
+    ASSERT_EQ(w.ListInvoices->listCount(), 2);
+    EXPECT_EQ(w.ListInvoices->list(0),
+              QStringLiteral("Date     Invoice                   Amount          Amt Due"));
+    EXPECT_EQ(w.ListInvoices->list(1),
+              QStringLiteral("03/01/26 I-1                       500.00           500.00"));
+    dialogs.expect(QStringLiteral("Please Select an Unpaid Invoice"), QStringLiteral("Unpaid Invoices"), ui::vbOK,
+                   ui::vbOKOnly + ui::vbExclamation);
+    w.ListInvoices->setListIndex(0);
+    EXPECT_TRUE(w.ListInvoices->isVisible());
+    w.ListInvoices->setListIndex(1);
+    EXPECT_EQ(w.TextInvoice->text(), QStringLiteral("I-1"));
+    EXPECT_FALSE(w.ListInvoices->isVisible());
+
+    typeCell(w.DataGrid2, 0, QStringLiteral("Quantity"), QStringLiteral("1"));
+    typeCell(w.DataGrid2, 0, QStringLiteral("UnitPrice"), QStringLiteral("200"));
+    EXPECT_EQ(w.TextTotalAmnt->text(), QStringLiteral("200.00"));
+    pick(w.ComboPaymentMethod, QStringLiteral("Visa"));
+    w.TextAuthorNumber->setText(QStringLiteral("4111"));
+
+    w.TabStrip1->selectTab(0);
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(paidDue(QStringLiteral("I-1")), QStringLiteral("200.00/300.00"));
+    EXPECT_EQ(paidDue(QStringLiteral("I-2")), QStringLiteral("80.00/0.00"));
+    const QString row = QStringLiteral("SELECT %1 FROM Receipts WHERE strNumber = '0000000001'");
+    EXPECT_EQ(stored(row.arg("ReceiptType")), QStringLiteral("Payment Receipt"));
+    EXPECT_EQ(stored(row.arg("Invoice")), QStringLiteral("I-1"));
+    EXPECT_EQ(stored(row.arg("TotalAmnt")), QStringLiteral("200.00"));
+    EXPECT_EQ(stored(row.arg("PaymentMethod")), QStringLiteral("Visa"));
+    EXPECT_EQ(stored(row.arg("AuthorNumber")), QStringLiteral("4111"));
+    EXPECT_EQ(stored(row.arg("Undeposited")), QStringLiteral("yes"));
+}
+
+TEST_F(ReceiptWindowTest, ChangingTheLinkedInvoiceRecomputesTheOldAndTheNewInvoice)
+{
+    addOpenInvoice("1", "Acme Supply", "500.00");
+    addOpenInvoice("2", "Acme Supply", "300.00");
+    addReceipt("1", "03/10/26", "Acme Supply", "Springfield", "I-1", "200.00");
+    // Another receipt and a credit memo that pay the first invoice as well.
+    addReceipt("2", "03/11/26", "Acme Supply", "Springfield", "I-1", "100.00");
+    db.execute(QStringLiteral("INSERT INTO CreditMemos (strNumber, CreditMemo, Invoice, TotalAmnt) "
+                              "VALUES ('0000000001', 'C-1', 'I-1', '50.00')"));
+    ScriptedDialogs dialogs;
+    frmReceipts& w = openReceipts();
+    w.CommandFirst->click();
+    w.TabStrip1->selectTab(1);
+    ASSERT_EQ(w.TextReceipt->text(), QStringLiteral("R-1"));
+    ASSERT_TRUE(w.TextInvoice->isVisible());
+
+    struct Step {
+        const char* invoice; // typed; nullptr: choose "Cash Sales Receipt"
+        const char* first;
+        const char* second;
+    };
+    const Step steps[] = {
+        {"I-2", "150.00/350.00", "200.00/100.00"},
+        {"I-1", "350.00/150.00", "0.00/300.00"},
+        {nullptr, "150.00/350.00", "0.00/300.00"},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.invoice ? s.invoice : "cash sale");
+        w.TabStrip1->selectTab(1);
+        if (s.invoice) {
+            if (w.ComboReceiptType->text() != QStringLiteral("Payment Receipt"))
+                pick(w.ComboReceiptType, QStringLiteral("Payment Receipt"));
+            w.TextInvoice->setText(QString::fromLatin1(s.invoice));
+            EXPECT_TRUE(w.TotalsChanged);
+        } else {
+            pick(w.ComboReceiptType, QStringLiteral("Cash Sales Receipt"));
+            EXPECT_EQ(w.TextInvoice->text(), QStringLiteral(" "));
+            EXPECT_FALSE(w.TextInvoice->isVisible());
+        }
+        w.TabStrip1->selectTab(0);
+        EXPECT_EQ(paidDue(QStringLiteral("I-1")), QString::fromLatin1(s.first));
+        EXPECT_EQ(paidDue(QStringLiteral("I-2")), QString::fromLatin1(s.second));
+    }
+    EXPECT_EQ(stored(QStringLiteral("SELECT ReceiptType FROM Receipts WHERE Receipt = 'R-1'")),
+              QStringLiteral("Cash Sales Receipt"));
+}
+
+TEST_F(ReceiptWindowTest, DeleteRecomputesTheInvoiceItPaidOrChangesNothing)
+{
+    addOpenInvoice("1", "Acme Supply", "500.00");
+    addReceipt("1", "03/10/26", "Acme Supply", "Springfield", "I-1", "200.00");
+    addReceipt("2", "03/11/26", "Acme Supply", "Springfield", "I-1", "100.00");
+    db.execute(QStringLiteral("INSERT INTO ReceiptItems (ReceiptNumber, strNumber, ItemName) "
+                              "VALUES ('0000000002', '0001', 'Widget')"));
+    db.execute(QStringLiteral("UPDATE Invoices SET TotalPaid = '300.00', TotalDue = '200.00'"));
+    ScriptedDialogs dialogs;
+    frmReceipts& w = openReceipts();
+    ASSERT_EQ(w.TextReceipt->text(), QStringLiteral("R-2"));
+    const QString question = QStringLiteral("WARNING: Customer Receipt will be Deleted.\r\nDo you want to Delete Customer Receipt?");
+    const QString title = QStringLiteral("Delete Customer Receipt");
+
+    dialogs.expect(question, title, ui::vbCancel, ui::vbOKCancel + ui::vbExclamation);
+    w.CommandDelete->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Receipts")), 2);
+    EXPECT_EQ(paidDue(QStringLiteral("I-1")), QStringLiteral("300.00/200.00"));
+
+    dialogs.expect(question, title, ui::vbOK);
+    w.CommandDelete->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Receipts WHERE Receipt = 'R-2'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ReceiptItems")), 0);
+    EXPECT_EQ(paidDue(QStringLiteral("I-1")), QStringLiteral("200.00/300.00"));
+
+    // Changed meanwhile by another workstation: the receipt, its invoice's
+    // amounts and everything else stay.
+    w.CommandFirst->click();
+    db.execute(QStringLiteral("UPDATE Receipts SET Notes = 'elsewhere' WHERE Receipt = 'R-1'"));
+    dialogs.expect(question, title, ui::vbOK);
+    dialogs.expect(lockedText(), QStringLiteral("Database Locked"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
+    w.CommandDelete->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Receipts WHERE Receipt = 'R-1'")), 1);
+    EXPECT_EQ(paidDue(QStringLiteral("I-1")), QStringLiteral("200.00/300.00"));
+    EXPECT_TRUE(dialogs.allAnswered());
+}
+
+TEST_F(ReceiptWindowTest, CashSaleWithItemsAndTotals)
+{
+    ScriptedDialogs dialogs;
+    frmReceipts& w = openReceipts();
+    w.CreateNewRecord();
+    pick(w.ComboCustomerName, QStringLiteral("Acme Supply"));
+    EXPECT_EQ(w.TextCity->text(), QStringLiteral("Springfield"));
+    EXPECT_EQ(w.TextPhoneNumber->text(), QStringLiteral("(217) 555-1212"));
+    w.TextTaxPercent->setText(QStringLiteral("6.2"));
+
+    // The picker fills the row from the cache; the price is then typed over.
+    ui::DataGrid* grid = w.DataGrid2;
+    grid->setCurrentIndex(grid->gridModel()->index(0, column(grid, QStringLiteral("Description"))));
+    grid->setCurrentIndex(grid->gridModel()->index(0, column(grid, QStringLiteral("ItemName"))));
+    QApplication::processEvents();
+    ASSERT_TRUE(w.ComboItem->isVisible());
+    pick(w.ComboItem, QStringLiteral("Widget"));
+    EXPECT_EQ(cell(grid, 0, QStringLiteral("ItemNumber")), QStringLiteral("W-1"));
+    EXPECT_EQ(cell(grid, 0, QStringLiteral("Description")), QStringLiteral("Blue widget"));
+    EXPECT_EQ(cell(grid, 0, QStringLiteral("UnitPrice")), QStringLiteral("19.99"));
+    typeCell(grid, 0, QStringLiteral("Quantity"), QStringLiteral("2"));
+    typeCell(grid, 0, QStringLiteral("UnitPrice"), QStringLiteral("25"));
+    typeCell(grid, 1, QStringLiteral("ItemName"), QStringLiteral("Widget"));
+    typeCell(grid, 1, QStringLiteral("Quantity"), QStringLiteral("3.5"));
+    typeCell(grid, 1, QStringLiteral("UnitPrice"), QStringLiteral("12.5"));
+    EXPECT_EQ(cell(grid, 1, QStringLiteral("Quantity")), QStringLiteral("4"));
+    EXPECT_EQ(cell(grid, 1, QStringLiteral("Amount")), QStringLiteral("50.00"));
+    EXPECT_EQ(w.TextSubTotal->text(), QStringLiteral("100.00"));
+    EXPECT_EQ(w.CurrentSubTotal, Money::fromUnits(100));
+    w.TextDiscount->setText(QStringLiteral("10"));
+    leave(w.TextDiscount, w.TextShipping);
+    EXPECT_EQ(w.TextDiscount->text(), QStringLiteral("10.00"));
+    w.TextShipping->setText(QStringLiteral("5"));
+    EXPECT_EQ(w.TextSalesTax->text(), QStringLiteral("6.20"));
+    EXPECT_EQ(w.TextTotalAmnt->text(), QStringLiteral("101.20"));
+
+    w.TabStrip1->selectTab(0);
+    EXPECT_TRUE(dialogs.allAnswered());
+    const QString row = QStringLiteral("SELECT %1 FROM Receipts WHERE strNumber = '0000000001'");
+    for (auto [column, value] : {std::pair{"ReceiptType", "Cash Sales Receipt"}, std::pair{"Invoice", " "},
+                                 std::pair{"SubTotal", "100.00"}, std::pair{"Discount", "10.00"},
+                                 std::pair{"Shipping", "5.00"}, std::pair{"SalesTax", "6.20"},
+                                 std::pair{"TotalAmnt", "101.20"}, std::pair{"Country", "USA"},
+                                 std::pair{"StateProvince", "IL"}}) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(stored(row.arg(QString::fromLatin1(column))), QString::fromLatin1(value));
+    }
+    const QString item = QStringLiteral("SELECT %1 FROM ReceiptItems WHERE ReceiptNumber = '0000000001' AND strNumber = ?");
+    EXPECT_EQ(stored(item.arg("ItemNumber"), {"0001"}), QStringLiteral("W-1"));
+    EXPECT_EQ(stored(item.arg("UnitPrice"), {"0001"}), QStringLiteral("25.00"));
+    EXPECT_EQ(stored(item.arg("Amount"), {"0001"}), QStringLiteral("50.00"));
+    EXPECT_EQ(stored(item.arg("Quantity"), {"0002"}), QStringLiteral("4"));
+    EXPECT_EQ(stored(item.arg("DateItem"), {"0003"}), QStringLiteral("03/15/26"));
+
+    // The File/Edit entry finds the subtotal in step with the stored items.
+    w.TabStrip1->selectTab(1);
+    EXPECT_EQ(w.TextSubTotal->text(), QStringLiteral("100.00"));
+    EXPECT_FALSE(w.HeaderChanged);
+}
+
+TEST_F(ReceiptWindowTest, NewReceiptsAreUndepositedAndDepositedOnesAreReadOnly)
+{
+    ScriptedDialogs dialogs;
+    frmReceipts& w = openReceipts();
+    w.CreateNewRecord();
+    w.CreateNewRecord();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Receipts WHERE Undeposited = 'yes' AND ReceiptType = "
+                                   "'Cash Sales Receipt'")),
+              2);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ReceiptItems WHERE ReceiptNumber = '0000000002'")), 4);
+
+    struct Case {
+        const char* undeposited;
+        bool locked;
+    };
+    const Case cases[] = {{" ", true}, {"yes", false}, {"YES", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.undeposited);
+        w.TabStrip1->selectTab(0);
+        db.execute(QStringLiteral("UPDATE Receipts SET Undeposited = ?, TotalAmnt = '10.00' WHERE strNumber = '0000000002'"),
+                   {QString::fromLatin1(c.undeposited)});
+        pick(w.ComboList, QStringLiteral("List All - by Receipt"));
+        w.TabStrip1->selectTab(1);
+        ASSERT_EQ(w.TextReceipt->text(), QStringLiteral("R-2"));
+        for (QWidget* box : std::initializer_list<QWidget*>{w.TextDateCreated, w.ComboCustomerName, w.TextInvoice,
+                                                            w.ComboPaymentMethod, w.TextNotes, w.TextSalesTax})
+            EXPECT_EQ(TransactionForm::boxLocked(box), c.locked) << box->objectName().toStdString();
+        EXPECT_EQ(w.DataGrid2->gridModel()->allowUpdate(), !c.locked);
+        EXPECT_EQ(w.CommandInvoices->isEnabled(), !c.locked);
+        EXPECT_FALSE(TransactionForm::boxLocked(w.TextTaxPercent));
+        if (c.locked) {
+            EXPECT_EQ(w.TextDateCreated->palette().color(QPalette::Base),
+                      ui::sysColor(ui::SysColor::ThreeDHighlight));
+            // A tax percent typed on a deposited receipt leaves its amounts alone.
+            w.TextTaxPercent->setText(QStringLiteral("50"));
+            EXPECT_EQ(w.TextTotalAmnt->text(), QStringLiteral("10.00"));
+            w.TabStrip1->selectTab(0);
+            EXPECT_EQ(stored(QStringLiteral("SELECT TotalAmnt FROM Receipts WHERE strNumber = '0000000002'")),
+                      QStringLiteral("10.00"));
+            w.TextTaxPercent->setText(QStringLiteral(" "));
+        }
+    }
+}
+
+TEST_F(ReceiptWindowTest, PrintoutOfOneReceiptIsExact)
+{
+    QStringList& cache = app::DefaultArray;
+    const char* company[] = {"Main Street Bakery", "& Cafe", "12 Oak St", " ", "Helena", "MT", "59601",
+                             "USA", "(406) 555-0100", "406 555-0177", "(406) 555-0199", "", " www.bakery.com "};
+    for (int i = 0; i < 13; ++i) // element 10, the office phone, is not printed
+        cache[i + 1] = QString::fromLatin1(company[i]);
+    const QString previousCaption = app::MDIMain::instance().caption();
+    app::MDIMain::instance().setCaption(QStringLiteral(" Main Street Bakery  -  Ann Lee Baker"));
+    ScriptedDialogs dialogs;
+    frmReceipts& w = openReceipts();
+    w.CreateNewRecord();
+    pick(w.ComboCustomerName, QStringLiteral("Acme Supply"));
+    w.TextAddress->setText(QStringLiteral("Dock {7} \\ rear"));
+    typeCell(w.DataGrid2, 0, QStringLiteral("ItemName"), QStringLiteral("Widget"));
+    typeCell(w.DataGrid2, 0, QStringLiteral("ItemNumber"), QStringLiteral("W-1"));
+    typeCell(w.DataGrid2, 0, QStringLiteral("Description"), QStringLiteral("Blue widget"));
+    typeCell(w.DataGrid2, 0, QStringLiteral("Quantity"), QStringLiteral("3"));
+    typeCell(w.DataGrid2, 0, QStringLiteral("UnitPrice"), QStringLiteral("19.99"));
+
+    QStringList captions, documents;
+    TransactionForm::openDocument = [&](const QString& c, const QString& r) {
+        captions << c;
+        documents << r;
+    };
+    w.CommandPrint->click();
+    w.CommandPrint->click();
+    app::MDIMain::instance().setCaption(previousCaption);
+    ASSERT_EQ(documents.size(), 2);
+    EXPECT_EQ(captions, QStringList({QStringLiteral("Receipt # R-1"), QStringLiteral("Receipt # R-1")}));
+
+    const QString blank69(69, u' ');
+    auto total = [](const QString& entry) { return QStringLiteral("\\par ") + QString(69 - entry.size(), u' ') + entry; };
+    const QString expected =
+        QStringLiteral("{\\rtf1\\ansi\\deff0\\deftab720{\\fonttbl{\\f0\\fswiss MS Sans Serif;}"
+                       "{\\f1\\froman\\fcharset2 Symbol;}{\\f2\\fswiss MS Sans Serif;}{\\f3\\fswiss Fixedsys;}"
+                       "{\\f4\\fswiss Courier New;}}{\\colortbl\\red0\\green0\\blue0;}")
+        + QStringLiteral("\\deflang1033\\pard\\plain\\f2\\fs20\\cf0\\b MAIN STREET BAKERY   & Cafe"
+                         "\\tab \\tab \\tab \\tab \\tab RECEIPT\\plain\\f2\\fs20\\cf0")
+        + QStringLiteral("\\par 12 Oak St   ")
+        + QStringLiteral("\\par Helena MT, 59601 USA ")
+        + QStringLiteral("\\par Phone ~ 406 555-0100   Fax ~ 406 555-0199")
+        + QStringLiteral("\\par \\tab \\tab \\tab \\tab \\tab \\tab \\tab Receipt # R-1")
+        + QStringLiteral("\\par www.bakery.com\\tab \\tab \\tab \\tab \\tab Date: 03/15/26")
+        + QStringLiteral("\\par")
+        + QStringLiteral("\\par \\plain\\f2\\fs20\\cf0\\b CUSTOMER: \\plain\\f2\\fs20\\cf0")
+        + QStringLiteral("\\par Acme Supply\\par Dock \\{7\\} \\\\ rear\\par Springfield, IL\\par 62701  USA\\par ")
+        + QStringLiteral("\\par\\plain\\f4\\fs20\\cf0 ") + QString(69, u'_')
+        + QStringLiteral("\\par ITEM      NUMBER    DESCRIPTION             QTY      PRICE     AMOUNT\\par ")
+        + QStringLiteral("\\par Widget    W-1       Blue widget               3      19.99      59.97")
+        + QStringLiteral("\\par ") + blank69 + QStringLiteral("\\par ") + blank69 + QStringLiteral("\\par ") + blank69
+        + QStringLiteral("\\par")
+        + total(QStringLiteral("Sub Total      59.97")) + total(QStringLiteral("Discount            "))
+        + total(QStringLiteral("Shipping            ")) + total(QStringLiteral("Sales Tax           "))
+        + total(QStringLiteral("TOTAL      59.97"))
+        + QStringLiteral("\\par ").repeated(18)
+        + QStringLiteral("\\par \\plain\\f2\\fs20\\cf0 ") + QString(79, u'_')
+        + QStringLiteral("\\par \\plain\\f3\\fs20\\cf0")
+        + QStringLiteral("\\par \\pard\\qc\\plain\\f2\\fs20\\cf0 Please make checks payable to Main Street Bakery\r\n")
+        + QStringLiteral("\\par Premium is due upon delivery\\par THANK YOU FOR YOUR BUSINESS")
+        + QStringLiteral("\\par \\pard\\plain\\f2\\fs20\\par }");
+    EXPECT_EQ(documents.at(0), expected);
+    EXPECT_EQ(documents.at(1), expected);
+}
+
+TEST_F(ReceiptWindowTest, SearchFindsWithinThePeriodInNumberOrder)
+{
+    addReceipt("1", "03/01/26", "Baker Co", "Springfield", " ", "10.00");
+    addReceipt("10", "03/05/26", "Carter Inc", "Shelbyville", " ", "20.00");
+    addReceipt("112", "03/06/26", "O`Brien Farms", "SPRINGFIELD", " ", "30.00");
+    addReceipt("2", "02/06/26", "Dunn", "Springfield", " ", "40.00");
+    ScriptedDialogs dialogs;
+    frmReceipts& w = openReceipts();
+
+    struct Case {
+        const char* box;
+        const char* text;
+        const char* position;
+        const char* current;
+    };
+    const Case cases[] = {
+        {"TextReceiptSearch", "R-1", "1 of 3", "R-1"},
+        {"TextCitySearch", "springfield", "1 of 2", "R-1"},      // R-2 lies before the period
+        {"ComboCustomerNameSearch", "O'Brien", "1 of 1", "R-112"}, // cleaned when left, as stored
+        {"TextDateCreatedSearch", "/06", "1 of 1", "R-112"},
+        {"TextCitySearch", "   ", "0 of 0", ""},                  // nothing filled finds nothing
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + " = " + c.text);
+        w.TabStrip1->selectTab(2);
+        QWidget* box = w.searchBox(QString::fromLatin1(c.box));
+        ASSERT_NE(box, nullptr);
+        TransactionForm::setBoxText(box, QString::fromLatin1(c.text));
+        box->setFocus();
+        QApplication::processEvents();
+        qm::test::clickThroughWindow(w.CommandSearch);
+        EXPECT_EQ(w.LabelRecordCount->caption(), QString::fromLatin1(c.position));
+        EXPECT_EQ(w.TextReceipt->text(), QString::fromLatin1(c.current));
+        EXPECT_EQ(w.ComboList->text(), QStringLiteral("Search Results"));
+        EXPECT_EQ(w.frontPage(), w.FrameList);
+        EXPECT_EQ(TransactionForm::boxText(box), QStringLiteral(" "));
+    }
+    EXPECT_EQ(w.searchBox(QStringLiteral("TextShipNameSearch")), nullptr);
+    // A period choice keeps the search result.
+    w.TabStrip1->selectTab(2);
+    TransactionForm::setBoxText(w.searchBox(QStringLiteral("TextReceiptSearch")), QStringLiteral("R-1"));
+    w.CommandSearch->click();
+    pick(w.ComboTime, QStringLiteral("Last Month"));
+    EXPECT_EQ(w.LabelRecordCount->caption(), QStringLiteral("1 of 3"));
+}
+
+TEST_F(ReceiptWindowTest, SaveConflictShowsDatabaseLockedWritesNothingAndKeepsTheValues)
+{
+    addOpenInvoice("1", "Acme Supply", "500.00");
+    ScriptedDialogs dialogs;
+    frmReceipts& w = openReceipts();
+    w.CreateNewRecord();
+    pick(w.ComboReceiptType, QStringLiteral("Payment Receipt"));
+    w.TextInvoice->setText(QStringLiteral("I-1"));
+    w.TextCity->setText(QStringLiteral("Helena"));
+    typeCell(w.DataGrid2, 0, QStringLiteral("Description"), QStringLiteral("Deposit on order"));
+    typeCell(w.DataGrid2, 0, QStringLiteral("Quantity"), QStringLiteral("1"));
+    typeCell(w.DataGrid2, 0, QStringLiteral("UnitPrice"), QStringLiteral("75"));
+    db.execute(QStringLiteral("UPDATE Receipts SET Notes = 'other workstation' WHERE strNumber = '0000000001'"));
+
+    dialogs.expect(lockedText(), QStringLiteral("Database Locked"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
+    w.TabStrip1->selectTab(0);
+    EXPECT_TRUE(dialogs.allAnswered());
+    // Nothing of the save is stored: not the items, not the header, not the invoice.
+    EXPECT_EQ(stored(QStringLiteral("SELECT City FROM Receipts")), QStringLiteral(" "));
+    EXPECT_EQ(stored(QStringLiteral("SELECT Notes FROM Receipts")), QStringLiteral("other workstation"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT Description FROM ReceiptItems WHERE strNumber = '0001'")),
+              QStringLiteral(" "));
+    EXPECT_EQ(paidDue(QStringLiteral("I-1")), QStringLiteral("0.00/500.00"));
+    // Everything typed is still there, pending.
+    EXPECT_EQ(w.TextCity->text(), QStringLiteral("Helena"));
+    EXPECT_EQ(w.TextInvoice->text(), QStringLiteral("I-1"));
+    EXPECT_EQ(w.TextTotalAmnt->text(), QStringLiteral("75.00"));
+    EXPECT_TRUE(w.TextCity->isLocked());
+    EXPECT_TRUE(w.headerRecordset().hasPendingChanges());
+    EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("Description")), QStringLiteral("Deposit on order"));
+    EXPECT_TRUE(w.itemRecordset().hasPendingChanges());
+}
+
+} // namespace qm::sales::test

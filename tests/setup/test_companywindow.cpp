@@ -1,0 +1,150 @@
+#include "setup_fixture.h"
+
+#include "app/defaultcache.h"
+#include "app/openers.h"
+#include "setup/frmcompany.h"
+
+using namespace qm;
+using namespace qm::setup;
+using namespace qm::setup::test;
+
+namespace {
+
+const QString kCompanyRow = QStringLiteral("SELECT %1 FROM Company WHERE Not(DateCreated = ?)");
+
+QString companyColumn(const SetupTest& t, const QString& column)
+{
+    return t.cell(kCompanyRow.arg(column), {QString()});
+}
+
+void clickTab(ui::TabStrip* tabs, int index)
+{
+    tabs->selectTab(index);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+using CompanyWindow = SetupTest;
+
+TEST_F(CompanyWindow, TypedFieldsAreCleanedAndSavedAtTheTabClick)
+{
+    frmCompany& w = shown(ui::instance<frmCompany>());
+    EXPECT_EQ(w.caption(), QStringLiteral("Company Information"));
+    EXPECT_EQ(w.TabStrip1->selectedIndex(), 0);
+    EXPECT_EQ(w.textBox(QStringLiteral("TextCountry"))->text(), QStringLiteral("USA"));
+    EXPECT_FALSE(w.recordChanged());
+
+    struct Case {
+        const char* box;
+        const char* typed;
+        const char* column;
+        const char* stored;
+    } cases[] = {
+        {"TextCompanyName", "  acme tool's | supply ", "CompanyName", "acme tool`s  supply"},
+        {"TextStateProvince", "montana", "StateProvince", "MT"},
+        {"TextPhoneMain", "406 555 1212", "PhoneMain", "(406) 555-1212"},
+        {"TextCity", "", "City", " "},
+    };
+    for (const Case& c : cases)
+        w.textBox(QString::fromLatin1(c.box))->setText(QString::fromLatin1(c.typed));
+    EXPECT_TRUE(w.recordChanged());
+    EXPECT_EQ(w.textBox(QStringLiteral("TextCompanyName"))->maxLength(), 72);
+    EXPECT_EQ(w.textBox(QStringLiteral("TextPostalCode"))->maxLength(), 24);
+
+    clickTab(w.TabStrip1, 1);
+    EXPECT_FALSE(w.recordChanged());
+    for (const Case& c : cases)
+        EXPECT_EQ(companyColumn(*this, QString::fromLatin1(c.column)), QString::fromLatin1(c.stored)) << c.box;
+    // A box holding exactly " " is not written.
+    EXPECT_EQ(companyColumn(*this, QStringLiteral("Address1")), QStringLiteral(" "));
+
+    // Another click without a further edit writes nothing: a value stored
+    // meanwhile by someone else stays.
+    exec(QStringLiteral("UPDATE Company SET Email = ?"), {QStringLiteral("other@example.com")});
+    clickTab(w.TabStrip1, 0);
+    EXPECT_EQ(companyColumn(*this, QStringLiteral("Email")), QStringLiteral("other@example.com"));
+}
+
+TEST_F(CompanyWindow, NewNameReachesTheCacheOnlyAtTheNextRebuild)
+{
+    app::LoadDefaultArray(app::MDIMain::instance().ConnectString);
+    app::MDIMain::instance().setCaption(QStringLiteral("Old Name  -  System Administration"));
+    frmCompany& w = shown(ui::instance<frmCompany>());
+    w.textBox(QStringLiteral("TextCompanyName"))->setText(QStringLiteral("New Name Inc"));
+    w.unload(); // closing saves
+    qm::test::flushDeletes();
+    EXPECT_EQ(companyColumn(*this, QStringLiteral("CompanyName")), QStringLiteral("New Name Inc"));
+    EXPECT_EQ(app::MDIMain::instance().caption(), QStringLiteral("Old Name  -  System Administration"));
+    EXPECT_EQ(app::companyElement(1), QString());
+    app::LoadDefaultArray(app::MDIMain::instance().ConnectString);
+    EXPECT_EQ(app::companyElement(1), QStringLiteral("New Name Inc"));
+}
+
+TEST_F(CompanyWindow, TaxTabCombosAcceptOnlyTheirListEntries)
+{
+    ASSERT_TRUE(app::openWindow(QStringLiteral("TaxInformation"), app::OpenKind::Single));
+    frmCompany& w = ui::instance<frmCompany>();
+    EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
+
+    struct Case {
+        const char* typed;
+        bool refused;
+        const char* after;
+    } cases[] = {
+        {"LLC", true, "LLC"},
+        {"partnership", true, "partnership"},
+        {"Select Company Type", true, "Select Company Type"},
+        {" Partnership ", false, "Partnership"},
+        {" ", false, " "},
+    };
+    for (const Case& c : cases) {
+        if (c.refused)
+            boxes->expect(QStringLiteral("Please select a valid Company Type"), QStringLiteral("Company Type"), ui::vbOK,
+                          kNotice);
+        w.ComboCoType->setText(QString::fromLatin1(c.typed));
+        bool cancel = false;
+        w.ComboCoType_Validate(cancel);
+        EXPECT_EQ(cancel, c.refused) << c.typed;
+        EXPECT_EQ(w.ComboCoType->text(), QString::fromLatin1(c.after)) << c.typed;
+    }
+    boxes->expect(QStringLiteral("Please select a valid Accounting Method"), QStringLiteral("Accounting Method"),
+                  ui::vbOK, kNotice);
+    w.ComboAccntMeth->setText(QStringLiteral("Cash"));
+    bool cancel = false;
+    w.ComboAccntMeth_Validate(cancel);
+    EXPECT_TRUE(cancel);
+
+    // Typing alone marks nothing: the next save writes nothing.
+    w.ComboCoType->setText(QStringLiteral("Corporation"));
+    EXPECT_FALSE(w.recordChanged());
+    clickTab(w.TabStrip1, 0);
+    EXPECT_EQ(companyColumn(*this, QStringLiteral("CoType")), QStringLiteral(" "));
+
+    // A choice from the list marks the row; a long text is cut to the column.
+    clickTab(w.TabStrip1, 1);
+    w.ComboAccntMeth->setListIndex(1);
+    EXPECT_TRUE(w.recordChanged());
+    w.ComboCoType->setText(QStringLiteral("Sole Proprietorship and more"));
+    clickTab(w.TabStrip1, 0);
+    EXPECT_EQ(companyColumn(*this, QStringLiteral("AccntMeth")), QStringLiteral("Accrual Method"));
+    EXPECT_EQ(companyColumn(*this, QStringLiteral("CoType")), QStringLiteral("Sole Proprietorship"));
+}
+
+TEST_F(CompanyWindow, RefusedSaveSaysSoAndKeepsTheTypedValues)
+{
+    frmCompany& w = shown(ui::instance<frmCompany>());
+    // Another workstation changes the row after this window read it.
+    exec(QStringLiteral("UPDATE Company SET City = ?"), {QStringLiteral("Helena")});
+    w.textBox(QStringLiteral("TextCity"))->setText(QStringLiteral("Billings"));
+
+    boxes->expect(kLockedText, QStringLiteral("Database Locked"), ui::vbOK, kInfo);
+    clickTab(w.TabStrip1, 1);
+    EXPECT_EQ(w.textBox(QStringLiteral("TextCity"))->text(), QStringLiteral("Billings"));
+    EXPECT_TRUE(w.recordChanged()); // tried again at the next click or the close
+    EXPECT_EQ(companyColumn(*this, QStringLiteral("City")), QStringLiteral("Helena"));
+
+    boxes->expect(kLockedText, QStringLiteral("Database Locked"), ui::vbOK, kInfo);
+    EXPECT_TRUE(w.unload()); // closing is never refused
+    EXPECT_EQ(companyColumn(*this, QStringLiteral("City")), QStringLiteral("Helena"));
+}

@@ -1,0 +1,242 @@
+#include "setup_fixture.h"
+
+#include <QLineEdit>
+
+#include "print/frmrtf.h"
+#include "setup/dailymessages.h"
+#include "setup/frmdailymessages.h"
+
+using namespace qm;
+using namespace qm::setup;
+using namespace qm::setup::test;
+
+namespace {
+
+void typeIntoCell(ui::DataGrid* grid, int row, int column, const QString& text, bool commit = true)
+{
+    const QModelIndex idx = grid->model()->index(row, column);
+    grid->setFocus();
+    grid->setCurrentIndex(idx);
+    grid->edit(idx);
+    QApplication::processEvents();
+    QLineEdit* editor = grid->editor();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    if (commit)
+        QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
+
+} // namespace
+
+TEST(DailyMessagePresets, PeriodsFollowTheCalendar)
+{
+    struct Case {
+        const char* preset;
+        QDate today;
+        QDate from;
+        QDate to;
+    } cases[] = {
+        {"Today", {2026, 6, 17}, {2026, 6, 17}, {2026, 6, 17}},
+        {"Tomorrow", {2026, 6, 30}, {2026, 7, 1}, {2026, 7, 1}},
+        {"Yesterday", {2026, 1, 1}, {2025, 12, 31}, {2025, 12, 31}},
+        {"This Week", {2026, 6, 14}, {2026, 6, 14}, {2026, 6, 14}},   // a Sunday lists only today
+        {"This Week", {2026, 6, 17}, {2026, 6, 14}, {2026, 6, 17}},
+        {"Last Week", {2026, 6, 14}, {2026, 6, 7}, {2026, 6, 13}},    // Sunday: from the Sunday before to yesterday
+        {"Next Week", {2026, 6, 20}, {2026, 6, 21}, {2026, 6, 27}},   // Saturday: tomorrow to a week later
+        {"This Month", {2026, 6, 17}, {2026, 6, 1}, {2026, 6, 17}},
+        {"Next Month", {2026, 1, 31}, {2026, 2, 1}, {2026, 2, 28}},
+        {"Last Month", {2026, 3, 31}, {2026, 2, 1}, {2026, 2, 28}},
+        {"Next Month", {2026, 12, 15}, {2027, 1, 1}, {2027, 1, 31}},
+        {"List All", {2026, 6, 17}, {1990, 1, 1}, {2099, 12, 31}},
+    };
+    for (const Case& c : cases) {
+        const auto p = dailyPresetPeriod(QString::fromLatin1(c.preset), c.today);
+        ASSERT_TRUE(p.has_value()) << c.preset;
+        EXPECT_EQ(p->from, c.from) << c.preset << " " << c.today.toString().toStdString();
+        EXPECT_EQ(p->to, c.to) << c.preset << " " << c.today.toString().toStdString();
+    }
+    EXPECT_FALSE(dailyPresetPeriod(QStringLiteral("New"), QDate(2026, 6, 17)).has_value());
+    EXPECT_FALSE(dailyPresetPeriod(QStringLiteral(""), QDate(2026, 6, 17)).has_value());
+}
+
+TEST(DailyMessageRules, PurgeAgeNumbersAndListing)
+{
+    const QDate today(2026, 6, 17);
+    struct Age {
+        QString date;
+        bool expired;
+    } ages[] = {
+        {us::displayDate(today.addDays(-60)), false},
+        {us::displayDate(today.addDays(-61)), true},
+        {us::displayDate(today.addDays(5)), false},
+        {QStringLiteral("soon"), false},
+        {QStringLiteral(" "), false},
+        {QString(), false},
+    };
+    for (const Age& a : ages)
+        EXPECT_EQ(dailyNoteExpired(a.date, today), a.expired) << a.date.toStdString();
+
+    QStringList full;
+    for (int i = 1; i <= 30000; ++i)
+        full << paddedNumber(i, 5);
+    EXPECT_EQ(nextDailyNumber(full).number, QStringLiteral("30001")); // the table may reach 30,001
+    full << QStringLiteral("30001");
+    EXPECT_TRUE(nextDailyNumber(full).refused);
+    EXPECT_EQ(nextDailyNumber({QStringLiteral("00006")}).number, QStringLiteral("00007"));
+    EXPECT_EQ(nextDailyNumber({}).number, QStringLiteral("00001"));
+    EXPECT_TRUE(nextDailyNumber({QStringLiteral("99999")}).refused); // numbers stay within 5 digits
+
+    EXPECT_EQ(dailyListing(QDate(2026, 6, 1), QDate(2026, 6, 30), {}),
+              QStringLiteral("Daily Messages\r\n6/1/2026 to 6/30/2026\r\n\r\n"));
+    EXPECT_EQ(dailyListing(QDate(2026, 6, 1), QDate(2026, 6, 1), {{"06/01/26", "Call Bob"}, {"06/01/26", " "}}),
+              QStringLiteral("Daily Messages\r\n6/1/2026 to 6/1/2026\r\n\r\n06/01/26\tCall Bob\r\n06/01/26\t \r\n"));
+}
+
+struct DailyMessagesWindow : SetupTest {
+    void note(const QString& number, const QDate& date, const QString& message)
+    {
+        exec(QStringLiteral("INSERT INTO DailyMessages (strNumber, DateSort, DateMessage, Message) VALUES (?,?,?,?)"),
+             {number, us::dateSort(date), us::displayDate(date), message});
+    }
+    QStringList stored() const
+    {
+        return column(QStringLiteral("SELECT strNumber || '|' || DateMessage || '|' || Message FROM DailyMessages "
+                                     "ORDER BY strNumber"));
+    }
+    frmDailyMessages& open() { return shown(ui::instance<frmDailyMessages>()); }
+};
+
+TEST_F(DailyMessagesWindow, OpeningPurgesOldNotesAndListsToday)
+{
+    note(QStringLiteral("00001"), today.addDays(-61), QStringLiteral("old"));
+    note(QStringLiteral("00002"), today.addDays(-61), QStringLiteral("old too"));
+    note(QStringLiteral("00003"), today.addDays(-60), QStringLiteral("sixty days"));
+    note(QStringLiteral("00004"), today, QStringLiteral("today"));
+    note(QStringLiteral("00005"), today.addDays(3), QStringLiteral("later"));
+    exec(QStringLiteral("INSERT INTO DailyMessages VALUES (?,?,?,?)"),
+         {QStringLiteral("00006"), QStringLiteral(" "), QStringLiteral("someday"), QStringLiteral("no date")});
+
+    frmDailyMessages& w = open();
+    EXPECT_EQ(column(QStringLiteral("SELECT strNumber FROM DailyMessages ORDER BY strNumber")),
+              (QStringList{QStringLiteral("00003"), QStringLiteral("00004"), QStringLiteral("00005"), QStringLiteral("00006")}));
+    EXPECT_EQ(w.ComboTime->text(), QStringLiteral("Today"));
+    EXPECT_EQ(w.ComboTime->listCount(), 10);
+    ASSERT_EQ(w.recordset().recordCount(), 1);
+    EXPECT_EQ(w.recordset().field(QStringLiteral("Message")), QStringLiteral("today"));
+    EXPECT_EQ(w.LabelRecordCount->caption(), QStringLiteral("1 of 1"));
+    EXPECT_FALSE(w.isGridLocked());
+    ui::RecordsetModel* m = w.DataGrid1->gridModel();
+    EXPECT_EQ(m->columnCaption(2), QStringLiteral("Date"));
+    EXPECT_EQ(m->columnCaption(3), QStringLiteral("Message"));
+    EXPECT_TRUE(m->isColumnHidden(0));
+    EXPECT_TRUE(m->isColumnHidden(1));
+
+    w.ComboTime->setText(QStringLiteral("List All"));
+    w.ComboTime_Click();
+    EXPECT_EQ(w.recordset().recordCount(), 3); // the note without a date has no DateSort to list it by
+    EXPECT_EQ(w.LabelRecordCount->caption(), QStringLiteral("3 of 3")); // the latest date is current
+    EXPECT_EQ(w.DTPicker1->value(), QDate(1990, 1, 1));
+    EXPECT_EQ(w.DTPicker2->value(), QDate(2099, 12, 31));
+}
+
+TEST_F(DailyMessagesWindow, NewNoteTypedMessageAndDelete)
+{
+    note(QStringLiteral("00006"), today.addDays(-10), QStringLiteral("keep"));
+    frmDailyMessages& w = open();
+    EXPECT_EQ(w.recordset().recordCount(), 0);
+    EXPECT_TRUE(w.isGridLocked());
+    EXPECT_FALSE(w.CommandDelete->isEnabled());
+
+    w.CommandNew->click();
+    EXPECT_EQ(w.ComboTime->text(), QStringLiteral("New"));
+    EXPECT_EQ(stored().last(), QStringLiteral("00007|06/17/26| "));
+    ASSERT_EQ(w.recordset().recordCount(), 1);
+    EXPECT_FALSE(w.isGridLocked());
+    EXPECT_EQ(cell(QStringLiteral("SELECT DateSort FROM DailyMessages WHERE strNumber = ?"), {QStringLiteral("00007")}),
+              QStringLiteral("20260617"));
+
+    typeIntoCell(w.DataGrid1, 0, 3, QStringLiteral("it's | done "));
+    EXPECT_TRUE(w.isEdited());
+    w.CommandFirst->click(); // moving saves the row first
+    EXPECT_EQ(stored().last(), QStringLiteral("00007|06/17/26|it`s  done"));
+
+    // A 145th character is cut off, the caret at the end.
+    typeIntoCell(w.DataGrid1, 0, 3, QString(145, QLatin1Char('x')), false);
+    ASSERT_NE(w.DataGrid1->editor(), nullptr);
+    EXPECT_EQ(w.DataGrid1->editor()->text().size(), 144);
+    EXPECT_EQ(w.DataGrid1->editor()->cursorPosition(), 144);
+    QTest::keyClick(w.DataGrid1->editor(), Qt::Key_Escape);
+
+    const QString ask = QStringLiteral("WARNING: Message will be Deleted.\r\nDo you want to Delete Message?");
+    boxes->expect(ask, QStringLiteral("Delete Daily Message"), ui::vbCancel, kConfirm);
+    w.CommandDelete->click();
+    EXPECT_EQ(stored().size(), 2);
+    boxes->expect(ask, QStringLiteral("Delete Daily Message"), ui::vbOK, kConfirm);
+    w.CommandDelete->click();
+    EXPECT_EQ(stored(), QStringList{QStringLiteral("00006|") + us::displayDate(today.addDays(-10)) + QStringLiteral("|keep")});
+    EXPECT_EQ(w.ComboTime->text(), QStringLiteral("Today"));
+    EXPECT_TRUE(w.isGridLocked());
+    EXPECT_EQ(w.LabelRecordCount->caption().endsWith(QStringLiteral(" of 0")), true);
+}
+
+TEST_F(DailyMessagesWindow, CalendarSetsTheDateOfTheRow)
+{
+    note(QStringLiteral("00001"), today, QStringLiteral("move me"));
+    frmDailyMessages& w = open();
+    ASSERT_EQ(w.recordset().recordCount(), 1);
+    w.DataGrid1->setCurrentIndex(w.DataGrid1->model()->index(0, 2));
+    QApplication::processEvents();
+    EXPECT_TRUE(w.MonthViewDateCreated->isVisible());
+    EXPECT_EQ(w.MonthViewDateCreated->value(), today);
+    // The date cannot be typed.
+    EXPECT_FALSE(w.DataGrid1->model()->flags(w.DataGrid1->model()->index(0, 2)) & Qt::ItemIsEditable);
+
+    emit w.MonthViewDateCreated->DateClick(QDate(2026, 6, 25));
+    QApplication::processEvents();
+    EXPECT_FALSE(w.MonthViewDateCreated->isVisible());
+    EXPECT_EQ(cell(QStringLiteral("SELECT DateMessage || ' ' || DateSort FROM DailyMessages")),
+              QStringLiteral("06/25/26 20260625"));
+}
+
+TEST_F(DailyMessagesWindow, RefusedSaveShowsTheConflictingRowsLocked)
+{
+    note(QStringLiteral("00001"), today, QStringLiteral("first"));
+    note(QStringLiteral("00002"), today, QStringLiteral("second"));
+    frmDailyMessages& w = open();
+    ASSERT_EQ(w.recordset().recordCount(), 2);
+    exec(QStringLiteral("UPDATE DailyMessages SET Message = ? WHERE strNumber = ?"),
+         {QStringLiteral("changed elsewhere"), QStringLiteral("00002")});
+    const int row = w.recordset().valueAt(0, 0).toString() == QLatin1String("00002") ? 0 : 1;
+    typeIntoCell(w.DataGrid1, row, 3, QStringLiteral("mine"));
+
+    boxes->expect(kLockedText, QStringLiteral("Database Locked"), ui::vbOK, kInfo);
+    w.CommandFirst->click();
+    EXPECT_TRUE(w.isGridLocked());
+    EXPECT_FALSE(w.CommandDelete->isEnabled());
+    ASSERT_EQ(w.recordset().recordCount(), 1);
+    EXPECT_EQ(w.recordset().valueAt(0, 3).toString(), QStringLiteral("mine"));
+    EXPECT_EQ(cell(QStringLiteral("SELECT Message FROM DailyMessages WHERE strNumber = ?"), {QStringLiteral("00002")}),
+              QStringLiteral("changed elsewhere"));
+
+    // A preset reads the list again and makes it editable.
+    w.ComboTime->setText(QStringLiteral("Today"));
+    w.ComboTime_Click();
+    EXPECT_FALSE(w.isGridLocked());
+    EXPECT_EQ(w.recordset().recordCount(), 2);
+}
+
+TEST_F(DailyMessagesWindow, PrintoutListsTheShownNotes)
+{
+    note(QStringLiteral("00001"), today, QStringLiteral("Call Bob"));
+    frmDailyMessages& w = open();
+    const int before = ui::loadedForms().size();
+    w.CommandPrint->click();
+    ASSERT_EQ(ui::loadedForms().size(), before + 1);
+    auto* rtf = qobject_cast<print::frmRTF*>(ui::loadedForms().last());
+    ASSERT_NE(rtf, nullptr);
+    EXPECT_EQ(rtf->caption(), QStringLiteral("Daily Messages"));
+    EXPECT_EQ(rtf->text(), QStringLiteral("Daily Messages\r\n6/17/2026 to 6/17/2026\r\n\r\n06/17/26\tCall Bob\r\n"));
+    rtf->focusDocument();
+}
