@@ -11,8 +11,15 @@
 // temporary SQLite file, then times the full journal rebuild beside a bare
 // SQLite read of the same rows and columns, and prints both (best of the
 // runs) and their ratio. The aim is a rebuild within twice the bare read.
+// Then it times each ledger report over the whole five years, beside a bare
+// read of the journal file.
 #include "database/schema.h"
 #include "ledger/journalbuilder.h"
+#include "ledger/journalfile.h"
+#include "ledger/report_journal.h"
+#include "ledger/report_ledger.h"
+#include "ledger/reportwindows_data.h"
+#include "ledger/statements.h"
 #include "platform/data.h"
 #include "platform/money.h"
 #include "platform/textfile.h"
@@ -26,6 +33,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -307,6 +315,57 @@ qint64 bareRead(sqlite3* db)
 
 } // namespace
 
+// Each report over the five years, beside reading the journal file alone.
+void timeReports(qm::data::Connection& db, const QString& gjPath, int runs)
+{
+    using namespace qm::ledger;
+    const QString company = QStringLiteral("Bench Company");
+    const QDate from(2020, 1, 1), to(2024, 12, 31);
+    const QVector<ReportChartRow> chart = readReportChart(db);
+    const QVector<ReportDrawRow> draws = readOwnerDraws(db);
+
+    QElapsedTimer t;
+    qint64 bestFile = -1;
+    for (int i = 0; i < runs; ++i) {
+        t.restart();
+        const auto lines = qm::files::readLines(gjPath);
+        const qint64 ns = t.nsecsElapsed();
+        bestFile = bestFile < 0 ? ns : std::min(bestFile, ns);
+        if (!lines)
+            return;
+    }
+    t.restart();
+    const QVector<JournalEntryLine> journal = readJournalFile(gjPath).value_or(QVector<JournalEntryLine>{});
+    std::printf("\njournal file read alone: %.0f ms; loaded and unscrambled: %.0f ms (%lld lines)\n",
+                bestFile / 1e6, t.nsecsElapsed() / 1e6, static_cast<long long>(journal.size()));
+
+    const QString account = QStringLiteral("122 Accounts Receivable");
+    const struct {
+        const char* name;
+        std::function<QString()> run;
+    } reports[] = {
+        {"general journal", [&] { return generalJournalReport(journal, company, from, to); }},
+        {"general ledger (122)", [&] { return generalLedgerReport(journal, account, company, from, to); }},
+        {"trial balance", [&] { return trialBalanceReport(journal, company, to); }},
+        {"income statement", [&] { return incomeStatementReport(journal, company, from, to); }},
+        {"owner's equity", [&] { return ownersEquityReport(journal, draws, company, from, to); }},
+        {"balance sheet", [&] { return balanceSheetReport(journal, company, to); }},
+        {"cash flows", [&] { return cashFlowReport(journal, chart, company, from, to); }},
+    };
+    for (const auto& r : reports) {
+        qint64 best = -1;
+        qsizetype size = 0;
+        for (int i = 0; i < runs; ++i) {
+            t.restart();
+            size = r.run().size();
+            const qint64 ns = t.nsecsElapsed();
+            best = best < 0 ? ns : std::min(best, ns);
+        }
+        std::printf("%-22s %7.0f ms (%.1f x the file read, %lld characters)\n", r.name, best / 1e6,
+                    double(best) / double(bestFile), static_cast<long long>(size));
+    }
+}
+
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -366,5 +425,7 @@ int main(int argc, char** argv)
                 "ratio rebuild / read:    %.2f (aim: 2.00 or less)\n",
                 bestRead / 1e6, bestPostings / 1e6, bestRebuild / 1e6,
                 double(bestRebuild) / double(bestRead));
+
+    timeReports(db, gjPath, runs);
     return 0;
 }
