@@ -720,7 +720,7 @@ void CardFileForm::SaveFormData()
     }
     for (int i = 0; i < fields_.size(); ++i) {
         const FieldConfig& f = config_.fields.at(i);
-        const auto value = savedValue(f.saveCleaner, fieldWidth(i), fields_.at(i).get());
+        const auto value = valueToSave(i);
         if (!value)
             continue;
         try {
@@ -730,6 +730,11 @@ void CardFileForm::SaveFormData()
         }
     }
     afterSave(ADODB_ErrorSave());
+}
+
+std::optional<QString> CardFileForm::valueToSave(int field) const
+{
+    return savedValue(config_.fields.at(field).saveCleaner, fieldWidth(field), fields_.at(field).get());
 }
 
 bool CardFileForm::ADODB_ErrorSave()

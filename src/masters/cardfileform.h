@@ -7,6 +7,7 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <optional>
 
 #include "masters/cardrules.h"
 #include "masters/cardconfigs.h"
@@ -88,6 +89,9 @@ protected:
     virtual void searchValidate(int box, bool& cancel);
     // Before the fields are written: false ends the save writing nothing.
     virtual bool beforeSave() { return true; }
+    // What the save writes into a field's column: by default its text
+    // through the field's save cleaner; nullopt leaves the column as it is.
+    virtual std::optional<QString> valueToSave(int field) const;
     // After the batch update of a save; `saved` false when it failed or
     // there was nothing to write into.
     virtual void afterSave(bool saved) { (void)saved; }

@@ -363,6 +363,19 @@ void frmEmployees::fieldValidate(int field, bool& cancel)
     }
 }
 
+std::optional<QString> frmEmployees::valueToSave(int field) const
+{
+    // A pay amount still being typed when the window closes is stored as
+    // leaving its box would have made it; the plain currency cleaner would
+    // keep a minus sign that leaving drops.
+    if (isAmountColumn(fieldConfig(field).column)) {
+        const LeaveResult r = payAmountLeave(fieldText(field), fieldWidth(field));
+        if (!r.refused)
+            return savedValue(fieldConfig(field).saveCleaner, fieldWidth(field), r.text);
+    }
+    return CardFileForm::valueToSave(field);
+}
+
 void frmEmployees::showDateTip(int field)
 {
     QString tip = fieldText(field);

@@ -41,6 +41,7 @@ protected:
     void fieldValidate(int field, bool& cancel) override;
     void fieldClick(int field) override;
     bool beforeSave() override;
+    std::optional<QString> valueToSave(int field) const override;
     void rowShown() override;
     void otherTabSelected(int index) override;
     void LockFields() override;

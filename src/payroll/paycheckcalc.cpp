@@ -1,20 +1,14 @@
 #include "payroll/paycheckcalc.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <limits>
 
 #include "app/filters.h"
-#include "platform/textfile.h"
 #include "platform/usformat.h"
 
 namespace qm::payroll {
 
 namespace {
-
-const QString kSSTaxKey = QStringLiteral("FICA|SSTax|");
-const QString kSSTaxBaseKey = QStringLiteral("FICA|SSTaxBase|");
-const QString kMedTaxKey = QStringLiteral("FICA|MedTax|");
 
 // a x b held to four decimals, halves to even (a currency product).
 Money product(Money a, Money b)
@@ -38,144 +32,28 @@ Money absolute(Money m)
 
 // ---- TaxTable.txt -----------------------------------------------------------
 
-QString taxTablePath()
-{
-    return files::inProgramFolder(QStringLiteral("TaxTable.txt"));
-}
-
 QStringList readTaxTableLines()
 {
-    return readTaxTableLines(taxTablePath());
-}
-
-QStringList readTaxTableLines(const QString& path)
-{
-    if (!files::exists(path))
-        return {};
-    return files::readLines(path).value_or(QStringList());
-}
-
-std::optional<float> taxSingle(const QString& text)
-{
-    if (!us::isNumeric(text))
-        return std::nullopt;
-    // The numeric test allows more forms than a float reader; bring the text
-    // to a plain signed decimal first, so the float is the nearest one.
-    QString t = text.trimmed();
-    bool negative = false;
-    if (t.startsWith(u'(') && t.endsWith(u')')) {
-        negative = true;
-        t = t.mid(1, t.size() - 2);
-    }
-    t.remove(u'$').remove(u',').remove(u' ');
-    if (t.endsWith(u'-')) {
-        negative = !negative;
-        t.chop(1);
-    } else if (t.endsWith(u'+')) {
-        t.chop(1);
-    }
-    if (t.startsWith(u'-')) {
-        negative = !negative;
-        t.remove(0, 1);
-    } else if (t.startsWith(u'+')) {
-        t.remove(0, 1);
-    }
-    t.remove(u'$');
-    for (QChar& c : t)
-        if (c == u'D' || c == u'd')
-            c = u'E';
-    const QByteArray bytes = t.toLatin1();
-    float value = 0.0f;
-    const auto r = std::from_chars(bytes.constData(), bytes.constData() + bytes.size(), value,
-                                   std::chars_format::general);
-    if (r.ec != std::errc() || r.ptr != bytes.constData() + bytes.size())
-        return std::nullopt;
-    return negative ? -value : value;
-}
-
-std::optional<Money> taxValue(const QString& text)
-{
-    const std::optional<float> f = taxSingle(text);
-    if (!f)
-        return std::nullopt;
-    return Money::fromDouble(double(*f), Money::Rounding::HalfToEven);
-}
-
-QString afterLastBar(const QString& line)
-{
-    const int bar = line.lastIndexOf(u'|');
-    return bar < 0 ? line : line.mid(bar + 1);
-}
-
-void readBracketLine(const QString& line, TaxBracket& bracket)
-{
-    int field = 0;
-    QString collected;
-    for (QChar c : line) {
-        if (c != u'|') {
-            collected += c;
-            continue;
-        }
-        ++field;
-        if (collected.isEmpty())
-            collected = QStringLiteral(" ");
-        Money* target = field == 4 ? &bracket.over
-                        : field == 5 ? &bracket.butNotOver
-                        : field == 6 ? &bracket.baseTax
-                                     : nullptr;
-        if (target)
-            if (const auto v = taxValue(collected))
-                *target = *v;
-        collected.clear();
-    }
-    if (field > 0)
-        if (const auto rate = taxSingle(collected))
-            bracket.rate = *rate;
-}
-
-QString allowanceKey(const QString& period)
-{
-    return QStringLiteral("FedWith|") + period + u'|';
-}
-
-QString bracketKey(const QString& status, const QString& period)
-{
-    return QStringLiteral("FedWith|") + status + u'|' + period + u'|';
+    return setup::readTaxTableLines(taxTablePath());
 }
 
 TaxScan scanTaxTable(const QStringList& lines, const QString& status, const QString& period,
                      Money gross, int allowances)
 {
     TaxScan s;
-    const QString allowKey = allowanceKey(period);
+    static_cast<setup::PaycheckScan&>(s) = setup::scanForPaycheck(lines, status, period, gross, allowances);
+    s.held = s.stopped;
+    // The pass reads every bracket line up to where it stops, so the first
+    // line of the key is one it read.
     const QString key = bracketKey(status, period);
     for (const QString& line : lines) {
-        if (line.contains(allowKey))
-            if (const auto v = taxValue(afterLastBar(line)))
-                s.allowance = *v;
-        const Money a = s.allowance * allowances;
-        if (gross >= a)
-            s.searchWage = gross - a;
-        if (line.contains(kSSTaxKey))
-            if (const auto v = taxValue(afterLastBar(line)))
-                s.ssTax = *v;
-        if (line.contains(kSSTaxBaseKey))
-            if (const auto v = taxValue(afterLastBar(line)))
-                s.ssTaxBase = *v;
-        if (line.contains(kMedTaxKey))
-            if (const auto v = taxValue(afterLastBar(line)))
-                s.medTax = *v;
-        if (line.contains(key)) {
-            readBracketLine(line, s.bracket);
-            if (!s.anyBracket) {
-                s.anyBracket = true;
-                s.firstOver = s.bracket.over;
-            }
-            if (s.bracket.over < s.searchWage && s.searchWage <= s.bracket.butNotOver) {
-                s.held = true;
-                break;
-            }
-        }
+        if (!setup::lineHasKey(line, key))
+            continue;
+        TaxBracket first;
+        readBracketLine(line, first);
+        s.anyBracket = true;
+        s.firstOver = first.over;
+        break;
     }
     return s;
 }

@@ -9,54 +9,32 @@
 #include <optional>
 
 #include "platform/money.h"
+#include "setup/taxtable.h"
 
 namespace qm::payroll {
 
 // ---- TaxTable.txt -----------------------------------------------------------
+// The file is read by setup's reader; the calculation names it so.
 
-// programFolder()/TaxTable.txt
-QString taxTablePath();
-// Its lines (CR LF, LF or CR ends stripped); empty when the file is missing.
+using setup::afterLastBar;
+using setup::allowanceKey;
+using setup::bracketKey;
+using setup::readBracketLine;
+using setup::readTaxTableLines;
+using setup::taxSingle;
+using setup::taxTablePath;
+using setup::taxValue;
+using TaxBracket = setup::Bracket;
+
+// The lines of programFolder()/TaxTable.txt; empty when the file is missing.
 QStringList readTaxTableLines();
-QStringList readTaxTableLines(const QString& path);
 
-// A numeric text (blanks, "$", grouping, parentheses, a sign) read through
-// single precision: the float itself, and that float held to four decimals
-// with halves to even ("82.95" -> 82.9500, "80000.01" -> 80000.0078).
-std::optional<float> taxSingle(const QString& text);
-std::optional<Money> taxValue(const QString& text);
-// The text after the last "|" (the whole line without one).
-QString afterLastBar(const QString& line);
-
-struct TaxBracket {
-    Money over;
-    Money butNotOver;
-    Money baseTax;
-    float rate = 0.0f;
-};
-// Field 4 Over, 5 ButNotOver, 6 BaseTax counted from the start of the line,
-// the text after the last "|" Rate; a field that is not numeric keeps the
-// value `bracket` holds.
-void readBracketLine(const QString& line, TaxBracket& bracket);
-
-// "FedWith|" + period + "|" and "FedWith|" + status + "|" + period + "|".
-QString allowanceKey(const QString& period);
-QString bracketKey(const QString& status, const QString& period);
-
-// One pass from the top: on each line the allowance of the period, then the
-// search wage (gross less the allowances read so far, when gross covers
-// them), then the FICA rates, then a bracket of the status and period; the
-// pass stops at the first bracket holding the search wage.
-struct TaxScan {
-    Money ssTax;
-    Money ssTaxBase; // read; caps nothing
-    Money medTax;
-    Money allowance; // one allowance of the period
-    Money searchWage;
-    TaxBracket bracket; // the holding bracket, or the last one read
-    bool held = false;
-    bool anyBracket = false;
-    Money firstOver; // Over of the first bracket line of the key
+// setup's single pass, plus what the withholding needs to tell a wage above
+// every bracket from one below the first.
+struct TaxScan : setup::PaycheckScan {
+    bool held = false;       // a bracket held the search wage
+    bool anyBracket = false; // a line of the status and period was read
+    Money firstOver;         // Over of the first bracket line of the key
 };
 TaxScan scanTaxTable(const QStringList& lines, const QString& status, const QString& period,
                      Money gross, int allowances);

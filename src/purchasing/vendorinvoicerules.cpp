@@ -172,4 +172,23 @@ QString vendorItemQuestion()
                            QStringLiteral("Do you want to Create a New Vendor Item File?"));
 }
 
+sales::MissingParty missingVendor()
+{
+    sales::MissingParty m;
+    m.exists = vendorExists;
+    m.question = vendorQuestion();
+    m.title = VendorFileTitle;
+    m.notCreated = QStringLiteral("Vendor File was not created.");
+    m.insert = [](data::Connection& connection, const sales::CustomerFromDocument& d) {
+        return insertVendor(connection, {d.name, d.address, d.city, d.state, d.country, d.postalCode, d.phone, d.notes});
+    };
+    return m;
+}
+
+sales::MissingRecord missingVendorItem()
+{
+    return {vendorItemExists, vendorItemQuestion(), VendorItemFileTitle,
+            QStringLiteral("Vendor Item File was not created.")};
+}
+
 } // namespace qm::purchasing

@@ -62,5 +62,8 @@ QString vendorQuestion();     // "Vendor File does not exist." / "Do you want to
 inline const QString VendorFileTitle = QStringLiteral("Vendor File");
 QString vendorItemQuestion(); // "Vendor Item File does not exist." / "Do you want to Create a New Vendor Item File?"
 inline const QString VendorItemFileTitle = QStringLiteral("Vendor Item File");
+// The offers to create a missing vendor or vendor item.
+sales::MissingParty missingVendor();
+sales::MissingRecord missingVendorItem();
 
 } // namespace qm::purchasing

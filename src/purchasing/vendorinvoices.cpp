@@ -13,7 +13,6 @@
 #include "sales/invoiceamounts.h"
 
 #include <QGridLayout>
-#include <QHBoxLayout>
 
 namespace qm::purchasing {
 
@@ -58,14 +57,8 @@ sales::TransactionSpec vendorInvoiceSpec()
     s.footerFile = QString::fromLatin1(kVendorInvoiceFooterFile);
     s.defaultFooter = [](const QString& company) { return vendorInvoiceWindowFooter(company); };
     s.messageEditCaption = QStringLiteral("Vendor Invoice - Message Edit");
-    s.listColumns = {{QStringLiteral("Invoice"), QStringLiteral("Invoice #"), 1000},
-                     {QStringLiteral("DateCreated"), QStringLiteral("Date"), 1000},
-                     {QStringLiteral("VendorName"), QStringLiteral("Vendor"), 2200},
-                     {QStringLiteral("Address"), QStringLiteral("Address"), 900},
-                     {QStringLiteral("City"), QStringLiteral("City"), 900},
-                     {QStringLiteral("StateProvince"), QStringLiteral("State"), 600},
-                     {QStringLiteral("PostalCode"), QStringLiteral("Zip"), 600},
-                     {QStringLiteral("TotalAmnt"), QStringLiteral("Total"), 1000}};
+    s.listColumns = sales::documentListColumns(QStringLiteral("Invoice"), QStringLiteral("Invoice #"),
+                                               QStringLiteral("VendorName"), QStringLiteral("Vendor"));
     s.itemColumns = vendorInvoiceItemColumns();
     s.itemPickTag = QStringLiteral("VendorItem|");
     s.searchBoxes = vendorInvoiceSearchBoxes();
@@ -122,39 +115,25 @@ frmVendorInvoices::frmVendorInvoices()
 void frmVendorInvoices::buildFields()
 {
     QWidget* page = FrameFile;
-    auto text = [page](const char* name) { return new ui::TextBox(QString::fromLatin1(name), page); };
-    auto combo = [page](const char* name) {
-        return new ui::ComboBox(QString::fromLatin1(name), ui::ComboBox::DropdownCombo, page);
-    };
-    TextInvoice = text("TextInvoice");
+    TextInvoice = fileTextBox("TextInvoice");
     TextInvoice->setReadOnly(true);
-    ComboVendorName = combo("ComboVendorName");
-    TextAddress = text("TextAddress");
-    TextCity = text("TextCity");
-    TextStateProvince = text("TextStateProvince");
-    TextPostalCode = text("TextPostalCode");
-    TextCountry = text("TextCountry");
-    TextPhoneNumber = text("TextPhoneNumber");
-    TextShipName = text("TextShipName");
-    TextShipAddress = text("TextShipAddress");
-    TextShipCity = text("TextShipCity");
-    TextShipStateProvince = text("TextShipStateProvince");
-    TextShipPostalCode = text("TextShipPostalCode");
-    TextShipCountry = text("TextShipCountry");
-    TextShipPhoneNumber = text("TextShipPhoneNumber");
-    TextVendorInvoice = text("TextVendorInvoice");
-    TextSalesRep = text("TextSalesRep");
-    ComboPurchaseTerms = combo("ComboPurchaseTerms");
-    ComboShippingMethod = combo("ComboShippingMethod");
+    ComboVendorName = fileCombo("ComboVendorName");
+    createAddressBoxes(TextAddress, TextCity, TextStateProvince, TextPostalCode, TextCountry, TextPhoneNumber);
+    createShipBoxes(TextShipName, TextShipAddress, TextShipCity, TextShipStateProvince, TextShipPostalCode,
+                    TextShipCountry, TextShipPhoneNumber);
+    TextVendorInvoice = fileTextBox("TextVendorInvoice");
+    TextSalesRep = fileTextBox("TextSalesRep");
+    ComboPurchaseTerms = fileCombo("ComboPurchaseTerms");
+    ComboShippingMethod = fileCombo("ComboShippingMethod");
     TextNotes = new ui::MultiLineTextBox(QStringLiteral("TextNotes"), page);
-    ComboReceivedBy = combo("ComboReceivedBy");
-    TextSubTotal = text("TextSubTotal");
-    TextDiscount = text("TextDiscount");
-    TextShipping = text("TextShipping");
-    TextSalesTax = text("TextSalesTax");
-    TextTotalAmnt = text("TextTotalAmnt");
-    TextTotalPaid = text("TextTotalPaid");
-    TextTotalDue = text("TextTotalDue");
+    ComboReceivedBy = fileCombo("ComboReceivedBy");
+    TextSubTotal = fileTextBox("TextSubTotal");
+    TextDiscount = fileTextBox("TextDiscount");
+    TextShipping = fileTextBox("TextShipping");
+    TextSalesTax = fileTextBox("TextSalesTax");
+    TextTotalAmnt = fileTextBox("TextTotalAmnt");
+    TextTotalPaid = fileTextBox("TextTotalPaid");
+    TextTotalDue = fileTextBox("TextTotalDue");
     for (ui::TextBox* shown : {TextInvoice, TextSubTotal, TextTotalAmnt, TextTotalPaid, TextTotalDue}) {
         ui::setBackColor(shown, ui::SysColor::ThreeDHighlight);
         shown->setFocusPolicy(Qt::ClickFocus);
@@ -163,121 +142,76 @@ void frmVendorInvoices::buildFields()
         readOnly->setReadOnly(true);
 
     using C = FieldCleaner;
-    auto rule = [](const char* column, C cleaner, int cut, const char* tip) {
-        HeaderFieldRule r;
-        r.column = QString::fromLatin1(column);
-        r.cleaner = cleaner;
-        r.cut = cut;
-        r.toolTip = QString::fromLatin1(tip);
-        return r;
-    };
-    auto shownOnly = [](const char* column, C cleaner, const char* tip, bool saved) {
-        HeaderFieldRule r;
-        r.column = QString::fromLatin1(column);
-        r.cleaner = cleaner;
-        r.lockable = false;
-        r.saved = saved;
-        r.marksChange = false;
-        r.toolTip = QString::fromLatin1(tip);
-        return r;
-    };
     // Registered in the order the save writes them; the vendor's invoice
     // number and the sales rep reach the row as their checks leave them.
-    addField(TextInvoice, shownOnly("Invoice", C::None, "Vendor Invoice", false));
-    const int vendor = addField(ComboVendorName, rule("VendorName", C::Name, 72, "Name - Last Name, First Name Middle Name"));
+    addField(TextInvoice, shownOnlyRule("Invoice", C::None, "Vendor Invoice", false));
+    const int vendor = addField(ComboVendorName, fieldRule("VendorName", C::Name, 72, "Name - Last Name, First Name Middle Name"));
     setPartyCombo(ComboVendorName, vendor);
-    addField(TextAddress, rule("Address", C::Text, 0, "Address"));
-    addField(TextCity, rule("City", C::Text, 0, "City"));
-    addField(TextStateProvince, rule("StateProvince", C::State, 0, "State"));
-    addField(TextPostalCode, rule("PostalCode", C::Text, 0, "City"), 24);
-    addField(TextCountry, rule("Country", C::Text, 0, "Country"));
-    addField(TextPhoneNumber, rule("PhoneNumber", C::Phone, 0, "Phone Number"));
-    addField(TextShipName, rule("ShipName", C::Text, 0, "Name of Destination"));
-    addField(TextShipAddress, rule("ShipAddress", C::Text, 0, "Address"));
-    addField(TextShipCity, rule("ShipCity", C::Text, 0, "City"));
-    addField(TextShipStateProvince, rule("ShipStateProvince", C::State, 0, "State Province"));
-    addField(TextShipPostalCode, rule("ShipPostalCode", C::Text, 0, "Postal Code"), 24);
-    addField(TextShipCountry, rule("ShipCountry", C::Text, 0, "Country"));
-    addField(TextShipPhoneNumber, rule("ShipPhoneNumber", C::Phone, 0, "Phone Number"), 24);
+    // The postal code's tool tip reads "City" here.
+    addAddressFields({QStringLiteral("Address"), QStringLiteral("City"), QStringLiteral("State"),
+                      QStringLiteral("City"), QStringLiteral("Country"), QStringLiteral("Phone Number")});
+    addShipFields(24);
     // Typed dates may be longer than the stored MM/DD/YY.
-    addField(TextDateCreated, rule("DateCreated", C::Text, 0, ""), 24);
-    HeaderFieldRule own = rule("VendorInvoice", C::Text, 0, "");
+    addField(TextDateCreated, fieldRule("DateCreated", C::Text, 0, ""), 24);
+    HeaderFieldRule own = fieldRule("VendorInvoice", C::Text, 0, "");
     own.saved = false;
     addField(TextVendorInvoice, own);
-    HeaderFieldRule rep = rule("SalesRep", C::Text, 0, "");
+    HeaderFieldRule rep = fieldRule("SalesRep", C::Text, 0, "");
     rep.saved = false;
     addField(TextSalesRep, rep);
-    addField(ComboPurchaseTerms, rule("PurchaseTerms", C::Text, 24, "Vendor Purchase Terms"));
-    addField(ComboShippingMethod, rule("ShippingMethod", C::Text, 24, "Vendor Shipping Method"));
-    addField(TextNotes, rule("Notes", C::Text, 0, "Personal Note (not printed on Vendor Invoice)"));
-    addField(ComboReceivedBy, rule("ReceivedBy", C::Text, 24, "Ordered By"));
-    addField(TextSubTotal, shownOnly("SubTotal", C::Currency, "", true));
-    discountField_ = addField(TextDiscount, rule("Discount", C::Currency, 0, ""));
-    shippingField_ = addField(TextShipping, rule("Shipping", C::Currency, 0, ""));
-    salesTaxField_ = addField(TextSalesTax, rule("SalesTax", C::Currency, 0, ""));
-    totalField_ = addField(TextTotalAmnt, shownOnly("TotalAmnt", C::Currency, "Total Amount of Vendor Invoice", true));
-    addField(TextTotalPaid, shownOnly("TotalPaid", C::Currency, "Total Amount Paid from Receipts for this Invoice", true));
-    dueField_ = addField(TextTotalDue, shownOnly("TotalDue", C::Currency, "Total Amount Due on Invoice", true));
+    addField(ComboPurchaseTerms, fieldRule("PurchaseTerms", C::Text, 24, "Vendor Purchase Terms"));
+    addField(ComboShippingMethod, fieldRule("ShippingMethod", C::Text, 24, "Vendor Shipping Method"));
+    addField(TextNotes, fieldRule("Notes", C::Text, 0, "Personal Note (not printed on Vendor Invoice)"));
+    addField(ComboReceivedBy, fieldRule("ReceivedBy", C::Text, 24, "Ordered By"));
+    addField(TextSubTotal, shownOnlyRule("SubTotal", C::Currency, "", true));
+    discountField_ = addField(TextDiscount, fieldRule("Discount", C::Currency, 0, ""));
+    shippingField_ = addField(TextShipping, fieldRule("Shipping", C::Currency, 0, ""));
+    salesTaxField_ = addField(TextSalesTax, fieldRule("SalesTax", C::Currency, 0, ""));
+    totalField_ = addField(TextTotalAmnt, shownOnlyRule("TotalAmnt", C::Currency, "Total Amount of Vendor Invoice", true));
+    addField(TextTotalPaid, shownOnlyRule("TotalPaid", C::Currency, "Total Amount Paid from Receipts for this Invoice", true));
+    dueField_ = addField(TextTotalDue, shownOnlyRule("TotalDue", C::Currency, "Total Amount Due on Invoice", true));
 
     QGridLayout* g = fileLayout();
-    auto label = [page](const QString& caption, QWidget* buddy) {
-        auto* l = new ui::Label(buddy->objectName() + QStringLiteral("Label"), caption, page);
-        ui::setBuddyLabel(l, buddy);
-        return l;
-    };
-    auto row3 = [](QWidget* a, QWidget* b, QWidget* c) {
-        auto* h = new QHBoxLayout;
-        h->addWidget(a, 2);
-        h->addWidget(b, 1);
-        h->addWidget(c, 1);
-        return h;
-    };
-    g->addWidget(label(QStringLiteral("Vendor"), ComboVendorName), 0, 0);
+    g->addWidget(fileLabel(QStringLiteral("Vendor"), ComboVendorName), 0, 0);
     g->addWidget(LabelCommand, 0, 1);
-    g->addWidget(label(QStringLiteral("Ship to"), TextShipName), 0, 2);
-    g->addWidget(label(QStringLiteral("Invoice"), TextInvoice), 0, 4);
+    g->addWidget(fileLabel(QStringLiteral("Ship to"), TextShipName), 0, 2);
+    g->addWidget(fileLabel(QStringLiteral("Invoice"), TextInvoice), 0, 4);
     g->addWidget(TextInvoice, 0, 5, 1, 2);
     g->addWidget(ComboVendorName, 1, 0, 1, 2);
     g->addWidget(TextShipName, 1, 2, 1, 2);
-    g->addWidget(label(QStringLiteral("Date"), TextDateCreated), 1, 4);
+    g->addWidget(fileLabel(QStringLiteral("Date"), TextDateCreated), 1, 4);
     g->addWidget(TextDateCreated, 1, 5);
     g->addWidget(CommandDateCreated, 1, 6);
     g->addWidget(TextAddress, 2, 0, 1, 2);
     g->addWidget(TextShipAddress, 2, 2, 1, 2);
-    g->addWidget(label(QStringLiteral("Invoice #"), TextVendorInvoice), 2, 4);
+    g->addWidget(fileLabel(QStringLiteral("Invoice #"), TextVendorInvoice), 2, 4);
     g->addWidget(TextVendorInvoice, 2, 5, 1, 2);
     g->addLayout(row3(TextCity, TextStateProvince, TextPostalCode), 3, 0, 1, 2);
     g->addLayout(row3(TextShipCity, TextShipStateProvince, TextShipPostalCode), 3, 2, 1, 2);
-    g->addWidget(label(QStringLiteral("Sales Rep"), TextSalesRep), 3, 4);
+    g->addWidget(fileLabel(QStringLiteral("Sales Rep"), TextSalesRep), 3, 4);
     g->addWidget(TextSalesRep, 3, 5, 1, 2);
     g->addWidget(TextCountry, 4, 0, 1, 2);
     g->addWidget(TextShipCountry, 4, 2, 1, 2);
-    g->addWidget(label(QStringLiteral("Purch. Term"), ComboPurchaseTerms), 4, 4);
+    g->addWidget(fileLabel(QStringLiteral("Purch. Term"), ComboPurchaseTerms), 4, 4);
     g->addWidget(ComboPurchaseTerms, 4, 5, 1, 2);
-    g->addWidget(label(QStringLiteral("Phone"), TextPhoneNumber), 5, 0);
+    g->addWidget(fileLabel(QStringLiteral("Phone"), TextPhoneNumber), 5, 0);
     g->addWidget(TextPhoneNumber, 5, 1);
-    g->addWidget(label(QStringLiteral("Phone"), TextShipPhoneNumber), 5, 2);
+    g->addWidget(fileLabel(QStringLiteral("Phone"), TextShipPhoneNumber), 5, 2);
     g->addWidget(TextShipPhoneNumber, 5, 3);
-    g->addWidget(label(QStringLiteral("Ship Method"), ComboShippingMethod), 5, 4);
+    g->addWidget(fileLabel(QStringLiteral("Ship Method"), ComboShippingMethod), 5, 4);
     g->addWidget(ComboShippingMethod, 5, 5, 1, 2);
     placeCommonFileControls(6, 7);
-    g->addWidget(label(QStringLiteral("Notes"), TextNotes), 8, 0);
+    g->addWidget(fileLabel(QStringLiteral("Notes"), TextNotes), 8, 0);
     g->addWidget(TextNotes, 8, 1, 2, 2);
-    g->addWidget(label(QStringLiteral("Ordered By"), ComboReceivedBy), 10, 0);
+    g->addWidget(fileLabel(QStringLiteral("Ordered By"), ComboReceivedBy), 10, 0);
     g->addWidget(ComboReceivedBy, 10, 1, 1, 2);
-    g->addWidget(label(QStringLiteral("Amt Paid"), TextTotalPaid), 7, 3);
+    g->addWidget(fileLabel(QStringLiteral("Amt Paid"), TextTotalPaid), 7, 3);
     g->addWidget(TextTotalPaid, 7, 4);
-    g->addWidget(label(QStringLiteral("Amt Due"), TextTotalDue), 8, 3);
+    g->addWidget(fileLabel(QStringLiteral("Amt Due"), TextTotalDue), 8, 3);
     g->addWidget(TextTotalDue, 8, 4);
-    g->addWidget(label(QStringLiteral("Tax (%)"), TextTaxPercent), 9, 3);
+    g->addWidget(fileLabel(QStringLiteral("Tax (%)"), TextTaxPercent), 9, 3);
     g->addWidget(TextTaxPercent, 9, 4);
-    int r = 7;
-    for (auto [caption, box] : {std::pair{"Sub Total", TextSubTotal}, std::pair{"Discount", TextDiscount},
-                                std::pair{"Shipping", TextShipping}, std::pair{"Sales Tax", TextSalesTax},
-                                std::pair{"Total", TextTotalAmnt}}) {
-        g->addWidget(label(QString::fromLatin1(caption), box), r, 5);
-        g->addWidget(box, r++, 6);
-    }
+    placeTotals(7, TextSubTotal, TextDiscount, TextShipping, TextSalesTax, TextTotalAmnt);
 }
 
 void frmVendorInvoices::buildAccountPicker()
@@ -300,18 +234,10 @@ void frmVendorInvoices::fillPickLists()
     const QStringList terms = sales::pickRests(a, n, QStringLiteral("PurchaseTerm|"));
     const QStringList methods = sales::pickRests(a, n, QStringLiteral("ShippingMethod|"));
     const QStringList vendors = sales::pickEntries(a, n, QStringLiteral("VendorName|"), 1);
-    auto fill = [](QWidget* box, const QStringList& entries) {
-        if (auto* c = qobject_cast<ui::ComboBox*>(box))
-            c->addItems(entries);
-    };
-    fill(ComboReceivedBy, employees);
-    fill(searchBox(QStringLiteral("ComboReceivedBySearch")), employees);
-    fill(ComboPurchaseTerms, terms);
-    fill(searchBox(QStringLiteral("ComboPurchaseTermsSearch")), terms);
-    fill(ComboShippingMethod, methods);
-    fill(searchBox(QStringLiteral("ComboShippingMethodSearch")), methods);
-    fill(ComboVendorName, vendors);
-    fill(searchBox(QStringLiteral("ComboVendorNameSearch")), vendors);
+    fillPickList(ComboReceivedBy, employees);
+    fillPickList(ComboPurchaseTerms, terms);
+    fillPickList(ComboShippingMethod, methods);
+    fillPickList(ComboVendorName, vendors);
     // Accounts with their type and category heading lines, as the cache has them.
     ComboChartofAccounts->clear();
     QStringList accounts;
@@ -336,38 +262,12 @@ void frmVendorInvoices::ShowFileTab()
 
 void frmVendorInvoices::CalculateTotals()
 {
-    TotalsChanged = true;
-    RecalcEnabled = false;
-    const sales::Totals t = sales::calculateTotals({TextSubTotal->text(), TextDiscount->text(), TextShipping->text(),
-                                                    TextTaxPercent->text(), TextSalesTax->text()});
-    RunningSubTotal = t.subTotal;
-    if (t.taxComputed)
-        TextSalesTax->setText(t.salesTaxText);
-    if (t.refused)
-        ui::msgBox(sales::totalLimitMessage(), ui::vbOKOnly + ui::vbExclamation, sales::totalLimitTitle());
-    else
-        TextTotalAmnt->setText(t.totalText);
-    RecalcEnabled = true;
+    recalculateTotals();
 }
 
 void frmVendorInvoices::CalculateLineAmount()
 {
-    sales::LineAmountInput in;
-    in.quantity = itemCell(QStringLiteral("Quantity"));
-    in.unitPrice = itemCell(QStringLiteral("UnitPrice"));
-    in.onRow = hasCurrentItem();
-    in.storedAmount = in.onRow ? itemRecordset().field(QStringLiteral("Amount")) : QString();
-    in.runningSubTotal = RunningSubTotal;
-    const sales::LineAmount r = sales::calculateLineAmount(in);
-    if (r.refused) {
-        ui::msgBox(sales::lineLimitMessage(), ui::vbOKOnly + ui::vbExclamation, sales::lineLimitTitle());
-        return;
-    }
-    setItemCell(QStringLiteral("Amount"), r.amountText);
-    RunningSubTotal = r.runningSubTotal;
-    TextSubTotal->setText(r.subTotalText);
-    if (fileTabSelected())
-        CalculateTotals();
+    recalculateLineAmount([this] { return itemRecordset().field(QStringLiteral("Amount")); });
 }
 
 void frmVendorInvoices::CalculateTotalDue()
@@ -473,78 +373,21 @@ void frmVendorInvoices::documentWritten(DocumentWrite write)
 
 void frmVendorInvoices::partyPicked()
 {
-    const QString row = app::defaultRowContaining(QStringLiteral("VendorName|") + ComboVendorName->text());
-    if (row.isEmpty())
-        return;
-    const QStringList f = row.split(u'|');
-    TextAddress->setText(f.value(2));
-    TextCity->setText(f.value(3));
-    TextStateProvince->setText(f.value(4));
-    TextCountry->setText(f.value(5));
-    TextPostalCode->setText(f.value(6));
-    TextPhoneNumber->setText(f.value(7));
+    fillPartyAddress();
 }
 
 void frmVendorInvoices::CheckVendor()
 {
-    const QString name = ComboVendorName->text();
-    if (name == Blank || !connection().isOpen())
-        return;
-    bool exists = false;
-    {
-        ui::WaitCursor wait;
-        PartyChanged = false;
-        try {
-            exists = vendorExists(connection(), name);
-        } catch (const data::DataError&) {
-            return;
-        }
-    }
-    // Found stays marked, so the next save looks again.
-    if (exists) {
-        PartyChanged = true;
-        return;
-    }
-    if (ui::msgBox(vendorQuestion(), ui::vbYesNo + ui::vbExclamation, VendorFileTitle) != ui::vbYes)
-        return;
-    ui::WaitCursor wait;
-    const sales::InsertResult r = insertVendor(
-        connection(), {name, TextAddress->text(), TextCity->text(), TextStateProvince->text(), TextCountry->text(),
-                       TextPostalCode->text(), TextPhoneNumber->text(), TextNotes->text()});
-    if (!r.ok)
-        ui::msgBox(sales::twoLines(QStringLiteral("Vendor File was not created."), r.error),
-                   ui::vbOKOnly + ui::vbExclamation, VendorFileTitle);
+    checkMissingParty(missingVendor(), TextNotes);
 }
 
 void frmVendorInvoices::CheckItem()
 {
-    ItemNameChanged = false;
-    if (!connection().isOpen() || !hasCurrentItem())
-        return;
-    // The name the row holds is the one looked up and the one stored.
-    const QString name = itemCell(QStringLiteral("ItemName"));
-    bool exists = false;
-    {
-        ui::WaitCursor wait;
-        try {
-            exists = vendorItemExists(connection(), name);
-        } catch (const data::DataError&) {
-            return;
-        }
-    }
-    if (exists
-        || ui::msgBox(vendorItemQuestion(), ui::vbYesNo + ui::vbExclamation, VendorItemFileTitle) != ui::vbYes) {
-        ItemNameChanged = false;
-        return;
-    }
-    ui::WaitCursor wait;
-    const sales::InsertResult r = insertVendorItem(
-        connection(), {name, itemCell(QStringLiteral("ItemNumber")), itemCell(QStringLiteral("Description")),
-                       itemCell(QStringLiteral("UnitPrice")), itemCell(QStringLiteral("Account"))});
-    if (!r.ok)
-        ui::msgBox(sales::twoLines(QStringLiteral("Vendor Item File was not created."), r.error),
-                   ui::vbOKOnly + ui::vbExclamation, VendorItemFileTitle);
-    ItemNameChanged = false;
+    checkMissingItem(missingVendorItem(), [this](const QString& name) {
+        const sales::ItemFromRow row = itemFromRow(name);
+        return insertVendorItem(connection(), {row.name, row.number, row.description, row.unitPrice,
+                                               itemCell(QStringLiteral("Account"))});
+    });
 }
 
 // ---- Item and account pickers ----
@@ -648,37 +491,11 @@ void frmVendorInvoices::ComboChartofAccounts_Click()
 bool frmVendorInvoices::printout(QString& caption, QString& rtf)
 {
     VendorInvoicePrintHeader h;
+    fillPrintHeader(h);
     h.invoice = TextInvoice->text();
-    h.date = TextDateCreated->text();
-    h.vendorName = ComboVendorName->text();
-    h.address = TextAddress->text();
-    h.city = TextCity->text();
-    h.state = TextStateProvince->text();
-    h.postalCode = TextPostalCode->text();
-    h.country = TextCountry->text();
-    h.shipName = TextShipName->text();
-    h.shipAddress = TextShipAddress->text();
-    h.shipCity = TextShipCity->text();
-    h.shipState = TextShipStateProvince->text();
-    h.shipPostalCode = TextShipPostalCode->text();
-    h.shipCountry = TextShipCountry->text();
     h.purchaseTerms = ComboPurchaseTerms->text();
     h.shippingMethod = ComboShippingMethod->text();
-    h.subTotal = TextSubTotal->text();
-    h.discount = TextDiscount->text();
-    h.shipping = TextShipping->text();
-    h.salesTax = TextSalesTax->text();
-    h.totalAmnt = TextTotalAmnt->text();
-    QList<sales::PrintItem> items;
-    const data::Recordset& rs = itemRecordset();
-    if (rs.isOpen()) {
-        auto cell = [&rs](int row, const char* field) {
-            return rs.valueAt(row, rs.fieldIndex(QString::fromLatin1(field))).toString();
-        };
-        for (int r = 0; r < rs.recordCount(); ++r)
-            items.append({cell(r, "ItemName"), cell(r, "ItemNumber"), cell(r, "Description"), cell(r, "Quantity"),
-                          cell(r, "UnitPrice"), cell(r, "Amount")});
-    }
+    const QList<sales::PrintItem> items = printItems();
     const QString company = print::companyNameFromCaption(print::mainWindowCaption());
     caption = vendorInvoicePrintoutCaption(h.invoice);
     rtf = vendorInvoicePrintout(h, items, sales::printCompanyFromCache(), vendorInvoicePrintFooter(company));

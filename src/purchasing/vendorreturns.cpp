@@ -16,7 +16,6 @@
 
 #include <QFont>
 #include <QGridLayout>
-#include <QHBoxLayout>
 
 namespace qm::purchasing {
 
@@ -133,14 +132,8 @@ sales::TransactionSpec vendorReturnSettings()
         return print::defaultFooterLines(print::FooterKind::VendorReturn, company);
     };
     s.messageEditCaption = print::footerCaption(print::FooterKind::VendorReturn);
-    s.listColumns = {{QStringLiteral("VendorReturn"), QStringLiteral("Vendor Return #"), 1000},
-                     {QStringLiteral("DateCreated"), QStringLiteral("Date"), 1000},
-                     {QStringLiteral("VendorName"), QStringLiteral("Vendor"), 2200},
-                     {QStringLiteral("Address"), QStringLiteral("Address"), 900},
-                     {QStringLiteral("City"), QStringLiteral("City"), 900},
-                     {QStringLiteral("StateProvince"), QStringLiteral("State"), 600},
-                     {QStringLiteral("PostalCode"), QStringLiteral("Zip"), 600},
-                     {QStringLiteral("TotalAmnt"), QStringLiteral("Total"), 1000}};
+    s.listColumns = sales::documentListColumns(QStringLiteral("VendorReturn"), QStringLiteral("Vendor Return #"),
+                                               QStringLiteral("VendorName"), QStringLiteral("Vendor"));
     s.itemColumns = vendorReturnItemColumns();
     s.itemPickTag = QStringLiteral("VendorItem|");
     s.searchBoxes = vendorReturnSearchBoxes();
@@ -169,123 +162,76 @@ frmVendorReturns::~frmVendorReturns() = default;
 void frmVendorReturns::buildFields()
 {
     QWidget* page = FrameFile;
-    auto text = [page](const char* name) { return new ui::TextBox(QString::fromLatin1(name), page); };
-    auto combo = [page](const char* name) {
-        return new ui::ComboBox(QString::fromLatin1(name), ui::ComboBox::DropdownCombo, page);
-    };
-    TextVendorReturn = text("TextVendorReturn");
+    TextVendorReturn = fileTextBox("TextVendorReturn");
     TextVendorReturn->setReadOnly(true);
-    ComboVendorName = combo("ComboVendorName");
-    TextAddress = text("TextAddress");
-    TextCity = text("TextCity");
-    TextStateProvince = text("TextStateProvince");
-    TextPostalCode = text("TextPostalCode");
-    TextCountry = text("TextCountry");
-    TextPhoneNumber = text("TextPhoneNumber");
-    TextVendorInvoice = text("TextVendorInvoice");
-    TextSalesRep = text("TextSalesRep");
-    TextInvoice = text("TextInvoice");
+    ComboVendorName = fileCombo("ComboVendorName");
+    createAddressBoxes(TextAddress, TextCity, TextStateProvince, TextPostalCode, TextCountry, TextPhoneNumber);
+    TextVendorInvoice = fileTextBox("TextVendorInvoice");
+    TextSalesRep = fileTextBox("TextSalesRep");
+    TextInvoice = fileTextBox("TextInvoice");
     TextNotes = new ui::MultiLineTextBox(QStringLiteral("TextNotes"), page);
-    ComboReceivedBy = combo("ComboReceivedBy");
-    TextSubTotal = text("TextSubTotal");
-    TextDiscount = text("TextDiscount");
-    TextShipping = text("TextShipping");
-    TextSalesTax = text("TextSalesTax");
-    TextTotalAmnt = text("TextTotalAmnt");
+    ComboReceivedBy = fileCombo("ComboReceivedBy");
+    TextSubTotal = fileTextBox("TextSubTotal");
+    TextDiscount = fileTextBox("TextDiscount");
+    TextShipping = fileTextBox("TextShipping");
+    TextSalesTax = fileTextBox("TextSalesTax");
+    TextTotalAmnt = fileTextBox("TextTotalAmnt");
     for (ui::TextBox* shown : {TextSubTotal, TextTotalAmnt}) {
         shown->setReadOnly(true);
         ui::setBackColor(shown, ui::SysColor::ThreeDLight);
     }
 
     using C = sales::FieldCleaner;
-    auto rule = [](const char* column, C cleaner, int cut) {
-        sales::HeaderFieldRule r;
-        r.column = QString::fromLatin1(column);
-        r.cleaner = cleaner;
-        r.cut = cut;
-        return r;
-    };
-    auto shownOnly = [](const char* column, bool saved) {
-        sales::HeaderFieldRule r;
-        r.column = QString::fromLatin1(column);
-        r.cleaner = C::Currency;
-        r.lockable = false;
-        r.saved = saved;
-        r.marksChange = false;
-        return r;
-    };
+    auto shownOnly = [](const char* column, bool saved) { return shownOnlyRule(column, C::Currency, "", saved); };
     // Registered in the order the save writes them. Every box types at most
     // what its column holds (the postal code and date boxes less or more, as
     // their texts need).
     addField(TextVendorReturn, shownOnly("VendorReturn", false));
-    const int vendor = addField(ComboVendorName, rule("VendorName", C::Name, 72));
+    const int vendor = addField(ComboVendorName, fieldRule("VendorName", C::Name, 72));
     setPartyCombo(ComboVendorName, vendor);
-    addField(TextAddress, rule("Address", C::Text, 0));
-    addField(TextCity, rule("City", C::Text, 0));
-    addField(TextStateProvince, rule("StateProvince", C::State, 0));
-    addField(TextPostalCode, rule("PostalCode", C::Text, 0), 24);
-    addField(TextCountry, rule("Country", C::Text, 0));
-    addField(TextPhoneNumber, rule("PhoneNumber", C::Phone, 0));
-    addField(TextDateCreated, rule("DateCreated", C::Text, 0), 10);
-    addField(TextVendorInvoice, rule("VendorInvoice", C::Text, 0));
-    addField(TextSalesRep, rule("SalesRep", C::Text, 0));
-    invoiceField_ = addField(TextInvoice, rule("Invoice", C::Text, 0));
-    addField(TextNotes, rule("Notes", C::Text, 254));
-    addField(ComboReceivedBy, rule("ReceivedBy", C::Text, 24));
+    addAddressFields();
+    addField(TextDateCreated, fieldRule("DateCreated", C::Text, 0), 10);
+    addField(TextVendorInvoice, fieldRule("VendorInvoice", C::Text, 0));
+    addField(TextSalesRep, fieldRule("SalesRep", C::Text, 0));
+    invoiceField_ = addField(TextInvoice, fieldRule("Invoice", C::Text, 0));
+    addField(TextNotes, fieldRule("Notes", C::Text, 254));
+    addField(ComboReceivedBy, fieldRule("ReceivedBy", C::Text, 24));
     // Shown from the stored row as well, so that a return without item
     // rows never takes over the subtotal of the return shown before it.
     addField(TextSubTotal, shownOnly("SubTotal", true));
-    discountField_ = addField(TextDiscount, rule("Discount", C::Currency, 0));
-    shippingField_ = addField(TextShipping, rule("Shipping", C::Currency, 0));
-    salesTaxField_ = addField(TextSalesTax, rule("SalesTax", C::Currency, 0));
+    discountField_ = addField(TextDiscount, fieldRule("Discount", C::Currency, 0));
+    shippingField_ = addField(TextShipping, fieldRule("Shipping", C::Currency, 0));
+    salesTaxField_ = addField(TextSalesTax, fieldRule("SalesTax", C::Currency, 0));
     addField(TextTotalAmnt, shownOnly("TotalAmnt", true));
 
     QGridLayout* g = fileLayout();
-    auto label = [page](const QString& caption, QWidget* buddy) {
-        auto* l = new ui::Label(buddy->objectName() + QStringLiteral("Label"), caption, page);
-        ui::setBuddyLabel(l, buddy);
-        return l;
-    };
-    auto row3 = [](QWidget* a, QWidget* b, QWidget* c) {
-        auto* h = new QHBoxLayout;
-        h->addWidget(a, 2);
-        h->addWidget(b, 1);
-        h->addWidget(c, 1);
-        return h;
-    };
-    g->addWidget(label(QStringLiteral("Vendor"), ComboVendorName), 0, 0);
+    g->addWidget(fileLabel(QStringLiteral("Vendor"), ComboVendorName), 0, 0);
     g->addWidget(LabelCommand, 0, 1);
-    g->addWidget(label(QStringLiteral("Return #"), TextVendorReturn), 0, 4);
+    g->addWidget(fileLabel(QStringLiteral("Return #"), TextVendorReturn), 0, 4);
     g->addWidget(TextVendorReturn, 0, 5, 1, 2);
     g->addWidget(ComboVendorName, 1, 0, 1, 2);
-    g->addWidget(label(QStringLiteral("Date"), TextDateCreated), 1, 4);
+    g->addWidget(fileLabel(QStringLiteral("Date"), TextDateCreated), 1, 4);
     g->addWidget(TextDateCreated, 1, 5);
     g->addWidget(CommandDateCreated, 1, 6);
     g->addWidget(TextAddress, 2, 0, 1, 2);
-    g->addWidget(label(QStringLiteral("Invoice #"), TextVendorInvoice), 2, 4);
+    g->addWidget(fileLabel(QStringLiteral("Invoice #"), TextVendorInvoice), 2, 4);
     g->addWidget(TextVendorInvoice, 2, 5, 1, 2);
     g->addLayout(row3(TextCity, TextStateProvince, TextPostalCode), 3, 0, 1, 2);
-    g->addWidget(label(QStringLiteral("Sales Rep"), TextSalesRep), 3, 4);
+    g->addWidget(fileLabel(QStringLiteral("Sales Rep"), TextSalesRep), 3, 4);
     g->addWidget(TextSalesRep, 3, 5, 1, 2);
     g->addWidget(TextCountry, 4, 0, 1, 2);
-    g->addWidget(label(QStringLiteral("Vendor Invoice"), TextInvoice), 4, 4);
+    g->addWidget(fileLabel(QStringLiteral("Vendor Invoice"), TextInvoice), 4, 4);
     g->addWidget(TextInvoice, 4, 5);
-    g->addWidget(label(QStringLiteral("Phone"), TextPhoneNumber), 5, 0);
+    g->addWidget(fileLabel(QStringLiteral("Phone"), TextPhoneNumber), 5, 0);
     g->addWidget(TextPhoneNumber, 5, 1);
     placeCommonFileControls(6, 7);
-    g->addWidget(label(QStringLiteral("Notes"), TextNotes), 8, 0);
+    g->addWidget(fileLabel(QStringLiteral("Notes"), TextNotes), 8, 0);
     g->addWidget(TextNotes, 8, 1, 2, 2);
-    g->addWidget(label(QStringLiteral("Received By"), ComboReceivedBy), 10, 0);
+    g->addWidget(fileLabel(QStringLiteral("Received By"), ComboReceivedBy), 10, 0);
     g->addWidget(ComboReceivedBy, 10, 1, 1, 2);
-    g->addWidget(label(QStringLiteral("Tax (%)"), TextTaxPercent), 9, 3);
+    g->addWidget(fileLabel(QStringLiteral("Tax (%)"), TextTaxPercent), 9, 3);
     g->addWidget(TextTaxPercent, 9, 4);
-    int r = 7;
-    for (auto [caption, box] : {std::pair{"Sub Total", TextSubTotal}, std::pair{"Discount", TextDiscount},
-                                std::pair{"Shipping", TextShipping}, std::pair{"Sales Tax", TextSalesTax},
-                                std::pair{"Total", TextTotalAmnt}}) {
-        g->addWidget(label(QString::fromLatin1(caption), box), r, 5);
-        g->addWidget(box, r++, 6);
-    }
+    placeTotals(7, TextSubTotal, TextDiscount, TextShipping, TextSalesTax, TextTotalAmnt);
 }
 
 void frmVendorReturns::buildPickers()
@@ -321,14 +267,8 @@ void frmVendorReturns::fillPickLists()
     const qint32 n = app::DefaultArrayCount;
     const QStringList employees = sales::pickEntries(a, n, QStringLiteral("Employee|"), 2, true);
     const QStringList vendors = sales::pickEntries(a, n, QStringLiteral("VendorName|"), 1);
-    auto fill = [](QWidget* box, const QStringList& entries) {
-        if (auto* c = qobject_cast<ui::ComboBox*>(box))
-            c->addItems(entries);
-    };
-    fill(ComboReceivedBy, employees);
-    fill(searchBox(QStringLiteral("ComboReceivedBySearch")), employees);
-    fill(ComboVendorName, vendors);
-    fill(searchBox(QStringLiteral("ComboVendorNameSearch")), vendors);
+    fillPickList(ComboReceivedBy, employees);
+    fillPickList(ComboVendorName, vendors);
     ComboChartofAccounts->addItems(sales::pickEntries(a, n, QStringLiteral("ChrtAccnts|"), 1));
 }
 
@@ -381,47 +321,12 @@ void frmVendorReturns::fieldValidate(int field, bool& cancel)
 
 void frmVendorReturns::partyPicked()
 {
-    const QString row = app::defaultRowContaining(QStringLiteral("VendorName|") + ComboVendorName->text());
-    if (row.isEmpty())
-        return;
-    const QStringList f = row.split(u'|');
-    TextAddress->setText(f.value(2));
-    TextCity->setText(f.value(3));
-    TextStateProvince->setText(f.value(4));
-    TextCountry->setText(f.value(5));
-    TextPostalCode->setText(f.value(6));
-    TextPhoneNumber->setText(f.value(7));
+    fillPartyAddress();
 }
 
 void frmVendorReturns::CheckVendor()
 {
-    const QString name = ComboVendorName->text();
-    if (name == Blank || !connection().isOpen())
-        return;
-    bool exists = false;
-    {
-        ui::WaitCursor wait;
-        PartyChanged = false;
-        try {
-            exists = vendorExists(connection(), name);
-        } catch (const data::DataError&) {
-            return;
-        }
-    }
-    if (exists) {
-        // Looked up again at the next save or tab change.
-        PartyChanged = true;
-        return;
-    }
-    if (ui::msgBox(vendorQuestion(), ui::vbYesNo + ui::vbExclamation, VendorFileTitle) != ui::vbYes)
-        return;
-    ui::WaitCursor wait;
-    const sales::InsertResult r = insertVendor(
-        connection(), {name, TextAddress->text(), TextCity->text(), TextStateProvince->text(), TextCountry->text(),
-                       TextPostalCode->text(), TextPhoneNumber->text(), TextNotes->text()});
-    if (!r.ok)
-        ui::msgBox(sales::twoLines(QStringLiteral("Vendor File was not created."), r.error),
-                   ui::vbOKOnly + ui::vbExclamation, VendorFileTitle);
+    checkMissingParty(missingVendor(), TextNotes);
 }
 
 // ---- Vendor invoice picker ----
@@ -472,42 +377,16 @@ void frmVendorReturns::ListInvoices_Click()
 
 void frmVendorReturns::CalculateTotals()
 {
-    TotalsChanged = true;
-    RecalcEnabled = false;
-    const sales::Totals t = sales::calculateTotals(
-        {TextSubTotal->text(), TextDiscount->text(), TextShipping->text(), TextTaxPercent->text(), TextSalesTax->text()});
-    RunningSubTotal = t.subTotal;
-    if (t.taxComputed)
-        TextSalesTax->setText(t.salesTaxText);
-    if (t.refused)
-        ui::msgBox(sales::totalLimitMessage(), ui::vbOKOnly + ui::vbExclamation, ReturnTotalLimitTitle);
-    else
-        TextTotalAmnt->setText(t.totalText);
-    RecalcEnabled = true;
+    recalculateTotals(true, ReturnTotalLimitTitle);
 }
 
 void frmVendorReturns::CalculateLineAmount()
 {
-    sales::LineAmountInput in;
-    in.quantity = itemCell(QStringLiteral("Quantity"));
-    in.unitPrice = itemCell(QStringLiteral("UnitPrice"));
-    in.onRow = hasCurrentItem();
-    if (in.onRow) {
-        // The amount the record holds, not the cell being typed.
+    // The amount the record holds, not the cell being typed.
+    recalculateLineAmount([this] {
         const data::Recordset& rs = itemRecordset();
-        in.storedAmount = rs.valueAt(rs.currentRow(), rs.fieldIndex(QStringLiteral("Amount"))).toString();
-    }
-    in.runningSubTotal = RunningSubTotal;
-    const sales::LineAmount r = sales::calculateLineAmount(in);
-    if (r.refused) {
-        ui::msgBox(sales::lineLimitMessage(), ui::vbOKOnly + ui::vbExclamation, sales::lineLimitTitle());
-        return;
-    }
-    setItemCell(QStringLiteral("Amount"), r.amountText);
-    RunningSubTotal = r.runningSubTotal;
-    TextSubTotal->setText(r.subTotalText);
-    if (fileTabSelected())
-        CalculateTotals();
+        return rs.valueAt(rs.currentRow(), rs.fieldIndex(QStringLiteral("Amount"))).toString();
+    });
 }
 
 // ---- Paid and due of the returned vendor invoice ----
@@ -685,33 +564,18 @@ void frmVendorReturns::ComboChartofAccounts_Click()
 
 void frmVendorReturns::CheckItem()
 {
-    ItemNameChanged = false;
-    if (!connection().isOpen() || !hasCurrentItem())
-        return;
-    // The name the row holds, typed into the cell or through the picker.
-    QString name = itemCell(QStringLiteral("ItemName"));
-    app::FilterText(name);
-    if (name == Blank)
-        return;
-    bool exists = false;
-    {
-        ui::WaitCursor wait;
-        try {
-            exists = vendorItemExists(connection(), name);
-        } catch (const data::DataError&) {
-            return;
-        }
-    }
-    if (exists || ui::msgBox(vendorItemQuestion(), ui::vbYesNo + ui::vbExclamation, VendorItemFileTitle) != ui::vbYes)
-        return;
-    ui::WaitCursor wait;
-    const sales::InsertResult r = insertVendorItem(
-        connection(), {name, itemCell(QStringLiteral("ItemNumber")), itemCell(QStringLiteral("Description")),
-                       itemCell(QStringLiteral("UnitPrice")), itemCell(QStringLiteral("Account"))});
-    if (!r.ok)
-        ui::msgBox(sales::twoLines(QStringLiteral("Vendor Item File was not created."), r.error),
-                   ui::vbOKOnly + ui::vbExclamation, VendorItemFileTitle);
-    ItemNameChanged = false;
+    checkMissingItem(
+        missingVendorItem(),
+        [this](const QString& name) {
+            const sales::ItemFromRow row = itemFromRow(name);
+            return insertVendorItem(connection(), {row.name, row.number, row.description, row.unitPrice,
+                                                   itemCell(QStringLiteral("Account"))});
+        },
+        // Looked up and stored as cleaned; a blank name is no item.
+        [](QString& name) {
+            app::FilterText(name);
+            return name != Blank;
+        });
 }
 
 // ---- Printout ----
@@ -719,30 +583,9 @@ void frmVendorReturns::CheckItem()
 bool frmVendorReturns::printout(QString& caption, QString& rtf)
 {
     VendorReturnPrint h;
+    fillPrintHeader(h);
     h.number = TextVendorReturn->text();
-    h.date = TextDateCreated->text();
-    h.vendorName = ComboVendorName->text();
-    h.address = TextAddress->text();
-    h.city = TextCity->text();
-    h.state = TextStateProvince->text();
-    h.postalCode = TextPostalCode->text();
-    h.country = TextCountry->text();
-    h.subTotal = TextSubTotal->text();
-    h.discount = TextDiscount->text();
-    h.shipping = TextShipping->text();
-    h.salesTax = TextSalesTax->text();
-    h.totalAmnt = TextTotalAmnt->text();
-    QList<sales::PrintItem> items;
-    const data::Recordset& rs = itemRecordset();
-    if (rs.isOpen()) {
-        auto cell = [&rs](int row, const char* field) {
-            const QVariant v = rs.valueAt(row, rs.fieldIndex(QString::fromLatin1(field)));
-            return v.isNull() ? Blank : v.toString();
-        };
-        for (int r = 0; r < rs.recordCount(); ++r)
-            items.append({cell(r, "ItemName"), cell(r, "ItemNumber"), cell(r, "Description"), cell(r, "Quantity"),
-                          cell(r, "UnitPrice"), cell(r, "Amount")});
-    }
+    const QList<sales::PrintItem> items = printItems(true);
     const QString company = print::companyNameFromCaption(print::mainWindowCaption());
     caption = vendorReturnPrintoutCaption(h.number);
     rtf = vendorReturnPrintout(h, items, sales::printCompanyFromCache(), vendorReturnFooter(company));

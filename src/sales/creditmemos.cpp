@@ -11,7 +11,6 @@
 
 #include <QFontDatabase>
 #include <QGridLayout>
-#include <QHBoxLayout>
 
 namespace qm::sales {
 
@@ -39,14 +38,8 @@ TransactionSpec creditMemoSpec()
         return QStringList{company, QStringLiteral("Credit Refund"), QStringLiteral("THANK YOU FOR YOUR BUSINESS")};
     };
     s.messageEditCaption = QStringLiteral("Credit Memo - Message Edit");
-    s.listColumns = {{QStringLiteral("CreditMemo"), QStringLiteral("CreditMemo #"), 1000},
-                     {QStringLiteral("DateCreated"), QStringLiteral("Date"), 1000},
-                     {QStringLiteral("CustomerName"), QStringLiteral("Customer"), 2200},
-                     {QStringLiteral("Address"), QStringLiteral("Address"), 900},
-                     {QStringLiteral("City"), QStringLiteral("City"), 900},
-                     {QStringLiteral("StateProvince"), QStringLiteral("State"), 600},
-                     {QStringLiteral("PostalCode"), QStringLiteral("Zip"), 600},
-                     {QStringLiteral("TotalAmnt"), QStringLiteral("Total"), 1000}};
+    s.listColumns = documentListColumns(QStringLiteral("CreditMemo"), QStringLiteral("CreditMemo #"),
+                                        QStringLiteral("CustomerName"), QStringLiteral("Customer"));
     s.itemColumns = salesItemColumns();
     s.itemPickTag = QStringLiteral("Items|");
     s.searchBoxes = creditMemoSearchBoxes();
@@ -78,22 +71,13 @@ frmCreditMemos::~frmCreditMemos() = default;
 void frmCreditMemos::buildFields()
 {
     QWidget* page = FrameFile;
-    auto text = [page](const char* name) { return new ui::TextBox(QString::fromLatin1(name), page); };
-    auto combo = [page](const char* name) {
-        return new ui::ComboBox(QString::fromLatin1(name), ui::ComboBox::DropdownCombo, page);
-    };
-    TextCreditMemo = text("TextCreditMemo");
+    TextCreditMemo = fileTextBox("TextCreditMemo");
     TextCreditMemo->setReadOnly(true);
     TextCreditMemo->setFocusPolicy(Qt::ClickFocus);
-    ComboCustomerName = combo("ComboCustomerName");
-    TextAddress = text("TextAddress");
-    TextCity = text("TextCity");
-    TextStateProvince = text("TextStateProvince");
-    TextPostalCode = text("TextPostalCode");
-    TextCountry = text("TextCountry");
+    ComboCustomerName = fileCombo("ComboCustomerName");
+    createAddressBoxes(TextAddress, TextCity, TextStateProvince, TextPostalCode, TextCountry, TextPhoneNumber);
     TextCountry->setText(QStringLiteral("USA"));
-    TextPhoneNumber = text("TextPhoneNumber");
-    TextInvoice = text("TextInvoice");
+    TextInvoice = fileTextBox("TextInvoice");
     CommandInvoices = new ui::CommandButton(QStringLiteral("CommandInvoices"), QStringLiteral("Invoices"), page);
     CommandInvoices->setToolTipText(QStringLiteral("Customer's Invoices"));
     connect(CommandInvoices, &ui::CommandButton::Click, this, &frmCreditMemos::CommandInvoices_Click);
@@ -102,12 +86,12 @@ void frmCreditMemos::buildFields()
     ListInvoices->hide();
     connect(ListInvoices, &ui::ListBox::Click, this, &frmCreditMemos::ListInvoices_Click);
     TextNotes = new ui::MultiLineTextBox(QStringLiteral("TextNotes"), page);
-    ComboReceivedBy = combo("ComboReceivedBy");
-    TextSubTotal = text("TextSubTotal");
-    TextDiscount = text("TextDiscount");
-    TextShipping = text("TextShipping");
-    TextSalesTax = text("TextSalesTax");
-    TextTotalAmnt = text("TextTotalAmnt");
+    ComboReceivedBy = fileCombo("ComboReceivedBy");
+    TextSubTotal = fileTextBox("TextSubTotal");
+    TextDiscount = fileTextBox("TextDiscount");
+    TextShipping = fileTextBox("TextShipping");
+    TextSalesTax = fileTextBox("TextSalesTax");
+    TextTotalAmnt = fileTextBox("TextTotalAmnt");
     for (ui::TextBox* shown : {TextCreditMemo, TextSubTotal, TextTotalAmnt}) {
         shown->setReadOnly(true);
         shown->setFocusPolicy(Qt::ClickFocus);
@@ -118,91 +102,55 @@ void frmCreditMemos::buildFields()
         right->setAlignment(Qt::AlignRight);
 
     using C = FieldCleaner;
-    auto rule = [](const char* column, C cleaner, int cut, const char* tip) {
-        HeaderFieldRule r;
-        r.column = QString::fromLatin1(column);
-        r.cleaner = cleaner;
-        r.cut = cut;
-        r.toolTip = QString::fromLatin1(tip);
-        return r;
-    };
     auto shownOnly = [](const char* column, bool saved) {
-        HeaderFieldRule r;
-        r.column = QString::fromLatin1(column);
-        r.cleaner = saved ? C::Currency : C::None;
-        r.lockable = false;
-        r.saved = saved;
-        r.marksChange = false;
-        return r;
+        return shownOnlyRule(column, saved ? C::Currency : C::None, "", saved);
     };
     // Registered in the order the save writes them; each box takes no more
     // than its column holds.
     addField(TextCreditMemo, shownOnly("CreditMemo", false));
-    customerField_ = addField(ComboCustomerName, rule("CustomerName", C::Name, 72, "Name - Last Name, First Name Middle Name"));
+    customerField_ = addField(ComboCustomerName, fieldRule("CustomerName", C::Name, 72, "Name - Last Name, First Name Middle Name"));
     setPartyCombo(ComboCustomerName, customerField_);
-    addField(TextAddress, rule("Address", C::Text, 0, "Address"));
-    addField(TextCity, rule("City", C::Text, 0, "City"));
-    addField(TextStateProvince, rule("StateProvince", C::State, 0, "State"));
-    addField(TextPostalCode, rule("PostalCode", C::Text, 0, ""), 24);
-    addField(TextCountry, rule("Country", C::Text, 0, "Country"));
-    addField(TextPhoneNumber, rule("PhoneNumber", C::Phone, 0, "Phone Number"));
+    addAddressFields({QStringLiteral("Address"), QStringLiteral("City"), QStringLiteral("State"), QString(),
+                      QStringLiteral("Country"), QStringLiteral("Phone Number")});
     // A date typed in words is longer than the stored MM/DD/YY; only a
     // recognised date reaches the row.
-    addField(TextDateCreated, rule("DateCreated", C::Text, 0, "Date of Invoice"), 24);
-    invoiceField_ = addField(TextInvoice, rule("Invoice", C::Text, 0, "Invoice number to Credit"), 14);
-    addField(TextNotes, rule("Notes", C::Text, 0, "Personal Note (not printed on "));
-    addField(ComboReceivedBy, rule("ReceivedBy", C::Text, 24, "Received By"));
+    addField(TextDateCreated, fieldRule("DateCreated", C::Text, 0, "Date of Invoice"), 24);
+    invoiceField_ = addField(TextInvoice, fieldRule("Invoice", C::Text, 0, "Invoice number to Credit"), 14);
+    addField(TextNotes, fieldRule("Notes", C::Text, 0, "Personal Note (not printed on "));
+    addField(ComboReceivedBy, fieldRule("ReceivedBy", C::Text, 24, "Received By"));
     // Shown from the item rows on File/Edit; read with the row so that a memo
     // without items never shows the previous memo's sub total.
     addField(TextSubTotal, shownOnly("SubTotal", true));
-    discountField_ = addField(TextDiscount, rule("Discount", C::Currency, 0, ""));
-    shippingField_ = addField(TextShipping, rule("Shipping", C::Currency, 0, ""));
-    salesTaxField_ = addField(TextSalesTax, rule("SalesTax", C::Currency, 0, ""));
+    discountField_ = addField(TextDiscount, fieldRule("Discount", C::Currency, 0, ""));
+    shippingField_ = addField(TextShipping, fieldRule("Shipping", C::Currency, 0, ""));
+    salesTaxField_ = addField(TextSalesTax, fieldRule("SalesTax", C::Currency, 0, ""));
     addField(TextTotalAmnt, shownOnly("TotalAmnt", true));
 
     QGridLayout* g = fileLayout();
-    auto label = [page](const QString& caption, QWidget* buddy) {
-        auto* l = new ui::Label(buddy->objectName() + QStringLiteral("Label"), caption, page);
-        ui::setBuddyLabel(l, buddy);
-        return l;
-    };
-    auto row3 = [](QWidget* a, QWidget* b, QWidget* c) {
-        auto* h = new QHBoxLayout;
-        h->addWidget(a, 2);
-        h->addWidget(b, 1);
-        h->addWidget(c, 1);
-        return h;
-    };
-    g->addWidget(label(QStringLiteral("Customer"), ComboCustomerName), 0, 0);
+    g->addWidget(fileLabel(QStringLiteral("Customer"), ComboCustomerName), 0, 0);
     g->addWidget(LabelCommand, 0, 2);
-    g->addWidget(label(QStringLiteral("Credit Memo"), TextCreditMemo), 0, 4);
+    g->addWidget(fileLabel(QStringLiteral("Credit Memo"), TextCreditMemo), 0, 4);
     g->addWidget(TextCreditMemo, 0, 5, 1, 2);
     g->addWidget(ComboCustomerName, 1, 0, 1, 3);
-    g->addWidget(label(QStringLiteral("Date"), TextDateCreated), 1, 4);
+    g->addWidget(fileLabel(QStringLiteral("Date"), TextDateCreated), 1, 4);
     g->addWidget(TextDateCreated, 1, 5);
     g->addWidget(CommandDateCreated, 1, 6);
     g->addWidget(TextAddress, 2, 0, 1, 3);
-    g->addWidget(label(QStringLiteral("Invoice"), TextInvoice), 2, 4);
+    g->addWidget(fileLabel(QStringLiteral("Invoice"), TextInvoice), 2, 4);
     g->addWidget(TextInvoice, 2, 5);
     g->addWidget(CommandInvoices, 2, 6);
     g->addLayout(row3(TextCity, TextStateProvince, TextPostalCode), 3, 0, 1, 3);
     g->addWidget(TextCountry, 4, 0, 1, 3);
-    g->addWidget(label(QStringLiteral("Phone"), TextPhoneNumber), 5, 0);
+    g->addWidget(fileLabel(QStringLiteral("Phone"), TextPhoneNumber), 5, 0);
     g->addWidget(TextPhoneNumber, 5, 1, 1, 2);
     placeCommonFileControls(6, 7);
-    g->addWidget(label(QStringLiteral("Notes"), TextNotes), 8, 0);
+    g->addWidget(fileLabel(QStringLiteral("Notes"), TextNotes), 8, 0);
     g->addWidget(TextNotes, 8, 1, 2, 2);
-    g->addWidget(label(QStringLiteral("Received By"), ComboReceivedBy), 10, 0);
+    g->addWidget(fileLabel(QStringLiteral("Received By"), ComboReceivedBy), 10, 0);
     g->addWidget(ComboReceivedBy, 10, 1, 1, 2);
-    g->addWidget(label(QStringLiteral("Tax (%)"), TextTaxPercent), 8, 3);
+    g->addWidget(fileLabel(QStringLiteral("Tax (%)"), TextTaxPercent), 8, 3);
     g->addWidget(TextTaxPercent, 8, 4);
-    int r = 7;
-    for (auto [caption, box] : {std::pair{"Sub Total", TextSubTotal}, std::pair{"Discount", TextDiscount},
-                                std::pair{"Shipping", TextShipping}, std::pair{"Sales Tax", TextSalesTax},
-                                std::pair{"Total", TextTotalAmnt}}) {
-        g->addWidget(label(QString::fromLatin1(caption), box), r, 5);
-        g->addWidget(box, r++, 6);
-    }
+    placeTotals(7, TextSubTotal, TextDiscount, TextShipping, TextSalesTax, TextTotalAmnt);
 }
 
 void frmCreditMemos::fillPickLists()
@@ -211,14 +159,8 @@ void frmCreditMemos::fillPickLists()
     const qint32 n = app::DefaultArrayCount;
     const QStringList employees = pickEntries(a, n, QStringLiteral("Employee|"), 2, true);
     const QStringList customers = pickEntries(a, n, QStringLiteral("CustomerName|"), 1);
-    auto fill = [](QWidget* box, const QStringList& entries) {
-        if (auto* c = qobject_cast<ui::ComboBox*>(box))
-            c->addItems(entries);
-    };
-    fill(ComboReceivedBy, employees);
-    fill(searchBox(QStringLiteral("ComboReceivedBySearch")), employees);
-    fill(ComboCustomerName, customers);
-    fill(searchBox(QStringLiteral("ComboCustomerNameSearch")), customers);
+    fillPickList(ComboReceivedBy, employees);
+    fillPickList(ComboCustomerName, customers);
 }
 
 void frmCreditMemos::hideMorePopups()
@@ -230,38 +172,12 @@ void frmCreditMemos::hideMorePopups()
 
 void frmCreditMemos::CalculateTotals()
 {
-    TotalsChanged = true;
-    RecalcEnabled = false;
-    const Totals t = calculateTotals({TextSubTotal->text(), TextDiscount->text(), TextShipping->text(),
-                                      TextTaxPercent->text(), TextSalesTax->text()});
-    RunningSubTotal = t.subTotal;
-    if (t.taxComputed)
-        TextSalesTax->setText(t.salesTaxText);
-    if (t.refused)
-        ui::msgBox(totalLimitMessage(), ui::vbOKOnly + ui::vbExclamation, totalLimitTitle());
-    else
-        TextTotalAmnt->setText(t.totalText);
-    RecalcEnabled = true;
+    recalculateTotals();
 }
 
 void frmCreditMemos::CalculateLineAmount()
 {
-    LineAmountInput in;
-    in.quantity = itemCell(QStringLiteral("Quantity"));
-    in.unitPrice = itemCell(QStringLiteral("UnitPrice"));
-    in.onRow = hasCurrentItem();
-    in.storedAmount = in.onRow ? itemCell(QStringLiteral("Amount")) : QString();
-    in.runningSubTotal = RunningSubTotal;
-    const LineAmount r = calculateLineAmount(in);
-    if (r.refused) {
-        ui::msgBox(lineLimitMessage(), ui::vbOKOnly + ui::vbExclamation, lineLimitTitle());
-        return;
-    }
-    setItemCell(QStringLiteral("Amount"), r.amountText);
-    RunningSubTotal = r.runningSubTotal;
-    TextSubTotal->setText(r.subTotalText);
-    if (fileTabSelected())
-        CalculateTotals();
+    recalculateLineAmount();
 }
 
 // ---- Fields ----
@@ -301,16 +217,7 @@ void frmCreditMemos::fieldValidate(int field, bool& cancel)
 
 void frmCreditMemos::partyPicked()
 {
-    const QString row = app::defaultRowContaining(QStringLiteral("CustomerName|") + ComboCustomerName->text());
-    if (row.isEmpty())
-        return;
-    const QStringList f = row.split(u'|');
-    TextAddress->setText(f.value(2));
-    TextCity->setText(f.value(3));
-    TextStateProvince->setText(f.value(4));
-    TextCountry->setText(f.value(5));
-    TextPostalCode->setText(f.value(6));
-    TextPhoneNumber->setText(f.value(7));
+    fillPartyAddress();
 }
 
 // ---- Invoice picker ----
@@ -456,63 +363,16 @@ void frmCreditMemos::documentWritten(DocumentWrite write)
 
 void frmCreditMemos::CheckCustomer()
 {
-    const QString name = ComboCustomerName->text();
-    if (name == Blank || !connection().isOpen())
-        return;
-    bool exists = false;
-    {
-        ui::WaitCursor wait;
-        PartyChanged = false;
-        try {
-            exists = customerExists(connection(), name);
-        } catch (const data::DataError&) {
-            return;
-        }
-    }
-    if (exists) {
-        PartyChanged = true;
-        return;
-    }
-    if (ui::msgBox(customerQuestion(), ui::vbYesNo + ui::vbExclamation, CustomerFileTitle) != ui::vbYes)
-        return;
-    ui::WaitCursor wait;
-    const InsertResult r = insertCustomer(
-        connection(), {name, TextAddress->text(), TextCity->text(), TextStateProvince->text(),
-                       TextCountry->text(), TextPostalCode->text(), TextPhoneNumber->text(), TextNotes->text()});
-    if (!r.ok)
-        ui::msgBox(twoLines(QStringLiteral("Customer File was not created."), r.error),
-                   ui::vbOKOnly + ui::vbExclamation, CustomerFileTitle);
+    checkMissingParty(missingCustomer(), TextNotes);
 }
 
 void frmCreditMemos::CheckItem()
 {
-    ItemNameChanged = false;
-    if (!connection().isOpen() || !hasCurrentItem())
-        return;
     // The name the row holds is both looked up and inserted; a blank name
     // is no item.
-    const QString name = itemCell(QStringLiteral("ItemName"));
-    if (name.trimmed().isEmpty())
-        return;
-    bool exists = false;
-    {
-        ui::WaitCursor wait;
-        try {
-            exists = itemExists(connection(), name);
-        } catch (const data::DataError&) {
-            return;
-        }
-    }
-    if (exists || ui::msgBox(itemQuestion(), ui::vbYesNo + ui::vbExclamation, ItemFileTitle) != ui::vbYes)
-        return;
-    ui::WaitCursor wait;
-    const InsertResult r = insertItem(connection(), {name, itemCell(QStringLiteral("ItemNumber")),
-                                                     itemCell(QStringLiteral("Description")),
-                                                     itemCell(QStringLiteral("UnitPrice"))});
-    if (!r.ok)
-        ui::msgBox(twoLines(QStringLiteral("Item File was not created."), r.error),
-                   ui::vbOKOnly + ui::vbExclamation, ItemFileTitle);
-    ItemNameChanged = false;
+    checkMissingItem(
+        missingItem(), [this](const QString& name) { return insertItem(connection(), itemFromRow(name)); },
+        [](QString& name) { return !name.trimmed().isEmpty(); });
 }
 
 // ---- Printout ----
@@ -520,29 +380,9 @@ void frmCreditMemos::CheckItem()
 bool frmCreditMemos::printout(QString& caption, QString& rtf)
 {
     PrintHeader h;
+    fillPrintHeader(h);
     h.number = TextCreditMemo->text();
-    h.date = TextDateCreated->text();
-    h.customerName = ComboCustomerName->text();
-    h.address = TextAddress->text();
-    h.city = TextCity->text();
-    h.state = TextStateProvince->text();
-    h.postalCode = TextPostalCode->text();
-    h.country = TextCountry->text();
-    h.subTotal = TextSubTotal->text();
-    h.discount = TextDiscount->text();
-    h.shipping = TextShipping->text();
-    h.salesTax = TextSalesTax->text();
-    h.totalAmnt = TextTotalAmnt->text();
-    QList<PrintItem> items;
-    const data::Recordset& rs = itemRecordset();
-    if (rs.isOpen()) {
-        auto cell = [&rs](int row, const char* field) {
-            return rs.valueAt(row, rs.fieldIndex(QString::fromLatin1(field))).toString();
-        };
-        for (int r = 0; r < rs.recordCount(); ++r)
-            items.append({cell(r, "ItemName"), cell(r, "ItemNumber"), cell(r, "Description"),
-                          cell(r, "Quantity"), cell(r, "UnitPrice"), cell(r, "Amount")});
-    }
+    const QList<PrintItem> items = printItems();
     const QString company = print::companyNameFromCaption(print::mainWindowCaption());
     caption = creditMemoPrintoutCaption(h.number);
     rtf = creditMemoPrintout(h, items, printCompanyFromCache(), creditMemoFooter(company));

@@ -99,4 +99,20 @@ QString itemQuestion()
                     QStringLiteral("Do you want to Create a New Item File?"));
 }
 
+MissingParty missingCustomer()
+{
+    MissingParty m;
+    m.exists = customerExists;
+    m.question = customerQuestion();
+    m.title = CustomerFileTitle;
+    m.notCreated = QStringLiteral("Customer File was not created.");
+    m.insert = insertCustomer;
+    return m;
+}
+
+MissingRecord missingItem()
+{
+    return {itemExists, itemQuestion(), ItemFileTitle, QStringLiteral("Item File was not created.")};
+}
+
 } // namespace qm::sales

@@ -5,6 +5,7 @@
 #include "platform/data.h"
 
 #include <QString>
+#include <functional>
 
 namespace qm::sales {
 
@@ -33,6 +34,21 @@ struct InsertResult {
 // fits the 24 of Customers), the other columns " ".
 InsertResult insertCustomer(data::Connection& connection, const CustomerFromDocument& customer);
 InsertResult insertItem(data::Connection& connection, const ItemFromRow& item);
+
+// A master record a document names: how to look it up, the Yes/No offer to
+// create it and the first line of the message when the insert fails.
+struct MissingRecord {
+    std::function<bool(data::Connection&, const QString&)> exists;
+    QString question;
+    QString title;
+    QString notCreated;
+};
+// A customer or vendor, created from what the document shows of it.
+struct MissingParty : MissingRecord {
+    std::function<InsertResult(data::Connection&, const CustomerFromDocument&)> insert;
+};
+MissingParty missingCustomer();
+MissingRecord missingItem();
 
 // The questions (Yes/No, exclamation) and their titles.
 QString customerQuestion(); // "Customer File does not exist." / "Do you want to Create a New Customer File?"

@@ -57,14 +57,8 @@ TransactionSpec receiptSpec()
     s.footerFile = QStringLiteral("MX34AQM7.dat");
     s.defaultFooter = [](const QString& company) { return defaultFooter(company); };
     s.messageEditCaption = QStringLiteral("Receipt - Message Edit");
-    s.listColumns = {{QStringLiteral("Receipt"), QStringLiteral("Receipt #"), 1000},
-                     {QStringLiteral("DateCreated"), QStringLiteral("Date"), 1000},
-                     {QStringLiteral("CustomerName"), QStringLiteral("Customer"), 2200},
-                     {QStringLiteral("Address"), QStringLiteral("Address"), 900},
-                     {QStringLiteral("City"), QStringLiteral("City"), 900},
-                     {QStringLiteral("StateProvince"), QStringLiteral("State"), 600},
-                     {QStringLiteral("PostalCode"), QStringLiteral("Zip"), 600},
-                     {QStringLiteral("TotalAmnt"), QStringLiteral("Total"), 1000}};
+    s.listColumns = documentListColumns(QStringLiteral("Receipt"), QStringLiteral("Receipt #"),
+                                        QStringLiteral("CustomerName"), QStringLiteral("Customer"));
     s.itemColumns = salesItemColumns();
     s.itemPickTag = QStringLiteral("Items|");
     s.searchBoxes = receiptSearchBoxes();
@@ -91,39 +85,30 @@ frmReceipts::frmReceipts()
 void frmReceipts::buildFields()
 {
     QWidget* page = FrameFile;
-    auto text = [page](const char* name) { return new ui::TextBox(QString::fromLatin1(name), page); };
-    auto combo = [page](const char* name) {
-        return new ui::ComboBox(QString::fromLatin1(name), ui::ComboBox::DropdownCombo, page);
-    };
-    TextReceipt = text("TextReceipt");
-    ComboCustomerName = combo("ComboCustomerName");
-    TextAddress = text("TextAddress");
-    TextCity = text("TextCity");
-    TextStateProvince = text("TextStateProvince");
-    TextPostalCode = text("TextPostalCode");
-    TextCountry = text("TextCountry");
-    TextPhoneNumber = text("TextPhoneNumber");
-    ComboReceiptType = combo("ComboReceiptType");
+    TextReceipt = fileTextBox("TextReceipt");
+    ComboCustomerName = fileCombo("ComboCustomerName");
+    createAddressBoxes(TextAddress, TextCity, TextStateProvince, TextPostalCode, TextCountry, TextPhoneNumber);
+    ComboReceiptType = fileCombo("ComboReceiptType");
     ComboReceiptType->addItems({CashSalesReceipt, PaymentReceipt});
     LabelInvoice = new ui::Label(QStringLiteral("LabelInvoice"), QStringLiteral("Invoice"), page);
-    TextInvoice = text("TextInvoice");
+    TextInvoice = fileTextBox("TextInvoice");
     CommandInvoices = new ui::CommandButton(QStringLiteral("CommandInvoices"), QStringLiteral("Invoices"), page);
     CommandInvoices->setToolTipText(QStringLiteral("Customer's Invoices"));
     connect(CommandInvoices, &ui::CommandButton::Click, this, &frmReceipts::CommandInvoices_Click);
     ListInvoices = new ui::ListBox(QStringLiteral("ListInvoices"), false, page);
     ListInvoices->hide();
     connect(ListInvoices, &ui::ListBox::Click, this, &frmReceipts::ListInvoices_Click);
-    ComboPaymentMethod = combo("ComboPaymentMethod");
-    TextPaymentName = text("TextPaymentName");
-    TextAuthorNumber = text("TextAuthorNumber");
-    TextExpireDate = text("TextExpireDate");
+    ComboPaymentMethod = fileCombo("ComboPaymentMethod");
+    TextPaymentName = fileTextBox("TextPaymentName");
+    TextAuthorNumber = fileTextBox("TextAuthorNumber");
+    TextExpireDate = fileTextBox("TextExpireDate");
     TextNotes = new ui::MultiLineTextBox(QStringLiteral("TextNotes"), page);
-    ComboReceivedBy = combo("ComboReceivedBy");
-    TextSubTotal = text("TextSubTotal");
-    TextDiscount = text("TextDiscount");
-    TextShipping = text("TextShipping");
-    TextSalesTax = text("TextSalesTax");
-    TextTotalAmnt = text("TextTotalAmnt");
+    ComboReceivedBy = fileCombo("ComboReceivedBy");
+    TextSubTotal = fileTextBox("TextSubTotal");
+    TextDiscount = fileTextBox("TextDiscount");
+    TextShipping = fileTextBox("TextShipping");
+    TextSalesTax = fileTextBox("TextSalesTax");
+    TextTotalAmnt = fileTextBox("TextTotalAmnt");
     for (ui::TextBox* shown : {TextReceipt, TextSubTotal, TextTotalAmnt}) {
         shown->setReadOnly(true);
         ui::setBackColor(shown, ui::SysColor::ThreeDHighlight);
@@ -132,71 +117,38 @@ void frmReceipts::buildFields()
         amount->setAlignment(Qt::AlignRight);
 
     using C = FieldCleaner;
-    auto rule = [](const char* column, C cleaner, int cut, const char* tip) {
-        HeaderFieldRule r;
-        r.column = QString::fromLatin1(column);
-        r.cleaner = cleaner;
-        r.cut = cut;
-        r.toolTip = QString::fromLatin1(tip);
-        return r;
-    };
     // Shown from the row; the display number is never written back.
-    auto companion = [](const char* column, bool saved) {
-        HeaderFieldRule r;
-        r.column = QString::fromLatin1(column);
-        r.cleaner = C::Currency;
-        r.lockable = false;
-        r.saved = saved;
-        r.marksChange = false;
-        return r;
-    };
+    auto companion = [](const char* column, bool saved) { return shownOnlyRule(column, C::Currency, "", saved); };
     // Registered in the order the save writes them; the typing limit is
     // the column's width unless given.
     addField(TextReceipt, companion("Receipt", false));
     customerField_ = addField(ComboCustomerName,
-                              rule("CustomerName", C::Name, 72, "Name - Last Name, First Name Middle Name"));
+                              fieldRule("CustomerName", C::Name, 72, "Name - Last Name, First Name Middle Name"));
     setPartyCombo(ComboCustomerName, customerField_);
-    addField(TextAddress, rule("Address", C::Text, 0, ""));
-    addField(TextCity, rule("City", C::Text, 0, ""));
-    addField(TextStateProvince, rule("StateProvince", C::State, 0, ""));
-    addField(TextPostalCode, rule("PostalCode", C::Text, 0, ""), 24);
-    addField(TextCountry, rule("Country", C::Text, 0, ""));
-    addField(TextPhoneNumber, rule("PhoneNumber", C::Phone, 0, ""));
-    addField(TextDateCreated, rule("DateCreated", C::Text, 0, ""), 24);
-    HeaderFieldRule type = rule("ReceiptType", C::Text, 0, "");
+    addAddressFields();
+    addField(TextDateCreated, fieldRule("DateCreated", C::Text, 0, ""), 24);
+    HeaderFieldRule type = fieldRule("ReceiptType", C::Text, 0, "");
     type.marksChange = false; // only choosing a type marks the receipt
     typeField_ = addField(ComboReceiptType, type);
-    invoiceField_ = addField(TextInvoice, rule("Invoice", C::Text, 0, ""));
-    addField(TextNotes, rule("Notes", C::Text, 0, ""));
-    addField(ComboReceivedBy, rule("ReceivedBy", C::Text, 24, ""));
-    paymentMethodField_ = addField(ComboPaymentMethod, rule("PaymentMethod", C::Text, 24, ""));
-    addField(TextPaymentName, rule("PaymentName", C::Text, 0, ""));
-    addField(TextAuthorNumber, rule("AuthorNumber", C::Text, 0, "Credit Card / Check Number"));
-    expireField_ = addField(TextExpireDate, rule("ExpireDate", C::Date, 0, ""));
+    invoiceField_ = addField(TextInvoice, fieldRule("Invoice", C::Text, 0, ""));
+    addField(TextNotes, fieldRule("Notes", C::Text, 0, ""));
+    addField(ComboReceivedBy, fieldRule("ReceivedBy", C::Text, 24, ""));
+    paymentMethodField_ = addField(ComboPaymentMethod, fieldRule("PaymentMethod", C::Text, 24, ""));
+    addField(TextPaymentName, fieldRule("PaymentName", C::Text, 0, ""));
+    addField(TextAuthorNumber, fieldRule("AuthorNumber", C::Text, 0, "Credit Card / Check Number"));
+    expireField_ = addField(TextExpireDate, fieldRule("ExpireDate", C::Date, 0, ""));
     addField(TextSubTotal, companion("SubTotal", true));
-    discountField_ = addField(TextDiscount, rule("Discount", C::Currency, 0, ""));
-    shippingField_ = addField(TextShipping, rule("Shipping", C::Currency, 0, ""));
-    salesTaxField_ = addField(TextSalesTax, rule("SalesTax", C::Currency, 0, ""));
+    discountField_ = addField(TextDiscount, fieldRule("Discount", C::Currency, 0, ""));
+    shippingField_ = addField(TextShipping, fieldRule("Shipping", C::Currency, 0, ""));
+    salesTaxField_ = addField(TextSalesTax, fieldRule("SalesTax", C::Currency, 0, ""));
     addField(TextTotalAmnt, companion("TotalAmnt", true));
 
     QGridLayout* g = fileLayout();
-    auto label = [page](const QString& caption, QWidget* buddy) {
-        auto* l = new ui::Label(buddy->objectName() + QStringLiteral("Label"), caption, page);
-        ui::setBuddyLabel(l, buddy);
-        return l;
-    };
-    auto row3 = [](QWidget* a, QWidget* b, QWidget* c) {
-        auto* h = new QHBoxLayout;
-        h->addWidget(a, 2);
-        h->addWidget(b, 1);
-        h->addWidget(c, 1);
-        return h;
-    };
-    g->addWidget(label(QStringLiteral("Customer"), ComboCustomerName), 0, 0);
+    g->addWidget(fileLabel(QStringLiteral("Customer"), ComboCustomerName), 0, 0);
     g->addWidget(LabelCommand, 0, 1);
-    g->addWidget(label(QStringLiteral("Type"), ComboReceiptType), 0, 2);
+    g->addWidget(fileLabel(QStringLiteral("Type"), ComboReceiptType), 0, 2);
     g->addWidget(ComboReceiptType, 0, 3);
-    g->addWidget(label(QStringLiteral("Receipt"), TextReceipt), 0, 4);
+    g->addWidget(fileLabel(QStringLiteral("Receipt"), TextReceipt), 0, 4);
     g->addWidget(TextReceipt, 0, 5, 1, 2);
     g->addWidget(ComboCustomerName, 1, 0, 1, 2);
     g->addWidget(LabelInvoice, 1, 2);
@@ -204,37 +156,31 @@ void frmReceipts::buildFields()
     link->addWidget(TextInvoice, 1);
     link->addWidget(CommandInvoices);
     g->addLayout(link, 1, 3);
-    g->addWidget(label(QStringLiteral("Date"), TextDateCreated), 1, 4);
+    g->addWidget(fileLabel(QStringLiteral("Date"), TextDateCreated), 1, 4);
     g->addWidget(TextDateCreated, 1, 5);
     g->addWidget(CommandDateCreated, 1, 6);
     g->addWidget(TextAddress, 2, 0, 1, 2);
     g->addWidget(ListInvoices, 2, 2, 4, 2);
-    g->addWidget(label(QStringLiteral("Method"), ComboPaymentMethod), 2, 4);
+    g->addWidget(fileLabel(QStringLiteral("Method"), ComboPaymentMethod), 2, 4);
     g->addWidget(ComboPaymentMethod, 2, 5, 1, 2);
     g->addLayout(row3(TextCity, TextStateProvince, TextPostalCode), 3, 0, 1, 2);
-    g->addWidget(label(QStringLiteral("Name"), TextPaymentName), 3, 4);
+    g->addWidget(fileLabel(QStringLiteral("Name"), TextPaymentName), 3, 4);
     g->addWidget(TextPaymentName, 3, 5, 1, 2);
     g->addWidget(TextCountry, 4, 0, 1, 2);
-    g->addWidget(label(QStringLiteral("Number"), TextAuthorNumber), 4, 4);
+    g->addWidget(fileLabel(QStringLiteral("Number"), TextAuthorNumber), 4, 4);
     g->addWidget(TextAuthorNumber, 4, 5, 1, 2);
-    g->addWidget(label(QStringLiteral("Phone"), TextPhoneNumber), 5, 0);
+    g->addWidget(fileLabel(QStringLiteral("Phone"), TextPhoneNumber), 5, 0);
     g->addWidget(TextPhoneNumber, 5, 1);
-    g->addWidget(label(QStringLiteral("Expires:"), TextExpireDate), 5, 4);
+    g->addWidget(fileLabel(QStringLiteral("Expires:"), TextExpireDate), 5, 4);
     g->addWidget(TextExpireDate, 5, 5);
     placeCommonFileControls(6, 7);
-    g->addWidget(label(QStringLiteral("Notes"), TextNotes), 8, 0);
+    g->addWidget(fileLabel(QStringLiteral("Notes"), TextNotes), 8, 0);
     g->addWidget(TextNotes, 8, 1, 2, 2);
-    g->addWidget(label(QStringLiteral("Received By"), ComboReceivedBy), 10, 0);
+    g->addWidget(fileLabel(QStringLiteral("Received By"), ComboReceivedBy), 10, 0);
     g->addWidget(ComboReceivedBy, 10, 1, 1, 2);
-    g->addWidget(label(QStringLiteral("Tax (%)"), TextTaxPercent), 9, 3);
+    g->addWidget(fileLabel(QStringLiteral("Tax (%)"), TextTaxPercent), 9, 3);
     g->addWidget(TextTaxPercent, 9, 4);
-    int r = 7;
-    for (auto [caption, box] : {std::pair{"Sub Total", TextSubTotal}, std::pair{"Discount", TextDiscount},
-                                std::pair{"Shipping", TextShipping}, std::pair{"Sales Tax", TextSalesTax},
-                                std::pair{"Total", TextTotalAmnt}}) {
-        g->addWidget(label(QString::fromLatin1(caption), box), r, 5);
-        g->addWidget(box, r++, 6);
-    }
+    placeTotals(7, TextSubTotal, TextDiscount, TextShipping, TextSalesTax, TextTotalAmnt);
 }
 
 void frmReceipts::fillPickLists()
@@ -243,13 +189,9 @@ void frmReceipts::fillPickLists()
     const qint32 n = app::DefaultArrayCount;
     const QStringList employees = pickEntries(a, n, QStringLiteral("Employee|"), 2, true);
     const QStringList customers = pickEntries(a, n, QStringLiteral("CustomerName|"), 1);
-    ComboReceivedBy->addItems(employees);
-    ComboCustomerName->addItems(customers);
+    fillPickList(ComboReceivedBy, employees);
+    fillPickList(ComboCustomerName, customers);
     ComboPaymentMethod->addItems(pickRests(a, n, QStringLiteral("PaymentMethod|")));
-    if (auto* c = qobject_cast<ui::ComboBox*>(searchBox(QStringLiteral("ComboReceivedBySearch"))))
-        c->addItems(employees);
-    if (auto* c = qobject_cast<ui::ComboBox*>(searchBox(QStringLiteral("ComboCustomerNameSearch"))))
-        c->addItems(customers);
 }
 
 bool frmReceipts::readOnlyReceipt() const
@@ -411,15 +353,10 @@ void frmReceipts::fieldClick(int field)
         ComboReceiptType_Click();
 }
 
+// A short cache line leaves the boxes past its end as they are.
 void frmReceipts::partyPicked()
 {
-    const QString row = app::defaultRowContaining(QStringLiteral("CustomerName|") + ComboCustomerName->text());
-    if (row.isEmpty())
-        return;
-    const QStringList f = row.split(u'|');
-    ui::TextBox* boxes[] = {TextAddress, TextCity, TextStateProvince, TextCountry, TextPostalCode, TextPhoneNumber};
-    for (int i = 0; i < 6 && i + 2 < f.size(); ++i)
-        boxes[i]->setText(f.at(i + 2));
+    fillPartyAddress(true);
 }
 
 // ---- Amounts ----
@@ -428,39 +365,12 @@ void frmReceipts::CalculateTotals()
 {
     if (readOnlyReceipt())
         return; // a deposited receipt's amounts are what the deposit holds
-    TotalsChanged = true;
-    TotalsReady = false;
-    const Totals t = calculateTotals({TextSubTotal->text(), TextDiscount->text(), TextShipping->text(),
-                                      TextTaxPercent->text(), TextSalesTax->text()});
-    CurrentSubTotal = t.subTotal;
-    if (t.taxComputed)
-        TextSalesTax->setText(t.salesTaxText);
-    if (t.refused)
-        ui::msgBox(totalLimitMessage(), ui::vbOKOnly + ui::vbExclamation, totalLimitTitle());
-    else
-        TextTotalAmnt->setText(t.totalText);
-    TotalsReady = true;
+    recalculateTotals();
 }
 
 void frmReceipts::CalculateLineAmount()
 {
-    LineAmountInput in;
-    in.quantity = itemCell(QStringLiteral("Quantity"));
-    in.unitPrice = itemCell(QStringLiteral("UnitPrice"));
-    in.onRow = hasCurrentItem();
-    in.storedAmount = in.onRow ? itemCell(QStringLiteral("Amount")) : QString();
-    in.runningSubTotal = CurrentSubTotal;
-    const LineAmount r = calculateLineAmount(in);
-    if (r.refused) {
-        // Neither the cell nor the subtotal takes an amount nobody can store.
-        ui::msgBox(lineLimitMessage(), ui::vbOKOnly + ui::vbExclamation, lineLimitTitle());
-        return;
-    }
-    setItemCell(QStringLiteral("Amount"), r.amountText);
-    CurrentSubTotal = r.runningSubTotal;
-    TextSubTotal->setText(r.subTotalText);
-    if (fileTabSelected())
-        CalculateTotals();
+    recalculateLineAmount();
 }
 
 // ---- The linked invoices ----
@@ -573,59 +483,12 @@ void frmReceipts::documentWritten(DocumentWrite write)
 
 void frmReceipts::CheckCustomer()
 {
-    const QString name = ComboCustomerName->text();
-    if (name == Blank || !connection().isOpen())
-        return;
-    bool exists = false;
-    {
-        ui::WaitCursor wait;
-        CustomerChanged = false;
-        try {
-            exists = customerExists(connection(), name);
-        } catch (const data::DataError&) {
-            return;
-        }
-    }
-    if (exists) {
-        CustomerChanged = true;
-        return;
-    }
-    if (ui::msgBox(customerQuestion(), ui::vbYesNo + ui::vbExclamation, CustomerFileTitle) != ui::vbYes)
-        return;
-    ui::WaitCursor wait;
-    const InsertResult r = insertCustomer(
-        connection(), {name, TextAddress->text(), TextCity->text(), TextStateProvince->text(),
-                       TextCountry->text(), TextPostalCode->text(), TextPhoneNumber->text(), TextNotes->text()});
-    if (!r.ok)
-        ui::msgBox(twoLines(QStringLiteral("Customer File was not created."), r.error),
-                   ui::vbOKOnly + ui::vbExclamation, CustomerFileTitle);
+    checkMissingParty(missingCustomer(), TextNotes);
 }
 
 void frmReceipts::CheckItem()
 {
-    ItemNameChanged = false;
-    if (!connection().isOpen() || !hasCurrentItem())
-        return;
-    const QString name = itemCell(QStringLiteral("ItemName"));
-    bool exists = false;
-    {
-        ui::WaitCursor wait;
-        try {
-            exists = itemExists(connection(), name);
-        } catch (const data::DataError&) {
-            return;
-        }
-    }
-    if (exists || ui::msgBox(itemQuestion(), ui::vbYesNo + ui::vbExclamation, ItemFileTitle) != ui::vbYes)
-        return;
-    ui::WaitCursor wait;
-    const InsertResult r = insertItem(connection(), {name, itemCell(QStringLiteral("ItemNumber")),
-                                                     itemCell(QStringLiteral("Description")),
-                                                     itemCell(QStringLiteral("UnitPrice"))});
-    if (!r.ok)
-        ui::msgBox(twoLines(QStringLiteral("Item File was not created."), r.error),
-                   ui::vbOKOnly + ui::vbExclamation, ItemFileTitle);
-    ItemNameChanged = false;
+    checkMissingItem(missingItem(), [this](const QString& name) { return insertItem(connection(), itemFromRow(name)); });
 }
 
 // ---- Printout ----
@@ -633,29 +496,9 @@ void frmReceipts::CheckItem()
 bool frmReceipts::printout(QString& caption, QString& rtf)
 {
     ReceiptPrintHeader h;
+    fillPrintHeader(h);
     h.receipt = TextReceipt->text();
-    h.date = TextDateCreated->text();
-    h.customerName = ComboCustomerName->text();
-    h.address = TextAddress->text();
-    h.city = TextCity->text();
-    h.state = TextStateProvince->text();
-    h.postalCode = TextPostalCode->text();
-    h.country = TextCountry->text();
-    h.subTotal = TextSubTotal->text();
-    h.discount = TextDiscount->text();
-    h.shipping = TextShipping->text();
-    h.salesTax = TextSalesTax->text();
-    h.totalAmnt = TextTotalAmnt->text();
-    QList<PrintItem> items;
-    const data::Recordset& rs = itemRecordset();
-    if (rs.isOpen()) {
-        auto cell = [&rs](int row, const char* field) {
-            return rs.valueAt(row, rs.fieldIndex(QString::fromLatin1(field))).toString();
-        };
-        for (int r = 0; r < rs.recordCount(); ++r)
-            items.append({cell(r, "ItemName"), cell(r, "ItemNumber"), cell(r, "Description"),
-                          cell(r, "Quantity"), cell(r, "UnitPrice"), cell(r, "Amount")});
-    }
+    const QList<PrintItem> items = printItems();
     const QString company = print::companyNameFromCaption(print::mainWindowCaption());
     caption = receiptPrintoutCaption(h.receipt);
     rtf = receiptPrintout(h, items, printCompanyFromCache(), receiptFooter(company));

@@ -14,7 +14,9 @@
 #include "platform/forms.h"
 #include "platform/money.h"
 #include "sales/invoicegrid.h"
+#include "sales/invoiceprint.h"
 #include "sales/invoicesearch.h"
+#include "sales/missingrecords.h"
 #include "sales/transactionformrules.h"
 
 #include <QList>
@@ -22,6 +24,7 @@
 #include <functional>
 
 class QGridLayout;
+class QHBoxLayout;
 class QStackedWidget;
 
 namespace qm::ui {
@@ -70,6 +73,11 @@ struct TransactionSpec {
     QString deleteTitle, deleteLine1, deleteLine2;
     QString deleteItemTitle, deleteItemLine1, deleteItemLine2;
 };
+
+// The list page's columns: the display number, the date, the party, its
+// address and the total.
+QList<ListColumn> documentListColumns(const QString& numberField, const QString& numberCaption,
+                                      const QString& partyField, const QString& partyCaption);
 
 class TransactionForm : public ui::Form {
     Q_OBJECT
@@ -168,6 +176,90 @@ protected:
     // yet placed; placeCommonFileControls() puts them in the given rows.
     QGridLayout* fileLayout() const { return fileLayout_; }
     void placeCommonFileControls(int gridRow, int bottomRow);
+
+    // ---- Header parts the windows share ----
+    static HeaderFieldRule fieldRule(const char* column, FieldCleaner cleaner, int cut = 0, const char* tip = "");
+    // Shown from the row, never locked, marks nothing; `saved`: written back.
+    static HeaderFieldRule shownOnlyRule(const char* column, FieldCleaner cleaner, const char* tip, bool saved);
+    // The party's TextAddress … TextPhoneNumber boxes on File/Edit, made here
+    // and remembered for the pick, the missing-party offer and the printout.
+    void createAddressBoxes(ui::TextBox*& address, ui::TextBox*& city, ui::TextBox*& state,
+                            ui::TextBox*& postalCode, ui::TextBox*& country, ui::TextBox*& phone);
+    // Registers them in save order; `toolTips` in the same order (none: no tips).
+    void addAddressFields(const QStringList& toolTips = {});
+    // TextShipName … TextShipPhoneNumber, likewise.
+    void createShipBoxes(ui::TextBox*& name, ui::TextBox*& address, ui::TextBox*& city, ui::TextBox*& state,
+                         ui::TextBox*& postalCode, ui::TextBox*& country, ui::TextBox*& phone);
+    void addShipFields(int phoneMaxLength = -1);
+    // A text box or drop-down combo on the File/Edit page.
+    ui::TextBox* fileTextBox(const char* name);
+    ui::ComboBox* fileCombo(const char* name);
+    // A caption on the File/Edit page naming its box for Alt-keys.
+    ui::Label* fileLabel(const QString& caption, QWidget* buddy);
+    // City, state and postal code in one grid cell.
+    static QHBoxLayout* row3(QWidget* city, QWidget* state, QWidget* postalCode);
+    // The amounts column (Sub Total … Total) from `firstRow` down; remembered
+    // for the printout.
+    void placeTotals(int firstRow, ui::TextBox* subTotal, ui::TextBox* discount, ui::TextBox* shipping,
+                     ui::TextBox* salesTax, ui::TextBox* total);
+    // A File/Edit combo's pick list and its twin's on the Search page.
+    void fillPickList(ui::ComboBox* box, const QStringList& entries);
+
+    // ---- Amounts (the boxes placeTotals() named) ----
+    // Sales tax from the tax percent, then the total unless it passes the
+    // limit (`limitTitle` over the refusal; empty: the usual one).
+    // `marksTotals`: the recompute marks TotalsChanged.
+    void recalculateTotals(bool marksTotals = true, const QString& limitTitle = QString());
+    // The current row's amount into its cell and the subtotal, then the
+    // totals on File/Edit; `storedAmount` gives what the row held (default:
+    // its Amount cell).
+    void recalculateLineAmount(const std::function<QString()>& storedAmount = {});
+    // The picked party's cache line into the address boxes; `onlyGiven`: a
+    // short line leaves the boxes past its end alone.
+    void fillPartyAddress(bool onlyGiven = false);
+
+    // ---- Missing party and item: look up, ask, insert, report ----
+    // The party combo's name with the address boxes and `notes`.
+    void checkMissingParty(const MissingParty& what, QWidget* notes);
+    // The current item row's name; `acceptName` may clean it or refuse it.
+    void checkMissingItem(const MissingRecord& what, const std::function<InsertResult(const QString& name)>& insert,
+                          const std::function<bool(QString& name)>& acceptName = {});
+    // The current row's item as the grid shows it, under `name`.
+    ItemFromRow itemFromRow(const QString& name) const;
+
+    // ---- Printout ----
+    // The item rows as printed; `nullAsBlank`: an empty cell prints " ".
+    QList<PrintItem> printItems(bool nullAsBlank = false) const;
+    // Date, party, address, ship-to (when the window has it) and amounts.
+    template <class Header>
+    void fillPrintHeader(Header& h) const
+    {
+        h.date = boxText(TextDateCreated);
+        if constexpr (requires { h.customerName; })
+            h.customerName = boxText(party_);
+        else
+            h.vendorName = boxText(party_);
+        h.address = boxText(address_.address);
+        h.city = boxText(address_.city);
+        h.state = boxText(address_.state);
+        h.postalCode = boxText(address_.postalCode);
+        h.country = boxText(address_.country);
+        if constexpr (requires { h.shipName; }) {
+            if (ship_.name) {
+                h.shipName = boxText(ship_.name);
+                h.shipAddress = boxText(ship_.address);
+                h.shipCity = boxText(ship_.city);
+                h.shipState = boxText(ship_.state);
+                h.shipPostalCode = boxText(ship_.postalCode);
+                h.shipCountry = boxText(ship_.country);
+            }
+        }
+        h.subTotal = boxText(totals_.subTotal);
+        h.discount = boxText(totals_.discount);
+        h.shipping = boxText(totals_.shipping);
+        h.salesTax = boxText(totals_.salesTax);
+        h.totalAmnt = boxText(totals_.total);
+    }
 
     // ---- Where the windows differ ----
     virtual void fillPickLists() {}
@@ -315,6 +407,25 @@ private:
     QStringList heldLocked_;
     const ItemColumn* itemColumnOf(int gridColumn) const;
 
+    struct AddressBoxes {
+        ui::TextBox* name = nullptr; // ship-to only
+        ui::TextBox* address = nullptr;
+        ui::TextBox* city = nullptr;
+        ui::TextBox* state = nullptr;
+        ui::TextBox* postalCode = nullptr;
+        ui::TextBox* country = nullptr;
+        ui::TextBox* phone = nullptr;
+    };
+    struct TotalBoxes {
+        ui::TextBox* subTotal = nullptr;
+        ui::TextBox* discount = nullptr;
+        ui::TextBox* shipping = nullptr;
+        ui::TextBox* salesTax = nullptr;
+        ui::TextBox* total = nullptr;
+    };
+    AddressBoxes address_;
+    AddressBoxes ship_;
+    TotalBoxes totals_;
     TransactionSpec spec_;
     QList<Field> fields_;
     int dateField_ = -1;

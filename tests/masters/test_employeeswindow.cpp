@@ -537,4 +537,48 @@ TEST_F(EmployeeWindow, DeleteAsksAndRemovesTheShownEmployee)
     EXPECT_EQ(w.LabelstrNumber->caption(), "0000000003");
 }
 
+TEST_F(EmployeeWindow, PayAmountTypedWhenTheWindowClosesIsStoredAsLeavingWouldStoreIt)
+{
+    insert("Employees", {{"strNumber", "0000000001"}, {"LastName", "Adams"}});
+    const auto clear = [this](const QString& column) {
+        db().execute(QStringLiteral("UPDATE Employees SET %1 = ' '").arg(column));
+    };
+    struct Case {
+        QString column;
+        QString typed;
+        QString stored;
+    };
+    const Case cases[] = {
+        {"HourlyRate", "-12.50", "12.50"},
+        {"HourlyRate", "12.50", "12.50"},
+        {"OvertimeRate", "(7)", "7.00"},
+        {"BasePay", "-2000", "2,000.00"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = (c.column + " '" + c.typed + "'").toStdString();
+        // Left, then saved by a change of page.
+        frmEmployees& left = open<frmEmployees>();
+        clickTab(left.TabStrip1, 2);
+        replaceText(left.editField(c.column), c.typed);
+        pressTab();
+        clickTab(left.TabStrip1, 0);
+        const QString whenLeft = stored(c.column, "0000000001");
+        left.close();
+        flushDeletes();
+        clear(c.column);
+
+        // Still in the box when the window closes.
+        frmEmployees& w = open<frmEmployees>();
+        clickTab(w.TabStrip1, 2);
+        replaceText(w.editField(c.column), c.typed);
+        EXPECT_TRUE(w.recordChanged()) << what;
+        w.close();
+        flushDeletes();
+        EXPECT_TRUE(boxes->allAnswered()) << what;
+        EXPECT_EQ(whenLeft, c.stored) << what;
+        EXPECT_EQ(stored(c.column, "0000000001"), whenLeft) << what;
+        clear(c.column);
+    }
+}
+
 } // namespace
