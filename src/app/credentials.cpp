@@ -115,6 +115,19 @@ AdminCredentials LoadAdminCredentials(const QString& path)
 
 AdminCredentials LoadAdminCredentials() { return LoadAdminCredentials(adminCredentialsPath()); }
 
+bool ensureAdminCredentialsFile(const QString& path, QString* error)
+{
+    if (files::exists(path))
+        return true;
+    const AdminCredentials defaults = defaultAdminCredentials();
+    return SaveAdminCredentials(path, defaults.userName, defaults.password, error);
+}
+
+bool ensureAdminCredentialsFile(QString* error)
+{
+    return ensureAdminCredentialsFile(adminCredentialsPath(), error);
+}
+
 bool SaveAdminCredentials(const QString& path, const QString& userName, const QString& password,
                           QString* error)
 {

@@ -45,6 +45,12 @@ bool SaveAdminCredentials(const QString& userName, const QString& password,
 bool SaveAdminCredentials(const QString& path, const QString& userName, const QString& password,
                           QString* error = nullptr);
 
+// Writes the settings file with the default name and a hash of the default
+// password when there is none, so the built-in password lives in the
+// setting from the first start on. An existing file is left as it is.
+bool ensureAdminCredentialsFile(const QString& path, QString* error = nullptr);
+bool ensureAdminCredentialsFile(QString* error = nullptr);
+
 // ---- The log-in check ---------------------------------------------------------
 
 // The log-in boxes' cleaning: a non-empty text loses its "|", apostrophes

@@ -1,5 +1,6 @@
 #include "app/shell.h"
 
+#include "app/credentials.h"
 #include "app/frmlogin.h"
 #include "app/mdimain.h"
 #include "database/frmdsnlist.h"
@@ -19,6 +20,9 @@ void startShell()
         MDIMain::instance().ConnectString = connectString;
         ui::instance<frmLogIn>().showForm();
     };
+
+    // A folder that cannot take the file keeps the defaults in effect.
+    ensureAdminCredentialsFile();
 
     MDIMain& main = MDIMain::instance();
     main.show();

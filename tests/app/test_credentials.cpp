@@ -189,6 +189,25 @@ TEST(AdminLogIn, SettingsFileHoldsScrambledNameAndHash)
     EXPECT_EQ(LoadAdminCredentials(path).userName, "boss"); // old file kept
 }
 
+TEST(AdminLogIn, FirstStartWritesTheDefaultsAsASettingAndNeverReplacesIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("admin.dat"));
+    ASSERT_TRUE(ensureAdminCredentialsFile(path));
+    const auto raw = qm::files::readAll(path);
+    ASSERT_TRUE(raw.has_value());
+    EXPECT_FALSE(raw->contains(QStringLiteral("vuzt")));
+    const AdminCredentials admin = LoadAdminCredentials(path);
+    EXPECT_TRUE(isPasswordHash(admin.password));
+    EXPECT_TRUE(CheckLogIn(QStringLiteral("admin"), QStringLiteral("vuzt"), admin, QString())
+                    .builtInAdministrator);
+
+    ASSERT_TRUE(SaveAdminCredentials(path, QStringLiteral("boss"), QStringLiteral("s3cret")));
+    ASSERT_TRUE(ensureAdminCredentialsFile(path));
+    EXPECT_EQ(LoadAdminCredentials(path).userName, "boss");
+}
+
 TEST_F(LogInTest, EmployeesAndTheirRights)
 {
     struct Case {
