@@ -4,8 +4,6 @@
 // helpers to drive the vendor invoice window.
 #include "app/defaultcache.h"
 #include "app/mdimain.h"
-#include "database/createdb.h"
-#include "database/dsnfile.h"
 #include "platform/data.h"
 #include "platform/datagrid.h"
 #include "platform/forms.h"
@@ -13,49 +11,30 @@
 #include "platform/ui_helpers.h"
 #include "platform/usformat.h"
 #include "purchasing/vendorinvoices.h"
+#include "support/company_fixture.h"
 #include "support/scripted_dialogs.h"
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTest>
-#include <gtest/gtest.h>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace qm::purchasing::test {
 
-class VendorInvoiceWindowTest : public ::testing::Test {
+class VendorInvoiceWindowTest : public qm::test::CompanyFixture {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(dir.isValid());
-        previousFolder_ = files::programFolder();
-        files::setProgramFolder(dir.path());
-        dbPath = dir.filePath(QStringLiteral("DB.mdb"));
-        ASSERT_TRUE(database::createCompanyDatabase(dbPath).ok());
-        const database::DsnWriteResult dsn = database::writeDsnFile(dbPath, dir.path());
-        ASSERT_TRUE(dsn.ok);
-        previousConnect_ = app::MDIMain::instance().ConnectString;
-        app::MDIMain::instance().ConnectString = database::connectStringFor(dsn.dsnPath);
-        us::setNow(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
-        previousCache_ = app::DefaultArray;
-        previousCount_ = app::DefaultArrayCount;
-        QStringList cache(17, QString());
-        cache[1] = QStringLiteral("Main Street Bakery");
-        cache << QStringLiteral("VendorName|Acme Supply|12 Main St|Springfield|IL|USA|62701|(217) 555-0100")
-              << QStringLiteral("VendorItem|Widget|W-1|Blue widget|2.50|Parts|501 Purchases")
-              << QStringLiteral("PurchaseTerm|Net 30")
-              << QStringLiteral("ShippingMethod|UPS Ground")
-              << QStringLiteral("Employee|0000000001|Baker, Ann Lee|1 Oak|x|y|z")
-              << QStringLiteral("ChrtAccnts|ASSETS")
-              << QStringLiteral("ChrtAccnts|101 Cash|more")
-              << QStringLiteral("ChrtAccnts|501 Purchases");
-        app::DefaultArray = cache;
-        app::DefaultArrayCount = qint32(cache.size()) - 1;
-        db = data::Connection::open(app::MDIMain::instance().ConnectString);
+        CompanyFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        useCache({QStringLiteral("VendorName|Acme Supply|12 Main St|Springfield|IL|USA|62701|(217) 555-0100"),
+                  QStringLiteral("VendorItem|Widget|W-1|Blue widget|2.50|Parts|501 Purchases"),
+                  QStringLiteral("PurchaseTerm|Net 30"),
+                  QStringLiteral("ShippingMethod|UPS Ground"),
+                  QStringLiteral("Employee|0000000001|Baker, Ann Lee|1 Oak|x|y|z"),
+                  QStringLiteral("ChrtAccnts|ASSETS"),
+                  QStringLiteral("ChrtAccnts|101 Cash|more"),
+                  QStringLiteral("ChrtAccnts|501 Purchases")});
         db.execute(QStringLiteral("INSERT INTO Vendors (strNumber, CompanyName) VALUES ('0000000001', 'Acme Supply')"));
         db.execute(QStringLiteral("INSERT INTO VendorItems (strNumber, ItemName) VALUES ('0000000001', 'Widget')"));
     }
@@ -63,14 +42,7 @@ protected:
     void TearDown() override
     {
         sales::TransactionForm::openDocument = nullptr;
-        ui::closeAll();
-        qm::test::flushDeletes();
-        db.close();
-        app::DefaultArray = previousCache_;
-        app::DefaultArrayCount = previousCount_;
-        us::clearNow();
-        app::MDIMain::instance().ConnectString = previousConnect_;
-        files::setProgramFolder(previousFolder_);
+        CompanyFixture::TearDown();
     }
 
     frmVendorInvoices& openWindow()
@@ -104,69 +76,12 @@ protected:
                    {number, invoice, total});
     }
 
-    QString stored(const QString& sql, const data::Params& params = {})
-    {
-        const data::QueryResult r = db.query(sql, params);
-        return r.isEmpty() ? QStringLiteral("<none>") : r.rows.first().first().toString();
-    }
-
-    int count(const QString& sql, const data::Params& params = {})
-    {
-        return db.query(sql, params).rows.first().first().toInt();
-    }
-
-    static int column(ui::DataGrid* grid, const QString& field)
-    {
-        return grid->gridModel()->recordset()->fieldIndex(field);
-    }
-
     // Types into one cell of the item grid as a user does, then moves to the
     // Item Name column of the row, which ends the edit.
     static void typeCell(ui::DataGrid* grid, int row, const QString& field, const QString& text)
     {
-        const QModelIndex at = grid->gridModel()->index(row, column(grid, field));
-        grid->setCurrentIndex(at);
-        grid->edit(at);
-        QApplication::processEvents();
-        ASSERT_NE(grid->editor(), nullptr) << field.toStdString();
-        grid->editor()->selectAll();
-        QTest::keyClicks(grid->editor(), text);
-        grid->setCurrentIndex(grid->gridModel()->index(row, column(grid, QStringLiteral("ItemName"))));
-        QApplication::processEvents();
+        typeInto(grid, row, field, text, QStringLiteral("ItemName"));
     }
-
-    static void moveTo(ui::DataGrid* grid, int row, const QString& field)
-    {
-        grid->setCurrentIndex(grid->gridModel()->index(row, column(grid, field)));
-        QApplication::processEvents();
-    }
-
-    // Picks an entry of a combo's list as a user does.
-    static void pick(ui::ComboBox* combo, const QString& entry)
-    {
-        const int index = combo->findText(entry);
-        ASSERT_GE(index, 0) << entry.toStdString();
-        combo->blockSignals(true);
-        combo->setCurrentIndex(-1);
-        combo->blockSignals(false);
-        combo->setListIndex(index);
-        QApplication::processEvents();
-    }
-
-    static QString cell(ui::DataGrid* grid, int row, const QString& field)
-    {
-        return grid->gridModel()->index(row, column(grid, field)).data().toString();
-    }
-
-    QTemporaryDir dir;
-    QString dbPath;
-    data::Connection db;
-
-private:
-    QString previousFolder_;
-    QString previousConnect_;
-    QStringList previousCache_;
-    qint32 previousCount_ = 0;
 };
 
 } // namespace qm::purchasing::test
