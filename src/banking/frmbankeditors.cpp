@@ -962,38 +962,148 @@ void frmBankDeposit::CalculateDepositTotal()
     reg.EditsPending = true;
 }
 
+void frmBankDeposit::cleanCurrentItem()
+{
+    const int row = Adodc1->isOpen() ? Adodc1->currentRow() : -1;
+    if (row < 0)
+        return;
+    for (const ItemColumn& c : ItemColumns) {
+        const int col = Adodc1->fieldIndex(QLatin1String(c.field));
+        QString text = Adodc1->valueAt(row, col).toString();
+        if (text == QLatin1String(" "))
+            continue;
+        app::FilterText(text);
+        if (QLatin1String(c.field) == QLatin1String("Amount")) {
+            if (const auto m = us::ccur(text))
+                text = (*m < Money{} ? -*m : *m).toMoneyText();
+        }
+        if (Adodc1->valueAt(row, col).toString() != text)
+            Adodc1->setValueAt(row, col, text);
+    }
+}
+
 void frmBankDeposit::SaveFormData()
 {
     if (!ItemsChanged)
         return;
     ItemsChanged = false;
-    const int row = Adodc1->isOpen() ? Adodc1->currentRow() : -1;
-    if (row >= 0) {
-        for (const ItemColumn& c : ItemColumns) {
-            const int col = Adodc1->fieldIndex(QLatin1String(c.field));
-            QString text = Adodc1->valueAt(row, col).toString();
-            if (text == QLatin1String(" "))
-                continue;
-            app::FilterText(text);
-            if (QLatin1String(c.field) == QLatin1String("Amount")) {
-                if (const auto m = us::ccur(text))
-                    text = (*m < Money{} ? -*m : *m).toMoneyText();
-            }
-            if (Adodc1->valueAt(row, col).toString() != text)
-                Adodc1->setValueAt(row, col, text);
-        }
-    }
+    cleanCurrentItem();
     ADODB1_ErrorSave();
 }
+
+namespace {
+
+// The unsaved rows of an item set, so they can be put back as pending when
+// a transaction that already wrote them is rolled back.
+struct PendingItems {
+    struct Row {
+        data::RowStatus status;
+        QVector<QVariant> values;
+    };
+    QVector<Row> rows;
+    int current = -1;
+};
+
+PendingItems pendingItems(const data::Recordset& rs)
+{
+    PendingItems out;
+    out.current = rs.currentRow();
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        PendingItems::Row row{rs.statusAt(r), {}};
+        for (int c = 0; c < rs.fieldCount(); ++c)
+            row.values << rs.valueAt(r, c);
+        out.rows << row;
+    }
+    return out;
+}
+
+// Re-reads the stored items and lays the unsaved edits over them again.
+// Items are known by their number within the deposit.
+void restorePendingItems(data::Recordset& rs, const PendingItems& pending)
+{
+    rs.requery();
+    const int number = rs.fieldIndex(QStringLiteral("strNumber"));
+    for (const PendingItems::Row& p : pending.rows) {
+        if (p.status == data::RowStatus::Unchanged)
+            continue;
+        int target = -1;
+        if (p.status == data::RowStatus::New) {
+            rs.addNew();
+            target = rs.currentRow();
+        } else {
+            for (int r = 0; r < rs.recordCount() && target < 0; ++r)
+                if (rs.valueAt(r, number) == p.values.value(number))
+                    target = r;
+        }
+        if (target < 0)
+            continue;
+        for (int c = 0; c < p.values.size() && c < rs.fieldCount(); ++c)
+            if (p.status == data::RowStatus::New || rs.valueAt(target, c) != p.values.at(c))
+                rs.setValueAt(target, c, p.values.at(c));
+        if (p.status == data::RowStatus::New)
+            rs.update();
+    }
+    rs.setCurrentRow(pending.current);
+}
+
+} // namespace
 
 void frmBankDeposit::EnterData()
 {
     if (!registerOpen())
         return;
     frmBankRegister& reg = bankRegister();
-    SaveFormData();
-    CalculateDepositTotal();
-    reg.SaveFormData();
+    const QString number = depositNumber();
+    if (number.isEmpty()) {
+        reg.SaveFormData();
+        reg.CalculateBalance();
+        return;
+    }
+    ui::WaitCursor wait;
+    const bool itemsChanged = ItemsChanged;
+    if (itemsChanged)
+        cleanCurrentItem();
+    ItemsChanged = false;
+    const bool writeItems = Adodc1->isOpen() && Adodc1->hasPendingChanges();
+    const PendingItems before = writeItems ? pendingItems(*Adodc1) : PendingItems{};
+    frmBankRegister::WriteResult result;
+    data::Connection& conn = reg.connection();
+    bool itemsWritten = false;
+    try {
+        data::Transaction tx(conn);
+        if (writeItems) {
+            Adodc1->updateBatch();
+            itemsWritten = true;
+        }
+        const Money total = storedDepositTotal(conn, number);
+        if (total != us::ccur(TextAmount->text()).value_or(Money{})) {
+            TextAmount->setText(total.toMoneyText());
+            reg.setCurrentField(QStringLiteral("Deposit"), total.toMoneyText());
+            reg.setCurrentField(QStringLiteral("AmountSort"), amountSortText(total));
+            reg.setCurrentField(QStringLiteral("Payment"), QStringLiteral(" "));
+            reg.EditsPending = true;
+        }
+        reg.copyEditorFields();
+        result = reg.writePending();
+        tx.commit();
+    } catch (const data::DataError&) {
+        // Rolled back: the items written above are not stored, so they go
+        // back to pending with everything else typed.
+        if (itemsWritten)
+            restorePendingItems(*Adodc1, before);
+        ItemsChanged = itemsChanged || writeItems;
+        reg.EditsPending = true;
+        if (writeItems) {
+            ui::msgBox(QStringLiteral("Form edit commands are locked\r\nby another user workstation."),
+                       ui::vbOKOnly + ui::vbInformation, QStringLiteral("Data Edit/Save"));
+            LockItems();
+        } else {
+            reg.showLockedMessage();
+            reg.LockPaymentFields();
+        }
+        return;
+    }
+    reg.afterWrite(result);
     reg.CalculateBalance();
 }
 

@@ -104,6 +104,8 @@ public:
     // Batch save of the items; "Data Edit/Save", re-read and lock on failure.
     bool ADODB1_ErrorSave();
     void SaveFormData();
+    // Saves the items, the deposit row with its total and the balances in
+    // one transaction; on failure nothing is written and all stays pending.
     void EnterData();
     void CalculateDepositTotal();
     void LockItems();
@@ -128,6 +130,7 @@ private:
     void TextDate_Validate(bool& cancel);
     void DTPicker1_Change();
     void writeItemDates(const QString& dateText);
+    void cleanCurrentItem();
     void gridCellEdited(int column);
     void gridRowColChange();
     void pickListPicked(qm::ui::ComboBox* list, const QString& caption);

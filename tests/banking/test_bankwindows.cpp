@@ -525,3 +525,74 @@ TEST_F(BankWindowTest, FailedSaveKeepsEverythingTyped)
     qm::test::flushDeletes();
     EXPECT_TRUE(dialogs.allAnswered());
 }
+
+TEST_F(BankWindowTest, DepositSaveIsOneTransactionAndAFailureKeepsTheTypedItems)
+{
+    frmBankRegister& reg = openRegister();
+    qm::test::ScriptedDialogs dialogs;
+    dialogs.expect(QStringLiteral("New Deposit will be Entered.\r\nDo you want to enter a deposit?"),
+                   QStringLiteral("New Deposit"), ui::vbOK);
+    reg.CommandNew->click();
+    reg.ListNew->setListIndex(1);
+    QApplication::processEvents();
+    frmBankDeposit& dep = ui::instance<frmBankDeposit>();
+    ASSERT_TRUE(dep.isVisible());
+    const QString deposit = reg.currentField(QStringLiteral("strNumber"));
+    data::Recordset* items = dep.items();
+    ASSERT_EQ(items->recordCount(), 1);
+
+    // The first item typed in the grid; a second added as a new line.
+    const int payee = items->fieldIndex(QStringLiteral("Payee"));
+    const int amount = items->fieldIndex(QStringLiteral("Amount"));
+    ASSERT_TRUE(dep.DataGrid1->gridModel()->setData(dep.DataGrid1->gridModel()->index(0, payee),
+                                                    QStringLiteral("Jane Roe")));
+    ASSERT_TRUE(dep.DataGrid1->gridModel()->setData(dep.DataGrid1->gridModel()->index(0, amount),
+                                                    QStringLiteral("25.00")));
+    items->addNew();
+    for (const char* f : {"BankTrans", "BankAccount", "DateSort", "DateTrans"})
+        items->setField(QLatin1String(f), items->valueAt(0, items->fieldIndex(QLatin1String(f))).toString());
+    items->setField(QStringLiteral("strNumber"), QStringLiteral("0002"));
+    items->setField(QStringLiteral("Payee"), QStringLiteral("John Doe"));
+    items->setField(QStringLiteral("Amount"), QStringLiteral("15.00"));
+    items->update();
+    dep.ItemsChanged = true;
+
+    // The deposit row cannot be written: the items written before it in the
+    // same save must not stay either.
+    db.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON BankTrans "
+                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    const QString locked = QStringLiteral("Form edit commands are locked\r\nby another user workstation.");
+    dialogs.expect(locked, QStringLiteral("Data Edit/Save"), ui::vbOK);
+    dep.CommandEnterSave->click();
+    qm::test::flushDeletes();
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_TRUE(dep.isVisible());
+    EXPECT_TRUE(reg.EditsPending);
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM BankDeposits WHERE BankTrans = ?"), {deposit}),
+              QStringLiteral("1"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT Amount FROM BankDeposits WHERE BankTrans = ?"), {deposit}),
+              QStringLiteral(" "));
+    EXPECT_EQ(stored(QStringLiteral("SELECT Payee FROM BankDeposits WHERE BankTrans = ?"), {deposit}),
+              QStringLiteral(" "));
+    EXPECT_NE(bank("Deposit", deposit), QStringLiteral("40.00"));
+    ASSERT_EQ(items->recordCount(), 2);
+    EXPECT_TRUE(items->hasPendingChanges());
+    EXPECT_EQ(items->valueAt(0, payee).toString(), QStringLiteral("Jane Roe"));
+    EXPECT_EQ(items->valueAt(0, amount).toString(), QStringLiteral("25.00"));
+    EXPECT_EQ(items->valueAt(1, payee).toString(), QStringLiteral("John Doe"));
+    EXPECT_EQ(items->valueAt(1, amount).toString(), QStringLiteral("15.00"));
+
+    // Once the row can be written the same save stores everything together.
+    db.execute(QStringLiteral("DROP TRIGGER refuse"));
+    dep.UnlockItems();
+    dep.CommandEnterSave->click();
+    qm::test::flushDeletes();
+    EXPECT_FALSE(dep.isVisible());
+    EXPECT_FALSE(items->hasPendingChanges());
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM BankDeposits WHERE BankTrans = ?"), {deposit}),
+              QStringLiteral("2"));
+    EXPECT_EQ(bank("Deposit", deposit), QStringLiteral("40.00"));
+    EXPECT_EQ(bank("Balance", deposit), QStringLiteral("40.00"));
+    EXPECT_EQ(reg.TextBalance->text(), QStringLiteral("40.00"));
+    EXPECT_TRUE(dialogs.allAnswered());
+}
