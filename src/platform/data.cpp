@@ -483,6 +483,8 @@ struct Connection::Impl {
     sqlite3* db = nullptr;
     QString path;
     int depth = 0;
+    // Record sets whose saved batch is still inside an open transaction.
+    std::vector<Recordset*> batchSets;
 
     ~Impl() { close(); }
     void close()
@@ -589,8 +591,21 @@ bool Connection::isOpen() const { return d_ && d_->db; }
 
 void Connection::close()
 {
-    if (d_)
-        d_->close();
+    if (!d_)
+        return;
+    const bool wasOpen = d_->db && d_->depth > 0;
+    d_->close();
+    if (wasOpen) // closing rolls the open transaction back
+        transactionEnded(1, false);
+}
+
+void Connection::transactionEnded(int level, bool committed)
+{
+    const auto impl = d_;
+    const auto sets = impl->batchSets;
+    for (Recordset* rs : sets)
+        if (std::find(impl->batchSets.begin(), impl->batchSets.end(), rs) != impl->batchSets.end())
+            rs->transactionEnded(level, committed);
 }
 
 QString Connection::databasePath() const { return d_ ? d_->path : QString(); }
@@ -666,7 +681,9 @@ void Connection::commit()
         execute(QStringLiteral("COMMIT"));
     else
         execute(QStringLiteral("RELEASE qm_sp%1").arg(d_->depth - 1));
-    --d_->depth;
+    const int level = d_->depth--;
+    if (!d_->batchSets.empty())
+        transactionEnded(level, true);
 }
 
 void Connection::rollback()
@@ -680,7 +697,9 @@ void Connection::rollback()
         const QByteArray sp = QByteArray("qm_sp") + QByteArray::number(d_->depth - 1);
         sqlite3_exec(d_->db, ("ROLLBACK TO " + sp + "; RELEASE " + sp).constData(), nullptr, nullptr, nullptr);
     }
-    --d_->depth;
+    const int level = d_->depth--;
+    if (!d_->batchSets.empty())
+        transactionEnded(level, false);
 }
 
 bool Connection::inTransaction() const { return isOpen() && d_->depth > 0; }
@@ -750,6 +769,10 @@ struct Recordset::Impl {
     RowStatus editSnapshotStatus = RowStatus::Unchanged;
     Bookmark beforeAddNew = -1;
 
+    // Rows as they were before each batch saved inside a still open
+    // transaction, with the transaction level it belongs to (ascending).
+    std::vector<std::pair<int, std::vector<Row>>> batchUndo;
+
     int columnOf(const QString& name) const
     {
         for (int i = 0; i < fields.size(); ++i)
@@ -813,7 +836,82 @@ struct Recordset::Impl {
 };
 
 Recordset::Recordset(QObject* parent) : QObject(parent), d_(std::make_unique<Impl>()) {}
-Recordset::~Recordset() = default;
+Recordset::~Recordset() { dropBatchUndo(); }
+
+void Recordset::dropBatchUndo()
+{
+    if (d_->batchUndo.empty())
+        return;
+    d_->batchUndo.clear();
+    if (auto& impl = d_->conn.d_) {
+        auto& v = impl->batchSets;
+        v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    }
+}
+
+void Recordset::transactionEnded(int level, bool committed)
+{
+    auto& undo = d_->batchUndo;
+    std::vector<std::vector<Impl::Row>> back; // newest first
+    if (committed) {
+        if (level <= 1)
+            undo.clear();
+        else
+            for (auto& u : undo)
+                if (u.first >= level)
+                    u.first = level - 1; // now part of the enclosing level
+    } else {
+        while (!undo.empty() && undo.back().first >= level) {
+            back.push_back(std::move(undo.back().second));
+            undo.pop_back();
+        }
+    }
+    if (undo.empty()) {
+        auto& v = d_->conn.d_->batchSets;
+        v.erase(std::remove(v.begin(), v.end(), this), v.end());
+    }
+    if (back.empty())
+        return;
+
+    // Nothing of those batches was stored: their rows are pending again.
+    // Edits made since are kept on top.
+    update();
+    const Bookmark keep = bookmark();
+    emit aboutToReset();
+    auto& rows = d_->rows;
+    for (const auto& snap : back) {
+        for (size_t i = 0; i < snap.size() && i < rows.size(); ++i) {
+            const Impl::Row& s = snap[i];
+            Impl::Row& r = rows[i];
+            if (s.gone)
+                continue;
+            const bool deletedSince = r.gone || r.status == RowStatus::Deleted;
+            r.rowid = s.rowid;
+            r.orig = s.orig;
+            r.conflict = s.conflict;
+            if (s.status == RowStatus::New) {
+                r.gone = deletedSince; // never stored, nothing to delete
+                r.status = RowStatus::New;
+            } else if (s.status == RowStatus::Deleted || deletedSince) {
+                r.gone = false;
+                r.status = RowStatus::Deleted;
+            } else {
+                bool changed = s.status == RowStatus::Modified;
+                for (int c = 0; !changed && c < r.cur.size(); ++c)
+                    changed = !sameValue(r.cur.at(c), r.orig.at(c));
+                r.status = changed ? RowStatus::Modified : RowStatus::Unchanged;
+            }
+        }
+    }
+    d_->onDeleted = false;
+    d_->rebuildView();
+    d_->pos = 0;
+    for (int p = 0; p < d_->view.size(); ++p)
+        if (d_->rows[d_->view.at(p)].id == keep)
+            d_->pos = p;
+    emit reset();
+    emit currentRowChanged(currentRow());
+}
 
 std::unique_ptr<Recordset> Recordset::createDisconnected(const QList<Column>& fields, QObject* parent)
 {
@@ -904,6 +1002,7 @@ void Recordset::open(const Connection& connection, const QString& sql, const Par
     if (rc != SQLITE_DONE)
         fail(db, rc, QString());
 
+    dropBatchUndo();
     emit aboutToReset();
     d_->open = true;
     d_->disconnected = false;
@@ -931,6 +1030,7 @@ void Recordset::open(const Connection& connection, const QString& sql, const Par
 
 void Recordset::openDisconnected(const QList<Column>& fields)
 {
+    dropBatchUndo();
     emit aboutToReset();
     *d_ = Impl();
     d_->open = true;
@@ -943,6 +1043,7 @@ void Recordset::openDisconnected(const QList<Column>& fields)
 
 void Recordset::close()
 {
+    dropBatchUndo();
     emit aboutToReset();
     *d_ = Impl();
     emit reset();
@@ -1315,6 +1416,11 @@ void Recordset::updateBatch()
         throw DataError(ErrorKind::Other, QStringLiteral("The record set is not open."));
     update();
     auto& rows = d_->rows;
+    // Inside a caller's transaction the save can still be undone by it.
+    const bool enclosed = !d_->disconnected && d_->conn.inTransaction();
+    std::vector<Impl::Row> before;
+    if (enclosed && d_->hasPending())
+        before = rows;
     for (auto& r : rows)
         r.conflict = false;
 
@@ -1440,6 +1546,12 @@ void Recordset::updateBatch()
     for (const auto& [i, rowid] : newRowids)
         rows[i].rowid = rowid;
     accept();
+    if (enclosed && conn.inTransaction()) {
+        auto& sets = conn.d_->batchSets;
+        if (std::find(sets.begin(), sets.end(), this) == sets.end())
+            sets.push_back(this);
+        d_->batchUndo.emplace_back(conn.d_->depth, std::move(before));
+    }
 }
 
 void Recordset::cancelBatch()

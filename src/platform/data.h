@@ -97,6 +97,8 @@ private:
     struct Impl;
     explicit Connection(std::shared_ptr<Impl> impl);
     static std::shared_ptr<Impl> openImpl(const QString& path, bool create);
+    // Tells record sets that saved a batch inside the level that ended.
+    void transactionEnded(int level, bool committed);
     std::shared_ptr<Impl> d_;
     friend class Recordset;
 };
@@ -229,6 +231,9 @@ public:
     // removed meanwhile is a conflict. On any failure nothing is written,
     // the failing rows are marked (setFilterConflicting) and DataError is
     // thrown (Conflict, Constraint, Locked, ...); the changes stay pending.
+    // Inside a caller's transaction the rows count as saved only until that
+    // transaction is rolled back: then they are pending again as before the
+    // batch (later edits kept), with aboutToReset/reset.
     void updateBatch();
     // Restores every row as read; added rows go away, deleted ones return.
     void cancelBatch();
@@ -248,6 +253,9 @@ signals:
     void fieldChanged(const QString& name);
 
 private:
+    friend class Connection;
+    void transactionEnded(int level, bool committed);
+    void dropBatchUndo();
     struct Impl;
     std::unique_ptr<Impl> d_;
 };

@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using namespace qm::data;
 
 namespace {
@@ -388,6 +390,127 @@ TEST_F(DataTest, BatchWritesModifyDeleteAndAddTogether)
     rs.setField(QStringLiteral("ItemName"), QStringLiteral("Nails"));
     rs.updateBatch();
     EXPECT_EQ(column(db, QStringLiteral("SELECT ItemName FROM Items WHERE strNumber = '0000000006'")), QStringList{"Nails"});
+}
+
+// A batch saved inside a caller's transaction that is then rolled back
+// stored nothing: its rows must be pending again, not believed saved.
+TEST_F(DataTest, BatchUndoneByTheCallersRollbackStaysPending)
+{
+    const QString all = QStringLiteral("SELECT strNumber || ' ' || ItemName FROM Items ORDER BY rowid");
+    const QStringList stored = column(db, all);
+    for (const bool byGuard : {false, true}) {
+        SCOPED_TRACE(byGuard ? "guard destroyed" : "explicit rollback");
+        Recordset rs;
+        rs.open(db, QStringLiteral("SELECT strNumber, ItemName FROM Items"));
+        int resets = 0;
+        QObject::connect(&rs, &Recordset::reset, [&] { ++resets; });
+        {
+            Transaction tx(db);
+            rs.setAbsolutePosition(2);
+            rs.setField(QStringLiteral("ItemName"), QStringLiteral("Plantain"));
+            rs.setAbsolutePosition(3);
+            rs.deleteCurrent();
+            rs.addNew();
+            rs.setField(QStringLiteral("strNumber"), QStringLiteral("0000000006"));
+            rs.setField(QStringLiteral("ItemName"), QStringLiteral("Nail"));
+            rs.updateBatch();
+            EXPECT_FALSE(rs.hasPendingChanges());
+            // An edit after the batch survives the rollback too.
+            rs.setAbsolutePosition(1);
+            rs.setField(QStringLiteral("ItemName"), QStringLiteral("Mallet"));
+            resets = 0;
+            if (!byGuard)
+                tx.rollback();
+        }
+        EXPECT_FALSE(db.inTransaction());
+        EXPECT_EQ(column(db, all), stored);
+        EXPECT_EQ(resets, 1);
+
+        EXPECT_TRUE(rs.hasPendingChanges());
+        EXPECT_EQ(rs.absolutePosition(), 1); // the current row stays current
+        EXPECT_EQ(column(rs, QStringLiteral("ItemName")), (QStringList{"Mallet", "Plantain", "Bolt", "apricot", "Nail"}));
+        const RowStatus expected[] = {RowStatus::Modified, RowStatus::Modified, RowStatus::Unchanged,
+                                      RowStatus::Unchanged, RowStatus::New};
+        for (int row = 0; row < 5; ++row)
+            EXPECT_EQ(rs.statusAt(row), expected[row]) << "row " << row;
+
+        rs.updateBatch(); // outside any transaction: written for good
+        EXPECT_FALSE(rs.hasPendingChanges());
+        EXPECT_EQ(column(db, all), (QStringList{"0000000001 Mallet", "0000000002 Plantain", "0000000004 Bolt",
+                                                "0000000005 apricot", "0000000006 Nail"}));
+        // Back to the stored rows for the next round.
+        db.execute(QStringLiteral("DELETE FROM Items"));
+        for (const QString& line : stored)
+            db.execute(QStringLiteral("INSERT INTO Items (strNumber, ItemName) VALUES (?, ?)"),
+                       {line.section(u' ', 0, 0), line.section(u' ', 1)});
+    }
+}
+
+TEST_F(DataTest, BatchInsideACommittedOrNestedTransaction)
+{
+    const QString names = QStringLiteral("SELECT ItemName FROM Items ORDER BY rowid");
+    Recordset rs;
+    rs.open(db, QStringLiteral("SELECT strNumber, ItemName FROM Items"));
+    {
+        // Only the savepoint around the batch is rolled back: pending again,
+        // and the outer commit writes nothing of it.
+        Transaction outer(db);
+        {
+            Transaction inner(db);
+            rs.setField(QStringLiteral("ItemName"), QStringLiteral("Sledge"));
+            rs.updateBatch();
+        }
+        EXPECT_TRUE(rs.hasPendingChanges());
+        EXPECT_EQ(rs.status(), RowStatus::Modified);
+        outer.commit();
+    }
+    EXPECT_EQ(column(db, names).value(0), QStringLiteral("Hammer"));
+
+    {
+        // A released savepoint belongs to the outer transaction: its commit
+        // keeps the rows saved, and a later rollback elsewhere changes nothing.
+        Transaction outer(db);
+        {
+            Transaction inner(db);
+            rs.addNew();
+            rs.setField(QStringLiteral("ItemName"), QStringLiteral("Nail"));
+            rs.updateBatch();
+            inner.commit();
+        }
+        outer.commit();
+    }
+    EXPECT_FALSE(rs.hasPendingChanges());
+    {
+        Transaction other(db);
+    }
+    EXPECT_FALSE(rs.hasPendingChanges());
+    EXPECT_EQ(column(db, names), (QStringList{"Sledge", "banana", "Apple", "Bolt", "apricot", "Nail"}));
+}
+
+TEST_F(DataTest, RecordSetGoneBeforeTheCallersRollback)
+{
+    const QString all = QStringLiteral("SELECT ItemName FROM Items ORDER BY rowid");
+    const QStringList stored = column(db, all);
+    Recordset reopened;
+    {
+        Transaction tx(db);
+        auto rs = std::make_unique<Recordset>();
+        rs->open(db, QStringLiteral("SELECT * FROM Items"));
+        rs->setField(QStringLiteral("ItemName"), QStringLiteral("Sledge"));
+        rs->updateBatch();
+        rs.reset();
+
+        // Opened again: the rows read now are what counts.
+        reopened.open(db, QStringLiteral("SELECT * FROM Items"));
+        reopened.addNew();
+        reopened.setField(QStringLiteral("ItemName"), QStringLiteral("Nail"));
+        reopened.updateBatch();
+        reopened.open(db, QStringLiteral("SELECT * FROM Items WHERE ItemName = 'banana'"));
+        tx.rollback();
+    }
+    EXPECT_EQ(column(db, all), stored);
+    EXPECT_FALSE(reopened.hasPendingChanges());
+    EXPECT_EQ(reopened.recordCount(), 1);
 }
 
 TEST_F(DataTest, ConflictFailsTheWholeBatch)

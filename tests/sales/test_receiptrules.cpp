@@ -84,7 +84,8 @@ TEST_F(ReceiptRulesDb, StoredLinksAndRowsPutBackAfterARollback)
     db.begin();
     rs.updateBatch();
     db.rollback();
-    EXPECT_FALSE(rs.hasPendingChanges());
+    // The record set takes back what the rollback undid.
+    EXPECT_TRUE(rs.hasPendingChanges());
     restoreChangedRows(rs, QStringLiteral("strNumber"), edits, QStringLiteral("0000000002"));
     EXPECT_TRUE(rs.hasPendingChanges());
     EXPECT_EQ(rs.field(QStringLiteral("strNumber")), QStringLiteral("0000000002"));
