@@ -169,7 +169,8 @@ bool build(const QString& path, const QList<data::TableDef>& tables,
     for (const DefaultRow& row : rows)
         if (!b.insert(row, error))
             return false;
-    if (!b.exec("COMMIT", error))
+    const QByteArray version = "PRAGMA user_version = " + QByteArray::number(data::kSchemaVersion);
+    if (!b.exec(version.constData(), error) || !b.exec("COMMIT", error))
         return false;
     return b.close(error);
 }

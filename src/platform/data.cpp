@@ -584,6 +584,19 @@ std::shared_ptr<Connection::Impl> Connection::openImpl(const QString& path, bool
         impl->close();
         throw DataError(kindOf(prc), QStringLiteral("The database file %1 cannot be opened: %2").arg(path, msg));
     }
+    // A file laid out by a newer program may hold what this one would damage.
+    int version = 0;
+    if (sqlite3_prepare_v2(impl->db, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK
+        && sqlite3_step(s) == SQLITE_ROW)
+        version = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    if (version > kSchemaVersion) {
+        impl->close();
+        throw DataError(ErrorKind::Other,
+                        QStringLiteral("The database file %1 was made by a newer version of Quillmont "
+                                       "(layout %2; this version reads layout %3 and older).")
+                            .arg(path).arg(version).arg(kSchemaVersion));
+    }
     return impl;
 }
 

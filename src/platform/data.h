@@ -54,6 +54,10 @@ struct QueryResult {
 
 // A copyable handle; copies share one SQLite connection (a record set keeps
 // one so it can write back and requery).
+// Layout of the company file this program writes, kept in the file's
+// PRAGMA user_version. Files made before it was recorded read 0.
+inline constexpr int kSchemaVersion = 1;
+
 class Connection {
 public:
     Connection();

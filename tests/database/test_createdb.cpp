@@ -2,6 +2,7 @@
 #include "database/dsnfile.h"
 #include "database/probe.h"
 #include "database/schema.h"
+#include "platform/data.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -247,3 +248,33 @@ TEST_F(CreateDb, SetUpCreatesNothingWhenNoDefinitionCanBeWritten)
 }
 
 } // namespace
+
+// The file records the layout it was made with, so a later layout can tell
+// old files from new; a file from a newer program is refused, not damaged.
+TEST_F(CreateDb, FileRecordsItsLayoutAndNewerLayoutsAreRefused)
+{
+    const QString path = at(QStringLiteral("DB.mdb"));
+    ASSERT_TRUE(createCompanyDatabase(path, april9()).ok());
+    {
+        Probe db(path);
+        EXPECT_EQ(db.value(QStringLiteral("PRAGMA user_version")).toInt(), qm::data::kSchemaVersion);
+    }
+    EXPECT_NO_THROW(qm::data::Connection::openFile(path));
+
+    struct Case { int version; bool opens; };
+    for (const Case c : {Case{0, true}, Case{qm::data::kSchemaVersion, true},
+                         Case{qm::data::kSchemaVersion + 1, false}}) {
+        qm::data::Connection::openFile(path).execute(
+            QStringLiteral("PRAGMA user_version = %1").arg(c.version));
+        if (c.opens) {
+            EXPECT_NO_THROW(qm::data::Connection::openFile(path)) << c.version;
+        } else {
+            try {
+                qm::data::Connection::openFile(path);
+                ADD_FAILURE() << "layout " << c.version << " opened";
+            } catch (const qm::data::DataError& e) {
+                EXPECT_TRUE(e.message().contains(QStringLiteral("newer version"))) << e.what();
+            }
+        }
+    }
+}
