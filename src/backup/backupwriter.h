@@ -1,5 +1,6 @@
 #pragma once
-// Writing a backup file: the header, then every record of the 33 tables,
+// Writing a backup file: the header, the opening line, every record of the
+// 33 tables in stored order, and the closing line (see backupformat.h),
 // one row in memory at a time, read in one snapshot. The file is written
 // under a temporary name and renamed into place only when complete, and it
 // is readable by its owner alone (it holds the user accounts).
