@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <sodium.h>
+
 namespace qm::backup {
 
 namespace {
@@ -15,11 +17,15 @@ constexpr char16_t kEscLF = 0x1D;
 constexpr char16_t kEscHex = 0x1E;
 constexpr char16_t kEscBar = 0x1F;
 constexpr char16_t kEscQuote = 0x1B;
+constexpr char16_t kEmptyText = 0x1A; // sealed files: the empty text, alone in its field
 
 bool isEscapeChar(char16_t u)
 {
-    return u >= 0x1B && u <= 0x1F;
+    return u >= 0x1A && u <= 0x1F;
 }
+
+const QByteArray kOpeningLine("~Sealed backup");
+const QByteArray kClosingTag("~End of backup|");
 
 int hexValue(char16_t u)
 {
@@ -258,6 +264,109 @@ QString scrambledRecordLine(const BackupTable& table, const QList<std::optional<
     return line;
 }
 
+// ---- Seal ---------------------------------------------------------------------------
+
+QByteArray openingLineBytes()
+{
+    return kOpeningLine;
+}
+
+QByteArray closingLineBytes(qint64 records, const QByteArray& checksum)
+{
+    return kClosingTag + QByteArray::number(records) + '|' + checksum;
+}
+
+bool isSealLine(const QByteArray& line)
+{
+    return line.startsWith('~');
+}
+
+std::optional<ClosingLine> parseClosingLine(const QByteArray& line)
+{
+    if (!line.startsWith(kClosingTag))
+        return std::nullopt;
+    const QList<QByteArray> parts = line.mid(kClosingTag.size()).split('|');
+    if (parts.size() != 2 || parts[0].isEmpty() || parts[1].size() != 64)
+        return std::nullopt;
+    for (const char c : parts[0])
+        if (c < '0' || c > '9')
+            return std::nullopt;
+    for (const char c : parts[1])
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return std::nullopt;
+    bool ok = false;
+    ClosingLine closing;
+    closing.records = parts[0].toLongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    closing.checksum = parts[1];
+    return closing;
+}
+
+static_assert(sizeof(crypto_generichash_state) <= 384);
+
+BackupChecksum::BackupChecksum()
+{
+    crypto_generichash_init(reinterpret_cast<crypto_generichash_state*>(state_), nullptr, 0, 32);
+}
+
+void BackupChecksum::add(const QByteArray& bytes)
+{
+    crypto_generichash_update(reinterpret_cast<crypto_generichash_state*>(state_),
+                              reinterpret_cast<const unsigned char*>(bytes.constData()), size_t(bytes.size()));
+}
+
+QByteArray BackupChecksum::hex()
+{
+    unsigned char out[32];
+    crypto_generichash_final(reinterpret_cast<crypto_generichash_state*>(state_), out, sizeof out);
+    return QByteArray(reinterpret_cast<const char*>(out), sizeof out).toHex();
+}
+
+QString sealedRecordLine(const BackupTable& table, const QList<std::optional<QString>>& values)
+{
+    const int n = table.columnCount();
+    QString line = table.name();
+    line.append(QLatin1Char('|'));
+    for (int i = 0; i < n; ++i) {
+        const std::optional<QString>& v = i < values.size() ? values.at(i) : std::optional<QString>();
+        if (v && v->isEmpty()) {
+            line.append(QChar(kEmptyText));
+        } else if (v) {
+            QString field = encodeField(*v);
+            if (i == n - 1) {
+                // The scrambler trims the line: its last blanks travel escaped.
+                qsizetype blanks = 0;
+                while (blanks < field.size() && field.at(field.size() - 1 - blanks) == u' ')
+                    ++blanks;
+                field.chop(blanks);
+                for (qsizetype k = 0; k < blanks; ++k)
+                    field.append(QChar(kEscHex)).append(QStringLiteral("0020"));
+            }
+            line.append(field);
+        }
+        if (i < n - 1)
+            line.append(QLatin1Char('|'));
+    }
+    return line;
+}
+
+QString scrambledSealedRecordLine(const BackupTable& table, const QList<std::optional<QString>>& values)
+{
+    QString line = sealedRecordLine(table, values);
+    app::ScrambleText(line);
+    return line;
+}
+
+std::optional<QString> sealedField(const QString& field, int width)
+{
+    if (field.isEmpty())
+        return std::nullopt;
+    if (field.size() == 1 && field.at(0) == QChar(kEmptyText))
+        return QStringLiteral("");
+    return cutToWidth(decodeField(field), width);
+}
+
 // ---- Reading lines back ----------------------------------------------------------------
 
 QString restoreField(const QString& field, int width)
@@ -268,7 +377,7 @@ QString restoreField(const QString& field, int width)
     return value.isEmpty() ? QStringLiteral(" ") : value;
 }
 
-RestoreLine parseUnscrambledLine(const QString& line)
+RestoreLine parseUnscrambledLine(const QString& line, bool sealed)
 {
     RestoreLine r;
     if (trimBlanks(line).isEmpty())
@@ -288,17 +397,26 @@ RestoreLine parseUnscrambledLine(const QString& line)
     const QStringList pieces = line.split(QLatin1Char('|'));
     const QList<data::Column>& columns = r.table->def->columns;
     r.values.reserve(columns.size());
-    for (int k = 0; k < columns.size(); ++k)
-        r.values.append(restoreField(pieces.at(k + 1), columns.at(k).width));
+    if (sealed) {
+        r.unset.reserve(columns.size());
+        for (int k = 0; k < columns.size(); ++k) {
+            const std::optional<QString> v = sealedField(pieces.at(k + 1), columns.at(k).width);
+            r.values.append(v.value_or(QString()));
+            r.unset.append(!v);
+        }
+    } else {
+        for (int k = 0; k < columns.size(); ++k)
+            r.values.append(restoreField(pieces.at(k + 1), columns.at(k).width));
+    }
     r.kind = RestoreLine::Kind::Record;
     return r;
 }
 
-RestoreLine parseRestoreLine(const QString& fileLine)
+RestoreLine parseRestoreLine(const QString& fileLine, bool sealed)
 {
     QString line = fileLine;
     app::UnscrambleText(line);
-    return parseUnscrambledLine(line);
+    return parseUnscrambledLine(line, sealed);
 }
 
 } // namespace qm::backup

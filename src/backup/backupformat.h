@@ -2,6 +2,14 @@
 // The backup file: a plain header line, then one scrambled line per record,
 // "Table|" followed by the record's fields joined by "|". Windows-1252, CR LF
 // after every line. Restoring reads the same lines back into rows.
+//
+// A sealed file (every file written now) has the opening line right after
+// the header and ends with the closing line, which carries the number of
+// record lines and a checksum of every byte above it, so a restore can tell
+// a whole file from a cut or changed one. Both lines start with "~", which
+// no scrambled record line can start with (it is outside the scramble
+// table, so no table name's first letter becomes it). Files written before
+// the seal existed have neither line.
 #include "platform/data.h"
 
 #include <QDateTime>
@@ -58,6 +66,41 @@ QString recordLine(const BackupTable& table, const QList<std::optional<QString>>
 // The same, scrambled: what the file holds (without the line end).
 QString scrambledRecordLine(const BackupTable& table, const QList<std::optional<QString>>& values);
 
+// ---- Seal ------------------------------------------------------------------
+
+// Line 2 of a sealed file: "~Sealed backup".
+QByteArray openingLineBytes();
+// "~End of backup|<record lines>|<checksum>", the checksum in lower-case hex.
+QByteArray closingLineBytes(qint64 records, const QByteArray& checksum);
+// True for any line that starts as a seal line does ("~").
+bool isSealLine(const QByteArray& line);
+struct ClosingLine {
+    qint64 records = 0;
+    QByteArray checksum; // hex
+};
+// nullopt unless the line has exactly the closing line's form.
+std::optional<ClosingLine> parseClosingLine(const QByteArray& line);
+
+// The checksum of the seal: BLAKE2b (32 bytes) over the file's bytes, fed in
+// pieces as they are written or read.
+class BackupChecksum {
+public:
+    BackupChecksum();
+    void add(const QByteArray& bytes);
+    QByteArray hex(); // once, at the end
+private:
+    alignas(64) unsigned char state_[384];
+};
+
+// ---- Exact fields of sealed files ----------------------------------------------
+
+// A sealed file keeps every value as stored: an unset value is nothing, the
+// empty text is 0x1A alone, and blanks at the end of the last field are
+// escaped (the scrambler trims the line). Its fields come back untrimmed,
+// apostrophes kept, unset as unset.
+QString sealedRecordLine(const BackupTable& table, const QList<std::optional<QString>>& values);
+QString scrambledSealedRecordLine(const BackupTable& table, const QList<std::optional<QString>>& values);
+
 // ---- Reading lines back -------------------------------------------------------
 
 // What a line of the file (after the header) turns into.
@@ -71,6 +114,9 @@ struct RestoreLine {
     Kind kind = Kind::Blank;
     const BackupTable* table = nullptr;
     QStringList values; // one per column, cut to its width, never empty
+    // Sealed files only: columns that were unset (their value is a null
+    // QString in `values`).
+    QList<bool> unset;
     QString tag;
     int bars = 0;
 };
@@ -80,10 +126,13 @@ struct RestoreLine {
 // trim, so leading blanks count toward the width.
 QString restoreField(const QString& field, int width);
 // A line as read from the file (without its line end): unscrambled, its tag
-// looked up and, for a record, its fields split and prepared.
-RestoreLine parseRestoreLine(const QString& fileLine);
+// looked up and, for a record, its fields split and prepared. `sealed`:
+// the exact fields of a sealed file.
+RestoreLine parseRestoreLine(const QString& fileLine, bool sealed = false);
 // The same for a line already unscrambled.
-RestoreLine parseUnscrambledLine(const QString& line);
+RestoreLine parseUnscrambledLine(const QString& line, bool sealed = false);
+// A field of a sealed file: nullopt for unset.
+std::optional<QString> sealedField(const QString& field, int width);
 
 // Blanks trimmed at both ends (tabs and other characters stay).
 QString trimBlanks(const QString& text);

@@ -6,7 +6,6 @@
 #include "platform/textfile.h"
 
 #include <QFile>
-#include <QSaveFile>
 
 namespace qm::backup {
 
@@ -16,36 +15,67 @@ const QByteArray kLineEnd("\r\n");
 
 constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
 
-bool writeLine(QSaveFile& file, const QByteArray& bytes)
-{
-    return file.write(bytes) == bytes.size() && file.write(kLineEnd) == kLineEnd.size();
-}
+// Lines go out in pieces of this size; each piece is checked and summed.
+constexpr qsizetype kPiece = 1 << 16;
 
 QString cannotWrite(const QString& path, const QString& why)
 {
     return QStringLiteral("The backup file %1 could not be written: %2").arg(path, why);
 }
 
+// The lines of one file: written through the checked writer, summed for
+// the closing line.
+class SealedOutput {
+public:
+    explicit SealedOutput(files::FileWriter& file) : file_(file) { buffer_.reserve(kPiece + 4096); }
+
+    bool line(const QByteArray& bytes)
+    {
+        buffer_.append(bytes).append(kLineEnd);
+        return buffer_.size() < kPiece || flushPiece();
+    }
+
+    // The closing line after everything above it, then the flush check.
+    bool close(qint64 records)
+    {
+        if (!flushPiece())
+            return false;
+        return file_.write(closingLineBytes(records, checksum_.hex()) + kLineEnd) && file_.commit();
+    }
+
+private:
+    bool flushPiece()
+    {
+        checksum_.add(buffer_);
+        const bool ok = file_.write(buffer_);
+        buffer_.clear();
+        return ok;
+    }
+
+    files::FileWriter& file_;
+    BackupChecksum checksum_;
+    QByteArray buffer_;
+};
+
 } // namespace
 
 BackupResult writeBackupFile(data::Connection& connection, const QString& path)
 {
     BackupResult result;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    files::FileWriter file(path);
+    if (!file.open()) {
         result.error = cannotWrite(path, file.errorString());
         return result;
     }
     file.setPermissions(kOwnerOnly);
-    if (!writeLine(file, backupHeaderBytes())) {
-        result.error = cannotWrite(path, file.errorString());
-        file.cancelWriting();
-        return result;
-    }
+    SealedOutput out(file);
+    out.line(backupHeaderBytes());
+    out.line(openingLineBytes());
 
     // One read transaction: every table comes from the same moment, while
     // other workstations' writes wait (hence the long busy timeout).
     bool ownTransaction = false;
+    qint64 records = 0;
     try {
         connection.setBusyTimeout(30000);
         if (!connection.inTransaction()) {
@@ -53,19 +83,20 @@ BackupResult writeBackupFile(data::Connection& connection, const QString& path)
             ownTransaction = true;
         }
         for (const BackupTable& table : backupTables()) {
+            // Stored order, so a restore gives every table back row for row.
             Statement select(connection, QStringLiteral("SELECT ") + columnList(*table.def)
                                              + QStringLiteral(" FROM ") + table.name()
                                              + QStringLiteral(" WHERE Not(") + table.selectionColumn
-                                             + QStringLiteral(" = ?)"));
-            select.bind({QString()});
+                                             + QStringLiteral(" = ?) ORDER BY rowid"));
+            select.bind({QStringLiteral("")});
             const int n = table.columnCount();
             QList<std::optional<QString>> values(n);
             while (select.step()) {
                 for (int i = 0; i < n; ++i)
                     values[i] = select.text(i);
-                if (!writeLine(file, files::toCp1252(scrambledRecordLine(table, values))))
+                if (!out.line(files::toCp1252(scrambledSealedRecordLine(table, values))))
                     throw data::DataError(data::ErrorKind::Other, file.errorString());
-                ++result.records;
+                ++records;
             }
         }
         if (ownTransaction)
@@ -78,19 +109,18 @@ BackupResult writeBackupFile(data::Connection& connection, const QString& path)
                 // Nothing was written to the database: only the lock goes.
             }
         }
-        file.cancelWriting();
+        file.cancel();
         result.error = cannotWrite(path, e.message());
-        result.records = 0;
         return result;
     }
 
-    if (!file.commit()) {
+    if (!out.close(records)) {
         result.error = cannotWrite(path, file.errorString());
-        result.records = 0;
         return result;
     }
     QFile::setPermissions(path, kOwnerOnly);
     result.ok = true;
+    result.records = records;
     return result;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
-// Writing a backup file: the header, then every record of the 33 tables,
+// Writing a backup file: the header, the opening line, every record of the
+// 33 tables in stored order, and the closing line (see backupformat.h),
 // one row in memory at a time, read in one snapshot. The file is written
-// under a temporary name and renamed into place only when complete, and it
-// is readable by its owner alone (it holds the user accounts).
+// under a temporary name, every write and the final flush checked, and
+// renamed into place only when complete; it is readable by its owner alone
+// (it holds the user accounts). Both backup runs write through here.
 #include <QString>
 
 namespace qm::data {

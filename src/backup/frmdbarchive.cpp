@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QHBoxLayout>
+#include <QPointer>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 
@@ -174,6 +175,9 @@ void frmDBArchive::CommandArchiveDatabase_Click()
                    ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Cannot Backup to 3.5 Floppy (A:) Disk"));
         return;
     }
+    // A run closes this window before its message, and a message box may
+    // delete a closed window: never touch it after the run.
+    const QPointer<frmDBArchive> self(this);
     {
         ui::WaitCursor wait;
         QString error;
@@ -184,7 +188,8 @@ void frmDBArchive::CommandArchiveDatabase_Click()
         }
         CheckDBFile();
     }
-    unload();
+    if (self)
+        self->unload();
 }
 
 void frmDBArchive::CheckDBFile()

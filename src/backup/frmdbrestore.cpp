@@ -92,14 +92,22 @@ void frmDBRestore::CheckBackupFile(const QString& path)
                    ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Invalid Backup File"));
         return;
     case BackupFileCheck::Ok:
-        RestoreData(path);
-        return;
+        break;
     }
+    // A file from before the closing line existed: the user decides.
+    const bool sealed = isSealedBackupFile(path);
+    if (!sealed
+        && ui::msgBox(QStringLiteral("This backup file has no closing line, so it cannot be checked for "
+                                     "completeness.\r\nRestore it anyway?"),
+                      ui::vbOKCancel + ui::vbQuestion, QStringLiteral("Restore Backup Data"))
+               != ui::vbOK)
+        return;
+    RestoreData(path, !sealed);
 }
 
-void frmDBRestore::RestoreData(const QString& path)
+void frmDBRestore::RestoreData(const QString& path, bool acceptUnsealed)
 {
-    const RestoreResult result = restoreBackupFile(app::MDIMain::instance().ConnectString, path);
+    const RestoreResult result = restoreBackupFile(app::MDIMain::instance().ConnectString, path, acceptUnsealed);
     if (!result.ok) {
         // Everything was rolled back: say why, and keep the window for
         // another choice.

@@ -31,7 +31,7 @@ protected:
 
 private:
     void CheckBackupFile(const QString& path);
-    void RestoreData(const QString& path);
+    void RestoreData(const QString& path, bool acceptUnsealed);
 
     // The file dialog's file name: empty until a file has been chosen.
     QString dialogFileName_;

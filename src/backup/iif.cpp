@@ -337,25 +337,11 @@ IifMapper::Result IifMapper::lookup(const QStringList& cols, const QString& tabl
 
 namespace {
 
-// The first line's text, or nullopt when the file cannot be read or is empty.
-std::optional<QString> firstLine(const QString& path)
+// The file's lines, split at CR LF, LF or CR (older exports end lines with
+// CR alone); nullopt when the file cannot be read.
+std::optional<QStringList> fileLines(const QString& path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray line = file.readLine();
-    if (line.isEmpty())
-        return std::nullopt;
-    return files::fromCp1252(line);
-}
-
-QString withoutLineEnd(QByteArray raw)
-{
-    if (raw.endsWith('\n'))
-        raw.chop(1);
-    if (raw.endsWith('\r'))
-        raw.chop(1);
-    return files::fromCp1252(raw);
+    return files::readLines(path);
 }
 
 const QStringList& importedTables()
@@ -373,8 +359,9 @@ IifFileCheck checkIifFile(const QString& path)
 {
     if (path.isEmpty() || !QFileInfo(path).isFile())
         return IifFileCheck::Missing;
-    const std::optional<QString> first = firstLine(path);
-    return first && first->startsWith(QLatin1String("!HDR")) ? IifFileCheck::Ok : IifFileCheck::Invalid;
+    const std::optional<QStringList> lines = fileLines(path);
+    return lines && !lines->isEmpty() && lines->first().startsWith(QLatin1String("!HDR")) ? IifFileCheck::Ok
+                                                                                         : IifFileCheck::Invalid;
 }
 
 IifImportResult importIifFile(data::Connection& connection, const QString& path)
@@ -390,9 +377,9 @@ IifImportResult importIifFile(data::Connection& connection, const QString& path)
     case IifFileCheck::Ok:
         break;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("The file %1 cannot be read: %2").arg(path, file.errorString());
+    const std::optional<QStringList> lines = fileLines(path);
+    if (!lines) {
+        result.error = QStringLiteral("The file %1 cannot be read.").arg(path);
         return result;
     }
 
@@ -405,12 +392,9 @@ IifImportResult importIifFile(data::Connection& connection, const QString& path)
         QHash<QString, std::shared_ptr<Statement>> inserts;
         IifMapper mapper;
         qint64 number = 0;
-        while (!file.atEnd()) {
-            const QByteArray raw = file.readLine();
-            if (raw.isEmpty() && file.error() != QFileDevice::NoError)
-                break;
+        for (const QString& text : *lines) {
             ++number;
-            const IifMapper::Result r = mapper.take(withoutLineEnd(raw));
+            const IifMapper::Result r = mapper.take(text);
             if (r.kind == IifMapper::Result::Kind::Nothing)
                 continue;
             if (r.kind == IifMapper::Result::Kind::TooMany) {
@@ -436,8 +420,9 @@ IifImportResult importIifFile(data::Connection& connection, const QString& path)
             }
             ++rows;
         }
-        if (file.error() != QFileDevice::NoError) {
-            result.error = QStringLiteral("The file %1 cannot be read: %2").arg(path, file.errorString());
+        // Emptying the masters for nothing would only lose them.
+        if (rows == 0) {
+            result.error = QStringLiteral("The file %1 holds no records to import.").arg(path);
             return result;
         }
         inserts.clear();

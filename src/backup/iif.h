@@ -106,7 +106,8 @@ struct IifImportResult {
 };
 
 // The seven tables emptied and refilled from the file in one transaction;
-// on any failure nothing changes.
+// on any failure nothing changes. Lines end in CR LF, LF or CR; a file that
+// yields no records is refused rather than emptying the tables.
 IifImportResult importIifFile(data::Connection& connection, const QString& path);
 IifImportResult importIifFile(const QString& connectString, const QString& path);
 

@@ -1,5 +1,6 @@
 #include "backup/restore.h"
 
+#include "app/scramble.h"
 #include "backup/backupformat.h"
 #include "backup/statement.h"
 #include "platform/data.h"
@@ -30,6 +31,17 @@ QString lineProblem(qint64 number, const QString& what)
     return QStringLiteral("Line %1 of the file %2.").arg(number).arg(what);
 }
 
+// The start of a line that names no table, readable in a message box.
+QString shownTag(const RestoreLine& line, const QString& unscrambled)
+{
+    QString tag = line.tag.isEmpty() ? unscrambled : line.tag;
+    tag = cutToWidth(tag, 30);
+    for (QChar& c : tag)
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            c = u'?';
+    return tag;
+}
+
 } // namespace
 
 BackupFileCheck checkBackupFile(const QString& path)
@@ -46,7 +58,19 @@ BackupFileCheck checkBackupFile(const QString& path)
     return first == backupHeaderBytes() ? BackupFileCheck::Ok : BackupFileCheck::Invalid;
 }
 
-RestoreResult restoreBackupFile(data::Connection& connection, const QString& path)
+bool isSealedBackupFile(const QString& path)
+{
+    if (checkBackupFile(path) != BackupFileCheck::Ok)
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    file.readLine();
+    QByteArray second = file.readLine();
+    return chopLineEnd(second) && second == openingLineBytes();
+}
+
+RestoreResult restoreBackupFile(data::Connection& connection, const QString& path, bool acceptUnsealed)
 {
     RestoreResult result;
     switch (checkBackupFile(path)) {
@@ -58,6 +82,11 @@ RestoreResult restoreBackupFile(data::Connection& connection, const QString& pat
         return result;
     case BackupFileCheck::Ok:
         break;
+    }
+    const bool sealed = isSealedBackupFile(path);
+    if (!sealed && !acceptUnsealed) {
+        result.error = QStringLiteral("The file has no closing line: it cannot be checked for completeness.");
+        return result;
     }
 
     QFile file(path);
@@ -76,42 +105,74 @@ RestoreResult restoreBackupFile(data::Connection& connection, const QString& pat
                                {QString()});
 
         QHash<const BackupTable*, std::shared_ptr<Statement>> inserts;
+        BackupChecksum checksum;
+        std::optional<ClosingLine> closing;
+        const BackupTable* lastTable = nullptr;
         qint64 number = 0;
+        qint64 recordLines = 0;
         while (!file.atEnd()) {
             QByteArray raw = file.readLine();
             if (raw.isEmpty() && file.error() != QFileDevice::NoError)
                 break;
             ++number;
-            const bool whole = chopLineEnd(raw);
-            if (number == 1)
-                continue; // the header, tested above
+            if (closing) {
+                result.error = lineProblem(number, QStringLiteral("follows the closing line: the file is not as it "
+                                                                  "was written"));
+                return result;
+            }
+            QByteArray bytes = raw;
+            const bool whole = chopLineEnd(bytes);
             if (!whole) {
                 result.error = lineProblem(number, QStringLiteral("ends without a line end: the file is incomplete"));
                 return result;
             }
-            const RestoreLine line = parseRestoreLine(files::fromCp1252(raw));
+            if (sealed && isSealLine(bytes) && number > 2) {
+                closing = parseClosingLine(bytes);
+                if (!closing) {
+                    result.error = lineProblem(number, QStringLiteral("is no closing line of a backup"));
+                    return result;
+                }
+                continue;
+            }
+            if (sealed)
+                checksum.add(raw);
+            if (number == 1 || (sealed && number == 2))
+                continue; // the header and the opening line, tested above
+            const QString text = files::fromCp1252(bytes);
+            const RestoreLine line = parseRestoreLine(text, sealed);
             switch (line.kind) {
             case RestoreLine::Kind::Blank:
                 continue;
-            case RestoreLine::Kind::UnknownTag:
-                result.error = lineProblem(number, QStringLiteral("is not a record of any table"));
+            case RestoreLine::Kind::UnknownTag: {
+                QString unscrambled = text;
+                app::UnscrambleText(unscrambled);
+                QString what = QStringLiteral("names no table (\"%1\")").arg(shownTag(line, unscrambled));
+                if (lastTable)
+                    what += QStringLiteral(", after the records of the table %1").arg(lastTable->name());
+                result.error = lineProblem(number, what);
                 return result;
+            }
             case RestoreLine::Kind::BarCount:
-                result.error = lineProblem(number, QStringLiteral("has %1 fields where the table %2 has %3")
-                                                       .arg(line.bars)
+                result.error = lineProblem(number, QStringLiteral("is a record of the table %1 with %2 fields, "
+                                                                  "where the table has %3")
                                                        .arg(line.table->name())
+                                                       .arg(line.bars)
                                                        .arg(line.table->columnCount()));
                 return result;
             case RestoreLine::Kind::Record:
                 break;
             }
+            ++recordLines;
+            lastTable = line.table;
             std::shared_ptr<Statement>& insert = inserts[line.table];
             if (!insert)
                 insert = std::make_shared<Statement>(connection, insertStatement(*line.table->def));
             try {
-                insert->execute(line.values);
+                insert->execute(line.values, line.unset);
             } catch (const data::DataError& e) {
-                result.error = lineProblem(number, QStringLiteral("was refused by the database: ") + e.message());
+                result.error = lineProblem(number, QStringLiteral("(a record of the table %1) was refused by the "
+                                                                  "database: %2")
+                                                       .arg(line.table->name(), e.message()));
                 return result;
             }
             ++inserted;
@@ -119,6 +180,25 @@ RestoreResult restoreBackupFile(data::Connection& connection, const QString& pat
         if (file.error() != QFileDevice::NoError) {
             result.error = QStringLiteral("The file %1 cannot be read: %2").arg(path, file.errorString());
             return result;
+        }
+        if (sealed) {
+            if (!closing) {
+                result.error = QStringLiteral("The file ends at line %1 without its closing line: it is incomplete.")
+                                   .arg(number);
+                return result;
+            }
+            if (closing->records != recordLines) {
+                result.error = QStringLiteral("The file holds %1 records where its closing line says %2: it is not "
+                                              "complete.")
+                                   .arg(recordLines)
+                                   .arg(closing->records);
+                return result;
+            }
+            if (checksum.hex() != closing->checksum) {
+                result.error = QStringLiteral("The file's checksum disagrees with its closing line: the file has "
+                                              "been changed or damaged.");
+                return result;
+            }
         }
         inserts.clear();
         transaction.commit();
@@ -131,11 +211,11 @@ RestoreResult restoreBackupFile(data::Connection& connection, const QString& pat
     return result;
 }
 
-RestoreResult restoreBackupFile(const QString& connectString, const QString& path)
+RestoreResult restoreBackupFile(const QString& connectString, const QString& path, bool acceptUnsealed)
 {
     try {
         data::Connection connection = data::Connection::open(connectString);
-        RestoreResult r = restoreBackupFile(connection, path);
+        RestoreResult r = restoreBackupFile(connection, path, acceptUnsealed);
         connection.close();
         return r;
     } catch (const data::DataError& e) {

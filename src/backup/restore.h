@@ -1,8 +1,9 @@
 #pragma once
 // Restoring a backup file: the header test, then every row of the 33 tables
 // replaced by the file's records, all in one transaction. A file that is not
-// whole (cut within a line, a damaged line, a line of no table) or a refused
-// insert rolls everything back: the books stay as they were.
+// whole (cut, a damaged line, a line of no table, a count or checksum that
+// disagrees with its closing line) or a refused insert rolls everything
+// back: the books stay as they were.
 #include <QString>
 
 namespace qm::data {
@@ -17,6 +18,10 @@ enum class BackupFileCheck {
     Invalid, // the first line is not the header, exactly; or there is none
 };
 BackupFileCheck checkBackupFile(const QString& path);
+// True when line 2 is the opening line: the file must end with a closing
+// line that agrees with it. False for a file written before the seal
+// existed (its completeness cannot be checked) and for any other file.
+bool isSealedBackupFile(const QString& path);
 
 struct RestoreResult {
     bool ok = false;
@@ -25,9 +30,10 @@ struct RestoreResult {
 };
 
 // Runs checkBackupFile again first, so it never empties a table for a file
-// that is not a backup.
-RestoreResult restoreBackupFile(data::Connection& connection, const QString& path);
+// that is not a backup. A file without the seal is refused unless
+// `acceptUnsealed` says the user chose to restore it anyway.
+RestoreResult restoreBackupFile(data::Connection& connection, const QString& path, bool acceptUnsealed = false);
 // On a connection of its own to the database `connectString` names.
-RestoreResult restoreBackupFile(const QString& connectString, const QString& path);
+RestoreResult restoreBackupFile(const QString& connectString, const QString& path, bool acceptUnsealed = false);
 
 } // namespace qm::backup

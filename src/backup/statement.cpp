@@ -44,11 +44,13 @@ void Statement::fail(int rc) const
     throw data::DataError(kindOf(rc), detail);
 }
 
-void Statement::bind(const QStringList& values)
+void Statement::bind(const QStringList& values, const QList<bool>& unset)
 {
     sqlite3_reset(stmt_);
     sqlite3_clear_bindings(stmt_);
     for (int i = 0; i < values.size(); ++i) {
+        if (i < unset.size() && unset.at(i))
+            continue; // cleared bindings are NULL
         const QByteArray t = values.at(i).toUtf8();
         const int rc = sqlite3_bind_text(stmt_, i + 1, t.constData(), int(t.size()), SQLITE_TRANSIENT);
         if (rc != SQLITE_OK)
@@ -58,7 +60,12 @@ void Statement::bind(const QStringList& values)
 
 void Statement::execute(const QStringList& values)
 {
-    bind(values);
+    execute(values, {});
+}
+
+void Statement::execute(const QStringList& values, const QList<bool>& unset)
+{
+    bind(values, unset);
     int rc;
     while ((rc = sqlite3_step(stmt_)) == SQLITE_ROW) {
     }

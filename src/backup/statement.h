@@ -21,9 +21,11 @@ public:
 
     // Binds every value as text, runs to the end and resets for the next use.
     void execute(const QStringList& values);
+    // The same, with the columns flagged in `unset` bound as NULL.
+    void execute(const QStringList& values, const QList<bool>& unset);
 
     // Reading: bind (optional), then step() until it returns false.
-    void bind(const QStringList& values);
+    void bind(const QStringList& values, const QList<bool>& unset = {});
     bool step();
     int columnCount() const;
     // nullopt for NULL.

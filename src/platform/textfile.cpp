@@ -29,26 +29,12 @@ QString& programFolderOverride()
 
 bool save(const QString& path, const QByteArray& bytes, QString* error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    // commit() does not look at the result of its own flush, so a full disk
-    // would rename a cut file into place: flush first and check.
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    FileWriter file(path);
+    if (file.open() && file.write(bytes) && file.commit())
+        return true;
+    if (error)
+        *error = file.errorString();
+    return false;
 }
 
 std::optional<QByteArray> load(const QString& path)
@@ -60,6 +46,72 @@ std::optional<QByteArray> load(const QString& path)
 }
 
 } // namespace
+
+FileWriter::FileWriter(const QString& path)
+    : file_(new QSaveFile(path))
+{
+}
+
+FileWriter::~FileWriter()
+{
+    // Never committed: the temporary goes.
+    if (file_->isOpen())
+        file_->cancelWriting();
+    delete file_;
+}
+
+bool FileWriter::open()
+{
+    if (file_->open(QIODevice::WriteOnly))
+        return true;
+    failed_ = true;
+    error_ = file_->errorString();
+    return false;
+}
+
+bool FileWriter::write(const QByteArray& bytes)
+{
+    if (failed_)
+        return false;
+    if (file_->write(bytes) == bytes.size())
+        return true;
+    failed_ = true;
+    error_ = file_->errorString();
+    file_->cancelWriting();
+    return false;
+}
+
+bool FileWriter::commit()
+{
+    if (failed_)
+        return false;
+    // commit() does not look at the result of its own flush, so a full disk
+    // would rename a cut file into place: flush first and check.
+    if (!file_->flush()) {
+        failed_ = true;
+        error_ = file_->errorString();
+        file_->cancelWriting();
+        return false;
+    }
+    if (!file_->commit()) {
+        failed_ = true;
+        error_ = file_->errorString();
+        return false;
+    }
+    return true;
+}
+
+void FileWriter::cancel()
+{
+    failed_ = true;
+    if (file_->isOpen())
+        file_->cancelWriting();
+}
+
+bool FileWriter::setPermissions(QFileDevice::Permissions permissions)
+{
+    return file_->setPermissions(permissions);
+}
 
 int cp1252Byte(QChar c)
 {

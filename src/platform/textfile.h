@@ -3,9 +3,12 @@
 // character, lines ended by CR LF. Every write goes to a temporary file that
 // is renamed into place, so a failed write leaves the previous file whole.
 #include <QByteArray>
+#include <QFileDevice>
 #include <QString>
 #include <QStringList>
 #include <optional>
+
+class QSaveFile;
 
 namespace qm::files {
 
@@ -35,6 +38,31 @@ bool writeLines(const QString& path, const QStringList& lines, QString* error = 
 // The text exactly as given (a one-value settings file: no line end).
 bool writeText(const QString& path, const QString& text, QString* error = nullptr);
 bool writeBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+
+// A file written piece by piece under a temporary name and renamed into
+// place by commit() only when every write and the final flush succeeded
+// (a full disk must never leave a cut file that looks whole). Without a
+// commit the temporary goes and any earlier file at the path stays.
+class FileWriter {
+public:
+    explicit FileWriter(const QString& path);
+    ~FileWriter();
+    FileWriter(const FileWriter&) = delete;
+    FileWriter& operator=(const FileWriter&) = delete;
+
+    bool open();
+    // False once any write failed; later writes do nothing.
+    bool write(const QByteArray& bytes);
+    bool commit();
+    void cancel();
+    bool setPermissions(QFileDevice::Permissions permissions);
+    QString errorString() const { return error_; }
+
+private:
+    QSaveFile* file_;
+    QString error_;
+    bool failed_ = false;
+};
 
 bool exists(const QString& path);
 bool folderExists(const QString& path);

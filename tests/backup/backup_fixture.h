@@ -18,6 +18,9 @@
 #include <gtest/gtest.h>
 #include <sodium.h>
 
+#include <csignal>
+#include <sys/resource.h>
+
 namespace qm::backup::test {
 
 inline QByteArray readBytes(const QString& path)
@@ -30,6 +33,51 @@ inline bool writeBytesTo(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// Files beyond a few bytes cannot be written while this lives, as on a
+// full disk; root is bound by it too.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &old_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{bytes, old_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+// The file's lines with their line ends.
+inline QList<QByteArray> linesOf(const QByteArray& bytes)
+{
+    QList<QByteArray> lines;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        end = end < 0 ? bytes.size() : end + 1;
+        lines << bytes.mid(start, end - start);
+        start = end;
+    }
+    return lines;
+}
+
+// A file as written before the seal existed: no opening or closing line.
+inline QByteArray unsealed(const QByteArray& sealed)
+{
+    QList<QByteArray> lines = linesOf(sealed);
+    lines.removeAt(1);
+    lines.removeLast();
+    return lines.join();
 }
 
 // Every row of every table, in stored order, NULL shown as "<NULL>".

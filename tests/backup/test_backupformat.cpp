@@ -153,6 +153,50 @@ TEST(BackupFormat, AwkwardValuesSurviveALineAndComeBackWhole)
     }
 }
 
+TEST(BackupFormat, ASealedLineKeepsEveryValueAsStored)
+{
+    const BackupTable& items = table(QStringLiteral("Items"));
+    const struct {
+        const char* what;
+        Values values;
+    } cases[] = {
+        {"unset, empty and blank apart",
+         {QString("0000000001"), std::nullopt, QString(""), QString(" "), QString("  x  "), QString(" ")}},
+        {"the last column unset", {QString("0000000002"), QString("a"), QString("b"), QString("c"), QString("d"),
+                                   std::nullopt}},
+        {"the last column empty", {QString("0000000003"), QString("a"), QString("b"), QString("c"), QString("d"),
+                                   QString("")}},
+        {"blanks at the end of the last column", {QString("0000000004"), QString("it's | \u0141"), QString("\x1a"),
+                                                  QString("\r\n"), QString("\x1e" "0020"), QString("1.00   ")}},
+    };
+    for (const auto& c : cases) {
+        const QString line = scrambledSealedRecordLine(items, c.values);
+        EXPECT_EQ(line.count(u'|'), 6) << c.what;
+        const RestoreLine back = parseRestoreLine(line, true);
+        ASSERT_EQ(back.kind, RestoreLine::Kind::Record) << c.what;
+        Values restored;
+        for (int i = 0; i < back.values.size(); ++i)
+            restored << (back.unset.at(i) ? std::nullopt : std::optional<QString>(back.values.at(i)));
+        EXPECT_EQ(restored, c.values) << c.what;
+    }
+}
+
+TEST(BackupFormat, TheClosingLineIsReadOnlyInItsOwnForm)
+{
+    const QByteArray sum(64, 'a');
+    EXPECT_EQ(closingLineBytes(12, sum), "~End of backup|12|" + sum);
+    ASSERT_TRUE(parseClosingLine(closingLineBytes(12, sum)));
+    EXPECT_EQ(parseClosingLine(closingLineBytes(12, sum))->records, 12);
+    for (const QByteArray& bad : {"~End of backup|12|" + sum.left(63), "~End of backup|-1|" + sum,
+                                  "~End of backup||" + sum, "~End of backup|12|" + sum + "|",
+                                  "~End of backup|12|" + QByteArray(64, 'A'), "~end of backup|12|" + sum})
+        EXPECT_FALSE(parseClosingLine(bad)) << bad.constData();
+
+    // No record line of any table can begin as the seal lines do.
+    for (const BackupTable& t : backupTables())
+        EXPECT_FALSE(isSealLine(files::toCp1252(scrambledSealedRecordLine(t, {})))) << t.name().toStdString();
+}
+
 TEST(BackupFormat, RestoredFieldsAreCutBeforeTheyAreTrimmed)
 {
     const struct {

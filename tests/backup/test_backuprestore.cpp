@@ -50,6 +50,49 @@ TEST_F(BackupRestore, RestoringABackupElsewhereGivesIdenticalTables)
     EXPECT_EQ(readBytes(backupOf(target, QStringLiteral("b.txt"))), readBytes(file));
 }
 
+TEST_F(BackupRestore, EveryTableComesBackRowForRowInStoredOrder)
+{
+    // Stored order that no index gives: items of two invoices interleaved,
+    // journal references that sort as text otherwise.
+    for (const auto& [invoice, line] : {std::pair{"I-2", "0000000001"}, {"I-1", "0000000001"},
+                                        {"I-2", "0000000002"}, {"I-1", "0000000002"}})
+        source.insert(QStringLiteral("InvoiceItems"), {{QStringLiteral("InvoiceNumber"), invoice},
+                                                       {QStringLiteral("strNumber"), line},
+                                                       {QStringLiteral("ItemName"), QStringLiteral("Widget")}});
+    for (const char* ref : {"GJ-2", "GJ-10", "GJ-1"})
+        source.insert(QStringLiteral("GeneralJournal"), {{QStringLiteral("strNumber"), QStringLiteral("0000000001")},
+                                                         {QStringLiteral("DocRef"), ref}});
+    // Blank, empty and unset apart; blanks at both ends of values, the last
+    // column included (the scrambler trims the line).
+    source.execute(QStringLiteral("INSERT INTO Items (strNumber, ItemName, ItemNumber, Category, Description, "
+                                  "UnitPrice) VALUES ('0000000002', ' ', '', NULL, '  two blanks before', 'x  ')"));
+    source.execute(QStringLiteral("INSERT INTO Items (strNumber, ItemName, UnitPrice) VALUES ('0000000003', "
+                                  "'it''s | \u00A9 \u0141\n', ' ')"));
+    source.execute(QStringLiteral("INSERT INTO Items (strNumber, ItemName, UnitPrice) VALUES ('0000000004', "
+                                  "'last unset', NULL)"));
+    source.execute(QStringLiteral("INSERT INTO Items (strNumber, ItemName, UnitPrice) VALUES ('0000000005', "
+                                  "'last empty', '')"));
+
+    const QString file = backupOf(source, QStringLiteral("a.txt"));
+    const RestoreResult r = restoreBackupFile(target.connectString, file);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    const Snapshot expected = source.tables();
+    const Snapshot restored = target.tables();
+    ASSERT_EQ(restored.size(), expected.size());
+    for (qsizetype t = 0; t < expected.size(); ++t) {
+        const auto& [name, rows] = expected[t];
+        ASSERT_EQ(restored[t].second.size(), rows.size()) << name.toStdString();
+        for (qsizetype i = 0; i < rows.size(); ++i)
+            EXPECT_EQ(restored[t].second[i], rows[i]) << name.toStdString() << " row " << i;
+    }
+    EXPECT_EQ(target.rows(QStringLiteral("SELECT DocRef FROM GeneralJournal ORDER BY rowid")),
+              (QList<QStringList>{{"GJ-1"}, {"GJ-2"}, {"GJ-10"}, {"GJ-1"}}));
+    EXPECT_EQ(target.rows(QStringLiteral("SELECT count(*) FROM Items WHERE Category IS NULL AND ItemNumber = '' "
+                                         "AND ItemName = ' '")),
+              (QList<QStringList>{{"1"}}))
+        << "unset, empty and blank stay apart";
+}
+
 TEST_F(BackupRestore, TheFileIsCodePageTextWithTheHeaderAndCrLfLines)
 {
     const QByteArray bytes = readBytes(backupOf(source, QStringLiteral("a.txt")));
@@ -60,11 +103,22 @@ TEST_F(BackupRestore, TheFileIsCodePageTextWithTheHeaderAndCrLfLines)
     EXPECT_EQ(bytes.count('\r'), bytes.count('\n')) << "no CR of a value is left in the file";
     EXPECT_FALSE(bytes.contains("Brien")) << "record lines are scrambled";
 
-    // Lines in table order; each holds its table's bars.
+    // The opening line, records in table order (each holds its table's
+    // bars), the closing line with the count of records and the checksum of
+    // every byte above it.
     const QStringList lines = files::fromCp1252(bytes).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    EXPECT_EQ(lines[1], QStringLiteral("~Sealed backup"));
+    const QStringList closing = lines.last().split(u'|');
+    ASSERT_EQ(closing.size(), 3);
+    EXPECT_EQ(closing[0], QStringLiteral("~End of backup"));
+    EXPECT_EQ(closing[1].toInt(), lines.size() - 3);
+    EXPECT_EQ(closing[2].size(), 64);
+    BackupChecksum sum;
+    sum.add(bytes.left(bytes.lastIndexOf("~End of backup|")));
+    EXPECT_EQ(sum.hex(), closing[2].toLatin1());
     int lastTable = -1;
-    for (int i = 1; i < lines.size(); ++i) {
-        const RestoreLine line = parseRestoreLine(lines[i]);
+    for (int i = 2; i < lines.size() - 1; ++i) {
+        const RestoreLine line = parseRestoreLine(lines[i], true);
         ASSERT_EQ(line.kind, RestoreLine::Kind::Record) << i;
         int index = 0;
         while (&backupTables()[index] != line.table)
@@ -91,20 +145,37 @@ TEST_F(BackupRestore, RowsWithoutTheirSelectionValueStayOutAndStayPut)
               (QList<QStringList>{{"Kept"}, {"Widget"}}));
 }
 
-TEST_F(BackupRestore, UnsetColumnsComeBackAsTheBlankValue)
+TEST_F(BackupRestore, UnsetColumnsStayUnsetButComeBackBlankFromAnOlderFile)
 {
     source.execute(QStringLiteral("INSERT INTO Payee (strNumber, Payee) VALUES ('0000000001', 'Gas Co')"));
-    ASSERT_TRUE(restoreBackupFile(target.connectString, backupOf(source, QStringLiteral("a.txt"))).ok);
+    const QString file = backupOf(source, QStringLiteral("a.txt"));
+    ASSERT_TRUE(restoreBackupFile(target.connectString, file).ok);
+    EXPECT_EQ(target.rows(QStringLiteral("SELECT count(*) FROM Payee WHERE Address1 IS NULL AND PostalCode IS NULL")),
+              (QList<QStringList>{{"1"}}));
+
+    // A file from before the seal wrote unset as nothing, read back as " ".
+    const QString old = dir.filePath(QStringLiteral("old.txt"));
+    ASSERT_TRUE(writeBytesTo(old, unsealed(readBytes(file))));
+    EXPECT_FALSE(isSealedBackupFile(old));
+    const RestoreResult refused = restoreBackupFile(target.connectString, old);
+    EXPECT_FALSE(refused.ok) << "only when the user accepts an unchecked file";
+    EXPECT_TRUE(refused.error.contains(QStringLiteral("cannot be checked for completeness")))
+        << refused.error.toStdString();
+    const RestoreResult r = restoreBackupFile(target.connectString, old, true);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_EQ(target.rows(QStringLiteral("SELECT * FROM Payee")),
               (QList<QStringList>{{"0000000001", "Gas Co", " ", " ", " ", " ", " "}}));
 }
 
-TEST_F(BackupRestore, AnEmptyDatabaseGivesTheHeaderAlone)
+TEST_F(BackupRestore, AnEmptyDatabaseGivesTheHeaderAndTheSealAlone)
 {
     for (const BackupTable& t : backupTables())
         source.execute(QStringLiteral("DELETE FROM ") + t.name());
     const QString file = backupOf(source, QStringLiteral("a.txt"));
-    EXPECT_EQ(readBytes(file), QByteArray("Quillmont Backup File \xA9Orvane Inc.\r\n"));
+    const QByteArray above("Quillmont Backup File \xA9Orvane Inc.\r\n~Sealed backup\r\n");
+    BackupChecksum sum;
+    sum.add(above);
+    EXPECT_EQ(readBytes(file), above + "~End of backup|0|" + sum.hex() + "\r\n");
 
     // Restoring it empties every table.
     ASSERT_TRUE(restoreBackupFile(target.connectString, file).ok);
@@ -115,37 +186,108 @@ TEST_F(BackupRestore, AnEmptyDatabaseGivesTheHeaderAlone)
 TEST_F(BackupRestore, ADamagedFileRestoresNothing)
 {
     const QByteArray good = readBytes(backupOf(source, QStringLiteral("a.txt")));
+    const QList<QByteArray> lines = linesOf(good);
+    ASSERT_GT(lines.size(), 100);
+    const auto without = [&](qsizetype index) {
+        QList<QByteArray> l = lines;
+        l.removeAt(index);
+        return l.join();
+    };
+    const auto with = [&](qsizetype index, const QByteArray& line) {
+        QList<QByteArray> l = lines;
+        l.insert(index, line);
+        return l.join();
+    };
+    QByteArray otherSum = good;
+    const qsizetype sumAt = good.lastIndexOf('|') + 1;
+    otherSum[sumAt] = otherSum[sumAt] == '0' ? '1' : '0';
+    QByteArray otherCount = good;
+    otherCount.replace("~End of backup|", "~End of backup|1");
+    const qsizetype middle = lines.size() / 2;
+    QByteArray changedValue = good;
+    const qsizetype valueAt = good.indexOf(lines[middle]) + lines[middle].indexOf('|') + 1;
+    changedValue[valueAt] = char(changedValue[valueAt] ^ 1);
+    ASSERT_NE(changedValue[valueAt], '|');
     const QByteArray header("Quillmont Backup File \xA9Orvane Inc.\r\n");
     const QByteArray oneLine = files::toCp1252(app::scrambled(QStringLiteral("Items|1|a|b|c|d|e"))) + "\r\n";
+
     const struct {
         const char* what;
         QByteArray bytes;
-        bool headerAccepted;
+        bool acceptUnsealed; // a file from before the seal, accepted by the user
+        const char* message; // a part of the error
     } cases[] = {
-        {"cut within its last line", good.left(good.size() - 7), true},
-        {"cut within a line in the middle", good.left(good.size() / 2), true},
-        {"a line with a field too many",
-         header + oneLine + files::toCp1252(app::scrambled(QStringLiteral("Items|1|a|b|c|d|e|f"))) + "\r\n", true},
-        {"a line with a field too few",
-         header + oneLine + files::toCp1252(app::scrambled(QStringLiteral("Items|1|a|b|c|d"))) + "\r\n", true},
-        {"a line of no table", header + oneLine + "random garbage without a tag\r\n", true},
-        {"binary garbage after the header", header + QByteArray("\x01\x02\xff\xfe|||\r\n\x00\x00\r\n", 13), true},
-        {"a table name in other letter case",
-         header + files::toCp1252(app::scrambled(QStringLiteral("items|1|a|b|c|d|e"))) + "\r\n", true},
-        {"the header with a blank more", "Quillmont Backup File \xA9Orvane Inc. \r\n" + oneLine, false},
-        {"the header in other case", "QUILLMONT BACKUP FILE \xA9ORVANE INC.\r\n" + oneLine, false},
-        {"the header in UTF-8", "Quillmont Backup File \xC2\xA9Orvane Inc.\r\n" + oneLine, false},
-        {"an empty file", QByteArray(), false},
+        // Sealed files.
+        {"cut at a line end", good.left(good.size() - lines.last().size()), false, "without its closing line"},
+        {"cut at a line end in the middle", lines.mid(0, middle).join(), false, "without its closing line"},
+        {"cut within its last line", good.left(good.size() - 7), false, "ends without a line end"},
+        {"cut within a line in the middle", good.left(good.size() / 2), false, "ends without a line end"},
+        {"a record line removed", without(middle), false, "records where its closing line says"},
+        {"the opening line removed", without(1), false, "cannot be checked"},
+        {"the checksum changed", otherSum, false, "checksum"},
+        {"the count changed", otherCount, false, "records where its closing line says"},
+        {"a value changed", changedValue, false, "checksum"},
+        {"an extra record line", with(middle, lines[middle]), false, "records where its closing line says"},
+        {"an extra line after the closing line", good + lines[middle], false, "follows the closing line"},
+        {"a second closing line", good + lines.last(), false, "follows the closing line"},
+        {"a closing line of the wrong form", with(lines.size() - 1, "~End of backup|x|y\r\n"), false,
+         "no closing line"},
+        {"a line of no table", with(middle, "random garbage without a tag\r\n"), false, "names no table"},
+        // Files from before the seal.
+        {"old: a line with a field too many",
+         header + oneLine + files::toCp1252(app::scrambled(QStringLiteral("Items|1|a|b|c|d|e|f"))) + "\r\n", true,
+         "Line 3 of the file is a record of the table Items with 7 fields, where the table has 6"},
+        {"old: a line with a field too few",
+         header + oneLine + files::toCp1252(app::scrambled(QStringLiteral("Items|1|a|b|c|d"))) + "\r\n", true,
+         "Line 3 of the file is a record of the table Items with 5 fields"},
+        {"old: a line of no table", header + oneLine + "random garbage without a tag\r\n", true,
+         "Line 3 of the file names no table"},
+        {"old: binary garbage after the header", header + QByteArray("\x01\x02\xff\xfe|||\r\n\x00\x00\r\n", 13),
+         true, "Line 2 of the file names no table"},
+        {"old: a table name in other letter case",
+         header + files::toCp1252(app::scrambled(QStringLiteral("items|1|a|b|c|d|e"))) + "\r\n", true,
+         "Line 2 of the file names no table (\"items|\")"},
+        {"old: cut within a line", unsealed(good).chopped(5), true, "ends without a line end"},
+        {"old, not accepted", unsealed(good), false, "cannot be checked for completeness"},
     };
     const Snapshot before = target.tables();
     for (const auto& c : cases) {
         const QString path = dir.filePath(QStringLiteral("damaged.txt"));
         ASSERT_TRUE(writeBytesTo(path, c.bytes));
-        EXPECT_EQ(checkBackupFile(path) == BackupFileCheck::Ok, c.headerAccepted) << c.what;
-        const RestoreResult r = restoreBackupFile(target.connectString, path);
+        EXPECT_EQ(checkBackupFile(path), BackupFileCheck::Ok) << c.what;
+        const RestoreResult r = restoreBackupFile(target.connectString, path, c.acceptUnsealed);
         EXPECT_FALSE(r.ok) << c.what;
-        EXPECT_FALSE(r.error.isEmpty()) << c.what;
+        EXPECT_TRUE(r.error.contains(QString::fromUtf8(c.message))) << c.what << ": " << r.error.toStdString();
         EXPECT_EQ(target.tables(), before) << c.what;
+    }
+
+    // A damaged line names its line and the table around it.
+    const QString path = dir.filePath(QStringLiteral("damaged.txt"));
+    ASSERT_TRUE(writeBytesTo(path, with(middle, "random garbage without a tag\r\n")));
+    const RestoreLine expectedTable = parseRestoreLine(files::fromCp1252(lines[middle - 1].chopped(2)), true);
+    const RestoreResult r = restoreBackupFile(target.connectString, path);
+    EXPECT_TRUE(r.error.startsWith(QStringLiteral("Line %1 of the file names no table").arg(middle + 1)))
+        << r.error.toStdString();
+    EXPECT_TRUE(r.error.endsWith(QStringLiteral("after the records of the table %1.").arg(expectedTable.table->name())))
+        << r.error.toStdString();
+}
+
+TEST_F(BackupRestore, HeadersThatAreNotTheBackupsAreRefused)
+{
+    const QByteArray oneLine = files::toCp1252(app::scrambled(QStringLiteral("Items|1|a|b|c|d|e"))) + "\r\n";
+    const QByteArray cases[] = {
+        "Quillmont Backup File \xA9Orvane Inc. \r\n" + oneLine, // a blank more
+        "QUILLMONT BACKUP FILE \xA9ORVANE INC.\r\n" + oneLine,  // other case
+        "Quillmont Backup File \xC2\xA9Orvane Inc.\r\n" + oneLine, // UTF-8
+        QByteArray(),
+    };
+    const Snapshot before = target.tables();
+    for (const QByteArray& bytes : cases) {
+        const QString path = dir.filePath(QStringLiteral("damaged.txt"));
+        ASSERT_TRUE(writeBytesTo(path, bytes));
+        EXPECT_EQ(checkBackupFile(path), BackupFileCheck::Invalid) << bytes.constData();
+        EXPECT_FALSE(restoreBackupFile(target.connectString, path, true).ok);
+        EXPECT_EQ(target.tables(), before);
     }
 }
 
@@ -190,6 +332,31 @@ TEST_F(BackupRestore, AFailedWriteLeavesNoFileAndAnEarlierOneWhole)
     EXPECT_TRUE(readBytes(path).startsWith("Quillmont Backup File"));
     EXPECT_EQ(QFileInfo(path).permissions() & (QFileDevice::ReadOther | QFileDevice::ReadGroup),
               QFileDevice::Permissions()) << "the file holds the user accounts: owner only";
+}
+
+TEST_F(BackupRestore, AFullDiskFailsTheBackupAndLeavesNoFile)
+{
+    const QString path = dir.filePath(QStringLiteral("full.txt"));
+    const QString earlier = dir.filePath(QStringLiteral("earlier.txt"));
+    ASSERT_TRUE(writeBytesTo(earlier, "earlier"));
+    const qint64 whole = readBytes(backupOf(source, QStringLiteral("whole.txt"))).size();
+    ASSERT_LT(whole, 16384) << "small enough to sit in the writer's buffer until the end";
+    for (const rlim_t limit : {rlim_t(4096), rlim_t(whole - 10)}) {
+        BackupResult a, b;
+        {
+            FileSizeLimit full(limit);
+            a = writeBackupFile(source.connectString, path);
+            b = writeBackupFile(source.connectString, earlier);
+        }
+        EXPECT_FALSE(a.ok) << limit;
+        EXPECT_FALSE(a.error.isEmpty()) << limit;
+        EXPECT_FALSE(QFileInfo::exists(path)) << "no cut file that looks whole: " << limit;
+        EXPECT_FALSE(b.ok) << limit;
+        EXPECT_EQ(readBytes(earlier), QByteArray("earlier")) << limit;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("*.txt*")}, QDir::Files | QDir::Hidden),
+              (QStringList{"earlier.txt", "whole.txt"}))
+        << "no temporary left behind";
 }
 
 } // namespace

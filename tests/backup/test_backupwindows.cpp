@@ -16,7 +16,9 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <cstring>
 #include <deque>
+#include <functional>
 #include <memory>
 
 namespace qm::backup::test {
@@ -36,6 +38,9 @@ public:
         return *this;
     }
     QStringList looseShown;
+    // Runs while a box is shown, before it is answered, as a real box runs
+    // the event loop.
+    std::function<void(const QString& text)> whileShown;
     ~Boxes() override
     {
         for (const auto& l : loose_)
@@ -45,6 +50,8 @@ public:
 protected:
     ui::MsgBoxResult showMessage(const QString& text, int style, const QString& title) override
     {
+        if (whileShown)
+            whileShown(text);
         if (!loose_.empty() && loose_.front().first == title && style == kNotice
             && text.startsWith(loose_.front().second)) {
             loose_.pop_front();
@@ -283,6 +290,83 @@ TEST_F(BackupWindows, AFailedBackupIsReportedNotCelebrated)
     EXPECT_TRUE(backupsIn(folder).isEmpty()) << "no partial file";
 }
 
+TEST_F(BackupWindows, ConfirmingTheCompletionNeverTouchesTheClosedWindow)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("backups"));
+    const QString folder = dir.filePath(QStringLiteral("backups"));
+    const QString question = QStringLiteral("Backup File: ") + folder
+                             + QStringLiteral("/AcmeTools,Inc.20240315093005.txt\r\nFile will be created.\r\n"
+                                              "Do you want to Backup Data to File?");
+    // While "Backup is complete." is shown, the event loop deletes the
+    // window the run closed, and what the box allocates takes its memory.
+    bool deleted = false;
+    std::vector<void*> reused;
+    boxes->whileShown = [&](const QString& text) {
+        if (text != QStringLiteral("Backup is complete."))
+            return;
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(deleted) << "the run closed the window before its message";
+        for (int i = 0; i < 16; ++i) {
+            void* block = ::operator new(sizeof(frmDBArchive));
+            std::memset(block, 0, sizeof(frmDBArchive));
+            reused.push_back(block);
+        }
+    };
+    // A cancelled backup, then two backups in one session.
+    for (const ui::MsgBoxResult answer : {ui::vbCancel, ui::vbOK, ui::vbOK}) {
+        frmDBArchive& w = open<frmDBArchive>();
+        deleted = false;
+        QObject::connect(&w, &QObject::destroyed, [&] { deleted = true; });
+        w.TextDataFile->setText(folder);
+        boxes->expect(question, QStringLiteral("Backup Data"), answer, ui::vbOKCancel + ui::vbQuestion);
+        if (answer == ui::vbOK)
+            boxes->expect(QStringLiteral("Backup is complete."), QStringLiteral("Backup Data Complete"), ui::vbOK,
+                          kNotice);
+        qm::test::clickThroughWindow(w.CommandArchiveDatabase);
+        EXPECT_TRUE(boxes->allAnswered());
+        EXPECT_FALSE(isOpen<frmDBArchive>());
+        for (void* block : reused)
+            ::operator delete(block);
+        reused.clear();
+    }
+    EXPECT_EQ(backupsIn(folder), QStringList{"AcmeTools,Inc.20240315093005.txt"});
+}
+
+TEST_F(BackupWindows, AFullDiskIsReportedByBothRunsAndLeavesNoFile)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("backups"));
+    const QString folder = dir.filePath(QStringLiteral("backups"));
+    frmDBArchive& w = open<frmDBArchive>();
+    w.TextDataFile->setText(folder);
+    boxes->expect(QStringLiteral("Backup File: ") + folder
+                      + QStringLiteral("/AcmeTools,Inc.20240315093005.txt\r\nFile will be created.\r\n"
+                                       "Do you want to Backup Data to File?"),
+                  QStringLiteral("Backup Data"), ui::vbOK, ui::vbOKCancel + ui::vbQuestion);
+    boxes->expectStart(QStringLiteral("Backup Data"), QStringLiteral("WARNING: Backup was not completed.\r\n"));
+    {
+        FileSizeLimit full(4096);
+        w.CommandArchiveDatabase->click();
+    }
+    EXPECT_TRUE(boxes->allAnswered());
+    EXPECT_TRUE(backupsIn(folder).isEmpty()) << "no cut file";
+
+    // The daily run writes through the same writer.
+    app::MDIMain& main = app::MDIMain::instance();
+    ASSERT_TRUE(writeSetting(backupTimeSettingsPath(), QStringLiteral("2:30 PM")));
+    main.MDIForm_Load();
+    main.ConnectString = company.connectString;
+    app::DefaultArrayCount = 16;
+    us::setNow(QDateTime(QDate(2025, 7, 1), QTime(14, 30, 5)));
+    boxes->expectStart(QStringLiteral("Database Backup"),
+                       QStringLiteral("WARNING: Daily automatic Backup was not completed.\r\n"));
+    {
+        FileSizeLimit full(4096);
+        main.Timer1_Timer();
+    }
+    EXPECT_TRUE(backupsIn(folder).isEmpty()) << "no cut file";
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "no temporary left behind";
+}
+
 TEST_F(BackupWindows, TheDailyBackupRunsInItsMinuteFromTheMainWindowsTimer)
 {
     QDir(dir.path()).mkdir(QStringLiteral("daily"));
@@ -422,6 +506,50 @@ TEST_F(RestoreWindow, FilesThatAreRefusedLeaveTheBooksAndTheWindow)
     EXPECT_EQ(company.tables(), before);
 }
 
+TEST_F(RestoreWindow, AFileFromBeforeTheSealIsRestoredOnlyAfterTheQuestion)
+{
+    const QString old = dir.filePath(QStringLiteral("old.txt"));
+    ASSERT_TRUE(writeBytesTo(old, unsealed(readBytes(backupFile))));
+    const QString question = QStringLiteral("This backup file has no closing line, so it cannot be checked for "
+                                            "completeness.\r\nRestore it anyway?");
+    const Snapshot before = company.tables();
+    frmDBRestore& w = open<frmDBRestore>();
+    w.TextDateFile->setText(old);
+    confirm(ui::vbOK);
+    boxes->expect(question, QStringLiteral("Restore Backup Data"), ui::vbCancel, ui::vbOKCancel + ui::vbQuestion);
+    qm::test::clickThroughWindow(w.CommandRestoreDatabase);
+    EXPECT_TRUE(boxes->allAnswered());
+    EXPECT_TRUE(isOpen<frmDBRestore>());
+    EXPECT_EQ(company.tables(), before);
+
+    confirm(ui::vbOK);
+    boxes->expect(question, QStringLiteral("Restore Backup Data"), ui::vbOK, ui::vbOKCancel + ui::vbQuestion);
+    boxes->expect(QStringLiteral("Archived Data has been restored to Database."), QStringLiteral("Database Restore"),
+                  ui::vbOK, kNotice);
+    qm::test::clickThroughWindow(w.CommandRestoreDatabase);
+    EXPECT_FALSE(isOpen<frmDBRestore>());
+    EXPECT_EQ(company.rows(QStringLiteral("SELECT CustomerName FROM Customers")), (QList<QStringList>{{"Backed Up"}}));
+}
+
+TEST_F(RestoreWindow, AFileCutAtALineEndIsRefusedNamingTheProblem)
+{
+    const QString cut = dir.filePath(QStringLiteral("cut.txt"));
+    const QList<QByteArray> lines = linesOf(readBytes(backupFile));
+    ASSERT_TRUE(writeBytesTo(cut, lines.mid(0, lines.size() / 2).join()));
+    const Snapshot before = company.tables();
+    frmDBRestore& w = open<frmDBRestore>();
+    w.TextDateFile->setText(cut);
+    confirm(ui::vbOK);
+    boxes->expect(QStringLiteral("WARNING: Backup File was not restored.\r\nThe file ends at line %1 without its "
+                                 "closing line: it is incomplete.\r\nThe Database has not been changed.")
+                      .arg(lines.size() / 2),
+                  QStringLiteral("Database Restore"), ui::vbOK, kNotice);
+    qm::test::clickThroughWindow(w.CommandRestoreDatabase);
+    EXPECT_TRUE(boxes->allAnswered());
+    EXPECT_TRUE(isOpen<frmDBRestore>());
+    EXPECT_EQ(company.tables(), before);
+}
+
 TEST_F(RestoreWindow, TheSelectButtonFillsTheBoxFromTheDialog)
 {
     frmDBRestore& w = open<frmDBRestore>();
@@ -519,6 +647,15 @@ TEST_F(ImportWindow, RefusalsAndFailuresChangeNothing)
         EXPECT_EQ(counts(), before);
     }
 
+    // Nothing to import: refused, rather than emptying the masters.
+    w.TextFile->setText(iif("!HDR\tPROD\r\n!CUST\tNAME\r\n"));
+    confirm(ui::vbOK);
+    boxes->expectStart(QStringLiteral("QuickBooks Import/Export .IIF File"),
+                       QStringLiteral("WARNING: QuickBooks .IIF File was not imported.\r\n"));
+    w.CommandImportQuickBooks->click();
+    EXPECT_TRUE(isOpen<frmDBImportQB>());
+    EXPECT_EQ(counts(), before);
+
     company.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Employees "
                                    "BEGIN SELECT RAISE(ABORT, 'no'); END"));
     w.TextFile->setText(iif("!HDR\r\nCUST\tSmith\t\r\nEMP\tJohn Doe\t\r\n"));
@@ -528,6 +665,18 @@ TEST_F(ImportWindow, RefusalsAndFailuresChangeNothing)
     w.CommandImportQuickBooks->click();
     EXPECT_TRUE(isOpen<frmDBImportQB>());
     EXPECT_EQ(counts(), before);
+}
+
+TEST_F(ImportWindow, AFileWithCarriageReturnLineEndsIsImported)
+{
+    frmDBImportQB& w = open<frmDBImportQB>();
+    w.TextFile->setText(iif("!HDR\tPROD\r!CUST\tNAME\rCUST\tSmith\t\rCUST\tJones\t\r"));
+    confirm(ui::vbOK);
+    boxes->expect(QStringLiteral("QuickBooks Import/Export .IIF File has been Inserted to Database."),
+                  QStringLiteral("QuickBooks Import/Export .IIF File"), ui::vbOK, kNotice);
+    qm::test::clickThroughWindow(w.CommandImportQuickBooks);
+    EXPECT_EQ(company.rows(QStringLiteral("SELECT CustomerName FROM Customers ORDER BY rowid")),
+              (QList<QStringList>{{"Smith"}, {"Jones"}}));
 }
 
 TEST_F(ImportWindow, SelectAndInstructions)

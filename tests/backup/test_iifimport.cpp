@@ -102,11 +102,38 @@ TEST_F(IifImport, TheSevenTablesAreReplacedByTheFile)
     EXPECT_EQ(chartAfter, chartBefore) << "nothing else is touched";
 }
 
-TEST_F(IifImport, AFileWithoutRecordsEmptiesTheSevenTables)
+TEST_F(IifImport, EveryKindOfLineEndReadsTheSameRecords)
 {
-    ASSERT_TRUE(importIifFile(company.connectString, file("!HDR\tPROD\r\n!CUST\tNAME\r\nTRNS\t1\t2\r\n")).ok);
-    for (const QString& t : kMasters)
-        EXPECT_EQ(company.count(t), 0) << t.toStdString();
+    ASSERT_TRUE(importIifFile(company.connectString, file(kExport)).ok);
+    const Snapshot expected = masters();
+    QByteArray lf = kExport;
+    lf.replace("\r\n", "\n");
+    QByteArray cr = kExport;
+    cr.replace("\r\n", "\r");
+    QByteArray mixed = kExport;
+    mixed.replace("CUST\tJones\t\r\n", "CUST\tJones\t\r").replace("!VEND\tNAME\r\n", "!VEND\tNAME\n");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {{"LF", lf}, {"CR alone, as older exports have", cr}, {"mixed", mixed}};
+    for (const auto& c : cases) {
+        company.execute(QStringLiteral("DELETE FROM Customers"));
+        const IifImportResult r = importIifFile(company.connectString, file(c.bytes));
+        ASSERT_TRUE(r.ok) << c.what << ": " << r.error.toStdString();
+        EXPECT_EQ(masters(), expected) << c.what;
+    }
+}
+
+TEST_F(IifImport, AFileWithoutRecordsIsRefusedAndChangesNothing)
+{
+    const Snapshot before = masters();
+    for (const QByteArray& bytes : {QByteArray("!HDR\tPROD\r\n!CUST\tNAME\r\nTRNS\t1\t2\r\n"), QByteArray("!HDR\r\n"),
+                                    QByteArray("!HDR\tPROD\r!CUST\tNAME\rCUST\r")}) {
+        const IifImportResult r = importIifFile(company.connectString, file(bytes));
+        EXPECT_FALSE(r.ok) << bytes.constData();
+        EXPECT_TRUE(r.error.contains(QStringLiteral("no records"))) << r.error.toStdString();
+        EXPECT_EQ(masters(), before) << bytes.constData();
+    }
 }
 
 TEST_F(IifImport, AFailureHalfWayLeavesTheMastersAsTheyWere)
