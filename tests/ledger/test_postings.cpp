@@ -1008,8 +1008,9 @@ TEST(AccountChartNames, WholeTextNumberOrNameLetterCaseAside)
         SCOPED_TRACE(stored);
         const auto named = chart.named(QString::fromUtf8(stored));
         ASSERT_EQ(named.has_value(), account != nullptr);
-        if (account)
+        if (account) {
             EXPECT_EQ(*named, QString::fromUtf8(account));
+        }
     }
     EXPECT_FALSE(AccountChart().named("101 Cash"));
 }

@@ -291,8 +291,9 @@ TEST(Money, CheckedArithmeticRefusesWhatLeavesTheRange)
         SCOPED_TRACE(c.what);
         const auto got = c.op(r(c.a), r(c.b));
         ASSERT_EQ(got.has_value(), c.result.has_value());
-        if (got)
+        if (got) {
             EXPECT_EQ(got->raw(), *c.result);
+        }
     }
     EXPECT_EQ(qm::checkedMul(r(max / 3), std::int64_t(3)).has_value(), true);
     EXPECT_FALSE(qm::checkedMul(r(max / 3), std::int64_t(4)));
