@@ -847,7 +847,7 @@ void frmBankDeposit::pickListValidate(ui::ComboBox* list, const QString& field, 
 void frmBankDeposit::accountPicked()
 {
     const QString t = ComboChartofAccountsItems->text().trimmed();
-    if (!occursIn(AccountList, t)) {
+    if (!wholeEntryOf(AccountList, t)) {
         ui::msgBox(QStringLiteral("Please select a valid Account Description"), ui::vbOKOnly + ui::vbExclamation,
                    QStringLiteral("Chart of Accounts"));
         return;
@@ -864,12 +864,16 @@ void frmBankDeposit::accountValidate(bool& cancel)
     app::FilterText(t);
     t = t.left(72);
     ComboChartofAccountsItems->setText(t);
-    if (!occursIn(AccountList, t)) {
+    // Only a whole account of the chart: a fragment names nothing to post to.
+    const auto account = wholeEntryOf(AccountList, t);
+    if (!account) {
         ui::msgBox(QStringLiteral("Please select a valid Account Description"), ui::vbOKOnly + ui::vbExclamation,
                    QStringLiteral("Chart of Accounts"));
         cancel = true;
         return;
     }
+    t = *account;
+    ComboChartofAccountsItems->setText(t);
     const int row = Adodc1->currentRow();
     if (row >= 0)
         Adodc1->setValueAt(row, Adodc1->fieldIndex(QStringLiteral("Account")), t);

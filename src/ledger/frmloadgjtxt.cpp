@@ -74,6 +74,16 @@ void frmLoadGJtxt::CreateGJtxt()
     if (!result.ok) {
         ui::msgBox(QStringLiteral("The accounting data could not be loaded from the database.\r\n") + result.error,
                    ui::vbOKOnly + ui::vbCritical, QStringLiteral("Accounting Data"));
+    } else if (!result.unnamedAccounts.isEmpty()) {
+        // Rows stored before accounts were checked: the books still balance,
+        // but the user is to correct the account of each.
+        QStringList shown = result.unnamedAccounts.mid(0, 10);
+        if (result.unnamedAccounts.size() > shown.size())
+            shown << QStringLiteral("and %1 more.").arg(result.unnamedAccounts.size() - shown.size());
+        ui::msgBox(QStringLiteral("These entries name no account of the Chart of Accounts; they are "
+                                  "posted under the text they hold until it is corrected:\r\n")
+                       + shown.join(QStringLiteral("\r\n")),
+                   ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Accounting Data"));
     }
     unload();
 }

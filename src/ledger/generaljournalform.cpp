@@ -672,7 +672,9 @@ void frmGeneralJournal::ComboChartofAccounts_Validate(bool& cancel)
         cancel = true;
         return;
     }
-    const QString fitted = fittedAccountText(ComboChartofAccounts->text());
+    // Stored as the chart writes it, whatever the letter case typed.
+    const QString fitted = fittedAccountText(
+        wholeAccountText(ComboChartofAccounts->text(), accountLines_).value_or(ComboChartofAccounts->text()));
     if (fitted != ComboChartofAccounts->text())
         ComboChartofAccounts->setText(fitted);
     if (fieldChanged_)

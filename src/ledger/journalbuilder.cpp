@@ -3,6 +3,7 @@
 #include "app/scramble.h"
 #include "platform/data.h"
 #include "platform/textfile.h"
+#include "setup/taxtable.h"
 
 #include <QByteArray>
 
@@ -109,9 +110,41 @@ void emitAll(const JournalLines& lines, Emit& sink)
         sink(l);
 }
 
-template <class Emit>
-void runSources(sqlite3* db, Emit& sink, const Progress& progress)
+// What the sources need besides the tables: the FICA rates of the tax table
+// and the chart, which names the account of a fragment stored by older
+// windows; texts it cannot name are noted for the run's result.
+struct RunContext {
+    FicaRates rates;
+    AccountChart chart;
+    QStringList unnamed;
+};
+
+RunContext startRun(sqlite3* db)
 {
+    RunContext c;
+    const setup::FicaRates r = setup::readFicaRates(setup::readTaxTableLines(setup::taxTablePath()));
+    c.rates = {r.ssTax, r.medTax};
+    struct ChartRow {
+        QString AccountNumber, AccountDescription;
+    };
+    QStringList accounts;
+    forEachRow<ChartRow>(db, "ChartofAccounts", "AccountNumber",
+                         {{"AccountNumber", &ChartRow::AccountNumber},
+                          {"AccountDescription", &ChartRow::AccountDescription}},
+                         [&](const ChartRow& a) {
+                             accounts.append(a.AccountNumber.trimmed() + u' '
+                                             + a.AccountDescription.trimmed());
+                         });
+    c.chart = AccountChart(accounts);
+    return c;
+}
+
+template <class Emit>
+void runSources(sqlite3* db, Emit& sink, const Progress& progress, RunContext& run)
+{
+    const auto account = [&](const QString& stored, const QString& amount, const QString& docRef) {
+        return run.chart.posted(stored, amount, docRef, run.unnamed);
+    };
     const auto step = [&](int percent) {
         if (progress)
             progress(percent);
@@ -123,7 +156,10 @@ void runSources(sqlite3* db, Emit& sink, const Progress& progress)
                    {{"DateSort", &GJ::DateSort}, {"DateTrans", &GJ::DateTrans},
                     {"DocRef", &GJ::DocRef}, {"Description", &GJ::Description},
                     {"Explanation", &GJ::Explanation}, {"Amount", &GJ::Amount}},
-                   [&](const GJ& r) { sink(generalJournalPosting(r)); });
+                   [&](GJ r) {
+                       r.Description = account(r.Description, r.Amount, r.DocRef);
+                       sink(generalJournalPosting(r));
+                   });
     step(10);
 
     using BD = BankDepositRow;
@@ -132,7 +168,10 @@ void runSources(sqlite3* db, Emit& sink, const Progress& progress)
                     {"DateSort", &BD::DateSort}, {"DateTrans", &BD::DateTrans},
                     {"DocRef", &BD::DocRef}, {"Payee", &BD::Payee}, {"Account", &BD::Account},
                     {"Amount", &BD::Amount}},
-                   [&](const BD& r) { emitAll(bankDepositPostings(r), sink); });
+                   [&](BD r) {
+                       r.Account = account(r.Account, r.Amount, QStringLiteral("Bt-") + QString::number(r.BankTrans.toLongLong()));
+                       emitAll(bankDepositPostings(r), sink);
+                   });
     step(20);
 
     using BT = BankTransRow;
@@ -141,7 +180,11 @@ void runSources(sqlite3* db, Emit& sink, const Progress& progress)
                     {"BankAccount", &BT::BankAccount}, {"DateSort", &BT::DateSort},
                     {"DateTrans", &BT::DateTrans}, {"Payee", &BT::Payee},
                     {"NumberTrans", &BT::NumberTrans}, {"Account", &BT::Account}},
-                   [&](const BT& r) { emitAll(bankPaymentPostings(r), sink); });
+                   [&](BT r) {
+                       if (r.Type == u"P")
+                           r.Account = account(r.Account, r.Payment, r.BankTrans);
+                       emitAll(bankPaymentPostings(r), sink);
+                   });
     step(40);
 
     using PC = PaycheckRow;
@@ -157,7 +200,7 @@ void runSources(sqlite3* db, Emit& sink, const Progress& progress)
                     {"MedicalReimb", &PC::MedicalReimb}, {"ChildCare", &PC::ChildCare},
                     {"OtherDeductions", &PC::OtherDeductions},
                     {"OtherContrib", &PC::OtherContrib}, {"NetWages", &PC::NetWages}},
-                   [&](const PC& r) { emitAll(paycheckPostings(r), sink); });
+                   [&](const PC& r) { emitAll(paycheckPostings(r, run.rates), sink); });
     step(50);
 
     using IV = InvoiceRow;
@@ -206,7 +249,11 @@ void runSources(sqlite3* db, Emit& sink, const Progress& progress)
                        {{"InvoiceNumber", &VI::InvoiceNumber}, {"DateSort", &VI::DateSort},
                         {"DateItem", &VI::DateItem}, {"Account", &VI::Account},
                         {"Amount", &VI::Amount}},
-                       [&](const VI& r) { items[r.InvoiceNumber].append(r); });
+                       [&](VI r) {
+                           r.Account = account(r.Account, r.Amount,
+                                               QStringLiteral("VI-") + QString::number(r.InvoiceNumber.toLongLong()));
+                           items[r.InvoiceNumber].append(r);
+                       });
         emitAll(vendorInvoicePostings(headers, items), sink);
     }
     step(90);
@@ -227,7 +274,11 @@ void runSources(sqlite3* db, Emit& sink, const Progress& progress)
                        {{"VendorReturn", &VI::VendorReturn}, {"DateSort", &VI::DateSort},
                         {"DateItem", &VI::DateItem}, {"Account", &VI::Account},
                         {"Amount", &VI::Amount}},
-                       [&](const VI& r) { items[r.VendorReturn].append(r); });
+                       [&](VI r) {
+                           r.Account = account(r.Account, r.Amount,
+                                               QStringLiteral("VR-") + QString::number(r.VendorReturn.toLongLong()));
+                           items[r.VendorReturn].append(r);
+                       });
         emitAll(vendorReturnPostings(headers, items), sink);
     }
 }
@@ -265,7 +316,8 @@ JournalLines readJournal(const data::Connection& connection, const Progress& pro
 {
     JournalLines lines;
     auto sink = [&](const JournalLine& l) { lines.append(l); };
-    runSources(connection.handle(), sink, progress);
+    RunContext run = startRun(connection.handle());
+    runSources(connection.handle(), sink, progress, run);
     return lines;
 }
 
@@ -276,6 +328,7 @@ RebuildResult rebuildJournal(const data::Connection& connection, const QString& 
     // temporary file, so no reader ever sees a partial journal.
     QByteArray file;
     qint64 count = 0;
+    QStringList unnamed;
     try {
         QString text;
         auto sink = [&](const JournalLine& l) {
@@ -285,7 +338,9 @@ RebuildResult rebuildJournal(const data::Connection& connection, const QString& 
             appendFileLine(file, text);
             ++count;
         };
-        runSources(connection.handle(), sink, progress);
+        RunContext run = startRun(connection.handle());
+        runSources(connection.handle(), sink, progress, run);
+        unnamed = std::move(run.unnamed);
     } catch (const data::DataError& e) {
         return failed(outputPath, e.message());
     } catch (const std::exception& e) {
@@ -299,6 +354,7 @@ RebuildResult rebuildJournal(const data::Connection& connection, const QString& 
     RebuildResult r;
     r.ok = true;
     r.lineCount = count;
+    r.unnamedAccounts = std::move(unnamed);
     return r;
 }
 

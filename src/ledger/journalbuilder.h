@@ -5,6 +5,7 @@
 #include "ledger/postings.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace qm::data {
@@ -21,8 +22,14 @@ struct RebuildResult {
     bool ok = false;
     qint64 lineCount = 0;
     QString error; // why the run failed; empty when ok
+    // Rows with an amount whose account text names no account of the chart
+    // ("GJ-4: "9" 50.00"); they are posted under the text as stored.
+    QStringList unnamedAccounts;
 };
 
+// The run reads the FICA rates of the tax table in the program folder, to
+// split each paycheck's stored FICA, and the chart of accounts.
+//
 // Every journal line in file order, before scrambling: general journal,
 // deposit items, payments, paychecks, invoices, receipts, credit memos,
 // vendor invoices, vendor returns. Throws (data::DataError or

@@ -139,6 +139,17 @@ QString amountText(Money m)
     return QString(reinterpret_cast<const QChar*>(p), end - p);
 }
 
+// The value of a money text with its sign; zero for the blank, the empty
+// text and anything not numeric. Entries post stored amounts signed, so a
+// negative subtotal or a paycheck whose deductions pass its pay still gives
+// debits equal to credits.
+Money signedAmount(const QString& moneyText)
+{
+    if (moneyText.isEmpty())
+        return {};
+    return parseAmount(moneyText).value_or(Money{});
+}
+
 // Record numbers lose their leading zeros; a text that is no number gives
 // the prefix alone.
 QString numbered(const QString& prefix, const QString& recordNumber)
@@ -156,11 +167,6 @@ Money signedFor(const QString& account, Side side, Money a)
     const bool debitPositive = isDebitPositive(account);
     const bool positive = (side == Side::Debit) == debitPositive;
     return positive ? a : negated(a);
-}
-
-Money signedOrZero(const QString& account, Side side, Money a)
-{
-    return accountNumber(account) ? signedFor(account, side, a) : Money{};
 }
 
 struct Shared { // the fields every line of one document carries
@@ -205,9 +211,9 @@ QString salesExplanation(const QString& prefix, const QString& number, const QSt
 void addSaleLines(Entry& e, const QString& subTotal, const QString& discount, const QString& shipping,
                   const QString& salesTax)
 {
-    e.add(QStringLiteral("231 Sales Tax Payable"), columnAmount(salesTax));
-    e.add(QStringLiteral("401 Sales Income"), sum({columnAmount(subTotal), columnAmount(shipping)}));
-    e.add(QStringLiteral("401.2 Sales Discounts"), negated(columnAmount(discount)));
+    e.add(QStringLiteral("231 Sales Tax Payable"), signedAmount(salesTax));
+    e.add(QStringLiteral("401 Sales Income"), sum({signedAmount(subTotal), signedAmount(shipping)}));
+    e.add(QStringLiteral("401.2 Sales Discounts"), negated(signedAmount(discount)));
 }
 
 // --- Vendor sources ----------------------------------------------------------
@@ -238,13 +244,13 @@ void appendVendorHeader(JournalLines& out, const VendorSource<Header, Item>& src
                    trimBlanks(trimBlanks(h.DateCreated).left(kDateTransWidth)), docRef,
                    trimBlanks(explanation.left(kTextWidth))};
     const auto signed_ = [&](Money a) { return src.sign > 0 ? a : negated(a); };
-    out.append(line(s, QStringLiteral("202 Accounts Payable"), signed_(columnAmount(h.TotalAmnt))));
+    out.append(line(s, QStringLiteral("202 Accounts Payable"), signed_(signedAmount(h.TotalAmnt))));
     out.append(line(s, QStringLiteral("202.1 Discount on Accounts Payable"),
-                    signed_(columnAmount(h.Discount))));
+                    signed_(signedAmount(h.Discount))));
     out.append(line(s, QStringLiteral("202.2 Shipping on Accounts Payable"),
-                    signed_(negated(columnAmount(h.Shipping)))));
+                    signed_(negated(signedAmount(h.Shipping)))));
     out.append(line(s, QStringLiteral("202.3 Sales Tax on Accounts Payable"),
-                    signed_(negated(columnAmount(h.SalesTax)))));
+                    signed_(negated(signedAmount(h.SalesTax)))));
 }
 
 template <class Header, class Item>
@@ -255,7 +261,7 @@ void appendVendorItem(JournalLines& out, const VendorSource<Header, Item>& src, 
     out.append({trimBlanks(trimBlanks(item.DateSort).left(kDateSortWidth)),
                 trimBlanks(trimBlanks(item.DateItem).left(kDateTransWidth)), docRef,
                 trimBlanks(trimBlanks(item.Account).left(kTextWidth)), QString(),
-                amountText(signedOrZero(item.Account, side, columnAmount(item.Amount)))});
+                amountText(signedFor(item.Account, side, signedAmount(item.Amount)))});
 }
 
 // Documents in ascending record-number text; within one number the headers
@@ -347,6 +353,56 @@ bool isDebitPositive(const QString& accountText)
     return n && *n >= Money::fromUnits(100) && *n < Money::fromUnits(200);
 }
 
+AccountChart::AccountChart(const QStringList& accountTexts)
+{
+    for (const QString& text : accountTexts) {
+        const QString whole = text.trimmed();
+        if (whole.isEmpty())
+            continue;
+        whole_.insert(whole.toCaseFolded(), whole);
+        const qsizetype blank = whole.indexOf(u' ');
+        if (blank < 1)
+            continue;
+        // A number or a name that two accounts share names neither.
+        for (const QString part : {whole.left(blank), whole.mid(blank + 1).trimmed()}) {
+            const QString key = part.toCaseFolded();
+            if (key.isEmpty())
+                continue;
+            auto it = parts_.find(key);
+            if (it == parts_.end())
+                parts_.insert(key, whole);
+            else if (*it != whole)
+                *it = QString();
+        }
+    }
+}
+
+std::optional<QString> AccountChart::named(const QString& stored) const
+{
+    const QString key = stored.trimmed().toCaseFolded();
+    if (key.isEmpty())
+        return std::nullopt;
+    if (const auto it = whole_.constFind(key); it != whole_.cend())
+        return *it;
+    if (const auto it = parts_.constFind(key); it != parts_.cend() && !it->isEmpty())
+        return *it;
+    return std::nullopt;
+}
+
+QString AccountChart::posted(const QString& stored, const QString& amount, const QString& docRef,
+                             QStringList& unnamed) const
+{
+    if (whole_.isEmpty())
+        return stored;
+    if (whole_.contains(stored.toCaseFolded()))
+        return stored; // the usual case: a whole account as the windows store it
+    if (const auto account = named(stored))
+        return *account;
+    if (!signedAmount(amount).isZero())
+        unnamed.append(QStringLiteral("%1: \"%2\" %3").arg(docRef, stored, amount.trimmed()));
+    return stored;
+}
+
 JournalLine generalJournalPosting(const GeneralJournalRow& row)
 {
     return {row.DateSort, row.DateTrans, row.DocRef, row.Description, row.Explanation, row.Amount};
@@ -360,7 +416,7 @@ JournalLines bankDepositPostings(const BankDepositRow& row)
     appendPart(explanation, u" ", row.DocRef);
     Entry e({row.DateSort, row.DateTrans, numbered(QStringLiteral("Bt-"), row.BankTrans), explanation},
             2);
-    const Money a = columnAmount(row.Amount);
+    const Money a = signedAmount(row.Amount);
     e.add(row.BankAccount, a);
     e.add(row.Account, signedFor(row.Account, Side::Credit, a));
     return std::move(e.lines);
@@ -380,11 +436,31 @@ JournalLines bankPaymentPostings(const BankTransRow& row)
     Entry e({row.DateSort, row.DateTrans, row.BankTrans, explanation}, 2);
     const Money a = *payment;
     e.add(row.BankAccount, negated(a));
-    e.add(row.Account, signedOrZero(row.Account, Side::Debit, a));
+    e.add(row.Account, signedFor(row.Account, Side::Debit, a));
     return std::move(e.lines);
 }
 
-JournalLines paycheckPostings(const PaycheckRow& row)
+FicaShares splitFica(Money fica, const FicaRates& rates)
+{
+    const auto magnitude = [](Money m) { return m < Money{} ? negated(m) : m; };
+    const i128 ss = magnitude(rates.socialSecurity).raw();
+    const i128 med = magnitude(rates.medicare).raw();
+    if (ss + med == 0)
+        return {fica, Money{}};
+    // Medicare's share to the cent, half away from zero; the rest, rounding
+    // included, stays with social security so the two add up to the stored
+    // amount.
+    const i128 n = i128(fica.raw()) * med;
+    const i128 d = (ss + med) * 100;
+    const bool neg = n < 0;
+    i128 cents = (neg ? -n : n) / d;
+    if (((neg ? -n : n) % d) * 2 >= d)
+        ++cents;
+    const Money medicare = saturated((neg ? -cents : cents) * 100);
+    return {sum({fica, negated(medicare)}), medicare};
+}
+
+JournalLines paycheckPostings(const PaycheckRow& row, const FicaRates& rates)
 {
     QString explanation = QStringLiteral("Paycheck for ");
     // Tested as stored, added trimmed: a blank name still adds its blank.
@@ -399,23 +475,30 @@ JournalLines paycheckPostings(const PaycheckRow& row)
              numbered(QStringLiteral("Pc-"), row.strNumber), explanation},
             9);
 
-    const Money gross = columnAmount(row.GrossWages);
-    const Money eic = columnAmount(row.EICAdvance);
+    // Earnings are stored positive and deductions negative; net = gross +
+    // the deductions. Each amount is posted with its stored sign, so the
+    // entry balances even when the deductions pass the pay.
+    const Money gross = signedAmount(row.GrossWages);
+    const Money eic = signedAmount(row.EICAdvance);
+    const auto withheld = [](std::initializer_list<const QString*> columns) {
+        i128 total = 0;
+        for (const QString* c : columns)
+            total -= signedAmount(*c).raw();
+        return saturated(total);
+    };
+    const FicaShares fica = splitFica(withheld({&row.FICA}), rates);
     // The gross wages hold the advance; it is debited on its own line.
     e.add(QStringLiteral("511 Wages and Salaries Expense"), negated(sum({gross, negated(eic)})));
     e.add(QStringLiteral("221 FUTA Tax Payable"), negated(eic));
     e.add(QStringLiteral("211 Employee Income Tax Payable"),
-          sum({columnAmount(row.FedIncomeTax), columnAmount(row.StateIncomeTax),
-               columnAmount(row.LocalIncomeTax)}));
-    e.add(QStringLiteral("212 Social Security Tax Payable"), columnAmount(row.FICA));
-    e.add(QStringLiteral("213 Medicare Tax Payable"), Money{});
-    e.add(QStringLiteral("216 Health Ins Premiums Payable"),
-          sum({columnAmount(row.Dental), columnAmount(row.Medical)}));
-    e.add(QStringLiteral("218 401K Deductions Payable"), columnAmount(row.K401plan));
+          withheld({&row.FedIncomeTax, &row.StateIncomeTax, &row.LocalIncomeTax}));
+    e.add(QStringLiteral("212 Social Security Tax Payable"), fica.socialSecurity);
+    e.add(QStringLiteral("213 Medicare Tax Payable"), fica.medicare);
+    e.add(QStringLiteral("216 Health Ins Premiums Payable"), withheld({&row.Dental, &row.Medical}));
+    e.add(QStringLiteral("218 401K Deductions Payable"), withheld({&row.K401plan}));
     e.add(QStringLiteral("227 Employee Benefits Payable"),
-          sum({columnAmount(row.MedicalReimb), columnAmount(row.ChildCare),
-               columnAmount(row.OtherDeductions), columnAmount(row.OtherContrib)}));
-    e.add(trimBlanks(row.BankAccount), negated(columnAmount(row.NetWages)));
+          withheld({&row.MedicalReimb, &row.ChildCare, &row.OtherDeductions, &row.OtherContrib}));
+    e.add(trimBlanks(row.BankAccount), negated(signedAmount(row.NetWages)));
     return std::move(e.lines);
 }
 
@@ -424,7 +507,7 @@ JournalLines invoicePostings(const InvoiceRow& row)
     Entry e({row.DateSort, row.DateCreated, row.Invoice,
              salesExplanation(QStringLiteral("Sales Invoice "), row.Invoice, row.CustomerName)},
             4);
-    e.add(QStringLiteral("122 Accounts Receivable"), columnAmount(row.TotalAmnt));
+    e.add(QStringLiteral("122 Accounts Receivable"), signedAmount(row.TotalAmnt));
     addSaleLines(e, row.SubTotal, row.Discount, row.Shipping, row.SalesTax);
     return std::move(e.lines);
 }
@@ -439,7 +522,7 @@ JournalLines receiptPostings(const ReceiptRow& row)
                                       : QStringLiteral("Cash Sales Receipt "),
                               row.Receipt, row.CustomerName)},
             payment ? 2 : 4);
-    const Money total = columnAmount(row.TotalAmnt);
+    const Money total = signedAmount(row.TotalAmnt);
     e.add(QStringLiteral("103 Undeposited Funds"), total);
     if (payment)
         e.add(QStringLiteral("122 Accounts Receivable"), negated(total));
@@ -453,11 +536,11 @@ JournalLines creditMemoPostings(const CreditMemoRow& row)
     Entry e({row.DateSort, row.DateCreated, row.CreditMemo,
              salesExplanation(QStringLiteral("Credit Memo "), row.CreditMemo, row.CustomerName)},
             4);
-    e.add(QStringLiteral("202 Accounts Payable"), columnAmount(row.TotalAmnt));
-    e.add(QStringLiteral("231 Sales Tax Payable"), negated(columnAmount(row.SalesTax)));
+    e.add(QStringLiteral("202 Accounts Payable"), signedAmount(row.TotalAmnt));
+    e.add(QStringLiteral("231 Sales Tax Payable"), negated(signedAmount(row.SalesTax)));
     e.add(QStringLiteral("401.1 Sales Returns and Allowances"),
-          negated(sum({columnAmount(row.SubTotal), columnAmount(row.Shipping)})));
-    e.add(QStringLiteral("401.2 Sales Discounts"), columnAmount(row.Discount));
+          negated(sum({signedAmount(row.SubTotal), signedAmount(row.Shipping)})));
+    e.add(QStringLiteral("401.2 Sales Discounts"), signedAmount(row.Discount));
     return std::move(e.lines);
 }
 

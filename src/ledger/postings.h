@@ -9,6 +9,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <optional>
 
@@ -44,6 +45,30 @@ std::optional<Money> accountNumber(const QString& accountText);
 // Accounts 100 to below 200 take a positive amount as a debit; every other
 // account, and an account text without a number, as a credit.
 bool isDebitPositive(const QString& accountText);
+
+// The chart of accounts, to post an account text as a whole account. Older
+// windows stored any fragment of an account text ("514", "cash"); such a
+// text is posted to the account it names exactly: the whole text, its number
+// or its name alone, letter case and outer blanks aside, when only one
+// account has it.
+class AccountChart {
+public:
+    AccountChart() = default; // no chart: every text is posted as stored
+    explicit AccountChart(const QStringList& accountTexts);
+    bool isEmpty() const { return whole_.isEmpty(); }
+    // The chart's own text of the account `stored` names; nullopt when it
+    // names none or more than one.
+    std::optional<QString> named(const QString& stored) const;
+    // The text a posting uses: the account named, else the text as stored.
+    // A text naming no account on a row with an amount is noted in
+    // `unnamed` ("GJ-4: "9" 50.00"), for the rebuild to report.
+    QString posted(const QString& stored, const QString& amount, const QString& docRef,
+                   QStringList& unnamed) const;
+
+private:
+    QHash<QString, QString> whole_; // case-folded text -> the chart's text
+    QHash<QString, QString> parts_; // number or name -> text; empty when shared
+};
 
 // --- Source rows -------------------------------------------------------------
 // Members default to empty so a row can name only the columns it sets.
@@ -119,12 +144,30 @@ JournalLines bankDepositPostings(const BankDepositRow& row);
 // the line of the account paid. Any other row gives nothing.
 JournalLines bankPaymentPostings(const BankTransRow& row);
 
-// Nine lines from the amounts stored on the paycheck. Wages expense is the
-// gross less the earned income credit advance (the gross includes it), and
-// the withheld FICA is the stored amount, so the entry balances and does not
-// move when the tax table changes. The stored FICA is one amount; it goes to
-// the social security line and the Medicare line carries 0.
-JournalLines paycheckPostings(const PaycheckRow& row);
+// The social security and Medicare rates of the tax table, as the rebuild
+// read them at its start; both zero without a table.
+struct FicaRates {
+    Money socialSecurity;
+    Money medicare;
+};
+
+// The paycheck stores social security and Medicare as one amount. It is
+// split in the proportion of the two rates: Medicare's share rounded to the
+// cent, the remainder to social security; everything to social security
+// when both rates are zero. The two shares always add up to `fica`.
+struct FicaShares {
+    Money socialSecurity;
+    Money medicare;
+};
+FicaShares splitFica(Money fica, const FicaRates& rates);
+
+// Nine lines from the amounts stored on the paycheck, each with its stored
+// sign, so the entry balances whatever the signs. Wages expense is the gross
+// less the earned income credit advance (the gross includes it). The stored
+// FICA is posted whole, split between 212 and 213 by the rates; a replaced
+// tax table may move the split of old paychecks between the two, never their
+// sum, the entry's balance or any other line.
+JournalLines paycheckPostings(const PaycheckRow& row, const FicaRates& rates = {});
 
 JournalLines invoicePostings(const InvoiceRow& row);
 // "Payment Receipt" 2 lines, "Cash Sales Receipt" 4, any other type none.

@@ -117,9 +117,22 @@ void sortChartRows(QList<ChartRow>& rows)
     });
 }
 
+std::optional<QString> acceptedAccount(const QString& accountList, const QString& text)
+{
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty())
+        return std::nullopt;
+    for (const QStringView entry : QStringView(accountList).split(QLatin1Char('|'))) {
+        const QStringView account = entry.trimmed();
+        if (account.compare(wanted, Qt::CaseInsensitive) == 0)
+            return account.toString();
+    }
+    return std::nullopt;
+}
+
 bool accountAccepted(const QString& accountList, const QString& text)
 {
-    return accountList.contains(text.trimmed(), Qt::CaseSensitive);
+    return acceptedAccount(accountList, text).has_value();
 }
 
 QStringList cacheEntries(const QStringList& array, int count, const QString& tag, CacheEntry how)

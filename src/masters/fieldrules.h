@@ -82,9 +82,11 @@ AccountListing buildAccountListing(const QList<ChartRow>& rows);
 // Sorts by the text of the account number ("401.1" between "401" and "402").
 void sortChartRows(QList<ChartRow>& rows);
 
-// The trimmed text occurs within the account list, letter case counting:
-// a whole account text, a part of one, or the empty text.
+// The trimmed text is one whole account text of the list, letter case
+// aside; a part of one ("101", "Cash") or nothing names no account.
 bool accountAccepted(const QString& accountList, const QString& text);
+// The list's own text of that account; nullopt when the text is not one.
+std::optional<QString> acceptedAccount(const QString& accountList, const QString& text);
 
 // ---- Pick lists from the default-data cache --------------------------------
 

@@ -54,8 +54,12 @@ void frmVendorItems::fillPickLists()
 
 bool frmVendorItems::checkAccount()
 {
-    if (accountAccepted(AccountList, fieldText(accountField_)))
+    if (const auto account = acceptedAccount(AccountList, fieldText(accountField_))) {
+        // Kept as the chart writes it, whatever the letter case typed.
+        if (*account != fieldText(accountField_))
+            setFieldText(accountField_, *account);
         return true;
+    }
     qm::ui::msgBox(kAccountMessage, qm::ui::vbOKOnly | qm::ui::vbExclamation, kAccountTitle);
     setFieldText(accountField_, AccountAtFocus);
     return false;

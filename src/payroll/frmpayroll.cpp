@@ -601,8 +601,10 @@ void frmPayroll::Form_Load()
     ComboBankAccount->addItems(accounts);
     ComboBankAccount->setCurrentIndex(-1);
     ComboBankAccount->setText(QString());
-    for (const QString& name : employeesFromCache(app::DefaultArray, app::DefaultArrayCount))
+    for (const auto& [number, name] : employeeEntriesFromCache(app::DefaultArray, app::DefaultArrayCount)) {
         ListEmployees->addItem(name);
+        ListEmployees->setItemData(ListEmployees->listCount() - 1, number);
+    }
 
     TabStrip1->setCurrentIndex(kEmployeesTab);
     bringToFront(FrameEmployees);
@@ -809,6 +811,11 @@ void frmPayroll::ListEmployees_DblClick()
 
 void frmPayroll::NewPaycheck()
 {
+    if (ListEmployees->listIndex() < 0) {
+        qm::ui::msgBox(QStringLiteral("Please select an employee to pay."),
+                       qm::ui::vbOKOnly | qm::ui::vbExclamation, QStringLiteral("New Paycheck"));
+        return;
+    }
     if (qm::ui::msgBox(QStringLiteral("A New Paycheck will be Created.\r\nDo you want to a new paycheck?"),
                        qm::ui::vbOKCancel | qm::ui::vbExclamation, QStringLiteral("New Paycheck"))
         != qm::ui::vbOK)
@@ -819,9 +826,12 @@ void frmPayroll::NewPaycheck()
     // Edits a failed save left in the list go first, so the reread keeps them.
     if (!ADODB_ErrorSave())
         return;
-    const qint32 index =
-        findEmployeeRow(app::DefaultArray, app::DefaultArrayCount, ListEmployees->text().trimmed());
-    const QString employeeRow = index > 0 ? app::DefaultArray.at(index) : QString();
+    // The employee chosen, by the number the list keeps beside each name.
+    const qint32 index = findEmployeeRow(app::DefaultArray, app::DefaultArrayCount,
+                                         ListEmployees->itemData(ListEmployees->listIndex()).toString());
+    if (index == 0)
+        return;
+    const QString employeeRow = app::DefaultArray.at(index);
     try {
         createPaycheck(db_, readPaycheckAccount(), employeeRow, us::today());
     } catch (const DataError&) {
@@ -987,6 +997,9 @@ void frmPayroll::CalculatePaycheck()
 {
     Calculating = true;
     PaycheckBoxes b;
+    // The employee is the one the paycheck was made for: its number, not
+    // the Pay to text, which the user may edit freely.
+    b.employeeNumber = LabelEmployeeNumber->caption();
     b.employee = TextEmployee->text();
     b.dateFrom = TextDateFrom->text();
     b.dateTo = TextDateTo->text();
@@ -1007,8 +1020,19 @@ void frmPayroll::CalculatePaycheck()
     b.medical = TextMedical->text();
     b.medicalReimb = TextMedicalReimb->text();
     b.otherContrib = TextOtherContrib->text();
+    b.fica = TextFICA->text();
+    b.fedIncomeTax = TextFedIncomeTax->text();
+    b.taxContrib = LabelTaxContrib->caption();
+    b.netWages = LabelNetWages->caption();
     const PaycheckFigures f =
         calculatePaycheck(b, app::DefaultArray, app::DefaultArrayCount, readTaxTableLines());
+    if (f.refused) {
+        // Figures beyond what money holds: the paycheck keeps what it shows.
+        Calculating = false;
+        qm::ui::msgBox(paycheckLimitMessage(), qm::ui::vbOKOnly | qm::ui::vbExclamation,
+                       QStringLiteral("Amount"));
+        return;
+    }
     TextHourlyAmount->setText(f.hourlyAmount);
     TextOvertimeAmount->setText(f.overtimeAmount);
     TextFICA->setText(f.fica);

@@ -1,5 +1,6 @@
 #include "payroll/paycheckcalc.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <limits>
 
@@ -10,8 +11,9 @@ namespace qm::payroll {
 
 namespace {
 
-// a x b held to four decimals, halves to even (a currency product).
-Money product(Money a, Money b)
+// a x b held to four decimals, halves to even (a currency product); nullopt
+// beyond the money range.
+std::optional<Money> product(Money a, Money b)
 {
     const __int128 p = static_cast<__int128>(a.raw()) * b.raw();
     const __int128 scale = Money::Scale;
@@ -20,7 +22,14 @@ Money product(Money a, Money b)
     const __int128 twice = (r < 0 ? -r : r) * 2;
     if (twice > scale || (twice == scale && (q % 2) != 0))
         q += p < 0 ? -1 : 1;
+    if (q > std::numeric_limits<std::int64_t>::max() || q < std::numeric_limits<std::int64_t>::min())
+        return std::nullopt;
     return Money::fromRaw(static_cast<std::int64_t>(q));
+}
+
+bool withinLimit(Money m)
+{
+    return m <= kPaycheckLimit && m >= -kPaycheckLimit;
 }
 
 Money absolute(Money m)
@@ -99,23 +108,48 @@ QStringList barFields(const QString& row)
     return fields;
 }
 
-qint32 findEmployeeRow(const QStringList& cache, qint32 count, const QString& name)
+namespace {
+
+// The first employee row whose field `field` (1-based), blanks aside, is `value`.
+qint32 employeeRowWith(const QStringList& cache, qint32 count, int field, const QString& value)
 {
+    const QString wanted = value.trimmed();
+    if (wanted.isEmpty())
+        return 0;
     const qint32 last = std::min<qint32>(count, qint32(cache.size()) - 1);
     for (qint32 i = 1; i <= last; ++i) {
         const QString& element = cache.at(i);
-        if (element.contains(QStringLiteral("Employee|")) && element.contains(name))
+        if (!element.startsWith(QStringLiteral("Employee|")))
+            continue;
+        const QStringList fields = element.split(u'|');
+        if (fields.size() > field && fields.at(field - 1).trimmed() == wanted)
             return i;
     }
     return 0;
 }
 
-EmployeeTax employeeTax(const QStringList& cache, qint32 count, const QString& name)
+} // namespace
+
+qint32 findEmployeeRow(const QStringList& cache, qint32 count, const QString& number)
+{
+    return employeeRowWith(cache, count, 2, number);
+}
+
+qint32 findEmployeeRowByName(const QStringList& cache, qint32 count, const QString& name)
+{
+    return employeeRowWith(cache, count, 3, name);
+}
+
+EmployeeTax employeeTax(const QStringList& cache, qint32 count, const QString& number,
+                        const QString& name)
 {
     EmployeeTax e;
-    const qint32 index = findEmployeeRow(cache, count, name.trimmed());
+    qint32 index = findEmployeeRow(cache, count, number);
+    if (index == 0 && number.trimmed().isEmpty())
+        index = findEmployeeRowByName(cache, count, name);
     if (index == 0)
         return e; // no row: no bracket key that a table holds
+    e.found = true;
     const QStringList fields = barFields(cache.at(index));
     if (fields.size() >= 11)
         e.status = fields.at(10);
@@ -142,46 +176,120 @@ QString moneyText(Money amount)
     return text;
 }
 
+QString paycheckLimitMessage()
+{
+    return QStringLiteral("Amount cannot be larger than 9,999,999,999.99\r\nPlease enter less amount.");
+}
+
+std::optional<TaxBracket> withholdingBracket(const QStringList& lines, const QString& status,
+                                             const QString& period, Money wage)
+{
+    const QString key = bracketKey(status, period);
+    TaxBracket b;
+    std::optional<TaxBracket> top;
+    for (const QString& line : lines) {
+        if (!setup::lineHasKey(line, key))
+            continue;
+        readBracketLine(line, b);
+        if (setup::bracketHolds(b, wage))
+            return b;
+        if (!top || b.over > top->over)
+            top = b;
+    }
+    if (top && wage > top->over)
+        return top;
+    return std::nullopt;
+}
+
 PaycheckFigures calculatePaycheck(const PaycheckBoxes& boxes, const QStringList& cache,
                                   qint32 count, const QStringList& taxLines)
 {
     PaycheckFigures f;
+    const auto refuse = [&f]() {
+        PaycheckFigures r;
+        r.refused = true;
+        r.period = f.period;
+        r.employee = f.employee;
+        return r;
+    };
     Money gross;
+    bool overflow = false;
+    const auto add = [&overflow](Money& sum, Money value) {
+        const auto next = checkedAdd(sum, value);
+        if (!next)
+            overflow = true;
+        else
+            sum = *next;
+    };
 
-    auto line = [&gross](const QString& rate, const QString& hours) {
+    auto line = [&](const QString& rate, const QString& hours) {
         const auto r = boxValue(rate);
         const auto h = boxValue(hours);
         if (!r || !h)
             return QStringLiteral("0.00");
-        const Money amount = product(*r, *h);
-        gross += amount; // unrounded: only the texts are rounded
-        return moneyText(amount);
+        const auto amount = product(*r, *h);
+        if (!amount || !withinLimit(*amount)) {
+            overflow = true;
+            return QString();
+        }
+        add(gross, *amount); // unrounded: only the texts are rounded
+        return moneyText(*amount);
     };
     f.hourlyAmount = line(boxes.hourlyRate, boxes.hourlyHours);
     f.overtimeAmount = line(boxes.overtimeRate, boxes.overtimeHours);
     for (const QString* earning : {&boxes.basePay, &boxes.commission, &boxes.bonus})
         if (const auto v = boxValue(*earning))
-            gross += *v;
+            add(gross, *v);
+    if (overflow || !withinLimit(gross))
+        return refuse();
 
-    f.employee = employeeTax(cache, count, boxes.employee);
+    f.employee = employeeTax(cache, count, boxes.employeeNumber, boxes.employee);
     f.period = payPeriod(boxes.dateFrom, boxes.dateTo);
-    f.scan = scanTaxTable(taxLines, f.employee.status, f.period, gross, f.employee.allowances);
-    const TaxScan& s = f.scan;
+    // Nothing earned: no tax is computed on it, and the figures shown stay.
+    f.stopped = gross <= Money{};
+    f.fica = boxes.fica;
+    f.fedIncomeTax = boxes.fedIncomeTax;
+    if (!f.stopped) {
+        f.scan = scanTaxTable(taxLines, f.employee.status, f.period, gross, f.employee.allowances);
+        const TaxScan& s = f.scan;
 
-    const Money fica = product(gross, s.ssTax) + product(gross, s.medTax);
-    f.fica = moneyText(-absolute(fica));
+        const auto ss = product(gross, s.ssTax);
+        const auto med = product(gross, s.medTax);
+        const auto fica = ss && med ? checkedAdd(*ss, *med) : std::nullopt;
+        if (!fica || !withinLimit(*fica))
+            return refuse();
+        f.fica = moneyText(-absolute(*fica));
 
-    // Withholding only on a taxable wage that a bracket reaches; a wage above
-    // every bracket takes the last one.
-    const Money allowances = s.allowance * f.employee.allowances;
-    const Money taxable = gross - allowances;
-    Money withholding;
-    if (taxable > Money{} && (s.held || (s.anyBracket && taxable > s.firstOver))) {
-        const double base = (gross - allowances - s.bracket.over).toDouble();
-        const Money d = Money::fromDouble(base * double(s.bracket.rate), Money::Rounding::HalfToEven);
-        withholding = s.bracket.baseTax + d;
+        // Withholding on the taxable wage, by the bracket that holds it; a
+        // wage above every bracket takes the top one. An employee without a
+        // row keeps the withholding shown: it is never dropped silently.
+        if (f.employee.found) {
+            const auto allowances = checkedMul(s.allowance, std::int64_t(f.employee.allowances));
+            const auto taxable = allowances ? checkedSub(gross, *allowances) : std::nullopt;
+            if (!taxable)
+                return refuse();
+            Money withholding;
+            if (*taxable > Money{}) {
+                const std::optional<TaxBracket> bracket =
+                    s.held ? std::optional<TaxBracket>(s.bracket)
+                           : withholdingBracket(taxLines, f.employee.status, f.period, *taxable);
+                if (bracket) {
+                    const auto base = checkedSub(*taxable, bracket->over);
+                    if (!base)
+                        return refuse();
+                    const double d = base->toDouble() * double(bracket->rate);
+                    if (!(std::fabs(d) < 1e14))
+                        return refuse();
+                    const auto w = checkedAdd(bracket->baseTax,
+                                              Money::fromDouble(d, Money::Rounding::HalfToEven));
+                    if (!w || !withinLimit(*w))
+                        return refuse();
+                    withholding = *w;
+                }
+            }
+            f.fedIncomeTax = moneyText(-absolute(withholding));
+        }
     }
-    f.fedIncomeTax = moneyText(-absolute(withholding));
 
     // The deductions as the boxes now show them.
     Money total;
@@ -189,17 +297,20 @@ PaycheckFigures calculatePaycheck(const PaycheckBoxes& boxes, const QStringList&
                              &boxes.otherDeductions, &boxes.k401plan, &boxes.childCare, &boxes.dental,
                              &boxes.medical, &boxes.medicalReimb, &boxes.otherContrib})
         if (const auto v = boxValue(*d))
-            total += *v;
+            add(total, *v);
 
     // The advance is paid with the check but taxed by neither FICA nor
     // withholding.
     if (const auto eic = boxValue(boxes.eicAdvance))
-        gross += *eic;
-    f.grossWages = moneyText(gross);
-    f.taxContrib = moneyText(total);
+        add(gross, *eic);
     // Net from the amounts as shown, so the stored gross, total and net agree
     // to the cent.
-    f.netWages = moneyText(gross.rounded(2) + total.rounded(2));
+    const auto net = checkedAdd(gross.rounded(2), total.rounded(2));
+    if (overflow || !net || !withinLimit(gross) || !withinLimit(total) || !withinLimit(*net))
+        return refuse();
+    f.grossWages = moneyText(gross);
+    f.taxContrib = moneyText(total);
+    f.netWages = moneyText(*net);
     return f;
 }
 

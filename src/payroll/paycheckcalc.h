@@ -50,29 +50,40 @@ QString payPeriod(const QString& dateFrom, const QString& dateTo);
 // no field.
 QStringList barFields(const QString& row);
 
-// Index (1..count) of the first cache element holding "Employee|" and the
-// name anywhere, letter case counting; 0 when none. An empty name matches
-// the first employee row.
-qint32 findEmployeeRow(const QStringList& cache, qint32 count, const QString& name);
+// Index (1..count) of the "Employee|" cache row of the employee numbered
+// `number` (field 2, blanks aside); 0 when none or the number is blank. The
+// number is what a paycheck and the employee list carry: two employees may
+// share a name, or one name may begin another's.
+qint32 findEmployeeRow(const QStringList& cache, qint32 count, const QString& number);
+// The row whose whole name (field 3) is `name`, blanks aside, letter case
+// counting: for a paycheck stored without an employee number.
+qint32 findEmployeeRowByName(const QStringList& cache, qint32 count, const QString& name);
 
 // Marital status (field 11, " " when missing) and allowances (field 12 when
-// numeric, else 1) of the employee named in the pay-to box.
+// numeric, else 1) of the paycheck's employee: by number, else by the whole
+// name. `found` is false when no row has either (an employee made inactive
+// since): the calculation then keeps the withholding shown.
 struct EmployeeTax {
     QString status = QStringLiteral(" ");
     int allowances = 1;
+    bool found = false;
 };
-EmployeeTax employeeTax(const QStringList& cache, qint32 count, const QString& name);
+EmployeeTax employeeTax(const QStringList& cache, qint32 count, const QString& number,
+                        const QString& name = QString());
 
 // ---- The calculation ------------------------------------------------------------
 
 // The boxes as they stand.
 struct PaycheckBoxes {
+    QString employeeNumber; // the paycheck's EmployeeNumber
     QString employee, dateFrom, dateTo;
     QString hourlyRate, hourlyHours, overtimeRate, overtimeHours;
     QString basePay, commission, bonus, eicAdvance;
     // Deductions other than FICA and federal tax, as typed.
     QString stateIncomeTax, localIncomeTax, otherDeductions, k401plan, childCare;
     QString dental, medical, medicalReimb, otherContrib;
+    // The computed figures as shown, kept when the calculation stops.
+    QString fica, fedIncomeTax, taxContrib, netWages;
 };
 
 // Money texts for the boxes and labels, in the order the window writes them.
@@ -88,7 +99,25 @@ struct PaycheckFigures {
     QString period;
     EmployeeTax employee;
     TaxScan scan;
+    // Gross wages of zero or less: only the line amounts and the gross are
+    // new; FICA, federal tax, total and net are those shown before.
+    bool stopped = false;
+    // A figure left the money range or passed the limit: nothing is to be
+    // shown but the limit message.
+    bool refused = false;
 };
+
+// The largest amount a paycheck figure may reach, and the message that
+// refuses one beyond it (title "Amount").
+inline constexpr Money kPaycheckLimit = Money::fromRaw(99'999'999'999'900);
+QString paycheckLimitMessage();
+
+// The bracket whose rule withholds on the taxable wage `wage`: the one of
+// the status and period that holds it, or, for a wage above every bracket,
+// the top one (the greatest Over); nullopt below the first bracket or
+// without brackets. Lines are read in order as the scan reads them.
+std::optional<TaxBracket> withholdingBracket(const QStringList& lines, const QString& status,
+                                             const QString& period, Money wage);
 
 PaycheckFigures calculatePaycheck(const PaycheckBoxes& boxes, const QStringList& cache,
                                   qint32 count, const QStringList& taxLines);

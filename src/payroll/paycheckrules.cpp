@@ -127,20 +127,30 @@ QStringList bankAccountsFromCache(const QStringList& cache, qint32 count)
 QStringList employeesFromCache(const QStringList& cache, qint32 count)
 {
     QStringList names;
+    for (const auto& entry : employeeEntriesFromCache(cache, count))
+        names << entry.second;
+    return names;
+}
+
+QList<QPair<QString, QString>> employeeEntriesFromCache(const QStringList& cache, qint32 count)
+{
+    QList<QPair<QString, QString>> entries;
     const qint32 last = std::min<qint32>(count, qint32(cache.size()) - 1);
     for (qint32 i = 1; i <= last; ++i) {
         const app::DefaultRowParts parts = app::splitDefaultRow(cache.at(i));
         if (parts.tag != QLatin1String("Employee|") || parts.rest.isEmpty())
             continue;
         QString name = parts.rest;
+        QString number;
         if (const int bar = name.indexOf(u'|'); bar >= 0) {
+            number = name.left(bar).trimmed();
             name = name.mid(bar + 1);
             if (const int next = name.indexOf(u'|'); next >= 0)
                 name = name.left(next).trimmed();
         }
-        names << name;
+        entries.append({number, name});
     }
-    return names;
+    return entries;
 }
 
 // ---- A new paycheck ---------------------------------------------------------------

@@ -52,6 +52,8 @@ QString savedDate(const QString& text);
 QStringList bankAccountsFromCache(const QStringList& cache, qint32 count);
 // The names of the "Employee|" rows, in cache order.
 QStringList employeesFromCache(const QStringList& cache, qint32 count);
+// The same with each employee's number (trimmed): {number, name}.
+QList<QPair<QString, QString>> employeeEntriesFromCache(const QStringList& cache, qint32 count);
 
 // ---- A new paycheck ---------------------------------------------------------------
 

@@ -147,6 +147,55 @@ Money Money::operator*(Money o) const
     return fromRaw(saturate(divHalfAway(i128(v_) * i128(o.v_), Scale)));
 }
 
+Money Money::operator*(std::int64_t n) const
+{
+    return fromRaw(saturate(i128(v_) * i128(n)));
+}
+
+std::optional<Money> checkedAdd(Money a, Money b)
+{
+    std::int64_t out = 0;
+    if (__builtin_add_overflow(a.raw(), b.raw(), &out))
+        return std::nullopt;
+    return Money::fromRaw(out);
+}
+
+std::optional<Money> checkedSub(Money a, Money b)
+{
+    std::int64_t out = 0;
+    if (__builtin_sub_overflow(a.raw(), b.raw(), &out))
+        return std::nullopt;
+    return Money::fromRaw(out);
+}
+
+std::optional<Money> checkedMul(Money a, Money b)
+{
+    const i128 q = divHalfAway(i128(a.raw()) * i128(b.raw()), Money::Scale);
+    if (q > kMax || q < kMin)
+        return std::nullopt;
+    return Money::fromRaw(static_cast<std::int64_t>(q));
+}
+
+std::optional<Money> checkedMul(Money a, std::int64_t n)
+{
+    std::int64_t out = 0;
+    if (__builtin_mul_overflow(a.raw(), n, &out))
+        return std::nullopt;
+    return Money::fromRaw(out);
+}
+
+std::optional<Money> checkedSum(std::initializer_list<Money> parts)
+{
+    Money total;
+    for (Money m : parts) {
+        const auto next = checkedAdd(total, m);
+        if (!next)
+            return std::nullopt;
+        total = *next;
+    }
+    return total;
+}
+
 Money Money::operator/(Money o) const
 {
     if (o.v_ == 0) return Money{};

@@ -3,6 +3,7 @@
 #include <QString>
 #include <compare>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 
 namespace qm {
@@ -53,7 +54,8 @@ public:
     // Product of two four-decimal values, rounded to four decimals half away
     // from zero (computed in 128 bits, no overflow on the way).
     Money operator*(Money o) const;
-    Money operator*(std::int64_t n) const { return fromRaw(v_ * n); }
+    // Saturates at the ends of the range instead of wrapping.
+    Money operator*(std::int64_t n) const;
     // Quotient rounded to four decimals half away from zero; x / 0 is 0.
     Money operator/(Money o) const;
     constexpr auto operator<=>(const Money&) const = default;
@@ -62,5 +64,15 @@ public:
 private:
     std::int64_t v_ = 0;
 };
+
+// Checked arithmetic for totals: nullopt when the exact result (the product
+// rounded to four decimals, half away from zero) lies outside the range of
+// Money, so a caller refuses the figure instead of wrapping or saturating.
+std::optional<Money> checkedAdd(Money a, Money b);
+std::optional<Money> checkedSub(Money a, Money b);
+std::optional<Money> checkedMul(Money a, Money b);
+std::optional<Money> checkedMul(Money a, std::int64_t n);
+// The sum of every part; nullopt as soon as a partial sum leaves the range.
+std::optional<Money> checkedSum(std::initializer_list<Money> parts);
 
 } // namespace qm

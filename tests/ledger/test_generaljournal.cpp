@@ -108,8 +108,12 @@ TEST(JournalFields, ExplanationAndAccountTexts)
     const std::pair<const char*, bool> cases[] = {
         {"101 Cash", true},
         {"  101 Cash ", true},
-        {"Cash", true},          // a part of an account text is accepted
-        {"101 cash", false},     // letter case counts
+        {"Cash", false},         // a part of an account text names no account
+        {"101", false},
+        {"10", false},
+        {"1 Cash", false},
+        {"101 cash", true},      // letter case aside
+        {"102 BANK ACCOUNT", true},
         {"ASSETS", false},
         {"Cash|102 Bank Account", false}, // spans two accounts through the bar
         {"|", false},
@@ -117,6 +121,8 @@ TEST(JournalFields, ExplanationAndAccountTexts)
     };
     for (const auto& [text, ok] : cases)
         EXPECT_EQ(isAcceptedAccountText(text, lines), ok) << text;
+    EXPECT_EQ(wholeAccountText(" 102 bank account ", lines), "102 Bank Account");
+    EXPECT_FALSE(wholeAccountText("Bank", lines));
     EXPECT_EQ(fittedAccountText(QString(80, 'x')).size(), 72);
     EXPECT_EQ(fittedAccountText("101 Cash"), "101 Cash");
 }

@@ -195,6 +195,18 @@ TEST_F(JournalWindow, RefusesAnAccountTextThatIsNoAccount)
     qm::test::clickThroughWindow(gj->TextExplanation);
     EXPECT_EQ(gj->ComboChartofAccounts->text(), "101 Cash");
     EXPECT_EQ(stored("Description"), QStringList{"101 Cash"});
+    // A fragment of an account text names no account to post to.
+    for (const char* fragment : {"Cash", "10", "101", "1 Cash"}) {
+        gj->ComboChartofAccounts->setEditText(fragment);
+        dialogs.expect("Please select a valid Account Description", "General Journal", vbOK);
+        qm::test::clickThroughWindow(gj->TextExplanation);
+        EXPECT_EQ(gj->ComboChartofAccounts->text(), "101 Cash") << fragment;
+    }
+    // A whole account in other letters is taken as the chart writes it.
+    gj->ComboChartofAccounts->setEditText("101 CASH");
+    qm::test::clickThroughWindow(gj->TextExplanation);
+    EXPECT_EQ(gj->ComboChartofAccounts->text(), "101 Cash");
+    EXPECT_EQ(stored("Description"), QStringList{"101 Cash"});
     // Leave the one-line entry for the list: warned, nothing counted, it may go.
     gj->TabStrip1->setFocus();
     dialogs.expect(kFewer, "WARNING", vbOK);

@@ -118,13 +118,15 @@ TEST(JournalRules, AmountsAgreeWithTheMoneyReader)
             expected = reference->raw() < 0 ? -*reference : *reference;
         EXPECT_EQ(columnAmount(t), expected);
 
-        // Written back through an invoice: positive on 122, negated on 401.2.
+        // Written back through an invoice with its sign: as read on 122,
+        // negated on 401.2.
         InvoiceRow row;
         row.TotalAmnt = t;
         row.Discount = t;
         const JournalLines lines = invoicePostings(row);
-        EXPECT_EQ(lines[0].amount, expected.toPlainText());
-        EXPECT_EQ(lines[3].amount, (-expected).toPlainText());
+        const Money value = reference.value_or(Money{});
+        EXPECT_EQ(lines[0].amount, value.toPlainText());
+        EXPECT_EQ(lines[3].amount, (-value).toPlainText());
     }
 }
 
@@ -194,11 +196,17 @@ TEST(BankDepositPostings, BankLineThenSourceLine)
          list({"20240110|01/10/24|Bt-13|101 Checking|Deposit from  First Bank 101 Checking|25",
                "20240110|01/10/24|Bt-13|410 Interest Income|Deposit from  First Bank 101 Checking|25"}),
          true},
-        {"negative money text posts its absolute value",
+        {"a negative item posts with its sign, as the deposit's total counts it",
          {.BankTrans = "12", .BankAccount = "101 Checking", .Account = "103 Undeposited Funds",
           .Amount = "(30.00)"},
-         list({"||Bt-12|101 Checking|Deposit from  101 Checking|30",
-               "||Bt-12|103 Undeposited Funds|Deposit from  101 Checking|-30"}),
+         list({"||Bt-12|101 Checking|Deposit from  101 Checking|-30",
+               "||Bt-12|103 Undeposited Funds|Deposit from  101 Checking|30"}),
+         true},
+        {"a negative item to an expense account",
+         {.BankTrans = "12", .BankAccount = "101 Checking", .Account = "520 Bank Fees",
+          .Amount = "-4.50"},
+         list({"||Bt-12|101 Checking|Deposit from  101 Checking|-4.5",
+               "||Bt-12|520 Bank Fees|Deposit from  101 Checking|-4.5"}),
          true},
         {"account without a number is credited positive",
          {.BankTrans = "0000000014", .BankAccount = "101 Checking", .Account = "Misc",
@@ -247,8 +255,9 @@ TEST(BankPaymentPostings, PaymentsOnly)
          {l("101 Checking", "-200"), l("150 Equipment", "200")}, true},
         {"grouping and decimals", payment("1,512.50", "520 Rent Expense"),
          {l("101 Checking", "-1512.5"), l("520 Rent Expense", "-1512.5")}, true},
-        // The account line carries 0 when the account text has no number.
-        {"blank account", payment("200.00", " "), {l("101 Checking", "-200"), l(" ", "0")}, false},
+        // An account text without a number still takes the amount, as a
+        // debit by the rule of accounts outside 100-199, so the entry balances.
+        {"blank account", payment("200.00", " "), {l("101 Checking", "-200"), l(" ", "-200")}, true},
         {"no check number",
          {.Type = "P", .Payment = "12.50", .BankTrans = "Bt-32", .BankAccount = "101 Checking",
           .Payee = "Acme Supply", .Account = "514 Store Supplies Expense"},
@@ -333,6 +342,21 @@ TEST(PaycheckPostings, NineLinesFromStoredAmounts)
     allDeductions.OtherContrib = "(2.00)";
     allDeductions.NetWages = "756.50";
 
+    PaycheckRow pastPay = jones;
+    // Deductions beyond the pay: the net is negative and the bank is debited.
+    pastPay.GrossWages = "100.00";
+    pastPay.FICA = "(7.65)";
+    pastPay.FedIncomeTax = " ";
+    pastPay.StateIncomeTax = "(7.65)";
+    pastPay.Dental = " ";
+    pastPay.K401plan = "(900.00)";
+    pastPay.NetWages = "(815.30)";
+
+    PaycheckRow positiveDeduction = jones;
+    // A deduction stored positive adds to the net, and is posted so.
+    positiveDeduction.Dental = "10.00";
+    positiveDeduction.NetWages = "803.50";
+
     struct Case {
         const char* name;
         PaycheckRow row;
@@ -347,12 +371,55 @@ TEST(PaycheckPostings, NineLinesFromStoredAmounts)
          jonesLines({"-1000", "0", "100", "56.5", "0", "10", "30", "0", "-803.5"})},
         {"every deduction column", allDeductions,
          jonesLines({"-1000", "0", "105", "76.5", "0", "22", "30", "10", "-756.5"})},
+        {"deductions beyond the pay", pastPay,
+         jonesLines({"-100", "0", "7.65", "7.65", "0", "0", "900", "0", "815.3"})},
+        {"a deduction stored positive", positiveDeduction,
+         jonesLines({"-1000", "0", "100", "76.5", "0", "-10", "30", "0", "-803.5"})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const JournalLines lines = paycheckPostings(c.row);
         EXPECT_EQ(texts(lines), c.expected);
         EXPECT_EQ(debitsLessCredits(lines), Money{});
+    }
+
+    // With the tax table's rates the stored FICA is split between social
+    // security and Medicare; the entry and every other line stay.
+    const FicaRates rates{Money::parse("0.062").value(), Money::parse("0.0145").value()};
+    EXPECT_EQ(texts(paycheckPostings(jones, rates)),
+              jonesLines({"-1000", "0", "100", "62", "14.5", "10", "30", "0", "-783.5"}));
+    EXPECT_EQ(texts(paycheckPostings(oldRates, rates)),
+              jonesLines({"-1000", "0", "100", "45.79", "10.71", "10", "30", "0", "-803.5"}));
+    EXPECT_EQ(debitsLessCredits(paycheckPostings(pastPay, rates)), Money{});
+}
+
+TEST(PaycheckPostings, FicaSplitByTheRatesWithTheRemainderToSocialSecurity)
+{
+    const auto m = [](const char* t) { return Money::parse(QString::fromUtf8(t)).value(); };
+    struct Case {
+        const char* fica;
+        const char* ss;
+        const char* med;
+        const char* toSS;
+        const char* toMedicare;
+    };
+    const Case cases[] = {
+        {"76.50", "0.062", "0.0145", "62.00", "14.50"},
+        {"38.25", "0.062", "0.0145", "31.00", "7.25"},
+        {"10.00", "0.062", "0.0145", "8.10", "1.90"},     // 1.895 rounds up, the rest to 212
+        {"0.01", "0.062", "0.0145", "0.01", "0.00"},
+        {"-10.00", "0.062", "0.0145", "-8.10", "-1.90"},  // a negative amount splits the same way
+        {"76.50", "0", "0", "76.50", "0"},                // no table: all to social security
+        {"76.50", "0", "0.0145", "0", "76.50"},
+        {"76.50", "-0.062", "0.0145", "62.00", "14.50"},  // signs of the rates do not count
+        {"922337203685477.5807", "0.062", "0.0145", "747515119326792.2907", "174822084358685.29"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fica);
+        const FicaShares shares = splitFica(m(c.fica), {m(c.ss), m(c.med)});
+        EXPECT_EQ(shares.socialSecurity, m(c.toSS));
+        EXPECT_EQ(shares.medicare, m(c.toMedicare));
+        EXPECT_EQ(shares.socialSecurity + shares.medicare, m(c.fica));
     }
 }
 
@@ -409,6 +476,18 @@ TEST(SalesPostings, Invoices)
     InvoiceRow negativeDiscount = i12;
     negativeDiscount.Discount = "(5.00)";
     negativeDiscount.TotalAmnt = "118.00";
+    InvoiceRow negativeSubTotal = i12;
+    negativeSubTotal.SubTotal = "(100.00)";
+    negativeSubTotal.Discount = " ";
+    negativeSubTotal.Shipping = "10.00";
+    negativeSubTotal.SalesTax = " ";
+    negativeSubTotal.TotalAmnt = "(90.00)";
+    InvoiceRow negativeTaxed = i12;
+    negativeTaxed.SubTotal = "(100.00)";
+    negativeTaxed.Discount = "5.00";
+    negativeTaxed.Shipping = " ";
+    negativeTaxed.SalesTax = "(8.00)";
+    negativeTaxed.TotalAmnt = "(113.00)";
     InvoiceRow noNumber = i12;
     noNumber.Invoice = "";
     InvoiceRow blankNumber = i12;
@@ -431,10 +510,18 @@ TEST(SalesPostings, Invoices)
          {l("I-12", e12, "122 Accounts Receivable", "100"), l("I-12", e12, "231 Sales Tax Payable", "0"),
           l("I-12", e12, "401 Sales Income", "100"), l("I-12", e12, "401.2 Sales Discounts", "0")},
          true},
-        {"negative discount posts its absolute value", negativeDiscount,
+        {"negative discount posts with its sign", negativeDiscount,
          {l("I-12", e12, "122 Accounts Receivable", "118"), l("I-12", e12, "231 Sales Tax Payable", "8"),
-          l("I-12", e12, "401 Sales Income", "105"), l("I-12", e12, "401.2 Sales Discounts", "-5")},
-         false},
+          l("I-12", e12, "401 Sales Income", "105"), l("I-12", e12, "401.2 Sales Discounts", "5")},
+         true},
+        {"a return line larger than the sale", negativeSubTotal,
+         {l("I-12", e12, "122 Accounts Receivable", "-90"), l("I-12", e12, "231 Sales Tax Payable", "0"),
+          l("I-12", e12, "401 Sales Income", "-90"), l("I-12", e12, "401.2 Sales Discounts", "0")},
+         true},
+        {"a negative subtotal with its tax and a discount", negativeTaxed,
+         {l("I-12", e12, "122 Accounts Receivable", "-113"), l("I-12", e12, "231 Sales Tax Payable", "-8"),
+          l("I-12", e12, "401 Sales Income", "-100"), l("I-12", e12, "401.2 Sales Discounts", "-5")},
+         true},
         {"no display number", noNumber,
          {l("", "Sales Invoice Acme Tool Co", "122 Accounts Receivable", "103"),
           l("", "Sales Invoice Acme Tool Co", "231 Sales Tax Payable", "8"),
@@ -595,13 +682,16 @@ TEST(VendorPostings, ItemSignByAccount)
         {"99 Odd Account", "-100", "100"},
         {"200 Notes Payable", "-100", "100"},
         {"514 Store Supplies Expense", "-100", "100"},
-        {"514", "0", "0"}, // a bare number has no account number
-        {" 514 Store Supplies Expense", "0", "0"},
+        // No account number: posted under the text by the rule of accounts
+        // outside 100-199, so the document still balances (the rebuild names
+        // the account or reports the text).
+        {"514", "-100", "100"},
+        {" 514 Store Supplies Expense", "-100", "100"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.account);
         const auto inv = vendorInvoicePostings(
-            {}, {{"0000000001", {viItem("0000000001", c.account, "(100.00)")}}});
+            {}, {{"0000000001", {viItem("0000000001", c.account, "100.00")}}});
         ASSERT_EQ(inv.size(), 1);
         EXPECT_EQ(inv[0].amount, QString::fromUtf8(c.onInvoice));
         EXPECT_EQ(inv[0].description, QString::fromUtf8(c.account).trimmed());
@@ -858,6 +948,71 @@ TEST_F(JournalRebuild, EverySourceInOrder)
 
     // The same lines in memory, before scrambling.
     EXPECT_EQ(texts(readJournal(db)).size(), expected.size());
+}
+
+TEST_F(JournalRebuild, FragmentsPostToTheAccountTheyNameAndFicaSplitsByTheTaxTable)
+{
+    for (const auto& [number, description] :
+         std::initializer_list<std::pair<const char*, const char*>>{
+             {"101", "Checking"}, {"103", "Undeposited Funds"}, {"131", "Merchandise Inventory"},
+             {"514", "Store Supplies Expense"}, {"520", "Rent Expense"}, {"521", "Rent Expense"}})
+        insert("ChartofAccounts", {{"AccountNumber", number}, {"AccountType", "ASSETS"},
+                                   {"AccountCategory", "X"}, {"AccountDescription", description}});
+    insert("GeneralJournal", {{"strNumber", "0000000001"}, {"DateSort", "20240102"}, {"DocRef", "GJ-4"},
+                              {"Description", "514"}, {"Amount", "(50.00)"}});
+    insert("GeneralJournal", {{"strNumber", "0000000002"}, {"DateSort", "20240102"}, {"DocRef", "GJ-4"},
+                              {"Description", "9"}, {"Amount", "50.00"}});
+    // Named by a name two accounts share: no account, reported.
+    insert("GeneralJournal", {{"strNumber", "0000000003"}, {"DocRef", "GJ-5"},
+                              {"Description", "rent expense"}, {"Amount", "1.00"}});
+    insert("GeneralJournal", {{"strNumber", "0000000004"}, {"DocRef", "GJ-5"},
+                              {"Description", "CHECKING"}, {"Amount", "1.00"}});
+    insert("BankDeposits", {{"BankTrans", "0000000020"}, {"strNumber", "0001"},
+                            {"BankAccount", "101 Checking"}, {"Account", "undeposited funds"},
+                            {"Amount", "50.00"}});
+    insert("VendorInvoiceItems", {{"InvoiceNumber", "0000000002"}, {"Account", "514"}, {"Amount", "30.00"}});
+    // A blank item row has no amount: nothing to report.
+    insert("VendorInvoiceItems", {{"InvoiceNumber", "0000000002"}, {"Account", " "}, {"Amount", " "}});
+    insert("Paychecks", {{"strNumber", "0000000004"}, {"BankAccount", "101 Checking"},
+                         {"GrossWages", "1,000.00"}, {"FICA", "(76.50)"}, {"NetWages", "923.50"}});
+    qm::files::setProgramFolder(dir.path());
+    ASSERT_TRUE(qm::files::writeLines(dir.filePath(QStringLiteral("TaxTable.txt")),
+                                      {"01/01/2024", "FICA|SSTax|0.062", "FICA|MedTax|0.0145"}));
+
+    const RebuildResult r = rebuildJournal(db, gjPath);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    QStringList posted;
+    for (const QString& line : fileLines())
+        posted << line.section(u'|', 2, 3) + u'|' + line.section(u'|', 5);
+    EXPECT_EQ(posted.mid(0, 6), list({"GJ-4|514 Store Supplies Expense|(50.00)", "GJ-4|9|50.00",
+                                      "GJ-5|rent expense|1.00", "GJ-5|101 Checking|1.00",
+                                      "Bt-20|101 Checking|50", "Bt-20|103 Undeposited Funds|-50"}));
+    EXPECT_TRUE(posted.contains("Pc-4|212 Social Security Tax Payable|62"));
+    EXPECT_TRUE(posted.contains("Pc-4|213 Medicare Tax Payable|14.5"));
+    EXPECT_TRUE(posted.contains("VI-2|514 Store Supplies Expense|-30"));
+    EXPECT_EQ(r.unnamedAccounts, list({"GJ-4: \"9\" 50.00", "GJ-5: \"rent expense\" 1.00"}));
+    ASSERT_TRUE(qm::files::remove(dir.filePath(QStringLiteral("TaxTable.txt"))));
+}
+
+TEST(AccountChartNames, WholeTextNumberOrNameLetterCaseAside)
+{
+    const AccountChart chart({"101 Cash", "102 Petty Cash", "401 Sales", "401.1 Sales Returns", "520 Rent",
+                              "521 Rent"});
+    const std::pair<const char*, const char*> cases[] = {
+        {"101 Cash", "101 Cash"}, {" 101 CASH ", "101 Cash"}, {"101", "101 Cash"},
+        {"cash", "101 Cash"},     {"401.1", "401.1 Sales Returns"}, {"petty cash", "102 Petty Cash"},
+        {"10", nullptr},          {"Rent", nullptr},  // two accounts share the name
+        {"9", nullptr},           {" ", nullptr},     {"", nullptr}, {"Sales Ret", nullptr},
+    };
+    for (const auto& [stored, account] : cases) {
+        SCOPED_TRACE(stored);
+        const auto named = chart.named(QString::fromUtf8(stored));
+        ASSERT_EQ(named.has_value(), account != nullptr);
+        if (account) {
+            EXPECT_EQ(*named, QString::fromUtf8(account));
+        }
+    }
+    EXPECT_FALSE(AccountChart().named("101 Cash"));
 }
 
 TEST_F(JournalRebuild, EmptyCompanyGivesAnEmptyFile)

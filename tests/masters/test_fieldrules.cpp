@@ -212,19 +212,21 @@ TEST(FieldRules, EveryColumnButTheNumberHasOneFieldAndOneSearchBoxInTableOrder)
 
 // ---- Accounts -----------------------------------------------------------------
 
-TEST(AccountCheck, AnyPartOfTheAccountTextsWithCase)
+TEST(AccountCheck, OnlyAWholeAccountTextLetterCaseAside)
 {
     const QString list = QStringLiteral("101 Cash|102 Petty Cash|401 Sales|401.1 Sales Returns|");
     struct {
         const char* text;
         bool accepted;
     } cases[] = {
-        {"101 Cash", true},      {"  101 Cash  ", true}, {"101", true},   {"", true},
-        {" ", true},             {"Cash|102", true},     {"401.1", true}, {"ASSETS", false},
-        {"101 cash", false},     {"CASH RELATED ACCOUNTS", false},        {"999 Other", false},
+        {"101 Cash", true},      {"  101 Cash  ", true}, {"101", false},  {"", false},
+        {" ", false},            {"Cash|102", false},    {"401.1", false}, {"ASSETS", false},
+        {"101 cash", true},      {"CASH RELATED ACCOUNTS", false},        {"999 Other", false},
+        {"Cash", false},         {"01 Cash", false},     {"401 Sales Returns", false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(accountAccepted(list, QString::fromLatin1(c.text)), c.accepted) << c.text;
+    EXPECT_EQ(acceptedAccount(list, QStringLiteral(" 401.1 SALES RETURNS")), QStringLiteral("401.1 Sales Returns"));
 }
 
 TEST(AccountCheck, ListHasHeadingsWhereTypeOrCategoryChanges)

@@ -324,6 +324,27 @@ TEST_F(VendorItemWindow, FailedSaveRewritesNothing)
     EXPECT_EQ(accountsOf("Pen"), QStringList(3, "101 Cash"));
 }
 
+TEST_F(VendorItemWindow, OnlyAWholeAccountOfTheChartIsTaken)
+{
+    frmVendorItems& w = open<frmVendorItems>();
+    clickTab(w.TabStrip1, 1);
+    QWidget* account = w.editField("Account");
+    // A fragment names no account that purchases could be posted to.
+    for (const char* fragment : {"105", "Petty", "10"}) {
+        SCOPED_TRACE(fragment);
+        replaceText(account, fragment);
+        boxes->expect("Please select a valid Account Description", "Chart of Accounts", qm::ui::vbOK, kNotice);
+        clickTab(w.TabStrip1, 0);
+        EXPECT_TRUE(boxes->allAnswered());
+        EXPECT_EQ(cell("SELECT Account FROM VendorItems WHERE strNumber = '0000000001'"), "101 Cash");
+    }
+    // A whole account in other letters is stored as the chart writes it.
+    replaceText(account, "105 petty cash");
+    clickTab(w.TabStrip1, 0);
+    EXPECT_EQ(cell("SELECT Account FROM VendorItems WHERE strNumber = '0000000001'"), "105 Petty Cash");
+    EXPECT_EQ(accountsOf("Pen"), QStringList(3, "105 Petty Cash"));
+}
+
 TEST_F(VendorItemWindow, SaveWithAnAccountNotInTheChartWritesNothing)
 {
     frmVendorItems& w = open<frmVendorItems>();

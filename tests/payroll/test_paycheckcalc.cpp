@@ -88,8 +88,12 @@ TEST(PaycheckCalculation, FiguresFromTheBoxesTheEmployeeAndTheTaxTable)
          "400.00", "0.00", "(30.60)", "0.00", "400.00", "(30.60)", "369.40"},
         {"a typed deduction counts with its sign", "Smith, John A", wk1, wk7, "10.00", "40", "", "", "", "",
          "5.05", true, "400.00", "0.00", "(30.60)", "(36.00)", "400.00", "(61.55)", "338.45"},
-        {"nothing earned", "Smith, John A", wk1, wk7, " ", " ", "", "", "", "", "", true,
-         "0.00", "0.00", "0.00", "0.00", "0.00", "0.00", "0.00"},
+        // Nothing earned: no tax is computed; the FICA and federal tax shown
+        // stay, and the total and net follow them so the paycheck adds up.
+        {"nothing earned", "Smith, John A", wk1, wk7, " ", " ", "", "", "", "", "(5.05)", true,
+         "0.00", "0.00", "(30.60)", "(36.00)", "0.00", "(71.65)", "(71.65)"},
+        {"earnings below zero", "Smith, John A", wk1, wk7, "10.00", "-4", "", "", "", "", "", true,
+         "(40.00)", "0.00", "(30.60)", "(36.00)", "(40.00)", "(66.60)", "(106.60)"},
     };
     for (const Case& c : cases) {
         PaycheckBoxes b;
@@ -103,6 +107,9 @@ TEST(PaycheckCalculation, FiguresFromTheBoxesTheEmployeeAndTheTaxTable)
         b.bonus = c.bonus;
         b.eicAdvance = c.eic;
         b.stateIncomeTax = c.state;
+        // What an earlier calculation left in the boxes.
+        b.fica = "(30.60)";
+        b.fedIncomeTax = "(36.00)";
         const PaycheckFigures f = calculatePaycheck(b, cache, qint32(cache.size() - 1),
                                                     c.withTable ? qm::test::exampleTaxTable() : QStringList());
         SCOPED_TRACE(c.what);
@@ -118,32 +125,136 @@ TEST(PaycheckCalculation, FiguresFromTheBoxesTheEmployeeAndTheTaxTable)
     }
 }
 
-TEST(PaycheckCalculation, EmployeeFoundByNameAnywhereInTheRow)
+TEST(PaycheckCalculation, EmployeeFoundByNumberNeverByAPartOfTheName)
 {
     const QStringList cache = cacheWith({
-        employeeRow("0000000001", "Smith, Johnny", "Married", "3"),
-        employeeRow("0000000002", "Smith, John", "Single", "1"),
+        employeeRow("0000000001", "Smith, John Albert", "Married", "3"),
+        employeeRow("0000000002", "Smith, John A", "Single", "1"),
+        employeeRow("0000000003", "Jones, Mary", "Single", "2"),
     });
     const qint32 count = qint32(cache.size() - 1);
     struct Case {
-        QString name;
+        const char* what;
+        QString number, name;
         QString status;
         int allowances;
+        bool found;
     };
     const Case cases[] = {
-        {"Smith, John", "Married", 3},   // the longer name comes first and contains it
-        {"Smith, Johnny", "Married", 3},
-        {"", "Married", 3},              // nothing selected: the first employee row
-        {"  Smith, John  ", "Married", 3}, // trimmed first
-        {"smith, john", " ", 1},         // letter case counts: no row
+        {"by number", "0000000002", "Smith, John A", "Single", 1, true},
+        {"the number wins over an edited name", "0000000002", "Smith, John Albert", "Single", 1, true},
+        {"the number wins over a name of nobody", " 0000000003 ", "anything", "Single", 2, true},
+        {"a number of nobody finds no one", "0000000009", "Smith, John A", " ", 1, false},
+        {"no number: the whole name", " ", "Smith, John A", "Single", 1, true},
+        {"no number: a part of a name is no name", "", "Smith, John", " ", 1, false},
+        {"no number, no name", "", "", " ", 1, false},
     };
     for (const Case& c : cases) {
-        const EmployeeTax e = employeeTax(cache, count, c.name);
-        EXPECT_EQ(e.status, c.status) << c.name.toStdString();
-        EXPECT_EQ(e.allowances, c.allowances) << c.name.toStdString();
+        SCOPED_TRACE(c.what);
+        const EmployeeTax e = employeeTax(cache, count, c.number, c.name);
+        EXPECT_EQ(e.status, c.status);
+        EXPECT_EQ(e.allowances, c.allowances);
+        EXPECT_EQ(e.found, c.found);
     }
+    EXPECT_EQ(findEmployeeRow(cache, count, "0000000002"), 19);
+    EXPECT_EQ(findEmployeeRowByName(cache, count, "Smith, John A"), 19);
     // Rows above the count are not read.
-    EXPECT_EQ(findEmployeeRow(cache, 17, "Smith"), 0);
+    EXPECT_EQ(findEmployeeRow(cache, 17, "0000000001"), 0);
+}
+
+TEST(PaycheckCalculation, WithholdingOfAnEmployeeWithoutARowIsKept)
+{
+    const QStringList cache = cacheWith({employeeRow("0000000001", "Smith, John A", "Single", "1")});
+    PaycheckBoxes b;
+    b.employeeNumber = "0000000007"; // made inactive since: no cache row
+    b.employee = "Smith, John A";
+    b.dateFrom = "01/01/26";
+    b.dateTo = "01/07/26";
+    b.hourlyRate = "10.00";
+    b.hourlyHours = "40";
+    b.fedIncomeTax = "(36.00)";
+    const PaycheckFigures f = calculatePaycheck(b, cache, qint32(cache.size() - 1), qm::test::exampleTaxTable());
+    EXPECT_FALSE(f.employee.found);
+    EXPECT_EQ(f.fedIncomeTax, "(36.00)");
+    EXPECT_EQ(f.fica, "(30.60)");
+    EXPECT_EQ(f.netWages, "333.40");
+}
+
+TEST(PaycheckCalculation, AWageAboveTheTopBracketTakesTheTopBracketsRule)
+{
+    const QStringList cache = cacheWith({employeeRow("0000000001", "Smith, John A", "Single", "1")});
+    // The brackets in any order, the top one open-ended.
+    const QStringList table = {
+        "01/01/2026",
+        "FedWith|Weekly|60.00",
+        "FedWith|Single|Weekly|653|1533|82.95|0.25",
+        "FedWith|Single|Weekly|1533||302.95|0.28",
+        "FedWith|Single|Weekly|198|653|14.70|0.15",
+        "FedWith|Single|Weekly|51|198|0|0.10",
+    };
+    struct Case {
+        const char* rate;
+        const char* fed;
+    };
+    const Case cases[] = {
+        {"50.00", "(416.91)"},  // 2,000 - 60 = 1,940: 302.95 + 407 x 0.28
+        {"25.00", "(154.70)"},  // 940: 82.95 + 287 x 0.25
+        {"10.00", "(36.00)"},   // 340: 14.70 + 142 x 0.15
+        {"1.00", "0.00"},       // 40 - 60: nothing taxable
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rate);
+        PaycheckBoxes b;
+        b.employee = "Smith, John A";
+        b.dateFrom = "01/01/26";
+        b.dateTo = "01/07/26";
+        b.hourlyRate = c.rate;
+        b.hourlyHours = "40";
+        const PaycheckFigures f = calculatePaycheck(b, cache, qint32(cache.size() - 1), table);
+        EXPECT_EQ(f.fedIncomeTax, c.fed);
+    }
+    const auto top = withholdingBracket(table, "Single", "Weekly", m("5000"));
+    ASSERT_TRUE(top.has_value());
+    EXPECT_EQ(top->over, m("1533"));
+    EXPECT_FALSE(withholdingBracket(table, "Single", "Weekly", m("10")).has_value());
+    EXPECT_FALSE(withholdingBracket(table, "Married", "Weekly", m("5000")).has_value());
+}
+
+TEST(PaycheckCalculation, FiguresBeyondTheMoneyRangeAreRefused)
+{
+    const QStringList cache = cacheWith({employeeRow("0000000001", "Smith, John A", "Single", "2")});
+    const auto figures = [&](const QStringList& table, const char* rate, const char* hours, const char* bonus) {
+        PaycheckBoxes b;
+        b.employee = "Smith, John A";
+        b.dateFrom = "01/01/26";
+        b.dateTo = "01/07/26";
+        b.hourlyRate = rate;
+        b.hourlyHours = hours;
+        b.bonus = bonus;
+        return calculatePaycheck(b, cache, qint32(cache.size() - 1), table);
+    };
+    const QStringList absurdRates = {"FICA|SSTax|900000000000", "FICA|MedTax|900000000000"};
+    const QStringList absurdAllowance = {"FedWith|Weekly|900000000000000",
+                                         "FedWith|Single|Weekly|0|99999|0|0.10"};
+    const QStringList absurdBracket = {"FedWith|Single|Weekly|0|99999|900000000000000|900000000000"};
+    struct Case {
+        const char* what;
+        PaycheckFigures f;
+    };
+    const Case cases[] = {
+        {"FICA past the range", figures(absurdRates, "10.00", "40", "")},
+        {"allowances past the range", figures(absurdAllowance, "10.00", "40", "")},
+        {"withholding past the range", figures(absurdBracket, "10.00", "40", "")},
+        {"a line amount past the limit", figures({}, "999999", "999999", "")},
+        {"earnings past the limit", figures({}, "", "", "99999999999")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_TRUE(c.f.refused);
+        EXPECT_TRUE(c.f.netWages.isEmpty());
+    }
+    EXPECT_FALSE(figures(qm::test::exampleTaxTable(), "10.00", "40", "").refused);
+    EXPECT_EQ(paycheckLimitMessage(), "Amount cannot be larger than 9,999,999,999.99\r\nPlease enter less amount.");
 }
 
 TEST(PaycheckCalculation, PayPeriodFromTheDates)

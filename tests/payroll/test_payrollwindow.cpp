@@ -34,6 +34,14 @@ void typeInto(QWidget* box, const QString& text)
     QApplication::processEvents();
 }
 
+// A real click on a row of the list.
+void clickListItem(qm::ui::ListBox* list, int row)
+{
+    const QPoint at = list->visualItemRect(list->item(row)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    QApplication::processEvents();
+}
+
 struct PayrollWindow : PayrollTest {
     frmPayroll& open()
     {
@@ -165,6 +173,7 @@ TEST_F(PayrollWindow, NewPaycheckInsertsThePaycheckAndItsBankTransactionTogether
     bankRow(" ", "102 Bank Account", "P", "20260105", "10.00", " ");
     frmPayroll& w = open();
 
+    clickListItem(w.ListEmployees, 0);
     boxes->expect(kNewText, "New Paycheck", qm::ui::vbCancel, kConfirm);
     clickThroughWindow(w.CommandCreate);
     EXPECT_EQ(count("SELECT count(*) FROM Paychecks"), 0);
@@ -206,6 +215,52 @@ TEST_F(PayrollWindow, NewPaycheckInsertsThePaycheckAndItsBankTransactionTogether
     EXPECT_FALSE(w.CommandCreate->isEnabled());
     clickTab(w.TabStrip1, 0);
     EXPECT_TRUE(w.CommandCreate->isEnabled());
+}
+
+TEST_F(PayrollWindow, CreateWithNoEmployeeChosenAsksForOneAndCreatesNothing)
+{
+    frmPayroll& w = open();
+    ASSERT_EQ(w.ListEmployees->listIndex(), -1);
+    boxes->expect("Please select an employee to pay.", "New Paycheck", qm::ui::vbOK, kNotice);
+    clickThroughWindow(w.CommandCreate);
+    EXPECT_TRUE(boxes->allAnswered());
+    EXPECT_EQ(count("SELECT count(*) FROM Paychecks"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM BankTrans"), 0);
+    EXPECT_EQ(w.framePage(), w.FrameEmployees);
+}
+
+TEST_F(PayrollWindow, PaysTheEmployeeChosenEvenWhenAnotherNameBeginsTheSame)
+{
+    // Listed first, and his name holds the other's whole name.
+    insertEmployee("0000000000", "Smith", "John", "Albert", "Married", "1", "20.00");
+    rebuildCache();
+    frmPayroll& w = open();
+    ASSERT_EQ(w.ListEmployees->listCount(), 2);
+    ASSERT_EQ(w.ListEmployees->list(0), "Smith, John Albert");
+    ASSERT_EQ(w.ListEmployees->list(1), "Smith, John A");
+
+    clickListItem(w.ListEmployees, 1);
+    boxes->expect(kNewText, "New Paycheck", qm::ui::vbOK, kConfirm);
+    clickThroughWindow(w.CommandCreate);
+    EXPECT_EQ(paycheck("EmployeeNumber"), "0000000001");
+    EXPECT_EQ(paycheck("Employee"), "Smith, John A");
+    EXPECT_EQ(paycheck("HourlyRate"), "10.00");
+
+    // Withheld as single with one allowance (the married one would be 999.00).
+    enterWeek(w);
+    EXPECT_EQ(paycheck("FedIncomeTax"), "(36.00)");
+    // Editing the Pay to text changes the name on the check, not whom the
+    // paycheck is for: the withholding stays.
+    typeInto(w.TextEmployee, "J. A. Smith");
+    typeInto(w.TextHourlyHours, "40.00");
+    EXPECT_EQ(w.TextFedIncomeTax->text(), "(36.00)");
+    typeInto(w.TextEmployee, "Smith, John Albert");
+    typeInto(w.TextHourlyHours, "40");
+    EXPECT_EQ(w.TextFedIncomeTax->text(), "(36.00)");
+    boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+    clickThroughWindow(w.CommandEnterSave);
+    EXPECT_EQ(paycheck("FedIncomeTax"), "(36.00)");
+    EXPECT_EQ(paycheck("EmployeeNumber"), "0000000001");
 }
 
 TEST_F(PayrollWindow, SavedPaycheckFillsItsBankTransactionAndTheRunningBalance)

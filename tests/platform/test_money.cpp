@@ -259,3 +259,47 @@ TEST(Money, FromDoubleRoundsTheScaledDouble)
     EXPECT_TRUE(Money::fromDouble(std::nan("")).isZero());
     EXPECT_DOUBLE_EQ(Money::fromRaw(-12345).toDouble(), -1.2345);
 }
+
+TEST(Money, CheckedArithmeticRefusesWhatLeavesTheRange)
+{
+    constexpr std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t min = std::numeric_limits<std::int64_t>::min();
+    using Op = std::optional<Money> (*)(Money, Money);
+    const Op add = qm::checkedAdd;
+    const Op sub = qm::checkedSub;
+    const Op mul = qm::checkedMul;
+    struct Case {
+        const char* what;
+        Op op;
+        std::int64_t a, b;
+        std::optional<std::int64_t> result;
+    };
+    const Case cases[] = {
+        {"sum", add, 15000, -2500, 12500},
+        {"sum at the top", add, max - 1, 1, max},
+        {"sum past the top", add, max, 1, std::nullopt},
+        {"sum past the bottom", add, min, -1, std::nullopt},
+        {"difference past the bottom", sub, min + 5, 6, std::nullopt},
+        {"difference", sub, 10000, 30000, -20000},
+        {"product rounded", mul, 123450, 5000, 61725},     // 12.345 x 0.5
+        {"product of halves", mul, 1, 5000, 1},            // 0.0001 x 0.5, half away
+        {"product past the top", mul, max / 2, 30000, std::nullopt},
+        {"product of two large amounts", mul, 10'000'000'000'0000, 10'000'000'000'0000, std::nullopt},
+        {"product back inside", mul, max, 10000, max},     // x 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto got = c.op(r(c.a), r(c.b));
+        ASSERT_EQ(got.has_value(), c.result.has_value());
+        if (got) {
+            EXPECT_EQ(got->raw(), *c.result);
+        }
+    }
+    EXPECT_EQ(qm::checkedMul(r(max / 3), std::int64_t(3)).has_value(), true);
+    EXPECT_FALSE(qm::checkedMul(r(max / 3), std::int64_t(4)));
+    EXPECT_FALSE(qm::checkedSum({r(max), r(1), r(-5)}));
+    EXPECT_EQ(qm::checkedSum({r(5), r(-7), r(1)})->raw(), -1);
+    // The unchecked multiple saturates rather than wrapping.
+    EXPECT_EQ((r(max / 2) * std::int64_t(3)).raw(), max);
+    EXPECT_EQ((r(max / 2) * std::int64_t(-3)).raw(), min);
+}

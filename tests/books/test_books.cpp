@@ -1,0 +1,306 @@
+// The guard of the books: a company with every kind of document, made
+// through the routines the windows save with, rebuilt into the journal. The
+// trial balance must balance, every document must agree with its rows, and
+// every invoice's paid and due must be what its settlements give.
+#include "sales/invoices_fixture.h"
+
+#include "banking/bankrules.h"
+#include "banking/bankstore.h"
+#include "ledger/journalbuilder.h"
+#include "ledger/journalfile.h"
+#include "ledger/statements.h"
+#include "payroll/paycheckcalc.h"
+#include "payroll/paycheckrules.h"
+#include "payroll/paycheckstore.h"
+#include "purchasing/purchaseorderrules.h"
+#include "purchasing/vendorinvoices.h"
+#include "purchasing/vendorpaiddue.h"
+#include "sales/invoiceamounts.h"
+#include "sales/receipts.h"
+#include "sales/transactionformrules.h"
+
+namespace qm::sales::test {
+
+namespace {
+
+using qm::test::ScriptedDialogs;
+
+const QString kNewInvoice =
+    QStringLiteral("New Customer Invoice will be Created.\r\nDo you want to Create a New Customer Invoice?");
+const QString kNewReceipt =
+    QStringLiteral("New Customer Receipt will be Created.\r\nDo you want to Create a New Customer Receipt?");
+
+// The money text's value; 0 for anything not numeric.
+Money value(const QString& text) { return Money::parse(text).value_or(Money{}); }
+
+} // namespace
+
+class BooksBalance : public InvoiceWindowTest {
+protected:
+    // An invoice typed into the invoice window: one line per price, quantity 1.
+    void invoiceThroughTheWindow(const QStringList& prices, const QString& taxPercent)
+    {
+        ScriptedDialogs dialogs;
+        frmInvoices& w = openWindow();
+        dialogs.expect(kNewInvoice, QStringLiteral("New Customer Invoice"), ui::vbOK);
+        w.CommandNew->click();
+        pick(w.ComboCustomerName, QStringLiteral("Acme Supply"));
+        w.TextTaxPercent->setText(taxPercent);
+        for (int row = 0; row < prices.size(); ++row) {
+            typeCell(w.DataGrid2, row, QStringLiteral("ItemName"), QStringLiteral("Widget"));
+            typeCell(w.DataGrid2, row, QStringLiteral("Quantity"), QStringLiteral("1"));
+            typeCell(w.DataGrid2, row, QStringLiteral("UnitPrice"), prices.at(row));
+        }
+        w.TabStrip1->selectTab(0); // saves
+        EXPECT_TRUE(dialogs.allAnswered());
+        w.unload();
+        qm::test::flushDeletes();
+    }
+
+    // A payment receipt on an invoice, typed into the receipt window.
+    void paymentThroughTheWindow(const QString& invoice, const QString& amount)
+    {
+        ScriptedDialogs dialogs;
+        frmReceipts& w = ui::instance<frmReceipts>();
+        w.showForm();
+        qm::test::showActive(*w.window());
+        dialogs.expect(kNewReceipt, QStringLiteral("New Customer Receipt"), ui::vbOK);
+        w.CommandNew->click();
+        pick(w.ComboCustomerName, QStringLiteral("Acme Supply"));
+        pick(w.ComboReceiptType, QStringLiteral("Payment Receipt"));
+        w.CommandInvoices->click();
+        for (int i = 0; i < w.ListInvoices->listCount(); ++i)
+            if (w.ListInvoices->list(i).mid(9).startsWith(invoice + u' '))
+                w.ListInvoices->setListIndex(i);
+        ASSERT_EQ(w.TextInvoice->text(), invoice);
+        typeCell(w.DataGrid2, 0, QStringLiteral("Quantity"), QStringLiteral("1"));
+        typeCell(w.DataGrid2, 0, QStringLiteral("UnitPrice"), amount);
+        w.TabStrip1->selectTab(0);
+        EXPECT_TRUE(dialogs.allAnswered());
+        w.unload();
+        qm::test::flushDeletes();
+    }
+
+    // A deposit of one receipt into 101 Cash, as the deposit editor stores it.
+    void depositReceipt(const QString& receipt)
+    {
+        {
+            data::Transaction t(db);
+            const QString number = banking::bankRecordNumber(banking::nextBankTransNumber(db));
+            const auto taken = banking::takeUndepositedReceipt(db, receipt);
+            ASSERT_TRUE(taken.has_value());
+            insert(QStringLiteral("BankTrans"),
+                   {{"strNumber", number}, {"BankTrans", QStringLiteral("Bt-") + QString::number(number.toInt())},
+                    {"BankAccount", "101 Cash"}, {"Type", "D"}, {"DateSort", "20260315"},
+                    {"DateTrans", "03/15/26"}, {"Payee", "Deposit"}});
+            banking::DepositItem item;
+            item.bankTrans = number;
+            item.strNumber = banking::nextDepositItemNumber(db, number);
+            item.bankAccount = QStringLiteral("101 Cash");
+            item.dateSort = QStringLiteral("20260315");
+            item.dateTrans = QStringLiteral("03/15/26");
+            item.docRef = receipt;
+            item.payee = QStringLiteral("Acme Supply");
+            item.account = QStringLiteral("103 Undeposited Funds");
+            item.paymentMethod = item.authorNumber = QStringLiteral(" ");
+            item.amount = taken->totalAmnt;
+            banking::insertDepositItem(db, item);
+            db.execute(QStringLiteral("UPDATE BankTrans SET Deposit = ? WHERE strNumber = ?"),
+                       {banking::storedDepositTotal(db, number).toMoneyText(), number});
+            banking::recalculateBalances(db, QStringLiteral("101 Cash"));
+            t.commit();
+        }
+    }
+
+    // A paycheck computed and stored as the payroll window does; the 401K
+    // deduction is larger than the pay.
+    void paycheckPastThePay()
+    {
+        // The cache row of the employee: fields 11-14 status, allowances and rates.
+        const QString employeeRow = QStringLiteral("Employee|0000000002|Cole, Dee|1 Oak| |Butte|MT|59701|USA|"
+                                                   "Employee|Single|1|10.00|15.00|Monthly| |");
+        app::DefaultArray << employeeRow;
+        app::DefaultArrayCount = qint32(app::DefaultArray.size()) - 1;
+        const payroll::CreatedPaycheck made =
+            payroll::createPaycheck(db, QStringLiteral("101 Cash"), employeeRow, us::today());
+        payroll::PaycheckBoxes b;
+        b.employeeNumber = QStringLiteral("0000000002");
+        b.dateFrom = QStringLiteral("03/01/26");
+        b.dateTo = QStringLiteral("03/07/26");
+        b.hourlyRate = QStringLiteral("10.00");
+        b.hourlyHours = QStringLiteral("10");
+        b.k401plan = QStringLiteral("(900.00)");
+        const QStringList table = {"01/01/2026", "FICA|SSTax|0.062", "FICA|MedTax|0.0145",
+                                   "FedWith|Weekly|0", "FedWith|Single|Weekly|0|99999|0|0.10"};
+        ASSERT_TRUE(files::writeLines(files::inProgramFolder(QStringLiteral("TaxTable.txt")), table));
+        const payroll::PaycheckFigures f =
+            payroll::calculatePaycheck(b, app::DefaultArray, app::DefaultArrayCount, table);
+        ASSERT_FALSE(f.refused);
+        ASSERT_TRUE(value(f.netWages) < Money{});
+        const QList<QPair<QString, QString>> stored = {
+            {"DateFrom", b.dateFrom}, {"DateTo", b.dateTo}, {"HourlyRate", b.hourlyRate},
+            {"HourlyHours", b.hourlyHours}, {"HourlyAmount", f.hourlyAmount},
+            {"FICA", payroll::savedAmount(f.fica, true)},
+            {"FedIncomeTax", payroll::savedAmount(f.fedIncomeTax, true)},
+            {"K401plan", payroll::savedAmount(b.k401plan, true)}, {"GrossWages", f.grossWages},
+            {"TaxContrib", f.taxContrib}, {"NetWages", f.netWages}, {"Amount", f.netWages},
+            {"NumberTrans", "1001"}};
+        {
+            data::Transaction t(db);
+            for (const auto& [column, text] : stored)
+                db.execute(QStringLiteral("UPDATE Paychecks SET %1 = ? WHERE strNumber = ?").arg(column),
+                           {text, made.strNumber});
+            const data::QueryResult row =
+                db.query(QStringLiteral("SELECT * FROM Paychecks WHERE strNumber = ?"), {made.strNumber});
+            const QStringList accounts = payroll::updatePaycheckBankTrans(
+                db, made.bankNumber, payroll::bankTransValues([&](const QString& c) { return row.text(0, c); }));
+            payroll::recalculateAccounts(db, accounts);
+            t.commit();
+        }
+    }
+
+    // A purchase order of two lines converted into a vendor invoice.
+    QString convertedOrder()
+    {
+        NewDocument vi;
+        {
+            data::Transaction t(db);
+            vi = createDocument(db, purchasing::vendorInvoiceSpec().document, us::today());
+            const QList<purchasing::OrderItem> items = {
+                {QStringLiteral("Widget"), QStringLiteral("W-1"), QStringLiteral("Blue widget"), QStringLiteral("4"),
+                 QStringLiteral("2.50"), QStringLiteral("10.00"), QStringLiteral("501 Purchases")},
+                {QStringLiteral("Shelf"), QStringLiteral("S-1"), QStringLiteral("Shelf"), QStringLiteral("1"),
+                 QStringLiteral("150.00"), QStringLiteral("150.00"), QStringLiteral("131 Merchandise Inventory")},
+            };
+            const ColumnValues header = {{"VendorName", "Acme Supply"}, {"SubTotal", "160.00"},
+                                         {"Discount", "5.00"},          {"Shipping", "12.00"},
+                                         {"SalesTax", " "},             {"TotalAmnt", "167.00"}};
+            purchasing::storeImportedOrder(db, vi.strNumber, header,
+                                           purchasing::invoiceItemRows(vi.strNumber, items, us::today()));
+            purchasing::storeVendorInvoicePaidDue(db, vi.display);
+            t.commit();
+        }
+        return vi.display;
+    }
+
+    // A return of the widgets against the vendor invoice, and a payment of it.
+    void returnAndPayment(const QString& vendorInvoice, const QString& vendorInvoiceNumber)
+    {
+        {
+            data::Transaction t(db);
+            insert(QStringLiteral("VendorReturns"),
+                   {{"strNumber", "0000000001"}, {"VendorReturn", "VR-1"}, {"DateSort", "20260315"},
+                    {"DateCreated", "03/15/26"}, {"VendorName", "Acme Supply"}, {"Invoice", vendorInvoice},
+                    {"SubTotal", "10.00"}, {"Discount", " "}, {"Shipping", " "}, {"SalesTax", "0.65"},
+                    {"TotalAmnt", "10.65"}});
+            insert(QStringLiteral("VendorReturnItems"),
+                   {{"VendorReturn", "0000000001"}, {"strNumber", "0001"}, {"DateSort", "20260315"},
+                    {"DateItem", "03/15/26"}, {"ItemName", "Widget"}, {"Quantity", "4"},
+                    {"UnitPrice", "2.50"}, {"Amount", "10.00"}, {"Account", "501 Purchases"}});
+            insert(QStringLiteral("BankTrans"),
+                   {{"strNumber", "0000000099"}, {"BankTrans", "Bt-99"}, {"BankAccount", "101 Cash"},
+                    {"Type", "P"}, {"DateSort", "20260316"}, {"DateTrans", "03/16/26"},
+                    {"VendorInvoice", vendorInvoice}, {"Payee", "Acme Supply"}, {"Account", "202 Accounts Payable"},
+                    {"Payment", "100.00"}});
+            purchasing::storeVendorInvoicePaidDue(db, vendorInvoice);
+            banking::recalculateBalances(db, QStringLiteral("101 Cash"));
+            t.commit();
+        }
+        (void)vendorInvoiceNumber;
+    }
+
+    // The two column totals of the trial balance as of the end of the year.
+    std::pair<QString, QString> trialBalanceTotals(const QString& gjPath)
+    {
+        const auto journal = ledger::readJournalFile(gjPath);
+        EXPECT_TRUE(journal.has_value());
+        const QString report =
+            ledger::trialBalanceReport(journal.value_or(QVector<ledger::JournalEntryLine>()),
+                                       QStringLiteral("Main Street Bakery"), QDate(2026, 12, 31));
+        QString debit, credit;
+        for (const QString& line : report.split(QStringLiteral("\r\n"))) {
+            const QString last = line.trimmed().section(u' ', -1);
+            if (line.contains(QStringLiteral("Total Debit Column")))
+                debit = last;
+            else if (line.contains(QStringLiteral("Total Credit Column")))
+                credit = last;
+        }
+        return {debit, credit};
+    }
+};
+
+TEST_F(BooksBalance, EveryKindOfDocumentKeepsTheBooksAndItsOwnRowsInAgreement)
+{
+    invoiceThroughTheWindow({QStringLiteral("19.99"), QStringLiteral("40.00")}, QStringLiteral("6.5"));
+    // A return line larger than the sale: the invoice comes to less than 0.
+    invoiceThroughTheWindow({QStringLiteral("19.99"), QStringLiteral("(100.00)")}, QStringLiteral("6.5"));
+    ASSERT_LT(value(stored(QStringLiteral("SELECT TotalAmnt FROM Invoices WHERE Invoice = 'I-2'"))), Money{});
+    paymentThroughTheWindow(QStringLiteral("I-1"), QStringLiteral("50.00"));
+    depositReceipt(QStringLiteral("R-1"));
+    paycheckPastThePay();
+    const QString vi = convertedOrder();
+    returnAndPayment(vi, stored(QStringLiteral("SELECT strNumber FROM VendorInvoices WHERE Invoice = ?"), {vi}));
+
+    const QString gjPath = files::inProgramFolder(QStringLiteral("GJ.txt"));
+    const ledger::RebuildResult rebuilt = ledger::rebuildJournal(db, gjPath);
+    ASSERT_TRUE(rebuilt.ok) << rebuilt.error.toStdString();
+    EXPECT_TRUE(rebuilt.unnamedAccounts.isEmpty()) << rebuilt.unnamedAccounts.join(u'\n').toStdString();
+
+    // 1. Debits equal credits.
+    const auto [debit, credit] = trialBalanceTotals(gjPath);
+    EXPECT_FALSE(debit.isEmpty());
+    EXPECT_EQ(debit, credit);
+
+    // 2. Every document's rows add up to its stored subtotal.
+    struct Document {
+        const char* header;
+        const char* display;
+        const char* items;
+        const char* link;
+        int expected; // documents of the kind the company holds
+    };
+    const Document kinds[] = {
+        {"Invoices", "Invoice", "InvoiceItems", "InvoiceNumber", 2},
+        {"Receipts", "Receipt", "ReceiptItems", "ReceiptNumber", 1},
+        {"CreditMemos", "CreditMemo", "CreditMemoItems", "CreditMemo", 0},
+        {"VendorInvoices", "Invoice", "VendorInvoiceItems", "InvoiceNumber", 1},
+        {"VendorReturns", "VendorReturn", "VendorReturnItems", "VendorReturn", 1},
+    };
+    for (const Document& kind : kinds) {
+        const data::QueryResult headers = db.query(
+            QStringLiteral("SELECT strNumber, %1, SubTotal FROM %2").arg(kind.display, kind.header));
+        EXPECT_EQ(headers.rows.size(), kind.expected) << kind.header;
+        for (int i = 0; i < headers.rows.size(); ++i) {
+            const QString number = headers.text(i, QStringLiteral("strNumber"));
+            const data::QueryResult items =
+                db.query(QStringLiteral("SELECT Amount FROM %1 WHERE %2 = ?").arg(kind.items, kind.link), {number});
+            Money sum;
+            for (int r = 0; r < items.rows.size(); ++r)
+                sum += value(items.text(r, QStringLiteral("Amount")));
+            EXPECT_EQ(sum, value(headers.text(i, QStringLiteral("SubTotal"))))
+                << kind.header << ' ' << headers.text(i, QLatin1String(kind.display)).toStdString();
+        }
+    }
+
+    // 3. Paid and due as the settlements give them.
+    const data::QueryResult invoices = db.query(QStringLiteral("SELECT Invoice, TotalAmnt, TotalPaid, TotalDue FROM Invoices"));
+    for (int i = 0; i < invoices.rows.size(); ++i) {
+        const QString invoice = invoices.text(i, QStringLiteral("Invoice"));
+        const PaidDue expected = calculateTotalDue(db, invoice, invoices.text(i, QStringLiteral("TotalAmnt")));
+        EXPECT_EQ(value(invoices.text(i, QStringLiteral("TotalPaid"))), expected.paid) << invoice.toStdString();
+        EXPECT_EQ(value(invoices.text(i, QStringLiteral("TotalDue"))), expected.due) << invoice.toStdString();
+    }
+    EXPECT_EQ(stored(QStringLiteral("SELECT TotalPaid FROM Invoices WHERE Invoice = 'I-1'")), QStringLiteral("50.00"));
+    const data::QueryResult vendorInvoices =
+        db.query(QStringLiteral("SELECT Invoice, TotalAmnt, TotalPaid, TotalDue FROM VendorInvoices"));
+    for (int i = 0; i < vendorInvoices.rows.size(); ++i) {
+        const QString invoice = vendorInvoices.text(i, QStringLiteral("Invoice"));
+        const purchasing::VendorPaidDue expected =
+            purchasing::calculateVendorPaidDue(db, invoice, vendorInvoices.text(i, QStringLiteral("TotalAmnt")));
+        EXPECT_EQ(value(vendorInvoices.text(i, QStringLiteral("TotalPaid"))), expected.paid) << invoice.toStdString();
+        EXPECT_EQ(value(vendorInvoices.text(i, QStringLiteral("TotalDue"))), expected.due) << invoice.toStdString();
+    }
+    EXPECT_EQ(stored(QStringLiteral("SELECT TotalDue FROM VendorInvoices")), QStringLiteral("56.35"));
+}
+
+} // namespace qm::sales::test
