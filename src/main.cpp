@@ -1,4 +1,11 @@
 #include <QApplication>
+#include <QCoreApplication>
+#include <QFile>
+#include <QTextStream>
+#include <cstdio>
+#include <unistd.h>
+
+#include "app/credentials.h"
 
 #include "app/shell.h"
 #include "banking/bankingwindows.h"
@@ -16,8 +23,28 @@
 #include "sales/saleswindows.h"
 #include "setup/setupwindows.h"
 
+namespace {
+
+// Every installation starts with the same administrator's password; this
+// option replaces it without opening a window.
+int setAdminPasswordFromTerminal(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QFile in;
+    if (!in.open(stdin, QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return 1;
+    QTextStream out(stderr);
+    return qm::app::runSetAdminPassword(in, out, qm::app::adminCredentialsPath(), STDIN_FILENO);
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i)
+        if (qm::app::kSetAdminPasswordOption == QString::fromLocal8Bit(argv[i]))
+            return setAdminPasswordFromTerminal(argc, argv);
+
     QApplication app(argc, argv);
     app.setApplicationName("Quillmont");
     // Every subsystem names its windows to the shell before it starts.

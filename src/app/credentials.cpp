@@ -5,7 +5,11 @@
 #include "platform/textfile.h"
 
 #include <QByteArray>
+#include <QIODevice>
+#include <QTextStream>
 #include <sodium.h>
+#include <termios.h>
+#include <unistd.h>
 
 namespace qm::app {
 
@@ -150,6 +154,83 @@ bool SaveAdminCredentials(const QString& path, const QString& userName, const QS
 bool SaveAdminCredentials(const QString& userName, const QString& password, QString* error)
 {
     return SaveAdminCredentials(adminCredentialsPath(), userName, password, error);
+}
+
+bool setAdminPassword(const QString& path, const QString& password, QString* error)
+{
+    return SaveAdminCredentials(path, LoadAdminCredentials(path).userName, password, error);
+}
+
+EchoOff::EchoOff(int fd)
+{
+    termios t{};
+    if (fd < 0 || !isatty(fd) || tcgetattr(fd, &t) != 0)
+        return;
+    savedFlags_ = static_cast<unsigned int>(t.c_lflag);
+    t.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    t.c_lflag |= ECHONL; // the typed line end still moves to the next line
+    if (tcsetattr(fd, TCSAFLUSH, &t) != 0)
+        return;
+    fd_ = fd;
+    active_ = true;
+}
+
+EchoOff::~EchoOff()
+{
+    if (!active_)
+        return;
+    termios t{};
+    if (tcgetattr(fd_, &t) != 0)
+        return;
+    t.c_lflag = static_cast<tcflag_t>(savedFlags_);
+    tcsetattr(fd_, TCSAFLUSH, &t);
+}
+
+std::optional<QString> readSecretLine(QIODevice& in, QTextStream& out, const QString& prompt,
+                                      int terminalFd)
+{
+    out << prompt;
+    out.flush();
+    EchoOff quiet(terminalFd);
+    QByteArray line;
+    bool any = false;
+    char c = 0;
+    while (in.getChar(&c)) {
+        any = true;
+        if (c == '\n')
+            break;
+        line.append(c);
+    }
+    if (!any)
+        return std::nullopt;
+    if (line.endsWith('\r'))
+        line.chop(1);
+    QString text = QString::fromUtf8(line);
+    sodium_memzero(line.data(), static_cast<size_t>(line.size()));
+    return text;
+}
+
+int runSetAdminPassword(QIODevice& in, QTextStream& out, const QString& path, int terminalFd)
+{
+    const std::optional<QString> first =
+        readSecretLine(in, out, QStringLiteral("New administrator password: "), terminalFd);
+    if (!first || cleanLogInBox(*first).isEmpty()) {
+        out << "No password was given; nothing was changed.\n";
+        return 1;
+    }
+    const std::optional<QString> second =
+        readSecretLine(in, out, QStringLiteral("The same password again: "), terminalFd);
+    if (!second || *second != *first) {
+        out << "The two passwords differ; nothing was changed.\n";
+        return 1;
+    }
+    QString error;
+    if (!setAdminPassword(path, *first, &error)) {
+        out << "The password could not be saved: " << error << "\n";
+        return 1;
+    }
+    out << "The administrator's password was changed in " << path << ".\n";
+    return 0;
 }
 
 QString cleanLogInBox(const QString& text)

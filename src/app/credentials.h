@@ -3,6 +3,10 @@
 // Passwords are kept only as salted argon2id hashes and compared safely.
 #include <QString>
 #include <cstddef>
+#include <optional>
+
+class QIODevice;
+class QTextStream;
 
 namespace qm::data {
 class Connection;
@@ -44,6 +48,38 @@ bool SaveAdminCredentials(const QString& userName, const QString& password,
                           QString* error = nullptr);
 bool SaveAdminCredentials(const QString& path, const QString& userName, const QString& password,
                           QString* error = nullptr);
+
+// A new password for the administrator: the user name in the file (the
+// default one when there is none) stays, the password is hashed. Written to
+// a temporary file renamed into place.
+bool setAdminPassword(const QString& path, const QString& password, QString* error = nullptr);
+
+// Switches the echo of a terminal off for its lifetime; nothing when `fd`
+// is no terminal (input from a pipe or a file).
+class EchoOff {
+public:
+    explicit EchoOff(int fd);
+    ~EchoOff();
+    EchoOff(const EchoOff&) = delete;
+    EchoOff& operator=(const EchoOff&) = delete;
+    bool active() const { return active_; }
+
+private:
+    int fd_ = -1;
+    bool active_ = false;
+    unsigned int savedFlags_ = 0;
+};
+
+// Shows `prompt` on `out` and reads one line from `in` (without its line
+// end) while `terminalFd`'s echo is off. nullopt at the end of the input.
+std::optional<QString> readSecretLine(QIODevice& in, QTextStream& out, const QString& prompt,
+                                      int terminalFd = -1);
+
+// The command-line option that changes the administrator's password: asks
+// for it twice without echo, refuses an empty or mistyped one, writes the
+// settings file. The exit code of the program: 0 when the file was written.
+inline const QString kSetAdminPasswordOption = QStringLiteral("--set-admin-password");
+int runSetAdminPassword(QIODevice& in, QTextStream& out, const QString& path, int terminalFd = -1);
 
 // Writes the settings file with the default name and a hash of the default
 // password when there is none, so the built-in password lives in the

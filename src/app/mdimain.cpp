@@ -395,7 +395,13 @@ QAction* MDIMain::addItem(QMenu* menu, const QString& name, const QString& capti
     if (!shortcut.isEmpty())
         a->setShortcut(shortcut);
     if (handler)
-        connect(a, &QAction::triggered, this, [handler] { handler(); });
+        connect(a, &QAction::triggered, this, [this, a, handler] {
+            // A hidden menu's shortcut or a late trigger must not reach a
+            // company nobody is logged in to.
+            if (needsSession(a) && !loggedIn_)
+                return;
+            handler();
+        });
     items_.insert(name, a);
     return a;
 }
@@ -404,6 +410,20 @@ QAction* MDIMain::addItem(QMenu* menu, const QString& name, const QString& capti
                           const QKeySequence& shortcut, void (MDIMain::*handler)())
 {
     return addItem(menu, name, caption, shortcut, [this, handler] { (this->*handler)(); });
+}
+
+bool MDIMain::needsSession(const QAction* item) const
+{
+    if (item->objectName() == QLatin1String("mnuDefaultsUpdate"))
+        return true;
+    for (const QObject* o = item->parent(); o; o = o->parent()) {
+        const auto* menu = qobject_cast<const QMenu*>(o);
+        if (!menu)
+            break;
+        if (rightsMenus().contains(menu->objectName()))
+            return true;
+    }
+    return false;
 }
 
 QAction* MDIMain::addSeparator(QMenu* menu, const QString& name)
@@ -680,7 +700,10 @@ void MDIMain::buildToolbar()
         button->setFocusPolicy(Qt::NoFocus); // a toolbar press leaves the field's focus alone
         button->setAutoDefault(false);
         if (b.action)
-            connect(button, &ui::CommandButton::Click, this, b.action);
+            connect(button, &ui::CommandButton::Click, this, [this, action = b.action] {
+                if (loggedIn_)
+                    action();
+            });
         row->addWidget(button);
         buttons_.insert(QString::fromLatin1(b.name), button);
         // Wider gaps after the groups 1-2, 3-4, 5-6, 7-8, 9 and 10-11.
@@ -778,6 +801,7 @@ void MDIMain::beginSession(const LogInResult& result, const ui::Form* keep)
         return;
     if (loggedIn_) {
         // Nothing of the previous user's stays: neither menus nor windows.
+        // Log In logs out first, so this is only a safety net.
         hideRightsItems();
         closeChildWindows(keep);
     }
@@ -801,22 +825,7 @@ void MDIMain::closeChildWindows(const ui::Form* keep)
     }
 }
 
-void MDIMain::LogOut()
-{
-    ui::setMousePointer(ui::MousePointer::Hourglass);
-    ui::msgBox(logOutMessage(TimeIn, us::longTime(us::now().time())),
-               ui::vbOKOnly + ui::vbInformation, QStringLiteral("Log Out"));
-    setCaption(companyPartOfCaption(caption()));
-    TimeIn.clear();
-    hideRightsItems();
-    closeChildWindows();
-    loggedIn_ = false;
-    userDisplayName_.clear();
-    ui::setMousePointer(ui::MousePointer::Default);
-    showChooser();
-}
-
-bool MDIMain::ExitForm()
+bool MDIMain::closeEveryWindow()
 {
     const QList<ui::Form*> forms = ui::loadedForms();
     QList<QPointer<ui::Form>> guarded(forms.begin(), forms.end());
@@ -824,10 +833,36 @@ bool MDIMain::ExitForm()
         ui::Form* f = guarded.at(i).data();
         if (!f || f->isUnloaded())
             continue;
-        // A window that keeps unsaved work open keeps the program open too.
         if (!f->unload(ui::UnloadMode::Code))
             return false;
     }
+    return true;
+}
+
+bool MDIMain::LogOut()
+{
+    // Every window goes first: one that keeps unsaved work open keeps the
+    // user logged in, so nothing of this session reaches the next one.
+    if (!closeEveryWindow())
+        return false;
+    ui::setMousePointer(ui::MousePointer::Hourglass);
+    ui::msgBox(logOutMessage(TimeIn, us::longTime(us::now().time())),
+               ui::vbOKOnly + ui::vbInformation, QStringLiteral("Log Out"));
+    setCaption(companyPartOfCaption(caption()));
+    TimeIn.clear();
+    hideRightsItems();
+    loggedIn_ = false;
+    userDisplayName_.clear();
+    ui::setMousePointer(ui::MousePointer::Default);
+    showChooser();
+    return true;
+}
+
+bool MDIMain::ExitForm()
+{
+    // A window that keeps unsaved work open keeps the program open too.
+    if (!closeEveryWindow())
+        return false;
     return close();
 }
 
@@ -886,14 +921,20 @@ void MDIMain::newDocument(const QString& noun, const QString& operation)
 
 void MDIMain::mnuDefaultsUpdate_Click()
 {
-    // Nothing to load before a company has been chosen.
-    if (ConnectString.isEmpty())
+    // Only for the company someone is logged in to.
+    if (!loggedIn_ || ConnectString.isEmpty())
         return;
     ui::instance<frmLoadDefaults>().showForm();
 }
 
 void MDIMain::mnuLogIn_Click()
 {
+    // The user logged in goes first, windows and all; a window that refuses
+    // to close keeps that session and its company.
+    if (loggedIn_) {
+        LogOut();
+        return;
+    }
     showChooser();
 }
 
@@ -904,8 +945,8 @@ void MDIMain::mnuLogOut_Click()
 
 void MDIMain::mnuExit_Click()
 {
-    LogOut();
-    ExitForm();
+    if (LogOut())
+        ExitForm();
 }
 
 void MDIMain::mnuInstructionManual_Click()

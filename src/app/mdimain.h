@@ -49,9 +49,11 @@ public:
     // Closes every window, newest first, the main window last. Stops, and
     // returns false, at a window that refuses to close.
     bool ExitForm();
-    // Log Out: the message, the caption back to the company, menus and
-    // buttons hidden, every other window closed, the chooser shown again.
-    void LogOut();
+    // Log Out: every other window closed, newest first; then the message,
+    // the caption back to the company, menus and buttons hidden, the chooser
+    // shown again. A window that refuses to close stops it there: the user
+    // stays logged in and false is returned.
+    bool LogOut();
 
     QString caption() const { return windowTitle(); }
     void setCaption(const QString& caption) { setWindowTitle(caption); }
@@ -72,6 +74,9 @@ public:
 
     // Shows the database chooser, cascades and lists the definitions.
     void showChooser();
+    // Closes every window but the main window, newest first; stops, and
+    // returns false, at a window that refuses to close.
+    bool closeEveryWindow();
     // Closes every window but the main window (and `keep`), newest first; a
     // window that refuses stays open and the rest go on closing.
     void closeChildWindows(const ui::Form* keep = nullptr);
@@ -107,6 +112,9 @@ private:
     QAction* addSeparator(QMenu* menu, const QString& name);
     void hideRightsItems();
     void setItemVisible(const QString& name, bool visible);
+    // Items that read or write the company: the rights menus' and Defaults
+    // Update. They do nothing while nobody is logged in.
+    bool needsSession(const QAction* item) const;
 
     // Menu commands with steps of their own.
     void newDocument(const QString& noun, const QString& operation);

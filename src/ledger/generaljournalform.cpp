@@ -5,6 +5,7 @@
 #include "ledger/generaljournal.h"
 #include "ledger/periodspicker.h"
 #include "platform/dialogs.h"
+#include "platform/savefailure.h"
 #include "platform/usformat.h"
 #include "platform/validate.h"
 
@@ -424,8 +425,8 @@ void frmGeneralJournal::CommandDelete_Click()
         return;
     try {
         deleteEntry(conn_, docRef);
-    } catch (const data::DataError&) {
-        showLocked(QStringLiteral("Database Locked"));
+    } catch (const data::DataError& e) {
+        showLocked(e, QStringLiteral("Database Locked"));
         return;
     }
     RefreshJournalList();
@@ -441,8 +442,8 @@ void frmGeneralJournal::CommandNew_Click()
     QString docRef;
     try {
         docRef = createEntry(conn_, us::today());
-    } catch (const data::DataError&) {
-        showLocked(QStringLiteral("Database Locked"));
+    } catch (const data::DataError& e) {
+        showLocked(e, QStringLiteral("Database Locked"));
         return;
     }
     RefreshJournalList();
@@ -506,9 +507,9 @@ void frmGeneralJournal::writeBoundFields()
         lines_.setField(QStringLiteral("Amount"), TextAmount->text());
 }
 
-void frmGeneralJournal::showLocked(const QString& title)
+void frmGeneralJournal::showLocked(const data::DataError& error, const QString& title)
 {
-    ui::msgBox(lockedMessage(), ui::vbOKOnly + ui::vbInformation, title);
+    ui::showSaveFailure(error, title);
 }
 
 bool frmGeneralJournal::SaveJournalLines()
@@ -521,11 +522,14 @@ bool frmGeneralJournal::SaveJournalLines()
     try {
         lines_.updateBatch();
         return true;
-    } catch (const data::DataError&) {
-        // What was typed stays on the screen; the entry is locked until it
-        // is opened again, which shows the lines as stored.
+    } catch (const data::DataError& e) {
+        showLocked(e, QStringLiteral("Data Edit/Save"));
+        // A value the column cannot hold blames nobody: it stays typed and
+        // editable. Otherwise the entry is locked until it is opened again,
+        // which shows the lines as stored.
+        if (!ui::blamesAnotherWorkstation(e))
+            return false;
         fieldChanged_ = false;
-        showLocked(QStringLiteral("Data Edit/Save"));
         LockJournalEntry();
         return false;
     }
@@ -567,8 +571,8 @@ void frmGeneralJournal::CommandNew2_Click()
     QString rowNumber;
     try {
         rowNumber = nextRowNumber(readRowNumbers(conn_));
-    } catch (const data::DataError&) {
-        showLocked(QStringLiteral("Data Edit/Save"));
+    } catch (const data::DataError& e) {
+        showLocked(e, QStringLiteral("Data Edit/Save"));
         return;
     }
     writeBoundFields();
@@ -622,8 +626,8 @@ void frmGeneralJournal::DTPicker3_LostFocus()
         try {
             updateEntryDate(conn_, LabelDocRef->caption(), DTPicker3->value());
             LoadJournalLines();
-        } catch (const data::DataError&) {
-            showLocked(QStringLiteral("Database Locked"));
+        } catch (const data::DataError& e) {
+            showLocked(e, QStringLiteral("Database Locked"));
         }
     }
     fieldChanged_ = false;
@@ -646,8 +650,8 @@ void frmGeneralJournal::TextExplanation_LostFocus()
         try {
             updateEntryExplanation(conn_, LabelDocRef->caption(), text);
             LoadJournalLines();
-        } catch (const data::DataError&) {
-            showLocked(QStringLiteral("Database Locked"));
+        } catch (const data::DataError& e) {
+            showLocked(e, QStringLiteral("Database Locked"));
         }
     }
     fieldChanged_ = false;

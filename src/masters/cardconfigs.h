@@ -67,6 +67,8 @@ struct CardFileConfig {
     QList<GridColumn> grid;   // the visible list columns; every other is hidden
     QStringList fieldTabOrder;  // control names; empty: the order of `fields`
     QStringList searchTabOrder; // control names; empty: the order of `search`
+    // Columns no list, field or grid of the window reads (a password hash).
+    QStringList secretColumns;
 };
 
 CardFileConfig customersConfig();

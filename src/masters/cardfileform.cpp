@@ -12,6 +12,7 @@
 #include "masters/editmenu.h"
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"
+#include "platform/savefailure.h"
 
 namespace qm::masters {
 
@@ -440,7 +441,9 @@ void CardFileForm::addListItems(ComboBox* combo, const QStringList& items)
 QList<QPair<QString, QString>> CardFileForm::newRowValues(const QString& number) const
 {
     const data::TableDef* table = database::findTable(config_.table);
-    return masters::newRowValues(table ? database::columnNames(*table) : QStringList(), number);
+    const QStringList columns = table ? database::columnNames(*table) : QStringList();
+    const QStringList readable = readableColumns(columns, config_.secretColumns);
+    return masters::newRowValues(readable.isEmpty() ? columns : readable, number);
 }
 
 // ---------------------------------------------------------------------------
@@ -543,8 +546,12 @@ void CardFileForm::Form_QueryUnload(bool& cancel, qm::ui::UnloadMode mode)
     cancel = false; // closes also after a failed save
 }
 
-void CardFileForm::openList(const Statement& statement, bool withListFilter)
+void CardFileForm::openList(const Statement& given, bool withListFilter)
 {
+    // A secret column never reaches the list, the fields or the grid.
+    const data::TableDef* table = database::findTable(config_.table);
+    const Statement statement = selectingColumns(
+        given, readableColumns(table ? database::columnNames(*table) : QStringList(), config_.secretColumns));
     listStatement_ = statement.sql;
     if (!conn_.isOpen())
         return;
@@ -742,21 +749,30 @@ bool CardFileForm::ADODB_ErrorSave()
     if (!rs_->isOpen())
         return false;
     try {
+        // What a window writes beside its rows is stored with them or not at all.
+        data::Transaction tx(conn_);
         rs_->updateBatch();
+        saveBesideBatch(conn_);
+        tx.commit();
         return true;
-    } catch (const DataError&) {
-        reportSaveFailure();
+    } catch (const DataError& e) {
+        reportSaveFailure(e);
         return false;
     }
 }
 
-void CardFileForm::reportSaveFailure()
+void CardFileForm::reportSaveFailure(const DataError& error)
 {
+    if (!qm::ui::blamesAnotherWorkstation(error)) {
+        // Nobody else is to blame: the edits stay pending and editable.
+        qm::ui::showSaveFailure(error, kLockedTitle);
+        return;
+    }
     try {
         rs_->setFilterConflicting();
     } catch (const DataError&) {
     }
-    qm::ui::msgBox(kLockedText, qm::ui::vbOKOnly | qm::ui::vbInformation, kLockedTitle);
+    qm::ui::showSaveFailure(error, kLockedTitle);
     LockFields();
 }
 
@@ -793,13 +809,20 @@ void CardFileForm::CreateNewRecord()
                 rs_->setField(column, value);
             rs_->update();
             rs_->updateBatch();
+            // A secret column gets its new value too, written without being read.
+            const data::TableDef* table = database::findTable(config_.table);
+            for (const auto& [column, value] :
+                 masters::newRowValues(table ? database::columnNames(*table) : QStringList(), *number))
+                if (config_.secretColumns.contains(column, Qt::CaseInsensitive))
+                    conn_.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE strNumber = ?")
+                                      .arg(data::quoteIdentifier(config_.table), data::quoteIdentifier(column)),
+                                  {value, *number});
             tx.commit();
             written = true;
-        } catch (const DataError&) {
+        } catch (const DataError& e) {
             written = false;
+            reportSaveFailure(e);
         }
-        if (!written)
-            reportSaveFailure();
     }
     ComboList->setText(kListAllAlphabetical);
     List();

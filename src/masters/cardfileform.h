@@ -95,6 +95,9 @@ protected:
     // After the batch update of a save; `saved` false when it failed or
     // there was nothing to write into.
     virtual void afterSave(bool saved) { (void)saved; }
+    // Inside the save's transaction, after the rows: what the window writes
+    // beside its record set. Throwing DataError undoes the whole save.
+    virtual void saveBesideBatch(qm::data::Connection& connection) { (void)connection; }
     // A row (or no row) is now shown in the fields.
     virtual void rowShown() {}
     // A page a window added with insertPage() was selected.
@@ -172,7 +175,7 @@ private:
     void bringToFront(QWidget* page);
     void showCurrentRow();
     void openList(const Statement& statement, bool withListFilter);
-    void reportSaveFailure();
+    void reportSaveFailure(const qm::data::DataError& error);
     void moveToNumber(const QString& number);
     void searchGotFocus(int box);
 

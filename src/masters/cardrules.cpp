@@ -1,6 +1,9 @@
 #include "masters/cardrules.h"
 
+#include <QRegularExpression>
 #include <cmath>
+
+#include "platform/data.h"
 
 #include "platform/usformat.h"
 
@@ -45,6 +48,30 @@ Statement searchStatement(const QString& table, const QList<SearchTerm>& terms)
         return {QStringLiteral("SELECT * FROM %1 WHERE (strNumber = '')").arg(table), {}};
     return {QStringLiteral("SELECT * FROM %1 WHERE ").arg(table) + conditions.join(QStringLiteral(" AND ")),
             params};
+}
+
+Statement selectingColumns(Statement statement, const QStringList& columns)
+{
+    if (columns.isEmpty())
+        return statement;
+    static const QRegularExpression star(QStringLiteral("^\\s*select\\s+\\*"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    QStringList quoted;
+    for (const QString& c : columns)
+        quoted << data::quoteIdentifier(c);
+    statement.sql.replace(star, QStringLiteral("SELECT ") + quoted.join(QStringLiteral(", ")));
+    return statement;
+}
+
+QStringList readableColumns(const QStringList& tableColumns, const QStringList& secretColumns)
+{
+    if (secretColumns.isEmpty())
+        return {};
+    QStringList out;
+    for (const QString& c : tableColumns)
+        if (!secretColumns.contains(c, Qt::CaseInsensitive))
+            out << c;
+    return out;
 }
 
 QString numbersStatement(const QString& table)

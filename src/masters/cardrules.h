@@ -41,6 +41,12 @@ struct SearchTerm {
 // statement lists nothing.
 Statement searchStatement(const QString& table, const QList<SearchTerm>& terms);
 
+// The same statement reading only `columns` (quoted) in place of "*".
+// Unchanged when `columns` is empty.
+Statement selectingColumns(Statement statement, const QStringList& columns);
+// The table's columns without the secret ones; empty when none is secret.
+QStringList readableColumns(const QStringList& tableColumns, const QStringList& secretColumns);
+
 // The record numbers a new number is drawn from.
 QString numbersStatement(const QString& table);
 

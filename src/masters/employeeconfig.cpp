@@ -58,6 +58,8 @@ CardFileConfig employeesConfig()
     s.nameColumn = QStringLiteral("LastName");
     s.listTabCaption = QStringLiteral("Employees");
     s.recordNoun = QStringLiteral("Employee File");
+    // The stored hash is no one's to read; only the password save writes it.
+    s.secretColumns = {QStringLiteral("Password")};
 
     auto date = [](const QString& column, const QString& label, Place place) {
         return field(column, label, Cleaner::Date, place); // the date check is the window's

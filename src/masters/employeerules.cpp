@@ -145,15 +145,18 @@ bool userNameInUse(data::Connection& connection, const QString& userName, const 
 {
     if (userName.trimmed().isEmpty())
         return false;
-    // The database compares without regard to case; the exact comparison,
-    // the one the log-in makes, decides.
+    // The database folds only ASCII letters; every name is compared here.
     const data::QueryResult r = connection.query(
-        QStringLiteral("SELECT UserName FROM Employees WHERE (UserName = ?) And Not(strNumber = ?)"),
-        {userName, ownNumber});
+        QStringLiteral("SELECT UserName FROM Employees WHERE Not(strNumber = ?)"), {ownNumber});
     for (int row = 0; row < r.rows.size(); ++row)
-        if (r.text(row, QStringLiteral("UserName")) == userName)
+        if (r.text(row, QStringLiteral("UserName")).compare(userName, Qt::CaseInsensitive) == 0)
             return true;
     return false;
+}
+
+void savePasswordHash(data::Connection& connection, const QString& number, const QString& hash)
+{
+    connection.execute(QStringLiteral("UPDATE Employees SET Password = ? WHERE strNumber = ?"), {hash, number});
 }
 
 std::optional<QString> passwordToStore(const QString& typed)

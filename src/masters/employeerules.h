@@ -80,9 +80,13 @@ QString payrollEmployeeName(const QString& first, const QString& middle, const Q
 
 // ---- User accounts -------------------------------------------------------------
 
-// True when an employee other than `ownNumber` has exactly this user name,
-// letter case included. A blank name is never in use.
+// True when an employee other than `ownNumber` has this user name, letter
+// case aside ("adams" and "Adams" are one name). A blank name is never in use.
 bool userNameInUse(data::Connection& connection, const QString& userName, const QString& ownNumber);
+
+// Writes a password hash into the employee's row: with the log-in check the
+// only code that touches the Password column.
+void savePasswordHash(data::Connection& connection, const QString& number, const QString& hash);
 
 // What a typed password becomes in the Password column: the hash of its
 // cleaned text. nullopt when the box holds nothing to store (empty or

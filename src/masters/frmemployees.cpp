@@ -261,6 +261,8 @@ void frmEmployees::rowShown()
     TextPassword->clear();
     showingRow_ = false;
     appliedPassword_.clear();
+    // A password typed for a row that was never saved goes with it.
+    pendingPassword_.reset();
 }
 
 void frmEmployees::flagClick(int flag)
@@ -435,15 +437,22 @@ void frmEmployees::applyPassword()
     const QString typed = cleaned(Cleaner::Text, TextPassword->text());
     if (typed == kBlank || typed == appliedPassword_ || !hasCurrentRow())
         return;
+    if (recordset().status() == data::RowStatus::Deleted)
+        return; // the stored password stays
     const std::optional<QString> hash = passwordToStore(typed);
     if (!hash)
         return;
-    try {
-        recordset().setField(kPassword, *hash);
-        appliedPassword_ = typed;
-    } catch (const data::DataError&) {
-        // the row takes no values (deleted); the stored password stays
-    }
+    // The list never holds the column: the hash waits for the save.
+    pendingPassword_ = {recordset().field(QStringLiteral("strNumber")), *hash};
+    appliedPassword_ = typed;
+}
+
+void frmEmployees::saveBesideBatch(data::Connection& connection)
+{
+    if (!pendingPassword_)
+        return;
+    savePasswordHash(connection, pendingPassword_->first, pendingPassword_->second);
+    pendingPassword_.reset();
 }
 
 // ---------------------------------------------------------------------------
@@ -453,6 +462,9 @@ bool frmEmployees::beforeSave()
 {
     if (!hasCurrentRow())
         return true;
+    // A name typed and not yet left (the window closing) is checked too:
+    // two employees never share a user name.
+    UserNameValidate(fieldIndex(kUserName));
     // A password typed and not yet left (the window closing) counts too.
     applyPassword();
     const QList<EmployeeFlag>& flags = employeeFlags();

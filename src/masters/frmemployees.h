@@ -8,6 +8,8 @@
 // hash. The box is masked and empty whenever a row is shown; a password
 // typed into it replaces the stored one, an empty box keeps it.
 #include <QList>
+#include <QPair>
+#include <optional>
 
 #include "masters/cardfileform.h"
 
@@ -41,6 +43,7 @@ protected:
     void fieldValidate(int field, bool& cancel) override;
     void fieldClick(int field) override;
     bool beforeSave() override;
+    void saveBesideBatch(qm::data::Connection& connection) override;
     std::optional<QString> valueToSave(int field) const override;
     void rowShown() override;
     void otherTabSelected(int index) override;
@@ -71,7 +74,9 @@ private:
 
     QList<qm::ui::CheckBox*> flagBoxes_; // in the order of employeeFlags()
     int payrollTab_ = -1;
-    QString appliedPassword_; // the typed text whose hash the row holds
+    QString appliedPassword_; // the typed text whose hash waits or was saved
+    // The record number and the hash the next save writes.
+    std::optional<QPair<QString, QString>> pendingPassword_;
     bool showingRow_ = false;
 };
 

@@ -19,6 +19,7 @@
 #include "payroll/paystub.h"
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"
+#include "platform/savefailure.h"
 #include "platform/usformat.h"
 #include "print/frmrtf.h"
 
@@ -38,7 +39,6 @@ const QString kBlank = QStringLiteral(" ");
 const QString kNextCheck = QStringLiteral("Next Check #");
 const QString kEditsText = QStringLiteral("Changes will be saved to Bank Transactions.");
 const QString kEditsTitle = QStringLiteral("Paycheck Edits");
-const QString kLockedText = QStringLiteral("Form edit commands are locked\r\nby another user workstation.");
 const QString kLockedTitle = QStringLiteral("Database Locked");
 const QString kListStatement = QStringLiteral("SELECT * FROM Paychecks WHERE NOT (strNumber = '')");
 
@@ -834,8 +834,8 @@ void frmPayroll::NewPaycheck()
     const QString employeeRow = app::DefaultArray.at(index);
     try {
         createPaycheck(db_, readPaycheckAccount(), employeeRow, us::today());
-    } catch (const DataError&) {
-        reportSaveFailure();
+    } catch (const DataError& e) {
+        reportSaveFailure(e);
         return;
     }
     ListPaychecks();
@@ -1095,12 +1095,23 @@ void frmPayroll::SavePaycheck()
 
     // A value its column cannot hold would fail the whole batch and every
     // later one: it stays in its box, unsaved.
-    bool fits = ComboBankAccount->text().size() <= kBankAccountWidth;
+    QString tooLong;
+    int width = 0;
+    if (ComboBankAccount->text().size() > kBankAccountWidth) {
+        tooLong = QStringLiteral("BankAccount");
+        width = kBankAccountWidth;
+    }
     for (const auto& [column, value] : values)
-        fits = fits && value.size() <= paycheckWidth(column);
-    if (!fits) {
+        if (tooLong.isEmpty() && value.size() > paycheckWidth(column)) {
+            tooLong = column;
+            width = paycheckWidth(column);
+        }
+    if (!tooLong.isEmpty()) {
         PaycheckChanged = true;
-        reportSaveFailure();
+        reportSaveFailure(DataError(data::ErrorKind::Constraint,
+                                    QStringLiteral("The value is too long for the field %1 (%2 characters at most).")
+                                        .arg(tooLong)
+                                        .arg(width)));
         return;
     }
     for (const auto& [column, value] : values)
@@ -1130,16 +1141,18 @@ bool frmPayroll::ADODB_ErrorSave()
         Adodc1->updateBatch();
         tx.commit();
         return true;
-    } catch (const DataError&) {
-        reportSaveFailure();
+    } catch (const DataError& e) {
+        reportSaveFailure(e);
         return false;
     }
 }
 
-void frmPayroll::reportSaveFailure()
+void frmPayroll::reportSaveFailure(const DataError& error)
 {
-    qm::ui::msgBox(kLockedText, qm::ui::vbOKOnly | qm::ui::vbInformation, kLockedTitle);
-    LockFields();
+    qm::ui::showSaveFailure(error, kLockedTitle);
+    // A value the column cannot hold blames nobody: the edits stay editable.
+    if (qm::ui::blamesAnotherWorkstation(error))
+        LockFields();
 }
 
 void frmPayroll::CommandEnterSave_Click()
@@ -1166,8 +1179,8 @@ void frmPayroll::CommandDelete_Click()
         return;
     try {
         deletePaycheck(db_, strNumber, bankNumber);
-    } catch (const DataError&) {
-        reportSaveFailure();
+    } catch (const DataError& e) {
+        reportSaveFailure(e);
         return;
     }
     Adodc1->requery();

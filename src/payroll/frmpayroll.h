@@ -157,7 +157,7 @@ private:
     // the paychecks changed and the balances of their accounts, in one
     // transaction; on failure the "Database Locked" handling.
     bool ADODB_ErrorSave();
-    void reportSaveFailure();
+    void reportSaveFailure(const data::DataError& error);
 
     // Handlers
     void TabStrip1_Click();

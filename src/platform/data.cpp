@@ -39,11 +39,26 @@ ErrorKind kindOf(int rc)
     }
 }
 
+// A column's width check that failed names the field and its width, so
+// the message can say which value was too long.
+QString tooLongText(const QString& sqliteMessage)
+{
+    static const QRegularExpression width(
+        QStringLiteral("CHECK constraint failed: length\\(\"?([^\")]+)\"?\\) <= (\\d+)"));
+    const QRegularExpressionMatch m = width.match(sqliteMessage);
+    if (!m.hasMatch())
+        return sqliteMessage;
+    return QStringLiteral("The value is too long for the field %1 (%2 characters at most).")
+        .arg(m.captured(1), m.captured(2));
+}
+
 [[noreturn]] void fail(sqlite3* db, int rc, const QString& context)
 {
-    const QString detail = rc == SQLITE_MISUSE ? QStringLiteral("exactly one SQL statement is expected")
-                           : db                ? QString::fromUtf8(sqlite3_errmsg(db))
-                                               : QString::fromUtf8(sqlite3_errstr(rc));
+    QString detail = rc == SQLITE_MISUSE ? QStringLiteral("exactly one SQL statement is expected")
+                     : db                ? QString::fromUtf8(sqlite3_errmsg(db))
+                                         : QString::fromUtf8(sqlite3_errstr(rc));
+    if ((rc & 0xff) == SQLITE_CONSTRAINT)
+        detail = tooLongText(detail);
     throw DataError(kindOf(rc), context.isEmpty() ? detail : context + QStringLiteral(": ") + detail);
 }
 

@@ -763,13 +763,14 @@ void TransactionForm::DataGrid1_DblClick()
 // ---------------------------------------------------------------------------
 // Saving
 
-void TransactionForm::showLocked(const QString& title)
+void TransactionForm::showLocked(const data::DataError& error, const QString& title)
 {
+    const ui::SaveFailureMessage message = ui::saveFailureMessage(error, title);
     if (holdLocked_) {
-        heldLocked_.append(title);
+        heldLocked_.append(message);
         return;
     }
-    ui::msgBox(twoLines(LockedLine1, LockedLine2), ui::vbOKOnly + ui::vbInformation, title);
+    ui::msgBox(message.text, message.style, message.title);
 }
 
 void TransactionForm::holdLockMessages(bool hold)
@@ -777,9 +778,9 @@ void TransactionForm::holdLockMessages(bool hold)
     holdLocked_ = hold;
     if (hold)
         return;
-    const QStringList titles = std::exchange(heldLocked_, {});
-    for (const QString& title : titles)
-        showLocked(title);
+    const QList<ui::SaveFailureMessage> messages = std::exchange(heldLocked_, {});
+    for (const ui::SaveFailureMessage& m : messages)
+        ui::msgBox(m.text, m.style, m.title);
 }
 
 bool TransactionForm::ADODB_ErrorSave()
@@ -789,16 +790,22 @@ bool TransactionForm::ADODB_ErrorSave()
     try {
         rs_->updateBatch();
         return true;
-    } catch (const data::DataError&) {
-        reportHeaderFailure();
+    } catch (const data::DataError& e) {
+        reportHeaderFailure(e);
         return false;
     }
 }
 
-void TransactionForm::reportHeaderFailure()
+void TransactionForm::reportHeaderFailure(const data::DataError& error)
 {
+    // A value the column cannot hold blames nobody: it stays pending and
+    // editable.
+    if (!ui::blamesAnotherWorkstation(error)) {
+        showLocked(error, DatabaseLockedTitle);
+        return;
+    }
     rs_->setFilterConflicting();
-    showLocked(DatabaseLockedTitle);
+    showLocked(error, DatabaseLockedTitle);
     LockFields();
 }
 
@@ -809,9 +816,10 @@ bool TransactionForm::ADODB2_ErrorSave()
     try {
         items_->updateBatch();
         return true;
-    } catch (const data::DataError&) {
-        showLocked(DataEditSaveTitle);
-        LockItems();
+    } catch (const data::DataError& e) {
+        showLocked(e, DataEditSaveTitle);
+        if (ui::blamesAnotherWorkstation(e))
+            LockItems();
         return false;
     }
 }
@@ -903,8 +911,8 @@ void TransactionForm::createNewRecord(int blankItemRows)
         NewDocumentSpec document = spec_.document;
         document.blankItemRows = blankItemRows;
         doc = createDocument(conn_, document, us::today());
-    } catch (const data::DataError&) {
-        showLocked(DatabaseLockedTitle);
+    } catch (const data::DataError& e) {
+        showLocked(e, DatabaseLockedTitle);
         return;
     }
     ComboList->setText(spec_.listAllEntry);
@@ -951,6 +959,7 @@ void TransactionForm::CommandDelete_Click()
     // The item rows and the header go together or not at all.
     data::Transaction t(conn_);
     bool ok = true;
+    std::optional<data::DataError> failure;
     try {
         documentWriteStarting(DocumentWrite::Delete);
         conn_.execute(QStringLiteral("DELETE FROM %1 WHERE (%2 = ?)")
@@ -961,13 +970,14 @@ void TransactionForm::CommandDelete_Click()
         rs_->updateBatch();
         documentWritten(DocumentWrite::Delete);
         t.commit();
-    } catch (const data::DataError&) {
+    } catch (const data::DataError& e) {
         ok = false;
+        failure = e;
     }
     if (!ok) {
         t.rollback();
         rs_->cancelBatch();
-        reportHeaderFailure();
+        reportHeaderFailure(*failure);
     }
     clearMarks();
     refreshPosition();
@@ -1332,8 +1342,8 @@ void TransactionForm::UpdateItemDates()
                           .arg(data::quoteIdentifier(spec_.document.itemTable),
                                data::quoteIdentifier(spec_.document.itemLink)),
                       {sort, d, LabelstrNumber->caption()});
-    } catch (const data::DataError&) {
-        showLocked(DataEditSaveTitle);
+    } catch (const data::DataError& e) {
+        showLocked(e, DataEditSaveTitle);
     }
     LoadItems();
     if (!hasItemRows())

@@ -12,6 +12,7 @@
 #include "platform/controls.h"
 #include "platform/data.h"
 #include "platform/forms.h"
+#include "platform/savefailure.h"
 #include "platform/money.h"
 #include "sales/invoicegrid.h"
 #include "sales/invoiceprint.h"
@@ -401,10 +402,10 @@ private:
     void ComboItem_Click();
     bool locateNumber(const QString& strNumber);
     void applyPeriodFilter();
-    void showLocked(const QString& title);
-    void reportHeaderFailure();
+    void showLocked(const data::DataError& error, const QString& title);
+    void reportHeaderFailure(const data::DataError& error);
     bool holdLocked_ = false;
-    QStringList heldLocked_;
+    QList<ui::SaveFailureMessage> heldLocked_;
     const ItemColumn* itemColumnOf(int gridColumn) const;
 
     struct AddressBoxes {

@@ -187,11 +187,15 @@ TEST_F(ShellTest, LogInWhileLoggedInKeepsNothingOfThePreviousUser)
     main().menuItem(QStringLiteral("mnuLogInMessage"))->trigger();
     EXPECT_EQ(openFormNames(), (QStringList{QStringLiteral("frmHelp"), QStringLiteral("frmWelcomeMessage")}));
 
-    // File > Log In: the chooser connects at once and the log-in opens; the
-    // administrator's windows stay until someone logs in.
+    // File > Log In: the administrator is logged out first, windows and
+    // all; the chooser connects at once and the log-in opens.
+    dialogs.expect(QStringLiteral("User Log Off\r\nTime In: 2:05:07 PM\r\nTime Out: 2:05:07 PM"),
+                   QStringLiteral("Log Out"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
     main().menuItem(QStringLiteral("mnuLogIn"))->trigger();
-    EXPECT_EQ(openFormNames(), (QStringList{QStringLiteral("frmHelp"), QStringLiteral("frmWelcomeMessage"),
-                                            QStringLiteral("frmLogIn")}));
+    qm::test::flushDeletes();
+    EXPECT_EQ(openFormNames(), QStringList{QStringLiteral("frmLogIn")});
+    EXPECT_EQ(shownOf(allRightsItems()), QStringList{});
+    EXPECT_EQ(main().caption(), kCompany);
     logIn(QStringLiteral("Dee"), QStringLiteral("pw3"));
     qm::test::flushDeletes();
     EXPECT_EQ(openFormNames(), (QStringList{QStringLiteral("frmLogIn"), QStringLiteral("frmLoadDefaults")}));

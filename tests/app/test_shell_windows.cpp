@@ -16,8 +16,10 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        qm::test::showActive(main());
-        main().ConnectString = connectString;
+        // The administrator is logged in: the menus touch the company only then.
+        start();
+        logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
+        ASSERT_EQ(main().ConnectString, connectString);
     }
 
     void storeMessage(const QString& date, const QString& message)

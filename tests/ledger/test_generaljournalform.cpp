@@ -243,6 +243,28 @@ TEST_F(JournalWindow, AFailedLineSaveLocksTheEntryAndKeepsWhatWasTyped)
     clickTab(0);
 }
 
+// An amount too large for its column blames no other workstation: the
+// message names the field, and the entry stays open for a smaller amount.
+TEST_F(JournalWindow, AnAmountTooLongForItsColumnSaysSoAndStaysEditable)
+{
+    newEntry();
+    chooseAccount("101 Cash");
+    dialogs.expect("The changes could not be saved.\r\nThe value is too long for the field Amount (16 characters at most).",
+                   "Data Edit/Save", vbOK, qm::ui::vbOKOnly + qm::ui::vbExclamation);
+    typeAmount("999999999999.99");
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_FALSE(gj->isEntryLocked());
+    EXPECT_FALSE(gj->TextAmount->isLocked());
+    EXPECT_EQ(gj->TextAmount->text(), "999,999,999,999.99") << "what was typed stays";
+    EXPECT_EQ(stored("Amount"), QStringList{" "});
+
+    typeAmount("50");
+    EXPECT_EQ(stored("Amount"), QStringList{"50.00"});
+    dialogs.expect(kFewer, "WARNING", vbOK);
+    clickTab(0);
+    clickTab(0);
+}
+
 TEST_F(JournalWindow, DeletesWholeEntriesOnlyAndListsByHandChangedDates)
 {
     db.addJournalRow("0000000001", "20260310", "GJ-4", "101 Cash", "10.00");

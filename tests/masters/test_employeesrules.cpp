@@ -180,7 +180,7 @@ TEST(EmployeeFields, PayrollColumnsAreTheSevenPayrollFields)
 
 // ---- User accounts --------------------------------------------------------------------
 
-TEST(EmployeeAccounts, UserNameInUseOnlyWhenAnotherEmployeeHasItExactly)
+TEST(EmployeeAccounts, UserNameInUseWhenAnotherEmployeeHasItLetterCaseAside)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("DB.mdb");
@@ -198,8 +198,9 @@ TEST(EmployeeAccounts, UserNameInUseOnlyWhenAnotherEmployeeHasItExactly)
     const Case cases[] = {
         {"Bob", "0000000009", true},
         {"Bob", "0000000001", false}, // the employee's own row
-        {"bob", "0000000009", false}, // differs in letter case only
-        {"BOB", "0000000002", false},
+        {"bob", "0000000009", true}, // letter case aside, the same name
+        {"BOB", "0000000002", true},
+        {"BOB", "0000000001", false},
         {"carol", "0000000001", true},
         {"o`neil", "0000000001", true},
         {"o'neil", "0000000001", false},

@@ -268,9 +268,10 @@ TEST_F(EmployeeWindow, UserNameChecks)
     };
     const Case cases[] = {
         {"Bob", " ", true},       // another employee's, exactly
-        {"bob", "bob", false},    // differs only in letter case
-        {"BOB", "BOB", false},
+        {"bob", " ", true},       // letter case aside, the same name
+        {"BOB", " ", true},
         {"carol", "carol", false}, // the employee's own
+        {"Carol", "Carol", false},
         {"o'neil", " ", true},    // stored with a backquote
         {"  dave  ", "dave", false},
         {"   ", " ", false},      // emptied: no look-up
@@ -293,10 +294,92 @@ TEST_F(EmployeeWindow, UserNameChecks)
     clickTab(w.TabStrip1, 0);
     EXPECT_EQ(stored("UserName", "0000000002"), " ");
     clickTab(w.TabStrip1, 1);
-    typeInto(user, "bob");
+    typeInto(user, "bobby");
     pressTab();
     clickTab(w.TabStrip1, 0);
-    EXPECT_EQ(stored("UserName", "0000000002"), "bob");
+    EXPECT_EQ(stored("UserName", "0000000002"), "bobby");
+}
+
+// The name is checked when the record is saved too, not only when its box
+// is left: closing the window, or changing page, with the name still in its
+// box never stores a second "adams".
+TEST_F(EmployeeWindow, ADuplicateUserNameIsRefusedWhenSavedWithoutLeavingTheBox)
+{
+    insert("Employees", {{"strNumber", "0000000001"}, {"LastName", "Adams"}, {"UserName", "Adams"}});
+    insert("Employees", {{"strNumber", "0000000002"}, {"LastName", "Baker"}, {"UserName", " "}});
+    const struct {
+        const char* typed;
+        bool byClosing;
+    } cases[] = {{"adams", true}, {"ADAMS", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        frmEmployees& w = open<frmEmployees>();
+        clickThroughWindow(w.CommandNext); // Baker
+        clickTab(w.TabStrip1, 1);
+        typeInto(w.editField("City"), "Helena");
+        typeInto(w.editField("UserName"), QString::fromLatin1(c.typed));
+        boxes->expect("Please enter different User Name.", "Duplicate User Name.", qm::ui::vbOK, kStop);
+        if (c.byClosing) {
+            w.close();
+            flushDeletes();
+        } else {
+            clickTab(w.TabStrip1, 0);
+        }
+        EXPECT_TRUE(boxes->allAnswered());
+        EXPECT_EQ(stored("UserName", "0000000002"), " ");
+        EXPECT_EQ(stored("City", "0000000002"), "Helena") << "the rest of the record is saved";
+        EXPECT_EQ(count("SELECT count(*) FROM Employees WHERE UserName = 'adams' COLLATE NOCASE"), 1);
+        db().execute("UPDATE Employees SET City = ' ' WHERE strNumber = '0000000002'");
+        if (!c.byClosing) {
+            w.close();
+            flushDeletes();
+        }
+    }
+}
+
+// The stored hash is no one's to read: the list, its grid and what the
+// grid offers to assistive tools never hold the Password column.
+TEST_F(EmployeeWindow, NoListOrGridHoldsThePasswordColumn)
+{
+    const QString hash = quickHash("Winter9");
+    insert("Employees", {{"strNumber", "0000000001"}, {"LastName", "Adams"}, {"UserName", "adams"},
+                         {"Password", hash}, {"Active", "Yes"}});
+    frmEmployees& w = open<frmEmployees>();
+    auto noHash = [&](const char* where) {
+        SCOPED_TRACE(where);
+        EXPECT_EQ(w.listRecordset().fieldIndex("Password"), -1);
+        EXPECT_FALSE(w.listStatementText().contains("*"));
+        QAbstractItemModel* model = w.DataGrid1->model();
+        ASSERT_NE(model, nullptr);
+        for (int col = 0; col < model->columnCount(); ++col) {
+            EXPECT_NE(model->headerData(col, Qt::Horizontal).toString(), "Password");
+            for (int row = 0; row < model->rowCount(); ++row)
+                for (int role : {int(Qt::DisplayRole), int(Qt::EditRole), int(Qt::AccessibleTextRole)})
+                    EXPECT_FALSE(model->index(row, col).data(role).toString().contains("$argon2"));
+        }
+    };
+    noHash("list");
+    // A search reads the table too.
+    clickTab(w.TabStrip1, w.TabStrip1->count() - 1);
+    typeInto(w.searchField("LastName"), "Ada");
+    clickThroughWindow(w.CommandSearch);
+    noHash("search");
+
+    // A password typed for the shown employee still reaches the log-in,
+    // and nothing else of the row changes.
+    clickTab(w.TabStrip1, 1);
+    typeInto(w.TextPassword, "Spring3");
+    w.close();
+    flushDeletes();
+    EXPECT_TRUE(logIn("adams", "Spring3").success);
+    EXPECT_EQ(stored("UserName", "0000000001"), "adams");
+
+    // A new employee gets a row without any password.
+    frmEmployees& again = open<frmEmployees>();
+    boxes->expect(kNewText, "New Employee File", qm::ui::vbOK, kConfirm);
+    clickThroughWindow(again.CommandNew);
+    EXPECT_EQ(count("SELECT count(*) FROM Employees"), 2);
+    EXPECT_FALSE(logIn(" ", " ").success);
 }
 
 TEST_F(EmployeeWindow, PayrollFieldsAreCheckedWhenLeft)

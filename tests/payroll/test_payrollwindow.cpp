@@ -489,20 +489,23 @@ TEST_F(PayrollWindow, FailedSaveReportsAndKeepsWhatWasTyped)
     typeInto(w.TextDateTo, "1/7/26");
     typeInto(w.TextBasePay, "999999.99");
     typeInto(w.TextBonus, "999999.99");
-    // The gross no longer fits its column.
+    // The net pay no longer fits its column: no other workstation is to
+    // blame, the message says which field, and the boxes stay editable.
+    const QString tooLong =
+        "The changes could not be saved.\r\nThe value is too long for the field Amount (10 characters at most).";
     boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
-    boxes->expect(kLockedText, "Database Locked", qm::ui::vbOK, kLocked);
+    boxes->expect(tooLong, "Data Edit/Save", qm::ui::vbOK, kNotice);
     clickThroughWindow(w.CommandEnterSave);
     EXPECT_EQ(paycheck("BasePay"), " ");
     EXPECT_EQ(bank("Payment", "0000000001"), "<null>");
     EXPECT_EQ(w.TextBasePay->text(), "999,999.99");
     EXPECT_EQ(w.TextBonus->text(), "999,999.99");
-    EXPECT_TRUE(w.TextBonus->isLocked());
+    EXPECT_FALSE(w.TextBonus->isLocked());
     EXPECT_TRUE(w.paycheckChanged());
 
     // Leaving tries again, and is refused again.
     boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
-    boxes->expect(kLockedText, "Database Locked", qm::ui::vbOK, kLocked);
+    boxes->expect(tooLong, "Data Edit/Save", qm::ui::vbOK, kNotice);
     clickTab(w.TabStrip1, 2);
     EXPECT_TRUE(boxes->allAnswered());
     EXPECT_FALSE(w.TextBonus->isLocked());

@@ -1,0 +1,89 @@
+// A failed save blames another workstation only when one is to blame.
+#include "platform/data.h"
+#include "platform/dialogs.h"
+#include "platform/savefailure.h"
+
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+
+using namespace qm;
+using namespace qm::data;
+
+namespace {
+
+struct SaveFailureTest : ::testing::Test {
+    QTemporaryDir dir;
+    QString path;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        path = dir.filePath(QStringLiteral("DB.mdb"));
+        createDatabase(path, {{QStringLiteral("Lines"),
+                               {{QStringLiteral("strNumber"), 10}, {QStringLiteral("Amount"), 16}}}});
+        Connection c = Connection::openFile(path);
+        c.execute(QStringLiteral("INSERT INTO Lines (strNumber, Amount) VALUES ('0000000001', '5.00')"));
+    }
+
+    // The error of a batch that writes `amount` into the row, after
+    // `meanwhile` ran on a second connection.
+    DataError failedSave(const QString& amount, const std::function<void(Connection&)>& meanwhile = {})
+    {
+        Connection mine = Connection::openFile(path);
+        mine.setBusyTimeout(0);
+        Recordset rs;
+        rs.open(mine, QStringLiteral("SELECT * FROM Lines"));
+        rs.setField(QStringLiteral("Amount"), amount);
+        Connection other = Connection::openFile(path);
+        if (meanwhile)
+            meanwhile(other);
+        try {
+            rs.updateBatch();
+        } catch (const DataError& e) {
+            EXPECT_TRUE(rs.hasPendingChanges()) << "nothing typed is lost";
+            if (other.inTransaction())
+                other.rollback();
+            return e;
+        }
+        ADD_FAILURE() << "the save went through";
+        return DataError(ErrorKind::Other, QString());
+    }
+};
+
+TEST_F(SaveFailureTest, OnlyALockOrAChangeElsewhereBlamesAnotherWorkstation)
+{
+    const QString locked = QStringLiteral("Form edit commands are locked\r\nby another user workstation.");
+    const struct {
+        const char* name;
+        DataError error;
+        bool blames;
+        QString text;
+        QString title;
+    } cases[] = {
+        {"value too long for its column", failedSave(QStringLiteral("1,000,000,000,000.00")), false,
+         QStringLiteral("The changes could not be saved.\r\n"
+                        "The value is too long for the field Amount (16 characters at most)."),
+         QStringLiteral("Data Edit/Save")},
+        {"row changed by someone else",
+         failedSave(QStringLiteral("6.00"),
+                    [](Connection& c) { c.execute(QStringLiteral("UPDATE Lines SET Amount = '7.00'")); }),
+         true, locked, QStringLiteral("Database Locked")},
+        {"database held by someone else",
+         failedSave(QStringLiteral("6.00"), [](Connection& c) { c.begin(); }), true, locked,
+         QStringLiteral("Database Locked")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(ui::blamesAnotherWorkstation(c.error), c.blames);
+        const ui::SaveFailureMessage m = ui::saveFailureMessage(c.error, QStringLiteral("Database Locked"));
+        EXPECT_EQ(m.text.toStdString(), c.text.toStdString());
+        EXPECT_EQ(m.title, c.title);
+        EXPECT_EQ(m.style, c.blames ? ui::vbOKOnly + ui::vbInformation : ui::vbOKOnly + ui::vbExclamation);
+    }
+    // A grid's rows keep their own title for the locked message.
+    EXPECT_EQ(ui::saveFailureMessage(DataError(ErrorKind::Locked, QString()), QStringLiteral("Data Edit/Save")).title,
+              QStringLiteral("Data Edit/Save"));
+}
+
+} // namespace
