@@ -108,6 +108,23 @@ TEST_F(JournalBuilderWindow, EmptyCompanyGivesAnEmptyJournalFile)
     EXPECT_EQ(QFileInfo(company.journalPath()).size(), 0);
 }
 
+TEST_F(JournalBuilderWindow, RowsNamingNoAccountArePostedAndReported)
+{
+    // Stored by an older window: "514" names one account, "9" none.
+    company.addJournalRow("0000000001", "20260105", "GJ-1", "514", " ", "(50.00)");
+    company.addJournalRow("0000000002", "20260105", "GJ-1", "9", " ", "50.00");
+    dialogs.expect("These entries name no account of the Chart of Accounts; they are posted under the text they "
+                   "hold until it is corrected:\r\nGJ-1: \"9\" 50.00",
+                   "Accounting Data", qm::ui::vbOK, qm::ui::vbOKOnly + qm::ui::vbExclamation);
+    frmLoadGJtxt& w = shown();
+    w.tmrTimer_Timer();
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_TRUE(w.isUnloaded());
+    const auto lines = readJournalFile(company.journalPath());
+    ASSERT_TRUE(lines.has_value());
+    EXPECT_EQ(amountsOf(*lines, "GJ-1"), (QStringList{"514 Store Supplies Expense=(50.00)", "9=50.00"}));
+}
+
 TEST_F(JournalBuilderWindow, FailedRunTellsTheUserLeavesNoJournalAndCloses)
 {
     ASSERT_TRUE(qm::files::writeText(company.journalPath(), QStringLiteral("stale line\r\n")));
