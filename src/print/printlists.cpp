@@ -203,7 +203,10 @@ const MasterListLayout& masterListLayout(MasterList list)
         {QStringLiteral("Select * From Customers Where Not(strNumber = '')"),
          QStringLiteral("CustomerName"), QStringLiteral("Customer List"),
          QStringLiteral("Customer List")},
-        {QStringLiteral("Select * From Employees Where Not(strNumber = '')"),
+        // Never the password hash: only what the list prints.
+        {QStringLiteral("Select strNumber,LastName,FirstName,MiddleName,PositionTitle,Address1,Address2,City,"
+                        "StateProvince,PostalCode,Country,PhoneHome,PhoneOffice,PhoneCell,PhoneFax,Email,Active "
+                        "From Employees Where Not(strNumber = '')"),
          QStringLiteral("LastName"), QStringLiteral("Employee List"),
          QStringLiteral("Employee List")},
         {QStringLiteral("Select * From Items Where Not(strNumber = '')"),

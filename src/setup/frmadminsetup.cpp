@@ -9,13 +9,13 @@
 #include "app/filters.h"
 #include "app/mdimain.h"
 #include "platform/dialogs.h"
+#include "platform/savefailure.h"
 
 namespace qm::setup {
 
 namespace {
 
 constexpr int kValueWidth = 24;
-const QString kLockedText = QStringLiteral("Form edit commands are locked\r\nby another user workstation.");
 
 QString cleaned(const QString& text)
 {
@@ -163,10 +163,10 @@ bool frmAdminSetup::ADODB_ErrorSave()
     try {
         Adodc1.updateBatch();
         return true;
-    } catch (const data::DataError&) {
+    } catch (const data::DataError& e) {
         // The refused edits stay in the grid (locked), so nothing typed is
         // lost from view.
-        ui::msgBox(kLockedText, ui::vbOKOnly | ui::vbInformation, QStringLiteral("Data Edit/Save"));
+        ui::showSaveFailure(e, QStringLiteral("Data Edit/Save"));
         LockGrid();
         return false;
     }
@@ -286,8 +286,8 @@ void frmAdminSetup::CommandNew_Click()
         for (int i = 0; i < r.rows.size(); ++i)
             numbers << r.text(i, QStringLiteral("strNumber"));
         c.close();
-    } catch (const data::DataError&) {
-        ui::msgBox(kLockedText, ui::vbOKOnly | ui::vbInformation, QStringLiteral("Data Edit/Save"));
+    } catch (const data::DataError& e) {
+        ui::showSaveFailure(e, QStringLiteral("Data Edit/Save"));
         return;
     }
     const NextNumber next = nextLookupNumber(numbers);

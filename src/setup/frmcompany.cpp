@@ -7,13 +7,13 @@
 #include "app/filters.h"
 #include "app/mdimain.h"
 #include "platform/dialogs.h"
+#include "platform/savefailure.h"
 
 namespace qm::setup {
 
 namespace {
 
 const QString kRecordSource = QStringLiteral("SELECT * FROM Company WHERE Not(DateCreated = ?) ");
-const QString kLockedText = QStringLiteral("Form edit commands are locked\r\nby another user workstation.");
 
 void addRow(QGridLayout* grid, int row, const QString& label, QWidget* input)
 {
@@ -219,8 +219,8 @@ bool frmCompany::ADODB_ErrorSave()
     try {
         Adodc1.updateBatch();
         return true;
-    } catch (const data::DataError&) {
-        ui::msgBox(kLockedText, ui::vbOKOnly | ui::vbInformation, QStringLiteral("Database Locked"));
+    } catch (const data::DataError& e) {
+        ui::showSaveFailure(e, QStringLiteral("Database Locked"));
         return false;
     }
 }

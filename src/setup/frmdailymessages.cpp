@@ -9,6 +9,7 @@
 #include "app/filters.h"
 #include "app/mdimain.h"
 #include "platform/dialogs.h"
+#include "platform/savefailure.h"
 #include "platform/usformat.h"
 #include "print/frmrtf.h"
 #include "setup/dailymessages.h"
@@ -18,7 +19,6 @@ namespace qm::setup {
 namespace {
 
 const QString kRecordSource = QStringLiteral("Select * From DailyMessages Where Not(strNumber = ?) ");
-const QString kLockedText = QStringLiteral("Form edit commands are locked\r\nby another user workstation.");
 constexpr int kColDateSort = 1;
 constexpr int kColDate = 2;
 constexpr int kColMessage = 3;
@@ -241,10 +241,10 @@ bool frmDailyMessages::ADODB_ErrorSave()
     try {
         Adodc1.updateBatch();
         return true;
-    } catch (const data::DataError&) {
+    } catch (const data::DataError& e) {
         // The refused rows stay on show with what was typed into them.
         Adodc1.setFilterConflicting();
-        ui::msgBox(kLockedText, ui::vbOKOnly | ui::vbInformation, QStringLiteral("Database Locked"));
+        ui::showSaveFailure(e, QStringLiteral("Database Locked"));
         LockGrid();
         return false;
     }
@@ -364,8 +364,8 @@ void frmDailyMessages::CommandNew_Click()
         for (int i = 0; i < r.rows.size(); ++i)
             numbers << r.text(i, QStringLiteral("strNumber"));
         c.close();
-    } catch (const data::DataError&) {
-        ui::msgBox(kLockedText, ui::vbOKOnly | ui::vbInformation, QStringLiteral("Database Locked"));
+    } catch (const data::DataError& e) {
+        ui::showSaveFailure(e, QStringLiteral("Database Locked"));
         return;
     }
     const NextNumber next = nextDailyNumber(numbers);
