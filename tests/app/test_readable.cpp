@@ -14,6 +14,7 @@
 #include "sales/receiptwindows.h"
 #include "sales/saleswindows.h"
 #include "setup/setupwindows.h"
+#include "platform/datagrid.h"
 #include "shell_fixture.h"
 
 #include <QAbstractButton>
@@ -291,6 +292,28 @@ TEST_F(ReadableTest, NoWindowFromTheMenusOrToolbarCutsItsTexts)
     }
     EXPECT_GE(looked, 45) << "windows looked at";
     EXPECT_TRUE(cuts.isEmpty()) << cuts.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(ReadableTest, AnOpenInvoiceShowsItsAmountsWhole)
+{
+    SweepDialogs dialogs;
+    startAsAdministrator();
+    closeEverything(dialogs);
+    main().menuItem(QStringLiteral("mnuCustomersInvoices"))->trigger();
+    qm::test::flushDeletes();
+    QMdiSubWindow* sub = main().mdiArea()->activeSubWindow();
+    ASSERT_NE(sub, nullptr);
+    auto* tabs = sub->widget()->findChild<ui::TabStrip*>();
+    ASSERT_NE(tabs, nullptr);
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+    QApplication::processEvents();
+    auto* items = sub->widget()->findChild<ui::DataGrid*>(QStringLiteral("DataGrid2"));
+    ASSERT_NE(items, nullptr);
+    ASSERT_TRUE(items->isVisible());
+    ASSERT_GE(items->model()->rowCount(), 2);
+    const QStringList cuts = cutTexts(sub->widget(), QStringLiteral("Invoices File/Edit"));
+    EXPECT_TRUE(cuts.isEmpty()) << cuts.join(QLatin1Char('\n')).toStdString();
+    closeEverything(dialogs);
 }
 
 TEST_F(ReadableTest, ChildWindowsOpenInsideTheMainWindowAndKeepTheirSizeWhenTiled)
