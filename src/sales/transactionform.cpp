@@ -163,11 +163,12 @@ void TransactionForm::buildFilePage()
         centred.setAlignment(Qt::AlignHCenter);
         TextMessage->document()->setDefaultTextOption(centred);
         TextMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-        TextMessage->setFixedHeight(messageHeight(3));
+        // Three lines, and one more where a long line wraps.
+        TextMessage->setFixedHeight(messageHeight(4));
     }
     connect(TextMessage, &ui::MultiLineTextBox::Click, this, &TransactionForm::TextMessage_Click);
     connect(TextMessage, &ui::MultiLineTextBox::LostFocus, this, [this] {
-        TextMessage->setFixedHeight(messageHeight(3));
+        TextMessage->setFixedHeight(messageHeight(4));
         TextMessage->setToolTip(QStringLiteral("Click to view full custom message"));
     });
     CommandMessage = new ui::CommandButton(QStringLiteral("CommandMessage"), QStringLiteral("&Message"), FrameFile);
@@ -1402,9 +1403,9 @@ int TransactionForm::messageHeight(int lines) const
 
 void TransactionForm::TextMessage_Click()
 {
-    const int full = std::max(ui::twipsToPixels(885), messageHeight(5));
+    const int full = std::max(ui::twipsToPixels(885), messageHeight(7));
     const bool small = TextMessage->height() < full && TextMessage->minimumHeight() < full;
-    TextMessage->setFixedHeight(small ? full : messageHeight(3));
+    TextMessage->setFixedHeight(small ? full : messageHeight(4));
     TextMessage->setToolTip(small ? QStringLiteral("Click to minimize custom message")
                                   : QStringLiteral("Click to view full custom message"));
 }

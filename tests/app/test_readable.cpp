@@ -271,9 +271,6 @@ TEST_F(ReadableTest, NoWindowFromTheMenusOrToolbarCutsItsTexts)
         QApplication::processEvents();
         for (QWidget* w : openWindows()) {
             ++looked;
-            if (qEnvironmentVariableIsSet("QM_SHOTS"))
-                (w->parentWidget() ? w->parentWidget() : w)->grab().save(
-                    qEnvironmentVariable("QM_SHOTS") + QStringLiteral("/%1.png").arg(looked));
             cuts << cutTexts(w, command + QStringLiteral(" > ") + w->windowTitle());
         }
         closeEverything(dialogs);
