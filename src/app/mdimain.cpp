@@ -14,6 +14,8 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
+#include <QStyle>
 #include <QTextEdit>
 #include <QToolBar>
 
@@ -30,11 +32,50 @@
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
+#include "platform/textfile.h"
 #include "platform/usformat.h"
 
 namespace qm::app {
 
 namespace {
+
+// The main window's place when it last closed: left, top, width, height.
+QString windowSizeFilePath()
+{
+    return files::inProgramFolder(QStringLiteral("MDIMain.dat"));
+}
+
+// Opens at the largest size that fits the screen, frame included, unless
+// it was last closed at a size of its own that still fits.
+void restoreWindowSize(QMainWindow* window)
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect room = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const int border = window->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth);
+    const int title = window->style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    const QRect largest = room.adjusted(border, title + border, -border, -border);
+    const QStringList parts = files::readAll(windowSizeFilePath())
+                                  .value_or(QString())
+                                  .split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (parts.size() == 4) {
+        bool ok[4];
+        const QRect saved(parts[0].toInt(&ok[0]), parts[1].toInt(&ok[1]), parts[2].toInt(&ok[2]),
+                          parts[3].toInt(&ok[3]));
+        if (ok[0] && ok[1] && ok[2] && ok[3] && saved.width() >= 400 && saved.height() >= 300
+            && largest.contains(saved)) {
+            window->setGeometry(saved);
+            return;
+        }
+    }
+    window->setGeometry(largest);
+}
+
+void saveWindowSize(const QMainWindow* window)
+{
+    const QRect g = window->isMaximized() ? window->normalGeometry() : window->geometry();
+    files::writeText(windowSizeFilePath(),
+                     QStringLiteral("%1 %2 %3 %4").arg(g.x()).arg(g.y()).arg(g.width()).arg(g.height()));
+}
 
 MDIMain* g_main = nullptr;
 
@@ -363,7 +404,10 @@ MDIMain::MDIMain()
     menuItem(QStringLiteral("mnuLogOut"))->setEnabled(false);
     for (const QString& name : switchedEditItems())
         menuItem(name)->setEnabled(false);
-    resize(1000, 720);
+    // A window larger than the area is scrolled to, never out of reach.
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    restoreWindowSize(this);
 }
 
 MDIMain::~MDIMain()
@@ -880,6 +924,7 @@ void MDIMain::closeEvent(QCloseEvent* event)
         }
     }
     Timer1->setEnabled(false);
+    saveWindowSize(this);
     event->accept();
 }
 

@@ -118,6 +118,7 @@ frmBankRegister::frmBankRegister(QWidget* parent)
     TextBalance = new ui::TextBox(QStringLiteral("TextBalance"), FrameRegister);
     TextBalance->setLocked(true);
     TextBalance->setAlignment(Qt::AlignRight);
+    TextBalance->setMinimumWidth(ui::textWidth(TextBalance->font(), QStringLiteral("(99,999,999.99)")));
     ListNew = new ui::ListBox(QStringLiteral("ListNew"), false, FrameRegister);
     CommandNew = new ui::CommandButton(QStringLiteral("CommandNew"), QStringLiteral("&New"), FrameRegister);
     CommandNew->setToolTipText(QStringLiteral("Create New File"));

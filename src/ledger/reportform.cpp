@@ -1,6 +1,8 @@
 #include "ledger/reportform.h"
 
+#include <QAbstractButton>
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 
@@ -51,34 +53,28 @@ QIcon buttonPicture(Glyph glyph, const QString& word, QSize size)
         p.setBrush(Qt::white);
         p.drawRect(box.adjusted(2, 0, -2, -g / 2));
     }
-    QFont font;
-    font.setPixelSize(std::max(8, size.height() - 7));
-    p.setFont(font);
+    // The word in the font of the other captions, centred beside the glyph.
+    p.setFont(QFont());
     const QRect room(box.right() + 3, 0, size.width() - box.right() - 3, size.height());
-    // A word that does not fit is drawn narrower rather than cut.
-    const int wide = QFontMetrics(font).horizontalAdvance(word);
-    if (wide > room.width()) {
-        font.setStretch(std::max(50, 100 * room.width() / wide));
-        p.setFont(font);
-    }
-    p.drawText(room, Qt::AlignVCenter | Qt::AlignLeft, word);
+    p.drawText(room, Qt::AlignCenter, word);
     return QIcon(pixmap);
 }
 
 void setPictureButton(ui::CommandButton* button, Glyph glyph, const QString& word, int widthTwips)
 {
-    const QSize size(ui::twipsToPixels(widthTwips) - 6, ui::twipsToPixels(kRowHeight) - 6);
+    const int height = ui::twipsToPixels(kRowHeight) - 6;
+    const int glyphWidth = std::max(6, height - 8) + 4;
+    const QSize size(std::max(ui::twipsToPixels(widthTwips) - 6, glyphWidth + ui::textWidth(QFont(), word)), height);
     button->setPicture(buttonPicture(glyph, word, size));
     button->setIconSize(size);
     button->setStyleSheet(QStringLiteral("padding: 0px;"));
+    button->setMinimumWidth(size.width() + 6);
 }
 
+// The labels' font is the one every other window uses.
 QFont sansSerif(bool bold)
 {
     QFont f;
-    f.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Microsoft Sans Serif"),
-                   QStringLiteral("DejaVu Sans"), QStringLiteral("Sans Serif")});
-    f.setPointSizeF(8.25);
     f.setBold(bold);
     return f;
 }
@@ -150,8 +146,11 @@ void ReportForm::buildControls()
 
 void ReportForm::place(QWidget* widget, int left, int top, int width, int height)
 {
-    widget->setGeometry(ui::twipsToPixels(left), ui::twipsToPixels(top), ui::twipsToPixels(width),
-                        ui::twipsToPixels(height));
+    // A caption is never cut: a label or button grows to its text.
+    int w = ui::twipsToPixels(width);
+    if (qobject_cast<QLabel*>(widget) || qobject_cast<QAbstractButton*>(widget))
+        w = std::max(w, widget->sizeHint().width());
+    widget->setGeometry(ui::twipsToPixels(left), ui::twipsToPixels(top), w, ui::twipsToPixels(height));
 }
 
 void ReportForm::placeDateRow(int top)
@@ -174,6 +173,9 @@ void ReportForm::placeButtons(int calculateLeft, int top)
 {
     place(CommandCalculate, calculateLeft, top, kCalculateWidth, kRowHeight);
     place(CommandPrint, kPrintLeft, top, kPrintWidth, kRowHeight);
+    // Kept at the right edge when its picture is wider than designed.
+    CommandPrint->move(std::min(CommandPrint->x(), ui::twipsToPixels(kClientWidth - 120) - CommandPrint->width()),
+                       CommandPrint->y());
 }
 
 void ReportForm::placeReport(int top, int height)

@@ -308,6 +308,10 @@ void CardFileForm::layoutBoxes(QWidget* page, const QList<QPair<QString, Place>>
         auto* label = new qm::ui::Label(QStringLiteral("Label") + boxes.at(i).widget->objectName(), caption, page);
         if (!caption.isEmpty())
             qm::ui::setBuddyLabel(label, boxes.at(i).widget);
+        // Level with the box's first line of text.
+        const int boxHeight = boxes.at(i).multi ? label->sizeHint().height() + 6
+                                                : boxes.at(i).widget->sizeHint().height();
+        label->setContentsMargins(0, std::max(0, (boxHeight - label->sizeHint().height()) / 2), 0, 0);
         grid->addWidget(label, row, 2 * column, Qt::AlignRight | Qt::AlignTop);
         grid->addWidget(boxes.at(i).widget, row, 2 * column + 1, Qt::AlignLeft | Qt::AlignTop);
     }

@@ -5,6 +5,8 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFocusEvent>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMetaMethod>
@@ -13,6 +15,7 @@
 #include <QStorageInfo>
 #include <QTextBlock>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 
 namespace qm::ui {
@@ -134,6 +137,38 @@ void setBackColor(QWidget* widget, SysColor color)
     QPalette p = widget->palette();
     p.setColor(QPalette::Base, sysColor(color));
     widget->setPalette(p);
+}
+
+double fontScale()
+{
+    static QString key;
+    static double scale = 1.0;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return 1.0;
+    const QFont font = QGuiApplication::font();
+    if (font.key() != key) {
+        key = font.key();
+        // Averaged over the letters, as dialog units are.
+        static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+        const double average = QFontMetricsF(font).horizontalAdvance(letters) / letters.size();
+        scale = std::clamp(average / DesignCharWidth, 1.0, 4.0);
+    }
+    return scale;
+}
+
+int twipsToPixels(int twips)
+{
+    return static_cast<int>(twips * fontScale() / TwipsPerPixel);
+}
+
+int pixelsToTwips(int pixels)
+{
+    return qRound(pixels * TwipsPerPixel / fontScale());
+}
+
+int textWidth(const QFont& font, const QString& text)
+{
+    return QFontMetrics(font).horizontalAdvance(text) + 12;
 }
 
 QString stripAccessKey(const QString& caption)
@@ -973,6 +1008,13 @@ DatePicker::DatePicker(const QString& objectName, QWidget* parent)
     init();
 }
 
+// Wide enough for the widest date of the format, beside its drop-down button.
+static void fitDateEdit(QDateEdit* edit)
+{
+    const QString widest = QDate(2088, 12, 28).toString(edit->displayFormat());
+    edit->setMinimumWidth(textWidth(edit->font(), widest) + 28);
+}
+
 void DatePicker::init()
 {
     auto* layout = new QHBoxLayout(this);
@@ -987,6 +1029,7 @@ void DatePicker::init()
     edit_->setCalendarPopup(true);
     edit_->setDisplayFormat(QStringLiteral("M/d/yyyy"));
     edit_->setDate(QDate::currentDate());
+    fitDateEdit(edit_);
     layout->addWidget(check_);
     layout->addWidget(edit_, 1);
     setFocusProxy(edit_);
@@ -1037,6 +1080,7 @@ void DatePicker::setShowCheckBox(bool show)
 void DatePicker::setDisplayFormat(const QString& format)
 {
     edit_->setDisplayFormat(format);
+    fitDateEdit(edit_);
 }
 
 bool DatePicker::eventFilter(QObject* watched, QEvent* event)

@@ -5,6 +5,8 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMetaMethod>
+#include <QStyle>
+#include <algorithm>
 
 #include "platform/controls.h"
 
@@ -263,7 +265,15 @@ void DataGrid::init()
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed
                     | QAbstractItemView::SelectedClicked);
-    verticalHeader()->setDefaultSectionSize(twipsToPixels(240) + 4);
+    verticalHeader()->setDefaultSectionSize(std::max(twipsToPixels(240), fontMetrics().height()) + 4);
+    // A bold header over the selected cell would outgrow its column.
+    horizontalHeader()->setHighlightSections(false);
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] { measureColumns(0, -1, true); });
+    connect(model_, &QAbstractItemModel::headerDataChanged, this, [this] { measureColumns(0, -1, true); });
+    connect(model_, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& from, const QModelIndex& to) { measureColumns(from.row(), to.row(), false); });
+    connect(model_, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { measureColumns(first, last, false); });
     connect(model_, &RecordsetModel::BeforeColUpdate, this, &DataGrid::BeforeColUpdate);
     connect(model_, &RecordsetModel::AfterColUpdate, this, &DataGrid::AfterColUpdate);
     connect(model_, &RecordsetModel::columnsChanged, this, &DataGrid::applyColumns);
@@ -287,11 +297,80 @@ void DataGrid::setRecordset(Recordset* recordset)
 
 void DataGrid::applyColumns()
 {
-    for (int c = 0; c < model_->columnCount(); ++c) {
+    for (int c = 0; c < model_->columnCount(); ++c)
         setColumnHidden(c, model_->isColumnHidden(c));
-        if (const int tw = model_->columnWidthTwips(c))
-            setColumnWidth(c, twipsToPixels(tw));
+    measureColumns(0, -1, true);
+}
+
+// A column is as wide as its set width, its header and its widest value;
+// `fresh` starts again from the set widths, otherwise the rows given can
+// only widen their columns. The rows measured are capped for long lists.
+void DataGrid::measureColumns(int firstRow, int lastRow, bool fresh)
+{
+    constexpr int kMeasuredRows = 2000;
+    const int columns = model_->columnCount();
+    if (fresh || needed_.size() != columns) {
+        needed_.fill(0, columns);
+        fresh = true;
     }
+    if (lastRow < 0)
+        lastRow = model_->rowCount() - 1;
+    lastRow = std::min(lastRow, kMeasuredRows - 1);
+    QHeaderView* header = horizontalHeader();
+    QFont headerFont = header->font();
+    headerFont.setBold(true);
+    const int headerMargin = 2 * header->style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, header) + 6;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    for (int c = 0; c < columns; ++c) {
+        if (model_->isColumnHidden(c))
+            continue;
+        int w = needed_.at(c);
+        if (fresh) {
+            const int tw = model_->columnWidthTwips(c);
+            w = tw ? twipsToPixels(tw) : header->defaultSectionSize();
+            const QString caption = model_->headerData(c, Qt::Horizontal).toString();
+            w = std::max(w, QFontMetrics(headerFont).horizontalAdvance(caption) + headerMargin);
+        }
+        for (int r = std::max(0, firstRow); r <= lastRow; ++r) {
+            const QModelIndex i = model_->index(r, c);
+            w = std::max(w, itemDelegateForIndex(i)->sizeHint(option, i).width() + 4);
+        }
+        needed_[c] = w;
+    }
+    fitColumns();
+}
+
+// The last column takes what the others leave of the grid's width.
+void DataGrid::fitColumns()
+{
+    if (fitting_ || needed_.size() != model_->columnCount())
+        return;
+    fitting_ = true;
+    int last = -1;
+    for (int c = 0; c < needed_.size(); ++c)
+        if (!isColumnHidden(c))
+            last = c;
+    int used = 0;
+    for (int c = 0; c < last; ++c) {
+        if (isColumnHidden(c))
+            continue;
+        if (columnWidth(c) != needed_.at(c))
+            setColumnWidth(c, needed_.at(c));
+        used += needed_.at(c);
+    }
+    if (last >= 0) {
+        const int w = std::max(needed_.at(last), viewport()->width() - used);
+        if (columnWidth(last) != w)
+            setColumnWidth(last, w);
+    }
+    fitting_ = false;
+}
+
+void DataGrid::resizeEvent(QResizeEvent* event)
+{
+    QTableView::resizeEvent(event);
+    fitColumns();
 }
 
 void DataGrid::followRecordset(int row)

@@ -120,17 +120,22 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     friend class GridDelegate;
     void init();
     void applyColumns();
+    void measureColumns(int firstRow, int lastRow, bool fresh);
+    void fitColumns();
     void followRecordset(int row);
 
     RecordsetModel* model_ = nullptr;
     QPointer<QLineEdit> editor_;
     int editColumn_ = -1;
     bool syncing_ = false;
+    QList<int> needed_; // each column's width before the last one fills up
+    bool fitting_ = false;
 };
 
 // Cell editor that reports each keystroke to its grid.

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <algorithm>
 #include <map>
 
 #include "platform/controls.h"
@@ -96,17 +97,34 @@ void Form::showForm()
         if (!sub_) {
             sub_ = host->addSubWindow(this);
             sub_->installEventFilter(this);
-            if (designSize_.isValid())
+            if (designSize_.isValid()) {
+                // Tiling may not squeeze the layout below its opening size.
+                setMinimumSize(minimumSize().expandedTo(minimumSizeHint()).expandedTo(designSize_));
                 sub_->resize(sub_->sizeHint());
+            }
         }
         show();
         sub_->show();
+        keepInside(host);
         host->setActiveSubWindow(sub_);
     } else {
         show();
         raise();
         activateWindow();
     }
+}
+
+void Form::keepInside(QMdiArea* host)
+{
+    // Moved back into the area where it fits; a window larger than the area
+    // opens at its top left corner and the area scrolls to the rest.
+    const QRect room = host->viewport()->rect();
+    QRect g = sub_->geometry();
+    if (room.isEmpty() || room.contains(g))
+        return;
+    g.moveLeft(std::max(0, std::min(g.left(), room.width() - g.width())));
+    g.moveTop(std::max(0, std::min(g.top(), room.height() - g.height())));
+    sub_->move(g.topLeft());
 }
 
 bool Form::unload(UnloadMode mode)

@@ -82,6 +82,7 @@ protected:
 
 private:
     QWidget* outer() const;
+    void keepInside(QMdiArea* host);
     void finishUnload();
 
     QMdiSubWindow* sub_ = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/usformat.h"
 #include "print/documentrules.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -163,11 +164,13 @@ void frmRTF::buildControls()
     // Created before the box: showing the window does not give it the focus.
     const auto button = [this, bar](ui::CommandButton*& b, const char* name, const char* caption,
                                     const char* tip) {
-        b = new ui::CommandButton(QString::fromLatin1(name), QString::fromLatin1(caption), this);
+        b = new ui::CommandButton(QString::fromLatin1(name), QString::fromUtf8(caption), this);
         b->setToolTipText(QString::fromLatin1(tip));
         b->setAutoDefault(false);
-        b->setMinimumWidth(24);
-        b->setMaximumWidth(56);
+        // Narrow, but never narrower than the caption.
+        const int room = ui::textWidth(b->font(), b->text()) + 4;
+        b->setMinimumWidth(room);
+        b->setMaximumWidth(std::max(56, room));
         bar->addWidget(b);
     };
     button(CommandBullet, "CommandBullet", "\u2022", "Bullets");

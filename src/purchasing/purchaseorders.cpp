@@ -68,7 +68,7 @@ frmVendorPurchaseOrders::frmVendorPurchaseOrders()
     CommandMessage->setToolTipText(QStringLiteral("Edit Custom Message on Purchase Orders"));
     // The message box keeps its one tool tip in both sizes; this runs after
     // the form's own size toggle.
-    connect(TextMessage, &ui::TextBox::Click, this,
+    connect(TextMessage, &ui::MultiLineTextBox::Click, this,
             [this] { TextMessage->setToolTip(QStringLiteral("Click to view full custom message")); });
     for (const sales::SearchBox& b : spec().searchBoxes)
         if (QWidget* w = searchBox(b.name))

@@ -9,8 +9,11 @@
 #include "sales/invoiceprint.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <utility>
 
 namespace qm::sales {
 
@@ -68,13 +71,18 @@ frmMonthlyBilling::frmMonthlyBilling(QWidget* parent)
                                           QStringLiteral("&Cancel Printing and Clear Selections"), this);
 
     // Headings over the fields of an 83-character row: 9, 15, 25, 17, 17.
+    // Each heading is as wide as its field in the list's fixed-pitch font,
+    // so it stands over its column whatever the window's width.
     auto* headings = new QHBoxLayout;
     headings->setSpacing(0);
-    headings->addWidget(Label2, 9);
-    headings->addWidget(Label3, 15);
-    headings->addWidget(Label4, 25);
-    headings->addWidget(Label5, 17, Qt::AlignRight);
-    headings->addWidget(Label6, 17, Qt::AlignRight);
+    const int pitch = QFontMetrics(listFont).horizontalAdvance(QLatin1Char('0'));
+    headings->addSpacing(ListInvoices->frameWidth() + 3);
+    for (auto [heading, chars] : {std::pair{Label2, 9}, std::pair{Label3, 15}, std::pair{Label4, 25},
+                                  std::pair{Label5, 17}, std::pair{Label6, 17}}) {
+        heading->setFixedWidth(std::max(chars * pitch, heading->sizeHint().width()));
+        headings->addWidget(heading);
+    }
+    headings->addStretch(1);
 
     auto* buttons = new QHBoxLayout;
     for (ui::CommandButton* b : {CommandSelectAll, CommandSettings, CommandPrintAll, CommandCancel})

@@ -1,5 +1,9 @@
 #include "sales/transactionform.h"
 
+#include <QTextDocument>
+#include <QTextOption>
+#include <algorithm>
+
 #include "app/defaultcache.h"
 #include "app/filters.h"
 #include "app/mdimain.h"
@@ -150,12 +154,21 @@ void TransactionForm::buildFilePage()
     });
     connect(TextTaxPercent, &ui::TextBox::LostFocus, this, [] { DisableEditControls(); });
 
-    TextMessage = new ui::TextBox(QStringLiteral("TextMessage"), FrameFile);
+    TextMessage = new ui::MultiLineTextBox(QStringLiteral("TextMessage"), FrameFile);
     TextMessage->setReadOnly(true);
     TextMessage->setToolTip(QStringLiteral("Click to view full custom message"));
-    connect(TextMessage, &ui::TextBox::Click, this, &TransactionForm::TextMessage_Click);
-    connect(TextMessage, &ui::TextBox::LostFocus, this, [this] {
-        TextMessage->setMinimumHeight(0);
+    // The footer's lines, centred as they print.
+    {
+        QTextOption centred = TextMessage->document()->defaultTextOption();
+        centred.setAlignment(Qt::AlignHCenter);
+        TextMessage->document()->setDefaultTextOption(centred);
+        TextMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        // Three lines, and one more where a long line wraps.
+        TextMessage->setFixedHeight(messageHeight(4));
+    }
+    connect(TextMessage, &ui::MultiLineTextBox::Click, this, &TransactionForm::TextMessage_Click);
+    connect(TextMessage, &ui::MultiLineTextBox::LostFocus, this, [this] {
+        TextMessage->setFixedHeight(messageHeight(4));
         TextMessage->setToolTip(QStringLiteral("Click to view full custom message"));
     });
     CommandMessage = new ui::CommandButton(QStringLiteral("CommandMessage"), QStringLiteral("&Message"), FrameFile);
@@ -248,7 +261,7 @@ void TransactionForm::buildSearchPage()
         g->addWidget(w, row++, 1, 1, 2);
         search_.append({b, w});
     }
-    CommandSearch = new ui::CommandButton(QStringLiteral("CommandSearch"), QString(), FrameSearch);
+    CommandSearch = new ui::CommandButton(QStringLiteral("CommandSearch"), QStringLiteral("Search"), FrameSearch);
     CommandSearch->setToolTipText(QStringLiteral("Search"));
     connect(CommandSearch, &ui::CommandButton::Click, this, &TransactionForm::CommandSearch_Click);
     g->addWidget(CommandSearch, row, 2);
@@ -266,6 +279,15 @@ int TransactionForm::addField(QWidget* box, const HeaderFieldRule& rule, int max
         c->lineEdit()->setMaxLength(width > 0 ? width : 32767);
     if (!rule.toolTip.isEmpty())
         box->setToolTip(rule.toolTip);
+    // Money and date boxes hold their largest value whole; money stands right.
+    if (auto* t = qobject_cast<ui::TextBox*>(box)) {
+        if (rule.cleaner == FieldCleaner::Currency) {
+            t->setMinimumWidth(ui::textWidth(t->font(), QStringLiteral("(99,999,999.99)")));
+            t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        } else if (box == TextDateCreated) {
+            t->setMinimumWidth(ui::textWidth(t->font(), QStringLiteral("12/31/2026")));
+        }
+    }
     fields_.append({box, rule});
     const int field = int(fields_.size()) - 1;
     if (box == TextDateCreated)
@@ -1382,10 +1404,18 @@ void TransactionForm::setMessageText(const QString& text)
     TextMessage->setText(text);
 }
 
+// Room for this many lines of the message box's font.
+int TransactionForm::messageHeight(int lines) const
+{
+    const int frame = 2 * TextMessage->frameWidth() + 2 * int(TextMessage->document()->documentMargin());
+    return lines * TextMessage->fontMetrics().lineSpacing() + frame + 2;
+}
+
 void TransactionForm::TextMessage_Click()
 {
-    const bool small = TextMessage->minimumHeight() < ui::twipsToPixels(885);
-    TextMessage->setMinimumHeight(small ? ui::twipsToPixels(885) : 0);
+    const int full = std::max(ui::twipsToPixels(885), messageHeight(7));
+    const bool small = TextMessage->height() < full && TextMessage->minimumHeight() < full;
+    TextMessage->setFixedHeight(small ? full : messageHeight(4));
     TextMessage->setToolTip(small ? QStringLiteral("Click to minimize custom message")
                                   : QStringLiteral("Click to view full custom message"));
 }

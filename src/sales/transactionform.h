@@ -130,7 +130,7 @@ public:
     ui::CommandButton* CommandDateCreated = nullptr;
     ui::MonthView* MonthViewDateCreated = nullptr;
     ui::TextBox* TextTaxPercent = nullptr;
-    ui::TextBox* TextMessage = nullptr;
+    ui::MultiLineTextBox* TextMessage = nullptr;
     ui::CommandButton* CommandMessage = nullptr;
     ui::Label* LabelCommand = nullptr;
     ui::CommandButton* CommandPrint = nullptr;
@@ -348,6 +348,7 @@ protected:
     void CommandPrint_Click();
     void CommandMessage_Click();
     void TextMessage_Click();
+    int messageHeight(int lines) const;
     void CommandDateCreated_Click();
     void MonthViewDateCreated_DateClick(const QDate& date);
     void UpdateItemDates();

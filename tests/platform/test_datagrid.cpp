@@ -1,7 +1,10 @@
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
 
+#include "platform/controls.h"
 #include "platform/datagrid.h"
 #include "ui_helpers.h"
 
@@ -94,7 +97,7 @@ TEST_F(ItemGrid, ColumnsTakeCaptionsWidthsHiddenAndLocked)
     model()->setColumnLocked(2, true);
     EXPECT_EQ(model()->headerData(1, Qt::Horizontal).toString(), QStringLiteral("Item Name"));
     EXPECT_EQ(model()->headerData(2, Qt::Horizontal).toString(), QStringLiteral("Quantity"));
-    EXPECT_EQ(grid->columnWidth(1), 213);
+    EXPECT_EQ(grid->columnWidth(1), twipsToPixels(3200));
     EXPECT_TRUE(grid->isColumnHidden(0));
     EXPECT_FALSE(model()->flags(model()->index(0, 2)) & Qt::ItemIsEditable);
     EXPECT_FALSE(model()->setData(model()->index(0, 2), QStringLiteral("9")));
@@ -132,6 +135,33 @@ TEST_F(ItemGrid, EveryKeystrokeInTheCellEditorIsAChange)
     QApplication::processEvents(); // the delegate commits queued
     EXPECT_EQ(ended.count(), 1);
     EXPECT_EQ(rs.field("Quantity"), QStringLiteral("12"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ItemGrid, ColumnsHoldHeaderAndWidestValueAndTheLastFillsTheGrid)
+{
+    const QString header = QStringLiteral("Quantity Ordered By The Customer");
+    model()->setColumnWidthTwips(0, 300);
+    model()->setColumnWidthTwips(1, 300);
+    model()->setColumnWidthTwips(2, 300);
+    model()->setColumnCaption(0, header);
+    rs.moveFirst();
+    rs.setField("ItemName", QStringLiteral("Widget with a rather long name"));
+    rs.update();
+    QApplication::processEvents();
+    const QFontMetrics cells(grid->font());
+    QFont bold = grid->horizontalHeader()->font();
+    bold.setBold(true);
+    EXPECT_GE(grid->columnWidth(0), QFontMetrics(bold).horizontalAdvance(header));
+    EXPECT_GE(grid->columnWidth(1), cells.horizontalAdvance(QStringLiteral("Widget with a rather long name")));
+    EXPECT_EQ(grid->columnViewportPosition(2) + grid->columnWidth(2), grid->viewport()->width())
+        << "the last column takes the rest";
+
+    grid->setCurrentIndex(model()->index(1, 0));
+    EXPECT_FALSE(grid->horizontalHeader()->highlightSections()) << "no bold header over the current cell";
 }
 
 } // namespace

@@ -1,8 +1,10 @@
+#include <QFontMetricsF>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <gtest/gtest.h>
 
 #include "app/mdimain.h"
+#include "platform/controls.h"
 #include "platform/forms.h"
 #include "ui_helpers.h"
 
@@ -190,11 +192,29 @@ TEST_F(Forms, PlacementInTwips)
 {
     FormA& a = instance<FormA>();
     a.setClientSizeTwips(9060, 5565);
-    EXPECT_EQ(a.size(), QSize(604, 371));
+    EXPECT_EQ(a.size(), QSize(twipsToPixels(9060), twipsToPixels(5565)));
     a.showForm();
     a.moveTwips(1080, 3880);
-    EXPECT_EQ(a.leftTwips(), 1080);
-    EXPECT_EQ(a.topTwips(), 3870) << "whole pixels";
+    EXPECT_NEAR(a.leftTwips(), 1080, pixelsToTwips(1)) << "whole pixels";
+    EXPECT_NEAR(a.topTwips(), 3880, pixelsToTwips(1)) << "whole pixels";
+}
+
+// The designed sizes were made for a narrower font; they grow with the
+// application's, by its average character width.
+TEST(Twips, FollowTheWidthOfTheApplicationFont)
+{
+    const QFont before = QApplication::font();
+    const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+    for (const double points : {9.0, 14.0, 20.0}) {
+        QFont font = before;
+        font.setPointSizeF(points);
+        QApplication::setFont(font);
+        const double average = QFontMetricsF(font).horizontalAdvance(letters) / letters.size();
+        const double scale = std::max(1.0, average / DesignCharWidth);
+        EXPECT_NEAR(twipsToPixels(15000), 1000 * scale, 1.0) << points;
+        EXPECT_NEAR(pixelsToTwips(twipsToPixels(15000)), 15000, 15 * scale) << points;
+    }
+    QApplication::setFont(before);
 }
 
 TEST(MDIMain, IsTheFormHostWithTheProductCaption)

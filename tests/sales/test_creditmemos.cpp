@@ -43,6 +43,7 @@ protected:
         frmCreditMemos& w = ui::instance<frmCreditMemos>();
         w.showForm();
         qm::test::showActive(*w.window());
+        fitMainWindow(w);
         return w;
     }
 
