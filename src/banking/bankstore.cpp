@@ -70,20 +70,25 @@ QStringList releaseDepositItems(data::Connection& connection, const QString& dep
     QStringList receipts;
     const data::QueryResult r =
         connection.query(QStringLiteral("SELECT DocRef FROM BankDeposits WHERE BankTrans = ?"), {depositNumber});
+    connection.execute(QStringLiteral("DELETE FROM BankDeposits WHERE BankTrans = ?"), {depositNumber});
     for (const auto& cells : r.rows) {
         const QString docRef = cells.value(0).toString();
-        if (!docRef.startsWith(u'R'))
+        if (!docRef.startsWith(u'R') || receipts.contains(docRef))
             continue;
-        markReceiptUndeposited(connection, docRef);
-        receipts << docRef;
+        if (markReceiptUndeposited(connection, docRef))
+            receipts << docRef;
     }
-    connection.execute(QStringLiteral("DELETE FROM BankDeposits WHERE BankTrans = ?"), {depositNumber});
     return receipts;
 }
 
-void markReceiptUndeposited(data::Connection& connection, const QString& receipt)
+bool markReceiptUndeposited(data::Connection& connection, const QString& receipt)
 {
-    connection.execute(QStringLiteral("UPDATE Receipts SET Undeposited = 'yes' WHERE Receipt = ?"), {receipt});
+    // Another deposit still holding the receipt keeps it deposited: it must
+    // not be offered, and deposited, a second time.
+    return connection.execute(QStringLiteral("UPDATE Receipts SET Undeposited = 'yes' WHERE Receipt = ? "
+                                             "AND NOT EXISTS (SELECT 1 FROM BankDeposits WHERE DocRef = ?)"),
+                              {receipt, receipt})
+           > 0;
 }
 
 QVector<UndepositedReceipt> undepositedReceipts(data::Connection& connection)

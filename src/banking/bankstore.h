@@ -31,10 +31,12 @@ void insertDepositItem(data::Connection& connection, const DepositItem& item);
 Money storedDepositTotal(data::Connection& connection, const QString& depositNumber);
 
 // Deletes every item of a deposit and puts the receipts its "R" items name
-// back to undeposited. Returns those receipt numbers.
+// back to undeposited, those that no other deposit holds. Returns the
+// receipts released.
 QStringList releaseDepositItems(data::Connection& connection, const QString& depositNumber);
-// One receipt back to undeposited ("yes").
-void markReceiptUndeposited(data::Connection& connection, const QString& receipt);
+// One receipt back to undeposited ("yes"), unless a deposit item still
+// names it; true when released. Run after the item that held it is gone.
+bool markReceiptUndeposited(data::Connection& connection, const QString& receipt);
 
 // Receipts whose Undeposited is "yes", by DateSort (ties by Receipt).
 // Unset columns read " ".

@@ -4,6 +4,7 @@
 #include "database/schema.h"
 #include "platform/money.h"
 #include "platform/usformat.h"
+#include "purchasing/vendorpaiddue.h"
 
 namespace qm::purchasing {
 
@@ -268,6 +269,21 @@ void storeImportedOrder(data::Connection& connection, const QString& invoiceNumb
     for (const sales::ColumnValues& row : rows)
         sales::insertRow(connection, kInvoiceItemTable, sales::fittedToColumns(kInvoiceItemTable, row));
     t.commit();
+}
+
+ConvertedOrder convertOrder(data::Connection& connection, const sales::NewDocumentSpec& invoiceDocument,
+                            const sales::ColumnValues& header, const QList<OrderItem>& items, const QDate& today)
+{
+    data::Transaction t(connection);
+    sales::NewDocumentSpec document = invoiceDocument;
+    document.blankItemRows = 0;
+    ConvertedOrder c;
+    c.invoice = sales::createDocument(connection, document, today);
+    c.rows = invoiceItemRows(c.invoice.strNumber, items, today);
+    storeImportedOrder(connection, c.invoice.strNumber, header, c.rows);
+    storeVendorInvoicePaidDue(connection, c.invoice.display);
+    t.commit();
+    return c;
 }
 
 QString convertQuestion()

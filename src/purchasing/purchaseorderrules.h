@@ -87,6 +87,18 @@ QString insertStatementText(const sales::ColumnValues& row);
 void storeImportedOrder(data::Connection& connection, const QString& invoiceNumber,
                         const sales::ColumnValues& header, const QList<sales::ColumnValues>& rows);
 
+struct ConvertedOrder {
+    sales::NewDocument invoice;         // the new vendor invoice
+    QList<sales::ColumnValues> rows;    // its item rows as inserted
+};
+// The whole conversion of an order into a new vendor invoice in one
+// transaction: the number drawn and the header inserted (`invoiceDocument`,
+// no blank rows), the copied header and the order's rows stored, and the
+// new invoice's paid and due computed from what is stored. Throws
+// data::DataError and leaves nothing behind, not even an empty invoice.
+ConvertedOrder convertOrder(data::Connection& connection, const sales::NewDocumentSpec& invoiceDocument,
+                            const sales::ColumnValues& header, const QList<OrderItem>& items, const QDate& today);
+
 // Question before the conversion (three lines) and its title.
 QString convertQuestion();
 inline const QString ConvertTitle = QStringLiteral("New Vendor Invoice");

@@ -338,28 +338,25 @@ void frmVendorPurchaseOrders::CommandVendorInvoice_Click()
     frmVendorInvoices& vi = ui::instance<frmVendorInvoices>();
     vi.showForm();
     ui::cascade();
-    vi.CreateNewRecord();
-    const QString number = vi.LabelstrNumber->caption();
-    if (number.trimmed().isEmpty())
-        return; // the vendor invoice window has told why
-    const QList<sales::ColumnValues> rows = invoiceItemRows(number, orderItems, us::today());
-    for (const sales::ColumnValues& row : rows)
-        ui::msgBox(QLatin1Char('|') + insertStatementText(row) + QLatin1Char('|'), ui::vbOKOnly);
-    // Header values and item rows go in together or not at all.
+    // What the vendor invoice window shows is saved first; when that fails
+    // it has said why, and nothing is converted over its pending edits.
+    if (!vi.saveShownDocument())
+        return;
+    // The new invoice, its header values, its rows and its paid and due
+    // go in together or not at all.
+    ConvertedOrder converted;
     try {
-        storeImportedOrder(connection(), number, cleanedInvoiceHeader(header), rows);
+        converted = convertOrder(connection(), vendorInvoiceSpec().document, cleanedInvoiceHeader(header),
+                                 orderItems, us::today());
     } catch (const data::DataError& e) {
         ui::msgBox(sales::twoLines(QStringLiteral("Purchase Order information was not imported."), e.message()),
                    ui::vbOKOnly + ui::vbExclamation, ConvertTitle);
         return;
     }
-    // The vendor invoice window reads its new record again, then shows it
-    // with the imported rows.
-    vi.ListData();
-    for (int guard = vi.headerRecordset().recordCount();
-         vi.LabelstrNumber->caption() != number && guard > 0; --guard)
-        vi.CommandPrev->click();
-    vi.ShowFileTab();
+    for (const sales::ColumnValues& row : converted.rows)
+        ui::msgBox(QLatin1Char('|') + insertStatementText(row) + QLatin1Char('|'), ui::vbOKOnly);
+    // The vendor invoice window shows the new invoice with the imported rows.
+    vi.showCreatedDocument(converted.invoice.strNumber);
 }
 
 } // namespace qm::purchasing

@@ -339,36 +339,6 @@ void frmVendorInvoices::fieldValidate(int field, bool& cancel)
     box->setText(t);
 }
 
-// ---- Save in one transaction ----
-
-void frmVendorInvoices::documentWriteStarting(DocumentWrite write)
-{
-    if (write != DocumentWrite::Save || !connection().isOpen() || ownTransaction_)
-        return;
-    // The item rows and the header go to the database together; the lock
-    // messages wait until the write lock is given back.
-    try {
-        connection().begin();
-        ownTransaction_ = true;
-        holdLockMessages(true);
-    } catch (const data::DataError&) {
-        // Another workstation holds the file: each batch reports it itself.
-    }
-}
-
-void frmVendorInvoices::documentWritten(DocumentWrite write)
-{
-    if (write != DocumentWrite::Save || !ownTransaction_)
-        return;
-    ownTransaction_ = false;
-    try {
-        connection().commit();
-    } catch (const data::DataError&) {
-        connection().rollback();
-    }
-    holdLockMessages(false);
-}
-
 // ---- Vendor pick and missing records ----
 
 void frmVendorInvoices::partyPicked()

@@ -82,8 +82,6 @@ protected:
     void partyPicked() override;
     void itemPicked(const QString& name, const QString& rest) override;
     void itemCellMoved() override;
-    void documentWriteStarting(DocumentWrite write) override;
-    void documentWritten(DocumentWrite write) override;
     bool printout(QString& caption, QString& rtf) override;
     int newCommandBlankRows() const override { return 4; }
 
@@ -99,7 +97,6 @@ private:
 
     int discountField_ = -1, shippingField_ = -1, salesTaxField_ = -1, totalField_ = -1, dueField_ = -1;
     QString rememberedAccount_;
-    bool ownTransaction_ = false;
 };
 
 } // namespace qm::purchasing

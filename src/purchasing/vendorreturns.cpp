@@ -24,79 +24,6 @@ using sales::TransactionForm;
 namespace {
 
 const QString Blank = QStringLiteral(" ");
-
-// The rows of a record set that a batch update is about to write, kept so
-// that they can be made pending again when the transaction around the batch
-// is undone afterwards.
-struct PendingRows {
-    int keyColumn = -1;
-    QString currentKey;
-    QList<QVariantList> modified;
-    QList<QVariantList> added;
-    bool any() const { return !modified.isEmpty() || !added.isEmpty(); }
-};
-
-PendingRows capturePending(const data::Recordset& rs, const QString& keyField)
-{
-    PendingRows p;
-    if (!rs.isOpen())
-        return p;
-    p.keyColumn = rs.fieldIndex(keyField);
-    if (p.keyColumn < 0)
-        return p;
-    if (rs.currentRow() >= 0)
-        p.currentKey = rs.valueAt(rs.currentRow(), p.keyColumn).toString();
-    for (int r = 0; r < rs.recordCount(); ++r) {
-        const data::RowStatus st = rs.statusAt(r);
-        if (st != data::RowStatus::Modified && st != data::RowStatus::New)
-            continue;
-        QVariantList values;
-        for (int c = 0; c < rs.fieldCount(); ++c)
-            values << rs.valueAt(r, c);
-        (st == data::RowStatus::New ? p.added : p.modified) << values;
-    }
-    return p;
-}
-
-int rowWithKey(const data::Recordset& rs, int keyColumn, const QString& key)
-{
-    for (int r = 0; r < rs.recordCount(); ++r)
-        if (rs.valueAt(r, keyColumn).toString() == key)
-            return r;
-    return -1;
-}
-
-// Reads the rows as stored again and puts the kept edits back as pending
-// changes; the kept current row is current again (bound fields re-read it).
-void restorePending(data::Recordset& rs, const PendingRows& p)
-{
-    if (!p.any() || !rs.isOpen())
-        return;
-    rs.requery();
-    for (const QVariantList& values : p.modified) {
-        const int r = rowWithKey(rs, p.keyColumn, values.value(p.keyColumn).toString());
-        if (r < 0)
-            continue;
-        for (int c = 0; c < values.size() && c < rs.fieldCount(); ++c)
-            if (rs.valueAt(r, c) != values.at(c))
-                rs.setValueAt(r, c, values.at(c));
-    }
-    for (const QVariantList& values : p.added) {
-        rs.addNew();
-        for (int c = 0; c < values.size() && c < rs.fieldCount(); ++c)
-            rs.setValue(rs.fieldName(c), values.at(c));
-        rs.update();
-    }
-    rs.setCurrentRow(-1);
-    rs.setCurrentRow(p.currentKey.isEmpty() ? 0 : qMax(0, rowWithKey(rs, p.keyColumn, p.currentKey)));
-}
-
-void showLockedMessage()
-{
-    ui::msgBox(sales::twoLines(sales::LockedLine1, sales::LockedLine2), ui::vbOKOnly + ui::vbInformation,
-               sales::DatabaseLockedTitle);
-}
-
 } // namespace
 
 // What a save or delete in progress keeps in step.
@@ -105,11 +32,6 @@ struct frmVendorReturns::Write {
     QString strNumber;
     QStringList links; // vendor invoices named before and after
     bool recompute = false;
-    bool headerChanged = false;
-    bool itemsChanged = false;
-    PendingRows header;
-    PendingRows items;
-    std::unique_ptr<data::Transaction> transaction;
 };
 
 sales::TransactionSpec vendorReturnSettings()
@@ -407,6 +329,8 @@ void frmVendorReturns::CalculateTotalDue()
     }
 }
 
+// Both run inside the form's transaction: a failure undoes the return's
+// write too, and the record sets keep what was typed.
 void frmVendorReturns::documentWriteStarting(DocumentWrite kind)
 {
     write_ = std::make_unique<Write>();
@@ -416,29 +340,9 @@ void frmVendorReturns::documentWriteStarting(DocumentWrite kind)
         return;
     w.strNumber = headerRecordset().field(QStringLiteral("strNumber"));
     // The vendor invoice the stored return names, and the one it is about to.
-    try {
-        w.links << storedReturnLink(connection(), w.strNumber);
-    } catch (const data::DataError&) {
-    }
+    w.links << storedReturnLink(connection(), w.strNumber);
     w.links << headerRecordset().fieldOrBlank(QStringLiteral("Invoice"));
-    if (kind == DocumentWrite::Delete) {
-        w.recompute = true;
-        return;
-    }
-    w.recompute = TotalsChanged || HeaderChanged;
-    w.headerChanged = HeaderChanged;
-    w.itemsChanged = ItemsChanged;
-    if (!w.recompute)
-        return;
-    w.header = capturePending(headerRecordset(), QStringLiteral("strNumber"));
-    w.items = capturePending(itemRecordset(), QStringLiteral("strNumber"));
-    try {
-        w.transaction = std::make_unique<data::Transaction>(connection());
-        // No message box while the write lock is held.
-        holdLockMessages(true);
-    } catch (const data::DataError&) {
-        // Another workstation holds the file: the batches report it.
-    }
+    w.recompute = kind == DocumentWrite::Delete || TotalsChanged || headerRecordset().hasPendingChanges();
 }
 
 void frmVendorReturns::documentWritten(DocumentWrite kind)
@@ -446,37 +350,16 @@ void frmVendorReturns::documentWritten(DocumentWrite kind)
     const std::unique_ptr<Write> w = std::move(write_);
     if (!w || !w->recompute)
         return;
-    if (kind == DocumentWrite::Delete) {
-        // Inside the delete's transaction; a failure undoes the delete.
-        storeVendorInvoicePaidDue(connection(), touchedInvoices(w->links));
-        return;
-    }
-    if (!w->transaction)
-        return;
-    try {
+    if (kind == DocumentWrite::Save)
         w->links << storedReturnLink(connection(), w->strNumber) << TextInvoice->text();
-        storeVendorInvoicePaidDue(connection(), touchedInvoices(w->links));
-        w->transaction->commit();
-        holdLockMessages(false);
-    } catch (const data::DataError&) {
-        w->transaction->rollback();
-        w->transaction.reset();
-        holdLockMessages(false);
-        // Nothing of the save is stored: its edits become pending again and
-        // the next header save writes them.
-        restorePending(headerSet(), w->header);
-        restorePending(itemSet(), w->items);
-        HeaderChanged = w->headerChanged;
-        ItemsChanged = w->itemsChanged;
-        TotalsChanged = true;
-        saveFailed();
-    }
+    storeVendorInvoicePaidDue(connection(), touchedInvoices(w->links));
 }
 
-void frmVendorReturns::saveFailed()
+void frmVendorReturns::documentWriteEnded(DocumentWrite kind, bool stored)
 {
-    showLockedMessage();
-    LockFields();
+    (void)kind;
+    (void)stored;
+    write_.reset();
 }
 
 // ---- Item grid ----

@@ -72,6 +72,7 @@ protected:
     bool printout(QString& caption, QString& rtf) override;
     void documentWriteStarting(DocumentWrite write) override;
     void documentWritten(DocumentWrite write) override;
+    void documentWriteEnded(DocumentWrite write, bool stored) override;
 
 private:
     void buildFields();
@@ -81,7 +82,6 @@ private:
     void ListInvoices_Click();
     void ComboChartofAccounts_Validate(bool& cancel);
     void ComboChartofAccounts_Click();
-    void saveFailed();
 
     int invoiceField_ = -1, discountField_ = -1, shippingField_ = -1, salesTaxField_ = -1;
     QString accountOnEntry_;

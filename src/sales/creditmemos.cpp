@@ -308,52 +308,32 @@ void frmCreditMemos::CalculateTotalDue()
 
 void frmCreditMemos::documentWriteStarting(DocumentWrite write)
 {
-    if (write != DocumentWrite::Save || !connection().isOpen() || connection().inTransaction())
-        return;
-    // The item rows, the header and the invoices they settle are written
-    // together; the lock messages wait until the transaction has ended.
-    try {
-        saveTransaction_.emplace(connection());
-    } catch (const data::DataError&) {
-        // Someone holds the database: each batch reports its own failure.
-        return;
-    }
-    holdLockMessages(true);
-    saving_ = true;
+    // Within the save's transaction the invoices wait until the memo is
+    // written (documentWritten).
+    if (write == DocumentWrite::Save)
+        saving_ = true;
 }
 
 void frmCreditMemos::documentWritten(DocumentWrite write)
 {
+    // Inside the save's or the delete's transaction: a failure here undoes
+    // the memo's write too.
     if (write == DocumentWrite::Delete) {
-        // Inside the delete's transaction: the invoice no longer counts the
-        // memo; a failure here undoes the delete.
+        // The invoice no longer counts the memo.
         rememberLink(TextInvoice->text());
         storeInvoicePaidDue(connection(), QStringList(linkedInvoices_.cbegin(), linkedInvoices_.cend()));
         linkedInvoices_.clear();
         return;
     }
-    const bool wasSaving = std::exchange(saving_, false);
-    if (TotalsChanged && connection().isOpen()) {
-        try {
-            storeLinkedInvoices();
-        } catch (const data::DataError&) {
-            // Paid and due stay as they were; the next save stores them.
-        }
-    }
-    if (saveTransaction_) {
-        try {
-            saveTransaction_->commit();
-        } catch (const data::DataError&) {
-            saveTransaction_.reset();
-            holdLockMessages(false);
-            ui::msgBox(twoLines(LockedLine1, LockedLine2), ui::vbOKOnly + ui::vbInformation, DatabaseLockedTitle);
-            return;
-        }
-        saveTransaction_.reset();
-    }
-    if (wasSaving)
-        holdLockMessages(false);
-    if (TotalsChanged && !headerRecordset().hasPendingChanges()) {
+    saving_ = false;
+    if (TotalsChanged && connection().isOpen())
+        storeLinkedInvoices();
+}
+
+void frmCreditMemos::documentWriteEnded(DocumentWrite write, bool stored)
+{
+    saving_ = false;
+    if (write == DocumentWrite::Save && stored && TotalsChanged && !headerRecordset().hasPendingChanges()) {
         linkedInvoices_.clear();
         rowShown();
     }

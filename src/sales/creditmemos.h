@@ -64,6 +64,7 @@ protected:
     void rowShown() override;
     void documentWriteStarting(DocumentWrite write) override;
     void documentWritten(DocumentWrite write) override;
+    void documentWriteEnded(DocumentWrite write, bool stored) override;
     bool printout(QString& caption, QString& rtf) override;
 
 private:
@@ -79,8 +80,6 @@ private:
     // Invoices the shown memo named since they were last stored: the one it
     // was read with, and each link typed or picked since.
     QSet<QString> linkedInvoices_;
-    // The save's transaction, from before the item batch to after paid/due.
-    std::optional<data::Transaction> saveTransaction_;
     bool saving_ = false;
 };
 

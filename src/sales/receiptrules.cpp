@@ -110,6 +110,33 @@ QStringList storedInvoiceLinks(data::Connection& connection, const QStringList& 
 
 // ---- Edits kept over a rolled-back save -----------------------------------------
 
+std::optional<HoldingDeposit> holdingDeposit(data::Connection& connection, const QString& receipt)
+{
+    if (receipt.trimmed().isEmpty())
+        return std::nullopt;
+    const data::QueryResult r = connection.query(
+        QStringLiteral("SELECT d.BankTrans, t.BankTrans, t.DateTrans, t.BankAccount FROM BankDeposits d "
+                       "LEFT JOIN BankTrans t ON t.strNumber = d.BankTrans WHERE d.DocRef = ? "
+                       "ORDER BY d.BankTrans LIMIT 1"),
+        {receipt});
+    if (r.isEmpty())
+        return std::nullopt;
+    const auto& c = r.rows.first();
+    const QString shown = c.value(1).toString().trimmed();
+    return HoldingDeposit{shown.isEmpty() ? c.value(0).toString() : shown, c.value(2).toString().trimmed(),
+                          c.value(3).toString().trimmed()};
+}
+
+QString heldReceiptText(const QString& receipt, const HoldingDeposit& d)
+{
+    QString where = QStringLiteral("Deposit ") + d.bankTrans;
+    if (!d.dateTrans.isEmpty())
+        where += QStringLiteral(" of ") + d.dateTrans;
+    if (!d.bankAccount.isEmpty())
+        where += QStringLiteral(" in ") + d.bankAccount;
+    return QStringLiteral("Receipt %1 is deposited in %2.\r\nDelete its deposit item first.").arg(receipt, where);
+}
+
 QList<PendingRow> changedRows(const data::Recordset& rs, const QString& keyColumn)
 {
     QList<PendingRow> rows;

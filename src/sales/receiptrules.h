@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <optional>
 
 namespace qm::sales {
 
@@ -54,6 +55,16 @@ MoneyFieldCheck checkMoneyField(const QString& typed, bool testTyped, int maxLen
 // The Invoice values stored for these receipts (by strNumber), read from the
 // table; unknown numbers give nothing.
 QStringList storedInvoiceLinks(data::Connection& connection, const QStringList& receiptNumbers);
+
+// The deposit that holds a receipt (an item whose DocRef is the receipt's
+// display number): its BankTrans text, date and bank account. nullopt when
+// no deposit holds it.
+struct HoldingDeposit {
+    QString bankTrans, dateTrans, bankAccount;
+};
+std::optional<HoldingDeposit> holdingDeposit(data::Connection& connection, const QString& receipt);
+// Why a held receipt cannot be deleted, naming the deposit.
+QString heldReceiptText(const QString& receipt, const HoldingDeposit& deposit);
 
 // ---- Edits kept over a rolled-back save -----------------------------------------
 

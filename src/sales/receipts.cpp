@@ -9,6 +9,8 @@
 #include "sales/invoiceprint.h"
 #include "sales/missingrecords.h"
 #include "sales/receiptprint.h"
+
+#include <utility>
 #include "sales/receiptrules.h"
 
 #include <QGridLayout>
@@ -21,20 +23,11 @@ const QString Blank = QStringLiteral(" ");
 const QString Number = QStringLiteral("strNumber");
 } // namespace
 
-// What one save holds between its start and its end: whether it runs in a
-// transaction of its own, what it writes, and the edits to put back when
-// the transaction is rolled back.
+// What one save keeps between its start and its end, inside the form's
+// transaction: the receipts the header batch writes and their links before.
 struct frmReceipts::PendingSave {
-    bool open = false;
-    bool items = false;
-    bool header = false;
-    bool totals = false;
-    QStringList receipts;    // strNumber of every receipt the header batch writes
-    QStringList oldLinks;    // their Invoice values before it
-    QList<PendingRow> itemEdits;
-    QList<PendingRow> headerEdits;
-    QString currentItem;
-    QString currentHeader;
+    QStringList receipts;
+    QStringList oldLinks;
 };
 
 TransactionSpec receiptSpec()
@@ -394,10 +387,9 @@ void frmReceipts::CalculateTotalDue()
 }
 
 // A save writes the item rows, the header and the paid and due amounts of
-// every invoice a changed receipt named before or names now, all in one
-// transaction. When a part fails nothing is written: the part that failed
-// reports as the form does, and the edits of the parts that had gone
-// through are put back as pending, so nothing typed is lost.
+// every invoice a changed receipt named before or names now, all in the
+// form's one transaction; when a part fails nothing is written and the
+// record sets keep what was typed.
 void frmReceipts::documentWriteStarting(DocumentWrite write)
 {
     if (write == DocumentWrite::Delete) {
@@ -406,33 +398,33 @@ void frmReceipts::documentWriteStarting(DocumentWrite write)
         deletedLinks_ << headerSet().field(QStringLiteral("Invoice"));
         return;
     }
-    save_ = std::make_shared<PendingSave>();
-    PendingSave& s = *save_;
-    s.items = ItemsChanged && itemSet().isOpen();
-    s.header = HeaderChanged && headerSet().isOpen();
-    s.totals = TotalsChanged && hasCurrentHeader();
-    if ((!s.items && !s.header && !s.totals) || !connection().isOpen())
+    save_.reset();
+    if (!headerSet().isOpen() || (!headerSet().hasPendingChanges() && !TotalsChanged))
         return;
-    s.itemEdits = changedRows(itemSet(), Number);
-    s.headerEdits = changedRows(headerSet(), Number);
-    s.currentItem = hasCurrentItem() ? itemSet().field(Number) : QString();
-    s.currentHeader = hasCurrentHeader() ? headerSet().field(Number) : QString();
-    for (const PendingRow& p : s.headerEdits)
-        s.receipts << p.key;
-    if (!s.currentHeader.isEmpty() && !s.receipts.contains(s.currentHeader))
-        s.receipts << s.currentHeader;
+    auto s = std::make_shared<PendingSave>();
+    for (const PendingRow& p : changedRows(headerSet(), Number))
+        s->receipts << p.key;
+    if (hasCurrentHeader() && !s->receipts.contains(headerSet().field(Number)))
+        s->receipts << headerSet().field(Number);
+    s->oldLinks = storedInvoiceLinks(connection(), s->receipts);
+    save_ = s;
+}
+
+// A receipt a deposit holds stays until the deposit lets it go.
+bool frmReceipts::documentDeletable()
+{
+    const QString receipt = headerSet().field(QStringLiteral("Receipt"));
+    std::optional<HoldingDeposit> held;
     try {
-        connection().begin();
-        s.open = true;
-        s.oldLinks = storedInvoiceLinks(connection(), s.receipts);
+        held = holdingDeposit(connection(), receipt);
     } catch (const data::DataError&) {
-        // The batches then run on their own and report what fails.
-        if (s.open)
-            connection().rollback();
-        s.open = false;
-        return;
+        ui::msgBox(twoLines(LockedLine1, LockedLine2), ui::vbOKOnly + ui::vbInformation, DatabaseLockedTitle);
+        return false;
     }
-    holdLockMessages(true);
+    if (!held)
+        return true;
+    ui::msgBox(heldReceiptText(receipt, *held), ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Delete Receipt"));
+    return false;
 }
 
 void frmReceipts::documentWritten(DocumentWrite write)
@@ -442,41 +434,8 @@ void frmReceipts::documentWritten(DocumentWrite write)
         deletedLinks_.clear();
         return;
     }
-    if (!save_)
-        return;
-    const PendingSave s = *save_;
-    save_.reset();
-    if (!s.open) {
-        if (s.header || s.totals)
-            CalculateTotalDue();
-        return;
-    }
-    const bool itemsFailed = s.items && itemSet().conflictCount() > 0;
-    const bool headerFailed = s.header && headerSet().conflictCount() > 0;
-    bool linksFailed = false;
-    if (!itemsFailed && !headerFailed) {
-        try {
-            if (s.header || s.totals)
-                writeInvoicePaidDue(s.oldLinks + storedInvoiceLinks(connection(), s.receipts));
-            connection().commit();
-        } catch (const data::DataError&) {
-            linksFailed = true;
-        }
-    }
-    if (itemsFailed || headerFailed || linksFailed) {
-        connection().rollback();
-        if (s.items && !itemsFailed) {
-            restoreChangedRows(itemSet(), Number, s.itemEdits, s.currentItem);
-            ItemsChanged = true;
-        }
-        if (s.header && !headerFailed) {
-            restoreChangedRows(headerSet(), Number, s.headerEdits, s.currentHeader);
-            HeaderChanged = true;
-        }
-    }
-    holdLockMessages(false);
-    if (linksFailed)
-        ui::msgBox(twoLines(LockedLine1, LockedLine2), ui::vbOKOnly + ui::vbInformation, DatabaseLockedTitle);
+    if (const auto s = std::exchange(save_, nullptr))
+        writeInvoicePaidDue(s->oldLinks + storedInvoiceLinks(connection(), s->receipts));
 }
 
 // ---- Missing customer and item ----

@@ -75,6 +75,7 @@ protected:
     void fileTabEntered() override;
     void documentWriteStarting(DocumentWrite write) override;
     void documentWritten(DocumentWrite write) override;
+    bool documentDeletable() override;
     void fieldChange(int field) override;
     void fieldValidate(int field, bool& cancel) override;
     void fieldClick(int field) override;

@@ -13,11 +13,16 @@
 #include "platform/textfile.h"
 #include "platform/usformat.h"
 #include "print/companyname.h"
+#include "sales/invoiceamounts.h"
 
 #include <QGridLayout>
+#include <QAction>
 #include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QStackedWidget>
 #include <QVBoxLayout>
+#include <optional>
 #include <utility>
 
 namespace qm::sales {
@@ -191,6 +196,15 @@ void TransactionForm::buildFilePage()
         HidePopups();
     });
     connect(DataGrid2, &ui::DataGrid::LostFocus, this, &TransactionForm::gridLostFocus);
+    // An item row goes with the Delete key (while no cell is being edited)
+    // or the grid's menu.
+    ActionDeleteItem = new QAction(QStringLiteral("&Delete Item"), DataGrid2);
+    ActionDeleteItem->setObjectName(QStringLiteral("ActionDeleteItem"));
+    ActionDeleteItem->setToolTip(spec_.deleteItemTitle);
+    connect(ActionDeleteItem, &QAction::triggered, this, &TransactionForm::DeleteItem);
+    DataGrid2->addAction(ActionDeleteItem);
+    DataGrid2->setContextMenuPolicy(Qt::ActionsContextMenu);
+    DataGrid2->installEventFilter(this);
 
     ComboItem = new ui::ComboBox(QStringLiteral("ComboItem"), ui::ComboBox::DropdownCombo, FrameFile);
     ComboItem->hide();
@@ -471,8 +485,9 @@ void TransactionForm::fieldChange(int field)
     if (binding_)
         return;
     if (field == partyField_) {
+        // The typed name is the document's own too, not only a lookup.
         if (fileTabSelected())
-            PartyChanged = true;
+            PartyChanged = HeaderChanged = true;
         return;
     }
     if (fields_.at(field).rule.marksChange && fileTabSelected())
@@ -820,14 +835,13 @@ bool TransactionForm::ADODB_ErrorSave()
 
 void TransactionForm::reportHeaderFailure(const data::DataError& error)
 {
+    if (rs_->conflictCount() > 0)
+        rs_->setFilterConflicting();
+    showLocked(error, DatabaseLockedTitle);
     // A value the column cannot hold blames nobody: it stays pending and
     // editable.
-    if (!ui::blamesAnotherWorkstation(error)) {
-        showLocked(error, DatabaseLockedTitle);
-        return;
-    }
-    rs_->setFilterConflicting();
-    showLocked(error, DatabaseLockedTitle);
+    if (ui::blamesAnotherWorkstation(error))
+        LockFields();
     LockFields();
 }
 
@@ -849,56 +863,100 @@ bool TransactionForm::ADODB2_ErrorSave()
 void TransactionForm::SaveFormData()
 {
     ui::WaitCursor wait;
-    documentWriteStarting(DocumentWrite::Save);
-    if (ItemsChanged) {
-        ItemsChanged = false;
-        const int row = items_->isOpen() ? items_->currentRow() : -1;
+    // Totals of an earlier failed save go with the next one.
+    if ((ItemsChanged || HeaderChanged) && std::exchange(retotal_, false))
+        TotalsChanged = true;
+    const bool items = ItemsChanged && items_->isOpen();
+    const bool header = HeaderChanged;
+    const bool totals = TotalsChanged;
+    ItemsChanged = false;
+    HeaderChanged = false;
+    if (items) {
+        const int row = items_->currentRow();
         if (row >= 0)
             for (int c = 0; c < items_->fieldCount(); ++c)
                 if (itemColumnOf(c) && items_->valueAt(row, c).toString() != Blank)
                     cleanItemCell(row, c);
-        ADODB2_ErrorSave();
     }
-    if (HeaderChanged) {
-        HeaderChanged = false;
-        if (hasCurrentHeader()) {
-            for (int i = 0; i < fields_.size(); ++i) {
-                const Field& f = fields_.at(i);
-                if (!f.rule.saved)
-                    continue;
-                const QString text = boxText(f.box);
-                if (i == dateField_) {
-                    if (us::isDate(text)) {
-                        QString d = text;
-                        app::FilterDate(d);
-                        QString sort = d;
-                        app::FilterDateSort(sort);
-                        setBoxText(f.box, d);
-                        rs_->setField(f.rule.column, d);
-                        rs_->setField(QStringLiteral("DateSort"), sort);
-                    }
-                    continue;
-                }
-                if (text == Blank)
-                    continue;
-                QString t = cleaned(f.rule.cleaner, text);
-                if (f.rule.cut > 0)
-                    t = t.left(f.rule.cut);
-                // Never more than the column holds: the batch would fail.
-                if (const int width = database::columnWidth(spec_.document.headerTable, f.rule.column); width > 0)
-                    t = t.left(width);
-                setBoxText(f.box, t);
-                if (rs_->field(f.rule.column) != t)
-                    rs_->setField(f.rule.column, t);
-            }
-            if (TotalsChanged && hasTotalDue())
-                CalculateTotalDue();
-        }
-        ADODB_ErrorSave();
+    if (header && hasCurrentHeader())
+        writeFieldsToRow();
+    if (!conn_.isOpen() || (!items && !header && !totals)) {
+        if (PartyChanged)
+            CheckParty();
+        return;
     }
-    documentWritten(DocumentWrite::Save);
+    // Items, header, totals and the paid and due they settle are stored
+    // together or not at all: a refused part undoes the others, and the
+    // record sets take back what the rollback undid, so nothing typed is lost.
+    holdLockMessages(true);
+    std::optional<data::DataError> failure;
+    try {
+        data::Transaction t(conn_);
+        documentWriteStarting(DocumentWrite::Save);
+        if (items_->isOpen())
+            items_->updateBatch();
+        if (header && hasCurrentHeader() && TotalsChanged && hasTotalDue())
+            CalculateTotalDue();
+        if (rs_->isOpen())
+            rs_->updateBatch();
+        documentWritten(DocumentWrite::Save);
+        t.commit();
+    } catch (const data::DataError& e) {
+        failure = e;
+    }
+    // A failed save leaves its edits pending in the record sets; the next
+    // save writes them with whatever it writes. Until the user edits again
+    // nothing tries (and reports) the same save once more.
+    if (failure && TotalsChanged) {
+        TotalsChanged = false;
+        retotal_ = true;
+    }
+    documentWriteEnded(DocumentWrite::Save, !failure);
+    if (failure)
+        reportHeaderFailure(*failure);
+    holdLockMessages(false);
     if (PartyChanged)
         CheckParty();
+}
+
+void TransactionForm::writeFieldsToRow()
+{
+    for (int i = 0; i < fields_.size(); ++i) {
+        const Field& f = fields_.at(i);
+        if (!f.rule.saved)
+            continue;
+        const QString text = boxText(f.box);
+        if (i == dateField_) {
+            QString d = text;
+            app::FilterText(d);
+            if (d == Blank || d.isEmpty()) {
+                // An emptied date leaves the document undated, in both columns.
+                setBoxText(f.box, Blank);
+                rs_->setField(f.rule.column, Blank);
+                rs_->setField(QStringLiteral("DateSort"), Blank);
+            } else if (us::isDate(text)) {
+                d = text;
+                app::FilterDate(d);
+                QString sort = d;
+                app::FilterDateSort(sort);
+                setBoxText(f.box, d);
+                rs_->setField(f.rule.column, d);
+                rs_->setField(QStringLiteral("DateSort"), sort);
+            }
+            continue;
+        }
+        if (text == Blank)
+            continue;
+        QString t = cleaned(f.rule.cleaner, text);
+        if (f.rule.cut > 0)
+            t = t.left(f.rule.cut);
+        // Never more than the column holds: the batch would fail.
+        if (const int width = database::columnWidth(spec_.document.headerTable, f.rule.column); width > 0)
+            t = t.left(width);
+        setBoxText(f.box, t);
+        if (rs_->field(f.rule.column) != t)
+            rs_->setField(f.rule.column, t);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -923,8 +981,10 @@ void TransactionForm::CreateNewRecord()
 void TransactionForm::createNewRecord(int blankItemRows)
 {
     // Pending edits of the shown document go through the save first, so
-    // that they are cleaned and checked before the list is re-read.
-    SaveFormData();
+    // that they are cleaned and checked before the list is re-read; a save
+    // that failed keeps them, and the list is not re-read over them.
+    if (!saveShownDocument())
+        return;
     ui::WaitCursor wait;
     if (!conn_.isOpen())
         return;
@@ -937,9 +997,25 @@ void TransactionForm::createNewRecord(int blankItemRows)
         showLocked(e, DatabaseLockedTitle);
         return;
     }
+    showCreatedDocument(doc.strNumber);
+}
+
+bool TransactionForm::saveShownDocument()
+{
+    const auto pending = [this] {
+        return (items_->isOpen() && items_->hasPendingChanges()) || (rs_->isOpen() && rs_->hasPendingChanges());
+    };
+    if (pending())
+        HeaderChanged = ItemsChanged = true;
+    SaveFormData();
+    return !pending();
+}
+
+void TransactionForm::showCreatedDocument(const QString& strNumber)
+{
     ComboList->setText(spec_.listAllEntry);
     ListData();
-    if (!locateNumber(doc.strNumber)) {
+    if (!locateNumber(strNumber)) {
         // The period leaves out today: widen it so the new document is the
         // one shown, not the last listed one.
         const QDate today = us::today();
@@ -951,7 +1027,7 @@ void TransactionForm::createNewRecord(int blankItemRows)
         period_->setDates(d);
         ComboTime->setText(ledger::preset::ListTransactions);
         ListData();
-        locateNumber(doc.strNumber);
+        locateNumber(strNumber);
     }
     refreshPosition();
     LabelCommand->setCaption(QStringLiteral("New"));
@@ -974,7 +1050,7 @@ void TransactionForm::CommandDelete_Click()
     if (ui::msgBox(twoLines(spec_.deleteLine1, spec_.deleteLine2), ui::vbOKCancel + ui::vbExclamation,
                    spec_.deleteTitle)
             != ui::vbOK
-        || !rs_->isOpen() || rs_->recordCount() < 1 || !hasCurrentHeader())
+        || !rs_->isOpen() || rs_->recordCount() < 1 || !hasCurrentHeader() || !documentDeletable())
         return;
     ui::WaitCursor wait;
     const QString number = rs_->field(QStringLiteral("strNumber"));
@@ -999,8 +1075,10 @@ void TransactionForm::CommandDelete_Click()
     if (!ok) {
         t.rollback();
         rs_->cancelBatch();
-        reportHeaderFailure(*failure);
     }
+    documentWriteEnded(DocumentWrite::Delete, ok);
+    if (!ok)
+        reportHeaderFailure(*failure);
     clearMarks();
     refreshPosition();
 }
@@ -1144,6 +1222,12 @@ void TransactionForm::setItemCell(const QString& field, const QString& text)
 void TransactionForm::gridChange()
 {
     ItemsChanged = true;
+    // A cell takes no more than its column holds, so the save never fails on it.
+    if (const ItemColumn* ic = itemColumnOf(DataGrid2->col()); ic && ic->cut > 0)
+        if (QLineEdit* e = DataGrid2->editor(); e && e->text().size() > ic->cut) {
+            e->setText(e->text().left(ic->cut));
+            e->setCursorPosition(ic->cut);
+        }
     const QString field = items_->isOpen() && DataGrid2->col() >= 0 ? items_->fieldName(DataGrid2->col()) : QString();
     if (field == QLatin1String("ItemName"))
         ItemNameChanged = true;
@@ -1159,7 +1243,9 @@ void TransactionForm::cleanItemCell(int row, int column)
     if (!ic || row < 0 || row >= items_->recordCount())
         return;
     const QString old = items_->valueAt(row, column).toString();
-    const QString v = cleanCell(ic->cleaner, old);
+    QString v = cleanCell(ic->cleaner, old);
+    if (ic->cut > 0 && v.size() > ic->cut)
+        v = v.left(ic->cut);
     if (v != old)
         items_->setValueAt(row, column, v);
 }
@@ -1295,22 +1381,53 @@ void TransactionForm::itemPicked(const QString& name, const QString& rest)
 
 void TransactionForm::DeleteItem()
 {
+    // Only where the user may edit the rows.
+    if (!fileTabSelected() || !hasCurrentItem() || !DataGrid2->gridModel()->allowUpdate() || itemLockRule())
+        return;
+    const int row = items_->currentRow();
     if (ui::msgBox(twoLines(spec_.deleteItemLine1, spec_.deleteItemLine2),
                    ui::vbOKCancel + ui::vbExclamation, spec_.deleteItemTitle)
         != ui::vbOK)
         return;
     ui::WaitCursor wait;
-    if (hasCurrentItem()) {
-        if (const auto amount = Money::parse(itemCell(QStringLiteral("Amount")))) {
-            RunningSubTotal -= *amount;
-            if (ui::TextBox* box = subTotalBox())
-                box->setText(RunningSubTotal.toMoneyText());
-            CalculateTotals();
-        }
-        items_->deleteCurrent();
-        ADODB2_ErrorSave();
-    }
     HidePopups();
+    if (!items_->isOpen() || row < 0 || row >= items_->recordCount())
+        return;
+    items_->setCurrentRow(row);
+    // The subtotal drops by the row's amount as stored.
+    const int amountColumn = items_->fieldIndex(QStringLiteral("Amount"));
+    if (const auto amount = amountValue(items_->valueAt(row, amountColumn).toString())) {
+        RunningSubTotal -= *amount;
+        if (ui::TextBox* box = subTotalBox())
+            box->setText(RunningSubTotal.toMoneyText());
+        CalculateTotals();
+        HeaderChanged = true;
+    }
+    items_->deleteCurrent();
+    items_->setCurrentRow(-1);
+    --ItemCount;
+    // The row, the header's totals and the paid and due they settle go
+    // together.
+    ItemsChanged = true;
+    SaveFormData();
+}
+
+bool TransactionForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // Delete on the grid itself (no cell being edited) is the grid's key,
+    // not the Edit menu's shortcut.
+    const bool deleteKey = watched == DataGrid2
+                           && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
+                           && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete
+                           && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier
+                           && !(DataGrid2->editor() && DataGrid2->editor()->isVisible());
+    if (deleteKey) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            DeleteItem();
+        return true;
+    }
+    return ui::Form::eventFilter(watched, event);
 }
 
 void TransactionForm::gridLostFocus()

@@ -24,6 +24,7 @@
 #include <QString>
 #include <functional>
 
+class QAction;
 class QGridLayout;
 class QHBoxLayout;
 class QStackedWidget;
@@ -95,6 +96,11 @@ public:
     void CreateNewRecord();
     // Deletes the current item row after the confirmation.
     void DeleteItem();
+    // Saves the shown document's pending edits; false when some stay
+    // pending (the save failed and said why).
+    bool saveShownDocument();
+    // Lists every document and shows this one on File/Edit, marked "New".
+    void showCreatedDocument(const QString& strNumber);
     // The offer to create the current row's item when it is missing.
     virtual void CheckItem() {}
     // Paid and due of the shown document (windows without them do nothing).
@@ -136,6 +142,7 @@ public:
     ui::CommandButton* CommandPrint = nullptr;
     ui::DataGrid* DataGrid2 = nullptr;
     ui::ComboBox* ComboItem = nullptr;
+    QAction* ActionDeleteItem = nullptr; // the item grid's menu entry
     ui::CommandButton* CommandSearch = nullptr;
     ui::Label* LabelSearchDate = nullptr;
     ui::Label* LabelSearchDateFrom = nullptr;
@@ -296,13 +303,18 @@ protected:
     virtual void fileTabEntered() {}
     // Around the writes of the save and of the delete, for a window that
     // keeps rows of other tables in step (paid and due of a linked document)
-    // in the same transaction. documentWriteStarting runs before anything is
-    // written; documentWritten after the record sets' batch updates, before
-    // the save's party check or the delete's commit (a data::DataError
-    // thrown there undoes the delete).
+    // in the same transaction. Both run inside the transaction:
+    // documentWriteStarting before anything is written, documentWritten
+    // after the record sets' batch updates. A data::DataError thrown by
+    // either undoes the whole save or delete. documentWriteEnded runs once
+    // the transaction is over; `stored`: it was committed.
     enum class DocumentWrite { Save, Delete };
     virtual void documentWriteStarting(DocumentWrite write) { (void)write; }
     virtual void documentWritten(DocumentWrite write) { (void)write; }
+    virtual void documentWriteEnded(DocumentWrite write, bool stored) { (void)write; (void)stored; }
+    // Asked before the current document is deleted; false: it stays (the
+    // window has told the user why).
+    virtual bool documentDeletable() { return true; }
     // A field's Change (not while binding), Validate and combo Click.
     virtual void fieldChange(int field);
     virtual void fieldValidate(int field, bool& cancel);
@@ -315,6 +327,7 @@ protected:
 
     // ---- The form's routines ----
     void Form_Load() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void Form_QueryUnload(bool& cancel, ui::UnloadMode mode) override;
     void TabStrip1_Click();
     void BindFields();
@@ -329,6 +342,8 @@ protected:
     void UnlockItems();
     void DataGrid2_Connect();
     void SaveFormData();
+    // The header boxes, cleaned and cut, into the current header row.
+    void writeFieldsToRow();
     void ClearSearchFields();
     void CommandSearch_Click();
     void ComboList_Click();
@@ -406,6 +421,7 @@ private:
     void showLocked(const data::DataError& error, const QString& title);
     void reportHeaderFailure(const data::DataError& error);
     bool holdLocked_ = false;
+    bool retotal_ = false; // a failed save's totals still to be stored
     QList<ui::SaveFailureMessage> heldLocked_;
     const ItemColumn* itemColumnOf(int gridColumn) const;
 

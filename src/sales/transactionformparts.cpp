@@ -170,8 +170,17 @@ void TransactionForm::recalculateTotals(bool marksTotals, const QString& limitTi
 void TransactionForm::recalculateLineAmount(const std::function<QString()>& storedAmount)
 {
     LineAmountInput in;
-    in.quantity = itemCell(QStringLiteral("Quantity"));
-    in.unitPrice = itemCell(QStringLiteral("UnitPrice"));
+    // The amount follows the quantity and price as they will be stored
+    // (a typed -2 or 2.5 is stored as a whole positive quantity).
+    const auto asStored = [this](const QString& field) {
+        const QString typed = itemCell(field);
+        for (const ItemColumn& c : spec_.itemColumns)
+            if (c.field == field)
+                return typed == Blank ? typed : cleanCell(c.cleaner, typed);
+        return typed;
+    };
+    in.quantity = asStored(QStringLiteral("Quantity"));
+    in.unitPrice = asStored(QStringLiteral("UnitPrice"));
     in.onRow = hasCurrentItem();
     if (in.onRow)
         in.storedAmount = storedAmount ? storedAmount() : itemCell(QStringLiteral("Amount"));

@@ -119,13 +119,13 @@ void frmAdminSetup::ADODB_Connect()
         return;
     }
     if (Adodc1.recordCount() == 0) {
-        Adodc1.addNew();
-        Adodc1.setField(QStringLiteral("strNumber"), paddedNumber(1, kLookupDigits));
-        Adodc1.setField(list_->valueColumn, list_->firstRow);
-        Adodc1.update();
-        // A refused first row is not tried again: the failure path does not
-        // read the list anew, and the read below shows what is stored.
-        ADODB_ErrorSave();
+        // Only one workstation adds the first row, with a number of its own.
+        try {
+            insertNumberedRow(connection_, list_->table, nextLookupNumber, {{list_->valueColumn, list_->firstRow}},
+                              true);
+        } catch (const data::DataError&) {
+            // The read below shows what is stored.
+        }
     }
     Adodc1.open(connection_, sql, {QString()});
     Adodc1.setSort(list_->valueColumn);
@@ -279,27 +279,20 @@ void frmAdminSetup::CommandNew_Click()
     // only drop the new row itself.
     if (Adodc1.hasPendingChanges() && !ADODB_ErrorSave())
         return;
-    QStringList numbers;
+    // The number is drawn and the row inserted in one transaction.
+    std::optional<QString> number;
     try {
         data::Connection c = data::Connection::open(app::MDIMain::instance().ConnectString);
-        const data::QueryResult r = c.query(lookupNumberSql(*list_), {QString()});
-        for (int i = 0; i < r.rows.size(); ++i)
-            numbers << r.text(i, QStringLiteral("strNumber"));
+        number = insertNumberedRow(c, list_->table, nextLookupNumber, {{list_->valueColumn, QStringLiteral(" ")}});
         c.close();
     } catch (const data::DataError& e) {
         ui::showSaveFailure(e, QStringLiteral("Data Edit/Save"));
         return;
     }
-    const NextNumber next = nextLookupNumber(numbers);
-    if (next.refused) {
+    if (!number) {
         ui::msgBox(lookupLimitText(), ui::vbOKOnly | ui::vbCritical, QStringLiteral("Warning"));
         return;
     }
-    Adodc1.addNew();
-    Adodc1.setField(QStringLiteral("strNumber"), next.number);
-    Adodc1.setField(list_->valueColumn, QStringLiteral(" "));
-    Adodc1.update();
-    ADODB_ErrorSave();
     ADODB_Connect();
 }
 

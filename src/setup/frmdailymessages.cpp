@@ -356,31 +356,24 @@ void frmDailyMessages::CommandNew_Click()
         return;
     if (Adodc1.hasPendingChanges() && !ADODB_ErrorSave())
         return;
-    QStringList numbers;
+    // The number is drawn and the row inserted in one transaction.
+    const QDate today = us::today();
+    std::optional<QString> number;
     try {
         data::Connection c = data::Connection::open(app::MDIMain::instance().ConnectString);
-        const data::QueryResult r =
-            c.query(QStringLiteral("Select strNumber From DailyMessages Where Not(strNumber = ?)"), {QString()});
-        for (int i = 0; i < r.rows.size(); ++i)
-            numbers << r.text(i, QStringLiteral("strNumber"));
+        number = insertNumberedRow(c, QStringLiteral("DailyMessages"), nextDailyNumber,
+                                   {{QStringLiteral("DateSort"), us::dateSort(today)},
+                                    {QStringLiteral("DateMessage"), us::displayDate(today)},
+                                    {QStringLiteral("Message"), QStringLiteral(" ")}});
         c.close();
     } catch (const data::DataError& e) {
         ui::showSaveFailure(e, QStringLiteral("Database Locked"));
         return;
     }
-    const NextNumber next = nextDailyNumber(numbers);
-    if (next.refused) {
+    if (!number) {
         ui::msgBox(dailyLimitText(), ui::vbOKOnly | ui::vbCritical, QStringLiteral("Warning"));
         return;
     }
-    const QDate today = us::today();
-    Adodc1.addNew();
-    Adodc1.setField(QStringLiteral("strNumber"), next.number);
-    Adodc1.setField(QStringLiteral("DateSort"), us::dateSort(today));
-    Adodc1.setField(QStringLiteral("DateMessage"), us::displayDate(today));
-    Adodc1.setField(QStringLiteral("Message"), QStringLiteral(" "));
-    Adodc1.update();
-    ADODB_ErrorSave();
     ListMessages();
     setPickers(today, today);
     ComboTime->setText(QStringLiteral("New"));

@@ -1,5 +1,6 @@
 #include "setup/lookuplists.h"
 
+#include "platform/data.h"
 #include "platform/usformat.h"
 
 #include <cmath>
@@ -70,6 +71,38 @@ NextNumber nextLookupNumber(const QStringList& numbers)
     }
     next.number = paddedNumber(largest + 1, kLookupDigits);
     return next;
+}
+
+std::optional<QString> insertNumberedRow(data::Connection& connection, const QString& table,
+                                         const std::function<NextNumber(const QStringList&)>& rule,
+                                         const QList<QPair<QString, QString>>& values, bool onlyWhenEmpty)
+{
+    data::Transaction t(connection); // takes the write lock before the numbers are read
+    const QString quoted = data::quoteIdentifier(table);
+    const data::QueryResult r =
+        connection.query(QStringLiteral("SELECT strNumber FROM %1").arg(quoted));
+    if (onlyWhenEmpty && !r.isEmpty())
+        return std::nullopt;
+    QStringList numbers;
+    for (int i = 0; i < r.rows.size(); ++i)
+        if (const QString n = r.text(i, QStringLiteral("strNumber")); !n.isEmpty())
+            numbers << n;
+    const NextNumber next = rule(numbers);
+    if (next.refused)
+        return std::nullopt;
+    QStringList columns{QStringLiteral("strNumber")};
+    QStringList marks{QStringLiteral("?")};
+    data::Params params{next.number};
+    for (const auto& [column, value] : values) {
+        columns << data::quoteIdentifier(column);
+        marks << QStringLiteral("?");
+        params << value;
+    }
+    connection.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(quoted, columns.join(u','), marks.join(u',')),
+                       params);
+    t.commit();
+    return next.number;
 }
 
 QString lookupDeleteText(const LookupList& list)

@@ -2,8 +2,15 @@
 // The seven lookup lists edited in one grid window, chosen by the window's
 // caption, and the record-number rule they share with the daily messages.
 #include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <optional>
+
+namespace qm::data {
+class Connection;
+}
 
 namespace qm::setup {
 
@@ -37,6 +44,17 @@ struct NextNumber {
 };
 // Lookup rule: refused once the largest number is 30,000 or more.
 NextNumber nextLookupNumber(const QStringList& numbers);
+
+// Draws the next record number of `table` by `rule` and inserts the row
+// with it, in one transaction, so that workstations pressing New at once
+// each get a number of their own. `onlyWhenEmpty`: inserts only while the
+// table has no row. The values are bound; every other column stays NULL.
+// Returns the number, nullopt when the rule refused one (or the table was
+// not empty); throws data::DataError with nothing written.
+std::optional<QString> insertNumberedRow(data::Connection& connection, const QString& table,
+                                         const std::function<NextNumber(const QStringList&)>& rule,
+                                         const QList<QPair<QString, QString>>& values,
+                                         bool onlyWhenEmpty = false);
 
 QString lookupDeleteText(const LookupList& list);
 QString lookupDeleteTitle(const LookupList& list);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "banking/bankrules.h"
+#include "banking/bankstore.h"
 #include "database/createdb.h"
 #include "platform/data.h"
 
@@ -175,4 +176,23 @@ TEST_F(BalanceStoreTest, NextCheckNumberOfOneAccountEveryType)
     add("0000000004", "102 Bank Account", "P", "20260303", QStringLiteral("2.00"), " ", QStringLiteral(" "), "9000");
     EXPECT_EQ(nextCheckNumber(db, QStringLiteral("101 Cash")), 1501);
     EXPECT_EQ(nextCheckNumber(db, QStringLiteral("105 Petty Cash")), 1);
+}
+
+TEST_F(BalanceStoreTest, AReceiptGoesBackToUndepositedOnlyWhenNoDepositHoldsIt)
+{
+    db.execute(QStringLiteral("INSERT INTO Receipts (strNumber, Receipt, Undeposited) VALUES ('0000000001', 'R-1', ' ')"));
+    const QString item = QStringLiteral("INSERT INTO BankDeposits (BankTrans, strNumber, DocRef, Amount) VALUES (?, ?, 'R-1', '40.00')");
+    db.execute(item, {QStringLiteral("0000000001"), QStringLiteral("0001")});
+    db.execute(item, {QStringLiteral("0000000002"), QStringLiteral("0001")});
+    const auto undeposited = [this] {
+        return db.query(QStringLiteral("SELECT Undeposited FROM Receipts WHERE Receipt = 'R-1'")).text(0, QStringLiteral("Undeposited"));
+    };
+    // The first deposit goes: the second still holds the receipt.
+    EXPECT_EQ(releaseDepositItems(db, QStringLiteral("0000000001")), QStringList{});
+    EXPECT_EQ(undeposited(), QStringLiteral(" "));
+    EXPECT_FALSE(markReceiptUndeposited(db, QStringLiteral("R-1")));
+    EXPECT_EQ(undeposited(), QStringLiteral(" "));
+    // The last one lets it go.
+    EXPECT_EQ(releaseDepositItems(db, QStringLiteral("0000000002")), QStringList{QStringLiteral("R-1")});
+    EXPECT_EQ(undeposited(), QStringLiteral("yes"));
 }

@@ -198,6 +198,9 @@ TEST_F(PurchaseOrderWindowTest, ConversionMakesAVendorInvoiceWithTheHeaderAndNum
     EXPECT_EQ(stored(vi.arg("SubTotal")), QStringLiteral("7.50"));
     EXPECT_EQ(stored(vi.arg("TotalAmnt")), QStringLiteral("7.50"));
     EXPECT_EQ(stored(vi.arg("DateCreated")), QStringLiteral("03/15/26"));
+    // Paid and due are stored with it, not left for a later save.
+    EXPECT_EQ(stored(vi.arg("TotalPaid")), QStringLiteral("0.00"));
+    EXPECT_EQ(stored(vi.arg("TotalDue")), QStringLiteral("7.50"));
     const QString line = QStringLiteral("SELECT %1 FROM VendorInvoiceItems WHERE InvoiceNumber = '0000000001' AND strNumber = ?");
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM VendorInvoiceItems")), 4);
     EXPECT_EQ(stored(line.arg("ItemName"), {"0002"}), QStringLiteral("Widget"));
@@ -221,6 +224,43 @@ TEST_F(PurchaseOrderWindowTest, ConversionMakesAVendorInvoiceWithTheHeaderAndNum
                    QStringLiteral("New Vendor Invoice"), ui::vbCancel);
     w.CommandVendorInvoice->click();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM VendorInvoices")), 1);
+}
+
+TEST_F(PurchaseOrderWindowTest, AFailedConversionLeavesNoVendorInvoiceBehind)
+{
+    ScriptedDialogs dialogs;
+    frmVendorPurchaseOrders& w = openWindow();
+    w.CreateNewRecord();
+    pick(w.ComboVendorName, QStringLiteral("Acme Supply"));
+    w.TabStrip1->selectTab(1);
+    // The item rows cannot be written.
+    db.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON VendorInvoiceItems "
+                              "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    dialogs.expect(QStringLiteral("New Vendor Invoice will be Created.\r\nDo you want to Create a New Vendor Invoice\r\n"
+                                  "and Import Purchase Order Information?"),
+                   QStringLiteral("New Vendor Invoice"), ui::vbOK, ui::vbOKCancel + ui::vbExclamation);
+    dialogs.expect(QStringLiteral("Purchase Order information was not imported.\r\ndisk full"),
+                   QStringLiteral("New Vendor Invoice"), ui::vbOK);
+    qm::test::clickThroughWindow(w.CommandVendorInvoice);
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM VendorInvoices")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM VendorInvoiceItems")), 0);
+
+    // Once the rows can be written, the next number is the first.
+    db.execute(QStringLiteral("DROP TRIGGER refuse"));
+    dialogs.expect(QStringLiteral("New Vendor Invoice will be Created.\r\nDo you want to Create a New Vendor Invoice\r\n"
+                                  "and Import Purchase Order Information?"),
+                   QStringLiteral("New Vendor Invoice"), ui::vbOK);
+    for (int i = 1; i <= 4; ++i)
+        dialogs.expect(QStringLiteral("|INSERT INTO VendorInvoiceItems (InvoiceNumber,strNumber,DateSort,DateItem,"
+                                      "ItemName,ItemNumber,Description,Quantity,UnitPrice,Amount,Account) VALUES "
+                                      "('0000000001','000%1','20260315','03/15/26',' ',' ',' ',' ',' ',' ',' ')|")
+                           .arg(i),
+                       ui::Dialogs::applicationTitle(), ui::vbOK);
+    w.CommandVendorInvoice->click(); // the vendor invoice window now lies over the order
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(stored(QStringLiteral("SELECT Invoice FROM VendorInvoices")), QStringLiteral("VI-1"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM VendorInvoiceItems")), 4);
 }
 
 TEST_F(PurchaseOrderWindowTest, MissingVendorAndVendorItemAreCreatedFromTheOrder)

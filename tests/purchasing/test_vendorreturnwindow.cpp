@@ -136,7 +136,8 @@ TEST_F(VendorReturnPaidDueTest, FailedPaidDueUndoesTheWholeSaveAndKeepsWhatWasTy
     w.TabStrip1->selectTab(1);
     w.TextInvoice->setText(QStringLiteral("VI-13"));
     w.TextSalesRep->setText(QStringLiteral("Pat"));
-    dialogs.expect(lockedText(), QStringLiteral("Database Locked"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
+    // Refused by the database, not by another workstation.
+    dialogs.expect(lockedText(), QStringLiteral("Data Edit/Save"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
     w.TabStrip1->selectTab(0);
     EXPECT_TRUE(dialogs.allAnswered());
     // Neither the return nor any vendor invoice changed.

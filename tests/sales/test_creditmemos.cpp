@@ -344,9 +344,11 @@ TEST_F(CreditMemoWindowTest, SaveConflictShowsDatabaseLockedAndKeepsTheTypedValu
     EXPECT_TRUE(w.headerRecordset().hasPendingChanges());
     EXPECT_EQ(stored(QStringLiteral("SELECT Address FROM CreditMemos")), QStringLiteral(" "));
     EXPECT_EQ(stored(QStringLiteral("SELECT Notes FROM CreditMemos")), QStringLiteral("other workstation"));
-    // The items of that save are stored; the invoice counts only what is stored.
+    // Nothing of that save is stored, the items neither; they stay typed.
     EXPECT_EQ(stored(QStringLiteral("SELECT Amount FROM CreditMemoItems WHERE strNumber = '0001'")),
-              QStringLiteral("30.00"));
+              QStringLiteral(" "));
+    EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("Amount")), QStringLiteral("30.00"));
+    EXPECT_TRUE(w.itemRecordset().hasPendingChanges());
     EXPECT_EQ(invoiceColumn("TotalDue", QStringLiteral("I-1")), QStringLiteral("100.00"));
 }
 
@@ -382,6 +384,32 @@ TEST_F(CreditMemoWindowTest, NewMemoStaysShownWhenThePeriodLeavesOutToday)
     w.CreateNewRecord();
     EXPECT_EQ(w.TextCreditMemo->text(), QStringLiteral("C-1"));
     EXPECT_EQ(w.itemRecordset().recordCount(), 4);
+}
+
+TEST_F(CreditMemoWindowTest, ItemCellsTakeNoMoreThanTheirColumnsHold)
+{
+    ScriptedDialogs dialogs;
+    frmCreditMemos& w = openMemos();
+    w.CreateNewRecord();
+    struct Case {
+        const char* field;
+        int typed;
+        int kept;
+    };
+    const Case cases[] = {{"Description", 90, 72}, {"ItemNumber", 30, 24}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        const QString field = QString::fromLatin1(c.field);
+        typeInto(w.DataGrid2, 1, field, QString(c.typed, u'7'), QStringLiteral("UnitPrice"));
+        EXPECT_EQ(cell(w.DataGrid2, 1, field).size(), c.kept);
+    }
+    // The save stores them whole, with no message.
+    w.TabStrip1->selectTab(0);
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(stored(QStringLiteral("SELECT Description FROM CreditMemoItems WHERE strNumber = '0002'")),
+              QString(72, u'7'));
+    EXPECT_EQ(stored(QStringLiteral("SELECT ItemNumber FROM CreditMemoItems WHERE strNumber = '0002'")),
+              QString(24, u'7'));
 }
 
 } // namespace qm::sales::test

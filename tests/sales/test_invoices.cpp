@@ -3,6 +3,9 @@
 
 #include "ledger/periods.h"
 
+#include <QMenu>
+#include <QTimer>
+
 namespace qm::sales::test {
 
 namespace {
@@ -16,6 +19,25 @@ QString newQuestion()
 QString lockedText()
 {
     return QStringLiteral("Form edit commands are locked\r\nby another user workstation.");
+}
+QString deleteItemQuestion()
+{
+    return QStringLiteral("WARNING: Item will be Deleted.\r\nDo you want to Delete Invoice Item?");
+}
+
+// A tab picked with the mouse.
+void clickTab(ui::TabStrip* tabs, int index)
+{
+    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(index).center());
+    QApplication::processEvents();
+}
+
+// A cell picked with the mouse.
+void clickCell(ui::DataGrid* grid, int row, int column)
+{
+    const QRect r = grid->visualRect(grid->gridModel()->index(row, column));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, Qt::NoModifier, r.center());
+    QApplication::processEvents();
 }
 
 } // namespace
@@ -247,7 +269,7 @@ TEST_F(InvoiceWindowTest, MissingCustomerIsOfferedAndCreatedFromTheInvoice)
     w.CreateNewRecord();
     w.ComboCustomerName->setText(QStringLiteral("zeta corp"));
     EXPECT_TRUE(w.PartyChanged);
-    EXPECT_FALSE(w.HeaderChanged); // typing a name marks only the customer
+    EXPECT_TRUE(w.HeaderChanged); // the typed name is the invoice's too
     w.TextAddress->setText(QStringLiteral("5 Pine Rd"));
     w.TextPostalCode->setText(QStringLiteral("59901"));
     w.TextNotes->setText(QStringLiteral("call first"));
@@ -345,6 +367,150 @@ TEST_F(InvoiceWindowTest, AmountFieldsRefuseTextAndFileTabChecksTheSubtotal)
         if (c.refused)
             w.TextDiscount->setText(QStringLiteral(" "));
     }
+}
+
+TEST_F(InvoiceWindowTest, ARefusedHeaderLeavesNoItemStoredAndKeepsTheTypedRows)
+{
+    ScriptedDialogs dialogs;
+    frmInvoices& w = openWindow();
+    w.CreateNewRecord();
+    ui::DataGrid* grid = w.DataGrid2;
+    typeCell(grid, 0, QStringLiteral("Description"), QStringLiteral("Bolts"));
+    typeCell(grid, 0, QStringLiteral("Quantity"), QStringLiteral("2"));
+    typeCell(grid, 0, QStringLiteral("UnitPrice"), QStringLiteral("5"));
+    EXPECT_EQ(w.TextSubTotal->text(), QStringLiteral("10.00"));
+    // Another workstation changes the header before the save.
+    db.execute(QStringLiteral("UPDATE Invoices SET Notes = 'other workstation' WHERE strNumber = '0000000001'"));
+    dialogs.expect(lockedText(), QStringLiteral("Database Locked"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(dialogs.allAnswered());
+    // Nothing of the save is stored: the items agree with the stored total.
+    const QString item = QStringLiteral("SELECT %1 FROM InvoiceItems WHERE InvoiceNumber = '0000000001' AND strNumber = '0001'");
+    EXPECT_EQ(stored(item.arg("Description")), QStringLiteral(" "));
+    EXPECT_EQ(stored(item.arg("Amount")), QStringLiteral(" "));
+    EXPECT_EQ(stored(QStringLiteral("SELECT SubTotal FROM Invoices")), QStringLiteral(" "));
+    // What was typed is still there, pending for the next save.
+    EXPECT_EQ(cell(grid, 0, QStringLiteral("Description")), QStringLiteral("Bolts"));
+    EXPECT_EQ(cell(grid, 0, QStringLiteral("Amount")), QStringLiteral("10.00"));
+    EXPECT_TRUE(w.itemRecordset().hasPendingChanges());
+    EXPECT_TRUE(w.headerRecordset().hasPendingChanges());
+}
+
+TEST_F(InvoiceWindowTest, TypedCustomerAndEmptiedDateAreStored)
+{
+    ScriptedDialogs dialogs;
+    frmInvoices& w = openWindow();
+    w.CreateNewRecord();
+    clickTab(w.TabStrip1, 0);
+    clickTab(w.TabStrip1, 1);
+    // Only the name typed: it is still the invoice's name.
+    w.ComboCustomerName->setFocus();
+    QApplication::processEvents();
+    w.ComboCustomerName->lineEdit()->selectAll();
+    QTest::keyClicks(w.ComboCustomerName->lineEdit(), QStringLiteral("Acme Supply"));
+    clickTab(w.TabStrip1, 0);
+    EXPECT_EQ(stored(QStringLiteral("SELECT CustomerName FROM Invoices")), QStringLiteral("Acme Supply"));
+
+    // The date emptied: undated in both columns.
+    clickTab(w.TabStrip1, 1);
+    w.TextDateCreated->setFocus();
+    QApplication::processEvents();
+    w.TextDateCreated->selectAll();
+    QTest::keyClick(w.TextDateCreated, Qt::Key_Delete);
+    w.TextAddress->setFocus();
+    QApplication::processEvents();
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(stored(QStringLiteral("SELECT DateCreated FROM Invoices")), QStringLiteral(" "));
+    EXPECT_EQ(stored(QStringLiteral("SELECT DateSort FROM Invoices")), QStringLiteral(" "));
+}
+
+TEST_F(InvoiceWindowTest, StoredQuantityAndAmountAgree)
+{
+    struct Case {
+        const char* typed;
+        const char* quantity;
+        const char* amount;
+    };
+    const Case cases[] = {{"-2", "2", "10.00"}, {"2.5", "2", "10.00"}, {"3.5", "4", "20.00"}, {"7", "7", "35.00"}};
+    ScriptedDialogs dialogs;
+    frmInvoices& w = openWindow();
+    w.CreateNewRecord();
+    ui::DataGrid* grid = w.DataGrid2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        typeCell(grid, 0, QStringLiteral("UnitPrice"), QStringLiteral("5"));
+        typeCell(grid, 0, QStringLiteral("Quantity"), QString::fromLatin1(c.typed));
+        clickTab(w.TabStrip1, 0);
+        const QString item = QStringLiteral("SELECT %1 FROM InvoiceItems WHERE strNumber = '0001'");
+        EXPECT_EQ(stored(item.arg("Quantity")), QString::fromLatin1(c.quantity));
+        EXPECT_EQ(stored(item.arg("Amount")), QString::fromLatin1(c.amount));
+        EXPECT_EQ(stored(QStringLiteral("SELECT SubTotal FROM Invoices")), QString::fromLatin1(c.amount));
+        clickTab(w.TabStrip1, 1);
+    }
+    EXPECT_TRUE(dialogs.allAnswered());
+}
+
+TEST_F(InvoiceWindowTest, DeleteKeyAndMenuRemoveAnItemRowWithItsTotals)
+{
+    ScriptedDialogs dialogs;
+    frmInvoices& w = openWindow();
+    w.CreateNewRecord();
+    ui::DataGrid* grid = w.DataGrid2;
+    typeCell(grid, 0, QStringLiteral("Quantity"), QStringLiteral("2"));
+    typeCell(grid, 0, QStringLiteral("UnitPrice"), QStringLiteral("5"));
+    typeCell(grid, 1, QStringLiteral("Quantity"), QStringLiteral("1"));
+    typeCell(grid, 1, QStringLiteral("UnitPrice"), QStringLiteral("7"));
+    clickTab(w.TabStrip1, 0);
+    clickTab(w.TabStrip1, 1);
+    ASSERT_EQ(stored(QStringLiteral("SELECT TotalDue FROM Invoices")), QStringLiteral("17.00"));
+    const QString items = QStringLiteral("SELECT count(*) FROM InvoiceItems WHERE InvoiceNumber = '0000000001'");
+
+    // Delete on a cell: Cancel keeps the row.
+    clickCell(grid, 0, column(grid, QStringLiteral("Description")));
+    dialogs.expect(deleteItemQuestion(), QStringLiteral("Delete Invoice Item"), ui::vbCancel,
+                   ui::vbOKCancel + ui::vbExclamation);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(count(items), 4);
+
+    // OK: the row goes, and the subtotal, total and due are stored with it.
+    clickCell(grid, 0, column(grid, QStringLiteral("ItemNumber")));
+    dialogs.expect(deleteItemQuestion(), QStringLiteral("Delete Invoice Item"), ui::vbOK);
+    QTest::keyClick(grid, Qt::Key_Delete);
+    EXPECT_EQ(count(items), 3);
+    EXPECT_EQ(w.TextSubTotal->text(), QStringLiteral("7.00"));
+    const QString header = QStringLiteral("SELECT %1 FROM Invoices WHERE strNumber = '0000000001'");
+    EXPECT_EQ(stored(header.arg("SubTotal")), QStringLiteral("7.00"));
+    EXPECT_EQ(stored(header.arg("TotalAmnt")), QStringLiteral("7.00"));
+    EXPECT_EQ(stored(header.arg("TotalDue")), QStringLiteral("7.00"));
+
+    // The grid's menu does the same.
+    const int row = 0;
+    ASSERT_EQ(cell(grid, row, QStringLiteral("Amount")), QStringLiteral("7.00"));
+    dialogs.expect(deleteItemQuestion(), QStringLiteral("Delete Invoice Item"), ui::vbOK);
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(w.ActionDeleteItem).center());
+    });
+    // A right-click through the window opens the grid's menu.
+    const QRect r = grid->visualRect(grid->gridModel()->index(row, column(grid, QStringLiteral("Description"))));
+    QWidget* top = grid->window();
+    QTest::mouseClick(top->windowHandle(), Qt::RightButton, Qt::NoModifier, grid->viewport()->mapTo(top, r.center()));
+    QApplication::processEvents();
+    EXPECT_EQ(count(items), 2);
+    EXPECT_EQ(stored(header.arg("SubTotal")), QStringLiteral("0.00"));
+    EXPECT_EQ(stored(header.arg("TotalDue")), QStringLiteral("0.00"));
+
+    // While a cell is being edited, Delete is the editor's own key.
+    const QModelIndex at = grid->gridModel()->index(0, column(grid, QStringLiteral("Description")));
+    grid->setCurrentIndex(at);
+    grid->edit(at);
+    QApplication::processEvents();
+    ASSERT_NE(grid->editor(), nullptr);
+    QTest::keyClick(grid->editor(), Qt::Key_Delete);
+    EXPECT_EQ(count(items), 2);
+    EXPECT_TRUE(dialogs.allAnswered());
 }
 
 } // namespace qm::sales::test

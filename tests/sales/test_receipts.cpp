@@ -221,6 +221,33 @@ TEST_F(ReceiptWindowTest, DeleteRecomputesTheInvoiceItPaidOrChangesNothing)
     EXPECT_TRUE(dialogs.allAnswered());
 }
 
+TEST_F(ReceiptWindowTest, AReceiptADepositHoldsIsNotDeleted)
+{
+    addReceipt("1", "03/10/26", "Acme Supply", "Springfield", " ", "40.00", QStringLiteral(" "));
+    db.execute(QStringLiteral("INSERT INTO BankTrans (strNumber, BankTrans, BankAccount, DateTrans) "
+                              "VALUES ('0000000007', 'D-7', '101 Cash', '03/12/26')"));
+    db.execute(QStringLiteral("INSERT INTO BankDeposits (BankTrans, strNumber, DocRef, Amount) "
+                              "VALUES ('0000000007', '0001', 'R-1', '40.00')"));
+    ScriptedDialogs dialogs;
+    frmReceipts& w = openReceipts();
+    ASSERT_EQ(w.TextReceipt->text(), QStringLiteral("R-1"));
+    dialogs.expect(QStringLiteral("WARNING: Customer Receipt will be Deleted.\r\nDo you want to Delete Customer Receipt?"),
+                   QStringLiteral("Delete Customer Receipt"), ui::vbOK);
+    dialogs.expect(QStringLiteral("Receipt R-1 is deposited in Deposit D-7 of 03/12/26 in 101 Cash.\r\n"
+                                  "Delete its deposit item first."),
+                   QStringLiteral("Delete Receipt"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
+    qm::test::clickThroughWindow(w.CommandDelete);
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Receipts WHERE Receipt = 'R-1'")), 1);
+
+    // Once the deposit lets it go, it can be deleted.
+    db.execute(QStringLiteral("DELETE FROM BankDeposits"));
+    dialogs.expect(QStringLiteral("WARNING: Customer Receipt will be Deleted.\r\nDo you want to Delete Customer Receipt?"),
+                   QStringLiteral("Delete Customer Receipt"), ui::vbOK);
+    qm::test::clickThroughWindow(w.CommandDelete);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Receipts")), 0);
+}
+
 TEST_F(ReceiptWindowTest, CashSaleWithItemsAndTotals)
 {
     ScriptedDialogs dialogs;

@@ -240,3 +240,31 @@ TEST_F(DailyMessagesWindow, PrintoutListsTheShownNotes)
     EXPECT_EQ(rtf->text(), QStringLiteral("Daily Messages\r\n6/17/2026 to 6/17/2026\r\n\r\n06/17/26\tCall Bob\r\n"));
     rtf->focusDocument();
 }
+
+TEST_F(SetupTest, NewNumbersAreDrawnAndInsertedUnderOneWriteLock)
+{
+    data::Connection other = db();
+    data::Connection mine = db();
+    mine.setBusyTimeout(50);
+    const QList<QPair<QString, QString>> note{{QStringLiteral("Message"), QStringLiteral("mine")}};
+
+    // Another workstation is inserting its note: the draw waits for it
+    // instead of reading past it and taking the same number.
+    other.begin();
+    other.execute(QStringLiteral("INSERT INTO DailyMessages (strNumber, Message) VALUES ('00001', 'other')"));
+    EXPECT_THROW(insertNumberedRow(mine, QStringLiteral("DailyMessages"), nextDailyNumber, note), data::DataError);
+    other.commit();
+    EXPECT_EQ(insertNumberedRow(mine, QStringLiteral("DailyMessages"), nextDailyNumber, note), QStringLiteral("00002"));
+    EXPECT_EQ(column(QStringLiteral("SELECT strNumber || Message FROM DailyMessages ORDER BY strNumber")),
+              (QStringList{QStringLiteral("00001other"), QStringLiteral("00002mine")}));
+
+    // A lookup list's first row goes in only while the list is empty; the
+    // limit refuses a number and writes nothing.
+    const QList<QPair<QString, QString>> name{{QStringLiteral("Department"), QStringLiteral("Sales")}};
+    const QString table = QStringLiteral("DepartmentNames");
+    EXPECT_EQ(insertNumberedRow(mine, table, nextLookupNumber, name, true), QStringLiteral("00001"));
+    EXPECT_EQ(insertNumberedRow(mine, table, nextLookupNumber, name, true), std::nullopt);
+    exec(QStringLiteral("INSERT INTO DepartmentNames (strNumber, Department) VALUES ('30000', 'Last')"));
+    EXPECT_EQ(insertNumberedRow(mine, table, nextLookupNumber, name), std::nullopt);
+    EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM DepartmentNames")), QStringLiteral("2"));
+}
