@@ -316,7 +316,7 @@ qint64 bareRead(sqlite3* db)
 } // namespace
 
 // Each report over the five years, beside reading the journal file alone.
-void timeReports(qm::data::Connection& db, const QString& gjPath, int runs)
+void timeReports(qm::data::Connection& db, const QString& gjPath, int runs, const QString& dumpFolder)
 {
     using namespace qm::ledger;
     const QString company = QStringLiteral("Bench Company");
@@ -352,6 +352,23 @@ void timeReports(qm::data::Connection& db, const QString& gjPath, int runs)
         {"balance sheet", [&] { return balanceSheetReport(journal, company, to); }},
         {"cash flows", [&] { return cashFlowReport(journal, chart, company, from, to); }},
     };
+    if (!dumpFolder.isEmpty()) {
+        // Every report's text, to prove a change leaves the outputs as they were.
+        int k = 0;
+        for (const auto& r : reports)
+            qm::files::writeText(dumpFolder + QStringLiteral("/report%1.txt").arg(++k), r.run());
+        const QDate cuts[] = {QDate(2019, 6, 30), QDate(2021, 12, 31), QDate()};
+        for (const QDate& d : cuts) {
+            qm::files::writeText(dumpFolder + QStringLiteral("/report%1.txt").arg(++k),
+                                 balanceSheetReport(journal, company, d));
+            qm::files::writeText(dumpFolder + QStringLiteral("/report%1.txt").arg(++k),
+                                 trialBalanceReport(journal, company, d));
+            qm::files::writeText(dumpFolder + QStringLiteral("/report%1.txt").arg(++k),
+                                 incomeStatementReport(journal, company, QDate(2019, 3, 1), d));
+            qm::files::writeText(dumpFolder + QStringLiteral("/report%1.txt").arg(++k),
+                                 ownersEquityReport(journal, draws, company, QDate(2019, 3, 1), d));
+        }
+    }
     for (const auto& r : reports) {
         qint64 best = -1;
         qsizetype size = 0;
@@ -426,6 +443,7 @@ int main(int argc, char** argv)
                 bestRead / 1e6, bestPostings / 1e6, bestRebuild / 1e6,
                 double(bestRebuild) / double(bestRead));
 
-    timeReports(db, gjPath, runs);
+    // QM_BENCH_DUMP names a folder that receives every report's text.
+    timeReports(db, gjPath, runs, qEnvironmentVariable("QM_BENCH_DUMP"));
     return 0;
 }
