@@ -37,7 +37,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
 
 #include <sqlite3.h>
 
@@ -425,9 +424,16 @@ int logInChild(const QString& folder, bool full)
     const QString sheet =
         qm::ledger::balanceSheetReport(*summary, QStringLiteral("Bench Company"), QDate(2023, 12, 31));
     const double ms = t.nsecsElapsed() / 1e6;
-    rusage u{};
-    getrusage(RUSAGE_SELF, &u);
-    std::printf("%.1f %ld %d\n", ms + 0 * sheet.size(), u.ru_maxrss, r.reused ? 1 : 0);
+    // The peak of this process alone (getrusage keeps the parent's across exec).
+    long peakKb = 0;
+    const QStringList status = QString::fromLatin1(qm::files::readBytes(QStringLiteral("/proc/self/status"))
+                                                       .value_or(QByteArray()))
+                                   .split(u'\n');
+    for (const QString& l : status) {
+        if (l.startsWith(QStringLiteral("VmHWM:")))
+            peakKb = l.mid(6).trimmed().split(u' ').value(0).toLong();
+    }
+    std::printf("%.1f %ld %d\n", ms + 0 * sheet.size(), peakKb, r.reused ? 1 : 0);
     return 0;
 }
 
@@ -530,6 +536,7 @@ void timeReports(qm::data::Connection& db, const QString& gjPath, int runs, cons
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc == 4 && QByteArray(argv[1]) == "--login")
         return logInChild(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]) == "full");
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
