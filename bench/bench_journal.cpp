@@ -11,8 +11,12 @@
 // temporary SQLite file, then times the full journal rebuild beside a bare
 // SQLite read of the same rows and columns, and prints both (best of the
 // runs) and their ratio. The aim is a rebuild within twice the bare read.
-// Then it times each ledger report over the whole five years, beside a bare
-// read of the journal file.
+// Then it times each ledger report over the whole five years, with the
+// journal load it needs, beside a bare read of the journal file's bytes, and
+// the log-in (rebuild, or the check that skips it) plus a balance sheet, in a
+// fresh process with its peak memory, on the five-year company and on
+// companies of 1,000, 10,000 and 50,000 sales (an invoice with item rows and
+// a payment receipt each). Every figure is a median of the runs.
 #include "database/schema.h"
 #include "ledger/journalbuilder.h"
 #include "ledger/journalfile.h"
@@ -26,9 +30,13 @@
 
 #include <QCoreApplication>
 #include <QDate>
+#include <QDir>
+#include <QFileInfo>
 #include <QElapsedTimer>
 #include <QStringList>
+#include <QProcess>
 #include <QTemporaryDir>
+
 
 #include <sqlite3.h>
 
@@ -313,62 +321,224 @@ qint64 bareRead(sqlite3* db)
     return bytes;
 }
 
+// N sales: each an invoice with four item rows and a payment receipt.
+void generateSales(sqlite3* db, int sales)
+{
+    Maker m;
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    Inserter ins(db, "Invoices", {"strNumber", "Invoice", "DateSort", "DateCreated", "CustomerName", "SubTotal",
+                                  "Discount", "Shipping", "SalesTax", "TotalAmnt", "TotalPaid", "TotalDue"});
+    Inserter items(db, "InvoiceItems", {"InvoiceNumber", "strNumber", "DateSort", "DateItem", "ItemName",
+                                        "Description", "Quantity", "UnitPrice", "Amount"});
+    Inserter rec(db, "Receipts", {"strNumber", "Receipt", "DateSort", "DateCreated", "CustomerName",
+                                  "ReceiptType", "Invoice", "SubTotal", "SalesTax", "TotalAmnt", "Undeposited"});
+    for (int i = 1; i <= sales; ++i) {
+        const QDate d = m.day();
+        qint64 sub = 0;
+        for (int k = 1; k <= 4; ++k) {
+            const qint64 amount = m.cents(500, 50000);
+            sub += amount;
+            items.row({m.number(i), m.item(k), m.sortText(d), m.shortText(d), "Widget", "Blue widget", "1",
+                       m.money(amount), m.money(amount)});
+        }
+        const qint64 tax = sub * 7 / 100, total = sub + tax;
+        const QString customer = m.customer();
+        ins.row({m.number(i), QStringLiteral("I-%1").arg(i), m.sortText(d), m.shortText(d), customer,
+                 m.money(sub), " ", " ", m.money(tax), m.money(total), m.money(total), "0.00"});
+        rec.row({m.number(i), QStringLiteral("R-%1").arg(i), m.sortText(d), m.shortText(d), customer,
+                 "Payment Receipt", QStringLiteral("I-%1").arg(i), m.money(sub), m.money(tax), m.money(total),
+                 "Yes"});
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+}
+
+qint64 median(std::vector<qint64> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Median nanoseconds of `runs` calls.
+qint64 timed(int runs, const std::function<void()>& f)
+{
+    std::vector<qint64> ns;
+    QElapsedTimer t;
+    for (int i = 0; i < runs; ++i) {
+        t.restart();
+        f();
+        ns.push_back(t.nsecsElapsed());
+    }
+    return median(ns);
+}
+
+// The bare read of the journal file: its bytes and nothing else.
+qint64 rawFileRead(const QString& path)
+{
+    return qm::files::readBytes(path).value_or(QByteArray()).size();
+}
+
+// The report windows keep the journal's sums while the file stays as it
+// was; a write through the file layer makes the next load read it again.
+void forgetLoadedJournal(const QString& folder)
+{
+    qm::files::writeText(folder + QStringLiteral("/touch.txt"), QStringLiteral("x"));
+}
+
+struct LogIn {
+    double ms = 0;
+    double peakMb = 0;
+    bool reused = false;
+};
+
+// Log-in (the journal rebuild or the check that skips it) plus the balance
+// sheet, in a fresh process of this program: time and peak memory.
+LogIn measureLogIn(const QString& folder, bool full)
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--login"), folder, full ? QStringLiteral("full") : QStringLiteral("refresh")});
+    p.waitForFinished(-1);
+    const QStringList f = QString::fromLatin1(p.readAllStandardOutput()).trimmed().split(u' ');
+    LogIn r;
+    if (f.size() == 3) {
+        r.ms = f[0].toDouble();
+        r.peakMb = f[1].toDouble() / 1024.0;
+        r.reused = f[2] == u"1";
+    }
+    return r;
+}
+
+// The child's side of measureLogIn.
+int logInChild(const QString& folder, bool full)
+{
+    QElapsedTimer t;
+    t.start();
+    const QString gjPath = folder + QStringLiteral("/GJ.txt");
+    qm::data::Connection db = qm::data::Connection::openFile(folder + QStringLiteral("/company.db"));
+    const qm::ledger::RebuildResult r =
+        full ? qm::ledger::rebuildJournal(db, gjPath) : qm::ledger::refreshJournal(db, gjPath);
+    db.close();
+    const auto summary = qm::ledger::readJournalSummary(gjPath);
+    if (!r.ok || !summary)
+        return 1;
+    const QString sheet =
+        qm::ledger::balanceSheetReport(*summary, QStringLiteral("Bench Company"), QDate(2023, 12, 31));
+    const double ms = t.nsecsElapsed() / 1e6;
+    // The peak of this process alone (getrusage keeps the parent's across exec).
+    long peakKb = 0;
+    const QStringList status = QString::fromLatin1(qm::files::readBytes(QStringLiteral("/proc/self/status"))
+                                                       .value_or(QByteArray()))
+                                   .split(u'\n');
+    for (const QString& l : status) {
+        if (l.startsWith(QStringLiteral("VmHWM:")))
+            peakKb = l.mid(6).trimmed().split(u' ').value(0).toLong();
+    }
+    std::printf("%.1f %ld %d\n", ms + 0 * sheet.size(), peakKb, r.reused ? 1 : 0);
+    return 0;
+}
+
+void printLogIns(const QString& what, const QString& folder, int runs, double bareMs)
+{
+    for (const bool full : {true, false}) {
+        std::vector<qint64> ms, kb;
+        bool reused = false;
+        for (int i = 0; i < runs; ++i) {
+            const LogIn l = measureLogIn(folder, full);
+            ms.push_back(qint64(l.ms * 1000));
+            kb.push_back(qint64(l.peakMb * 1024));
+            reused = l.reused;
+        }
+        std::printf("%-34s %-26s %8.0f ms %6.1f MB peak  %5.1f x bare read%s\n", qPrintable(what),
+                    full ? "rebuild + balance sheet" : "log-in + balance sheet", median(ms) / 1000.0,
+                    median(kb) / 1024.0, median(ms) / 1000.0 / bareMs, full || reused ? "" : " (rebuilt)");
+    }
+}
+
 } // namespace
 
-// Each report over the five years, beside reading the journal file alone.
-void timeReports(qm::data::Connection& db, const QString& gjPath, int runs)
+// Each report over the five years with the journal load it needs, beside
+// reading the journal file's bytes alone.
+void timeReports(qm::data::Connection& db, const QString& gjPath, int runs, const QString& dumpFolder)
 {
     using namespace qm::ledger;
     const QString company = QStringLiteral("Bench Company");
     const QDate from(2020, 1, 1), to(2024, 12, 31);
     const QVector<ReportChartRow> chart = readReportChart(db);
     const QVector<ReportDrawRow> draws = readOwnerDraws(db);
+    const QString folder = QFileInfo(gjPath).path();
 
-    QElapsedTimer t;
-    qint64 bestFile = -1;
-    for (int i = 0; i < runs; ++i) {
-        t.restart();
-        const auto lines = qm::files::readLines(gjPath);
-        const qint64 ns = t.nsecsElapsed();
-        bestFile = bestFile < 0 ? ns : std::min(bestFile, ns);
-        if (!lines)
-            return;
-    }
-    t.restart();
-    const QVector<JournalEntryLine> journal = readJournalFile(gjPath).value_or(QVector<JournalEntryLine>{});
-    std::printf("\njournal file read alone: %.0f ms; loaded and unscrambled: %.0f ms (%lld lines)\n",
-                bestFile / 1e6, t.nsecsElapsed() / 1e6, static_cast<long long>(journal.size()));
+    const qint64 fileNs = timed(runs, [&] { rawFileRead(gjPath); });
+    const qint64 loadNs = timed(runs, [&] { readJournalFile(gjPath); });
+    const qint64 sumsNs = timed(runs, [&] {
+        forgetLoadedJournal(folder);
+        readJournalSummary(gjPath);
+    });
+    std::printf("\nbare read of GJ.txt (bytes): %.0f ms; parsed into lines: %.0f ms (%.1f x); "
+                "summed per day and account: %.0f ms (%.1f x)\n",
+                fileNs / 1e6, loadNs / 1e6, double(loadNs) / fileNs, sumsNs / 1e6, double(sumsNs) / fileNs);
 
     const QString account = QStringLiteral("122 Accounts Receivable");
+    const auto lines = [&] { return readJournalFile(gjPath).value_or(QVector<JournalEntryLine>{}); };
+    const auto sums = [&] {
+        forgetLoadedJournal(folder);
+        return readJournalSummary(gjPath).value_or(JournalSummary{});
+    };
+    const auto cachedSums = [&] { return readJournalSummary(gjPath).value_or(JournalSummary{}); };
     const struct {
         const char* name;
         std::function<QString()> run;
     } reports[] = {
-        {"general journal", [&] { return generalJournalReport(journal, company, from, to); }},
-        {"general ledger (122)", [&] { return generalLedgerReport(journal, account, company, from, to); }},
-        {"trial balance", [&] { return trialBalanceReport(journal, company, to); }},
-        {"income statement", [&] { return incomeStatementReport(journal, company, from, to); }},
-        {"owner's equity", [&] { return ownersEquityReport(journal, draws, company, from, to); }},
-        {"balance sheet", [&] { return balanceSheetReport(journal, company, to); }},
-        {"cash flows", [&] { return cashFlowReport(journal, chart, company, from, to); }},
+        {"general journal", [&] { return generalJournalReport(lines(), company, from, to); }},
+        {"general ledger (122)", [&] { return generalLedgerReport(lines(), account, company, from, to); }},
+        {"trial balance", [&] { return trialBalanceReport(sums(), company, to); }},
+        {"income statement", [&] { return incomeStatementReport(sums(), company, from, to); }},
+        {"owner's equity", [&] { return ownersEquityReport(sums(), draws, company, from, to); }},
+        {"balance sheet", [&] { return balanceSheetReport(sums(), company, to); }},
+        {"cash flows", [&] { return cashFlowReport(sums(), chart, company, from, to); }},
+        {"balance sheet, sums kept", [&] { return balanceSheetReport(cachedSums(), company, to); }},
+        {"trial balance, sums kept", [&] { return trialBalanceReport(cachedSums(), company, to); }},
     };
-    for (const auto& r : reports) {
-        qint64 best = -1;
-        qsizetype size = 0;
-        for (int i = 0; i < runs; ++i) {
-            t.restart();
-            size = r.run().size();
-            const qint64 ns = t.nsecsElapsed();
-            best = best < 0 ? ns : std::min(best, ns);
+    if (!dumpFolder.isEmpty()) {
+        // Every report's text, to prove a change leaves the outputs as they were.
+        const QVector<JournalEntryLine> journal = lines();
+        const JournalSummary summary = sums();
+        int k = 0;
+        for (const auto& r : reports) {
+            if (k < 7)
+                qm::files::writeText(dumpFolder + QStringLiteral("/report%1.txt").arg(++k), r.run());
         }
-        std::printf("%-22s %7.0f ms (%.1f x the file read, %lld characters)\n", r.name, best / 1e6,
-                    double(best) / double(bestFile), static_cast<long long>(size));
+        const QDate cuts[] = {QDate(2019, 6, 30), QDate(2021, 12, 31), QDate()};
+        for (const QDate& d : cuts) {
+            qm::files::writeText(dumpFolder + QStringLiteral("/report%1.txt").arg(++k),
+                                 balanceSheetReport(summary, company, d));
+            qm::files::writeText(dumpFolder + QStringLiteral("/report%1.txt").arg(++k),
+                                 trialBalanceReport(summary, company, d));
+            qm::files::writeText(dumpFolder + QStringLiteral("/report%1.txt").arg(++k),
+                                 incomeStatementReport(summary, company, QDate(2019, 3, 1), d));
+            qm::files::writeText(dumpFolder + QStringLiteral("/report%1.txt").arg(++k),
+                                 ownersEquityReport(summary, draws, company, QDate(2019, 3, 1), d));
+        }
+        // The same reports from the lines, through the older entry points.
+        qm::files::writeText(dumpFolder + QStringLiteral("/lines-balance.txt"),
+                             balanceSheetReport(journal, company, to));
+        qm::files::writeText(dumpFolder + QStringLiteral("/lines-trial.txt"),
+                             trialBalanceReport(journal, company, to));
+    }
+    std::printf("%-26s %8s %8s\n", "report, with its load", "ms", "x bare");
+    for (const auto& r : reports) {
+        qsizetype size = 0;
+        const qint64 ns = timed(runs, [&] { size = r.run().size(); });
+        std::printf("%-26s %8.0f %8.2f  (%lld characters)\n", r.name, ns / 1e6, double(ns) / double(fileNs),
+                    static_cast<long long>(size));
     }
 }
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (argc == 4 && QByteArray(argv[1]) == "--login")
+        return logInChild(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]) == "full");
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
 
     QTemporaryDir temp;
@@ -393,39 +563,51 @@ int main(int argc, char** argv)
     }
 
     bareRead(db.handle()); // warm the page cache for both
-    qint64 bestRead = -1, bestPostings = -1, bestRebuild = -1, lines = 0;
-    for (int i = 0; i < runs; ++i) {
-        t.restart();
-        const qint64 bytes = bareRead(db.handle());
-        const qint64 readNs = t.nsecsElapsed();
-        t.restart();
-        const qsizetype posted = qm::ledger::readJournal(db).size();
-        const qint64 postingsNs = t.nsecsElapsed();
-        t.restart();
+    qint64 lines = 0;
+    const qint64 readNs = timed(runs, [&] { bareRead(db.handle()); });
+    const qint64 postingsNs = timed(runs, [&] { qm::ledger::readJournal(db); });
+    const qint64 rebuildNs = timed(runs, [&] {
         const qm::ledger::RebuildResult r = qm::ledger::rebuildJournal(db, gjPath);
-        const qint64 rebuildNs = t.nsecsElapsed();
         if (!r.ok) {
             std::fprintf(stderr, "rebuild failed: %s\n", qPrintable(r.error));
-            return 1;
+            std::exit(1);
         }
         lines = r.lineCount;
-        std::printf("run %d: bare read %.0f ms (%lld bytes), postings in memory %.0f ms (%lld lines), "
-                    "rebuild %.0f ms\n",
-                    i + 1, readNs / 1e6, static_cast<long long>(bytes), postingsNs / 1e6,
-                    static_cast<long long>(posted), rebuildNs / 1e6);
-        bestRead = bestRead < 0 ? readNs : std::min(bestRead, readNs);
-        bestPostings = bestPostings < 0 ? postingsNs : std::min(bestPostings, postingsNs);
-        bestRebuild = bestRebuild < 0 ? rebuildNs : std::min(bestRebuild, rebuildNs);
-    }
-    std::printf("journal: %lld lines, %.1f MB\n", static_cast<long long>(lines),
-                qm::files::size(gjPath) / 1048576.0);
-    std::printf("best bare read:          %.0f ms\n"
-                "best postings in memory: %.0f ms (read, postings; no scrambling, no file)\n"
-                "best rebuild:            %.0f ms (read, postings, scrambling, GJ.txt written)\n"
-                "ratio rebuild / read:    %.2f (aim: 2.00 or less)\n",
-                bestRead / 1e6, bestPostings / 1e6, bestRebuild / 1e6,
-                double(bestRebuild) / double(bestRead));
+    });
+    const qint64 refreshNs = timed(runs, [&] { qm::ledger::refreshJournal(db, gjPath); });
+    std::printf("journal: %lld lines, %.1f MB (medians of %d runs)\n", static_cast<long long>(lines),
+                qm::files::size(gjPath) / 1048576.0, runs);
+    std::printf("bare SQLite read of the rows:      %6.0f ms\n"
+                "postings in memory:                %6.0f ms  %5.2f x bare read\n"
+                "journal rebuild (GJ.txt written):  %6.0f ms  %5.2f x bare read (aim: 2)\n"
+                "log-in, books unchanged:           %6.0f ms  %5.2f x bare read (rebuild skipped)\n",
+                readNs / 1e6, postingsNs / 1e6, double(postingsNs) / readNs, rebuildNs / 1e6,
+                double(rebuildNs) / readNs, refreshNs / 1e6, double(refreshNs) / readNs);
 
-    timeReports(db, gjPath, runs);
+    timeReports(db, gjPath, runs, qEnvironmentVariable("QM_BENCH_DUMP"));
+    db.close();
+
+    std::printf("\nin a fresh process (time, peak memory; the bare read is SQLite's rows plus GJ.txt's bytes):\n");
+    const qint64 fileNs = timed(runs, [&] { rawFileRead(gjPath); });
+    printLogIns(QStringLiteral("five-year company"), folder, runs, (readNs + fileNs) / 1e6);
+
+    for (const int sales : {1000, 10000, 50000}) {
+        const QString sub = folder + QStringLiteral("/sales%1").arg(sales);
+        QDir().mkpath(sub);
+        const QString subDb = sub + QStringLiteral("/company.db");
+        const bool have = qm::files::exists(subDb);
+        qm::data::Connection c = qm::data::Connection::createFile(subDb);
+        if (!have) {
+            for (const QString& sql : qm::database::schemaStatements())
+                c.execute(sql);
+            generateSales(c.handle(), sales);
+        }
+        bareRead(c.handle());
+        const qint64 subRead = timed(runs, [&] { bareRead(c.handle()); });
+        c.close();
+        measureLogIn(sub, true); // writes the journal for the raw read
+        const qint64 subFile = timed(runs, [&] { rawFileRead(sub + QStringLiteral("/GJ.txt")); });
+        printLogIns(QStringLiteral("%1 sales").arg(sales), sub, runs, (subRead + subFile) / 1e6);
+    }
     return 0;
 }

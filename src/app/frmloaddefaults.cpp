@@ -63,8 +63,11 @@ void frmLoadDefaults::LoadDefaults()
 {
     MDIMain& main = MDIMain::instance();
     ui::setMousePointer(ui::MousePointer::Hourglass);
+    // A journal without the stamp of the rebuild that wrote it is of unknown
+    // age; one with it stays for the journal window to check, which skips
+    // the rebuild when the books have not changed since.
     const QString journal = files::inProgramFolder(QStringLiteral("GJ.txt"));
-    if (files::exists(journal))
+    if (files::exists(journal) && !files::exists(journal + QStringLiteral(".stamp")))
         files::remove(journal);
     setProgress(0);
 

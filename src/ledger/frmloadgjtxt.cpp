@@ -65,7 +65,8 @@ void frmLoadGJtxt::CreateGJtxt()
 {
     ui::setMousePointer(ui::MousePointer::Hourglass);
     prgLoad->setValue(0);
-    const RebuildResult result = rebuildJournal(app::MDIMain::instance().ConnectString, journalPath(),
+    // Skipped when the journal already holds what the tables hold.
+    const RebuildResult result = refreshJournal(app::MDIMain::instance().ConnectString, journalPath(),
                                                 [this](int percent) { setProgress(percent); });
     // Closable whatever happened: a failed run has left no journal file,
     // so the next report or log-in rebuilds it from scratch.

@@ -6,10 +6,15 @@
 #include "setup/taxtable.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 
 #include <sqlite3.h>
 
+#include <array>
+#include <cstring>
+#include <filesystem>
 #include <stdexcept>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -55,10 +60,26 @@ public:
         return false;
     }
 
-    QString text(int column) const
+    // Into the row's own buffer: plain ASCII (nearly every stored text) is
+    // widened in place, so a row costs no new strings once its buffers have
+    // grown.
+    void textInto(int column, QString& out) const
     {
         const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, column));
-        return p ? QString::fromUtf8(p, sqlite3_column_bytes(st_, column)) : QString();
+        if (!p) {
+            out.clear();
+            return;
+        }
+        const int n = sqlite3_column_bytes(st_, column);
+        out.resize(n);
+        QChar* d = out.data();
+        for (int i = 0; i < n; ++i) {
+            if (static_cast<unsigned char>(p[i]) >= 0x80) {
+                out = QString::fromUtf8(p, n);
+                return;
+            }
+            d[i] = QChar(char16_t(p[i]));
+        }
     }
 
 private:
@@ -98,7 +119,7 @@ void forEachRow(sqlite3* db, const char* table, const char* keyColumn, Fields<Ro
     while (reader.next()) {
         int i = 0;
         for (const auto& f : fields)
-            row.*(f.second) = reader.text(i++);
+            reader.textInto(i++, row.*(f.second));
         visit(std::as_const(row));
     }
 }
@@ -283,72 +304,224 @@ void runSources(sqlite3* db, Emit& sink, const Progress& progress, RunContext& r
     }
 }
 
-// Windows-1252 of a scrambled line plus CR LF. Scrambled lines are nearly
-// always plain ASCII, taken byte for byte; any other line goes through the
-// file layer's encoder.
-void appendFileLine(QByteArray& out, const QString& line)
-{
-    const qsizetype start = out.size();
-    out.resize(start + line.size());
-    char* p = out.data() + start;
-    for (const QChar c : line) {
-        if (c.unicode() >= 0x80) {
-            out.truncate(start);
-            out += files::toCp1252(line);
-            break;
-        }
-        *p++ = char(c.unicode());
+// A journal line as the file holds it, written straight into the file's
+// bytes: texts escaped (a "|" or line break inside a name must not split the
+// line), apostrophes as backquotes, ASCII through the scrambler's
+// substitution, the rest as Windows-1252; blanks at both ends dropped; CR LF.
+class LineWriter {
+public:
+    explicit LineWriter(QByteArray& out) : out_(out)
+    {
+        for (int c = 0; c < 128; ++c)
+            forward_[c] = char(c);
+        const std::size_t n = std::strlen(app::kScrambleDomain);
+        for (std::size_t i = 0; i < n; ++i)
+            forward_[static_cast<unsigned char>(app::kScrambleDomain[i])] = app::kScramblePartners[i];
+        forward_['\''] = '`';
+        forward_['|'] = '\x1F';
+        forward_['\r'] = '\x1C';
+        forward_['\n'] = '\x1D';
     }
-    out.append("\r\n", 2);
+
+    void line(const JournalLine& l)
+    {
+        const qsizetype start = out_.size();
+        field(l.dateSort);
+        for (const QString* f : {&l.dateTrans, &l.docRef, &l.description, &l.explanation, &l.amount}) {
+            out_.append('|');
+            field(*f);
+        }
+        qsizetype end = out_.size();
+        while (end > start && out_.at(end - 1) == ' ')
+            --end;
+        out_.truncate(end);
+        qsizetype lead = start;
+        while (lead < end && out_.at(lead) == ' ')
+            ++lead;
+        if (lead > start)
+            out_.remove(start, lead - start);
+        out_.append("\r\n", 2);
+    }
+
+private:
+    void field(const QString& text)
+    {
+        const qsizetype start = out_.size();
+        out_.resize(start + text.size());
+        char* p = out_.data() + start;
+        const QChar* c = text.constData();
+        for (qsizetype i = 0; i < text.size(); ++i) {
+            const char16_t u = c[i].unicode();
+            if (u < 0x80 && (u < 0x1C || u > 0x1F)) {
+                *p++ = forward_[u];
+                continue;
+            }
+            // Rare: finish this field the long way.
+            out_.truncate(p - out_.data());
+            for (qsizetype k = i; k < text.size(); ++k)
+                slow(c[k]);
+            return;
+        }
+    }
+
+    void slow(QChar c)
+    {
+        const char16_t u = c.unicode();
+        if (u < 0x80 && (u < 0x1C || u > 0x1F)) {
+            out_.append(forward_[u]);
+            return;
+        }
+        const int b = u < 0x80 ? -1 : files::cp1252Byte(c);
+        if (b >= 0) {
+            out_.append(char(b));
+            return;
+        }
+        out_.append('\x1E');
+        static const char hex[] = "0123456789ABCDEF";
+        for (int shift = 12; shift >= 0; shift -= 4)
+            out_.append(forward_[static_cast<unsigned char>(hex[(u >> shift) & 0xF])]);
+    }
+
+    QByteArray& out_;
+    std::array<char, 128> forward_{};
+};
+
+QString stampPath(const QString& journalPath)
+{
+    return journalPath + QStringLiteral(".stamp");
 }
 
 RebuildResult failed(const QString& outputPath, const QString& why)
 {
+    files::remove(stampPath(outputPath));
     files::remove(outputPath);
     RebuildResult r;
     r.error = why;
     return r;
 }
 
-} // namespace
+// Every table is read inside one read transaction (unless the caller holds
+// one), so a save made on another workstation meanwhile is either wholly in
+// the journal or wholly out of it.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(sqlite3* db) : db_(db), own_(sqlite3_get_autocommit(db) != 0)
+    {
+        if (own_ && sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("The company file cannot be read: ") + sqlite3_errmsg(db_));
+    }
+    ~ReadSnapshot()
+    {
+        if (own_)
+            sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
 
-JournalLines readJournal(const data::Connection& connection, const Progress& progress)
+private:
+    sqlite3* db_;
+    bool own_;
+};
+
+// Size and modification time; empty when the file is missing.
+QString fileStamp(const QString& path)
 {
-    JournalLines lines;
-    auto sink = [&](const JournalLine& l) { lines.append(l); };
-    RunContext run = startRun(connection.handle());
-    runSources(connection.handle(), sink, progress, run);
-    return lines;
+    std::error_code ec;
+    const std::filesystem::path p(path.toStdU16String());
+    const auto size = std::filesystem::file_size(p, ec);
+    if (ec)
+        return {};
+    const auto time = std::filesystem::last_write_time(p, ec);
+    if (ec)
+        return {};
+    return QStringLiteral("%1:%2").arg(size).arg(qint64(time.time_since_epoch().count()));
 }
 
-RebuildResult rebuildJournal(const data::Connection& connection, const QString& outputPath,
-                             const Progress& progress)
+// What the journal is made of, read inside the snapshot: the company file
+// (its path, size and time, schema version and the change counter SQLite
+// raises with every committed write, whoever wrote), the program that posts
+// and the tax table. Empty when the file cannot say (a database in memory):
+// such a journal is always rebuilt.
+QString dataFingerprint(sqlite3* db)
 {
+    sqlite3_stmt* st = nullptr;
+    qint64 schema = -1;
+    if (sqlite3_prepare_v2(db, "PRAGMA schema_version", -1, &st, nullptr) == SQLITE_OK
+        && sqlite3_step(st) == SQLITE_ROW)
+        schema = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+
+    // Through SQLite's own handle: opening the file a second time would
+    // drop the snapshot's lock when closed.
+    sqlite3_file* file = nullptr;
+    unsigned char header[4] = {};
+    if (schema < 0 || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK
+        || !file || !file->pMethods || file->pMethods->xRead(file, header, 4, 24) != SQLITE_OK)
+        return {};
+    const quint32 counter = (quint32(header[0]) << 24) | (quint32(header[1]) << 16)
+                            | (quint32(header[2]) << 8) | quint32(header[3]);
+    const char* name = sqlite3_db_filename(db, "main");
+    if (!name || !*name)
+        return {};
+    const QString dbPath = QString::fromUtf8(name);
+    const QString program = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
+    return QStringLiteral("1|%1|%2|%3|%4|%5|%6")
+        .arg(dbPath, fileStamp(dbPath))
+        .arg(schema)
+        .arg(counter)
+        .arg(fileStamp(program), fileStamp(files::inProgramFolder(QStringLiteral("TaxTable.txt"))));
+}
+
+RebuildResult run(const data::Connection& connection, const QString& outputPath, const Progress& progress,
+                  bool reuse)
+{
+    sqlite3* db = connection.handle();
     // The whole file is built in memory and written in one piece through a
     // temporary file, so no reader ever sees a partial journal.
     QByteArray file;
     qint64 count = 0;
+    QString fingerprint;
     QStringList unnamed;
     try {
-        QString text;
+        const ReadSnapshot snapshot(db);
+        fingerprint = dataFingerprint(db);
+        if (reuse && !fingerprint.isEmpty()) {
+            const QStringList stored =
+                files::readAll(stampPath(outputPath)).value_or(QString()).split(QStringLiteral("\r\n"));
+            const QString journal = fileStamp(outputPath);
+            if (stored.size() == 2 && !journal.isEmpty() && stored[0] == fingerprint + u'|' + journal) {
+                if (progress)
+                    progress(100);
+                RebuildResult r;
+                r.ok = true;
+                r.reused = true;
+                r.lineCount = stored[1].toLongLong();
+                return r;
+            }
+        }
+        LineWriter writer(file);
         auto sink = [&](const JournalLine& l) {
-            text.resize(0); // keeps the buffer
-            l.appendText(text);
-            app::ScrambleText(text);
-            appendFileLine(file, text);
+            writer.line(l);
             ++count;
         };
-        RunContext run = startRun(connection.handle());
-        runSources(connection.handle(), sink, progress, run);
-        unnamed = std::move(run.unnamed);
+        RunContext context = startRun(db);
+        runSources(db, sink, progress, context);
+        unnamed = std::move(context.unnamed);
     } catch (const data::DataError& e) {
         return failed(outputPath, e.message());
     } catch (const std::exception& e) {
         return failed(outputPath, QString::fromUtf8(e.what()));
     }
+    // No stamp may vouch for a journal while it is replaced.
+    files::remove(stampPath(outputPath));
     QString error;
     if (!files::writeBytes(outputPath, file, &error))
         return failed(outputPath, error);
+    if (!fingerprint.isEmpty()) {
+        files::writeText(stampPath(outputPath),
+                         fingerprint + u'|' + fileStamp(outputPath) + QStringLiteral("\r\n")
+                             + QString::number(count));
+    }
     if (progress)
         progress(100);
     RebuildResult r;
@@ -358,8 +531,8 @@ RebuildResult rebuildJournal(const data::Connection& connection, const QString& 
     return r;
 }
 
-RebuildResult rebuildJournal(const QString& connectString, const QString& outputPath,
-                             const Progress& progress)
+RebuildResult runByConnectString(const QString& connectString, const QString& outputPath,
+                                 const Progress& progress, bool reuse)
 {
     data::Connection connection;
     try {
@@ -367,9 +540,45 @@ RebuildResult rebuildJournal(const QString& connectString, const QString& output
     } catch (const data::DataError& e) {
         return failed(outputPath, e.message());
     }
-    RebuildResult r = rebuildJournal(connection, outputPath, progress);
+    RebuildResult r = run(connection, outputPath, progress, reuse);
     connection.close();
     return r;
+}
+
+} // namespace
+
+JournalLines readJournal(const data::Connection& connection, const Progress& progress)
+{
+    JournalLines lines;
+    auto sink = [&](const JournalLine& l) { lines.append(l); };
+    const ReadSnapshot snapshot(connection.handle());
+    RunContext context = startRun(connection.handle());
+    runSources(connection.handle(), sink, progress, context);
+    return lines;
+}
+
+RebuildResult rebuildJournal(const data::Connection& connection, const QString& outputPath,
+                             const Progress& progress)
+{
+    return run(connection, outputPath, progress, false);
+}
+
+RebuildResult rebuildJournal(const QString& connectString, const QString& outputPath,
+                             const Progress& progress)
+{
+    return runByConnectString(connectString, outputPath, progress, false);
+}
+
+RebuildResult refreshJournal(const data::Connection& connection, const QString& outputPath,
+                             const Progress& progress)
+{
+    return run(connection, outputPath, progress, true);
+}
+
+RebuildResult refreshJournal(const QString& connectString, const QString& outputPath,
+                             const Progress& progress)
+{
+    return runByConnectString(connectString, outputPath, progress, true);
 }
 
 } // namespace qm::ledger

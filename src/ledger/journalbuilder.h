@@ -21,6 +21,7 @@ using Progress = std::function<void(int percent)>;
 struct RebuildResult {
     bool ok = false;
     qint64 lineCount = 0;
+    bool reused = false; // the file already held these books: nothing written
     QString error; // why the run failed; empty when ok
     // Rows with an amount whose account text names no account of the chart
     // ("GJ-4: "9" 50.00"); they are posted under the text as stored.
@@ -30,7 +31,8 @@ struct RebuildResult {
 // The run reads the FICA rates of the tax table in the program folder, to
 // split each paycheck's stored FICA, and the chart of accounts.
 //
-// Every journal line in file order, before scrambling: general journal,
+// Every journal line in file order, before scrambling (and before the
+// file's escapes), all tables read in one read transaction: general journal,
 // deposit items, payments, paychecks, invoices, receipts, credit memos,
 // vendor invoices, vendor returns. Throws (data::DataError or
 // std::runtime_error) when a table cannot be read.
@@ -43,6 +45,16 @@ RebuildResult rebuildJournal(const data::Connection& connection, const QString& 
                              const Progress& progress = {});
 // Opens the company named by a "FILEDSN=..." connection text first.
 RebuildResult rebuildJournal(const QString& connectString, const QString& outputPath,
+                             const Progress& progress = {});
+
+// The same, unless the file already holds these books: every rebuild keeps
+// beside the journal (outputPath + ".stamp") what it was made of (the company
+// file's identity, schema version and change counter, the program, the tax
+// table) and the journal file it wrote; when all of it still matches, the
+// rebuild would write the same bytes and is skipped.
+RebuildResult refreshJournal(const data::Connection& connection, const QString& outputPath,
+                             const Progress& progress = {});
+RebuildResult refreshJournal(const QString& connectString, const QString& outputPath,
                              const Progress& progress = {});
 
 } // namespace qm::ledger

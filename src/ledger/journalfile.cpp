@@ -3,9 +3,282 @@
 #include "app/scramble.h"
 #include "platform/textfile.h"
 
+#include <QHash>
+#include <QMutex>
+
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unordered_map>
 
 namespace qm::ledger {
+
+namespace {
+
+constexpr char16_t kEscCR = 0x1C;
+constexpr char16_t kEscLF = 0x1D;
+constexpr char16_t kEscHex = 0x1E;
+constexpr char16_t kEscBar = 0x1F;
+
+constexpr int kWidths[6] = {10, 8, 24, 72, 72, 16};
+
+int hexValue(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9') return u - u'0';
+    if (u >= u'A' && u <= u'F') return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f') return u - u'a' + 10;
+    return -1;
+}
+
+bool needsEscape(QStringView text)
+{
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'|' || u == u'\r' || u == u'\n' || (u >= kEscCR && u <= kEscBar)) return true;
+        if (u >= 0x80 && files::cp1252Byte(c) < 0) return true;
+    }
+    return false;
+}
+
+bool hasEscapes(QStringView field)
+{
+    for (const QChar c : field) {
+        if (c.unicode() >= kEscCR && c.unicode() <= kEscBar) return true;
+    }
+    return false;
+}
+
+// The file's scrambled bytes back to plain characters: apostrophes were
+// written as backquotes, ASCII went through the substitution, the rest is
+// Windows-1252.
+struct Unscramble {
+    std::array<char16_t, 256> chars{};
+    Unscramble()
+    {
+        for (int b = 0; b < 256; ++b)
+            chars[b] = b < 128 ? char16_t(b) : files::cp1252Char(static_cast<unsigned char>(b)).unicode();
+        const std::size_t n = std::strlen(app::kScrambleDomain);
+        for (std::size_t i = 0; i < n; ++i)
+            chars[static_cast<unsigned char>(app::kScramblePartners[i])] = char16_t(app::kScrambleDomain[i]);
+        chars[static_cast<unsigned char>('\'')] = u'`';
+    }
+};
+
+const Unscramble& unscrambleTable()
+{
+    static const Unscramble t;
+    return t;
+}
+
+// Blanks and the other characters QString::trimmed() drops; byte 0xA0 is
+// the no-break space.
+bool isTrimmed(unsigned char b) { return b == ' ' || (b >= 0x09 && b <= 0x0D) || b == 0xA0; }
+
+struct RawLine {
+    const char* field[6];
+    const char* end[6];
+};
+
+// Calls f(RawLine) for every usable line of the file: split on CR LF, LF or
+// CR, trimmed, with at least six fields.
+template <class F>
+void forEachRawLine(const QByteArray& bytes, F&& f)
+{
+    const char* p = bytes.constData();
+    const char* const end = p + bytes.size();
+    while (p < end) {
+        const char* eol = p;
+        while (eol < end && *eol != '\r' && *eol != '\n') ++eol;
+        const char* next = eol;
+        if (next < end) {
+            if (*next == '\r' && next + 1 < end && next[1] == '\n') next += 2;
+            else ++next;
+        }
+        const char* b = p;
+        const char* e = eol;
+        while (b < e && isTrimmed(static_cast<unsigned char>(*b))) ++b;
+        while (e > b && isTrimmed(static_cast<unsigned char>(e[-1]))) --e;
+        if (b < e) {
+            RawLine r;
+            int n = 0;
+            const char* s = b;
+            for (const char* q = b; q <= e && n < 6; ++q) {
+                if (q == e || *q == '|') {
+                    r.field[n] = s;
+                    r.end[n] = q;
+                    ++n;
+                    s = q + 1;
+                }
+            }
+            if (n == 6) f(r);
+        }
+        p = next;
+    }
+}
+
+QString decodeField(const char* b, const char* e, int width)
+{
+    const auto& t = unscrambleTable().chars;
+    QString s(e - b, Qt::Uninitialized);
+    QChar* out = s.data();
+    bool escaped = false;
+    for (const char* p = b; p < e; ++p) {
+        const char16_t u = t[static_cast<unsigned char>(*p)];
+        escaped |= (u >= kEscCR && u <= kEscBar);
+        *out++ = QChar(u);
+    }
+    if (escaped) s = unescapedJournalField(s);
+    if (s.size() > width) s.truncate(width);
+    return s;
+}
+
+// Plain numeric text as the rebuild writes it (-1234.5): read here without
+// a string; anything else goes to Money::parse.
+std::optional<qm::Money> parseAmountBytes(const char* b, const char* e)
+{
+    const auto& t = unscrambleTable().chars;
+    char buf[16];
+    const std::ptrdiff_t n = e - b;
+    if (n <= 0 || n > 16) return std::nullopt;
+    for (std::ptrdiff_t i = 0; i < n; ++i) {
+        const char16_t u = t[static_cast<unsigned char>(b[i])];
+        if (u >= 0x80) return std::nullopt;
+        buf[i] = char(u);
+    }
+    const char* p = buf;
+    const char* const end = buf + n;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    std::int64_t whole = 0;
+    int digits = 0;
+    for (; p < end && *p >= '0' && *p <= '9'; ++p, ++digits) {
+        if (digits == 14) return std::nullopt;
+        whole = whole * 10 + (*p - '0');
+    }
+    if (digits == 0) return std::nullopt;
+    std::int64_t frac = 0;
+    if (p < end) {
+        if (*p != '.') return std::nullopt;
+        ++p;
+        int places = 0;
+        for (; p < end; ++p, ++places) {
+            if (*p < '0' || *p > '9' || places == 4) return std::nullopt;
+            frac = frac * 10 + (*p - '0');
+        }
+        if (places == 0) return std::nullopt;
+        for (; places < 4; ++places) frac *= 10;
+    }
+    const std::int64_t raw = whole * qm::Money::Scale + frac;
+    return qm::Money::fromRaw(negative ? -raw : raw);
+}
+
+void setAmount(JournalEntryLine& r)
+{
+    if (const auto m = qm::Money::parse(r.amountText)) {
+        r.amount = *m;
+        r.hasAmount = true;
+    }
+}
+
+void setAmount(JournalEntryLine& r, const char* b, const char* e)
+{
+    if (const auto m = parseAmountBytes(b, e)) {
+        r.amount = *m;
+        r.hasAmount = true;
+        return;
+    }
+    setAmount(r);
+}
+
+JournalEntryLine lineOf(const RawLine& raw)
+{
+    JournalEntryLine r;
+    r.dateSort = decodeField(raw.field[0], raw.end[0], kWidths[0]);
+    r.dateTrans = decodeField(raw.field[1], raw.end[1], kWidths[1]);
+    r.docRef = decodeField(raw.field[2], raw.end[2], kWidths[2]);
+    r.description = decodeField(raw.field[3], raw.end[3], kWidths[3]);
+    r.explanation = decodeField(raw.field[4], raw.end[4], kWidths[4]);
+    r.amountText = decodeField(raw.field[5], raw.end[5], kWidths[5]);
+    setAmount(r, raw.field[5], raw.end[5]);
+    return r;
+}
+
+// Sums merged by their decoded DateSort and account text.
+void addSum(QHash<QPair<QString, QString>, qsizetype>& index, JournalSummary& out, const QString& dateSort,
+            const QString& description, qm::Money amount, bool hasAmount)
+{
+    const QPair<QString, QString> key(dateSort, description);
+    auto it = index.constFind(key);
+    if (it == index.constEnd()) {
+        it = index.insert(key, out.size());
+        out.push_back({dateSort, description, {}, false});
+    }
+    JournalDaySum& s = out[*it];
+    if (hasAmount) {
+        s.amount += amount;
+        s.hasAmount = true;
+    }
+}
+
+struct CachedSummary {
+    QString path;
+    qint64 size = -1;
+    std::filesystem::file_time_type time{};
+    quint64 writes = 0;
+    std::shared_ptr<const JournalSummary> summary;
+};
+
+} // namespace
+
+QString escapedJournalField(const QString& text)
+{
+    if (!needsEscape(text)) return text;
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u == u'|') out += QChar(kEscBar);
+        else if (u == u'\r') out += QChar(kEscCR);
+        else if (u == u'\n') out += QChar(kEscLF);
+        else if ((u >= kEscCR && u <= kEscBar) || (u >= 0x80 && files::cp1252Byte(c) < 0))
+            out += QChar(kEscHex) + QStringLiteral("%1").arg(uint(u), 4, 16, QLatin1Char('0')).toUpper();
+        else out += c;
+    }
+    return out;
+}
+
+QString unescapedJournalField(QStringView field)
+{
+    if (!hasEscapes(field)) return field.toString();
+    QString out;
+    out.reserve(field.size());
+    for (qsizetype i = 0; i < field.size(); ++i) {
+        const char16_t u = field[i].unicode();
+        if (u == kEscBar) out += u'|';
+        else if (u == kEscCR) out += u'\r';
+        else if (u == kEscLF) out += u'\n';
+        else if (u == kEscHex && i + 4 < field.size()) {
+            int v = 0;
+            bool ok = true;
+            for (int k = 1; k <= 4; ++k) {
+                const int h = hexValue(field[i + k]);
+                ok = ok && h >= 0;
+                v = v * 16 + h;
+            }
+            if (ok) {
+                out += QChar(char16_t(v));
+                i += 4;
+            } else {
+                out += field[i];
+            }
+        } else out += field[i];
+    }
+    return out;
+}
 
 std::optional<JournalEntryLine> parseJournalLine(const QString& plainLine)
 {
@@ -16,16 +289,13 @@ std::optional<JournalEntryLine> parseJournalLine(const QString& plainLine)
     if (f.size() < 6) return std::nullopt;
 
     JournalEntryLine r;
-    r.dateSort = f[0].left(10);
-    r.dateTrans = f[1].left(8);
-    r.docRef = f[2].left(24);
-    r.description = f[3].left(72);
-    r.explanation = f[4].left(72);
-    r.amountText = f[5].left(16);
-    if (const auto m = qm::Money::parse(r.amountText)) {
-        r.amount = *m;
-        r.hasAmount = true;
-    }
+    r.dateSort = unescapedJournalField(f[0]).left(kWidths[0]);
+    r.dateTrans = unescapedJournalField(f[1]).left(kWidths[1]);
+    r.docRef = unescapedJournalField(f[2]).left(kWidths[2]);
+    r.description = unescapedJournalField(f[3]).left(kWidths[3]);
+    r.explanation = unescapedJournalField(f[4]).left(kWidths[4]);
+    r.amountText = unescapedJournalField(f[5]).left(kWidths[5]);
+    setAmount(r);
     return r;
 }
 
@@ -52,23 +322,158 @@ std::optional<QVector<JournalEntryLine>> readJournalFile(const QString& path,
 
 std::optional<QVector<JournalEntryLine>> readJournalFile(const QString& path)
 {
-    return readJournalFile(path, [](QString l) { return qm::app::unscrambled(std::move(l)); });
+    // Parsed straight from the bytes: one pass, no line texts in between.
+    const auto bytes = files::readBytes(path);
+    if (!bytes) return std::nullopt;
+    QVector<JournalEntryLine> out;
+    out.reserve(bytes->size() / 90);
+    forEachRawLine(*bytes, [&](const RawLine& raw) { out.push_back(lineOf(raw)); });
+    return out;
 }
+
+JournalSummary summarizeJournal(const QVector<JournalEntryLine>& lines)
+{
+    JournalSummary out;
+    QHash<QPair<QString, QString>, qsizetype> index;
+    for (const auto& l : lines) addSum(index, out, l.dateSort, l.description, l.amount, l.hasAmount);
+    return out;
+}
+
+std::optional<JournalSummary> readJournalSummary(const QString& path)
+{
+    static QMutex mutex;
+    static CachedSummary cache;
+    const QMutexLocker lock(&mutex);
+
+    std::error_code ec;
+    const std::filesystem::path fsPath(path.toStdU16String());
+    const auto size = std::filesystem::file_size(fsPath, ec);
+    const auto time = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(fsPath, ec);
+    const quint64 writes = files::writeCount();
+    if (!ec && cache.summary && cache.path == path && cache.size == qint64(size) && cache.time == time
+        && cache.writes == writes)
+        return *cache.summary;
+
+    const auto bytes = files::readBytes(path);
+    if (!bytes) return std::nullopt;
+
+    // Raw sums keyed by the scrambled bytes of DateSort and the account:
+    // one lookup per line, a string only for each new key.
+    struct Raw {
+        std::string key;
+        std::size_t split;
+        qm::Money amount;
+        bool hasAmount = false;
+    };
+    std::vector<Raw> raws;
+    std::unordered_map<std::string, std::size_t> rawIndex;
+    std::string key;
+    forEachRawLine(*bytes, [&](const RawLine& raw) {
+        key.assign(raw.field[0], raw.end[0]);
+        const std::size_t split = key.size();
+        key.push_back('|');
+        key.append(raw.field[3], raw.end[3]);
+        auto it = rawIndex.find(key);
+        if (it == rawIndex.end()) {
+            it = rawIndex.emplace(key, raws.size()).first;
+            raws.push_back({key, split, {}, false});
+        }
+        Raw& r = raws[it->second];
+        std::optional<qm::Money> amount = parseAmountBytes(raw.field[5], raw.end[5]);
+        if (!amount) amount = qm::Money::parse(decodeField(raw.field[5], raw.end[5], kWidths[5]));
+        if (amount) {
+            r.amount += *amount;
+            r.hasAmount = true;
+        }
+    });
+
+    auto summary = std::make_shared<JournalSummary>();
+    QHash<QPair<QString, QString>, qsizetype> index;
+    for (const Raw& r : raws) {
+        const char* b = r.key.data();
+        addSum(index, *summary, decodeField(b, b + r.split, kWidths[0]),
+               decodeField(b + r.split + 1, b + r.key.size(), kWidths[3]), r.amount, r.hasAmount);
+    }
+    cache = {path, qint64(size), time, writes, summary};
+    if (ec) cache.summary.reset();
+    return *summary;
+}
+
+QVector<JournalEntryLine> accountTotals(const JournalSummary& summary,
+                                        const std::function<bool(const JournalDaySum&)>& keep)
+{
+    QHash<QString, qsizetype> index;
+    QVector<JournalEntryLine> out;
+    for (const JournalDaySum& d : summary) {
+        if (!keep(d)) continue;
+        auto it = index.constFind(d.description);
+        if (it == index.constEnd()) {
+            it = index.insert(d.description, out.size());
+            JournalEntryLine l;
+            l.description = d.description;
+            out.push_back(std::move(l));
+        }
+        JournalEntryLine& l = out[*it];
+        if (d.hasAmount) {
+            l.amount += d.amount;
+            l.hasAmount = true;
+        }
+    }
+    std::sort(out.begin(), out.end(), [](const JournalEntryLine& a, const JournalEntryLine& b) {
+        return QString::compare(a.description, b.description, Qt::CaseSensitive) < 0;
+    });
+    return out;
+}
+
+namespace {
+
+// A stable sort by one text field. A journal has few distinct dates and
+// accounts beside its lines, so the distinct texts are sorted and the lines
+// dealt into their places in one pass, in file order within each text.
+void stableSortBy(QVector<JournalEntryLine>& lines, QString JournalEntryLine::*field)
+{
+    const auto less = [](const QString& a, const QString& b) {
+        return QString::compare(a, b, Qt::CaseSensitive) < 0;
+    };
+    QHash<QString, int> ids;
+    QVector<QString> keys;
+    QVector<int> idOf(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& k = lines[i].*field;
+        auto it = ids.constFind(k);
+        if (it == ids.constEnd()) {
+            it = ids.insert(k, int(keys.size()));
+            keys.push_back(k);
+        }
+        idOf[i] = *it;
+    }
+    QVector<int> byKey(keys.size());
+    for (int i = 0; i < byKey.size(); ++i) byKey[i] = i;
+    std::sort(byKey.begin(), byKey.end(), [&](int a, int b) { return less(keys[a], keys[b]); });
+    // Texts that compare equal (none among distinct ones) share a place.
+    QVector<qsizetype> start(keys.size() + 1, 0);
+    for (int id : idOf) ++start[id + 1];
+    QVector<qsizetype> offset(keys.size(), 0);
+    qsizetype at = 0;
+    for (int id : byKey) {
+        offset[id] = at;
+        at += start[id + 1];
+    }
+    QVector<JournalEntryLine> out(lines.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) out[offset[idOf[i]]++] = std::move(lines[i]);
+    lines = std::move(out);
+}
+
+} // namespace
 
 void sortByDateSort(QVector<JournalEntryLine>& lines)
 {
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const JournalEntryLine& a, const JournalEntryLine& b) {
-                         return QString::compare(a.dateSort, b.dateSort, Qt::CaseSensitive) < 0;
-                     });
+    stableSortBy(lines, &JournalEntryLine::dateSort);
 }
 
 void sortByDescription(QVector<JournalEntryLine>& lines)
 {
-    std::stable_sort(lines.begin(), lines.end(),
-                     [](const JournalEntryLine& a, const JournalEntryLine& b) {
-                         return QString::compare(a.description, b.description, Qt::CaseSensitive) < 0;
-                     });
+    stableSortBy(lines, &JournalEntryLine::description);
 }
 
 } // namespace qm::ledger

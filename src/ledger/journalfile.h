@@ -22,7 +22,15 @@ struct JournalEntryLine {
     bool hasAmount = false; // Amount was numeric; "no amount" is not 0
 };
 
-// One plain (already unscrambled) line. Blanks around are trimmed; an empty
+// Texts travel in a journal line escaped, so a "|" or a line break inside a
+// name or description cannot split the line or its fields: "|", CR and LF
+// become single control characters, and the escape characters themselves,
+// or a character the code page cannot hold, 0x1E and four hex digits.
+QString escapedJournalField(const QString& text);
+QString unescapedJournalField(QStringView field);
+
+// One plain (already unscrambled) line; fields are unescaped before they
+// are cut. Blanks around are trimmed; an empty
 // line, or one with fewer than six fields, gives nothing. Fields past the
 // sixth are ignored, longer fields are cut to their widths.
 std::optional<JournalEntryLine> parseJournalLine(const QString& plainLine);
@@ -37,6 +45,27 @@ std::optional<QVector<JournalEntryLine>> readJournalFile(const QString& path,
                                                          const Unscrambler& unscramble);
 // The same with the application's own unscrambler.
 std::optional<QVector<JournalEntryLine>> readJournalFile(const QString& path);
+
+// What the statements need of the journal: per DateSort and account text
+// the sum of the numeric amounts (hasAmount: the account has at least one).
+// Its size follows the accounts and days, not the number of lines.
+struct JournalDaySum {
+    QString dateSort;
+    QString description;
+    qm::Money amount;
+    bool hasAmount = false;
+};
+using JournalSummary = QVector<JournalDaySum>;
+
+JournalSummary summarizeJournal(const QVector<JournalEntryLine>& lines);
+// Straight from the scrambled file, without keeping its lines. The last
+// result is kept and given again while the file stays as it was.
+std::optional<JournalSummary> readJournalSummary(const QString& path);
+
+// One line per account text (its description, the sum of its amounts and
+// hasAmount) over the days `keep` accepts, in the order of the account texts.
+QVector<JournalEntryLine> accountTotals(const JournalSummary& summary,
+                                        const std::function<bool(const JournalDaySum&)>& keep);
 
 // Stable orders by the text of DateSort or of Description; plain UTF-16
 // order, so " " < "." < "0" and "100 X" < "1000 Y" < "101 Z".

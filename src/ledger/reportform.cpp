@@ -285,6 +285,17 @@ std::optional<QVector<JournalEntryLine>> ReportForm::loadJournal()
     return journal;
 }
 
+std::optional<JournalSummary> ReportForm::loadJournalSummary()
+{
+    auto summary = readJournalSummary(journalPath());
+    if (!summary) {
+        ui::setMousePointer(ui::MousePointer::Default);
+        ui::msgBox(QStringLiteral("The journal file could not be read.\r\n") + journalPath(),
+                   ui::vbOKOnly + ui::vbExclamation, caption());
+    }
+    return summary;
+}
+
 void ReportForm::showReport(const QString& text)
 {
     TextReport->setText(text);

@@ -89,6 +89,8 @@ protected:
     // The journal file in file order; nullopt (the user told) when it
     // cannot be read.
     std::optional<QVector<JournalEntryLine>> loadJournal();
+    // The journal's sums per day and account, for the statements.
+    std::optional<JournalSummary> loadJournalSummary();
     // The whole text of the report box.
     void showReport(const QString& text);
     // A table read failed: the user is told, the report box stays.

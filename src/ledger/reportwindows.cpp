@@ -132,7 +132,7 @@ frmTrialBalance::frmTrialBalance()
 void frmTrialBalance::CalculateTrialBalance()
 {
     ui::WaitCursor wait;
-    const auto journal = loadJournal();
+    const auto journal = loadJournalSummary();
     if (!journal)
         return;
     showReport(trialBalanceReport(*journal, companyCaption(), fromDate()));
@@ -151,9 +151,9 @@ frmIncomeStatement::frmIncomeStatement()
 void frmIncomeStatement::CalculateIncomeStatement()
 {
     ui::WaitCursor wait;
-    QVector<JournalEntryLine> journal;
+    JournalSummary journal;
     if (periodComplete()) {
-        auto loaded = loadJournal();
+        auto loaded = loadJournalSummary();
         if (!loaded)
             return;
         journal = std::move(*loaded);
@@ -173,10 +173,10 @@ frmStatementOwnersEquity::frmStatementOwnersEquity()
 void frmStatementOwnersEquity::CalculateOwnersEquity()
 {
     ui::WaitCursor wait;
-    QVector<JournalEntryLine> journal;
+    JournalSummary journal;
     QVector<ReportDrawRow> draws;
     if (periodComplete()) {
-        auto loaded = loadJournal();
+        auto loaded = loadJournalSummary();
         if (!loaded)
             return;
         journal = std::move(*loaded);
@@ -205,7 +205,7 @@ frmBalanceSheet::frmBalanceSheet()
 void frmBalanceSheet::CalculateBalanceSheet()
 {
     ui::WaitCursor wait;
-    const auto journal = loadJournal();
+    const auto journal = loadJournalSummary();
     if (!journal)
         return;
     showReport(balanceSheetReport(*journal, companyCaption(), fromDate()));
@@ -223,7 +223,7 @@ frmStatementofCashFlows::frmStatementofCashFlows()
 void frmStatementofCashFlows::CalculateCashFlow()
 {
     ui::WaitCursor wait;
-    const auto journal = loadJournal();
+    const auto journal = loadJournalSummary();
     if (!journal)
         return;
     QVector<ReportChartRow> chart;

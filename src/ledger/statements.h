@@ -36,4 +36,15 @@ QString balanceSheetReport(const QVector<JournalEntryLine>& journal, const QStri
 QString cashFlowReport(const QVector<JournalEntryLine>& journal, const QVector<ReportChartRow>& chart,
                        const QString& company, const QDate& from, const QDate& to);
 
+// The same from the journal's sums per day and account (readJournalSummary):
+// what the windows use, with memory that follows the accounts.
+QString incomeStatementReport(const JournalSummary& journal, const QString& company, const QDate& from,
+                              const QDate& to);
+QString ownersEquityReport(const JournalSummary& journal, const QVector<ReportDrawRow>& drawRows,
+                           const QString& company, const QDate& from, const QDate& to);
+QString trialBalanceReport(const JournalSummary& journal, const QString& company, const QDate& asOf);
+QString balanceSheetReport(const JournalSummary& journal, const QString& company, const QDate& asOf);
+QString cashFlowReport(const JournalSummary& journal, const QVector<ReportChartRow>& chart,
+                       const QString& company, const QDate& from, const QDate& to);
+
 } // namespace qm::ledger

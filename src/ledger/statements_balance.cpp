@@ -48,17 +48,16 @@ const char* categoryCaption(double n)
 
 } // namespace
 
-QString balanceSheetReport(const QVector<JournalEntryLine>& journal, const QString& company, const QDate& asOf)
+QString balanceSheetReport(const JournalSummary& journal, const QString& company, const QDate& asOf)
 {
     const QString asOfKey = dateSortKey(asOf);
     const QString asOfText = dateText(asOf);
 
-    QVector<JournalEntryLine> set;
-    for (const auto& l : journal) {
-        if (asOfKey.isEmpty() || QString::compare(l.dateSort, asOfKey) <= 0) set.push_back(l);
-    }
+    // One line per account with its sum: the loop below sees each account
+    // once, in the order of the account texts.
+    const QVector<JournalEntryLine> set = accountTotals(
+        journal, [&](const JournalDaySum& l) { return asOfKey.isEmpty() || QString::compare(l.dateSort, asOfKey) <= 0; });
     if (set.isEmpty()) return QStringLiteral("No records were found before ") + asOfText + QLatin1Char('.');
-    sortByDescription(set);
 
     QString out = header(company, QStringLiteral("Balance Sheet"), asOfText, 70, 34);
     QString section, category, previousSection, previousCategory, held;
@@ -133,6 +132,11 @@ QString balanceSheetReport(const QVector<JournalEntryLine>& journal, const QStri
     out += totalLines(QStringLiteral("Total Liability and Owner`s Equity   "), moneyText(capital + liabilities), 69);
     out += kCrLf;
     return out;
+}
+
+QString balanceSheetReport(const QVector<JournalEntryLine>& journal, const QString& company, const QDate& asOf)
+{
+    return balanceSheetReport(summarizeJournal(journal), company, asOf);
 }
 
 } // namespace qm::ledger

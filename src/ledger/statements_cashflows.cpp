@@ -57,7 +57,7 @@ constexpr FlowSection kFlowSections[] = {
 
 } // namespace
 
-QString cashFlowReport(const QVector<JournalEntryLine>& journal, const QVector<ReportChartRow>& chart,
+QString cashFlowReport(const JournalSummary& journal, const QVector<ReportChartRow>& chart,
                        const QString& company, const QDate& from, const QDate& to)
 {
     if (journal.isEmpty()) return kNoRecords;
@@ -109,6 +109,12 @@ QString cashFlowReport(const QVector<JournalEntryLine>& journal, const QVector<R
         out += totalLines(QString::fromLatin1(kFlowSections[s].totalLabel), moneyText(total), 69, 69);
     }
     return out;
+}
+
+QString cashFlowReport(const QVector<JournalEntryLine>& journal, const QVector<ReportChartRow>& chart,
+                       const QString& company, const QDate& from, const QDate& to)
+{
+    return cashFlowReport(summarizeJournal(journal), chart, company, from, to);
 }
 
 } // namespace qm::ledger

@@ -4,7 +4,7 @@ namespace qm::ledger {
 
 using namespace layout;
 
-QString ownersEquityReport(const QVector<JournalEntryLine>& journal, const QVector<ReportDrawRow>& drawRows,
+QString ownersEquityReport(const JournalSummary& journal, const QVector<ReportDrawRow>& drawRows,
                            const QString& company, const QDate& from, const QDate& to)
 {
     if (!from.isValid() || !to.isValid()) return dateCheckMessage(false);
@@ -48,6 +48,12 @@ QString ownersEquityReport(const QVector<JournalEntryLine>& journal, const QVect
                       moneyText(closing), 69, 68);
     out += kCrLf;
     return out;
+}
+
+QString ownersEquityReport(const QVector<JournalEntryLine>& journal, const QVector<ReportDrawRow>& drawRows,
+                           const QString& company, const QDate& from, const QDate& to)
+{
+    return ownersEquityReport(summarizeJournal(journal), drawRows, company, from, to);
 }
 
 } // namespace qm::ledger

@@ -26,19 +26,18 @@ std::optional<Names> incomeNames(double n)
 
 } // namespace
 
-QString incomeStatementReport(const QVector<JournalEntryLine>& journal, const QString& company,
+QString incomeStatementReport(const JournalSummary& journal, const QString& company,
                               const QDate& from, const QDate& to)
 {
     if (!from.isValid() || !to.isValid()) return dateCheckMessage(false);
     const QString fromKey = dateSortKey(from), toKey = dateSortKey(to);
     const QString period = dateText(from) + QStringLiteral("  To  ") + dateText(to);
 
-    QVector<JournalEntryLine> set;
-    for (const auto& l : journal) {
-        if (inPeriod(l.dateSort, fromKey, toKey)) set.push_back(l);
-    }
+    // One line per account with its sum: the loop below sees each account
+    // once, in the order of the account texts.
+    const QVector<JournalEntryLine> set = accountTotals(
+        journal, [&](const JournalDaySum& l) { return inPeriod(l.dateSort, fromKey, toKey); });
     if (set.isEmpty()) return kNoRecords + kCrLf + period + QLatin1Char('.');
-    sortByDescription(set);
 
     QString out = header(company, QStringLiteral("Income Statement"), period, 69, 35);
     QString type, category, printedType, printedCategory, label;
@@ -98,6 +97,12 @@ QString incomeStatementReport(const QVector<JournalEntryLine>& journal, const QS
 
     out += kCrLf + totalLines(QStringLiteral("Net Income    "), moneyText(revenues + expenses), 69, 69);
     return out;
+}
+
+QString incomeStatementReport(const QVector<JournalEntryLine>& journal, const QString& company,
+                              const QDate& from, const QDate& to)
+{
+    return incomeStatementReport(summarizeJournal(journal), company, from, to);
 }
 
 } // namespace qm::ledger

@@ -56,17 +56,16 @@ const char* categoryName(double n)
 
 } // namespace
 
-QString trialBalanceReport(const QVector<JournalEntryLine>& journal, const QString& company, const QDate& asOf)
+QString trialBalanceReport(const JournalSummary& journal, const QString& company, const QDate& asOf)
 {
     const QString asOfKey = dateSortKey(asOf);
     const QString asOfText = dateText(asOf);
 
-    QVector<JournalEntryLine> set;
-    for (const auto& l : journal) {
-        if (asOfKey.isEmpty() || QString::compare(l.dateSort, asOfKey) <= 0) set.push_back(l);
-    }
+    // One line per account with its sum: the loop below sees each account
+    // once, in the order of the account texts.
+    const QVector<JournalEntryLine> set = accountTotals(
+        journal, [&](const JournalDaySum& l) { return asOfKey.isEmpty() || QString::compare(l.dateSort, asOfKey) <= 0; });
     if (set.isEmpty()) return QStringLiteral("No records were found before ") + asOfText + QLatin1Char('.');
-    sortByDescription(set);
 
     QString out = header(company, QStringLiteral("Trail Balance"), asOfText, 70, 34);
     QString type, category, previousType, previousCategory, held;
@@ -131,6 +130,11 @@ QString trialBalanceReport(const QVector<JournalEntryLine>& journal, const QStri
     out += totalLines(QStringLiteral("Total Credit Column  "), moneyText(creditTotal), 69);
     out += kCrLf;
     return out;
+}
+
+QString trialBalanceReport(const QVector<JournalEntryLine>& journal, const QString& company, const QDate& asOf)
+{
+    return trialBalanceReport(summarizeJournal(journal), company, asOf);
 }
 
 } // namespace qm::ledger

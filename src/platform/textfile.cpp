@@ -7,6 +7,7 @@
 #include <QSaveFile>
 
 #include <array>
+#include <atomic>
 
 namespace qm::files {
 
@@ -27,8 +28,15 @@ QString& programFolderOverride()
     return folder;
 }
 
+std::atomic<quint64>& writes()
+{
+    static std::atomic<quint64> count{0};
+    return count;
+}
+
 bool save(const QString& path, const QByteArray& bytes, QString* error)
 {
+    ++writes();
     FileWriter file(path);
     if (file.open() && file.write(bytes) && file.commit())
         return true;
@@ -230,6 +238,16 @@ bool writeBytes(const QString& path, const QByteArray& bytes, QString* error)
     return save(path, bytes, error);
 }
 
+std::optional<QByteArray> readBytes(const QString& path)
+{
+    return load(path);
+}
+
+quint64 writeCount()
+{
+    return writes();
+}
+
 bool exists(const QString& path)
 {
     const QFileInfo info(path);
@@ -245,6 +263,7 @@ bool remove(const QString& path)
 {
     if (!exists(path))
         return false;
+    ++writes();
     return QFile::remove(path);
 }
 

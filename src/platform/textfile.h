@@ -38,6 +38,11 @@ bool writeLines(const QString& path, const QStringList& lines, QString* error = 
 // The text exactly as given (a one-value settings file: no line end).
 bool writeText(const QString& path, const QString& text, QString* error = nullptr);
 bool writeBytes(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// The file's bytes as they are; nullopt when it cannot be read.
+std::optional<QByteArray> readBytes(const QString& path);
+// Rises with every write and removal made through this layer, so a copy
+// kept in memory knows when a file it was read from may have changed.
+quint64 writeCount();
 
 // A file written piece by piece under a temporary name and renamed into
 // place by commit() only when every write and the final flush succeeded

@@ -642,10 +642,10 @@ TEST(ReportMessages, MissingDatesAndEmptyResults)
               q("No records were found before January 1, 2006."));
     EXPECT_EQ(balanceSheetReport(books, kCaption, QDate(2006, 1, 1)),
               q("No records were found before January 1, 2006."));
-    EXPECT_EQ(cashFlowReport({}, kChart, kCaption, kJan1, kJan31), q("No records were found."));
+    EXPECT_EQ(cashFlowReport(QVector<JournalEntryLine>{}, kChart, kCaption, kJan1, kJan31), q("No records were found."));
 
     // An empty journal still gives the whole statement of owner's equity.
-    const QString eq = ownersEquityReport({}, {}, kCaption, kJan1, kJan31);
+    const QString eq = ownersEquityReport(QVector<JournalEntryLine>{}, {}, kCaption, kJan1, kJan31);
     EXPECT_EQ(eq.count(q("\r\n")), 15);
     EXPECT_EQ(amountAfter(eq, q("Owner`s Capital")), Money{});
 }
