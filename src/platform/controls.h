@@ -82,6 +82,7 @@ public:
     bool hasValidateHandler() const override;
     bool runValidate() override;
     QWidget* validatingWidget() override { return this; }
+    void emitLostFocus() override { emit LostFocus(); }
 
 signals:
     void Change();
@@ -136,6 +137,7 @@ public:
     bool hasValidateHandler() const override;
     bool runValidate() override;
     QWidget* validatingWidget() override { return this; }
+    void emitLostFocus() override { emit LostFocus(); }
 
 signals:
     void Change();
@@ -216,6 +218,7 @@ public:
     bool hasValidateHandler() const override;
     bool runValidate() override;
     QWidget* validatingWidget() override { return this; }
+    void emitLostFocus() override { emit LostFocus(); }
 
     void showPopup() override;
     void hidePopup() override;
@@ -277,6 +280,8 @@ protected:
 private:
     void init(bool multiSelect);
     bool multi_ = false;
+    bool pressing_ = false;     // inside a mouse press
+    bool clickPending_ = false; // the press made another row current
 };
 
 // Enter and Space click the focused button.

@@ -1,5 +1,7 @@
 #include "support/scripted_dialogs.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <gtest/gtest.h>
 
 namespace qm::test {
@@ -15,6 +17,17 @@ const char* kindName(int kind)
     return names[kind];
 }
 } // namespace
+
+// While it is shown, a real modal box runs an event loop of its own: what
+// was posted (a deferred delete of a window that unloaded itself included)
+// is delivered before the box answers.
+static void runModalTurn()
+{
+    if (!QCoreApplication::instance())
+        return;
+    QCoreApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
 
 QString visibleLineBreaks(const QString& text)
 {
@@ -82,6 +95,7 @@ ScriptedDialogs& ScriptedDialogs::expectSave(std::optional<FileChoice> answer)
 bool ScriptedDialogs::take(Kind kind, const QString& what, Step& step)
 {
     shown_ << what;
+    runModalTurn();
     if (script_.empty() || script_.front().kind != kind) {
         ++unexpected_;
         ADD_FAILURE() << "unexpected " << kindName(static_cast<int>(kind)) << ": "
