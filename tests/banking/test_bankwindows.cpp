@@ -135,24 +135,14 @@ protected:
         frmBankRegister& reg = ui::instance<frmBankRegister>();
         reg.showForm();
         qm::test::showActive(*reg.window());
-        const int index = reg.ComboAccount->findText(account);
-        EXPECT_GE(index, 0);
-        reg.ComboAccount->blockSignals(true);
-        reg.ComboAccount->setCurrentIndex(-1);
-        reg.ComboAccount->blockSignals(false);
-        reg.ComboAccount->setListIndex(index);
-        QApplication::processEvents();
+        EXPECT_TRUE(qm::test::pickFromList(reg.ComboAccount, account)) << account.toStdString();
         return reg;
     }
 
     // Picks an entry of a combo's list as a user does.
     static void pick(ui::ComboBox* combo, int index)
     {
-        combo->blockSignals(true);
-        combo->setCurrentIndex(-1);
-        combo->blockSignals(false);
-        combo->setListIndex(index);
-        QApplication::processEvents();
+        EXPECT_TRUE(qm::test::pickFromList(combo, combo->itemText(index)));
     }
 
     static int rowOf(frmBankRegister& reg, const QString& number)
