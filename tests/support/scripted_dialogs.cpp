@@ -1,7 +1,13 @@
 #include "support/scripted_dialogs.h"
 
+#include "platform/forms.h"
+
+#include <QApplication>
 #include <QCoreApplication>
-#include <QEvent>
+#include <QEventLoop>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace qm::test {
@@ -19,14 +25,24 @@ const char* kindName(int kind)
 } // namespace
 
 // While it is shown, a real modal box runs an event loop of its own: what
-// was posted (a deferred delete of a window that unloaded itself included)
-// is delivered before the box answers.
+// was posted is delivered, and a window that unloaded itself before the box
+// goes, so that a handler touching its window afterwards is caught.
 static void runModalTurn()
 {
     if (!QCoreApplication::instance())
         return;
-    QCoreApplication::processEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    loop.exec();
+    QList<QPointer<QWidget>> gone;
+    for (QWidget* w : QApplication::allWidgets()) {
+        auto* form = qobject_cast<qm::ui::Form*>(w);
+        if (form && form->isUnloaded())
+            gone << (form->subWindow() ? static_cast<QWidget*>(form->subWindow()) : form);
+    }
+    for (const QPointer<QWidget>& w : gone)
+        if (w)
+            QCoreApplication::sendPostedEvents(w, QEvent::DeferredDelete);
 }
 
 QString visibleLineBreaks(const QString& text)
