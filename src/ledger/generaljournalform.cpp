@@ -9,6 +9,7 @@
 #include "platform/usformat.h"
 #include "platform/validate.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -85,6 +86,7 @@ frmGeneralJournal::frmGeneralJournal()
     TabStrip1->setFocusPolicy(Qt::StrongFocus);
     buildListTab();
     buildEntryTab();
+    showPage(FrameList);
     connectHandlers();
     setClientSizeTwips(9600, 6600);
 }
@@ -259,6 +261,19 @@ void frmGeneralJournal::layFrames()
     FrameEntry->setGeometry(client);
 }
 
+// One page at a time: the other is hidden, so it neither paints nor takes
+// the focus by Tab.
+void frmGeneralJournal::showPage(ui::Frame* page)
+{
+    ui::Frame* other = page == FrameList ? FrameEntry : FrameList;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && other->isAncestorOf(focus) && isVisible())
+        TabStrip1->setFocus(Qt::OtherFocusReason);
+    page->show();
+    page->raise();
+    other->hide();
+}
+
 void frmGeneralJournal::resizeEvent(QResizeEvent* event)
 {
     Form::resizeEvent(event);
@@ -282,7 +297,7 @@ void frmGeneralJournal::Form_Load()
     }
     fillAccountList();
     layFrames();
-    FrameList->raise();
+    showPage(FrameList);
     period_->applyInitial();
     RefreshJournalList();
     fieldChanged_ = false;
@@ -375,15 +390,15 @@ void frmGeneralJournal::TabStrip1_Click()
             const Money imbalance = CheckJournalBalance();
             if (!imbalance.isZero()) {
                 selectTabFromCode(1);
-                FrameEntry->raise();
+                showPage(FrameEntry);
             } else {
                 RefreshJournalList();
-                FrameList->raise();
+                showPage(FrameList);
             }
             balanceCheckDue_ = false;
         } else {
             RefreshJournalList();
-            FrameList->raise();
+            showPage(FrameList);
         }
     } else {
         EditJournalEntry();
@@ -401,12 +416,12 @@ void frmGeneralJournal::EditJournalEntry()
         LabelCommand->setCaption(QStringLiteral("Edit Journal Entry"));
         if (TabStrip1->selectedIndex() != 1)
             selectTabFromCode(1);
-        FrameEntry->raise();
+        showPage(FrameEntry);
         balanceCheckDue_ = true;
     } else {
         ui::msgBox(selectEntryToEditMessage(), ui::vbOKOnly + ui::vbExclamation, GeneralJournalTitle);
         selectTabFromCode(0);
-        FrameList->raise();
+        showPage(FrameList);
     }
 }
 
@@ -451,7 +466,7 @@ void frmGeneralJournal::CommandNew_Click()
     ShowJournalLines();
     LabelCommand->setCaption(QStringLiteral("New Journal Entry"));
     selectTabFromCode(1);
-    FrameEntry->raise();
+    showPage(FrameEntry);
     balanceCheckDue_ = true;
 }
 

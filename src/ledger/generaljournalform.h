@@ -76,6 +76,7 @@ private:
     void buildEntryTab();
     void connectHandlers();
     void layFrames();
+    void showPage(ui::Frame* page);
 
     void RefreshJournalList();
     void EditJournalEntry();

@@ -311,7 +311,7 @@ void TextBox::focusOutEvent(QFocusEvent* event)
 {
     QLineEdit::focusOutEvent(event);
     mouseFocusPending_ = false;
-    if (isFieldFocusChange(event->reason()))
+    if (isFieldFocusChange(event->reason()) && !isLostFocusHeld(this))
         emit LostFocus();
 }
 
@@ -512,7 +512,7 @@ void MultiLineTextBox::focusInEvent(QFocusEvent* event)
 void MultiLineTextBox::focusOutEvent(QFocusEvent* event)
 {
     QPlainTextEdit::focusOutEvent(event);
-    if (isFieldFocusChange(event->reason()))
+    if (isFieldFocusChange(event->reason()) && !isLostFocusHeld(this))
         emit LostFocus();
 }
 
@@ -706,7 +706,7 @@ void ComboBox::focusInEvent(QFocusEvent* event)
 void ComboBox::focusOutEvent(QFocusEvent* event)
 {
     QComboBox::focusOutEvent(event);
-    if (isFieldFocusChange(event->reason()))
+    if (isFieldFocusChange(event->reason()) && !isLostFocusHeld(this))
         emit LostFocus();
 }
 
@@ -731,8 +731,15 @@ void ListBox::init(bool multiSelect)
     multi_ = multiSelect;
     setSelectionMode(multiSelect ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
     connect(this, &QListWidget::currentRowChanged, this, [this] {
-        if (!multi_)
-            emit Click();
+        if (multi_)
+            return;
+        // A mouse press makes the row current before it selects it; Click
+        // waits until the clicked row is both.
+        if (pressing_) {
+            clickPending_ = true;
+            return;
+        }
+        emit Click();
     });
     connect(this, &QListWidget::itemClicked, this, [this] {
         if (multi_)
@@ -802,7 +809,14 @@ void ListBox::mousePressEvent(QMouseEvent* event)
         event->accept();
         return;
     }
+    pressing_ = true;
+    clickPending_ = false;
     QListWidget::mousePressEvent(event);
+    pressing_ = false;
+    if (clickPending_) {
+        clickPending_ = false;
+        emit Click();
+    }
 }
 
 void ListBox::mouseReleaseEvent(QMouseEvent* event)

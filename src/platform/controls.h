@@ -91,6 +91,7 @@ public:
     bool hasValidateHandler() const override;
     bool runValidate() override;
     QWidget* validatingWidget() override { return this; }
+    void emitLostFocus() override { emit LostFocus(); }
 
 signals:
     void Change();
@@ -145,6 +146,7 @@ public:
     bool hasValidateHandler() const override;
     bool runValidate() override;
     QWidget* validatingWidget() override { return this; }
+    void emitLostFocus() override { emit LostFocus(); }
 
 signals:
     void Change();
@@ -225,6 +227,7 @@ public:
     bool hasValidateHandler() const override;
     bool runValidate() override;
     QWidget* validatingWidget() override { return this; }
+    void emitLostFocus() override { emit LostFocus(); }
 
     void showPopup() override;
     void hidePopup() override;
@@ -286,6 +289,8 @@ protected:
 private:
     void init(bool multiSelect);
     bool multi_ = false;
+    bool pressing_ = false;     // inside a mouse press
+    bool clickPending_ = false; // the press made another row current
 };
 
 // Enter and Space click the focused button.

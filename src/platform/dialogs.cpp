@@ -177,15 +177,45 @@ QString Dialogs::applicationTitle()
     return QStringLiteral("Quillmont");
 }
 
+namespace {
+int g_showing = 0;
+
+struct Showing {
+    Showing() { ++g_showing; }
+    ~Showing() { --g_showing; }
+    Showing(const Showing&) = delete;
+    Showing& operator=(const Showing&) = delete;
+};
+} // namespace
+
+bool Dialogs::isShowing()
+{
+    return g_showing > 0;
+}
+
 MsgBoxResult Dialogs::msgBox(const QString& text, int style, const QString& title)
 {
+    Showing showing;
     return showMessage(text, style, title.isEmpty() ? applicationTitle() : title);
 }
 
 std::optional<QString> Dialogs::inputBox(const QString& prompt, const QString& title,
                                          const QString& defaultText)
 {
+    Showing showing;
     return showInput(prompt, title.isEmpty() ? applicationTitle() : title, defaultText);
+}
+
+std::optional<FileChoice> Dialogs::openFile(const FileRequest& request)
+{
+    Showing showing;
+    return showOpen(request);
+}
+
+std::optional<FileChoice> Dialogs::saveFile(const FileRequest& request)
+{
+    Showing showing;
+    return showSave(request);
 }
 
 MsgBoxResult QtDialogs::showMessage(const QString& text, int style, const QString& title)

@@ -71,11 +71,14 @@ public:
     // nullopt when cancelled.
     std::optional<QString> inputBox(const QString& prompt, const QString& title = {},
                                     const QString& defaultText = {});
-    std::optional<FileChoice> openFile(const FileRequest& request) { return showOpen(request); }
-    std::optional<FileChoice> saveFile(const FileRequest& request) { return showSave(request); }
+    std::optional<FileChoice> openFile(const FileRequest& request);
+    std::optional<FileChoice> saveFile(const FileRequest& request);
 
     // The title a box without its own gets.
     static QString applicationTitle();
+
+    // True while a box or dialog is up (whichever service shows it).
+    static bool isShowing();
 
 protected:
     // The title is already resolved.

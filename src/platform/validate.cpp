@@ -1,5 +1,8 @@
 #include "platform/validate.h"
 
+#include "platform/dialogs.h"
+#include "platform/forms.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -14,10 +17,14 @@ namespace qm::ui {
 namespace {
 
 const char* const kCausesValidation = "qmCausesValidation";
+const char* const kLostFocusHeld = "qmLostFocusHeld";
 
 int g_depth = 0;          // Validate handlers running (message boxes inside included)
 bool g_restoring = false; // putting the focus back after a cancel
 ValidateFilter* g_filter = nullptr;
+QPointer<QWidget> g_pending;     // left for another window, not yet checked
+bool g_pendingLostFocus = false; // its LostFocus is held back
+QPointer<QWidget> g_refused;     // just refused: the click that left it is dropped, not asked again
 
 struct DepthGuard {
     DepthGuard() { ++g_depth; }
@@ -76,6 +83,28 @@ QWidget* tabTarget(QWidget* focus, QWidget* control, bool backward)
     return nullptr;
 }
 
+// A message box is up (a real one, or one a test answers).
+bool boxShowing()
+{
+    return QApplication::activeModalWidget() || Dialogs::isShowing();
+}
+
+// Brings the window holding `w` forward again, its MDI frame included.
+void activateWindowOf(QWidget* w)
+{
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) {
+            if (QMdiArea* area = sub->mdiArea())
+                area->setActiveSubWindow(sub);
+            break;
+        }
+    }
+    if (QWidget* top = w->window(); top && !top->isActiveWindow()) {
+        top->activateWindow();
+        QApplication::setActiveWindow(top);
+    }
+}
+
 QWidget* topLevelOf(QWindow* window)
 {
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -101,6 +130,11 @@ bool causesValidation(const QWidget* widget)
             break;
     }
     return true;
+}
+
+bool isLostFocusHeld(const QWidget* widget)
+{
+    return widget && widget->property(kLostFocusHeld).toBool();
 }
 
 Validating* validatingControlOf(QWidget* widget)
@@ -169,6 +203,10 @@ bool ValidateFilter::eventFilter(QObject* watched, QEvent* event)
             return false;
         const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
         QWidget* hit = top->childAt(pos);
+        if (g_pending && !within(g_pending, hit ? hit : top) && !checkPending()) {
+            swallowRelease_ = top;
+            return true;
+        }
         if (handleMousePress(hit ? hit : top, event)) {
             swallowRelease_ = top;
             return true;
@@ -187,6 +225,8 @@ bool ValidateFilter::eventFilter(QObject* watched, QEvent* event)
         auto* w = qobject_cast<QWidget*>(watched);
         if (!w || g_depth > 0)
             return false;
+        if (g_pending && !within(g_pending, w) && !checkPending())
+            return true;
         auto* key = static_cast<QKeyEvent*>(event);
         const auto mods = key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier);
         if (mods != Qt::NoModifier)
@@ -216,8 +256,18 @@ bool ValidateFilter::handleMousePress(QWidget* hit, QEvent*)
     QWidget* target = pressTarget(hit);
     if (!target || within(control, target) || target->isAncestorOf(focus))
         return false;
-    if (formOf(target) != formOf(control) || !causesValidation(target))
+    if (g_refused && g_refused == control && formOf(target) != formOf(control))
+        return true;
+    // A click into another window leaves the box for good: it is checked
+    // whatever the target says, or that window's saves would see the
+    // unchecked text.
+    QWidget* targetForm = formOf(target);
+    if (targetForm != formOf(control)) {
+        if (!targetForm || !targetForm->inherits("qm::ui::Form"))
+            return false;
+    } else if (!causesValidation(target)) {
         return false;
+    }
     return runGuarded(v);
 }
 
@@ -240,13 +290,12 @@ void ValidateFilter::handleFocusOut(QWidget* widget, int reason)
 {
     if (g_depth > 0 || g_restoring)
         return;
-    // Tab and mouse were validated before they moved the focus; window
-    // switches, popups and message boxes do not validate.
+    // Tab and mouse were validated before they moved the focus; popups and
+    // message boxes do not validate.
     switch (reason) {
     case Qt::TabFocusReason:
     case Qt::BacktabFocusReason:
     case Qt::MouseFocusReason:
-    case Qt::ActiveWindowFocusReason:
     case Qt::PopupFocusReason:
     case Qt::MenuBarFocusReason:
         return;
@@ -258,22 +307,86 @@ void ValidateFilter::handleFocusOut(QWidget* widget, int reason)
         return;
     QWidget* control = v->validatingWidget();
     QWidget* next = QApplication::focusWidget();
-    if (!next || within(control, next) || formOf(next) != formOf(control) || !causesValidation(next))
+    if (within(control, next) || boxShowing())
+        return;
+    // Closing does not validate.
+    if (auto* form = qobject_cast<Form*>(formOf(control)); form && form->isUnloaded())
+        return;
+    const bool activeWindow = reason == Qt::ActiveWindowFocusReason;
+    if (!next && activeWindow)
+        return; // another program came forward
+    if (!next || formOf(next) != formOf(control)) {
+        // Left for another window of the program (brought forward from code,
+        // by the keyboard or by the window system; an MDI child gives up the
+        // focus before the next one takes it): the box is checked before
+        // that window acts, and its LostFocus waits for the check.
+        if (!next || !next->window()->isModal())
+            holdUnchecked(control, !activeWindow);
+        return;
+    }
+    if (activeWindow || !causesValidation(next))
         return;
     // Not from inside the focus event: the handler may open a message box.
     QPointer<QWidget> guarded(control);
     QTimer::singleShot(0, this, [guarded] {
-        if (!guarded || !guarded->isVisible() || g_depth > 0 || QApplication::activeModalWidget())
+        if (!guarded || !guarded->isVisible() || g_depth > 0 || boxShowing())
             return;
         Validating* again = dynamic_cast<Validating*>(guarded.data());
         if (!again || !again->hasValidateHandler() || !runGuarded(again))
             return;
-        if (!guarded || !guarded->isVisible() || QApplication::activeModalWidget())
+        if (!guarded || !guarded->isVisible() || boxShowing())
             return;
         g_restoring = true;
         guarded->setFocus(Qt::OtherFocusReason);
         g_restoring = false;
     });
+}
+
+void ValidateFilter::holdUnchecked(QWidget* control, bool lostFocusDue)
+{
+    if (g_pending && g_pending != control)
+        checkPending();
+    g_pending = control;
+    g_pendingLostFocus = lostFocusDue;
+    control->setProperty(kLostFocusHeld, true);
+    // Checked as soon as the switch is done, if no click or key comes first.
+    QTimer::singleShot(0, this, [] { checkPending(); });
+}
+
+bool ValidateFilter::checkPending()
+{
+    if (!g_pending)
+        return true;
+    if (g_depth > 0 || boxShowing())
+        return true; // later: the next click or key, once the box is gone
+    QPointer<QWidget> box = g_pending;
+    const bool lostFocusDue = g_pendingLostFocus;
+    g_pending.clear();
+    box->setProperty(kLostFocusHeld, QVariant());
+    Validating* v = dynamic_cast<Validating*>(box.data());
+    if (!v || box->hasFocus())
+        return true; // the user came back to it: still being edited
+    bool refused = false;
+    if (box->isVisible() && v->hasValidateHandler())
+        refused = runGuarded(v);
+    if (!box)
+        return true;
+    if (!refused) {
+        if (lostFocusDue && !box->hasFocus())
+            v->emitLostFocus();
+        return true;
+    }
+    // Refused: no LostFocus, so nothing is saved; the box's window comes
+    // back with the refused text, as after a refused Tab.
+    if (box->isVisible() && !boxShowing()) {
+        g_restoring = true;
+        activateWindowOf(box);
+        box->setFocus(Qt::OtherFocusReason);
+        g_restoring = false;
+        g_refused = box;
+        QTimer::singleShot(0, g_filter, [] { g_refused.clear(); });
+    }
+    return false;
 }
 
 } // namespace qm::ui

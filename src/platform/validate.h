@@ -19,7 +19,14 @@ public:
     // Runs Validate; returns true when the handler cancelled.
     virtual bool runValidate() = 0;
     virtual QWidget* validatingWidget() = 0;
+    // Fires the control's LostFocus; used for one held back while the
+    // control, left for another window, is checked.
+    virtual void emitLostFocus() {}
 };
+
+// True while the LostFocus of a control left for another window waits for
+// its Validate: nothing the window saves on LostFocus may see the text yet.
+bool isLostFocusHeld(const QWidget* widget);
 
 // A control that receives the focus runs the Validate of the one losing it
 // only when it causes validation (default true). Looked up on the widget and
@@ -45,6 +52,11 @@ public:
     // before acting on the fields. Returns false when it cancelled.
     static bool validateFocused();
 
+    // Runs the Validate of a box that was left for another window and not
+    // checked yet; false when it refused (its window and focus come back).
+    // Clicks and keys anywhere else run it first, so does the event loop.
+    static bool checkPending();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -53,6 +65,7 @@ private:
     bool handleMousePress(QWidget* target, QEvent* event);
     bool handleTab(QWidget* receiver, bool backward);
     void handleFocusOut(QWidget* widget, int reason);
+    void holdUnchecked(QWidget* control, bool lostFocusDue);
     static bool runGuarded(Validating* control);
 
     QPointer<QWidget> swallowRelease_;

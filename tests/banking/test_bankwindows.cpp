@@ -135,38 +135,42 @@ protected:
         frmBankRegister& reg = ui::instance<frmBankRegister>();
         reg.showForm();
         qm::test::showActive(*reg.window());
-        const int index = reg.ComboAccount->findText(account);
-        EXPECT_GE(index, 0);
-        reg.ComboAccount->blockSignals(true);
-        reg.ComboAccount->setCurrentIndex(-1);
-        reg.ComboAccount->blockSignals(false);
-        reg.ComboAccount->setListIndex(index);
-        QApplication::processEvents();
+        EXPECT_TRUE(qm::test::pickFromList(reg.ComboAccount, account)) << account.toStdString();
         return reg;
     }
 
     // Picks an entry of a combo's list as a user does.
     static void pick(ui::ComboBox* combo, int index)
     {
-        combo->blockSignals(true);
-        combo->setCurrentIndex(-1);
-        combo->blockSignals(false);
-        combo->setListIndex(index);
-        QApplication::processEvents();
+        EXPECT_TRUE(qm::test::pickFromList(combo, combo->itemText(index)));
     }
 
-    static void selectRow(frmBankRegister& reg, const QString& number)
+    static int rowOf(frmBankRegister& reg, const QString& number)
     {
         data::Recordset* rs = reg.recordset();
         const int col = rs->fieldIndex(QStringLiteral("strNumber"));
         for (int r = 0; r < rs->recordCount(); ++r)
-            if (rs->valueAt(r, col).toString() == number.rightJustified(10, u'0')) {
-                reg.DataGrid1->setCurrentIndex(reg.DataGrid1->gridModel()->index(r, 5));
-                QApplication::processEvents();
-                ASSERT_EQ(rs->currentRow(), r);
-                return;
-            }
-        FAIL() << "no row " << number.toStdString();
+            if (rs->valueAt(r, col).toString() == number.rightJustified(10, u'0'))
+                return r;
+        return -1;
+    }
+
+    // A click on the row's payee cell.
+    static void selectRow(frmBankRegister& reg, const QString& number)
+    {
+        const int r = rowOf(reg, number);
+        ASSERT_GE(r, 0) << "no row " << number.toStdString();
+        qm::test::clickCell(reg.DataGrid1, r, 5);
+        ASSERT_EQ(reg.recordset()->currentRow(), r);
+    }
+
+    // A double click on the row's payee cell.
+    static void openRow(frmBankRegister& reg, const QString& number)
+    {
+        const int r = rowOf(reg, number);
+        ASSERT_GE(r, 0) << "no row " << number.toStdString();
+        qm::test::doubleClickCell(reg.DataGrid1, r, 5);
+        qm::test::flushDeletes();
     }
 
     QTemporaryDir dir;
@@ -215,10 +219,9 @@ TEST_F(BankWindowTest, PaymentSavedUpdatesBalancesVendorInvoiceAndOffersThePayee
     qm::test::ScriptedDialogs dialogs;
     dialogs.expect(QStringLiteral("New Payment will be Entered.\r\nDo you want to enter a payment?"),
                    QStringLiteral("New Payment"), ui::vbOK);
-    reg.CommandNew->click();
+    qm::test::clickThroughWindow(reg.CommandNew);
     ASSERT_TRUE(reg.ListNew->isVisible());
-    reg.ListNew->setListIndex(0);
-    QApplication::processEvents();
+    qm::test::clickRow(reg.ListNew, QStringLiteral("Payment"));
 
     frmBankPayment& pay = ui::instance<frmBankPayment>();
     ASSERT_TRUE(pay.isVisible());
@@ -227,17 +230,16 @@ TEST_F(BankWindowTest, PaymentSavedUpdatesBalancesVendorInvoiceAndOffersThePayee
 
     pick(pay.ComboNumberTrans, 0); // "Next Check #"
     EXPECT_EQ(pay.ComboNumberTrans->text(), QStringLiteral("1"));
-    pay.ComboPayee->setText(QStringLiteral("Dana's Repairs"));
-    pay.TextAmount->setText(QStringLiteral("250"));
-    pay.TextVendorInvoice->setText(QStringLiteral("VI-7"));
+    qm::test::typeOver(pay.ComboPayee, QStringLiteral("Dana's Repairs"));
+    qm::test::typeOver(pay.TextAmount, QStringLiteral("250"));
+    qm::test::typeOver(pay.TextVendorInvoice, QStringLiteral("VI-7"));
     EXPECT_EQ(pay.ComboChartofAccounts->text(), QStringLiteral("202 Accounts Payable"));
     EXPECT_TRUE(pay.ComboChartofAccounts->isLocked());
     EXPECT_TRUE(reg.EditsPending);
 
     dialogs.expect(QStringLiteral("Payee File does not exist.\r\nDo you want to Create a New Payee File?"),
                    QStringLiteral("Payee File"), ui::vbYes);
-    pay.CommandEnterSave->click();
-    QApplication::processEvents();
+    qm::test::clickThroughWindow(pay.CommandEnterSave);
 
     EXPECT_FALSE(pay.isVisible());
     EXPECT_FALSE(reg.EditsPending);
@@ -268,12 +270,11 @@ TEST_F(BankWindowTest, MovingAPaymentToAnotherVendorInvoiceRecomputesBoth)
     db.execute(QStringLiteral("UPDATE VendorInvoices SET TotalPaid = '0.00', TotalDue = '100.00' "
                               "WHERE Invoice = 'VI-2'"));
     frmBankRegister& reg = openRegister();
-    selectRow(reg, QStringLiteral("1"));
-    reg.DataGrid1_DblClick();
+    openRow(reg, QStringLiteral("1"));
     frmBankPayment& pay = ui::instance<frmBankPayment>();
     ASSERT_TRUE(pay.isVisible());
-    pay.TextVendorInvoice->setText(QStringLiteral("VI-2"));
-    pay.CommandEnterSave->click();
+    qm::test::typeOver(pay.TextVendorInvoice, QStringLiteral("VI-2"));
+    qm::test::clickThroughWindow(pay.CommandEnterSave);
     EXPECT_EQ(stored(QStringLiteral("SELECT TotalDue FROM VendorInvoices WHERE Invoice = 'VI-1'")),
               QStringLiteral("100.00"));
     EXPECT_EQ(stored(QStringLiteral("SELECT TotalDue FROM VendorInvoices WHERE Invoice = 'VI-2'")),
@@ -313,9 +314,8 @@ TEST_F(BankWindowTest, DepositOfTwoReceiptsMarksThemAndDeleteRestoresThem)
     qm::test::ScriptedDialogs dialogs;
     dialogs.expect(QStringLiteral("New Deposit will be Entered.\r\nDo you want to enter a deposit?"),
                    QStringLiteral("New Deposit"), ui::vbOK);
-    reg.CommandNew->click();
-    reg.ListNew->setListIndex(1);
-    QApplication::processEvents();
+    qm::test::clickThroughWindow(reg.CommandNew);
+    qm::test::clickRow(reg.ListNew, QStringLiteral("Deposit"));
     frmBankDeposit& dep = ui::instance<frmBankDeposit>();
     ASSERT_TRUE(dep.isVisible());
     EXPECT_EQ(dep.items()->recordCount(), 1);
@@ -323,17 +323,17 @@ TEST_F(BankWindowTest, DepositOfTwoReceiptsMarksThemAndDeleteRestoresThem)
     EXPECT_EQ(deposit, QStringLiteral("0000000001"));
     EXPECT_EQ(bank("Account", deposit), QStringLiteral("103 Undeposited Funds"));
 
-    dep.CommandUndeposited->click();
+    qm::test::clickThroughWindow(dep.CommandUndeposited);
     frmBankUndeposited& und = ui::instance<frmBankUndeposited>();
     ASSERT_EQ(und.ListUndeposited->listCount(), 3);
     // Oldest first.
     EXPECT_TRUE(und.ListUndeposited->list(0).startsWith(QStringLiteral("03/01/26 R-2")));
     EXPECT_TRUE(und.ListUndeposited->list(2).startsWith(QStringLiteral("03/03/26 R-1")));
-    und.ListUndeposited->setSelected(0, true);
-    und.ListUndeposited->setSelected(2, true);
+    qm::test::clickCell(und.ListUndeposited, 0);
+    qm::test::clickCell(und.ListUndeposited, 2);
     dialogs.expect(QStringLiteral("Do you want to enter selected \r\nUndeposited Funds as Deposit Items?"),
                    QStringLiteral("Undeposited Funds"), ui::vbOK);
-    und.CommandDeposit->click();
+    qm::test::clickThroughWindow(und.CommandDeposit);
     qm::test::flushDeletes();
 
     EXPECT_EQ(undeposited(QStringLiteral("R-1")), QStringLiteral(" "));
@@ -359,7 +359,7 @@ TEST_F(BankWindowTest, DepositOfTwoReceiptsMarksThemAndDeleteRestoresThem)
 
     dialogs.expect(QStringLiteral("WARNING: Transaction will be Deleted.\r\nDo you want to Delete Transaction?"),
                    QStringLiteral("Delete Transaction"), ui::vbOK);
-    reg.CommandDelete->click();
+    qm::test::clickThroughWindow(reg.CommandDelete);
     EXPECT_EQ(undeposited(QStringLiteral("R-1")), QStringLiteral("yes"));
     EXPECT_EQ(undeposited(QStringLiteral("R-2")), QStringLiteral("yes"));
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM BankDeposits")), QStringLiteral("0"));
@@ -431,8 +431,7 @@ TEST_F(BankWindowTest, OpeningARowPicksTheWindowOrRefuses)
         selectRow(reg, QString::fromLatin1(c.number));
         if (*c.message)
             dialogs.expect(QString::fromLatin1(c.message), title, ui::vbOK);
-        reg.DataGrid1_DblClick();
-        QApplication::processEvents();
+        openRow(reg, QString::fromLatin1(c.number));
         const bool pay = ui::instance<frmBankPayment>().isVisible();
         const bool dep = ui::instance<frmBankDeposit>().isVisible();
         const bool chooser = ui::hasInstance<frmBankPayDep>() && ui::instance<frmBankPayDep>().isVisible();
@@ -441,7 +440,7 @@ TEST_F(BankWindowTest, OpeningARowPicksTheWindowOrRefuses)
         EXPECT_EQ(chooser, QLatin1String(c.opens) == QLatin1String("frmBankPayDep")) << c.number;
     }
     // The chooser makes the row a deposit.
-    ui::instance<frmBankPayDep>().CommandDeposit->click();
+    qm::test::clickThroughWindow(ui::instance<frmBankPayDep>().CommandDeposit);
     qm::test::flushDeletes();
     EXPECT_EQ(reg.currentField(QStringLiteral("Type")), QStringLiteral("D"));
     EXPECT_EQ(reg.currentField(QStringLiteral("Payee")), QStringLiteral("Deposit"));
@@ -451,7 +450,7 @@ TEST_F(BankWindowTest, OpeningARowPicksTheWindowOrRefuses)
     // A paycheck cannot be deleted here.
     selectRow(reg, QStringLiteral("1"));
     dialogs.expect(QStringLiteral("Paycheck can only be modified by using the Paycheck Form."), title, ui::vbOK);
-    reg.CommandDelete->click();
+    qm::test::clickThroughWindow(reg.CommandDelete);
     EXPECT_EQ(bank("Type", QStringLiteral("1")), QStringLiteral("E"));
     EXPECT_TRUE(dialogs.allAnswered());
 }
@@ -496,19 +495,18 @@ TEST_F(BankWindowTest, FailedSaveKeepsEverythingTyped)
     dialogs.expect(QStringLiteral("New Payment will be Entered.\r\nDo you want to enter a payment?"),
                    QStringLiteral("New Payment"), ui::vbOK);
     dialogs.expect(locked, QStringLiteral("Database Locked"), ui::vbOK);
-    reg.CommandNew->click();
-    reg.ListNew->setListIndex(0);
-    QApplication::processEvents();
+    qm::test::clickThroughWindow(reg.CommandNew);
+    qm::test::clickRow(reg.ListNew, QStringLiteral("Payment"));
     EXPECT_EQ(reg.recordset()->recordCount(), 1); // still pending, and current
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM BankTrans")), QStringLiteral("0"));
 
     frmBankPayment& pay = ui::instance<frmBankPayment>();
     ASSERT_TRUE(pay.isVisible());
     reg.UnlockPaymentFields();
-    pay.ComboPayee->setText(QStringLiteral("Acme Supply"));
-    pay.TextAmount->setText(QStringLiteral("12.00"));
+    qm::test::typeOver(pay.ComboPayee, QStringLiteral("Acme Supply"));
+    qm::test::typeOver(pay.TextAmount, QStringLiteral("12.00"));
     dialogs.expect(locked, QStringLiteral("Database Locked"), ui::vbOK);
-    pay.CommandEnterSave->click();
+    qm::test::clickThroughWindow(pay.CommandEnterSave);
     EXPECT_TRUE(pay.isVisible());
     EXPECT_TRUE(reg.EditsPending);
     EXPECT_EQ(pay.ComboPayee->text(), QStringLiteral("Acme Supply"));
@@ -532,9 +530,8 @@ TEST_F(BankWindowTest, DepositSaveIsOneTransactionAndAFailureKeepsTheTypedItems)
     qm::test::ScriptedDialogs dialogs;
     dialogs.expect(QStringLiteral("New Deposit will be Entered.\r\nDo you want to enter a deposit?"),
                    QStringLiteral("New Deposit"), ui::vbOK);
-    reg.CommandNew->click();
-    reg.ListNew->setListIndex(1);
-    QApplication::processEvents();
+    qm::test::clickThroughWindow(reg.CommandNew);
+    qm::test::clickRow(reg.ListNew, QStringLiteral("Deposit"));
     frmBankDeposit& dep = ui::instance<frmBankDeposit>();
     ASSERT_TRUE(dep.isVisible());
     const QString deposit = reg.currentField(QStringLiteral("strNumber"));
@@ -595,4 +592,85 @@ TEST_F(BankWindowTest, DepositSaveIsOneTransactionAndAFailureKeepsTheTypedItems)
     EXPECT_EQ(bank("Balance", deposit), QStringLiteral("40.00"));
     EXPECT_EQ(reg.TextBalance->text(), QStringLiteral("40.00"));
     EXPECT_TRUE(dialogs.allAnswered());
+}
+
+// The New list answers the mouse: a click or a double click on an entry
+// opens its editor after the entry's question.
+struct NewListCase {
+    const char* entry;
+    bool doubleClick;
+    const char* question;
+    const char* title;
+};
+
+class BankNewListTest : public BankWindowTest, public ::testing::WithParamInterface<NewListCase> {};
+
+TEST_P(BankNewListTest, AMousePickOpensTheEditor)
+{
+    const NewListCase c = GetParam();
+    frmBankRegister& reg = openRegister();
+    qm::test::ScriptedDialogs dialogs;
+    dialogs.expect(QString::fromLatin1(c.question), QString::fromLatin1(c.title), ui::vbOK);
+    qm::test::clickThroughWindow(reg.CommandNew);
+    ASSERT_TRUE(reg.ListNew->isVisible());
+    const QString entry = QString::fromLatin1(c.entry);
+    if (c.doubleClick)
+        qm::test::doubleClickRow(reg.ListNew, entry);
+    else
+        qm::test::clickRow(reg.ListNew, entry);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_FALSE(reg.ListNew->isVisible());
+    EXPECT_EQ(reg.ListNew->listIndex(), -1);
+    EXPECT_EQ(reg.recordset()->recordCount(), 1);
+    if (entry == QLatin1String("Payment")) {
+        EXPECT_TRUE(ui::instance<frmBankPayment>().isVisible());
+        EXPECT_EQ(bank("Type", QStringLiteral("1")), QStringLiteral("P"));
+    } else {
+        EXPECT_TRUE(ui::instance<frmBankDeposit>().isVisible());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByMouse, BankNewListTest,
+    ::testing::Values(
+        NewListCase{"Payment", false, "New Payment will be Entered.\r\nDo you want to enter a payment?", "New Payment"},
+        NewListCase{"Payment", true, "New Payment will be Entered.\r\nDo you want to enter a payment?", "New Payment"},
+        NewListCase{"Deposit", false, "New Deposit will be Entered.\r\nDo you want to enter a deposit?", "New Deposit"},
+        NewListCase{"Deposit", true, "New Deposit will be Entered.\r\nDo you want to enter a deposit?",
+                    "New Deposit"}));
+
+// An amount typed with a minus and left by a click into the register is
+// checked (made a positive payment) before the register saves it.
+TEST_F(BankWindowTest, APaymentLeftForTheRegisterIsCheckedBeforeItIsSaved)
+{
+    frmBankRegister& reg = openRegister();
+    qm::test::ScriptedDialogs dialogs;
+    dialogs.expect(QStringLiteral("New Payment will be Entered.\r\nDo you want to enter a payment?"),
+                   QStringLiteral("New Payment"), ui::vbOK);
+    qm::test::clickThroughWindow(reg.CommandNew);
+    qm::test::clickRow(reg.ListNew, QStringLiteral("Payment"));
+    frmBankPayment& pay = ui::instance<frmBankPayment>();
+    ASSERT_TRUE(pay.isVisible());
+
+    qm::test::typeOver(pay.TextAmount, QStringLiteral("-250"));
+    ASSERT_EQ(QApplication::focusWidget(), pay.TextAmount);
+    qm::test::clickCell(reg.DataGrid1, 0, 5);
+    EXPECT_EQ(pay.TextAmount->text(), QStringLiteral("250.00"));
+    EXPECT_EQ(bank("Payment", QStringLiteral("1")), QStringLiteral("250.00"));
+    EXPECT_EQ(bank("AmountSort", QStringLiteral("1")), QStringLiteral("2000000250"));
+
+    // A refused date stays in its box with the message, and is not stored.
+    const QString date = bank("DateTrans", QStringLiteral("1"));
+    qm::test::typeOver(pay.TextDate, QStringLiteral("13/45/26"));
+    dialogs.expect(QStringLiteral("Please enter a valid date."), QStringLiteral("Date"), ui::vbOK);
+    qm::test::clickCell(reg.DataGrid1, 0, 5);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), pay.TextDate);
+    EXPECT_EQ(pay.TextDate->text(), QStringLiteral("13/45/26"));
+    EXPECT_EQ(bank("DateTrans", QStringLiteral("1")), date);
+
+    // Mended, it is taken.
+    qm::test::typeOver(pay.TextDate, QStringLiteral("3/16/26"));
+    qm::test::clickCell(reg.DataGrid1, 0, 5);
+    EXPECT_EQ(bank("DateSort", QStringLiteral("1")), QStringLiteral("20260316"));
 }

@@ -1,10 +1,13 @@
 #include <QDateEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 #include <gtest/gtest.h>
 
 #include "accounts_testdb.h"
 #include "app/mdimain.h"
 #include "ledger/generaljournalform.h"
+#include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/ui_helpers.h"
@@ -55,21 +58,16 @@ struct JournalWindow : ::testing::Test {
     void newEntry()
     {
         dialogs.expect(kNewEntry, "New Journal Entry", vbOK);
-        gj->CommandNew->click();
+        qm::test::clickThroughWindow(gj->CommandNew);
     }
     void chooseAccount(const QString& text)
     {
-        const int i = gj->ComboChartofAccounts->findText(text);
-        ASSERT_GE(i, 0) << text.toStdString();
-        qm::test::clickThroughWindow(gj->ComboChartofAccounts);
-        gj->ComboChartofAccounts->setListIndex(i);
+        ASSERT_TRUE(qm::test::pickFromList(gj->ComboChartofAccounts, text)) << text.toStdString();
     }
     // Typed into the amount box, then left for the explanation box.
     void typeAmount(const QString& text)
     {
-        qm::test::clickThroughWindow(gj->TextAmount);
-        gj->TextAmount->selectAll();
-        QTest::keyClicks(gj->TextAmount, text);
+        qm::test::typeOver(gj->TextAmount, text);
         qm::test::clickThroughWindow(gj->TextExplanation);
     }
     QStringList stored(const QString& column, const QString& docRef = "GJ-1") const
@@ -129,9 +127,9 @@ TEST_F(JournalWindow, RecordsABalancedEntryAndListsItInItsPeriod)
     EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
     EXPECT_EQ(gj->listRecordset().recordCount(), 2);
 
-    gj->ComboTime->setListIndex(gj->ComboTime->findText("Last Month"));
+    ASSERT_TRUE(qm::test::pickFromList(gj->ComboTime, "Last Month"));
     EXPECT_EQ(gj->listRecordset().recordCount(), 0);
-    gj->ComboTime->setListIndex(gj->ComboTime->findText("List All"));
+    ASSERT_TRUE(qm::test::pickFromList(gj->ComboTime, "List All"));
     EXPECT_EQ(gj->listRecordset().recordCount(), 2);
     EXPECT_EQ(gj->listRecordset().field("DocRef"), "GJ-1");
 }
@@ -187,10 +185,10 @@ TEST_F(JournalWindow, RefusesAnAccountTextThatIsNoAccount)
     qm::test::clickThroughWindow(gj->TextExplanation);
     qm::test::clickThroughWindow(gj->ComboChartofAccounts);
     dialogs.expect("Please select a valid Account Description", "General Journal", vbOK);
-    gj->ComboChartofAccounts->setListIndex(gj->ComboChartofAccounts->findText("ASSETS"));
+    chooseAccount("ASSETS");
     EXPECT_EQ(gj->ComboChartofAccounts->text(), "101 Cash");
     // A text spanning two accounts through the bar is refused on leaving too.
-    gj->ComboChartofAccounts->setEditText("Cash|102 Bank Account");
+    qm::test::typeOver(gj->ComboChartofAccounts, "Cash|102 Bank Account");
     dialogs.expect("Please select a valid Account Description", "General Journal", vbOK);
     qm::test::clickThroughWindow(gj->TextExplanation);
     EXPECT_EQ(gj->ComboChartofAccounts->text(), "101 Cash");
@@ -270,24 +268,24 @@ TEST_F(JournalWindow, DeletesWholeEntriesOnlyAndListsByHandChangedDates)
     db.addJournalRow("0000000001", "20260310", "GJ-4", "101 Cash", "10.00");
     db.addJournalRow("0000000002", "20260110", "GJ-4", "401 Sales", "10.00");
     db.addJournalRow("0000000003", "20260311", "I-5", "122 Accounts Receivable", "10.00");
-    gj->ComboTime->setListIndex(gj->ComboTime->findText("This Month"));
+    ASSERT_TRUE(qm::test::pickFromList(gj->ComboTime, "This Month"));
     ASSERT_EQ(gj->listRecordset().recordCount(), 2);
 
     // The last row is current: the invoice line, which is not ours to touch.
     EXPECT_EQ(gj->listRecordset().field("DocRef"), "I-5");
     dialogs.expect("Please select a General Journal Entry (GJ-##) to Delete.", "General Journal", vbOK);
-    gj->CommandDelete->click();
+    qm::test::clickThroughWindow(gj->CommandDelete);
     dialogs.expect("Please select a General Journal Entry (GJ-##) to Edit.", "General Journal", vbOK);
     clickTab(1);
     EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
 
-    gj->CommandFirst->click();
+    qm::test::clickThroughWindow(gj->CommandFirst);
     EXPECT_EQ(gj->listRecordset().field("DocRef"), "GJ-4");
     dialogs.expect("Do you want to Delete Journal Entry GJ-4 ?", "Delete Journal Entry", vbCancel);
-    gj->CommandDelete->click();
+    qm::test::clickThroughWindow(gj->CommandDelete);
     EXPECT_EQ(db.count("SELECT * FROM GeneralJournal WHERE DocRef = 'GJ-4'"), 2);
     dialogs.expect("Do you want to Delete Journal Entry GJ-4 ?", "Delete Journal Entry", vbOK);
-    gj->CommandDelete->click();
+    qm::test::clickThroughWindow(gj->CommandDelete);
     // Also the line dated outside the period.
     EXPECT_EQ(db.count("SELECT * FROM GeneralJournal WHERE DocRef = 'GJ-4'"), 0);
     EXPECT_EQ(gj->listRecordset().recordCount(), 1);
@@ -298,7 +296,7 @@ TEST_F(JournalWindow, DeletesWholeEntriesOnlyAndListsByHandChangedDates)
     EXPECT_EQ(gj->ComboTime->text(), "List Transactions");
     EXPECT_EQ(gj->listRecordset().recordCount(), 1);
     // ... choosing "List Transactions" does, with the dates as set by hand.
-    gj->ComboTime->setListIndex(gj->ComboTime->findText("List Transactions"));
+    ASSERT_TRUE(qm::test::pickFromList(gj->ComboTime, "List Transactions"));
     EXPECT_EQ(gj->listRecordset().recordCount(), 2);
     EXPECT_EQ(gj->DTPicker1->value(), QDate(2026, 1, 1));
 }
@@ -314,6 +312,99 @@ TEST_F(JournalWindow, NumbersTheNextEntryAfterTheLargest)
     dialogs.expect(kFewer, "WARNING", vbOK);
     clickTab(0);
     EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
+}
+
+// Another MDI child to click into.
+struct OtherWindow : qm::ui::Form {
+    qm::ui::TextBox* box = new qm::ui::TextBox(QStringLiteral("TextOther"), this);
+    OtherWindow()
+    {
+        setCaption(QStringLiteral("Other"));
+        box->setGeometry(10, 10, 120, 24);
+        setClientSizeTwips(3000, 1500);
+    }
+};
+
+// Every widget the Tab key reaches from `start`, once round the window.
+QList<QWidget*> tabWalk(QWidget* start, int presses = 60)
+{
+    QList<QWidget*> reached;
+    start->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    for (int i = 0; i < presses; ++i) {
+        qm::test::pressKey(Qt::Key_Tab);
+        if (QWidget* f = QApplication::focusWidget())
+            reached << f;
+    }
+    return reached;
+}
+
+TEST_F(JournalWindow, OnlyTheSelectedPageShowsAndTabStaysOnIt)
+{
+    EXPECT_TRUE(gj->FrameList->isVisible());
+    EXPECT_FALSE(gj->FrameEntry->isVisible());
+    for (QWidget* w : tabWalk(gj->ComboSort))
+        EXPECT_FALSE(gj->FrameEntry->isAncestorOf(w)) << w->objectName().toStdString();
+
+    newEntry();
+    chooseAccount("101 Cash");
+    EXPECT_TRUE(gj->FrameEntry->isVisible());
+    EXPECT_FALSE(gj->FrameList->isVisible());
+    const QList<QWidget*> reached = tabWalk(gj->TextExplanation);
+    EXPECT_TRUE(reached.contains(gj->TextAmount));
+    for (QWidget* w : reached)
+        EXPECT_FALSE(gj->FrameList->isAncestorOf(w)) << w->objectName().toStdString();
+
+    dialogs.expect(kFewer, "WARNING", vbOK);
+    clickTab(0);
+    clickTab(0);
+    EXPECT_TRUE(gj->FrameList->isVisible());
+    EXPECT_FALSE(gj->FrameEntry->isVisible());
+}
+
+// A refused amount is never stored, however the box is left: a click into
+// another window, or another window brought forward from code.
+TEST_F(JournalWindow, AnAmountLeftForAnotherWindowIsCheckedBeforeItIsSaved)
+{
+    auto* other = new OtherWindow;
+    other->showForm();
+    newEntry();
+    chooseAccount("101 Cash");
+    typeAmount("50");
+    ASSERT_EQ(stored("Amount"), QStringList{"50.00"});
+    const QStringList sort = stored("AmountSort");
+
+    qm::test::typeOver(gj->TextAmount, "12abc");
+    dialogs.expect("Please enter a valid currency amount.", "Currency", vbOK);
+    qm::test::clickIntoWindow(other->box);
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(QApplication::focusWidget(), gj->TextAmount);
+    EXPECT_EQ(gj->TextAmount->text(), "12abc");
+    EXPECT_EQ(stored("Amount"), QStringList{"50.00"});
+    EXPECT_EQ(stored("AmountSort"), sort);
+
+    // Brought forward without a click: checked once the switch is done, the
+    // window comes back with the box and its text, and nothing is saved.
+    dialogs.expect("Please enter a valid currency amount.", "Currency", vbOK);
+    qm::app::MDIMain::instance().findChild<QMdiArea*>()->setActiveSubWindow(other->subWindow());
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(QApplication::focusWidget(), gj->TextAmount);
+    EXPECT_EQ(gj->TextAmount->text(), "12abc");
+    EXPECT_EQ(stored("Amount"), QStringList{"50.00"});
+    EXPECT_EQ(stored("AmountSort"), sort);
+
+    // Mended, it is saved on the way out with its sort text.
+    qm::test::typeOver(gj->TextAmount, "-12");
+    qm::test::clickIntoWindow(other->box);
+    EXPECT_EQ(QApplication::focusWidget(), other->box);
+    EXPECT_EQ(stored("Amount"), QStringList{"(12.00)"});
+    EXPECT_EQ(stored("AmountSort"), QStringList{"1999999988"});
+
+    dialogs.expect(kFewer, "WARNING", vbOK);
+    clickTab(0);
+    clickTab(0);
 }
 
 } // namespace

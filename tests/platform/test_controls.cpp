@@ -303,6 +303,33 @@ TEST(ListBox, RightClickLeavesTheSelectionAlone)
     EXPECT_EQ(list->text(), QStringLiteral("Beta"));
 }
 
+// A Click handler reads the picked entry: by the time Click runs, the
+// clicked row is current and selected, for a click and a double click.
+TEST(ListBox, ClickSeesTheClickedRowByMouse)
+{
+    QWidget w;
+    w.resize(220, 140);
+    auto* list = new ListBox(QStringLiteral("ListNew"), false, &w);
+    list->setGeometry(0, 0, 200, 120);
+    for (const char* s : {"Payment", "Deposit"})
+        list->addItem(QString::fromLatin1(s));
+    showActive(w);
+    QStringList seen;
+    QObject::connect(list, &ListBox::Click, [&] {
+        seen << list->text();
+        if (!list->text().isEmpty())
+            list->setListIndex(-1); // as a window that acts on the pick does
+    });
+    qm::test::clickRow(list, QStringLiteral("Deposit"));
+    qm::test::doubleClickRow(list, QStringLiteral("Payment"));
+    qm::test::clickRow(list, QStringLiteral("Payment"));
+    EXPECT_EQ(seen, (QStringList{"Deposit", "", "Payment", "", "Payment", ""}));
+    // The keyboard picks as before.
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Down);
+    EXPECT_EQ(seen.mid(6), (QStringList{"Payment", ""}));
+}
+
 TEST(ListBox, MultiSelectTogglesEachClickedLine)
 {
     QWidget w;

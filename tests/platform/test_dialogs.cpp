@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/dialogs.h"
+#include "platform/forms.h"
 #include "support/scripted_dialogs.h"
 
 using namespace qm::ui;
@@ -83,7 +84,7 @@ TEST(ScriptedDialogs, FailsTheTestOnAnExpectationLeftUnanswered)
     EXPECT_NONFATAL_FAILURE(
         {
             ScriptedDialogs script;
-            script.expect(QStringLiteral("Backup is complete."), QStringLiteral("Backup"), vbOK);
+            script.expect(QStringLiteral("Done."), QStringLiteral("Test"), vbOK);
         },
         "never shown");
 }
@@ -104,6 +105,25 @@ TEST(ScriptedDialogs, FailsTheTestOnWrongButtonsIconOrAnAnswerNotOffered)
             msgBox(QStringLiteral("Create it?"), vbYesNo + vbQuestion, QStringLiteral("T"));
         },
         "has no button vbOK");
+}
+
+// While "shown", a scripted box runs the event loop once as a modal box
+// does: a window that unloaded itself before the box is gone when it
+// answers, and so is anything posted before.
+TEST(ScriptedDialogs, RunTheEventLoopOnceWhileShown)
+{
+    ScriptedDialogs dialogs;
+    Form& form = createNew<Form>();
+    QPointer<Form> alive(&form);
+    bool posted = false;
+    QTimer::singleShot(0, [&posted] { posted = true; });
+    ASSERT_TRUE(form.unload());
+    EXPECT_FALSE(alive.isNull());
+    dialogs.expect(QStringLiteral("Done."), QStringLiteral("Test"), vbOK);
+    EXPECT_EQ(msgBox(QStringLiteral("Done."), vbOKOnly, QStringLiteral("Test")), vbOK);
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(posted);
+    EXPECT_FALSE(Dialogs::isShowing());
 }
 
 TEST(MsgBoxStyle, EscapeAnswersAndOfferedButtons)

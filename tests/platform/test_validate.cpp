@@ -1,4 +1,6 @@
 #include <QDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -167,6 +169,102 @@ TEST(ValidateOnClose, ClosingAWindowDoesNotValidate)
     EXPECT_EQ(log.validates, 0);
     EXPECT_EQ(log.seenAtClose, QStringLiteral("12x"));
     EXPECT_TRUE(alive.isNull());
+}
+
+// Two windows in an MDI area; the box of the first saves on LostFocus what
+// its Validate accepted.
+class SavingForm : public Form {
+public:
+    SavingForm()
+    {
+        box->setGeometry(10, 10, 120, 24);
+        setClientSizeTwips(3000, 1200);
+    }
+    TextBox* box = new TextBox(QStringLiteral("TextAmount"), this);
+};
+
+struct TwoWindows : ::testing::Test {
+    QWidget main;
+    QMdiArea* area = new QMdiArea(&main);
+    SavingForm* first = nullptr;
+    SavingForm* second = nullptr;
+    QStringList saved;
+    int validates = 0;
+
+    void SetUp() override
+    {
+        main.resize(700, 500);
+        area->setGeometry(0, 0, 700, 500);
+        Form::setMdiHost(area);
+        showActive(main);
+        first = &createNew<SavingForm>();
+        second = &createNew<SavingForm>();
+        first->setObjectName(QStringLiteral("First"));
+        first->showForm();
+        second->showForm();
+        QObject::connect(first->box, &TextBox::Validate, [this](bool& cancel) {
+            ++validates;
+            cancel = first->box->text().contains(u'x');
+        });
+        QObject::connect(first->box, &TextBox::LostFocus, [this] { saved << first->box->text(); });
+        area->setActiveSubWindow(first->subWindow());
+        first->box->setFocus();
+        QApplication::processEvents();
+        QTest::keyClicks(first->box, QStringLiteral("12x"));
+    }
+    void TearDown() override
+    {
+        closeAll();
+        qm::test::flushDeletes();
+        Form::setMdiHost(nullptr);
+    }
+};
+
+TEST_F(TwoWindows, AClickIntoAnotherWindowIsRefusedWhileTheBoxRefuses)
+{
+    qm::test::clickIntoWindow(second->box);
+    EXPECT_EQ(validates, 1);
+    EXPECT_EQ(QApplication::focusWidget(), first->box);
+    EXPECT_TRUE(saved.isEmpty());
+    EXPECT_EQ(first->box->text(), QStringLiteral("12x"));
+
+    QTest::keyClick(first->box, Qt::Key_Backspace);
+    qm::test::clickIntoWindow(second->box);
+    EXPECT_EQ(validates, 2);
+    EXPECT_EQ(QApplication::focusWidget(), second->box);
+    EXPECT_EQ(saved, QStringList{"12"});
+}
+
+TEST_F(TwoWindows, AnotherWindowBroughtForwardWaitsForTheCheck)
+{
+    area->setActiveSubWindow(second->subWindow());
+    // Nothing saved before the check has run.
+    EXPECT_TRUE(saved.isEmpty());
+    QApplication::processEvents();
+    EXPECT_EQ(validates, 1);
+    EXPECT_TRUE(saved.isEmpty());
+    EXPECT_EQ(area->activeSubWindow(), first->subWindow());
+    EXPECT_EQ(QApplication::focusWidget(), first->box);
+
+    QTest::keyClick(first->box, Qt::Key_Backspace);
+    area->setActiveSubWindow(second->subWindow());
+    QApplication::processEvents();
+    EXPECT_EQ(validates, 2);
+    EXPECT_EQ(saved, QStringList{"12"});
+    EXPECT_EQ(area->activeSubWindow(), second->subWindow());
+}
+
+TEST_F(TwoWindows, AKeyInTheOtherWindowRunsTheCheckFirst)
+{
+    area->setActiveSubWindow(second->subWindow());
+    // A key typed there before the event loop turns: the check comes first
+    // and the key is dropped.
+    QTest::keyClick(second->box, Qt::Key_A);
+    EXPECT_EQ(validates, 1);
+    EXPECT_TRUE(second->box->text().isEmpty());
+    EXPECT_TRUE(saved.isEmpty());
+    QApplication::processEvents();
+    EXPECT_EQ(validates, 1);
 }
 
 } // namespace

@@ -1,7 +1,11 @@
 #pragma once
 // Driving real windows offscreen: clicks go through the window, as a user's
 // do, so that application event filters see them first.
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -16,12 +20,151 @@ inline void showActive(QWidget& w)
     QApplication::processEvents();
 }
 
-inline void clickThroughWindow(QWidget* target, Qt::MouseButton button = Qt::LeftButton)
+// A click on a window that is not the active one activates it first, as the
+// window system does; nothing runs in between.
+inline void activateForClick(QWidget* top)
+{
+    if (QApplication::activeWindow() == top || QApplication::activeModalWidget())
+        return;
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+}
+
+// A press and release at `at` (in `target`'s coordinates), sent to the
+// top-level window that holds it.
+inline void clickAt(QWidget* target, QPoint at, Qt::MouseButton button = Qt::LeftButton,
+                    Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWidget* top = target->window();
-    const QPoint at = target->mapTo(top, target->rect().center());
-    QTest::mouseClick(top->windowHandle(), button, Qt::NoModifier, at);
+    activateForClick(top);
+    QTest::mouseClick(top->windowHandle(), button, modifiers, target->mapTo(top, at));
     QApplication::processEvents();
+}
+
+// Two clicks in a row at `at`, the second one a double click.
+inline void doubleClickAt(QWidget* target, QPoint at, Qt::MouseButton button = Qt::LeftButton)
+{
+    QWidget* top = target->window();
+    activateForClick(top);
+    QTest::mouseDClick(top->windowHandle(), button, Qt::NoModifier, target->mapTo(top, at));
+    QApplication::processEvents();
+}
+
+inline void clickThroughWindow(QWidget* target, Qt::MouseButton button = Qt::LeftButton)
+{
+    clickAt(target, target->rect().center(), button);
+}
+
+// The centre of a row or cell as the view paints it, in its viewport; the
+// view is scrolled to it first, as a user would.
+inline QPoint cellCenter(QAbstractItemView* view, int row, int column = 0)
+{
+    const QModelIndex index = view->model()->index(row, column, view->rootIndex());
+    view->scrollTo(index);
+    QApplication::processEvents();
+    return view->visualRect(index).center();
+}
+
+// A mouse click on a list row or a grid cell.
+inline void clickCell(QAbstractItemView* view, int row, int column = 0)
+{
+    const QPoint at = cellCenter(view, row, column);
+    clickAt(view->viewport(), at);
+}
+
+inline void doubleClickCell(QAbstractItemView* view, int row, int column = 0)
+{
+    const QPoint at = cellCenter(view, row, column);
+    doubleClickAt(view->viewport(), at);
+}
+
+// The row of a list whose text is `text`; -1 when none.
+inline int rowOf(QListWidget* list, const QString& text)
+{
+    for (int r = 0; r < list->count(); ++r)
+        if (list->item(r)->text() == text)
+            return r;
+    return -1;
+}
+
+inline void clickRow(QListWidget* list, const QString& text)
+{
+    clickCell(list, rowOf(list, text));
+}
+
+inline void doubleClickRow(QListWidget* list, const QString& text)
+{
+    doubleClickCell(list, rowOf(list, text));
+}
+
+// Keys typed into whatever holds the focus of `target`'s window.
+inline void typeKeys(QWidget* target, const QString& text)
+{
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClicks(focus ? focus : target, text);
+    QApplication::processEvents();
+}
+
+inline void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWidget* focus = QApplication::focusWidget();
+    if (!focus)
+        return;
+    QTest::keyClick(focus, key, modifiers);
+    QApplication::processEvents();
+}
+
+// Clicks into a box (a combo box's text part), selects what it holds with
+// End and Shift+Home and types `text` over it, as a user replaces a field. Whether the
+// click got the focus (a Validate elsewhere may have refused it) is left to
+// the test to check.
+inline void typeOver(QWidget* box, const QString& text)
+{
+    QWidget* at = box;
+    if (auto* combo = qobject_cast<QComboBox*>(box); combo && combo->lineEdit())
+        at = combo->lineEdit();
+    clickThroughWindow(at);
+    if (QApplication::focusWidget() != at && QApplication::focusWidget() != box)
+        return;
+    QTest::keyClick(at, Qt::Key_End);
+    QTest::keyClick(at, Qt::Key_Home, Qt::ShiftModifier);
+    if (text.isEmpty())
+        QTest::keyClick(at, Qt::Key_Delete);
+    else
+        QTest::keyClicks(at, text);
+    QApplication::processEvents();
+}
+
+// Picks an entry of a combo box as a user does: a click into the box, its
+// list opened, a click on the entry in the list. False when the entry is
+// not in the list or the list did not open.
+inline bool pickFromList(QComboBox* combo, const QString& entry)
+{
+    const int index = combo->findText(entry);
+    if (index < 0)
+        return false;
+    clickThroughWindow(combo->lineEdit() ? static_cast<QWidget*>(combo->lineEdit()) : combo);
+    if (QApplication::focusWidget() != combo && QApplication::focusWidget() != combo->lineEdit())
+        return false;
+    combo->showPopup();
+    QApplication::processEvents();
+    QAbstractItemView* view = combo->view();
+    if (!view->isVisible())
+        return false;
+    const QModelIndex at = view->model()->index(index, combo->modelColumn(), combo->rootModelIndex());
+    view->scrollTo(at);
+    const QPoint p = view->visualRect(at).center();
+    QWidget* popup = view->window();
+    QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, Qt::NoModifier, view->viewport()->mapTo(popup, p));
+    QApplication::processEvents();
+    return !view->isVisible();
+}
+
+// Moves the focus by a click into another window (an MDI child or a window
+// of its own): on `target`, one of its controls.
+inline void clickIntoWindow(QWidget* target)
+{
+    clickThroughWindow(target);
 }
 
 inline void flushDeletes()

@@ -117,19 +117,13 @@ void CompanyFixture::typeInto(ui::DataGrid* grid, int row, const QString& field,
 
 void CompanyFixture::moveTo(ui::DataGrid* grid, int row, const QString& field)
 {
-    grid->setCurrentIndex(grid->gridModel()->index(row, column(grid, field)));
-    QApplication::processEvents();
+    clickCell(grid, row, column(grid, field));
 }
 
 void CompanyFixture::pick(ui::ComboBox* combo, const QString& entry)
 {
-    const int index = combo->findText(entry);
-    ASSERT_GE(index, 0) << entry.toStdString();
-    combo->blockSignals(true);
-    combo->setCurrentIndex(-1);
-    combo->blockSignals(false);
-    combo->setListIndex(index);
-    QApplication::processEvents();
+    ASSERT_GE(combo->findText(entry), 0) << entry.toStdString();
+    ASSERT_TRUE(pickFromList(combo, entry)) << entry.toStdString();
 }
 
 } // namespace qm::test

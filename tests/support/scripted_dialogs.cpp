@@ -1,5 +1,13 @@
 #include "support/scripted_dialogs.h"
 
+#include "platform/forms.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace qm::test {
@@ -15,6 +23,27 @@ const char* kindName(int kind)
     return names[kind];
 }
 } // namespace
+
+// While it is shown, a real modal box runs an event loop of its own: what
+// was posted is delivered, and a window that unloaded itself before the box
+// goes, so that a handler touching its window afterwards is caught.
+static void runModalTurn()
+{
+    if (!QCoreApplication::instance())
+        return;
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    loop.exec();
+    QList<QPointer<QWidget>> gone;
+    for (QWidget* w : QApplication::allWidgets()) {
+        auto* form = qobject_cast<qm::ui::Form*>(w);
+        if (form && form->isUnloaded())
+            gone << (form->subWindow() ? static_cast<QWidget*>(form->subWindow()) : form);
+    }
+    for (const QPointer<QWidget>& w : gone)
+        if (w)
+            QCoreApplication::sendPostedEvents(w, QEvent::DeferredDelete);
+}
 
 QString visibleLineBreaks(const QString& text)
 {
@@ -82,6 +111,7 @@ ScriptedDialogs& ScriptedDialogs::expectSave(std::optional<FileChoice> answer)
 bool ScriptedDialogs::take(Kind kind, const QString& what, Step& step)
 {
     shown_ << what;
+    runModalTurn();
     if (script_.empty() || script_.front().kind != kind) {
         ++unexpected_;
         ADD_FAILURE() << "unexpected " << kindName(static_cast<int>(kind)) << ": "

@@ -1,6 +1,8 @@
 #pragma once
 // Answers message boxes, input boxes and file dialogs from a script, in
-// order. Anything the script did not expect fails the running test, and so
+// order. While "shown" each runs the event loop once, as a modal box does:
+// posted events are delivered, and a window that unloaded itself is deleted,
+// before it answers. Anything the script did not expect fails the running test, and so
 // does an expectation left unanswered when the script goes away.
 #include <QString>
 #include <QStringList>
