@@ -105,8 +105,6 @@ frmBankRegister::frmBankRegister(QWidget* parent)
     ComboTime->setToolTip(QStringLiteral("Select List Transactions or Time Period"));
     DTPicker1 = new ui::DatePicker(QStringLiteral("DTPicker1"), FrameRegister);
     DTPicker2 = new ui::DatePicker(QStringLiteral("DTPicker2"), FrameRegister);
-    DTPicker1->setDisplayFormat(QStringLiteral("MM/dd/yy"));
-    DTPicker2->setDisplayFormat(QStringLiteral("MM/dd/yy"));
     ComboSort = new ui::ComboBox(QStringLiteral("ComboSort"), ui::ComboBox::DropdownCombo, FrameRegister);
     ComboSort->setToolTip(QStringLiteral("Sort Transactions by Date, Payee, etc."));
     DataGrid1 = new ui::DataGrid(QStringLiteral("DataGrid1"), FrameRegister);
@@ -178,8 +176,6 @@ frmBankRegister::frmBankRegister(QWidget* parent)
     ComboTimeSearch->setToolTip(QStringLiteral("Select Time Period"));
     DTPicker1Search = new ui::DatePicker(QStringLiteral("DTPicker1Search"), FrameSearch);
     DTPicker2Search = new ui::DatePicker(QStringLiteral("DTPicker2Search"), FrameSearch);
-    DTPicker1Search->setDisplayFormat(QStringLiteral("MM/dd/yy"));
-    DTPicker2Search->setDisplayFormat(QStringLiteral("MM/dd/yy"));
     CommandSearch = new ui::CommandButton(QStringLiteral("CommandSearch"), QStringLiteral("&Search"), FrameSearch);
 
     auto* form = new QGridLayout(FrameSearch);

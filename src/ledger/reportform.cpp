@@ -130,9 +130,6 @@ void ReportForm::buildControls()
     }
     // A picker may hold no date; the reports then say so or widen the span.
     DTPicker1->setShowCheckBox(true);
-    DTPicker1->setDisplayFormat(QStringLiteral("MM/dd/yy"));
-    if (DTPicker2)
-        DTPicker2->setDisplayFormat(QStringLiteral("MM/dd/yy"));
 
     placeDateRow(120);
     placeButtons(setup_.dates == Dates::Period ? 6315 : 2640, 120);

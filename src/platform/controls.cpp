@@ -1041,7 +1041,7 @@ void DatePicker::init()
     edit_ = new QDateEdit(this);
     edit_->setObjectName(QStringLiteral("dateEdit"));
     edit_->setCalendarPopup(true);
-    edit_->setDisplayFormat(QStringLiteral("M/d/yyyy"));
+    edit_->setDisplayFormat(QStringLiteral("MM/dd/yy")); // as the date boxes beside them store dates
     edit_->setDate(QDate::currentDate());
     fitDateEdit(edit_);
     layout->addWidget(check_);

@@ -419,7 +419,7 @@ public:
     // The check box that lets the user take the date away.
     void setShowCheckBox(bool show);
     bool showCheckBox() const { return showCheck_; }
-    void setDisplayFormat(const QString& format); // default M/d/yyyy
+    void setDisplayFormat(const QString& format); // default MM/dd/yy
     QDateEdit* dateEdit() const { return edit_; }
     void setCausesValidation(bool causes) { qm::ui::setCausesValidation(this, causes); }
 
