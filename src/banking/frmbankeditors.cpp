@@ -1,4 +1,5 @@
 #include "banking/frmbankeditors.h"
+#include "platform/savefailure.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -364,8 +365,8 @@ void frmBankPayment::ComboNumberTrans_Click()
     try {
         const qint64 next = nextCheckNumber(reg.connection(), reg.ComboAccount->text());
         ComboNumberTrans->setText(QString::number(next));
-    } catch (const data::DataError&) {
-        reg.showLockedMessage();
+    } catch (const data::DataError& e) {
+        reg.showLockedMessage(e);
     }
 }
 
@@ -426,8 +427,8 @@ void frmBankPayment::CommandInvoices_Click()
             ListInvoices->addItem(vendorInvoiceLine(v.dateCreated, v.invoice, v.totalAmnt, v.totalDue));
             reg.EditsPending = true;
         }
-    } catch (const data::DataError&) {
-        reg.showLockedMessage();
+    } catch (const data::DataError& e) {
+        reg.showLockedMessage(e);
     }
 }
 
@@ -714,8 +715,8 @@ void frmBankDeposit::ADODB1_Connect()
     try {
         Adodc1->open(reg.connection(), QStringLiteral("SELECT * FROM BankDeposits WHERE BankTrans = ?"),
                      {depositNumber()});
-    } catch (const data::DataError&) {
-        reg.showLockedMessage();
+    } catch (const data::DataError& e) {
+        reg.showLockedMessage(e);
         return;
     }
     ui::RecordsetModel* model = DataGrid1->gridModel();
@@ -758,11 +759,11 @@ bool frmBankDeposit::ADODB1_ErrorSave()
         Adodc1->updateBatch();
         tx.commit();
         return true;
-    } catch (const data::DataError&) {
+    } catch (const data::DataError& e) {
         // The items stay pending (nothing typed is lost) and locked.
-        ui::msgBox(QStringLiteral("Form edit commands are locked\r\nby another user workstation."),
-                   ui::vbOKOnly + ui::vbInformation, QStringLiteral("Data Edit/Save"));
-        LockItems();
+        ui::showSaveFailure(e, QStringLiteral("Data Edit/Save"));
+        if (ui::blamesAnotherWorkstation(e))
+            LockItems();
         return false;
     }
 }
@@ -906,8 +907,8 @@ void frmBankDeposit::TextDate_Validate(bool& cancel)
             ADODB1_ErrorSave();
             try {
                 writeItemDates(value);
-            } catch (const data::DataError&) {
-                reg.showLockedMessage();
+            } catch (const data::DataError& e) {
+                reg.showLockedMessage(e);
             }
             ADODB1_Connect();
             app::FilterDate(value);
@@ -937,8 +938,8 @@ void frmBankDeposit::DTPicker1_Change()
     reg.ADODB_ErrorSave();
     try {
         writeItemDates(TextDate->text());
-    } catch (const data::DataError&) {
-        reg.showLockedMessage();
+    } catch (const data::DataError& e) {
+        reg.showLockedMessage(e);
     }
 }
 
@@ -1090,7 +1091,7 @@ void frmBankDeposit::EnterData()
         reg.copyEditorFields();
         result = reg.writePending();
         tx.commit();
-    } catch (const data::DataError&) {
+    } catch (const data::DataError& e) {
         // Rolled back: the items written above are not stored, so they go
         // back to pending with everything else typed.
         if (itemsWritten)
@@ -1098,12 +1099,13 @@ void frmBankDeposit::EnterData()
         ItemsChanged = itemsChanged || writeItems;
         reg.EditsPending = true;
         if (writeItems) {
-            ui::msgBox(QStringLiteral("Form edit commands are locked\r\nby another user workstation."),
-                       ui::vbOKOnly + ui::vbInformation, QStringLiteral("Data Edit/Save"));
-            LockItems();
+            ui::showSaveFailure(e, QStringLiteral("Data Edit/Save"));
+            if (ui::blamesAnotherWorkstation(e))
+                LockItems();
         } else {
-            reg.showLockedMessage();
-            reg.LockPaymentFields();
+            reg.showLockedMessage(e);
+            if (ui::blamesAnotherWorkstation(e))
+                reg.LockPaymentFields();
         }
         return;
     }
@@ -1165,11 +1167,11 @@ int frmBankDeposit::depositReceipts(const QStringList& receipts)
         reg.copyEditorFields();
         result = reg.writePending();
         tx.commit();
-    } catch (const data::DataError&) {
+    } catch (const data::DataError& e) {
         Adodc1->cancelBatch();
-        ui::msgBox(QStringLiteral("Form edit commands are locked\r\nby another user workstation."),
-                   ui::vbOKOnly + ui::vbInformation, QStringLiteral("Data Edit/Save"));
-        LockItems();
+        ui::showSaveFailure(e, QStringLiteral("Data Edit/Save"));
+        if (ui::blamesAnotherWorkstation(e))
+            LockItems();
         reg.EditsPending = true;
         return 0;
     }
@@ -1200,8 +1202,8 @@ void frmBankDeposit::CommandNew_Click()
         for (const char* f : {"DocRef", "Payee", "Account", "PaymentMethod", "AuthorNumber", "Amount"})
             Adodc1->setField(QLatin1String(f), blank);
         Adodc1->update();
-    } catch (const data::DataError&) {
-        reg.showLockedMessage();
+    } catch (const data::DataError& e) {
+        reg.showLockedMessage(e);
         return;
     }
     ADODB1_ErrorSave();
@@ -1228,11 +1230,11 @@ void frmBankDeposit::CommandDelete_Click()
         if (!docRef.trimmed().isEmpty())
             markReceiptUndeposited(conn, docRef);
         tx.commit();
-    } catch (const data::DataError&) {
+    } catch (const data::DataError& e) {
         Adodc1->cancelBatch();
-        ui::msgBox(QStringLiteral("Form edit commands are locked\r\nby another user workstation."),
-                   ui::vbOKOnly + ui::vbInformation, QStringLiteral("Data Edit/Save"));
-        LockItems();
+        ui::showSaveFailure(e, QStringLiteral("Data Edit/Save"));
+        if (ui::blamesAnotherWorkstation(e))
+            LockItems();
         return;
     }
     CalculateDepositTotal();
@@ -1307,8 +1309,8 @@ void frmBankUndeposited::GetUndepositedList()
             ListUndeposited->addItem(undepositedLine(r));
             ListUndeposited->setItemData(ListUndeposited->listCount() - 1, r.receipt);
         }
-    } catch (const data::DataError&) {
-        bankRegister().showLockedMessage();
+    } catch (const data::DataError& e) {
+        bankRegister().showLockedMessage(e);
     }
 }
 

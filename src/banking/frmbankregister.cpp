@@ -1,4 +1,5 @@
 #include "banking/frmbankregister.h"
+#include "platform/savefailure.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -390,8 +391,8 @@ void frmBankRegister::Form_Load()
         const BalanceResult b = storeBalances(connection_, ComboAccount->text());
         tx.commit();
         TextBalance->setText(b.ending.toMoneyText());
-    } catch (const data::DataError&) {
-        showLockedMessage();
+    } catch (const data::DataError& e) {
+        showLockedMessage(e);
     }
 
     ListData();
@@ -794,10 +795,9 @@ void frmBankRegister::DataGrid1_DblClick()
 
 // ---- Saving ----------------------------------------------------------------------------
 
-void frmBankRegister::showLockedMessage()
+void frmBankRegister::showLockedMessage(const data::DataError& error)
 {
-    ui::msgBox(QStringLiteral("Form edit commands are locked\r\nby another user workstation."),
-               ui::vbOKOnly + ui::vbInformation, QStringLiteral("Database Locked"));
+    ui::showSaveFailure(error, QStringLiteral("Database Locked"));
 }
 
 frmBankRegister::WriteResult frmBankRegister::writePending(const QStringList& extraAccounts,
@@ -876,9 +876,10 @@ bool frmBankRegister::ADODB_ErrorSave()
         data::Transaction tx(connection_);
         result = writePending();
         tx.commit();
-    } catch (const data::DataError&) {
-        showLockedMessage();
-        LockPaymentFields();
+    } catch (const data::DataError& e) {
+        showLockedMessage(e);
+        if (ui::blamesAnotherWorkstation(e))
+            LockPaymentFields();
         return false;
     }
     afterWrite(result);
@@ -962,8 +963,8 @@ void frmBankRegister::CalculateBalance()
         const BalanceResult b = storeBalances(connection_, ComboAccount->text());
         tx.commit();
         TextBalance->setText(b.ending.toMoneyText());
-    } catch (const data::DataError&) {
-        showLockedMessage();
+    } catch (const data::DataError& e) {
+        showLockedMessage(e);
         return;
     }
     if (!Adodc1->hasPendingChanges()) {
@@ -982,8 +983,8 @@ void frmBankRegister::CalculateTotalDue()
         return;
     try {
         purchasing::storeVendorInvoicePaidDue(connection_, key);
-    } catch (const data::DataError&) {
-        showLockedMessage();
+    } catch (const data::DataError& e) {
+        showLockedMessage(e);
     }
 }
 
@@ -1003,8 +1004,8 @@ void frmBankRegister::CheckPayee()
         ui::WaitCursor wait;
         insertPayee(connection_, {pay.ComboPayee->text(), pay.TextAddress1->text(), pay.TextAddress2->text(),
                                   pay.TextCity->text(), pay.TextStateProvince->text(), pay.TextPostalCode->text()});
-    } catch (const data::DataError&) {
-        showLockedMessage();
+    } catch (const data::DataError& e) {
+        showLockedMessage(e);
     }
 }
 
@@ -1071,10 +1072,11 @@ static QString addBankRow(frmBankRegister& reg, const NewRow& kind, bool deposit
                                      blank, blank});
         }
         tx.commit();
-    } catch (const data::DataError&) {
+    } catch (const data::DataError& e) {
         // The new row stays pending and current; the next save tries again.
-        reg.showLockedMessage();
-        reg.LockPaymentFields();
+        reg.showLockedMessage(e);
+        if (ui::blamesAnotherWorkstation(e))
+            reg.LockPaymentFields();
         return strNumber;
     }
     reg.afterWrite(result);
@@ -1149,9 +1151,9 @@ void frmBankRegister::DeleteTransaction()
         Adodc1->deleteCurrent();
         result = writePending({account}, {invoice});
         tx.commit();
-    } catch (const data::DataError&) {
+    } catch (const data::DataError& e) {
         Adodc1->cancelBatch();
-        showLockedMessage();
+        showLockedMessage(e);
         return;
     }
     EditsPending = false;

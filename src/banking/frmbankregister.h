@@ -113,7 +113,7 @@ public:
     // After a committed write: the ending balance and, when balances were
     // written, the list read again on the same row.
     void afterWrite(const WriteResult& result);
-    void showLockedMessage();
+    void showLockedMessage(const data::DataError& error);
 
     // Binding of editor fields to columns of the current row.
     void bindControl(QWidget* control, const QString& field);
