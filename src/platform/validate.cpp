@@ -315,6 +315,9 @@ void ValidateFilter::handleFocusOut(QWidget* widget, int reason)
     const bool activeWindow = reason == Qt::ActiveWindowFocusReason;
     if (!next && activeWindow)
         return; // another program came forward
+    // A control's own drop-down list is no other window.
+    if (QApplication::activePopupWidget() || (next && next->window()->windowType() == Qt::Popup))
+        return;
     if (!next || formOf(next) != formOf(control)) {
         // Left for another window of the program (brought forward from code,
         // by the keyboard or by the window system; an MDI child gives up the

@@ -491,10 +491,12 @@ TEST_F(BankWindowTest, FailedSaveKeepsEverythingTyped)
     frmBankRegister& reg = openRegister(longAccount);
 
     qm::test::ScriptedDialogs dialogs;
-    const QString locked = QStringLiteral("Form edit commands are locked\r\nby another user workstation.");
+    // Too long for its column: nobody else is blamed, and nothing is locked.
+    const QString tooLong = QStringLiteral("The changes could not be saved.\r\n"
+                                           "The value is too long for the field BankAccount (32 characters at most).");
     dialogs.expect(QStringLiteral("New Payment will be Entered.\r\nDo you want to enter a payment?"),
                    QStringLiteral("New Payment"), ui::vbOK);
-    dialogs.expect(locked, QStringLiteral("Database Locked"), ui::vbOK);
+    dialogs.expect(tooLong, QStringLiteral("Data Edit/Save"), ui::vbOK);
     qm::test::clickThroughWindow(reg.CommandNew);
     qm::test::clickRow(reg.ListNew, QStringLiteral("Payment"));
     EXPECT_EQ(reg.recordset()->recordCount(), 1); // still pending, and current
@@ -502,10 +504,9 @@ TEST_F(BankWindowTest, FailedSaveKeepsEverythingTyped)
 
     frmBankPayment& pay = ui::instance<frmBankPayment>();
     ASSERT_TRUE(pay.isVisible());
-    reg.UnlockPaymentFields();
     qm::test::typeOver(pay.ComboPayee, QStringLiteral("Acme Supply"));
     qm::test::typeOver(pay.TextAmount, QStringLiteral("12.00"));
-    dialogs.expect(locked, QStringLiteral("Database Locked"), ui::vbOK);
+    dialogs.expect(tooLong, QStringLiteral("Data Edit/Save"), ui::vbOK);
     qm::test::clickThroughWindow(pay.CommandEnterSave);
     EXPECT_TRUE(pay.isVisible());
     EXPECT_TRUE(reg.EditsPending);
@@ -518,7 +519,7 @@ TEST_F(BankWindowTest, FailedSaveKeepsEverythingTyped)
     EXPECT_FALSE(pay.unload(ui::UnloadMode::ControlMenu));
 
     // Closing the register tries the save once more.
-    dialogs.expect(locked, QStringLiteral("Database Locked"), ui::vbOK);
+    dialogs.expect(tooLong, QStringLiteral("Data Edit/Save"), ui::vbOK);
     ui::closeAll();
     qm::test::flushDeletes();
     EXPECT_TRUE(dialogs.allAnswered());
@@ -558,8 +559,8 @@ TEST_F(BankWindowTest, DepositSaveIsOneTransactionAndAFailureKeepsTheTypedItems)
     // same save must not stay either.
     db.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON BankTrans "
                               "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
-    const QString locked = QStringLiteral("Form edit commands are locked\r\nby another user workstation.");
-    dialogs.expect(locked, QStringLiteral("Data Edit/Save"), ui::vbOK);
+    dialogs.expect(QStringLiteral("The changes could not be saved.\r\nrefused"), QStringLiteral("Data Edit/Save"),
+                   ui::vbOK);
     dep.CommandEnterSave->click();
     qm::test::flushDeletes();
     EXPECT_TRUE(dialogs.allAnswered());

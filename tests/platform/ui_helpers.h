@@ -167,6 +167,23 @@ inline void clickIntoWindow(QWidget* target)
     clickThroughWindow(target);
 }
 
+// The main window keeps the size it took for the first child shown in the
+// process; make it hold `form` whole, so that clicks land inside it whatever
+// ran before.
+inline void fitMainWindow(QWidget& form)
+{
+    QWidget* main = form.window();
+    QWidget* frame = form.parentWidget();
+    if (main == &form || !frame)
+        return;
+    const QPoint end = frame->mapTo(main, QPoint(frame->width(), frame->height()));
+    const QSize need(qMax(main->width(), end.x() + 16), qMax(main->height(), end.y() + 16));
+    if (need != main->size()) {
+        main->resize(need);
+        QApplication::processEvents();
+    }
+}
+
 inline void flushDeletes()
 {
     QApplication::processEvents();

@@ -137,7 +137,8 @@ TEST_F(VendorReturnPaidDueTest, FailedPaidDueUndoesTheWholeSaveAndKeepsWhatWasTy
     w.TextInvoice->setText(QStringLiteral("VI-13"));
     w.TextSalesRep->setText(QStringLiteral("Pat"));
     // Refused by the database, not by another workstation.
-    dialogs.expect(lockedText(), QStringLiteral("Data Edit/Save"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
+    dialogs.expect(QStringLiteral("The changes could not be saved.\r\nrefused"), QStringLiteral("Data Edit/Save"),
+                   ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
     w.TabStrip1->selectTab(0);
     EXPECT_TRUE(dialogs.allAnswered());
     // Neither the return nor any vendor invoice changed.

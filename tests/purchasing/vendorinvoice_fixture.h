@@ -50,6 +50,7 @@ protected:
         frmVendorInvoices& w = ui::instance<frmVendorInvoices>();
         w.showForm();
         qm::test::showActive(*w.window());
+        qm::test::fitMainWindow(w);
         return w;
     }
 

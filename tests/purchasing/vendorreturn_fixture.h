@@ -47,13 +47,7 @@ protected:
         frmVendorReturns& w = ui::instance<frmVendorReturns>();
         w.showForm();
         qm::test::showActive(*w.window());
-        // The main window holds the whole window, so that clicks land in it.
-        if (QWidget* frame = w.parentWidget(); frame && w.window() != &w) {
-            QWidget* main = w.window();
-            const QPoint end = frame->mapTo(main, QPoint(frame->width(), frame->height()));
-            main->resize(main->size().expandedTo(QSize(end.x() + 16, end.y() + 16)));
-            QApplication::processEvents();
-        }
+        qm::test::fitMainWindow(w);
         return w;
     }
 

@@ -46,25 +46,8 @@ protected:
         frmInvoices& w = ui::instance<frmInvoices>();
         w.showForm();
         qm::test::showActive(*w.window());
-        fitMainWindow(w);
+        qm::test::fitMainWindow(w);
         return w;
-    }
-
-    // The main window keeps the size it took for the first child shown in
-    // the process; make it hold this one whole, so that clicks land inside
-    // it whatever ran before.
-    static void fitMainWindow(QWidget& form)
-    {
-        QWidget* main = form.window();
-        QWidget* frame = form.parentWidget();
-        if (main == &form || !frame)
-            return;
-        const QPoint end = frame->mapTo(main, QPoint(frame->width(), frame->height()));
-        const QSize need(qMax(main->width(), end.x() + 16), qMax(main->height(), end.y() + 16));
-        if (need != main->size()) {
-            main->resize(need);
-            QApplication::processEvents();
-        }
     }
 
     // An invoice row as another program would store it.

@@ -43,7 +43,7 @@ protected:
         frmCreditMemos& w = ui::instance<frmCreditMemos>();
         w.showForm();
         qm::test::showActive(*w.window());
-        fitMainWindow(w);
+        qm::test::fitMainWindow(w);
         return w;
     }
 

@@ -1,4 +1,4 @@
-// An item cell too long for its column blames no other workstation.
+// An item cell too long for its column blames no other workstation: it is cut to fit.
 #include "invoices_fixture.h"
 
 namespace qm::sales::test {
@@ -7,7 +7,7 @@ namespace {
 
 using qm::test::ScriptedDialogs;
 
-TEST_F(InvoiceWindowTest, AnItemCellTooLongForItsColumnNamesItAndStaysEditable)
+TEST_F(InvoiceWindowTest, AnItemCellTooLongForItsColumnIsCutAndSavesWithoutBlamingAnyone)
 {
     ScriptedDialogs dialogs;
     frmInvoices& w = openWindow();
@@ -16,22 +16,17 @@ TEST_F(InvoiceWindowTest, AnItemCellTooLongForItsColumnNamesItAndStaysEditable)
                    QStringLiteral("New Customer Invoice"), ui::vbOK, ui::vbOKCancel + ui::vbExclamation);
     w.CommandNew->click();
     typeCell(w.DataGrid2, 0, QStringLiteral("ItemName"), QStringLiteral("Widget"));
-    typeCell(w.DataGrid2, 0, QStringLiteral("UnitPrice"), QStringLiteral("99999999999"));
-    EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("UnitPrice")), QStringLiteral("99,999,999,999.00"));
+    const QString longText = QString(80, u'd');
+    typeCell(w.DataGrid2, 0, QStringLiteral("Description"), longText);
+    EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("Description")), longText.left(72));
 
-    dialogs.expect(QStringLiteral("The changes could not be saved.\r\n"
-                                  "The value is too long for the field UnitPrice (16 characters at most)."),
-                   QStringLiteral("Data Edit/Save"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
+    // No lock message, no refusal: the row fits its columns and is stored.
     w.TabStrip1->selectTab(0);
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     const QString item =
         QStringLiteral("SELECT %1 FROM InvoiceItems WHERE InvoiceNumber = '0000000001' AND strNumber = '0001'");
-    EXPECT_EQ(stored(item.arg("UnitPrice")), QStringLiteral(" "));
-
-    // What was typed is still in the rows, pending.
-    EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("ItemName")), QStringLiteral("Widget"));
-    EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("UnitPrice")), QStringLiteral("99,999,999,999.00"));
-    EXPECT_TRUE(w.itemRecordset().hasPendingChanges());
+    EXPECT_EQ(stored(item.arg("Description")), longText.left(72));
+    EXPECT_FALSE(w.itemRecordset().hasPendingChanges());
 }
 
 } // namespace
