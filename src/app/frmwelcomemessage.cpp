@@ -1,4 +1,5 @@
 #include "app/frmwelcomemessage.h"
+#include "platform/savefailure.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -133,6 +134,12 @@ void frmWelcomeMessage::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
     TextLogInMessage->setText(cleaned);
     changed_ = false; // putting the cleaned text back is no new change
     while (!SaveLogInMessage()) {
+        // Only a lock or a change elsewhere is worth retrying.
+        if (lastSaveError_ && !ui::blamesAnotherWorkstation(*lastSaveError_)) {
+            ui::showSaveFailure(*lastSaveError_, QStringLiteral("Database Locked"));
+            cancel = true;
+            return;
+        }
         const int answer =
             ui::msgBox(QStringLiteral("Form edit commands are locked\r\nby another user workstation."),
                        ui::vbRetryCancel + ui::vbExclamation, QStringLiteral("Database Locked"));
@@ -158,9 +165,11 @@ bool frmWelcomeMessage::SaveLogInMessage()
                                  "WHERE Not(DateCreated = ?)"),
                   {today, TextLogInMessage->text(), QStringLiteral("")});
         c.close();
-    } catch (const data::DataError&) {
+    } catch (const data::DataError& e) {
+        lastSaveError_ = e;
         return false;
     }
+    lastSaveError_.reset();
     return true;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 // The log-in message editor: shows the company's log-in message and saves it,
 // with today's date, when the window closes after a change.
+#include <optional>
+
 #include "platform/controls.h"
+#include "platform/data.h"
 #include "platform/forms.h"
 
 namespace qm::app {
@@ -30,6 +33,7 @@ private:
     void LabelDateCreated_Change();
     // False when the database refused the update.
     bool SaveLogInMessage();
+    std::optional<data::DataError> lastSaveError_; // why the last save failed
 
     bool changed_ = false;
 };

@@ -114,8 +114,9 @@ TEST_F(WindowTest, LogInMessageThatCannotBeSavedKeepsTheWindowOpen)
     frmWelcomeMessage& w = openEditor();
     w.TextLogInMessage->setText(QStringLiteral("Keep me"));
     ASSERT_TRUE(QFile::remove(dbPath));
-    dialogs.expect(QStringLiteral("Form edit commands are locked\r\nby another user workstation."),
-                   QStringLiteral("Database Locked"), ui::vbCancel, ui::vbRetryCancel + ui::vbExclamation);
+    // A missing file is nobody else's lock: said as it is, nothing to retry.
+    dialogs.expect(QStringLiteral("The changes could not be saved.\r\nThe database file %1 does not exist.").arg(dbPath),
+                   QStringLiteral("Data Edit/Save"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
     EXPECT_FALSE(w.unload(ui::UnloadMode::ControlMenu));
     EXPECT_EQ(w.TextLogInMessage->text(), QStringLiteral("Keep me"));
     EXPECT_TRUE(w.unload(ui::UnloadMode::ControlMenu)) << "a second close leaves";
