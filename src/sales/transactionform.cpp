@@ -595,7 +595,15 @@ void TransactionForm::ListData()
     if (!s.lists || !conn_.isOpen())
         return;
     listStatement_ = s.sql;
-    rs_->open(conn_, s.sql, s.params);
+    // Only the period's rows are read; the filter keeps rows a later edit
+    // moves out of the period off the list.
+    QString sql = s.sql;
+    data::Params params = s.params;
+    if (const ledger::DateCondition period = period_->transactionCondition(); !period.isEmpty()) {
+        sql += QStringLiteral(" AND (%1)").arg(period.sql);
+        params += period.params;
+    }
+    rs_->open(conn_, sql, params);
     rs_->setSort(s.sortColumn);
     applyPeriodFilter();
     BindFields();
