@@ -1,19 +1,6 @@
 // Every window the menus and the toolbar open, looked at as it opens on a
 // 1280 x 1024 main window: no caption, header or amount may be cut short.
-#include "banking/bankingwindows.h"
-#include "backup/backupwindows.h"
-#include "ledger/ledgerwindows.h"
-#include "masters/masterwindows.h"
-#include "payroll/payrollwindows.h"
-#include "print/printwindows.h"
-#include "purchasing/purchaseorderwindows.h"
-#include "purchasing/vendorinvoicewindows.h"
-#include "purchasing/vendorreturnwindows.h"
-#include "reports/reportswindows.h"
-#include "sales/creditmemowindows.h"
-#include "sales/receiptwindows.h"
-#include "sales/saleswindows.h"
-#include "setup/setupwindows.h"
+#include "every_window.h"
 #include "platform/datagrid.h"
 #include "shell_fixture.h"
 
@@ -24,6 +11,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMenu>
+#include <optional>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -154,30 +142,14 @@ protected:
         ShellTest::SetUp();
         if (HasFatalFailure())
             return;
-        before_ = registeredNames();
-        print::registerPrintWindows();
-        masters::registerMasterWindows();
-        ledger::registerLedgerWindows();
-        sales::registerSalesWindows();
-        sales::registerReceiptWindows();
-        sales::registerCreditMemoWindows();
-        purchasing::registerVendorInvoiceWindows();
-        purchasing::registerPurchaseOrderWindows();
-        purchasing::registerVendorReturnWindows();
-        banking::registerBankingWindows();
-        payroll::registerPayrollWindows();
-        backup::registerBackupWindows();
-        setup::registerSetupWindows();
-        reports::registerReportWindows();
+        registered_.emplace();
         seedSmallCompany();
     }
 
     void TearDown() override
     {
         ShellTest::TearDown();
-        for (const QString& name : registeredNames())
-            if (!before_.contains(name))
-                unregisterWindow(name);
+        registered_.reset();
     }
 
     // The amounts and dates of a small company, wide enough to show a cut.
@@ -256,7 +228,7 @@ protected:
         qm::test::flushDeletes();
     }
 
-    QStringList before_;
+    std::optional<qm::test::EveryWindowRegistered> registered_;
 };
 
 TEST_F(ReadableTest, NoWindowFromTheMenusOrToolbarCutsItsTexts)

@@ -1,19 +1,6 @@
 // Every window the administrator reaches from the main window's menus and
 // toolbar opens and closes again, with every prompt on the way scripted.
-#include "banking/bankingwindows.h"
-#include "backup/backupwindows.h"
-#include "ledger/ledgerwindows.h"
-#include "masters/masterwindows.h"
-#include "payroll/payrollwindows.h"
-#include "print/printwindows.h"
-#include "purchasing/purchaseorderwindows.h"
-#include "purchasing/vendorinvoicewindows.h"
-#include "purchasing/vendorreturnwindows.h"
-#include "reports/reportswindows.h"
-#include "sales/creditmemowindows.h"
-#include "sales/receiptwindows.h"
-#include "sales/saleswindows.h"
-#include "setup/setupwindows.h"
+#include "every_window.h"
 #include "app/shellrules.h"
 #include "shell_fixture.h"
 
@@ -21,6 +8,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <functional>
+#include <optional>
 
 using namespace qm;
 using namespace qm::app;
@@ -83,30 +71,14 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        before_ = registeredNames();
-        print::registerPrintWindows();
-        masters::registerMasterWindows();
-        ledger::registerLedgerWindows();
-        sales::registerSalesWindows();
-        sales::registerReceiptWindows();
-        sales::registerCreditMemoWindows();
-        purchasing::registerVendorInvoiceWindows();
-        purchasing::registerPurchaseOrderWindows();
-        purchasing::registerVendorReturnWindows();
-        banking::registerBankingWindows();
-        payroll::registerPayrollWindows();
-        backup::registerBackupWindows();
-        setup::registerSetupWindows();
-        reports::registerReportWindows();
+        registered_.emplace();
     }
 
     void TearDown() override
     {
         ui::closeAll();
         qm::test::flushDeletes();
-        for (const QString& name : registeredNames())
-            if (!before_.contains(name))
-                unregisterWindow(name);
+        registered_.reset();
         ShellTest::TearDown();
     }
 
@@ -182,7 +154,7 @@ protected:
     int windows_ = 0;
 
 private:
-    QStringList before_;
+    std::optional<qm::test::EveryWindowRegistered> registered_;
 };
 
 TEST_F(SmokeTest, EveryWindowOfTheMenusAndToolbarOpensAndClosesForTheAdministrator)
