@@ -9,6 +9,7 @@
 #include "database/schema.h"
 #include "platform/data.h"
 #include "platform/forms.h"
+#include "support/file_size_limit.h"
 #include "platform/textfile.h"
 #include "platform/ui_helpers.h"
 #include "platform/usformat.h"
@@ -35,27 +36,7 @@ inline bool writeBytesTo(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
 }
 
-// Files beyond a few bytes cannot be written while this lives, as on a
-// full disk; root is bound by it too.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{bytes, old_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
+using qm::test::FileSizeLimit;
 
 // The file's lines with their line ends.
 inline QList<QByteArray> linesOf(const QByteArray& bytes)

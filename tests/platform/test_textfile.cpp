@@ -1,4 +1,5 @@
 #include "platform/textfile.h"
+#include "support/file_size_limit.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,27 +30,7 @@ void putBytes(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-// Files beyond a few bytes cannot be written while this lives; root is
-// bound by it too, unlike by file permissions.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        getrlimit(RLIMIT_FSIZE, &old_);
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limit{bytes, old_.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
+using qm::test::FileSizeLimit;
 
 } // namespace
 
