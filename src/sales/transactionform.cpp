@@ -1252,7 +1252,9 @@ void TransactionForm::cleanItemCell(int row, int column)
         return;
     const QString old = items_->valueAt(row, column).toString();
     QString v = cleanCell(ic->cleaner, old);
-    if (ic->cut > 0 && v.size() > ic->cut)
+    // A cut amount would be another number: an amount too long for its column
+    // stays whole, and the save names the field instead of storing it.
+    if (ic->cut > 0 && v.size() > ic->cut && ic->cleaner != CellCleaner::Currency)
         v = v.left(ic->cut);
     if (v != old)
         items_->setValueAt(row, column, v);
