@@ -628,6 +628,14 @@ void ComboBox::setText(const QString& text)
     }
 }
 
+QStringList ComboBox::listTexts() const
+{
+    QStringList texts;
+    for (int i = 0; i < count(); ++i)
+        texts << itemText(i);
+    return texts;
+}
+
 void ComboBox::setListIndex(int index)
 {
     if (index == currentIndex())

@@ -215,6 +215,7 @@ public:
 
     int listCount() const { return count(); }
     QString list(int index) const { return itemText(index); }
+    QStringList listTexts() const; // every entry, in list order
     int listIndex() const { return currentIndex(); }
     // Selecting from code runs Click, as a pick does.
     void setListIndex(int index);

@@ -111,6 +111,19 @@ bool isAccountText(const QString& text)
     return !t.isEmpty() && us::isNumeric(t);
 }
 
+std::optional<QString> chartAccount(const QString& text, const QStringList& entries)
+{
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty())
+        return std::nullopt;
+    for (const QString& entry : entries) {
+        const QString account = entry.trimmed();
+        if (isAccountText(account) && account.compare(wanted, Qt::CaseInsensitive) == 0)
+            return account;
+    }
+    return std::nullopt;
+}
+
 VendorItemFields vendorItemFields(const QString& rest)
 {
     const QStringList f = rest.split(u'|');

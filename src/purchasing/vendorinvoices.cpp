@@ -428,8 +428,9 @@ void frmVendorInvoices::ComboChartofAccounts_Validate(bool& cancel)
 {
     if (ComboChartofAccounts->text() == Blank)
         return;
-    if (isAccountText(ComboChartofAccounts->text())) {
-        setAccountCell(ComboChartofAccounts->text());
+    if (const auto account = chartAccount(ComboChartofAccounts->text(), ComboChartofAccounts->listTexts())) {
+        ComboChartofAccounts->setText(*account);
+        setAccountCell(*account);
     } else {
         ui::msgBox(QStringLiteral("Please select a valid Account Description"), ui::vbOKOnly + ui::vbExclamation,
                    QStringLiteral("Chart of Accounts"));
@@ -445,7 +446,7 @@ void frmVendorInvoices::ComboChartofAccounts_Validate(bool& cancel)
 
 void frmVendorInvoices::ComboChartofAccounts_Click()
 {
-    if (isAccountText(ComboChartofAccounts->text())) {
+    if (chartAccount(ComboChartofAccounts->text(), ComboChartofAccounts->listTexts())) {
         setAccountCell(ComboChartofAccounts->text());
         ComboChartofAccounts->hide();
         DataGrid2->setFocus();

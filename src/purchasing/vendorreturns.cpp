@@ -412,7 +412,9 @@ void frmVendorReturns::ComboChartofAccounts_Validate(bool& cancel)
 {
     if (ComboChartofAccounts->text() == Blank)
         return;
-    if (!isAccountText(ComboChartofAccounts->text())) {
+    if (const auto account = chartAccount(ComboChartofAccounts->text(), ComboChartofAccounts->listTexts())) {
+        ComboChartofAccounts->setText(*account);
+    } else {
         ui::msgBox(QStringLiteral("Please select a valid Account Description"), ui::vbOKOnly + ui::vbExclamation,
                    QStringLiteral("Chart of Accounts"));
         ComboChartofAccounts->setText(accountOnEntry_);
@@ -431,7 +433,7 @@ void frmVendorReturns::ComboChartofAccounts_Validate(bool& cancel)
 void frmVendorReturns::ComboChartofAccounts_Click()
 {
     const QString picked = ComboChartofAccounts->text();
-    if (!isAccountText(picked)) {
+    if (!chartAccount(picked, ComboChartofAccounts->listTexts())) {
         ui::msgBox(QStringLiteral("Please select a valid Account Description"), ui::vbOKOnly + ui::vbExclamation,
                    QStringLiteral("Chart of Accounts"));
         ComboChartofAccounts->setText(accountOnEntry_);
