@@ -313,14 +313,16 @@ void frmBankPayment::validate(QWidget* field, bool& cancel)
         QString t = typed;
         app::FilterText(t);
         t = t.left(72);
-        if (!occursIn(ValidAccounts, t)) {
+        // Only a whole account of the chart: a fragment names nothing to post to.
+        const std::optional<QString> account = wholeEntryOf(ValidAccounts, t);
+        if (!account) {
             ui::msgBox(QStringLiteral("Please select a valid Account Description"), excl,
                        QStringLiteral("Chart of Accounts"));
             ComboChartofAccounts->setText(accountOnEntry_);
             cancel = true;
             return;
         }
-        ComboChartofAccounts->setText(t);
+        ComboChartofAccounts->setText(account->left(72));
     } else if (field == TextAmount) {
         const FieldCheck c = amountRule(typed);
         setTextOf(field, c.text);
@@ -398,7 +400,7 @@ void frmBankPayment::ComboChartofAccounts_Click()
     const QString t = ComboChartofAccounts->text().trimmed();
     if (ComboChartofAccounts->text().isEmpty())
         ComboChartofAccounts->setText(QStringLiteral(" "));
-    if (!t.isEmpty() && occursIn(ValidAccounts, t)) {
+    if (wholeEntryOf(ValidAccounts, t)) {
         reg.ADODB_ErrorSave();
         if (isVisible())
             reg.EditsPending = true;

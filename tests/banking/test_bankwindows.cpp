@@ -674,4 +674,16 @@ TEST_F(BankWindowTest, APaymentLeftForTheRegisterIsCheckedBeforeItIsSaved)
     qm::test::typeOver(pay.TextDate, QStringLiteral("3/16/26"));
     qm::test::clickCell(reg.DataGrid1, 0, 5);
     EXPECT_EQ(bank("DateSort", QStringLiteral("1")), QStringLiteral("20260316"));
+
+    // A fragment of an account is no account; the whole text, in any letter
+    // case, is taken as the chart writes it.
+    qm::test::typeOver(pay.ComboChartofAccounts, QStringLiteral("202"));
+    dialogs.expect(QStringLiteral("Please select a valid Account Description"), QStringLiteral("Chart of Accounts"),
+                   ui::vbOK);
+    qm::test::clickCell(reg.DataGrid1, 0, 5);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_NE(bank("Account", QStringLiteral("1")), QStringLiteral("202"));
+    qm::test::typeOver(pay.ComboChartofAccounts, QStringLiteral("202 accounts payable"));
+    qm::test::clickCell(reg.DataGrid1, 0, 5);
+    EXPECT_EQ(pay.ComboChartofAccounts->text(), QStringLiteral("202 Accounts Payable"));
 }
