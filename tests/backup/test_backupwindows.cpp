@@ -67,6 +67,20 @@ private:
 
 class BackupWindows : public BackupTest {
 protected:
+    // The run's question for a backup into `folder` at the test clock's time.
+    static QString backupQuestion(const QString& folder)
+    {
+        return QStringLiteral("Backup File: ") + folder
+               + QStringLiteral("/AcmeTools,Inc.20240315093005.txt\r\nFile will be created.\r\n"
+                                "Do you want to Backup Data to File?");
+    }
+    // Types the folder into its box and clicks the backup button, as a user does.
+    static void backUpTo(frmDBArchive& w, const QString& folder)
+    {
+        qm::test::typeOver(w.TextDataFile, folder);
+        qm::test::clickThroughWindow(w.CommandArchiveDatabase);
+    }
+
     void SetUp() override
     {
         BackupTest::SetUp();
@@ -229,9 +243,8 @@ TEST_F(BackupWindows, TheBackupButtonRefusesFoldersItCannotUse)
     frmDBArchive& w = open<frmDBArchive>();
     const QByteArray saved = readBytes(backupFolderSettingsPath());
     for (const auto& c : cases) {
-        w.TextDataFile->setText(c.folder);
         boxes->expect(c.text, c.title, ui::vbOK, kNotice);
-        w.CommandArchiveDatabase->click();
+        backUpTo(w, c.folder);
         EXPECT_TRUE(isOpen<frmDBArchive>()) << qPrintable(c.folder);
         EXPECT_EQ(readBytes(backupFolderSettingsPath()), saved) << qPrintable(c.folder);
     }
@@ -245,12 +258,9 @@ TEST_F(BackupWindows, BackUpNowWritesTheFileAndClosesTheWindow)
     const QString file = folder + QStringLiteral("/AcmeTools,Inc.20240315093005.txt");
 
     frmDBArchive& w = open<frmDBArchive>();
-    w.TextDataFile->setText(QStringLiteral("  ") + folder + QStringLiteral(" "));
-    boxes->expect(QStringLiteral("Backup File: ") + file
-                      + QStringLiteral("\r\nFile will be created.\r\nDo you want to Backup Data to File?"),
-                  QStringLiteral("Backup Data"), ui::vbOK, ui::vbOKCancel + ui::vbQuestion);
+    boxes->expect(backupQuestion(folder), QStringLiteral("Backup Data"), ui::vbOK, ui::vbOKCancel + ui::vbQuestion);
     boxes->expect(QStringLiteral("Backup is complete."), QStringLiteral("Backup Data Complete"), ui::vbOK, kNotice);
-    w.CommandArchiveDatabase->click();
+    backUpTo(w, QStringLiteral("  ") + folder + QStringLiteral(" "));
     EXPECT_FALSE(isOpen<frmDBArchive>());
     EXPECT_EQ(readBytes(backupFolderSettingsPath()), settingFileOf(folder)) << "saved without the blanks";
     ASSERT_EQ(backupsIn(folder), QStringList{QFileInfo(file).fileName()});
@@ -263,12 +273,9 @@ TEST_F(BackupWindows, CancellingTheQuestionWritesNothingButKeepsTheFolder)
     QDir(dir.path()).mkdir(QStringLiteral("backups"));
     const QString folder = dir.filePath(QStringLiteral("backups"));
     frmDBArchive& w = open<frmDBArchive>();
-    w.TextDataFile->setText(folder);
-    boxes->expect(QStringLiteral("Backup File: ") + folder
-                      + QStringLiteral("/AcmeTools,Inc.20240315093005.txt\r\nFile will be created.\r\n"
-                                       "Do you want to Backup Data to File?"),
+    boxes->expect(backupQuestion(folder),
                   QStringLiteral("Backup Data"), ui::vbCancel, ui::vbOKCancel + ui::vbQuestion);
-    w.CommandArchiveDatabase->click();
+    backUpTo(w, folder);
     EXPECT_FALSE(isOpen<frmDBArchive>());
     EXPECT_TRUE(backupsIn(folder).isEmpty());
     EXPECT_EQ(readBytes(backupFolderSettingsPath()), settingFileOf(folder));
@@ -280,13 +287,10 @@ TEST_F(BackupWindows, AFailedBackupIsReportedNotCelebrated)
     const QString folder = dir.filePath(QStringLiteral("backups"));
     app::MDIMain::instance().ConnectString = QStringLiteral("FILEDSN=") + dir.filePath(QStringLiteral("gone.dsn"));
     frmDBArchive& w = open<frmDBArchive>();
-    w.TextDataFile->setText(folder);
-    boxes->expect(QStringLiteral("Backup File: ") + folder
-                      + QStringLiteral("/AcmeTools,Inc.20240315093005.txt\r\nFile will be created.\r\n"
-                                       "Do you want to Backup Data to File?"),
+    boxes->expect(backupQuestion(folder),
                   QStringLiteral("Backup Data"), ui::vbOK, ui::vbOKCancel + ui::vbQuestion);
     boxes->expectStart(QStringLiteral("Backup Data"), QStringLiteral("WARNING: Backup was not completed.\r\n"));
-    w.CommandArchiveDatabase->click();
+    backUpTo(w, folder);
     EXPECT_TRUE(backupsIn(folder).isEmpty()) << "no partial file";
 }
 
@@ -294,9 +298,7 @@ TEST_F(BackupWindows, ConfirmingTheCompletionNeverTouchesTheClosedWindow)
 {
     QDir(dir.path()).mkdir(QStringLiteral("backups"));
     const QString folder = dir.filePath(QStringLiteral("backups"));
-    const QString question = QStringLiteral("Backup File: ") + folder
-                             + QStringLiteral("/AcmeTools,Inc.20240315093005.txt\r\nFile will be created.\r\n"
-                                              "Do you want to Backup Data to File?");
+    const QString question = backupQuestion(folder);
     // While "Backup is complete." is shown, the event loop deletes the
     // window the run closed, and what the box allocates takes its memory.
     bool deleted = false;
@@ -317,12 +319,11 @@ TEST_F(BackupWindows, ConfirmingTheCompletionNeverTouchesTheClosedWindow)
         frmDBArchive& w = open<frmDBArchive>();
         deleted = false;
         QObject::connect(&w, &QObject::destroyed, [&] { deleted = true; });
-        w.TextDataFile->setText(folder);
         boxes->expect(question, QStringLiteral("Backup Data"), answer, ui::vbOKCancel + ui::vbQuestion);
         if (answer == ui::vbOK)
             boxes->expect(QStringLiteral("Backup is complete."), QStringLiteral("Backup Data Complete"), ui::vbOK,
                           kNotice);
-        qm::test::clickThroughWindow(w.CommandArchiveDatabase);
+        backUpTo(w, folder);
         EXPECT_TRUE(boxes->allAnswered());
         EXPECT_FALSE(isOpen<frmDBArchive>());
         for (void* block : reused)
@@ -337,15 +338,12 @@ TEST_F(BackupWindows, AFullDiskIsReportedByBothRunsAndLeavesNoFile)
     QDir(dir.path()).mkdir(QStringLiteral("backups"));
     const QString folder = dir.filePath(QStringLiteral("backups"));
     frmDBArchive& w = open<frmDBArchive>();
-    w.TextDataFile->setText(folder);
-    boxes->expect(QStringLiteral("Backup File: ") + folder
-                      + QStringLiteral("/AcmeTools,Inc.20240315093005.txt\r\nFile will be created.\r\n"
-                                       "Do you want to Backup Data to File?"),
+    boxes->expect(backupQuestion(folder),
                   QStringLiteral("Backup Data"), ui::vbOK, ui::vbOKCancel + ui::vbQuestion);
     boxes->expectStart(QStringLiteral("Backup Data"), QStringLiteral("WARNING: Backup was not completed.\r\n"));
     {
         FileSizeLimit full(4096);
-        w.CommandArchiveDatabase->click();
+        backUpTo(w, folder);
     }
     EXPECT_TRUE(boxes->allAnswered());
     EXPECT_TRUE(backupsIn(folder).isEmpty()) << "no cut file";

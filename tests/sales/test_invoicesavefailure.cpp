@@ -7,15 +7,25 @@ namespace {
 
 using qm::test::ScriptedDialogs;
 
-TEST_F(InvoiceWindowTest, AnItemCellTooLongForItsColumnIsCutAndSavesWithoutBlamingAnyone)
+class InvoiceItemLimits : public InvoiceWindowTest {
+protected:
+    // A new invoice, made by the New button, with "Widget" on its first row.
+    frmInvoices& newInvoiceOfWidgets(ScriptedDialogs& dialogs)
+    {
+        frmInvoices& w = openWindow();
+        dialogs.expect(QStringLiteral("New Customer Invoice will be Created.\r\n"
+                                      "Do you want to Create a New Customer Invoice?"),
+                       QStringLiteral("New Customer Invoice"), ui::vbOK, ui::vbOKCancel + ui::vbExclamation);
+        qm::test::clickThroughWindow(w.CommandNew);
+        typeCell(w.DataGrid2, 0, QStringLiteral("ItemName"), QStringLiteral("Widget"));
+        return w;
+    }
+};
+
+TEST_F(InvoiceItemLimits, AnItemCellTooLongForItsColumnIsCutAndSavesWithoutBlamingAnyone)
 {
     ScriptedDialogs dialogs;
-    frmInvoices& w = openWindow();
-    dialogs.expect(QStringLiteral("New Customer Invoice will be Created.\r\n"
-                                  "Do you want to Create a New Customer Invoice?"),
-                   QStringLiteral("New Customer Invoice"), ui::vbOK, ui::vbOKCancel + ui::vbExclamation);
-    w.CommandNew->click();
-    typeCell(w.DataGrid2, 0, QStringLiteral("ItemName"), QStringLiteral("Widget"));
+    frmInvoices& w = newInvoiceOfWidgets(dialogs);
     const QString longText = QString(80, u'd');
     typeCell(w.DataGrid2, 0, QStringLiteral("Description"), longText);
     EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("Description")), longText.left(72));
@@ -29,15 +39,10 @@ TEST_F(InvoiceWindowTest, AnItemCellTooLongForItsColumnIsCutAndSavesWithoutBlami
     EXPECT_FALSE(w.itemRecordset().hasPendingChanges());
 }
 
-TEST_F(InvoiceWindowTest, AnAmountTooLongForItsColumnIsNamedNotCutAndStaysEditable)
+TEST_F(InvoiceItemLimits, AnAmountTooLongForItsColumnIsNamedNotCutAndStaysEditable)
 {
     ScriptedDialogs dialogs;
-    frmInvoices& w = openWindow();
-    dialogs.expect(QStringLiteral("New Customer Invoice will be Created.\r\n"
-                                  "Do you want to Create a New Customer Invoice?"),
-                   QStringLiteral("New Customer Invoice"), ui::vbOK, ui::vbOKCancel + ui::vbExclamation);
-    w.CommandNew->click();
-    typeCell(w.DataGrid2, 0, QStringLiteral("ItemName"), QStringLiteral("Widget"));
+    frmInvoices& w = newInvoiceOfWidgets(dialogs);
     typeCell(w.DataGrid2, 0, QStringLiteral("UnitPrice"), QStringLiteral("99999999999"));
     // Cut to the column it would be another number.
     EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("UnitPrice")), QStringLiteral("99,999,999,999.00"));
