@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "app/credentials.h"
 #include "app/defaultcache.h"
 #include "app/filters.h"
 #include "masters/editmenu.h"
@@ -403,6 +404,10 @@ void frmEmployees::UserNameValidate(int field)
     } catch (const data::DataError&) {
         // the database could not be asked; the name stays as typed
     }
+    // The administrator's name is checked first at log-in, so an employee
+    // holding it could log in as the administrator.
+    if (name.compare(app::LoadAdminCredentials().userName, Qt::CaseInsensitive) == 0)
+        taken = true;
     if (!taken)
         return;
     qm::ui::msgBox(kUserNameMessage, qm::ui::vbOKOnly | qm::ui::vbCritical, kUserNameTitle);

@@ -273,6 +273,7 @@ TEST_F(EmployeeWindow, UserNameChecks)
         {"carol", "carol", false}, // the employee's own
         {"Carol", "Carol", false},
         {"o'neil", " ", true},    // stored with a backquote
+        {"Admin", " ", true},     // the administrator's
         {"  dave  ", "dave", false},
         {"   ", " ", false},      // emptied: no look-up
     };
