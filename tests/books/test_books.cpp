@@ -15,6 +15,7 @@
 #include "purchasing/purchaseorderrules.h"
 #include "purchasing/vendorinvoices.h"
 #include "purchasing/vendorpaiddue.h"
+#include "sales/creditmemos.h"
 #include "sales/invoiceamounts.h"
 #include "sales/receipts.h"
 #include "sales/transactionformrules.h"
@@ -75,6 +76,32 @@ protected:
         ASSERT_EQ(w.TextInvoice->text(), invoice);
         typeCell(w.DataGrid2, 0, QStringLiteral("Quantity"), QStringLiteral("1"));
         typeCell(w.DataGrid2, 0, QStringLiteral("UnitPrice"), amount);
+        w.TabStrip1->selectTab(0);
+        EXPECT_TRUE(dialogs.allAnswered());
+        w.unload();
+        qm::test::flushDeletes();
+    }
+
+    // A credit memo on an invoice, typed into the credit memo window.
+    void creditMemoThroughTheWindow(const QString& invoice, const QString& price, const QString& taxPercent)
+    {
+        ScriptedDialogs dialogs;
+        frmCreditMemos& w = ui::instance<frmCreditMemos>();
+        w.showForm();
+        qm::test::showActive(*w.window());
+        dialogs.expect(QStringLiteral("New Credit Memo will be Created.\r\nDo you want to Create a New Credit Memo?"),
+                       QStringLiteral("New Credit Memo"), ui::vbOK);
+        w.CommandNew->click();
+        pick(w.ComboCustomerName, QStringLiteral("Acme Supply"));
+        w.CommandInvoices->click();
+        for (int i = 0; i < w.ListInvoices->listCount(); ++i)
+            if (w.ListInvoices->list(i).contains(u' ' + invoice + u' '))
+                w.ListInvoices->setListIndex(i);
+        ASSERT_EQ(w.TextInvoice->text(), invoice);
+        w.TextTaxPercent->setText(taxPercent);
+        typeCell(w.DataGrid2, 0, QStringLiteral("ItemName"), QStringLiteral("Widget"));
+        typeCell(w.DataGrid2, 0, QStringLiteral("Quantity"), QStringLiteral("1"));
+        typeCell(w.DataGrid2, 0, QStringLiteral("UnitPrice"), price);
         w.TabStrip1->selectTab(0);
         EXPECT_TRUE(dialogs.allAnswered());
         w.unload();
@@ -236,6 +263,7 @@ TEST_F(BooksBalance, EveryKindOfDocumentKeepsTheBooksAndItsOwnRowsInAgreement)
     invoiceThroughTheWindow({QStringLiteral("19.99"), QStringLiteral("(100.00)")}, QStringLiteral("6.5"));
     ASSERT_LT(value(stored(QStringLiteral("SELECT TotalAmnt FROM Invoices WHERE Invoice = 'I-2'"))), Money{});
     paymentThroughTheWindow(QStringLiteral("I-1"), QStringLiteral("50.00"));
+    creditMemoThroughTheWindow(QStringLiteral("I-1"), QStringLiteral("10.00"), QStringLiteral("6.5"));
     depositReceipt(QStringLiteral("R-1"));
     paycheckPastThePay();
     const QString vi = convertedOrder();
@@ -262,7 +290,7 @@ TEST_F(BooksBalance, EveryKindOfDocumentKeepsTheBooksAndItsOwnRowsInAgreement)
     const Document kinds[] = {
         {"Invoices", "Invoice", "InvoiceItems", "InvoiceNumber", 2},
         {"Receipts", "Receipt", "ReceiptItems", "ReceiptNumber", 1},
-        {"CreditMemos", "CreditMemo", "CreditMemoItems", "CreditMemo", 0},
+        {"CreditMemos", "CreditMemo", "CreditMemoItems", "CreditMemo", 1},
         {"VendorInvoices", "Invoice", "VendorInvoiceItems", "InvoiceNumber", 1},
         {"VendorReturns", "VendorReturn", "VendorReturnItems", "VendorReturn", 1},
     };
@@ -290,7 +318,8 @@ TEST_F(BooksBalance, EveryKindOfDocumentKeepsTheBooksAndItsOwnRowsInAgreement)
         EXPECT_EQ(value(invoices.text(i, QStringLiteral("TotalPaid"))), expected.paid) << invoice.toStdString();
         EXPECT_EQ(value(invoices.text(i, QStringLiteral("TotalDue"))), expected.due) << invoice.toStdString();
     }
-    EXPECT_EQ(stored(QStringLiteral("SELECT TotalPaid FROM Invoices WHERE Invoice = 'I-1'")), QStringLiteral("50.00"));
+    // The payment and the memo with its tax.
+    EXPECT_EQ(stored(QStringLiteral("SELECT TotalPaid FROM Invoices WHERE Invoice = 'I-1'")), QStringLiteral("60.65"));
     const data::QueryResult vendorInvoices =
         db.query(QStringLiteral("SELECT Invoice, TotalAmnt, TotalPaid, TotalDue FROM VendorInvoices"));
     for (int i = 0; i < vendorInvoices.rows.size(); ++i) {
