@@ -400,6 +400,35 @@ TEST_F(BankWindowTest, ReconcileMarkTypedInTheGrid)
     EXPECT_FALSE(grid->gridModel()->flags(grid->gridModel()->index(0, 8)) & Qt::ItemIsEditable);
 }
 
+// The mark typed as a user types it: a click into the cell, keys, a click
+// into another cell. The grid opens read-only on the last row and takes
+// typing once the current cell has moved.
+TEST_F(BankWindowTest, ReconcileMarkTypedByClickAndKey)
+{
+    addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("D"), QStringLiteral("3/1/26"),
+             QStringLiteral("Deposit"), QStringLiteral(" "), QStringLiteral("100.00"), QStringLiteral("100.00"));
+    addTrans(QStringLiteral("2"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/2/26"),
+             QStringLiteral("Acme Supply"), QStringLiteral("30.00"), QStringLiteral(" "), QStringLiteral("70.00"));
+    frmBankRegister& reg = openRegister();
+    ui::DataGrid* grid = reg.DataGrid1;
+    const struct {
+        const char* number;
+        const char* typed;
+        const char* stored;
+    } cases[] = {{"1", "x", "R"}, {"2", "r", "R"}, {"2", " ", " "}, {"1", "R", "R"}};
+    for (const auto& c : cases) {
+        const QString number = QString::fromLatin1(c.number);
+        const QString other = number == u"1" ? QStringLiteral("2") : QStringLiteral("1");
+        qm::test::clickCell(grid, rowOf(reg, other), 5);
+        qm::test::clickCell(grid, rowOf(reg, number), 16);
+        qm::test::typeKeys(grid, QString::fromLatin1(c.typed));
+        ASSERT_NE(grid->editor(), nullptr) << c.number << c.typed;
+        EXPECT_EQ(grid->editor()->text(), QString::fromLatin1(c.stored));
+        qm::test::clickCell(grid, rowOf(reg, other), 5); // ends the edit and saves on the move
+        EXPECT_EQ(bank("Reconcile", number), QString::fromLatin1(c.stored)) << c.number << c.typed;
+    }
+}
+
 TEST_F(BankWindowTest, OpeningARowPicksTheWindowOrRefuses)
 {
     addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("E"), QStringLiteral("3/1/26"),
