@@ -535,63 +535,6 @@ void frmBankDeposit::SaveFormData()
     ADODB1_ErrorSave();
 }
 
-namespace {
-
-// The unsaved rows of an item set, so they can be put back as pending when
-// a transaction that already wrote them is rolled back.
-struct PendingItems {
-    struct Row {
-        data::RowStatus status;
-        QVector<QVariant> values;
-    };
-    QVector<Row> rows;
-    int current = -1;
-};
-
-PendingItems pendingItems(const data::Recordset& rs)
-{
-    PendingItems out;
-    out.current = rs.currentRow();
-    for (int r = 0; r < rs.recordCount(); ++r) {
-        PendingItems::Row row{rs.statusAt(r), {}};
-        for (int c = 0; c < rs.fieldCount(); ++c)
-            row.values << rs.valueAt(r, c);
-        out.rows << row;
-    }
-    return out;
-}
-
-// Re-reads the stored items and lays the unsaved edits over them again.
-// Items are known by their number within the deposit.
-void restorePendingItems(data::Recordset& rs, const PendingItems& pending)
-{
-    rs.requery();
-    const int number = rs.fieldIndex(QStringLiteral("strNumber"));
-    for (const PendingItems::Row& p : pending.rows) {
-        if (p.status == data::RowStatus::Unchanged)
-            continue;
-        int target = -1;
-        if (p.status == data::RowStatus::New) {
-            rs.addNew();
-            target = rs.currentRow();
-        } else {
-            for (int r = 0; r < rs.recordCount() && target < 0; ++r)
-                if (rs.valueAt(r, number) == p.values.value(number))
-                    target = r;
-        }
-        if (target < 0)
-            continue;
-        for (int c = 0; c < p.values.size() && c < rs.fieldCount(); ++c)
-            if (p.status == data::RowStatus::New || rs.valueAt(target, c) != p.values.at(c))
-                rs.setValueAt(target, c, p.values.at(c));
-        if (p.status == data::RowStatus::New)
-            rs.update();
-    }
-    rs.setCurrentRow(pending.current);
-}
-
-} // namespace
-
 void frmBankDeposit::EnterData()
 {
     if (!registerOpen())
@@ -609,16 +552,12 @@ void frmBankDeposit::EnterData()
         cleanCurrentItem();
     ItemsChanged = false;
     const bool writeItems = Adodc1->isOpen() && Adodc1->hasPendingChanges();
-    const PendingItems before = writeItems ? pendingItems(*Adodc1) : PendingItems{};
     frmBankRegister::WriteResult result;
     data::Connection& conn = reg.connection();
-    bool itemsWritten = false;
     try {
         data::Transaction tx(conn);
-        if (writeItems) {
+        if (writeItems)
             Adodc1->updateBatch();
-            itemsWritten = true;
-        }
         const Money total = storedDepositTotal(conn, number);
         if (total != us::ccur(TextAmount->text()).value_or(Money{})) {
             TextAmount->setText(total.toMoneyText());
@@ -631,10 +570,8 @@ void frmBankDeposit::EnterData()
         result = reg.writePending();
         tx.commit();
     } catch (const data::DataError& e) {
-        // Rolled back: the items written above are not stored, so they go
-        // back to pending with everything else typed.
-        if (itemsWritten)
-            restorePendingItems(*Adodc1, before);
+        // Rolled back: the item set takes the items written above back as
+        // pending, with everything else typed.
         ItemsChanged = itemsChanged || writeItems;
         reg.EditsPending = true;
         if (writeItems) {
