@@ -1,5 +1,6 @@
 #include "banking/frmbankdeposit.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QVBoxLayout>
@@ -151,7 +152,10 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
     connect(DataGrid1, &ui::DataGrid::LostFocus, this, [this] {
         disableEdit();
         CalculateDepositTotal();
-        SaveFormData();
+        // Left for "Save Edits & Exit": the items wait for its save, which
+        // stores them with the deposit row in one piece or not at all.
+        if (QApplication::focusWidget() != CommandEnterSave)
+            SaveFormData();
     });
     connect(DataGrid1, &ui::DataGrid::Change, this, [this] {
         ItemsChanged = true;
