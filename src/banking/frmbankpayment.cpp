@@ -13,7 +13,6 @@
 #include "banking/frmbankregister.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
-#include "platform/savefailure.h"
 #include "platform/usformat.h"
 
 namespace qm::banking {
