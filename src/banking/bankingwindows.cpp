@@ -1,7 +1,6 @@
 #include "banking/bankingwindows.h"
 
 #include "app/openers.h"
-#include "banking/frmbankeditors.h"
 #include "banking/frmbankregister.h"
 
 namespace qm::banking {

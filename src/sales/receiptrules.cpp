@@ -5,8 +5,6 @@
 #include "sales/invoiceamounts.h"
 #include "sales/invoiceprint.h"
 
-#include <QSet>
-
 namespace qm::sales {
 
 QList<SearchBox> receiptSearchBoxes()
@@ -108,8 +106,6 @@ QStringList storedInvoiceLinks(data::Connection& connection, const QStringList& 
     return links;
 }
 
-// ---- Edits kept over a rolled-back save -----------------------------------------
-
 std::optional<HoldingDeposit> holdingDeposit(data::Connection& connection, const QString& receipt)
 {
     if (receipt.trimmed().isEmpty())
@@ -146,49 +142,9 @@ QList<PendingRow> changedRows(const data::Recordset& rs, const QString& keyColum
     for (int r = 0; r < rs.recordCount(); ++r) {
         if (rs.statusAt(r) != data::RowStatus::Modified)
             continue;
-        PendingRow p;
-        p.key = rs.valueAt(r, key).toString();
-        for (int c = 0; c < rs.fieldCount(); ++c)
-            p.values << rs.valueAt(r, c);
-        rows << p;
+        rows << PendingRow{rs.valueAt(r, key).toString()};
     }
     return rows;
-}
-
-void restoreChangedRows(data::Recordset& rs, const QString& keyColumn, const QList<PendingRow>& rows,
-                        const QString& currentKey)
-{
-    if (!rs.isOpen())
-        return;
-    rs.requery();
-    const int key = rs.fieldIndex(keyColumn);
-    if (key < 0)
-        return;
-    QSet<int> used;
-    int current = -1;
-    auto rowOf = [&](const QString& k) {
-        for (int r = 0; r < rs.recordCount(); ++r)
-            if (!used.contains(r) && rs.valueAt(r, key).toString() == k)
-                return r;
-        return -1;
-    };
-    for (const PendingRow& p : rows) {
-        const int r = rowOf(p.key);
-        if (r < 0)
-            continue;
-        used.insert(r);
-        for (int c = 0; c < rs.fieldCount() && c < p.values.size(); ++c)
-            if (rs.valueAt(r, c) != p.values.at(c))
-                rs.setValueAt(r, c, p.values.at(c));
-    }
-    for (int r = 0; r < rs.recordCount(); ++r)
-        if (rs.valueAt(r, key).toString() == currentKey) {
-            current = r;
-            break;
-        }
-    // Bound fields follow a change of the current row: make it one.
-    rs.setCurrentRow(-1);
-    rs.setCurrentRow(current >= 0 ? current : (rs.recordCount() > 0 ? 0 : -1));
 }
 
 } // namespace qm::sales

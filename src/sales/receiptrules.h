@@ -1,8 +1,7 @@
 #pragma once
 // Plain rules of the receipt window: its search boxes, the picker of a
 // customer's unpaid invoices, the money-field check, the invoices a save or
-// a delete touches, and keeping typed edits when a save is rolled back.
-// No widgets here.
+// a delete touches. No widgets here.
 #include "platform/data.h"
 #include "sales/invoicesearch.h"
 
@@ -10,7 +9,6 @@
 #include <QPair>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
 #include <optional>
 
 namespace qm::sales {
@@ -66,18 +64,12 @@ std::optional<HoldingDeposit> holdingDeposit(data::Connection& connection, const
 // Why a held receipt cannot be deleted, naming the deposit.
 QString heldReceiptText(const QString& receipt, const HoldingDeposit& deposit);
 
-// ---- Edits kept over a rolled-back save -----------------------------------------
+// ---- Rows a save changes --------------------------------------------------------
 
-// The values of a record set's changed rows, by a key column.
+// A record set's changed rows, by a key column.
 struct PendingRow {
     QString key;
-    QList<QVariant> values; // every field, in field order
 };
 QList<PendingRow> changedRows(const data::Recordset& rs, const QString& keyColumn);
-// After a rollback undid a batch the record set had already taken as
-// written: re-reads it and puts the edits back as pending changes; the row
-// with `currentKey` becomes current again.
-void restoreChangedRows(data::Recordset& rs, const QString& keyColumn, const QList<PendingRow>& rows,
-                        const QString& currentKey);
 
 } // namespace qm::sales

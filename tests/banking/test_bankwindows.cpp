@@ -10,7 +10,10 @@
 #include "app/mdimain.h"
 #include "app/openers.h"
 #include "banking/bankingwindows.h"
-#include "banking/frmbankeditors.h"
+#include "banking/frmbankdeposit.h"
+#include "banking/frmbankpaydep.h"
+#include "banking/frmbankpayment.h"
+#include "banking/frmbankundeposited.h"
 #include "banking/frmbankregister.h"
 #include "database/createdb.h"
 #include "database/dsnfile.h"
@@ -554,8 +557,32 @@ TEST_F(BankWindowTest, FailedSaveKeepsEverythingTyped)
     EXPECT_TRUE(dialogs.allAnswered());
 }
 
-TEST_F(BankWindowTest, DepositSaveIsOneTransactionAndAFailureKeepsTheTypedItems)
+// How the last typed cell is left when "Save Edits & Exit" is clicked: ended
+// with Enter (the grid keeps the focus, and loses it to the button), or still
+// in the cell's editor.
+struct DepositSaveCase {
+    const char* name;
+    bool lastEditEnded;
+};
+
+class DepositSaveTest : public BankWindowTest, public ::testing::WithParamInterface<DepositSaveCase> {
+protected:
+    // A click on an item's cell, the text typed key by key as a user does,
+    // and Enter to end the edit unless it is to stay open.
+    static void typeIntoItem(frmBankDeposit& dep, int row, const char* field, const QString& text, bool end = true)
+    {
+        const int column = dep.items()->fieldIndex(QLatin1String(field));
+        qm::test::clickCell(dep.DataGrid1, row, column);
+        for (const QChar ch : text)
+            qm::test::typeKeys(dep.DataGrid1, QString(ch));
+        if (end)
+            qm::test::pressKey(Qt::Key_Return);
+    }
+};
+
+TEST_P(DepositSaveTest, DepositSaveIsOneTransactionAndAFailureKeepsTheTypedItems)
 {
+    const DepositSaveCase c = GetParam();
     frmBankRegister& reg = openRegister();
     qm::test::ScriptedDialogs dialogs;
     dialogs.expect(QStringLiteral("New Deposit will be Entered.\r\nDo you want to enter a deposit?"),
@@ -567,62 +594,73 @@ TEST_F(BankWindowTest, DepositSaveIsOneTransactionAndAFailureKeepsTheTypedItems)
     const QString deposit = reg.currentField(QStringLiteral("strNumber"));
     data::Recordset* items = dep.items();
     ASSERT_EQ(items->recordCount(), 1);
+    qm::test::clickThroughWindow(dep.CommandNew); // a second item, stored blank
+    ASSERT_EQ(items->recordCount(), 2);
+    ASSERT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM BankDeposits WHERE BankTrans = ?"), {deposit}),
+              QStringLiteral("2"));
 
-    // The first item typed in the grid; a second added as a new line.
-    const int payee = items->fieldIndex(QStringLiteral("Payee"));
-    const int amount = items->fieldIndex(QStringLiteral("Amount"));
-    ASSERT_TRUE(dep.DataGrid1->gridModel()->setData(dep.DataGrid1->gridModel()->index(0, payee),
-                                                    QStringLiteral("Jane Roe")));
-    ASSERT_TRUE(dep.DataGrid1->gridModel()->setData(dep.DataGrid1->gridModel()->index(0, amount),
-                                                    QStringLiteral("25.00")));
-    items->addNew();
-    for (const char* f : {"BankTrans", "BankAccount", "DateSort", "DateTrans"})
-        items->setField(QLatin1String(f), items->valueAt(0, items->fieldIndex(QLatin1String(f))).toString());
-    items->setField(QStringLiteral("strNumber"), QStringLiteral("0002"));
-    items->setField(QStringLiteral("Payee"), QStringLiteral("John Doe"));
-    items->setField(QStringLiteral("Amount"), QStringLiteral("15.00"));
-    items->update();
-    dep.ItemsChanged = true;
+    // Both items typed in the grid.
+    typeIntoItem(dep, 0, "DocRef", QStringLiteral("Cash"));
+    typeIntoItem(dep, 0, "Amount", QStringLiteral("25"));
+    typeIntoItem(dep, 1, "DocRef", QStringLiteral("Check"));
+    typeIntoItem(dep, 1, "Amount", QStringLiteral("15"), c.lastEditEnded);
+    if (c.lastEditEnded)
+        ASSERT_EQ(QApplication::focusWidget(), dep.DataGrid1);
+    else
+        ASSERT_NE(dep.DataGrid1->editor(), nullptr);
 
-    // The deposit row cannot be written: the items written before it in the
-    // same save must not stay either.
+    // The deposit row cannot be written: the items, whether the grid saved
+    // them on leaving or the button does, must not stay either.
     db.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON BankTrans "
                               "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
     dialogs.expect(QStringLiteral("The changes could not be saved.\r\nrefused"), QStringLiteral("Data Edit/Save"),
                    ui::vbOK);
-    dep.CommandEnterSave->click();
+    qm::test::clickThroughWindow(dep.CommandEnterSave);
     qm::test::flushDeletes();
-    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     EXPECT_TRUE(dep.isVisible());
     EXPECT_TRUE(reg.EditsPending);
-    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM BankDeposits WHERE BankTrans = ?"), {deposit}),
-              QStringLiteral("1"));
-    EXPECT_EQ(stored(QStringLiteral("SELECT Amount FROM BankDeposits WHERE BankTrans = ?"), {deposit}),
-              QStringLiteral(" "));
-    EXPECT_EQ(stored(QStringLiteral("SELECT Payee FROM BankDeposits WHERE BankTrans = ?"), {deposit}),
-              QStringLiteral(" "));
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM BankDeposits WHERE BankTrans = ? AND Amount = ' ' "
+                                    "AND DocRef = ' '"),
+                     {deposit}),
+              QStringLiteral("2"));
     EXPECT_NE(bank("Deposit", deposit), QStringLiteral("40.00"));
+    const int docRef = items->fieldIndex(QStringLiteral("DocRef"));
+    const int amount = items->fieldIndex(QStringLiteral("Amount"));
     ASSERT_EQ(items->recordCount(), 2);
     EXPECT_TRUE(items->hasPendingChanges());
-    EXPECT_EQ(items->valueAt(0, payee).toString(), QStringLiteral("Jane Roe"));
+    EXPECT_EQ(items->valueAt(0, docRef).toString(), QStringLiteral("Cash"));
     EXPECT_EQ(items->valueAt(0, amount).toString(), QStringLiteral("25.00"));
-    EXPECT_EQ(items->valueAt(1, payee).toString(), QStringLiteral("John Doe"));
+    EXPECT_EQ(items->valueAt(1, docRef).toString(), QStringLiteral("Check"));
     EXPECT_EQ(items->valueAt(1, amount).toString(), QStringLiteral("15.00"));
+    EXPECT_FALSE(dep.itemsLocked()); // nobody else is to blame
 
-    // Once the row can be written the same save stores everything together.
+    // Once the row can be written the same button stores everything together.
     db.execute(QStringLiteral("DROP TRIGGER refuse"));
-    dep.UnlockItems();
-    dep.CommandEnterSave->click();
+    qm::test::clickThroughWindow(dep.CommandEnterSave);
     qm::test::flushDeletes();
     EXPECT_FALSE(dep.isVisible());
     EXPECT_FALSE(items->hasPendingChanges());
-    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM BankDeposits WHERE BankTrans = ?"), {deposit}),
-              QStringLiteral("2"));
+    const data::QueryResult saved =
+        db.query(QStringLiteral("SELECT DocRef, Amount FROM BankDeposits WHERE BankTrans = ? ORDER BY strNumber"),
+                 {deposit});
+    ASSERT_EQ(saved.rows.size(), 2);
+    EXPECT_EQ(saved.text(0, QStringLiteral("DocRef")), QStringLiteral("Cash"));
+    EXPECT_EQ(saved.text(0, QStringLiteral("Amount")), QStringLiteral("25.00"));
+    EXPECT_EQ(saved.text(1, QStringLiteral("DocRef")), QStringLiteral("Check"));
+    EXPECT_EQ(saved.text(1, QStringLiteral("Amount")), QStringLiteral("15.00"));
     EXPECT_EQ(bank("Deposit", deposit), QStringLiteral("40.00"));
     EXPECT_EQ(bank("Balance", deposit), QStringLiteral("40.00"));
     EXPECT_EQ(reg.TextBalance->text(), QStringLiteral("40.00"));
-    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
 }
+
+INSTANTIATE_TEST_SUITE_P(ByMouse, DepositSaveTest,
+                         ::testing::Values(DepositSaveCase{"LastEditEnded", true},
+                                           DepositSaveCase{"LastEditOpen", false}),
+                         [](const ::testing::TestParamInfo<DepositSaveCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 // The New list answers the mouse: a click or a double click on an entry
 // opens its editor after the entry's question.

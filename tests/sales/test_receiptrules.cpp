@@ -84,9 +84,7 @@ TEST_F(ReceiptRulesDb, StoredLinksAndRowsPutBackAfterARollback)
     db.begin();
     rs.updateBatch();
     db.rollback();
-    // The record set takes back what the rollback undid.
-    EXPECT_TRUE(rs.hasPendingChanges());
-    restoreChangedRows(rs, QStringLiteral("strNumber"), edits, QStringLiteral("0000000002"));
+    // The record set takes back what the rollback undid, and stays on the row.
     EXPECT_TRUE(rs.hasPendingChanges());
     EXPECT_EQ(rs.field(QStringLiteral("strNumber")), QStringLiteral("0000000002"));
     EXPECT_EQ(rs.field(QStringLiteral("City")), QStringLiteral("Helena"));

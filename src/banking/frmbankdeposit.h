@@ -1,0 +1,89 @@
+#pragma once
+// The deposit editor: edits the bank register's current row when it is a
+// deposit, with the deposit's items. It keeps no record of its own.
+#include <QString>
+#include <QStringList>
+
+#include "platform/data.h"
+#include "platform/forms.h"
+
+namespace qm::ui {
+class ComboBox;
+class CommandButton;
+class DataGrid;
+class DatePicker;
+class Label;
+class TextBox;
+} // namespace qm::ui
+
+namespace qm::banking {
+
+class frmBankDeposit : public qm::ui::Form {
+    Q_OBJECT
+public:
+    explicit frmBankDeposit(QWidget* parent = nullptr);
+    ~frmBankDeposit() override;
+
+    qm::ui::TextBox* TextDate = nullptr;
+    qm::ui::DatePicker* DTPicker1 = nullptr;
+    qm::ui::TextBox* TextAmount = nullptr;
+    qm::ui::TextBox* TextNotes = nullptr;
+    qm::ui::DataGrid* DataGrid1 = nullptr;
+    qm::ui::ComboBox* ComboPayee = nullptr;
+    qm::ui::ComboBox* ComboChartofAccountsItems = nullptr;
+    qm::ui::ComboBox* ComboPaymentMethod = nullptr;
+    qm::ui::CommandButton* CommandNew = nullptr;
+    qm::ui::CommandButton* CommandDelete = nullptr;
+    qm::ui::CommandButton* CommandUndeposited = nullptr;
+    qm::ui::CommandButton* CommandEnterSave = nullptr;
+    qm::ui::Label* LabelDepositItems = nullptr;
+
+    bool ItemsChanged = false;
+    QString AccountList;
+
+    // Adodc1: the items of the register's current deposit.
+    qm::data::Recordset* items() const { return Adodc1; }
+
+    void ADODB1_Connect();
+    // Batch save of the items; "Data Edit/Save", re-read and lock on failure.
+    bool ADODB1_ErrorSave();
+    void SaveFormData();
+    // Saves the items, the deposit row with its total and the balances in
+    // one transaction; on failure nothing is written and all stays pending.
+    void EnterData();
+    void CalculateDepositTotal();
+    void LockItems();
+    void UnlockItems();
+    bool itemsLocked() const { return locked_; }
+
+    // Turns these receipts into items of the current deposit, marks them
+    // deposited and saves the deposit row with its new total and the
+    // balances, all in one transaction. Returns the items added.
+    int depositReceipts(const QStringList& receipts);
+
+    void CommandNew_Click();
+    void CommandDelete_Click();
+    void CommandUndeposited_Click();
+    void CommandEnterSave_Click();
+
+protected:
+    void Form_Load() override;
+
+private:
+    void hidePickLists();
+    void TextDate_Validate(bool& cancel);
+    void DTPicker1_Change();
+    void writeItemDates(const QString& dateText);
+    void cleanCurrentItem();
+    void gridCellEdited(int column);
+    void gridRowColChange();
+    void pickListPicked(qm::ui::ComboBox* list, const QString& caption);
+    void pickListValidate(qm::ui::ComboBox* list, const QString& caption, int limit);
+    void accountPicked();
+    void accountValidate(bool& cancel);
+    QString depositNumber() const;
+    qm::data::Recordset* Adodc1 = nullptr;
+    bool locked_ = true;
+};
+
+} // namespace qm::banking

@@ -1,0 +1,98 @@
+#include "banking/frmbankundeposited.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "banking/bankeditorhelpers.h"
+#include "banking/bankstore.h"
+#include "banking/banktext.h"
+#include "banking/frmbankdeposit.h"
+#include "banking/frmbankregister.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+
+namespace qm::banking {
+
+frmBankUndeposited::frmBankUndeposited(QWidget* parent)
+    : ui::Form(parent)
+{
+    setObjectName(QStringLiteral("frmBankUndeposited"));
+    setCaption(QStringLiteral("Payments (Undeposited Funds) to Deposit"));
+    ListUndeposited = new ui::ListBox(QStringLiteral("ListUndeposited"), true, this);
+    ListUndeposited->setFont(courier(8.25));
+    CommandDeposit =
+        new ui::CommandButton(QStringLiteral("CommandDeposit"), QStringLiteral("Save Edits/Deposit to Account"), this);
+    CommandCancel = new ui::CommandButton(QStringLiteral("CommandCancel"), QStringLiteral("Cancel && Exit"), this);
+    Label1 = new ui::Label(QStringLiteral("Label1"),
+                           QStringLiteral("Select Undeposited Receipts to Deposit. Then click &Deposit to enter  "),
+                           this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(CommandDeposit);
+    buttons->addWidget(CommandCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(ListUndeposited, 1);
+    layout->addLayout(buttons);
+    setClientSizeTwips(7800, 4200);
+    connect(CommandDeposit, &ui::CommandButton::Click, this, &frmBankUndeposited::CommandDeposit_Click);
+    connect(CommandCancel, &ui::CommandButton::Click, this, &frmBankUndeposited::CommandCancel_Click);
+}
+
+frmBankUndeposited::~frmBankUndeposited() = default;
+
+void frmBankUndeposited::Form_Load()
+{
+    disableEdit();
+}
+
+void frmBankUndeposited::GetUndepositedList()
+{
+    ListUndeposited->clear();
+    if (!registerOpen())
+        return;
+    try {
+        for (const UndepositedReceipt& r : undepositedReceipts(bankRegister().connection())) {
+            ListUndeposited->addItem(undepositedLine(r));
+            ListUndeposited->setItemData(ListUndeposited->listCount() - 1, r.receipt);
+        }
+    } catch (const data::DataError& e) {
+        bankRegister().showLockedMessage(e);
+    }
+}
+
+void frmBankUndeposited::CommandDeposit_Click()
+{
+    if (ui::msgBox(QStringLiteral("Do you want to enter selected \r\nUndeposited Funds as Deposit Items?"),
+                   ui::vbOKCancel + ui::vbExclamation, QStringLiteral("Undeposited Funds"))
+        != ui::vbOK)
+        return;
+    DepositSelectedReceipts();
+}
+
+void frmBankUndeposited::DepositSelectedReceipts()
+{
+    ui::WaitCursor wait;
+    QStringList receipts;
+    for (int i = 0; i < ListUndeposited->listCount(); ++i) {
+        if (!ListUndeposited->isSelected(i))
+            continue;
+        const QVariant data = ListUndeposited->itemData(i);
+        receipts << (data.isValid() ? data.toString().trimmed() : receiptOfLine(ListUndeposited->list(i)));
+    }
+    auto& dep = ui::instance<frmBankDeposit>();
+    dep.depositReceipts(receipts);
+    unload();
+}
+
+void frmBankUndeposited::CommandCancel_Click()
+{
+    unload();
+}
+
+void frmBankUndeposited::Form_QueryUnload(bool&, ui::UnloadMode)
+{
+    if (registerOpen())
+        bankRegister().showForm();
+}
+
+} // namespace qm::banking
