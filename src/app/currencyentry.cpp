@@ -27,12 +27,14 @@ CurrencyEntry checkCurrencyEntry(const QString& typed, const CurrencyEntryRules&
     std::optional<Money> value = us::isNumeric(rules.testTyped ? typed : t) ? us::ccur(t) : std::nullopt;
     if (!value)
         return refused;
-    if (!rules.keepSign && *value < Money()) {
+    if (rules.sign != AmountSign::AsTyped && *value < Money()) {
         // The most negative amount has no positive counterpart.
         if (value->raw() == std::numeric_limits<std::int64_t>::min())
             return refused;
         value = -*value;
     }
+    if (rules.sign == AmountSign::Negative)
+        value = -*value;
     QString money = value->toPlainText();
     FilterCurrency(money);
     if (rules.maxLength > 0 && money.size() > rules.maxLength)

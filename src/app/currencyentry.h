@@ -10,6 +10,12 @@ namespace qm::app {
 inline const QString kCurrencyEntryMessage = QStringLiteral("Please enter a valid currency amount.");
 inline const QString kCurrencyEntryTitle = QStringLiteral("Currency");
 
+enum class AmountSign {
+    Positive, // the absolute value: the box never holds a negative amount
+    AsTyped,  // a negative amount stays negative, (3.00)
+    Negative, // minus the absolute value, as for a deduction: never positive
+};
+
 struct CurrencyEntryRules {
     // The number test reads the text as typed instead of the cleaned one, so
     // that a "|" or an apostrophe inside a number refuses it.
@@ -17,9 +23,8 @@ struct CurrencyEntryRules {
     // An emptied box (cleaned to " ") passes without a message; otherwise it
     // is refused like a word.
     bool blankAllowed = true;
-    // A negative amount stays negative, (3.00); otherwise its absolute value
-    // is taken and the box never holds a negative amount.
-    bool keepSign = false;
+    // The sign the money text gets.
+    AmountSign sign = AmountSign::Positive;
     // The money text must fit this many characters, or the column could not
     // hold it (0: no limit).
     int maxLength = 0;
@@ -36,8 +41,8 @@ struct CurrencyEntry {
 // A text that is exactly " " is left alone, whatever the rules. A number is
 // what the numeric test accepts (grouping, "$", parentheses, a leading or
 // trailing sign, an exponent) within the money range; the money text has two
-// decimals (more are rounded half away from zero), comma grouping and, with
-// `keepSign`, parentheses for a negative.
+// decimals (more are rounded half away from zero), comma grouping and
+// parentheses for a negative.
 CurrencyEntry checkCurrencyEntry(const QString& typed, const CurrencyEntryRules& rules = {});
 
 } // namespace qm::app

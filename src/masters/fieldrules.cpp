@@ -56,7 +56,7 @@ LeaveResult leaveText(LeaveRule rule, Cleaner cleaner, int width, const QString&
     case LeaveRule::UnitPrice: {
         // A price may be negative. A number whose money text the column
         // cannot hold is refused like any other text that is no amount.
-        const app::CurrencyEntry e = app::checkCurrencyEntry(text, {.keepSign = true, .maxLength = width});
+        const app::CurrencyEntry e = app::checkCurrencyEntry(text, {.sign = app::AmountSign::AsTyped, .maxLength = width});
         return {e.text, e.refused};
     }
     case LeaveRule::Account:

@@ -11,9 +11,11 @@ namespace {
 const CurrencyEntryRules kPlain{};
 const CurrencyEntryRules kTyped{.testTyped = true};
 const CurrencyEntryRules kNoBlank{.blankAllowed = false};
-const CurrencyEntryRules kSigned{.keepSign = true};
+const CurrencyEntryRules kSigned{.sign = AmountSign::AsTyped};
+const CurrencyEntryRules kNegative{.sign = AmountSign::Negative};
 const CurrencyEntryRules kWidth10{.maxLength = 10};
-const CurrencyEntryRules kSignedWidth6{.keepSign = true, .maxLength = 6};
+const CurrencyEntryRules kSignedWidth6{.sign = AmountSign::AsTyped, .maxLength = 6};
+const CurrencyEntryRules kNegativeWidth10{.sign = AmountSign::Negative, .maxLength = 10};
 const CurrencyEntryRules kOwnMessage{.message = QStringLiteral("Please enter a valid amount.")};
 
 } // namespace
@@ -36,7 +38,7 @@ TEST(CurrencyEntry, EveryRuleOverBlanksSignsSeparatorsDecimalsAndRange)
         {"", kNoBlank, " ", true},
         {"  |  ", kNoBlank, " ", true},
         {" 7 ", kTyped, "7.00", false}, // blanks around a typed number are no fault
-        // Signs: the absolute value, or the sign kept in parentheses.
+        // Signs: the absolute value, the sign kept, or minus the absolute value.
         {"-12.5", kPlain, "12.50", false},
         {"(1,234.5)", kPlain, "1,234.50", false},
         {"5-", kPlain, "5.00", false},
@@ -45,6 +47,11 @@ TEST(CurrencyEntry, EveryRuleOverBlanksSignsSeparatorsDecimalsAndRange)
         {"(1,234.5)", kSigned, "(1,234.50)", false},
         {"-0.001", kSigned, "0.00", false},
         {"12", kSigned, "12.00", false},
+        {"12.5", kNegative, "(12.50)", false},
+        {"-12.5", kNegative, "(12.50)", false},
+        {"(7)", kNegative, "(7.00)", false},
+        {"0", kNegative, "0.00", false},
+        {"", kNegative, " ", false},
         {"(-5)", kPlain, "(-5)", true},
         {"--5", kPlain, "--5", true},
         // Separators and marks: grouping and "$" are read; a bar or an
@@ -77,6 +84,8 @@ TEST(CurrencyEntry, EveryRuleOverBlanksSignsSeparatorsDecimalsAndRange)
         {"1000000", kWidth10, "1000000", true},
         {"-99.99", kSignedWidth6, "-99.99", true}, // (99.99) is seven characters
         {"-9.99", kSignedWidth6, "(9.99)", false},
+        {"9999.99", kNegativeWidth10, "(9,999.99)", false},
+        {"10000", kNegativeWidth10, "10000", true}, // (10,000.00) is eleven characters
         {"999999999999", kPlain, "999,999,999,999.00", false}, // no width: no limit
     };
     for (const Case& c : cases) {
