@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "app/currencyentry.h"
 #include "app/filters.h"
 #include "platform/money.h"
 #include "platform/usformat.h"
@@ -170,14 +171,8 @@ FieldCheck checkNumberRule(const QString& typed)
 
 FieldCheck amountRule(const QString& typed)
 {
-    QString text = typed;
-    app::FilterText(text);
-    if (text == QLatin1String(" "))
-        return {true, text};
-    const std::optional<Money> m = us::ccur(text);
-    if (!m)
-        return {false, text};
-    return {true, (*m < Money{} ? -*m : *m).toMoneyText()};
+    const app::CurrencyEntry e = app::checkCurrencyEntry(typed);
+    return {!e.refused, e.text};
 }
 
 FieldCheck dateRule(const QString& typed)

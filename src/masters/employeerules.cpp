@@ -1,6 +1,7 @@
 #include "masters/employeerules.h"
 
 #include "app/credentials.h"
+#include "app/currencyentry.h"
 #include "app/filters.h"
 #include "platform/data.h"
 #include "platform/money.h"
@@ -120,20 +121,9 @@ LeaveResult payPeriodLeave(const QString& text)
 
 LeaveResult payAmountLeave(const QString& text, int width)
 {
-    if (text == kBlank)
-        return {text, false};
-    const QString t = filterText(text);
-    if (t == kBlank)
-        return {t, false};
-    const std::optional<Money> amount = us::isNumeric(t) ? us::ccur(t) : std::nullopt;
-    if (!amount)
-        return {t, true};
-    QString money = (amount->raw() < 0 ? -*amount : *amount).toPlainText();
-    app::FilterCurrency(money);
     // An amount its column cannot hold would be stored cut; refuse it here.
-    if (width > 0 && money.size() > width)
-        return {t, true};
-    return {money, false};
+    const app::CurrencyEntry e = app::checkCurrencyEntry(text, {.maxLength = width});
+    return {e.text, e.refused};
 }
 
 QString payrollEmployeeName(const QString& first, const QString& middle, const QString& last)

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "app/currencyentry.h"
 #include "app/filters.h"
-#include "platform/usformat.h"
 
 namespace qm::masters {
 
@@ -54,17 +54,10 @@ LeaveResult leaveText(LeaveRule rule, Cleaner cleaner, int width, const QString&
         return {width > 0 ? t.left(width) : t, false};
     }
     case LeaveRule::UnitPrice: {
-        const QString t = cleaned(Cleaner::Text, text);
-        if (t == kBlank)
-            return {t, false};
-        if (!us::isNumeric(t) || !us::ccur(t))
-            return {t, true};
-        const QString money = cleaned(Cleaner::Currency, t);
-        // A number whose money text the column cannot hold is refused
-        // like any other text that is no amount.
-        if (!fits(width, money))
-            return {t, true};
-        return {money, false};
+        // A price may be negative. A number whose money text the column
+        // cannot hold is refused like any other text that is no amount.
+        const app::CurrencyEntry e = app::checkCurrencyEntry(text, {.sign = app::AmountSign::AsTyped, .maxLength = width});
+        return {e.text, e.refused};
     }
     case LeaveRule::Account:
         break;

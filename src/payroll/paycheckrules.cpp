@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "app/currencyentry.h"
 #include "app/defaultcache.h"
 #include "app/filters.h"
 #include "app/scramble.h"
@@ -23,9 +24,10 @@ QString filtered(void (*cleaner)(QString&), QString text)
     return text;
 }
 
-Money absolute(Money m)
+// Earnings are zero or more, deductions zero or less, whatever the sign typed.
+app::AmountSign amountSign(bool deduction)
 {
-    return m < Money{} ? -m : m;
+    return deduction ? app::AmountSign::Negative : app::AmountSign::Positive;
 }
 
 } // namespace
@@ -36,19 +38,10 @@ FieldCheck checkAmount(const QString& text, bool deduction, int width)
 {
     if (text == kBlank)
         return {text, false, false};
-    const QString cleaned = filtered(app::FilterText, text);
-    if (cleaned == kBlank)
-        return {cleaned, false, true};
-    const auto value = boxValue(cleaned);
-    if (!value)
-        return {cleaned, true, true};
-    const Money amount = deduction ? -absolute(*value) : absolute(*value);
-    const QString money = moneyText(amount);
     // A text longer than its column cannot be stored: refused here, where the
     // user can still correct it.
-    if (width > 0 && money.size() > width)
-        return {cleaned, true, true};
-    return {money, false, true};
+    const app::CurrencyEntry e = app::checkCurrencyEntry(text, {.sign = amountSign(deduction), .maxLength = width});
+    return {e.text, e.refused, true};
 }
 
 FieldCheck checkDate(const QString& text)
@@ -87,13 +80,8 @@ QString bankAccountText(const QString& text)
 
 QString savedAmount(const QString& text, bool deduction)
 {
-    const QString cleaned = filtered(app::FilterText, text);
-    if (cleaned == kBlank)
-        return cleaned;
-    const auto value = boxValue(cleaned);
-    if (!value)
-        return cleaned;
-    return moneyText(deduction ? -absolute(*value) : absolute(*value));
+    // Stored as cleaned when it is no amount.
+    return app::checkCurrencyEntry(text, {.sign = amountSign(deduction)}).text;
 }
 
 QString savedDate(const QString& text)

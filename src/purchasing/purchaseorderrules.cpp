@@ -1,5 +1,6 @@
 #include "purchasing/purchaseorderrules.h"
 
+#include "app/currencyentry.h"
 #include "app/filters.h"
 #include "database/schema.h"
 #include "platform/money.h"
@@ -115,26 +116,8 @@ QStringList purchaseOrderWindowFooter(const QString& companyName)
 
 MoneyEntry checkMoneyEntry(const QString& typed, bool testTyped, int maxLength)
 {
-    MoneyEntry e;
-    QString t = typed;
-    app::FilterText(t);
-    e.text = t;
-    if (t == Blank)
-        return e;
-    const bool numeric = us::isNumeric(testTyped ? typed : t);
-    const std::optional<Money> v = numeric ? Money::parse(t) : std::nullopt;
-    if (!v) {
-        e.refused = true;
-        return e;
-    }
-    QString money = (*v < Money() ? -*v : *v).toMoneyText();
-    app::FilterCurrency(money);
-    if (maxLength > 0 && money.size() > maxLength) {
-        e.refused = true;
-        return e;
-    }
-    e.text = money;
-    return e;
+    const app::CurrencyEntry e = app::checkCurrencyEntry(typed, {.testTyped = testTyped, .maxLength = maxLength});
+    return {e.refused, e.text};
 }
 
 QString newVendorItemAccount(const QVariant& storedAccount)

@@ -1,11 +1,11 @@
 #include "purchasing/vendorinvoices.h"
 
+#include "app/currencyentry.h"
 #include "app/defaultcache.h"
 #include "app/filters.h"
 #include "app/mdimain.h"
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"
-#include "platform/usformat.h"
 #include "print/companyname.h"
 #include "purchasing/vendorinvoiceprint.h"
 #include "purchasing/vendorinvoicerules.h"
@@ -317,26 +317,16 @@ void frmVendorInvoices::fieldValidate(int field, bool& cancel)
     auto* box = static_cast<ui::TextBox*>(fieldBox(field));
     if (box->text() == Blank)
         return;
-    QString t = box->text();
-    app::FilterText(t);
-    if (t != Blank) {
-        const std::optional<Money> v = us::isNumeric(t) ? Money::parse(t) : std::nullopt;
-        QString money;
-        if (v) {
-            money = (*v < Money() ? -*v : *v).toMoneyText();
-            app::FilterCurrency(money);
-        }
-        // A value the column cannot hold is refused like a word.
-        if (v && money.size() <= box->maxLength()) {
-            t = money;
-        } else {
-            cancel = true;
-            ui::msgBox(field == salesTaxField_ ? QStringLiteral("Please enter a valid amount.")
-                                               : QStringLiteral("Please enter a valid currency amount."),
-                       ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Currency"));
-        }
+    // The sales tax has a message of its own.
+    const app::CurrencyEntry e = app::checkCurrencyEntry(
+        box->text(), {.maxLength = box->maxLength(),
+                      .message = field == salesTaxField_ ? QStringLiteral("Please enter a valid amount.")
+                                                         : app::kCurrencyEntryMessage});
+    if (e.refused) {
+        cancel = true;
+        ui::msgBox(e.message, ui::vbOKOnly + ui::vbExclamation, app::kCurrencyEntryTitle);
     }
-    box->setText(t);
+    box->setText(e.text);
 }
 
 // ---- Vendor pick and missing records ----

@@ -1,5 +1,6 @@
 #include "purchasing/vendorreturnrules.h"
 
+#include "app/currencyentry.h"
 #include "app/filters.h"
 #include "platform/usformat.h"
 
@@ -56,26 +57,10 @@ QList<sales::SearchBox> vendorReturnSearchBoxes()
 
 AmountCheck checkReturnAmount(ReturnAmountBox box, const QString& typed, int maxLength)
 {
-    AmountCheck out;
-    QString t = typed;
-    app::FilterText(t);
-    out.text = t;
-    if (t == Blank && box != ReturnAmountBox::SalesTax)
-        return out;
-    const bool numeric = us::isNumeric(box == ReturnAmountBox::Discount ? typed : t);
-    const std::optional<Money> v = numeric ? us::ccur(t) : std::nullopt;
-    if (!v) {
-        out.accepted = false;
-        return out;
-    }
-    QString money = (*v < Money() ? -*v : *v).toMoneyText();
-    app::FilterCurrency(money);
-    if (maxLength > 0 && money.size() > maxLength) {
-        out.accepted = false;
-        return out;
-    }
-    out.text = money;
-    return out;
+    const app::CurrencyEntry e = app::checkCurrencyEntry(typed, {.testTyped = box == ReturnAmountBox::Discount,
+                                                                 .blankAllowed = box != ReturnAmountBox::SalesTax,
+                                                                 .maxLength = maxLength});
+    return {!e.refused, e.text};
 }
 
 QString amountMessage()

@@ -1,5 +1,6 @@
 #include "sales/creditmemorules.h"
 
+#include "app/currencyentry.h"
 #include "app/filters.h"
 #include "platform/money.h"
 #include "platform/rtf.h"
@@ -113,28 +114,8 @@ QString invoiceOfPickerLine(const QString& line)
 
 MoneyCheck checkMoneyBox(const QString& typed, bool testTyped, int maxLength)
 {
-    MoneyCheck r{typed, false};
-    if (typed == QLatin1String(" "))
-        return r;
-    QString t = typed;
-    app::FilterText(t);
-    r.text = t;
-    if (t == QLatin1String(" "))
-        return r;
-    const bool numeric = us::isNumeric(testTyped ? typed : t);
-    const std::optional<Money> v = numeric ? amountValue(t) : std::nullopt;
-    if (!v) {
-        r.refused = true;
-        return r;
-    }
-    QString money = moneyText(*v < Money() ? -*v : *v);
-    app::FilterCurrency(money);
-    if (maxLength > 0 && money.size() > maxLength) {
-        r.refused = true;
-        return r;
-    }
-    r.text = money;
-    return r;
+    const app::CurrencyEntry e = app::checkCurrencyEntry(typed, {.testTyped = testTyped, .maxLength = maxLength});
+    return {e.text, e.refused};
 }
 
 // ---- Printout -------------------------------------------------------------------

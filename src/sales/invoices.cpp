@@ -1,9 +1,8 @@
 #include "sales/invoices.h"
 
+#include "app/currencyentry.h"
 #include "app/defaultcache.h"
-#include "app/filters.h"
 #include "platform/dialogs.h"
-#include "platform/usformat.h"
 #include "print/companyname.h"
 #include "sales/invoiceamounts.h"
 #include "sales/invoiceprint.h"
@@ -209,29 +208,16 @@ void frmInvoices::fieldValidate(int field, bool& cancel)
         return;
     }
     auto* box = static_cast<ui::TextBox*>(fieldBox(field));
-    const QString typed = box->text();
-    if (typed == Blank)
+    if (box->text() == Blank)
         return;
-    QString t = typed;
-    app::FilterText(t);
-    if (t != Blank) {
-        // The discount tests its cleaned text, shipping and sales tax the typed one.
-        const bool numeric = us::isNumeric(field == discountField_ ? t : typed);
-        const std::optional<Money> v = numeric ? Money::parse(t) : std::nullopt;
-        QString money;
-        if (v) {
-            money = (*v < Money() ? -*v : *v).toMoneyText();
-            app::FilterCurrency(money);
-        }
-        if (v && money.size() <= box->maxLength()) {
-            t = money;
-        } else {
-            cancel = true;
-            ui::msgBox(QStringLiteral("Please enter a valid currency amount."), ui::vbOKOnly + ui::vbExclamation,
-                       QStringLiteral("Currency"));
-        }
+    // The discount tests its cleaned text, shipping and sales tax the typed one.
+    const app::CurrencyEntry e =
+        app::checkCurrencyEntry(box->text(), {.testTyped = field != discountField_, .maxLength = box->maxLength()});
+    if (e.refused) {
+        cancel = true;
+        ui::msgBox(e.message, ui::vbOKOnly + ui::vbExclamation, app::kCurrencyEntryTitle);
     }
-    box->setText(t);
+    box->setText(e.text);
 }
 
 // ---- Customer pick and missing records ----

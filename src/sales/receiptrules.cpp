@@ -1,5 +1,6 @@
 #include "sales/receiptrules.h"
 
+#include "app/currencyentry.h"
 #include "app/filters.h"
 #include "platform/usformat.h"
 #include "sales/invoiceamounts.h"
@@ -74,22 +75,8 @@ QString invoiceOfLine(const QString& line)
 
 MoneyFieldCheck checkMoneyField(const QString& typed, bool testTyped, int maxLength)
 {
-    MoneyFieldCheck r;
-    QString t = typed;
-    app::FilterText(t);
-    r.text = t;
-    if (t == QStringLiteral(" "))
-        return r;
-    const std::optional<Money> v = us::isNumeric(testTyped ? typed : t) ? amountValue(t) : std::nullopt;
-    if (v) {
-        const QString money = moneyText(*v < Money() ? -*v : *v);
-        if (maxLength <= 0 || money.size() <= maxLength) {
-            r.text = money;
-            return r;
-        }
-    }
-    r.accepted = false;
-    return r;
+    const app::CurrencyEntry e = app::checkCurrencyEntry(typed, {.testTyped = testTyped, .maxLength = maxLength});
+    return {!e.refused, e.text};
 }
 
 // ---- Invoices a change touches ----------------------------------------------------

@@ -209,6 +209,44 @@ TEST_F(VendorInvoiceWindowTest, NewVendorInvoiceStaysShownWhenThePeriodLeavesOut
     EXPECT_EQ(w.itemRecordset().recordCount(), 4);
 }
 
+TEST_F(VendorInvoiceWindowTest, AmountBoxesTestTheCleanedTextAndTheSalesTaxNamesItsOwnRefusal)
+{
+    ScriptedDialogs dialogs;
+    frmVendorInvoices& w = openWindow();
+    dialogs.expect(newQuestion(), QStringLiteral("New Vendor Invoice"), ui::vbOK);
+    w.CommandNew->click();
+    ASSERT_EQ(w.frontPage(), w.FrameFile);
+    const QString currency = QStringLiteral("Please enter a valid currency amount.");
+    struct Case {
+        QLineEdit* box;
+        const char* typed;
+        const char* shown;
+        QString message; // empty: accepted
+    };
+    const Case cases[] = {
+        {w.TextDiscount, "-12.5", "12.50", {}},
+        {w.TextDiscount, "1|2", "12.00", {}}, // every box tests the cleaned text
+        {w.TextShipping, "O'Neil", "O`Neil", currency},
+        {w.TextSalesTax, "ten", "ten", QStringLiteral("Please enter a valid amount.")},
+        {w.TextSalesTax, "", " ", {}}, // emptied: the blank value, no message
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box->objectName().toStdString() + " " + c.typed);
+        qm::test::typeOver(c.box, QString::fromLatin1(c.typed));
+        ASSERT_TRUE(c.box->hasFocus());
+        if (!c.message.isEmpty())
+            dialogs.expect(c.message, QStringLiteral("Currency"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
+        qm::test::clickThroughWindow(w.TextNotes);
+        EXPECT_TRUE(dialogs.allAnswered());
+        EXPECT_EQ(c.box->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(c.box->hasFocus(), !c.message.isEmpty());
+        if (!c.message.isEmpty()) {
+            qm::test::typeOver(c.box, QStringLiteral("0"));
+            qm::test::clickThroughWindow(w.TextNotes);
+        }
+    }
+}
+
 TEST_F(VendorInvoiceWindowTest, SearchFindsWithinThePeriodAndClearsTheBoxes)
 {
     addVendorInvoice("1", "03/01/26", "Baker Co", "Springfield");

@@ -1,0 +1,45 @@
+#include "app/currencyentry.h"
+
+#include "app/filters.h"
+#include "platform/money.h"
+#include "platform/usformat.h"
+
+#include <limits>
+#include <optional>
+
+namespace qm::app {
+
+namespace {
+
+const QString kBlank = QStringLiteral(" ");
+
+} // namespace
+
+CurrencyEntry checkCurrencyEntry(const QString& typed, const CurrencyEntryRules& rules)
+{
+    if (typed == kBlank)
+        return {typed, false, {}};
+    QString t = typed;
+    FilterText(t);
+    if (t == kBlank && rules.blankAllowed)
+        return {t, false, {}};
+    const CurrencyEntry refused{t, true, rules.message};
+    std::optional<Money> value = us::isNumeric(rules.testTyped ? typed : t) ? us::ccur(t) : std::nullopt;
+    if (!value)
+        return refused;
+    if (rules.sign != AmountSign::AsTyped && *value < Money()) {
+        // The most negative amount has no positive counterpart.
+        if (value->raw() == std::numeric_limits<std::int64_t>::min())
+            return refused;
+        value = -*value;
+    }
+    if (rules.sign == AmountSign::Negative)
+        value = -*value;
+    QString money = value->toPlainText();
+    FilterCurrency(money);
+    if (rules.maxLength > 0 && money.size() > rules.maxLength)
+        return refused;
+    return {money, false, {}};
+}
+
+} // namespace qm::app
