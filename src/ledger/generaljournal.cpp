@@ -85,6 +85,11 @@ AmountCheck checkAmountBox(const QString& boxText)
         check.valid = false;
         return check;
     }
+    // A number beyond the money range would be stored as typed and posted as nothing.
+    if (!us::ccur(t)) {
+        check.valid = false;
+        return check;
+    }
     app::FilterCurrency(t);
     check.text = t;
     check.numeric = true;

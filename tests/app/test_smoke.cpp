@@ -57,7 +57,8 @@ const QMap<QString, QList<Prompt>>& closingPrompts()
 const QStringList& notWindows()
 {
     static const QStringList names{
-        QStringLiteral("mnuLogOut"),        QStringLiteral("mnuExit"),          QStringLiteral("mnuEditUndo"),
+        QStringLiteral("mnuLogIn"),         QStringLiteral("mnuLogOut"),        QStringLiteral("mnuExit"),
+        QStringLiteral("mnuEditUndo"),
         QStringLiteral("mnuEditRevert"),    QStringLiteral("mnuEditCut"),       QStringLiteral("mnuEditCopy"),
         QStringLiteral("mnuEditPaste"),     QStringLiteral("mnuEditDelete"),    QStringLiteral("mnuEditSelectAll"),
         QStringLiteral("mnuEditTimeDate"),  QStringLiteral("mnuWindowCascade"), QStringLiteral("mnuWindowTileVert"),

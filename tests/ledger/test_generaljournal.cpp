@@ -75,6 +75,7 @@ TEST(JournalFields, LeavingTheAmountBox)
         {"(1,234.56)", "(1,234.56)", true, true},
         {"$12", "12.00", true, true},
         {"12abc", "12abc", false, false},
+        {"9E20", "9E20", false, false}, // numeric, but no amount
         {"1|2", "12.00", true, true},
     };
     for (const Case& c : cases) {
