@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/usformat.h"
-#include "sales/transactionformrules.h"
+#include "forms/transactionformrules.h"
 
 namespace qm::banking {
 

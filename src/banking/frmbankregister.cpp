@@ -18,7 +18,7 @@
 #include "banking/banktext.h"
 #include "banking/frmbankeditors.h"
 #include "ledger/periods.h"
-#include "ledger/periodspicker.h"
+#include "forms/periodspicker.h"
 #include "platform/controls.h"
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"

@@ -3,7 +3,7 @@
 #include "ledger/accounts.h"
 #include "ledger/accountsshell.h"
 #include "ledger/generaljournal.h"
-#include "ledger/periodspicker.h"
+#include "forms/periodspicker.h"
 #include "platform/dialogs.h"
 #include "platform/savefailure.h"
 #include "platform/usformat.h"

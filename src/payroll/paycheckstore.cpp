@@ -1,7 +1,7 @@
 #include "payroll/paycheckstore.h"
 
 #include "banking/bankrules.h"
-#include "sales/transactionformrules.h"
+#include "forms/transactionformrules.h"
 
 namespace qm::payroll {
 

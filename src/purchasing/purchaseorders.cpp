@@ -7,8 +7,8 @@
 #include "purchasing/purchaseorderrules.h"
 #include "purchasing/vendorinvoicerules.h"
 #include "purchasing/vendorinvoices.h"
-#include "sales/invoiceamounts.h"
-#include "sales/invoiceprint.h"
+#include "forms/invoiceamounts.h"
+#include "forms/invoiceprint.h"
 
 #include <QGridLayout>
 

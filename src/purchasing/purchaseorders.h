@@ -6,7 +6,7 @@
 // create a missing vendor or vendor item, the printout, and the conversion
 // of the shown order into a new vendor invoice. Orders are never posted:
 // there are no paid and due amounts.
-#include "sales/transactionform.h"
+#include "forms/transactionform.h"
 
 namespace qm::purchasing {
 

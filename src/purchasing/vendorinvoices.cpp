@@ -10,7 +10,7 @@
 #include "purchasing/vendorinvoiceprint.h"
 #include "purchasing/vendorinvoicerules.h"
 #include "purchasing/vendorpaiddue.h"
-#include "sales/invoiceamounts.h"
+#include "forms/invoiceamounts.h"
 
 #include <QGridLayout>
 

@@ -10,7 +10,7 @@
 // written into the fields from then on mark the header as edited, and
 // ShowFileTab() (or TabStrip1->selectTab(1)) saves them and reloads the item
 // rows inserted meanwhile.
-#include "sales/transactionform.h"
+#include "forms/transactionform.h"
 
 namespace qm::purchasing {
 

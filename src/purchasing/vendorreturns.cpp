@@ -12,7 +12,7 @@
 #include "purchasing/vendorpaiddue.h"
 #include "purchasing/vendorreturnprint.h"
 #include "purchasing/vendorreturnrules.h"
-#include "sales/invoiceamounts.h"
+#include "forms/invoiceamounts.h"
 
 #include <QFont>
 #include <QGridLayout>

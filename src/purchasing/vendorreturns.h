@@ -4,7 +4,7 @@
 // against (picked from the vendor's recent invoices); every save and delete
 // recomputes the paid and due of each vendor invoice it touches, in the same
 // transaction as the return's own rows.
-#include "sales/transactionform.h"
+#include "forms/transactionform.h"
 
 #include <memory>
 

@@ -6,7 +6,7 @@
 #include "platform/dialogs.h"
 #include "print/frmmessageedit.h"
 #include "sales/billing.h"
-#include "sales/invoiceprint.h"
+#include "forms/invoiceprint.h"
 
 #include <QFont>
 #include <QFontMetrics>

@@ -5,7 +5,7 @@
 #include "platform/rtf.h"
 #include "platform/usformat.h"
 #include "print/footermessages.h"
-#include "sales/invoiceamounts.h"
+#include "forms/invoiceamounts.h"
 
 #include <QHash>
 

@@ -6,8 +6,8 @@
 #include "platform/usformat.h"
 #include "print/companyname.h"
 #include "sales/creditmemorules.h"
-#include "sales/invoiceamounts.h"
-#include "sales/missingrecords.h"
+#include "forms/invoiceamounts.h"
+#include "forms/missingrecords.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>

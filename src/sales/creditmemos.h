@@ -4,7 +4,7 @@
 // as paid on that invoice, so the invoice's paid and due amounts are stored
 // again whenever a memo's link, total or existence changes.
 #include "platform/data.h"
-#include "sales/transactionform.h"
+#include "forms/transactionform.h"
 
 #include <QSet>
 #include <optional>

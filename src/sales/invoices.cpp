@@ -5,9 +5,9 @@
 #include "platform/dialogs.h"
 #include "platform/usformat.h"
 #include "print/companyname.h"
-#include "sales/invoiceamounts.h"
-#include "sales/invoiceprint.h"
-#include "sales/missingrecords.h"
+#include "forms/invoiceamounts.h"
+#include "forms/invoiceprint.h"
+#include "forms/missingrecords.h"
 
 #include <QGridLayout>
 

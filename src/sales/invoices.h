@@ -3,7 +3,7 @@
 // InvoiceItems, with the bill-to and ship-to blocks, the amounts with the
 // tax percent, paid and due with the "PAID" status, the offers to create a
 // missing customer or item, and the printout.
-#include "sales/transactionform.h"
+#include "forms/transactionform.h"
 
 namespace qm::sales {
 

@@ -2,8 +2,8 @@
 
 #include "app/filters.h"
 #include "platform/usformat.h"
-#include "sales/invoiceamounts.h"
-#include "sales/invoiceprint.h"
+#include "forms/invoiceamounts.h"
+#include "forms/invoiceprint.h"
 
 #include <QSet>
 

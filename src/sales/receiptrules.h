@@ -4,7 +4,7 @@
 // a delete touches, and keeping typed edits when a save is rolled back.
 // No widgets here.
 #include "platform/data.h"
-#include "sales/invoicesearch.h"
+#include "forms/invoicesearch.h"
 
 #include <QList>
 #include <QPair>

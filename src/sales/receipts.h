@@ -4,7 +4,7 @@
 // details and amounts; it keeps the paid and due amounts of every invoice a
 // save or a delete touches, leaves new receipts undeposited, keeps deposited
 // ones read-only, offers to create missing customers and items, and prints.
-#include "sales/transactionform.h"
+#include "forms/transactionform.h"
 
 #include <memory>
 

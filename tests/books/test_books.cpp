@@ -15,9 +15,9 @@
 #include "purchasing/purchaseorderrules.h"
 #include "purchasing/vendorinvoices.h"
 #include "purchasing/vendorpaiddue.h"
-#include "sales/invoiceamounts.h"
+#include "forms/invoiceamounts.h"
 #include "sales/receipts.h"
-#include "sales/transactionformrules.h"
+#include "forms/transactionformrules.h"
 
 namespace qm::sales::test {
 

@@ -6,7 +6,7 @@
 #include "platform/ui_helpers.h"
 #include "sales/billing.h"
 #include "sales/billingwindow.h"
-#include "sales/invoiceprint.h"
+#include "forms/invoiceprint.h"
 #include "print/frmmessageedit.h"
 #include "print/frmrtf.h"
 #include "support/scripted_dialogs.h"

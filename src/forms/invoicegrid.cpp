@@ -1,4 +1,4 @@
-#include "sales/invoicegrid.h"
+#include "forms/invoicegrid.h"
 
 #include "app/filters.h"
 #include "platform/usformat.h"

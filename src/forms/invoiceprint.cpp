@@ -1,4 +1,4 @@
-#include "sales/invoiceprint.h"
+#include "forms/invoiceprint.h"
 
 #include "app/defaultcache.h"
 #include "app/scramble.h"

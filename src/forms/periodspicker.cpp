@@ -1,4 +1,4 @@
-#include "ledger/periodspicker.h"
+#include "forms/periodspicker.h"
 
 #include "platform/usformat.h"
 

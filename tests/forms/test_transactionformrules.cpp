@@ -4,11 +4,11 @@
 #include "app/scramble.h"
 #include "database/createdb.h"
 #include "platform/textfile.h"
-#include "sales/invoicegrid.h"
+#include "forms/invoicegrid.h"
 #include "sales/invoices.h"
-#include "sales/invoicesearch.h"
-#include "sales/missingrecords.h"
-#include "sales/transactionformrules.h"
+#include "forms/invoicesearch.h"
+#include "forms/missingrecords.h"
+#include "forms/transactionformrules.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

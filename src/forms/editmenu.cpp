@@ -1,4 +1,4 @@
-#include "masters/editmenu.h"
+#include "forms/editmenu.h"
 
 #include "app/mdimain.h"
 

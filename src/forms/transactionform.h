@@ -8,17 +8,17 @@
 // handling, the tax-percent and footer settings files and the printout
 // hook. Each window gives its TransactionSpec, makes its header fields with
 // addField() and overrides the hooks below where it differs.
-#include "ledger/periodspicker.h"
+#include "forms/periodspicker.h"
 #include "platform/controls.h"
 #include "platform/data.h"
 #include "platform/forms.h"
 #include "platform/savefailure.h"
 #include "platform/money.h"
-#include "sales/invoicegrid.h"
-#include "sales/invoiceprint.h"
-#include "sales/invoicesearch.h"
-#include "sales/missingrecords.h"
-#include "sales/transactionformrules.h"
+#include "forms/invoicegrid.h"
+#include "forms/invoiceprint.h"
+#include "forms/invoicesearch.h"
+#include "forms/missingrecords.h"
+#include "forms/transactionformrules.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "sales/invoiceamounts.h"
+#include "forms/invoiceamounts.h"
 
 #include "app/filters.h"
 #include "platform/data.h"

@@ -1,4 +1,4 @@
-#include "sales/invoicesearch.h"
+#include "forms/invoicesearch.h"
 
 namespace qm::sales {
 

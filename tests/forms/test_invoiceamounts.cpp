@@ -1,6 +1,6 @@
 // Line amounts, totals with sales tax, the amount limit, and paid and due.
-#include "billing_company.h"
-#include "sales/invoiceamounts.h"
+#include "sales/billing_company.h"
+#include "forms/invoiceamounts.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // fields, the heading repeats and filler lines, and the footer file.
 #include "app/scramble.h"
 #include "platform/textfile.h"
-#include "sales/invoiceprint.h"
+#include "forms/invoiceprint.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "masters/cardfileform.h"
+#include "forms/cardfileform.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -9,7 +9,7 @@
 
 #include "app/mdimain.h"
 #include "database/schema.h"
-#include "masters/editmenu.h"
+#include "forms/editmenu.h"
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"
 #include "platform/savefailure.h"

@@ -1,4 +1,4 @@
-#include "sales/transactionformrules.h"
+#include "forms/transactionformrules.h"
 
 #include "app/defaultcache.h"
 #include "app/scramble.h"

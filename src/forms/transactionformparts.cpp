@@ -1,10 +1,10 @@
 // The header parts, missing-record offers and printout pieces the document
 // windows share; see the "Header parts" section of transactionform.h.
-#include "sales/transactionform.h"
+#include "forms/transactionform.h"
 
 #include "app/defaultcache.h"
 #include "platform/dialogs.h"
-#include "sales/invoiceamounts.h"
+#include "forms/invoiceamounts.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

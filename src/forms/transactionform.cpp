@@ -1,4 +1,4 @@
-#include "sales/transactionform.h"
+#include "forms/transactionform.h"
 
 #include <QTextDocument>
 #include <QTextOption>
@@ -13,7 +13,7 @@
 #include "platform/textfile.h"
 #include "platform/usformat.h"
 #include "print/companyname.h"
-#include "sales/invoiceamounts.h"
+#include "forms/invoiceamounts.h"
 
 #include <QGridLayout>
 #include <QAction>

@@ -1,7 +1,7 @@
-#include "sales/missingrecords.h"
+#include "forms/missingrecords.h"
 
 #include "app/defaultcache.h"
-#include "sales/transactionformrules.h"
+#include "forms/transactionformrules.h"
 
 namespace qm::sales {
 

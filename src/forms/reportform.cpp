@@ -1,4 +1,4 @@
-#include "ledger/reportform.h"
+#include "forms/reportform.h"
 
 #include <QAbstractButton>
 #include <QFontMetrics>
@@ -11,7 +11,7 @@
 #include "app/frmloaddefaults.h"
 #include "app/mdimain.h"
 #include "app/openers.h"
-#include "ledger/periodspicker.h"
+#include "forms/periodspicker.h"
 #include "platform/data.h"
 #include "platform/dialogs.h"
 #include "platform/textfile.h"
