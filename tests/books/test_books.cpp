@@ -13,10 +13,10 @@
 #include "payroll/paycheckrules.h"
 #include "payroll/paycheckstore.h"
 #include "purchasing/purchaseorderrules.h"
-#include "purchasing/vendorinvoices.h"
+#include "purchasing/frmvendorinvoices.h"
 #include "purchasing/vendorpaiddue.h"
 #include "forms/invoiceamounts.h"
-#include "sales/receipts.h"
+#include "sales/frmreceipts.h"
 #include "forms/transactionformrules.h"
 
 namespace qm::sales::test {

@@ -5,7 +5,7 @@
 #include "database/createdb.h"
 #include "platform/textfile.h"
 #include "forms/invoicegrid.h"
-#include "sales/invoices.h"
+#include "sales/frminvoices.h"
 #include "forms/invoicesearch.h"
 #include "forms/missingrecords.h"
 #include "forms/transactionformrules.h"

@@ -5,7 +5,7 @@
 #include "platform/forms.h"
 #include "platform/ui_helpers.h"
 #include "sales/billing.h"
-#include "sales/billingwindow.h"
+#include "sales/frmmonthlybilling.h"
 #include "forms/invoiceprint.h"
 #include "print/frmmessageedit.h"
 #include "print/frmrtf.h"

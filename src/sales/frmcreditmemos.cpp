@@ -1,4 +1,4 @@
-#include "sales/creditmemos.h"
+#include "sales/frmcreditmemos.h"
 
 #include "app/defaultcache.h"
 #include "app/filters.h"

@@ -1,4 +1,4 @@
-#include "ledger/generaljournalform.h"
+#include "ledger/frmgeneraljournal.h"
 
 #include "ledger/accounts.h"
 #include "ledger/accountsshell.h"

@@ -1,4 +1,4 @@
-#include "purchasing/vendorreturns.h"
+#include "purchasing/frmvendorreturns.h"
 
 #include "app/defaultcache.h"
 #include "app/filters.h"

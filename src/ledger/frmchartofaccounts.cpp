@@ -1,8 +1,8 @@
-#include "ledger/chartofaccounts.h"
+#include "ledger/frmchartofaccounts.h"
 
 #include "ledger/accounts.h"
 #include "ledger/accountsshell.h"
-#include "ledger/chartofaccountsedit.h"
+#include "ledger/frmchartofaccountsedit.h"
 #include "platform/data.h"
 #include "platform/dialogs.h"
 

@@ -1,4 +1,4 @@
-#include "sales/invoices.h"
+#include "sales/frminvoices.h"
 
 #include "app/defaultcache.h"
 #include "app/filters.h"

@@ -1,4 +1,4 @@
-#include "sales/receipts.h"
+#include "sales/frmreceipts.h"
 
 #include "app/defaultcache.h"
 #include "app/filters.h"

@@ -1,4 +1,4 @@
-#include "purchasing/vendorinvoices.h"
+#include "purchasing/frmvendorinvoices.h"
 
 #include "app/defaultcache.h"
 #include "app/filters.h"

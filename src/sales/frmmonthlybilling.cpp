@@ -1,4 +1,4 @@
-#include "sales/billingwindow.h"
+#include "sales/frmmonthlybilling.h"
 
 #include "app/mdimain.h"
 #include "database/shellhooks.h"

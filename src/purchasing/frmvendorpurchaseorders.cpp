@@ -1,4 +1,4 @@
-#include "purchasing/purchaseorders.h"
+#include "purchasing/frmvendorpurchaseorders.h"
 
 #include "app/defaultcache.h"
 #include "platform/dialogs.h"
@@ -6,7 +6,7 @@
 #include "print/companyname.h"
 #include "purchasing/purchaseorderrules.h"
 #include "purchasing/vendorinvoicerules.h"
-#include "purchasing/vendorinvoices.h"
+#include "purchasing/frmvendorinvoices.h"
 #include "forms/invoiceamounts.h"
 #include "forms/invoiceprint.h"
 
