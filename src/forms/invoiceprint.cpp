@@ -2,7 +2,7 @@
 
 #include "app/defaultcache.h"
 #include "app/scramble.h"
-#include "platform/rtf.h"
+#include "platform/rtftext.h"
 #include "platform/textfile.h"
 #include "print/companyname.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/filters.h"
 #include "platform/money.h"
-#include "platform/rtf.h"
+#include "platform/rtftext.h"
 #include "platform/usformat.h"
 #include "print/footermessages.h"
 #include "forms/invoiceamounts.h"
