@@ -4,6 +4,7 @@
 // with, the list statements of the list modes, pick lists from the
 // default-data cache, the tax-percent and footer settings files, the item
 // subtotal check and the "PAID" caption. No widgets here.
+#include "forms/numbering.h"
 #include "platform/data.h"
 #include "platform/money.h"
 
@@ -20,15 +21,11 @@ using ColumnValues = QList<QPair<QString, QString>>;
 
 // ---- Numbers ------------------------------------------------------------------
 
-// 1 + the largest numeric strNumber (1 when none is numeric).
-qint64 nextNumber(const QStringList& strNumbers);
-// Decimal text with leading zeros up to `width` (never cut).
-QString paddedNumber(qint64 number, int width);
-// The display number: prefix and the number without leading zeros ("I-257").
-QString displayNumber(const QString& prefix, qint64 number);
-// The line number of a row added to a document: 1 + the largest numeric
-// line number already stored, four digits ("0005").
-QString nextLineNumber(const QStringList& lineNumbers);
+// Record and line numbers are the shared ones (forms/numbering.h).
+using forms::displayNumber;
+using forms::nextLineNumber;
+using forms::nextNumber;
+using forms::paddedNumber;
 
 // ---- A new document ------------------------------------------------------------
 
