@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/usformat.h"
-#include "sales/transactionformrules.h"
+#include "forms/numbering.h"
 
 namespace qm::banking {
 
@@ -34,7 +34,7 @@ QString stored(const QString& text, int width)
 
 qint64 nextBankTransNumber(data::Connection& connection)
 {
-    return sales::nextNumber(firstColumn(
+    return forms::nextNumber(firstColumn(
         connection.query(QStringLiteral("SELECT strNumber FROM BankTrans WHERE NOT (strNumber = '')"))));
 }
 
@@ -42,7 +42,7 @@ QString nextDepositItemNumber(data::Connection& connection, const QString& depos
 {
     const QStringList numbers = firstColumn(
         connection.query(QStringLiteral("SELECT strNumber FROM BankDeposits WHERE BankTrans = ?"), {depositNumber}));
-    return sales::paddedNumber(sales::nextNumber(numbers), 4);
+    return forms::paddedNumber(forms::nextNumber(numbers), 4);
 }
 
 void insertDepositItem(data::Connection& connection, const DepositItem& i)
@@ -142,8 +142,8 @@ bool payeeExists(data::Connection& connection, const QString& payee)
 QString insertPayee(data::Connection& connection, const PayeeFields& f)
 {
     data::Transaction tx(connection);
-    const QString number = sales::paddedNumber(
-        sales::nextNumber(firstColumn(
+    const QString number = forms::paddedNumber(
+        forms::nextNumber(firstColumn(
             connection.query(QStringLiteral("SELECT strNumber FROM Payee WHERE NOT (strNumber = '')")))),
         10);
     connection.execute(

@@ -21,7 +21,7 @@
 #include "banking/frmbankpayment.h"
 #include "banking/frmbankundeposited.h"
 #include "ledger/periods.h"
-#include "ledger/periodspicker.h"
+#include "forms/periodspicker.h"
 #include "platform/controls.h"
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"

@@ -1,9 +1,9 @@
 #include "ledger/ledgerwindows.h"
 
 #include "app/openers.h"
-#include "ledger/chartofaccounts.h"
+#include "ledger/frmchartofaccounts.h"
 #include "ledger/frmloadgjtxt.h"
-#include "ledger/generaljournalform.h"
+#include "ledger/frmgeneraljournal.h"
 #include "ledger/reportwindows.h"
 #include "print/modprintlists.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The seven ledger report windows, each a report form with its caption,
 // dates, presets and computation; a new window for every use.
-#include "ledger/reportform.h"
+#include "forms/reportform.h"
 
 namespace qm::ledger {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The customer cards.
-#include "masters/cardfileform.h"
+#include "forms/cardfileform.h"
 
 namespace qm::masters {
 

@@ -7,7 +7,7 @@
 #include "app/credentials.h"
 #include "app/defaultcache.h"
 #include "app/filters.h"
-#include "masters/editmenu.h"
+#include "forms/editmenu.h"
 #include "masters/employeeconfig.h"
 #include "masters/employeerules.h"
 #include "platform/dialogs.h"

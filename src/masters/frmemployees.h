@@ -11,7 +11,7 @@
 #include <QPair>
 #include <optional>
 
-#include "masters/cardfileform.h"
+#include "forms/cardfileform.h"
 
 namespace qm::masters {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The items the business sells. Every row with a record number is listed,
 // and the category boxes offer the item categories of the default data.
-#include "masters/cardfileform.h"
+#include "forms/cardfileform.h"
 
 namespace qm::masters {
 

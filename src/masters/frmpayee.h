@@ -1,6 +1,6 @@
 #pragma once
 // The payees of bank payments.
-#include "masters/cardfileform.h"
+#include "forms/cardfileform.h"
 
 namespace qm::masters {
 

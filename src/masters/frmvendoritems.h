@@ -2,7 +2,7 @@
 // The items bought from vendors, each with the account its purchases are
 // booked to. The account must be one of the chart's (or part of one), and
 // a saved item's account is carried into the purchase rows of that item.
-#include "masters/cardfileform.h"
+#include "forms/cardfileform.h"
 
 namespace qm::masters {
 

@@ -2,7 +2,7 @@
 // The vendor cards. Unlike the customers, every change of a field's text
 // marks the shown vendor, so browsing and then changing tab stores the
 // vendor shown through the cleaners again.
-#include "masters/cardfileform.h"
+#include "forms/cardfileform.h"
 
 namespace qm::masters {
 

@@ -1,7 +1,7 @@
 #include "payroll/paycheckstore.h"
 
 #include "banking/bankrules.h"
-#include "sales/transactionformrules.h"
+#include "forms/numbering.h"
 
 namespace qm::payroll {
 
@@ -22,7 +22,7 @@ QString nextRecordNumber(data::Connection& connection, const QString& table)
     numbers.reserve(r.rows.size());
     for (const auto& cells : r.rows)
         numbers << cells.value(0).toString();
-    return sales::paddedNumber(sales::nextNumber(numbers), 10);
+    return forms::paddedNumber(forms::nextNumber(numbers), 10);
 }
 
 CreatedPaycheck createPaycheck(data::Connection& connection, const QString& bankAccount,
@@ -33,7 +33,7 @@ CreatedPaycheck createPaycheck(data::Connection& connection, const QString& bank
     CreatedPaycheck created;
     created.strNumber = nextRecordNumber(connection, QStringLiteral("Paychecks"));
     created.bankNumber = nextRecordNumber(connection, QStringLiteral("BankTrans"));
-    created.bankDisplay = sales::displayNumber(QStringLiteral("Bt-"), created.bankNumber.toLongLong());
+    created.bankDisplay = forms::displayNumber(QStringLiteral("Bt-"), created.bankNumber.toLongLong());
 
     const ColumnValues values =
         newPaycheckValues(created.strNumber, created.bankNumber, bankAccount, employeeRow, today);

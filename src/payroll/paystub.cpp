@@ -1,7 +1,7 @@
 #include "payroll/paystub.h"
 
 #include "payroll/paycheckcalc.h"
-#include "platform/rtf.h"
+#include "platform/rtftext.h"
 #include "platform/usformat.h"
 
 namespace qm::payroll {

@@ -9,22 +9,11 @@
 #include <QString>
 #include <QTextDocument>
 
+#include "platform/rtftext.h"
+
 namespace qm {
 
-// A record text made safe inside an RTF document: "\", "{" and "}" escaped, a
-// tab as \tab, every non-ASCII character as \'hh (Windows-1252) or, outside
-// that code page, as \uN? so that older readers show "?". Line ends are kept:
-// RTF ignores them, as it ignored them in the printouts.
-QString rtfEscape(const QString& text);
-
 namespace rtf {
-
-// The font and colour tables that open every document printout, after
-// "{\rtf1\ansi\deff0\deftab720".
-QString printoutHeader();
-
-// True when the text is RTF at all: "{\rtf" after optional white space.
-bool isRtf(const QString& text);
 
 // Replaces the document's content with the RTF text. Returns false and leaves
 // the document untouched when the text is not RTF. Malformed or truncated RTF

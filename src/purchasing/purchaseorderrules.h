@@ -4,9 +4,9 @@
 // vendor item takes from an order row, the printout, and the conversion of
 // an order into a vendor invoice. No widgets here.
 #include "platform/data.h"
-#include "sales/invoiceprint.h"
-#include "sales/invoicesearch.h"
-#include "sales/transactionformrules.h"
+#include "forms/invoiceprint.h"
+#include "forms/invoicesearch.h"
+#include "forms/transactionformrules.h"
 
 #include <QDate>
 #include <QList>

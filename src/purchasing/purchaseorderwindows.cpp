@@ -3,7 +3,7 @@
 #include "app/openers.h"
 #include "print/footermessages.h"
 #include "print/frmmessageedit.h"
-#include "purchasing/purchaseorders.h"
+#include "purchasing/frmvendorpurchaseorders.h"
 
 namespace qm::purchasing {
 

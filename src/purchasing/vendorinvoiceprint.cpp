@@ -1,6 +1,6 @@
 #include "purchasing/vendorinvoiceprint.h"
 
-#include "platform/rtf.h"
+#include "platform/rtftext.h"
 
 namespace qm::purchasing {
 

@@ -3,7 +3,7 @@
 // INVOICE with its number and date, vendor and ship-to block, the 69-column
 // item table in Courier New, totals and the three footer lines. Record
 // texts are escaped. Plain functions.
-#include "sales/invoiceprint.h"
+#include "forms/invoiceprint.h"
 
 #include <QList>
 #include <QString>

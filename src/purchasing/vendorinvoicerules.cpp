@@ -3,7 +3,7 @@
 #include "app/defaultcache.h"
 #include "app/filters.h"
 #include "platform/usformat.h"
-#include "sales/transactionformrules.h"
+#include "forms/transactionformrules.h"
 
 namespace qm::purchasing {
 

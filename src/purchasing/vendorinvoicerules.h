@@ -4,9 +4,9 @@
 // vendor item chosen from the cache, and the missing vendor and vendor item
 // look-ups and inserts. No widgets here.
 #include "platform/data.h"
-#include "sales/invoicegrid.h"
-#include "sales/invoicesearch.h"
-#include "sales/missingrecords.h"
+#include "forms/invoicegrid.h"
+#include "forms/invoicesearch.h"
+#include "forms/missingrecords.h"
 
 #include <QList>
 #include <QString>

@@ -3,7 +3,7 @@
 #include "app/openers.h"
 #include "print/footermessages.h"
 #include "print/frmmessageedit.h"
-#include "purchasing/vendorinvoices.h"
+#include "purchasing/frmvendorinvoices.h"
 
 namespace qm::purchasing {
 

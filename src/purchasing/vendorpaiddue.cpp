@@ -1,7 +1,7 @@
 #include "purchasing/vendorpaiddue.h"
 
 #include "platform/data.h"
-#include "sales/invoiceamounts.h"
+#include "forms/invoiceamounts.h"
 
 #include <QSet>
 

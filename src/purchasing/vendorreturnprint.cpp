@@ -1,6 +1,6 @@
 #include "purchasing/vendorreturnprint.h"
 
-#include "platform/rtf.h"
+#include "platform/rtftext.h"
 #include "print/footermessages.h"
 
 namespace qm::purchasing {

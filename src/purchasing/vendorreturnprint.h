@@ -3,7 +3,7 @@
 // title VENDOR RETURN, the vendor block, the fixed-width item table, the
 // totals under the amount column, filler lines and the footer. Record texts
 // are escaped.
-#include "sales/invoiceprint.h"
+#include "forms/invoiceprint.h"
 
 #include <QList>
 #include <QString>

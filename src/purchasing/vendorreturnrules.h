@@ -4,8 +4,8 @@
 // is made against, and the vendor invoices whose paid and due a change of a
 // return touches. No widgets here.
 #include "platform/data.h"
-#include "sales/invoicegrid.h"
-#include "sales/invoicesearch.h"
+#include "forms/invoicegrid.h"
+#include "forms/invoicesearch.h"
 
 #include <QDate>
 #include <QList>

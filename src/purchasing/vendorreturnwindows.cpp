@@ -3,7 +3,7 @@
 #include "app/openers.h"
 #include "print/footermessages.h"
 #include "print/frmmessageedit.h"
-#include "purchasing/vendorreturns.h"
+#include "purchasing/frmvendorreturns.h"
 
 namespace qm::purchasing {
 

@@ -2,7 +2,7 @@
 
 #include "app/mdimain.h"
 #include "app/openers.h"
-#include "ledger/periodspicker.h"
+#include "forms/periodspicker.h"
 #include "platform/dialogs.h"
 #include "platform/usformat.h"
 #include "print/frmrtf.h"

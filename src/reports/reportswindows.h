@@ -5,7 +5,7 @@
 // from the earliest document of the window's tables. A new window for every
 // use; each keeps its own period-line texts between its reports.
 #include "ledger/periods.h"
-#include "ledger/reportform.h"
+#include "forms/reportform.h"
 #include "reports/salesreports.h"
 
 namespace qm::reports {

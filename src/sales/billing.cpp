@@ -1,7 +1,7 @@
 #include "sales/billing.h"
 
 #include "platform/data.h"
-#include "sales/invoiceamounts.h"
+#include "forms/invoiceamounts.h"
 
 #include <algorithm>
 

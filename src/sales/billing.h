@@ -2,7 +2,7 @@
 // Monthly billing: the list of invoices with an amount due and the billing
 // statement of one invoice. Plain functions; the window frmMonthlyBilling
 // (billingwindow.h) asks the questions and opens the documents.
-#include "sales/invoiceprint.h"
+#include "forms/invoiceprint.h"
 
 #include <QList>
 #include <QString>

@@ -3,10 +3,10 @@
 #include "app/currencyentry.h"
 #include "app/filters.h"
 #include "platform/money.h"
-#include "platform/rtf.h"
+#include "platform/rtftext.h"
 #include "platform/usformat.h"
 #include "print/footermessages.h"
-#include "sales/invoiceamounts.h"
+#include "forms/invoiceamounts.h"
 
 #include <QHash>
 

@@ -3,8 +3,8 @@
 // picker's lines and choice, the money check of its amount boxes and the
 // printout. No widgets here.
 #include "platform/data.h"
-#include "sales/invoiceprint.h"
-#include "sales/invoicesearch.h"
+#include "forms/invoiceprint.h"
+#include "forms/invoicesearch.h"
 
 #include <QDate>
 #include <QList>

@@ -3,7 +3,7 @@
 #include "app/openers.h"
 #include "print/footermessages.h"
 #include "print/frmmessageedit.h"
-#include "sales/creditmemos.h"
+#include "sales/frmcreditmemos.h"
 
 namespace qm::sales {
 

@@ -1,6 +1,6 @@
 #include "sales/receiptprint.h"
 
-#include "platform/rtf.h"
+#include "platform/rtftext.h"
 #include "platform/textfile.h"
 
 namespace qm::sales {

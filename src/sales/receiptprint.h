@@ -3,7 +3,7 @@
 // RECEIPT, the customer block, the Courier item table with its totals and
 // the centred footer. Record texts are escaped; cuts and alignments are
 // counted on the plain texts. Plain functions.
-#include "sales/invoiceprint.h"
+#include "forms/invoiceprint.h"
 
 #include <QList>
 #include <QString>

@@ -3,8 +3,8 @@
 #include "app/currencyentry.h"
 #include "app/filters.h"
 #include "platform/usformat.h"
-#include "sales/invoiceamounts.h"
-#include "sales/invoiceprint.h"
+#include "forms/invoiceamounts.h"
+#include "forms/invoiceprint.h"
 
 namespace qm::sales {
 

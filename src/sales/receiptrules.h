@@ -3,7 +3,7 @@
 // customer's unpaid invoices, the money-field check, the invoices a save or
 // a delete touches. No widgets here.
 #include "platform/data.h"
-#include "sales/invoicesearch.h"
+#include "forms/invoicesearch.h"
 
 #include <QList>
 #include <QPair>

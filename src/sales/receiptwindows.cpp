@@ -3,7 +3,7 @@
 #include "app/openers.h"
 #include "print/footermessages.h"
 #include "print/frmmessageedit.h"
-#include "sales/receipts.h"
+#include "sales/frmreceipts.h"
 
 namespace qm::sales {
 

@@ -4,8 +4,8 @@
 #include "print/footermessages.h"
 #include "print/frmmessageedit.h"
 #include "print/frmrtf.h"
-#include "sales/billingwindow.h"
-#include "sales/invoices.h"
+#include "sales/frmmonthlybilling.h"
+#include "sales/frminvoices.h"
 
 namespace qm::sales {
 

@@ -6,19 +6,19 @@
 
 #include "banking/bankrules.h"
 #include "banking/bankstore.h"
+#include "forms/invoiceamounts.h"
+#include "forms/transactionformrules.h"
 #include "ledger/journalbuilder.h"
 #include "ledger/journalfile.h"
 #include "ledger/statements.h"
 #include "payroll/paycheckcalc.h"
 #include "payroll/paycheckrules.h"
 #include "payroll/paycheckstore.h"
+#include "purchasing/frmvendorinvoices.h"
 #include "purchasing/purchaseorderrules.h"
-#include "purchasing/vendorinvoices.h"
 #include "purchasing/vendorpaiddue.h"
-#include "sales/creditmemos.h"
-#include "sales/invoiceamounts.h"
-#include "sales/receipts.h"
-#include "sales/transactionformrules.h"
+#include "sales/frmcreditmemos.h"
+#include "sales/frmreceipts.h"
 
 namespace qm::sales::test {
 

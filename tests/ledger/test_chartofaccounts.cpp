@@ -2,8 +2,8 @@
 
 #include "accounts_testdb.h"
 #include "app/mdimain.h"
-#include "ledger/chartofaccounts.h"
-#include "ledger/chartofaccountsedit.h"
+#include "ledger/frmchartofaccounts.h"
+#include "ledger/frmchartofaccountsedit.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/ui_helpers.h"

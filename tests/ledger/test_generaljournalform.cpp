@@ -6,7 +6,7 @@
 
 #include "accounts_testdb.h"
 #include "app/mdimain.h"
-#include "ledger/generaljournalform.h"
+#include "ledger/frmgeneraljournal.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"

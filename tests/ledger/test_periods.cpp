@@ -5,7 +5,7 @@
 
 #include "accounts_testdb.h"
 #include "ledger/periods.h"
-#include "ledger/periodspicker.h"
+#include "forms/periodspicker.h"
 #include "platform/usformat.h"
 
 using namespace qm::ledger;

@@ -6,7 +6,7 @@
 #include "ledger/journalbuilder.h"
 #include "ledger/journalfile.h"
 #include "ledger/periods.h"
-#include "ledger/periodspicker.h"
+#include "forms/periodspicker.h"
 #include "ledger/report_journal.h"
 #include "ledger/report_layout.h"
 #include "ledger/report_ledger.h"

@@ -11,7 +11,7 @@
 #include "database/createdb.h"
 #include "database/dsnfile.h"
 #include "database/schema.h"
-#include "masters/cardfileform.h"
+#include "forms/cardfileform.h"
 #include "platform/controls.h"
 #include "platform/data.h"
 #include "platform/dialogs.h"

@@ -3,7 +3,7 @@
 #include "purchaseorder_fixture.h"
 
 #include "print/companyname.h"
-#include "purchasing/vendorinvoices.h"
+#include "purchasing/frmvendorinvoices.h"
 
 namespace qm::purchasing::test {
 

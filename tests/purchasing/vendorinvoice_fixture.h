@@ -10,7 +10,7 @@
 #include "platform/textfile.h"
 #include "platform/ui_helpers.h"
 #include "platform/usformat.h"
-#include "purchasing/vendorinvoices.h"
+#include "purchasing/frmvendorinvoices.h"
 #include "support/company_fixture.h"
 #include "support/scripted_dialogs.h"
 

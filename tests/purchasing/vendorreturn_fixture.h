@@ -10,7 +10,7 @@
 #include "platform/textfile.h"
 #include "platform/ui_helpers.h"
 #include "platform/usformat.h"
-#include "purchasing/vendorreturns.h"
+#include "purchasing/frmvendorreturns.h"
 #include "support/company_fixture.h"
 #include "support/scripted_dialogs.h"
 

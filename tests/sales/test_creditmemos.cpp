@@ -4,7 +4,7 @@
 
 #include "print/companyname.h"
 #include "sales/creditmemorules.h"
-#include "sales/creditmemos.h"
+#include "sales/frmcreditmemos.h"
 
 namespace qm::sales::test {
 

@@ -2,7 +2,7 @@
 #include "invoices_fixture.h"
 
 #include "app/mdimain.h"
-#include "sales/receipts.h"
+#include "sales/frmreceipts.h"
 
 namespace qm::sales::test {
 

@@ -1,0 +1,882 @@
+#include "forms/cardfileform.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QVBoxLayout>
+
+#include "app/mdimain.h"
+#include "database/schema.h"
+#include "forms/editmenu.h"
+#include "platform/datagrid.h"
+#include "platform/dialogs.h"
+#include "platform/savefailure.h"
+
+namespace qm::masters {
+
+using data::DataError;
+using qm::ui::ComboBox;
+using qm::ui::MultiLineTextBox;
+using qm::ui::TextBox;
+
+namespace {
+
+// Sizes of the boxes in twips.
+constexpr int kBoxWidth = 2295;
+constexpr int kNotesHeight = 1215;
+constexpr int kLineHeight = 330;
+
+constexpr int kListTab = 0;
+constexpr int kFileTab = 1;
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Boxes
+
+QString CardFileForm::Box::get() const
+{
+    if (text)
+        return text->text();
+    if (multi)
+        return multi->text();
+    return combo ? combo->text() : QString();
+}
+
+void CardFileForm::Box::set(const QString& value) const
+{
+    if (text)
+        text->setText(value);
+    else if (multi)
+        multi->setText(value);
+    else if (combo)
+        combo->setText(value);
+}
+
+void CardFileForm::Box::lock(bool locked) const
+{
+    if (text)
+        text->setLocked(locked);
+    else if (multi)
+        multi->setLocked(locked);
+    else if (combo)
+        combo->setLocked(locked);
+    qm::ui::setBackColor(widget, locked ? qm::ui::SysColor::ThreeDLight : qm::ui::SysColor::Window);
+}
+
+void CardFileForm::Box::selectAll() const
+{
+    if (text)
+        text->selectAllText();
+    else if (multi)
+        multi->selectAllText();
+}
+
+QString CardFileForm::boxText(const QWidget* box)
+{
+    if (auto* t = qobject_cast<const TextBox*>(box))
+        return t->text();
+    if (auto* m = qobject_cast<const MultiLineTextBox*>(box))
+        return m->text();
+    if (auto* c = qobject_cast<const ComboBox*>(box))
+        return c->text();
+    return {};
+}
+
+int CardFileForm::boxMaxLength(const QWidget* box)
+{
+    if (auto* t = qobject_cast<const TextBox*>(box))
+        return t->maxLength();
+    if (auto* m = qobject_cast<const MultiLineTextBox*>(box))
+        return m->maxLength();
+    if (auto* c = qobject_cast<const ComboBox*>(box))
+        return c->lineEdit() && c->lineEdit()->maxLength() < 32767 ? c->lineEdit()->maxLength() : 0;
+    return 0;
+}
+
+bool CardFileForm::boxLocked(const QWidget* box)
+{
+    if (auto* t = qobject_cast<const TextBox*>(box))
+        return t->isLocked();
+    if (auto* m = qobject_cast<const MultiLineTextBox*>(box))
+        return m->isLocked();
+    if (auto* c = qobject_cast<const ComboBox*>(box))
+        return c->isLocked();
+    return false;
+}
+
+CardFileForm::Box CardFileForm::makeBox(const QString& name, FieldKind kind, int maxLength, QWidget* parent)
+{
+    Box b;
+    const int width = qm::ui::twipsToPixels(kBoxWidth);
+    switch (kind) {
+    case FieldKind::Text:
+        b.text = new TextBox(name, parent);
+        b.text->setMaxLength(maxLength);
+        b.widget = b.text;
+        break;
+    case FieldKind::MultiLine:
+        b.multi = new MultiLineTextBox(name, parent);
+        b.multi->setMaxLength(maxLength);
+        b.multi->setFixedHeight(qm::ui::twipsToPixels(kNotesHeight));
+        b.widget = b.multi;
+        break;
+    case FieldKind::Lines:
+        b.multi = new MultiLineTextBox(name, parent);
+        b.multi->setMaxLength(maxLength);
+        b.multi->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        b.multi->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        b.multi->setFixedHeight(qm::ui::twipsToPixels(kLineHeight) + 6);
+        b.widget = b.multi;
+        break;
+    case FieldKind::List:
+        b.combo = new ComboBox(name, ComboBox::DropdownList, parent);
+        b.widget = b.combo;
+        break;
+    case FieldKind::Combo:
+        b.combo = new ComboBox(name, ComboBox::DropdownCombo, parent);
+        if (maxLength > 0)
+            b.combo->lineEdit()->setMaxLength(maxLength);
+        // Leaving a box whose typed text matches an entry is no choice
+        // from the list: it must not run the box's Click.
+        QObject::disconnect(b.combo->lineEdit(), &QLineEdit::editingFinished, b.combo, nullptr);
+        b.widget = b.combo;
+        break;
+    }
+    b.widget->setFixedWidth(width);
+    return b;
+}
+
+// ---------------------------------------------------------------------------
+// Building the window
+
+CardFileForm::CardFileForm(CardFileConfig config, QWidget* parent)
+    : qm::ui::Form(parent)
+    , config_(std::move(config))
+{
+    rs_ = new data::Recordset(this);
+    buildWindow();
+}
+
+CardFileForm::~CardFileForm() = default;
+
+void CardFileForm::buildWindow()
+{
+    setObjectName(config_.windowName);
+    setCaption(config_.caption);
+    setClientSizeTwips(8400, 6000);
+
+    auto* main = new QVBoxLayout(this);
+    TabStrip1 = new qm::ui::TabStrip(QStringLiteral("TabStrip1"), this);
+    TabStrip1->addTab(config_.listTabCaption, config_.listTabToolTip);
+    TabStrip1->addTab(QStringLiteral("File/Edit"), QStringLiteral("File/Edit File"));
+    TabStrip1->addTab(QStringLiteral("Search"), config_.searchTabToolTip);
+    main->addWidget(TabStrip1);
+
+    pages_ = new QStackedWidget(this);
+    FrameList = new qm::ui::Frame(QStringLiteral("FrameList"), QStringLiteral("List"), pages_);
+    FrameFile = new qm::ui::Frame(QStringLiteral("FrameFile"), QStringLiteral("File/Edit"), pages_);
+    FrameSearch = new qm::ui::Frame(QStringLiteral("FrameSearch"), QStringLiteral("Search"), pages_);
+    pages_->addWidget(FrameList);
+    pages_->addWidget(FrameFile);
+    pages_->addWidget(FrameSearch);
+    main->addWidget(pages_, 1);
+
+    buildListPage();
+
+    // The File/Edit page: one box per column but the record number.
+    QList<QPair<QString, Place>> fieldLabels;
+    for (const FieldConfig& f : config_.fields) {
+        fields_ << makeBox(f.name, f.kind, database::columnWidth(config_.table, f.column), FrameFile);
+        fieldLabels.append({f.label, f.place});
+    }
+    layoutBoxes(FrameFile, fieldLabels, fields_);
+
+    // The Search page: one box per edit field, and the search button.
+    QList<QPair<QString, Place>> searchLabels;
+    for (const SearchConfig& s : config_.search) {
+        search_ << makeBox(s.name, s.kind, database::columnWidth(config_.table, s.column), FrameSearch);
+        searchLabels.append({s.label, s.place});
+    }
+    layoutBoxes(FrameSearch, searchLabels, search_);
+    CommandSearch = new qm::ui::CommandButton(QStringLiteral("CommandSearch"), QString(), FrameSearch);
+    CommandSearch->setPicture(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    static_cast<QGridLayout*>(FrameSearch->layout())
+        ->addWidget(CommandSearch, FrameSearch->layout()->count(), 0, 1, 1, Qt::AlignLeft);
+
+    // A new record's country until the binding shows a record.
+    for (int i = 0; i < fields_.size(); ++i)
+        if (config_.fields.at(i).column == QLatin1String("Country"))
+            fields_.at(i).set(QStringLiteral("USA"));
+    for (int i = 0; i < search_.size(); ++i)
+        if (config_.search.at(i).column == QLatin1String("Country"))
+            search_.at(i).set(QStringLiteral("USA"));
+
+    auto orderTabs = [](QWidget* page, const QStringList& names) {
+        QWidget* previous = nullptr;
+        for (const QString& n : names) {
+            QWidget* w = page->findChild<QWidget*>(n);
+            if (previous && w)
+                QWidget::setTabOrder(previous, w);
+            if (w)
+                previous = w;
+        }
+    };
+    QStringList fieldOrder = config_.fieldTabOrder;
+    if (fieldOrder.isEmpty())
+        for (const FieldConfig& f : config_.fields)
+            fieldOrder << f.name;
+    orderTabs(FrameFile, fieldOrder);
+    QStringList searchOrder = config_.searchTabOrder;
+    if (searchOrder.isEmpty())
+        for (const SearchConfig& s : config_.search)
+            searchOrder << s.name;
+    searchOrder << CommandSearch->objectName();
+    orderTabs(FrameSearch, searchOrder);
+
+    for (int i = 0; i < fields_.size(); ++i)
+        connectField(i);
+    for (int i = 0; i < search_.size(); ++i)
+        connectSearch(i);
+
+    connect(TabStrip1, &qm::ui::TabStrip::Click, this, &CardFileForm::TabStrip1_Click);
+    connect(ComboList, &ComboBox::Click, this, &CardFileForm::ComboList_Click);
+    connect(DataGrid1, &qm::ui::DataGrid::DblClick, this, &CardFileForm::DataGrid1_DblClick);
+    connect(CommandFirst, &qm::ui::CommandButton::Click, this, &CardFileForm::CommandFirst_Click);
+    connect(CommandPrev, &qm::ui::CommandButton::Click, this, &CardFileForm::CommandPrev_Click);
+    connect(CommandNext, &qm::ui::CommandButton::Click, this, &CardFileForm::CommandNext_Click);
+    connect(CommandLast, &qm::ui::CommandButton::Click, this, &CardFileForm::CommandLast_Click);
+    connect(CommandNew, &qm::ui::CommandButton::Click, this, &CardFileForm::CommandNew_Click);
+    connect(CommandDelete, &qm::ui::CommandButton::Click, this, &CardFileForm::CommandDelete_Click);
+    connect(CommandSearch, &qm::ui::CommandButton::Click, this, &CardFileForm::CommandSearch_Click);
+    connect(LabelstrNumber, &qm::ui::Label::Change, this, &CardFileForm::LabelstrNumber_Change);
+    connect(rs_, &data::Recordset::currentRowChanged, this, [this] { showCurrentRow(); });
+}
+
+void CardFileForm::buildListPage()
+{
+    auto* layout = new QVBoxLayout(FrameList);
+    DataGrid1 = new qm::ui::DataGrid(QStringLiteral("DataGrid1"), FrameList);
+    DataGrid1->setAllowUpdate(false);
+    DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
+    DataGrid1->setRecordset(rs_);
+    layout->addWidget(DataGrid1, 1);
+
+    auto* bar = new QHBoxLayout();
+    auto* listLabel = new qm::ui::Label(QStringLiteral("LabelList"), QStringLiteral("&List"), FrameList);
+    ComboList = new ComboBox(QStringLiteral("ComboList"), ComboBox::DropdownList, FrameList);
+    qm::ui::setBuddyLabel(listLabel, ComboList);
+    LabelRecordCount = new qm::ui::Label(QStringLiteral("LabelRecordCount"), QString(), FrameList);
+    LabelRecordCount->setMinimumWidth(qm::ui::twipsToPixels(1200));
+    LabelstrNumber = new qm::ui::Label(QStringLiteral("LabelstrNumber"), QString(), FrameList);
+    LabelstrNumber->hide();
+    bar->addWidget(listLabel);
+    bar->addWidget(ComboList);
+    bar->addWidget(LabelRecordCount);
+    bar->addStretch(1);
+
+    auto button = [this, bar](const char* name, const char* tip, QStyle::StandardPixmap pixmap) {
+        auto* b = new qm::ui::CommandButton(QLatin1String(name), QString(), FrameList);
+        b->setPicture(style()->standardIcon(pixmap));
+        b->setToolTipText(QLatin1String(tip));
+        bar->addWidget(b);
+        return b;
+    };
+    CommandFirst = button("CommandFirst", "Move First", QStyle::SP_MediaSkipBackward);
+    CommandPrev = button("CommandPrev", "Move Previous", QStyle::SP_MediaSeekBackward);
+    CommandNext = button("CommandNext", "Move Next", QStyle::SP_MediaSeekForward);
+    CommandLast = button("CommandLast", "Move Last", QStyle::SP_MediaSkipForward);
+    CommandNew = button("CommandNew", "Create New File", QStyle::SP_FileIcon);
+    CommandDelete = button("CommandDelete", "Delete Selected File", QStyle::SP_TrashIcon);
+    layout->addLayout(bar);
+}
+
+void CardFileForm::layoutBoxes(QWidget* page, const QList<QPair<QString, Place>>& labels, const QList<Box>& boxes)
+{
+    auto* grid = new QGridLayout(page);
+    int nextRow[2] = {0, 0};
+    for (int i = 0; i < boxes.size(); ++i) {
+        const Place place = labels.at(i).second;
+        const int column = qBound(0, place.column, 1);
+        const int row = place.row >= 0 ? place.row : nextRow[column];
+        nextRow[column] = std::max(nextRow[column], row + 1);
+        const QString& caption = labels.at(i).first;
+        auto* label = new qm::ui::Label(QStringLiteral("Label") + boxes.at(i).widget->objectName(), caption, page);
+        if (!caption.isEmpty())
+            qm::ui::setBuddyLabel(label, boxes.at(i).widget);
+        // Level with the box's first line of text.
+        const int boxHeight = boxes.at(i).multi ? label->sizeHint().height() + 6
+                                                : boxes.at(i).widget->sizeHint().height();
+        label->setContentsMargins(0, std::max(0, (boxHeight - label->sizeHint().height()) / 2), 0, 0);
+        grid->addWidget(label, row, 2 * column, Qt::AlignRight | Qt::AlignTop);
+        grid->addWidget(boxes.at(i).widget, row, 2 * column + 1, Qt::AlignLeft | Qt::AlignTop);
+    }
+    grid->setRowStretch(std::max(nextRow[0], nextRow[1]) + 1, 1);
+}
+
+void CardFileForm::connectField(int field)
+{
+    const Box& b = fields_.at(field);
+    auto wire = [this, field](auto* control) {
+        using Control = std::remove_pointer_t<decltype(control)>;
+        connect(control, &Control::GotFocus, this, [this, field] { fieldGotFocus(field); });
+        connect(control, &Control::Change, this, [this, field] { fieldChange(field); });
+        connect(control, &Control::Validate, this, [this, field](bool& cancel) { fieldValidate(field, cancel); });
+        connect(control, &Control::LostFocus, this, [this, field] {
+            if (config_.fields.at(field).switchesEditMenu)
+                DisableEditControls();
+        });
+    };
+    if (b.text)
+        wire(b.text);
+    else if (b.multi)
+        wire(b.multi);
+    else if (b.combo) {
+        wire(b.combo);
+        connect(b.combo, &ComboBox::Click, this, [this, field] { fieldClick(field); });
+    }
+}
+
+void CardFileForm::connectSearch(int box)
+{
+    const Box& b = search_.at(box);
+    auto wire = [this, box](auto* control) {
+        using Control = std::remove_pointer_t<decltype(control)>;
+        connect(control, &Control::GotFocus, this, [this, box] { searchGotFocus(box); });
+        connect(control, &Control::Validate, this, [this, box](bool& cancel) { searchValidate(box, cancel); });
+        connect(control, &Control::LostFocus, this, [] { DisableEditControls(); });
+    };
+    if (b.text)
+        wire(b.text);
+    else if (b.multi)
+        wire(b.multi);
+    else if (b.combo)
+        wire(b.combo);
+}
+
+// ---------------------------------------------------------------------------
+// Access
+
+QWidget* CardFileForm::editField(const QString& column) const
+{
+    const int i = fieldIndex(column);
+    return i < 0 ? nullptr : fields_.at(i).widget;
+}
+
+QWidget* CardFileForm::searchField(const QString& column) const
+{
+    for (int i = 0; i < config_.search.size(); ++i)
+        if (config_.search.at(i).column == column)
+            return search_.at(i).widget;
+    return nullptr;
+}
+
+int CardFileForm::fieldIndex(const QString& column) const
+{
+    for (int i = 0; i < config_.fields.size(); ++i)
+        if (config_.fields.at(i).column == column)
+            return i;
+    return -1;
+}
+
+QString CardFileForm::fieldText(int field) const
+{
+    return fields_.at(field).get();
+}
+
+void CardFileForm::setFieldText(int field, const QString& text)
+{
+    fields_.at(field).set(text);
+}
+
+int CardFileForm::fieldWidth(int field) const
+{
+    return database::columnWidth(config_.table, config_.fields.at(field).column);
+}
+
+QWidget* CardFileForm::framePage() const
+{
+    return pages_->currentWidget();
+}
+
+bool CardFileForm::fileTabSelected() const
+{
+    return TabStrip1->selectedIndex() == kFileTab;
+}
+
+bool CardFileForm::hasCurrentRow() const
+{
+    return rs_->isOpen() && rs_->currentRow() >= 0;
+}
+
+int CardFileForm::searchTabIndex() const
+{
+    return TabStrip1->count() - 1;
+}
+
+int CardFileForm::insertPage(const QString& caption, const QString& toolTip, QWidget* page)
+{
+    const int index = searchTabIndex();
+    TabStrip1->insertTab(index, caption);
+    if (!toolTip.isEmpty())
+        TabStrip1->setTabToolTip(index, toolTip);
+    pages_->insertWidget(index, page);
+    return index;
+}
+
+void CardFileForm::bringToFront(QWidget* page)
+{
+    pages_->setCurrentWidget(page);
+    page->raise();
+}
+
+void CardFileForm::addListItems(ComboBox* combo, const QStringList& items)
+{
+    const QString keep = combo->text();
+    combo->addItems(items);
+    combo->setCurrentIndex(-1);
+    combo->setText(keep);
+}
+
+QList<QPair<QString, QString>> CardFileForm::newRowValues(const QString& number) const
+{
+    const data::TableDef* table = database::findTable(config_.table);
+    const QStringList columns = table ? database::columnNames(*table) : QStringList();
+    const QStringList readable = readableColumns(columns, config_.secretColumns);
+    return masters::newRowValues(readable.isEmpty() ? columns : readable, number);
+}
+
+// ---------------------------------------------------------------------------
+// Field events
+
+void CardFileForm::fieldGotFocus(int field)
+{
+    if (config_.fields.at(field).switchesEditMenu)
+        EnableEditControls();
+    fields_.at(field).selectAll();
+}
+
+void CardFileForm::fieldChange(int field)
+{
+    // The fields are bound: what the user types is the row's value until
+    // the save replaces it with the cleaned one.
+    if (!binding_ && hasCurrentRow()) {
+        try {
+            rs_->setField(config_.fields.at(field).column, fields_.at(field).get());
+        } catch (const DataError&) {
+            // a text the column cannot hold stays in the box; the save cleans and fits it
+        }
+    }
+    if (fieldChangeMarks(field))
+        RecordChanged = true;
+}
+
+bool CardFileForm::fieldChangeMarks(int field) const
+{
+    (void)field;
+    return changeMarksRecord(changeRule(), fileTabSelected());
+}
+
+void CardFileForm::fieldClick(int field)
+{
+    fieldChange(field);
+}
+
+void CardFileForm::fieldValidate(int field, bool& cancel)
+{
+    const FieldConfig& f = config_.fields.at(field);
+    if (f.leave == LeaveRule::Account)
+        return;
+    const QString text = fieldText(field);
+    const LeaveResult r = leaveText(f.leave, f.leaveCleaner, fieldWidth(field), text);
+    if (r.text != text)
+        setFieldText(field, r.text);
+    if (r.refused) {
+        qm::ui::msgBox(kCurrencyMessage, qm::ui::vbOKOnly | qm::ui::vbExclamation, kCurrencyTitle);
+        cancel = true;
+    }
+}
+
+void CardFileForm::searchGotFocus(int box)
+{
+    EnableEditControls();
+    search_.at(box).selectAll();
+}
+
+void CardFileForm::searchValidate(int box, bool& cancel)
+{
+    const SearchConfig& s = config_.search.at(box);
+    const QString text = search_.at(box).get();
+    const LeaveResult r =
+        leaveText(s.leave, s.cleaner, database::columnWidth(config_.table, s.column), text);
+    if (r.text != text)
+        search_.at(box).set(r.text);
+    if (r.refused) {
+        qm::ui::msgBox(kCurrencyMessage, qm::ui::vbOKOnly | qm::ui::vbExclamation, kCurrencyTitle);
+        cancel = true;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Load, list and binding
+
+void CardFileForm::Form_Load()
+{
+    DisableEditControls();
+    qm::ui::WaitCursor wait;
+    ComboList->clear();
+    ComboList->addItems(listEntries());
+    ComboList->setText(kListAllAlphabetical);
+    try {
+        conn_ = data::Connection::open(app::MDIMain::instance().ConnectString);
+        fillPickLists();
+    } catch (const DataError&) {
+        // no company file to read: the window stays empty
+    }
+    TabStrip1->setCurrentIndex(kListTab);
+    bringToFront(FrameList);
+    List();
+    RecordChanged = false;
+}
+
+void CardFileForm::Form_QueryUnload(bool& cancel, qm::ui::UnloadMode mode)
+{
+    (void)mode;
+    SaveFormData();
+    cancel = false; // closes also after a failed save
+}
+
+void CardFileForm::openList(const Statement& given, bool withListFilter)
+{
+    // A secret column never reaches the list, the fields or the grid.
+    const data::TableDef* table = database::findTable(config_.table);
+    const Statement statement = selectingColumns(
+        given, readableColumns(table ? database::columnNames(*table) : QStringList(), config_.secretColumns));
+    listStatement_ = statement.sql;
+    if (!conn_.isOpen())
+        return;
+    try {
+        rs_->open(conn_, statement.sql, statement.params);
+        rs_->setSort(config_.nameColumn);
+        // The first row in name order is the one shown, with or without a filter.
+        if (rs_->recordCount() > 0)
+            rs_->moveFirst();
+        if (withListFilter && !listFilter().isEmpty())
+            rs_->setFilter(listFilter());
+    } catch (const DataError&) {
+        rs_->close();
+    }
+}
+
+void CardFileForm::List()
+{
+    const auto statement = listStatement(config_.table, config_.nameColumn, ComboList->text());
+    if (!statement)
+        return;
+    openList(*statement, true);
+    BindFields();
+}
+
+void CardFileForm::BindFields()
+{
+    refreshPosition();
+    showCurrentRow();
+    DataGrid1_Connect();
+    RecordChanged = false;
+}
+
+void CardFileForm::showCurrentRow()
+{
+    const bool row = hasCurrentRow();
+    if (row || shownOnce_) {
+        binding_ = true;
+        for (int i = 0; i < fields_.size(); ++i)
+            fields_.at(i).set(row ? rs_->field(config_.fields.at(i).column) : QString());
+        binding_ = false;
+        shownOnce_ = shownOnce_ || row;
+    }
+    LabelstrNumber->setCaption(row ? rs_->field(QStringLiteral("strNumber")) : QString());
+    refreshPosition();
+    rowShown();
+}
+
+void CardFileForm::DataGrid1_Connect()
+{
+    qm::ui::RecordsetModel* model = DataGrid1->gridModel();
+    for (int c = 0; c < rs_->fieldCount(); ++c) {
+        const QString name = rs_->fieldName(c);
+        const auto shown = std::find_if(config_.grid.begin(), config_.grid.end(),
+                                        [&](const GridColumn& g) { return g.column == name; });
+        if (shown == config_.grid.end()) {
+            model->setColumnHidden(c, true);
+            continue;
+        }
+        model->setColumnHidden(c, false);
+        model->setColumnCaption(c, shown->caption);
+        model->setColumnWidthTwips(c, shown->widthTwips);
+    }
+}
+
+void CardFileForm::refreshPosition()
+{
+    const bool open = rs_->isOpen();
+    positionText_ = positionCaption(open ? rs_->absolutePosition() : 0);
+    LabelRecordCount->setCaption(recordCountText(positionText_, open ? rs_->recordCount() : 0));
+}
+
+void CardFileForm::LabelstrNumber_Change()
+{
+    refreshPosition();
+}
+
+// ---------------------------------------------------------------------------
+// Tabs, locks and navigation
+
+void CardFileForm::TabStrip1_Click()
+{
+    SaveFormData();
+    const int tab = TabStrip1->selectedIndex();
+    RecordChanged = false;
+    if (tab == kListTab) {
+        bringToFront(FrameList);
+    } else if (tab == kFileTab) {
+        if (rs_->recordCount() == 0)
+            LockFields();
+        else
+            UnlockFields();
+        RecordChanged = false;
+        bringToFront(FrameFile);
+    } else if (tab == searchTabIndex()) {
+        ClearSearchFields();
+        bringToFront(FrameSearch);
+    } else {
+        otherTabSelected(tab);
+        if (QWidget* page = pages_->widget(tab))
+            bringToFront(page);
+    }
+}
+
+void CardFileForm::LockFields()
+{
+    for (const Box& b : fields_)
+        b.lock(true);
+}
+
+void CardFileForm::UnlockFields()
+{
+    for (const Box& b : fields_)
+        b.lock(false);
+}
+
+void CardFileForm::ClearSearchFields()
+{
+    for (const Box& b : search_)
+        b.set(clearedSearchText());
+}
+
+void CardFileForm::ComboList_Click()
+{
+    qm::ui::WaitCursor wait;
+    List();
+}
+
+void CardFileForm::DataGrid1_DblClick()
+{
+    TabStrip1->selectTab(kFileTab);
+}
+
+void CardFileForm::CommandFirst_Click()
+{
+    if (rs_->recordCount() > 0)
+        rs_->moveFirst();
+}
+
+void CardFileForm::CommandPrev_Click()
+{
+    if (rs_->recordCount() > 0 && rs_->absolutePosition() >= 2)
+        rs_->movePrevious();
+}
+
+void CardFileForm::CommandNext_Click()
+{
+    if (rs_->recordCount() > 0 && rs_->absolutePosition() < rs_->recordCount())
+        rs_->moveNext();
+}
+
+void CardFileForm::CommandLast_Click()
+{
+    if (rs_->recordCount() > 0)
+        rs_->moveLast();
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+
+void CardFileForm::SaveFormData()
+{
+    qm::ui::WaitCursor wait;
+    if (!RecordChanged)
+        return;
+    RecordChanged = false;
+    if (!beforeSave())
+        return;
+    if (!hasCurrentRow()) {
+        // a locked field of an empty list was left: nothing to write into
+        afterSave(false);
+        return;
+    }
+    for (int i = 0; i < fields_.size(); ++i) {
+        const FieldConfig& f = config_.fields.at(i);
+        const auto value = valueToSave(i);
+        if (!value)
+            continue;
+        try {
+            rs_->setField(f.column, *value);
+        } catch (const DataError&) {
+            // savedValue() fits the column; nothing else can refuse it
+        }
+    }
+    afterSave(ADODB_ErrorSave());
+}
+
+std::optional<QString> CardFileForm::valueToSave(int field) const
+{
+    return savedValue(config_.fields.at(field).saveCleaner, fieldWidth(field), fields_.at(field).get());
+}
+
+bool CardFileForm::ADODB_ErrorSave()
+{
+    if (!rs_->isOpen())
+        return false;
+    try {
+        // What a window writes beside its rows is stored with them or not at all.
+        data::Transaction tx(conn_);
+        rs_->updateBatch();
+        saveBesideBatch(conn_);
+        tx.commit();
+        return true;
+    } catch (const DataError& e) {
+        reportSaveFailure(e);
+        return false;
+    }
+}
+
+void CardFileForm::reportSaveFailure(const DataError& error)
+{
+    if (!qm::ui::blamesAnotherWorkstation(error)) {
+        // Nobody else is to blame: the edits stay pending and editable.
+        qm::ui::showSaveFailure(error, kLockedTitle);
+        return;
+    }
+    try {
+        rs_->setFilterConflicting();
+    } catch (const DataError&) {
+    }
+    qm::ui::showSaveFailure(error, kLockedTitle);
+    LockFields();
+}
+
+// ---------------------------------------------------------------------------
+// New, delete and search
+
+void CardFileForm::CommandNew_Click()
+{
+    const Confirmation c = newRecordConfirmation(config_.recordNoun);
+    if (qm::ui::msgBox(c.text, qm::ui::vbOKCancel | qm::ui::vbExclamation, c.title) != qm::ui::vbOK)
+        return;
+    CreateNewRecord();
+}
+
+void CardFileForm::CreateNewRecord()
+{
+    qm::ui::WaitCursor wait;
+    std::optional<QString> number;
+    bool written = false;
+    if (conn_.isOpen() && rs_->isOpen()) {
+        try {
+            // The number is drawn and the row written under one write lock,
+            // so two workstations cannot draw the same number.
+            data::Transaction tx(conn_);
+            const data::QueryResult numbers = conn_.query(numbersStatement(config_.table));
+            QStringList texts;
+            for (int r = 0; r < numbers.rows.size(); ++r)
+                texts << numbers.text(r, QStringLiteral("strNumber"));
+            number = nextRecordNumber(texts);
+            if (!number)
+                throw DataError(data::ErrorKind::Other, QStringLiteral("No record number is left."));
+            rs_->addNew();
+            for (const auto& [column, value] : newRowValues(*number))
+                rs_->setField(column, value);
+            rs_->update();
+            rs_->updateBatch();
+            // A secret column gets its new value too, written without being read.
+            const data::TableDef* table = database::findTable(config_.table);
+            for (const auto& [column, value] :
+                 masters::newRowValues(table ? database::columnNames(*table) : QStringList(), *number))
+                if (config_.secretColumns.contains(column, Qt::CaseInsensitive))
+                    conn_.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE strNumber = ?")
+                                      .arg(data::quoteIdentifier(config_.table), data::quoteIdentifier(column)),
+                                  {value, *number});
+            tx.commit();
+            written = true;
+        } catch (const DataError& e) {
+            written = false;
+            reportSaveFailure(e);
+        }
+    }
+    ComboList->setText(kListAllAlphabetical);
+    List();
+    if (written)
+        moveToNumber(*number);
+    refreshPosition();
+    TabStrip1->selectTab(kFileTab);
+}
+
+void CardFileForm::moveToNumber(const QString& number)
+{
+    // Other rows may share the blank name; the new one is the row to edit.
+    const int column = rs_->fieldIndex(QStringLiteral("strNumber"));
+    for (int row = 0; column >= 0 && row < rs_->recordCount(); ++row)
+        if (rs_->valueAt(row, column).toString() == number) {
+            rs_->setCurrentRow(row);
+            return;
+        }
+}
+
+void CardFileForm::CommandDelete_Click()
+{
+    const Confirmation c = deleteRecordConfirmation(config_.recordNoun);
+    if (qm::ui::msgBox(c.text, qm::ui::vbOKCancel | qm::ui::vbExclamation, c.title) != qm::ui::vbOK)
+        return;
+    if (rs_->recordCount() < 1 || !hasCurrentRow())
+        return;
+    rs_->deleteCurrent();
+    const bool written = ADODB_ErrorSave();
+    RecordChanged = false;
+    // Show the row that took the deleted one's place.
+    if (written && !hasCurrentRow() && rs_->recordCount() > 0) {
+        rs_->moveNext();
+        if (!hasCurrentRow())
+            rs_->moveLast();
+    }
+    refreshPosition();
+}
+
+void CardFileForm::CommandSearch_Click()
+{
+    qm::ui::WaitCursor wait;
+    QList<SearchTerm> terms;
+    for (int i = 0; i < search_.size(); ++i)
+        terms.append({config_.search.at(i).column, search_.at(i).get()});
+    openList(searchStatement(config_.table, terms), false);
+    BindFields();
+    refreshPosition();
+    TabStrip1->selectTab(kListTab);
+    ClearSearchFields();
+}
+
+} // namespace qm::masters

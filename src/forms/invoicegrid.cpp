@@ -1,0 +1,50 @@
+#include "forms/invoicegrid.h"
+
+#include "app/filters.h"
+#include "platform/usformat.h"
+
+#include <cmath>
+
+namespace qm::sales {
+
+QList<ItemColumn> salesItemColumns()
+{
+    return {
+        {QStringLiteral("ItemName"), QStringLiteral("Item Name"), 1600, 72, CellCleaner::Text, false},
+        {QStringLiteral("ItemNumber"), QStringLiteral("Item Number"), 1000, 24, CellCleaner::Text, false},
+        {QStringLiteral("Description"), QStringLiteral("Description"), 3200, 72, CellCleaner::Text, false},
+        {QStringLiteral("Quantity"), QStringLiteral("Quantity"), 800, 16, CellCleaner::Quantity, false},
+        {QStringLiteral("UnitPrice"), QStringLiteral("Unit Price"), 800, 16, CellCleaner::Currency, false},
+        {QStringLiteral("Amount"), QStringLiteral("Amount"), 800, 16, CellCleaner::Currency, true},
+    };
+}
+
+QString wholeQuantity(const QString& text)
+{
+    const std::optional<double> v = us::toDouble(text);
+    // Beyond what a whole number can hold exactly the text stays as typed.
+    if (!v || !std::isfinite(*v) || std::fabs(*v) >= 9.0e15)
+        return text;
+    const std::int64_t n = us::roundHalfEven(*v);
+    return QString::number(n < 0 ? -n : n);
+}
+
+QString cleanCell(CellCleaner cleaner, const QString& text)
+{
+    QString t = text;
+    switch (cleaner) {
+    case CellCleaner::Text:
+        app::FilterText(t);
+        break;
+    case CellCleaner::Quantity:
+        app::FilterText(t);
+        t = wholeQuantity(t);
+        break;
+    case CellCleaner::Currency:
+        app::FilterCurrency(t);
+        break;
+    }
+    return t;
+}
+
+} // namespace qm::sales

@@ -1,0 +1,53 @@
+#include "forms/invoicesearch.h"
+
+namespace qm::sales {
+
+QList<SearchBox> invoiceSearchBoxes()
+{
+    auto box = [](const char* name, const char* column, const char* caption, bool combo = false) {
+        return SearchBox{QString::fromLatin1(name), QString::fromLatin1(column),
+                         QString::fromLatin1(caption), combo};
+    };
+    return {
+        box("ComboCustomerNameSearch", "CustomerName", "Customer", true),
+        box("TextAddressSearch", "Address", ""),
+        box("TextCitySearch", "City", ""),
+        box("TextStateProvinceSearch", "StateProvince", ""),
+        box("TextCountrySearch", "Country", ""),
+        box("TextPostalCodeSearch", "PostalCode", ""),
+        box("TextPhoneNumberSearch", "PhoneNumber", "Phone"),
+        box("TextShipNameSearch", "ShipName", "Ship to"),
+        box("TextShipAddressSearch", "ShipAddress", ""),
+        box("TextShipCitySearch", "ShipCity", ""),
+        box("TextShipStateProvinceSearch", "ShipStateProvince", ""),
+        box("TextShipPostalCodeSearch", "ShipPostalCode", ""),
+        box("TextShipCountrySearch", "ShipCountry", ""),
+        box("TextShipPhoneNumberSearch", "ShipPhoneNumber", "Phone"),
+        box("TextInvoiceSearch", "Invoice", "Invoice"),
+        box("TextDateCreatedSearch", "DateCreated", "Date"),
+        box("ComboPurchaseTermsSearch", "PurchaseTerms", "Terms", true),
+        box("ComboShippingMethodSearch", "ShippingMethod", "Ship Method", true),
+        box("TextPONumberSearch", "PONumber", "PO Number"),
+        box("TextNotesSearch", "Notes", "Notes"),
+        box("ComboReceivedBySearch", "ReceivedBy", "Received By", true),
+    };
+}
+
+SearchStatement searchStatement(const QString& table, const QList<QPair<QString, QString>>& columnTexts)
+{
+    SearchStatement s;
+    QStringList conditions;
+    for (const auto& [column, text] : columnTexts) {
+        const QString t = text.trimmed();
+        if (t.isEmpty())
+            continue;
+        conditions << QStringLiteral("(%1 LIKE ?)").arg(data::quoteIdentifier(column));
+        s.params << (u'%' + t + u'%');
+    }
+    s.anyCondition = !conditions.isEmpty();
+    s.sql = QStringLiteral("SELECT * FROM %1 WHERE ").arg(data::quoteIdentifier(table))
+          + (s.anyCondition ? conditions.join(QStringLiteral(" AND ")) : QStringLiteral("(strNumber = '')"));
+    return s;
+}
+
+} // namespace qm::sales

@@ -1,0 +1,69 @@
+#include "forms/periodspicker.h"
+
+#include "platform/usformat.h"
+
+namespace qm::ledger {
+
+PeriodPicker::PeriodPicker(ui::ComboBox* combo, ui::DatePicker* from, ui::DatePicker* to,
+                           const QStringList& items, QObject* parent)
+    : QObject(parent ? parent : combo)
+    , combo_(combo)
+    , from_(from)
+    , to_(to)
+{
+    combo_->clear();
+    combo_->addItems(items);
+    applyInitial();
+    connect(combo_, &ui::ComboBox::Click, this, [this] { SetPeriodDates(); });
+    connect(from_, &ui::DatePicker::Change, this, [this] { pickerChanged(1); });
+    connect(to_, &ui::DatePicker::Change, this, [this] { pickerChanged(2); });
+}
+
+PeriodPicker* PeriodPicker::create(QWidget* parent, const QStringList& items)
+{
+    auto* combo = new ui::ComboBox(QStringLiteral("ComboTime"), ui::ComboBox::DropdownCombo, parent);
+    auto* from = new ui::DatePicker(QStringLiteral("DTPicker1"), parent);
+    auto* to = new ui::DatePicker(QStringLiteral("DTPicker2"), parent);
+    return new PeriodPicker(combo, from, to, items, parent);
+}
+
+void PeriodPicker::setDates(const PeriodDates& dates)
+{
+    from_->setValue(dates.from);
+    to_->setValue(dates.to);
+}
+
+bool PeriodPicker::SetPeriodDates()
+{
+    const QDate today = us::today();
+    const QString text = combo_->text();
+    std::optional<PeriodDates> dates;
+    if (text == preset::ListAll && listAll_)
+        dates = listAll_(today);
+    else
+        dates = ledger::SetPeriodDates(text, today);
+    if (dates)
+        setDates(*dates);
+    emit Chosen();
+    return dates.has_value();
+}
+
+void PeriodPicker::setListAllSpan(std::function<PeriodDates(const QDate&)> span)
+{
+    listAll_ = std::move(span);
+}
+
+void PeriodPicker::applyInitial()
+{
+    combo_->setText(initialPreset());
+    if (const auto dates = ledger::SetPeriodDates(initialPreset(), us::today()))
+        setDates(*dates);
+}
+
+void PeriodPicker::pickerChanged(int which)
+{
+    combo_->setText(preset::ListTransactions);
+    emit HandChanged(which);
+}
+
+} // namespace qm::ledger

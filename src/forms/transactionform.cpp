@@ -1,0 +1,1563 @@
+#include "forms/transactionform.h"
+
+#include <QTextDocument>
+#include <QTextOption>
+#include <algorithm>
+
+#include "app/defaultcache.h"
+#include "app/filters.h"
+#include "app/mdimain.h"
+#include "database/schema.h"
+#include "platform/datagrid.h"
+#include "platform/dialogs.h"
+#include "platform/textfile.h"
+#include "platform/usformat.h"
+#include "print/companyname.h"
+#include "forms/invoiceamounts.h"
+
+#include <QGridLayout>
+#include <QAction>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+#include <optional>
+#include <utility>
+
+namespace qm::sales {
+
+namespace {
+
+// The main window's Edit menu follows the focus; reading it must not be what
+// creates the main window.
+void EnableEditControls()
+{
+    if (app::MDIMain::hasInstance())
+        app::MDIMain::instance().EnableEditControls();
+}
+void DisableEditControls()
+{
+    if (app::MDIMain::hasInstance())
+        app::MDIMain::instance().DisableEditControls();
+}
+
+const QString Blank = QStringLiteral(" ");
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Building
+
+TransactionForm::TransactionForm(TransactionSpec spec, QWidget* parent)
+    : ui::Form(parent)
+    , spec_(std::move(spec))
+{
+    setCaption(spec_.caption);
+    rs_ = new data::Recordset(this);
+    items_ = new data::Recordset(this);
+    buildWindow();
+    connect(rs_, &data::Recordset::currentRowChanged, this, [this] { showCurrentRow(); });
+}
+
+TransactionForm::~TransactionForm() = default;
+
+void TransactionForm::buildWindow()
+{
+    auto* outer = new QVBoxLayout(this);
+    TabStrip1 = new ui::TabStrip(QStringLiteral("TabStrip1"), this);
+    TabStrip1->addTab(spec_.firstTabCaption, spec_.firstTabToolTip);
+    TabStrip1->addTab(QStringLiteral("File/Edit"), QStringLiteral("File/Edit"));
+    TabStrip1->addTab(QStringLiteral("Search"), QStringLiteral("Search"));
+    connect(TabStrip1, &ui::TabStrip::Click, this, &TransactionForm::TabStrip1_Click);
+    outer->addWidget(TabStrip1);
+    pages_ = new QStackedWidget(this);
+    outer->addWidget(pages_, 1);
+    buildListPage();
+    buildFilePage();
+    buildSearchPage();
+    bringToFront(FrameList);
+}
+
+void TransactionForm::buildListPage()
+{
+    FrameList = new ui::Frame(QStringLiteral("FrameList"), QStringLiteral("List"), pages_);
+    pages_->addWidget(FrameList);
+    auto* g = new QGridLayout(FrameList);
+    ComboList = new ui::ComboBox(QStringLiteral("ComboList"), ui::ComboBox::DropdownCombo, FrameList);
+    connect(ComboList, &ui::ComboBox::Click, this, &TransactionForm::ComboList_Click);
+    period_ = ledger::PeriodPicker::create(FrameList);
+    ComboTime = period_->combo();
+    ComboTime->setToolTip(QStringLiteral("Select List Transactions or Time Period"));
+    DTPicker1 = period_->fromPicker();
+    DTPicker1->setToolTip(QStringLiteral("Beginning Date"));
+    DTPicker2 = period_->toPicker();
+    DTPicker2->setToolTip(QStringLiteral("Ending Date"));
+    DTPicker1->setShowCheckBox(true);
+    DTPicker2->setShowCheckBox(true);
+    connect(period_, &ledger::PeriodPicker::Chosen, this, &TransactionForm::ComboTime_Click);
+    int col = 0;
+    auto label = [&](const QString& name, const QString& caption, QWidget* buddy) {
+        auto* l = new ui::Label(name, caption, FrameList);
+        ui::setBuddyLabel(l, buddy);
+        g->addWidget(l, 0, col++);
+        g->addWidget(buddy, 0, col++);
+    };
+    label(QStringLiteral("LabelList"), QStringLiteral("List"), ComboList);
+    label(QStringLiteral("LabelDate"), QStringLiteral("Date"), ComboTime);
+    label(QStringLiteral("LabelFrom"), QStringLiteral("&From:"), DTPicker1);
+    label(QStringLiteral("LabelTo"), QStringLiteral("&To:"), DTPicker2);
+    DataGrid1 = new ui::DataGrid(QStringLiteral("DataGrid1"), FrameList);
+    DataGrid1->setAllowUpdate(false);
+    DataGrid1->setRecordset(rs_);
+    connect(DataGrid1, &ui::DataGrid::DblClick, this, &TransactionForm::DataGrid1_DblClick);
+    g->addWidget(DataGrid1, 1, 0, 1, col);
+    auto* buttons = new QHBoxLayout;
+    auto button = [&](ui::CommandButton*& b, const char* name, const char* tip, void (TransactionForm::*slot)()) {
+        b = new ui::CommandButton(QString::fromLatin1(name), QString(), FrameList);
+        b->setToolTipText(QString::fromLatin1(tip));
+        b->setText(QString::fromLatin1(tip));
+        connect(b, &ui::CommandButton::Click, this, slot);
+        buttons->addWidget(b);
+    };
+    button(CommandFirst, "CommandFirst", "Move First", &TransactionForm::CommandFirst_Click);
+    button(CommandPrev, "CommandPrev", "Move Previous", &TransactionForm::CommandPrev_Click);
+    button(CommandNext, "CommandNext", "Move Next", &TransactionForm::CommandNext_Click);
+    button(CommandLast, "CommandLast", "Move Last", &TransactionForm::CommandLast_Click);
+    button(CommandNew, "CommandNew", "Create New File", &TransactionForm::CommandNew_Click);
+    button(CommandDelete, "CommandDelete", "Delete Selected File", &TransactionForm::CommandDelete_Click);
+    LabelRecordCount = new ui::Label(QStringLiteral("LabelRecordCount"), QString(), FrameList);
+    buttons->addWidget(LabelRecordCount);
+    LabelstrNumber = new ui::Label(QStringLiteral("LabelstrNumber"), QString(), FrameList);
+    LabelstrNumber->hide();
+    connect(LabelstrNumber, &ui::Label::Change, this, &TransactionForm::LabelstrNumber_Change);
+    g->addLayout(buttons, 2, 0, 1, col);
+}
+
+void TransactionForm::buildFilePage()
+{
+    FrameFile = new ui::Frame(QStringLiteral("FrameFile"), QStringLiteral("File"), pages_);
+    pages_->addWidget(FrameFile);
+    fileLayout_ = new QGridLayout(FrameFile);
+
+    TextDateCreated = new ui::TextBox(QStringLiteral("TextDateCreated"), FrameFile);
+    CommandDateCreated = new ui::CommandButton(QStringLiteral("CommandDateCreated"), QStringLiteral("..."), FrameFile);
+    connect(CommandDateCreated, &ui::CommandButton::Click, this, &TransactionForm::CommandDateCreated_Click);
+    MonthViewDateCreated = new ui::MonthView(QStringLiteral("MonthViewDateCreated"), FrameFile);
+    MonthViewDateCreated->hide();
+    connect(MonthViewDateCreated, &ui::MonthView::DateClick, this, &TransactionForm::MonthViewDateCreated_DateClick);
+
+    TextTaxPercent = new ui::TextBox(QStringLiteral("TextTaxPercent"), FrameFile);
+    TextTaxPercent->setToolTip(QStringLiteral("Enter Tax Percent. Example; 6.2"));
+    TextTaxPercent->setMaxLength(16);
+    connect(TextTaxPercent, &ui::TextBox::Validate, this, &TransactionForm::TextTaxPercent_Validate);
+    connect(TextTaxPercent, &ui::TextBox::Change, this, &TransactionForm::TextTaxPercent_Change);
+    connect(TextTaxPercent, &ui::TextBox::GotFocus, this, [this] {
+        EnableEditControls();
+        TextTaxPercent->selectAllText();
+        HidePopups();
+    });
+    connect(TextTaxPercent, &ui::TextBox::LostFocus, this, [] { DisableEditControls(); });
+
+    TextMessage = new ui::MultiLineTextBox(QStringLiteral("TextMessage"), FrameFile);
+    TextMessage->setReadOnly(true);
+    TextMessage->setToolTip(QStringLiteral("Click to view full custom message"));
+    // The footer's lines, centred as they print.
+    {
+        QTextOption centred = TextMessage->document()->defaultTextOption();
+        centred.setAlignment(Qt::AlignHCenter);
+        TextMessage->document()->setDefaultTextOption(centred);
+        TextMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        // Three lines, and one more where a long line wraps.
+        TextMessage->setFixedHeight(messageHeight(4));
+    }
+    connect(TextMessage, &ui::MultiLineTextBox::Click, this, &TransactionForm::TextMessage_Click);
+    connect(TextMessage, &ui::MultiLineTextBox::LostFocus, this, [this] {
+        TextMessage->setFixedHeight(messageHeight(4));
+        TextMessage->setToolTip(QStringLiteral("Click to view full custom message"));
+    });
+    CommandMessage = new ui::CommandButton(QStringLiteral("CommandMessage"), QStringLiteral("&Message"), FrameFile);
+    CommandMessage->setToolTipText(QStringLiteral("Edit Custom Message on Invoices"));
+    connect(CommandMessage, &ui::CommandButton::Click, this, &TransactionForm::CommandMessage_Click);
+
+    LabelCommand = new ui::Label(QStringLiteral("LabelCommand"), QString(), FrameFile);
+    CommandPrint = new ui::CommandButton(QStringLiteral("CommandPrint"), QStringLiteral("Print"), FrameFile);
+    CommandPrint->setToolTipText(QStringLiteral("View Print Document"));
+    connect(CommandPrint, &ui::CommandButton::Click, this, &TransactionForm::CommandPrint_Click);
+
+    DataGrid2 = new ui::DataGrid(QStringLiteral("DataGrid2"), FrameFile);
+    DataGrid2->setRecordset(items_);
+    DataGrid2->setAllowAddNew(true);
+    connect(DataGrid2, &ui::DataGrid::Change, this, &TransactionForm::gridChange);
+    connect(DataGrid2, &ui::DataGrid::AfterColEdit, this, &TransactionForm::gridAfterColEdit);
+    connect(DataGrid2, &ui::DataGrid::RowColChange, this, &TransactionForm::gridRowColChange);
+    connect(DataGrid2, &ui::DataGrid::GotFocus, this, [this] {
+        EnableEditControls();
+        HidePopups();
+    });
+    connect(DataGrid2, &ui::DataGrid::LostFocus, this, &TransactionForm::gridLostFocus);
+    // An item row goes with the Delete key (while no cell is being edited)
+    // or the grid's menu.
+    ActionDeleteItem = new QAction(QStringLiteral("&Delete Item"), DataGrid2);
+    ActionDeleteItem->setObjectName(QStringLiteral("ActionDeleteItem"));
+    ActionDeleteItem->setToolTip(spec_.deleteItemTitle);
+    connect(ActionDeleteItem, &QAction::triggered, this, &TransactionForm::DeleteItem);
+    DataGrid2->addAction(ActionDeleteItem);
+    DataGrid2->setContextMenuPolicy(Qt::ActionsContextMenu);
+    DataGrid2->installEventFilter(this);
+
+    ComboItem = new ui::ComboBox(QStringLiteral("ComboItem"), ui::ComboBox::DropdownCombo, FrameFile);
+    ComboItem->hide();
+    connect(ComboItem, &ui::ComboBox::GotFocus, this, [] { EnableEditControls(); });
+    connect(ComboItem, &ui::ComboBox::LostFocus, this, [] { DisableEditControls(); });
+    connect(ComboItem, &ui::ComboBox::Validate, this, &TransactionForm::ComboItem_Validate);
+    connect(ComboItem, &ui::ComboBox::Click, this, &TransactionForm::ComboItem_Click);
+}
+
+void TransactionForm::placeCommonFileControls(int gridRow, int bottomRow)
+{
+    fileLayout_->addWidget(DataGrid2, gridRow, 0, 1, 8);
+    fileLayout_->setRowStretch(gridRow, 1);
+    fileLayout_->addWidget(CommandMessage, bottomRow, 0);
+    fileLayout_->addWidget(TextMessage, bottomRow, 1, 1, 2);
+    fileLayout_->addWidget(CommandPrint, bottomRow, 7);
+}
+
+void TransactionForm::buildSearchPage()
+{
+    FrameSearch = new ui::Frame(QStringLiteral("FrameSearch"), QStringLiteral("Search"), pages_);
+    pages_->addWidget(FrameSearch);
+    auto* g = new QGridLayout(FrameSearch);
+    LabelSearchDate = new ui::Label(QStringLiteral("LabelSearchDate"), QString(), FrameSearch);
+    LabelSearchDateFrom = new ui::Label(QStringLiteral("LabelSearchDateFrom"), QString(), FrameSearch);
+    LabelSearchDateTo = new ui::Label(QStringLiteral("LabelSearchDateTo"), QString(), FrameSearch);
+    g->addWidget(LabelSearchDate, 0, 0);
+    g->addWidget(LabelSearchDateFrom, 0, 1);
+    g->addWidget(LabelSearchDateTo, 0, 2);
+    int row = 1;
+    for (const SearchBox& b : spec_.searchBoxes) {
+        QWidget* w = nullptr;
+        if (b.combo) {
+            auto* c = new ui::ComboBox(b.name, ui::ComboBox::DropdownCombo, FrameSearch);
+            connect(c, &ui::ComboBox::GotFocus, this, [] { EnableEditControls(); });
+            connect(c, &ui::ComboBox::LostFocus, this, [] { DisableEditControls(); });
+            connect(c, &ui::ComboBox::Validate, this, [c](bool&) {
+                if (c->text() != Blank) {
+                    QString t = c->text();
+                    app::FilterText(t);
+                    c->setText(t);
+                }
+            });
+            w = c;
+        } else {
+            auto* t = new ui::TextBox(b.name, FrameSearch);
+            connect(t, &ui::TextBox::GotFocus, this, [t] {
+                EnableEditControls();
+                t->selectAllText();
+            });
+            connect(t, &ui::TextBox::LostFocus, this, [] { DisableEditControls(); });
+            connect(t, &ui::TextBox::Validate, this, [t](bool&) {
+                if (t->text() != Blank) {
+                    QString s = t->text();
+                    app::FilterText(s);
+                    t->setText(s);
+                }
+            });
+            w = t;
+        }
+        const int width = database::columnWidth(spec_.document.headerTable, b.column);
+        if (auto* c = qobject_cast<ui::ComboBox*>(w); c && width > 0)
+            c->lineEdit()->setMaxLength(width);
+        else if (auto* t = qobject_cast<ui::TextBox*>(w); t && width > 0)
+            t->setMaxLength(width);
+        if (!b.caption.isEmpty())
+            g->addWidget(new ui::Label(b.name + QStringLiteral("Label"), b.caption, FrameSearch), row, 0);
+        g->addWidget(w, row++, 1, 1, 2);
+        search_.append({b, w});
+    }
+    CommandSearch = new ui::CommandButton(QStringLiteral("CommandSearch"), QStringLiteral("Search"), FrameSearch);
+    CommandSearch->setToolTipText(QStringLiteral("Search"));
+    connect(CommandSearch, &ui::CommandButton::Click, this, &TransactionForm::CommandSearch_Click);
+    g->addWidget(CommandSearch, row, 2);
+}
+
+int TransactionForm::addField(QWidget* box, const HeaderFieldRule& rule, int maxLength)
+{
+    const int width = maxLength >= 0 ? maxLength
+                                     : database::columnWidth(spec_.document.headerTable, rule.column);
+    if (auto* t = qobject_cast<ui::TextBox*>(box))
+        t->setMaxLength(width);
+    else if (auto* m = qobject_cast<ui::MultiLineTextBox*>(box))
+        m->setMaxLength(width);
+    else if (auto* c = qobject_cast<ui::ComboBox*>(box))
+        c->lineEdit()->setMaxLength(width > 0 ? width : 32767);
+    if (!rule.toolTip.isEmpty())
+        box->setToolTip(rule.toolTip);
+    // Money and date boxes hold their largest value whole; money stands right.
+    if (auto* t = qobject_cast<ui::TextBox*>(box)) {
+        if (rule.cleaner == FieldCleaner::Currency) {
+            t->setMinimumWidth(ui::textWidth(t->font(), QStringLiteral("(99,999,999.99)")));
+            t->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        } else if (box == TextDateCreated) {
+            t->setMinimumWidth(ui::textWidth(t->font(), QStringLiteral("12/31/2026")));
+        }
+    }
+    fields_.append({box, rule});
+    const int field = int(fields_.size()) - 1;
+    if (box == TextDateCreated)
+        dateField_ = field;
+    connectField(field);
+    return field;
+}
+
+void TransactionForm::setPartyCombo(ui::ComboBox* combo, int field)
+{
+    party_ = combo;
+    partyField_ = field;
+}
+
+void TransactionForm::connectField(int field)
+{
+    QWidget* box = fields_.at(field).box;
+    auto gotFocus = [this, box] {
+        EnableEditControls();
+        if (auto* t = qobject_cast<ui::TextBox*>(box))
+            t->selectAllText();
+        else if (auto* m = qobject_cast<ui::MultiLineTextBox*>(box))
+            m->selectAllText();
+        HidePopups();
+    };
+    auto validate = [this, field](bool& cancel) { fieldValidate(field, cancel); };
+    if (auto* t = qobject_cast<ui::TextBox*>(box)) {
+        connect(t, &ui::TextBox::GotFocus, this, gotFocus);
+        connect(t, &ui::TextBox::LostFocus, this, [] { DisableEditControls(); });
+        connect(t, &ui::TextBox::Change, this, [this, field] { fieldChanged(field); });
+        if (!t->isReadOnly())
+            connect(t, &ui::TextBox::Validate, this, validate);
+    } else if (auto* m = qobject_cast<ui::MultiLineTextBox*>(box)) {
+        connect(m, &ui::MultiLineTextBox::GotFocus, this, gotFocus);
+        connect(m, &ui::MultiLineTextBox::LostFocus, this, [] { DisableEditControls(); });
+        connect(m, &ui::MultiLineTextBox::Change, this, [this, field] { fieldChanged(field); });
+        connect(m, &ui::MultiLineTextBox::Validate, this, validate);
+    } else if (auto* c = qobject_cast<ui::ComboBox*>(box)) {
+        connect(c, &ui::ComboBox::GotFocus, this, gotFocus);
+        connect(c, &ui::ComboBox::LostFocus, this, [] { DisableEditControls(); });
+        connect(c, &ui::ComboBox::Change, this, [this, field] { fieldChanged(field); });
+        connect(c, &ui::ComboBox::Click, this, [this, field] {
+            writeFieldToRow(field);
+            fieldClick(field);
+        });
+        connect(c, &ui::ComboBox::Validate, this, validate);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Field texts
+
+QString TransactionForm::boxText(const QWidget* box)
+{
+    if (auto* t = qobject_cast<const ui::TextBox*>(box))
+        return t->text();
+    if (auto* m = qobject_cast<const ui::MultiLineTextBox*>(box))
+        return m->text();
+    if (auto* c = qobject_cast<const ui::ComboBox*>(box))
+        return c->text();
+    if (auto* l = qobject_cast<const ui::Label*>(box))
+        return l->caption();
+    return {};
+}
+
+void TransactionForm::setBoxText(QWidget* box, const QString& text)
+{
+    if (auto* t = qobject_cast<ui::TextBox*>(box))
+        t->setText(text);
+    else if (auto* m = qobject_cast<ui::MultiLineTextBox*>(box))
+        m->setText(text);
+    else if (auto* c = qobject_cast<ui::ComboBox*>(box))
+        c->setText(text);
+    else if (auto* l = qobject_cast<ui::Label*>(box))
+        l->setCaption(text);
+}
+
+bool TransactionForm::boxLocked(const QWidget* box)
+{
+    if (auto* t = qobject_cast<const ui::TextBox*>(box))
+        return t->isLocked();
+    if (auto* m = qobject_cast<const ui::MultiLineTextBox*>(box))
+        return m->isLocked();
+    if (auto* c = qobject_cast<const ui::ComboBox*>(box))
+        return c->isLocked();
+    return true;
+}
+
+QString TransactionForm::cleaned(FieldCleaner cleaner, const QString& text)
+{
+    QString t = text;
+    switch (cleaner) {
+    case FieldCleaner::Text: app::FilterText(t); break;
+    case FieldCleaner::Name: app::FilterName(t); break;
+    case FieldCleaner::Phone: app::FilterPhone(t); break;
+    case FieldCleaner::State: app::FilterState(t); break;
+    case FieldCleaner::Currency: app::FilterCurrency(t); break;
+    case FieldCleaner::Date: app::FilterDate(t); break;
+    case FieldCleaner::None: break;
+    }
+    return t;
+}
+
+int TransactionForm::fieldIndexOf(const QString& column) const
+{
+    for (int i = 0; i < fields_.size(); ++i)
+        if (fields_.at(i).rule.column == column)
+            return i;
+    return -1;
+}
+
+QWidget* TransactionForm::searchBox(const QString& name) const
+{
+    for (const auto& [b, w] : search_)
+        if (b.name == name)
+            return w;
+    return nullptr;
+}
+
+QWidget* TransactionForm::frontPage() const
+{
+    return pages_->currentWidget();
+}
+
+bool TransactionForm::fileTabSelected() const
+{
+    return TabStrip1->selectedIndex() == 1;
+}
+
+bool TransactionForm::hasCurrentHeader() const
+{
+    return rs_->isOpen() && rs_->currentRow() >= 0;
+}
+
+bool TransactionForm::hasCurrentItem() const
+{
+    return items_->isOpen() && items_->currentRow() >= 0;
+}
+
+bool TransactionForm::headerLockRule() const
+{
+    return !hasHeaderRows();
+}
+
+bool TransactionForm::itemLockRule() const
+{
+    return !hasItemRows();
+}
+
+// The row follows what the user types; the save cleans it later.
+void TransactionForm::writeFieldToRow(int field)
+{
+    // The date goes into the row only as a date, through its Validate and
+    // the save.
+    if (binding_ || !hasCurrentHeader() || field == dateField_)
+        return;
+    const QString& column = fields_.at(field).rule.column;
+    const int width = database::columnWidth(spec_.document.headerTable, column);
+    QString text = boxText(fields_.at(field).box);
+    if (width > 0)
+        text = text.left(width);
+    if (rs_->fieldIndex(column) < 0 || rs_->field(column) == text)
+        return;
+    rs_->setField(column, text);
+}
+
+void TransactionForm::fieldChanged(int field)
+{
+    writeFieldToRow(field);
+    fieldChange(field);
+}
+
+void TransactionForm::fieldChange(int field)
+{
+    if (field == dateField_) {
+        if (const auto d = us::parseDate(TextDateCreated->text())) {
+            TextDateCreated->setToolTip(us::longDate(*d));
+            MonthViewDateCreated->setToolTip(us::longDate(*d));
+        }
+    }
+    if (binding_)
+        return;
+    if (field == partyField_) {
+        // The typed name is the document's own too, not only a lookup.
+        if (fileTabSelected())
+            PartyChanged = HeaderChanged = true;
+        return;
+    }
+    if (fields_.at(field).rule.marksChange && fileTabSelected())
+        HeaderChanged = true;
+}
+
+void TransactionForm::fieldClick(int field)
+{
+    if (fileTabSelected())
+        HeaderChanged = true;
+    if (field == partyField_)
+        partyPicked();
+}
+
+void TransactionForm::fieldValidate(int field, bool& cancel)
+{
+    const Field& f = fields_.at(field);
+    const QString text = boxText(f.box);
+    if (field == dateField_) {
+        if (text == Blank)
+            return;
+        QString t = text;
+        app::FilterText(t);
+        TextDateCreated->setText(t);
+        if (t != Blank) {
+            if (us::isDate(t)) {
+                app::FilterDate(t);
+                TextDateCreated->setText(t);
+                if (hasCurrentHeader())
+                    rs_->setField(f.rule.column, t);
+                UpdateItemDates();
+            } else {
+                cancel = true;
+                ui::msgBox(QStringLiteral("Please enter a valid date."), ui::vbOKOnly + ui::vbExclamation,
+                           QStringLiteral("Date"));
+            }
+        }
+        // A text that is no date leaves the stored DateSort as it was.
+        QString sort = TextDateCreated->text();
+        app::FilterDateSort(sort);
+        if (hasCurrentHeader() && (sort == Blank || us::isDate(TextDateCreated->text())))
+            rs_->setField(QStringLiteral("DateSort"), sort);
+        return;
+    }
+    if (text == Blank || f.rule.cleaner == FieldCleaner::None)
+        return;
+    QString t = cleaned(f.rule.cleaner, text);
+    if (f.rule.cut > 0)
+        t = t.left(f.rule.cut);
+    setBoxText(f.box, t);
+}
+
+// ---------------------------------------------------------------------------
+// Load, list, binding
+
+void TransactionForm::Form_Load()
+{
+    DisableEditControls();
+    ui::WaitCursor wait;
+    LabelCommand->setCaption(QString());
+    period_->applyInitial();
+    ComboList->clear();
+    ComboList->addItems(listModes(spec_.listAllEntry));
+    ComboList->setText(spec_.listAllEntry);
+    ComboItem->clear();
+    ComboItem->addItems(pickEntries(app::DefaultArray, app::DefaultArrayCount, spec_.itemPickTag, 1));
+    fillPickLists();
+    TextTaxPercent->setText(readTaxPercent(files::inProgramFolder(spec_.taxFile)));
+    const QString company = print::companyNameFromCaption(print::mainWindowCaption());
+    TextMessage->setText(readFooterText(files::inProgramFolder(spec_.footerFile),
+                                        spec_.defaultFooter ? spec_.defaultFooter(company) : QStringList()));
+    bringToFront(FrameList);
+    listStatement_ = listStatement(spec_.listAllEntry, spec_.listAllEntry, spec_.document.headerTable,
+                                   spec_.partyColumn).sql;
+    try {
+        conn_ = data::Connection::open(app::MDIMain::instance().ConnectString);
+    } catch (const data::DataError&) {
+        // No database: the window opens empty.
+    }
+    ListData();
+    FileTabShown = HeaderChanged = ItemsChanged = PartyChanged = ItemNameChanged = TotalsChanged = false;
+    RecalcEnabled = true;
+    ClearSearchFields();
+}
+
+void TransactionForm::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
+{
+    (void)mode;
+    cancel = true;
+    SaveFormData();
+    cancel = false;
+}
+
+void TransactionForm::applyPeriodFilter()
+{
+    const QString filter = period_->transactionFilter();
+    if (!filter.isEmpty())
+        rs_->setFilter(filter);
+}
+
+void TransactionForm::ListData()
+{
+    const ListStatement s = listStatement(ComboList->text(), spec_.listAllEntry,
+                                          spec_.document.headerTable, spec_.partyColumn);
+    if (!s.lists || !conn_.isOpen())
+        return;
+    listStatement_ = s.sql;
+    // Only the period's rows are read; the filter keeps rows a later edit
+    // moves out of the period off the list.
+    QString sql = s.sql;
+    data::Params params = s.params;
+    if (const ledger::DateCondition period = period_->transactionCondition(); !period.isEmpty()) {
+        sql += QStringLiteral(" AND (%1)").arg(period.sql);
+        params += period.params;
+    }
+    rs_->open(conn_, sql, params);
+    rs_->setSort(s.sortColumn);
+    applyPeriodFilter();
+    BindFields();
+    if (s.lastRowCurrent && rs_->recordCount() > 0)
+        rs_->moveLast();
+}
+
+void TransactionForm::refreshPosition()
+{
+    const int p = rs_->isOpen() ? rs_->absolutePosition() : -1;
+    positionText_ = p > 0 ? QString::number(p) : QStringLiteral("0");
+    LabelRecordCount->setCaption(positionText_ + QStringLiteral(" of ")
+                                 + QString::number(rs_->isOpen() ? rs_->recordCount() : 0));
+}
+
+void TransactionForm::showCurrentRow()
+{
+    binding_ = true;
+    const bool row = hasCurrentHeader();
+    LabelstrNumber->setCaption(row ? rs_->field(QStringLiteral("strNumber")) : QString());
+    for (const Field& f : fields_)
+        setBoxText(f.box, row && rs_->fieldIndex(f.rule.column) >= 0 ? rs_->field(f.rule.column) : QString());
+    binding_ = false;
+    rowShown();
+}
+
+void TransactionForm::clearMarks()
+{
+    HeaderChanged = ItemsChanged = PartyChanged = ItemNameChanged = TotalsChanged = false;
+}
+
+void TransactionForm::BindFields()
+{
+    refreshPosition();
+    showCurrentRow();
+    clearMarks();
+    DataGrid1_Connect();
+}
+
+void TransactionForm::DataGrid1_Connect()
+{
+    ui::RecordsetModel* m = DataGrid1->gridModel();
+    for (int c = 0; c < rs_->fieldCount(); ++c)
+        m->setColumnHidden(c, true);
+    for (const ListColumn& lc : spec_.listColumns) {
+        const int c = rs_->fieldIndex(lc.field);
+        if (c < 0)
+            continue;
+        m->setColumnHidden(c, false);
+        m->setColumnCaption(c, lc.caption);
+        m->setColumnWidthTwips(c, lc.widthTwips);
+    }
+}
+
+void TransactionForm::ComboList_Click()
+{
+    ui::WaitCursor wait;
+    ListData();
+}
+
+void TransactionForm::ComboTime_Click()
+{
+    ui::WaitCursor wait;
+    ListData();
+}
+
+void TransactionForm::LabelstrNumber_Change()
+{
+    refreshPosition();
+}
+
+// ---------------------------------------------------------------------------
+// Tabs
+
+void TransactionForm::bringToFront(QWidget* page)
+{
+    pages_->setCurrentWidget(page);
+}
+
+void TransactionForm::runPendingChecks(bool withItemCheck)
+{
+    if (hasHeaderRows() && PartyChanged)
+        CheckParty();
+    if (withItemCheck && hasItemRows() && ItemNameChanged)
+        CheckItem();
+    if (hasHeaderRows() && TotalsChanged && hasTotalDue())
+        CalculateTotalDue();
+}
+
+void TransactionForm::TabStrip1_Click()
+{
+    SaveFormData();
+    switch (TabStrip1->selectedIndex()) {
+    case 0:
+        runPendingChecks(listTabRunsCheckItem());
+        FileTabShown = false;
+        clearMarks();
+        bringToFront(FrameList);
+        break;
+    case 1:
+        LabelCommand->setCaption(QString());
+        if (headerLockRule())
+            LockFields();
+        else
+            UnlockFields();
+        if (FileTabShown)
+            runPendingChecks(fileTabRunsCheckItem());
+        LoadItems();
+        if (itemLockRule())
+            LockItems();
+        FileTabShown = true;
+        clearMarks();
+        RunningSubTotal = Money();
+        HidePopups();
+        subtotalCheck();
+        fileTabEntered();
+        bringToFront(FrameFile);
+        break;
+    case 2:
+        if (hasHeaderRows() && PartyChanged)
+            CheckParty();
+        if (TotalsChanged && hasHeaderRows() && hasTotalDue())
+            CalculateTotalDue();
+        LabelSearchDate->setCaption(QStringLiteral("Search"));
+        LabelSearchDateFrom->setCaption(searchFromLabel(DTPicker1->value()));
+        LabelSearchDateTo->setCaption(searchToLabel(DTPicker2->value()));
+        FileTabShown = false;
+        clearMarks();
+        ClearSearchFields();
+        bringToFront(FrameSearch);
+        break;
+    default:
+        break;
+    }
+}
+
+void TransactionForm::subtotalCheck()
+{
+    ui::TextBox* box = subTotalBox();
+    if (!hasItemRows() || !box)
+        return;
+    QStringList amounts;
+    const int amount = items_->fieldIndex(QStringLiteral("Amount"));
+    for (int r = 0; r < items_->recordCount(); ++r)
+        amounts << items_->valueAt(r, amount).toString();
+    const SubtotalCheck c = checkSubtotal(amounts, box->text());
+    RunningSubTotal = c.sum;
+    if (c.differs) {
+        box->setText(c.subTotalText);
+        CalculateTotals();
+        if (subtotalSetsHeaderChanged())
+            HeaderChanged = true;
+    }
+    // The walk leaves no current item row until the user picks a cell.
+    items_->setCurrentRow(-1);
+}
+
+void TransactionForm::LockFields()
+{
+    for (const Field& f : fields_) {
+        if (!f.rule.lockable)
+            continue;
+        if (auto* t = qobject_cast<ui::TextBox*>(f.box))
+            t->setLocked(true);
+        else if (auto* m = qobject_cast<ui::MultiLineTextBox*>(f.box))
+            m->setLocked(true);
+        else if (auto* c = qobject_cast<ui::ComboBox*>(f.box))
+            c->setLocked(true);
+        ui::setBackColor(f.box, lockedColour());
+    }
+    LockItems();
+}
+
+void TransactionForm::UnlockFields()
+{
+    for (const Field& f : fields_) {
+        if (!f.rule.lockable)
+            continue;
+        if (auto* t = qobject_cast<ui::TextBox*>(f.box))
+            t->setLocked(false);
+        else if (auto* m = qobject_cast<ui::MultiLineTextBox*>(f.box))
+            m->setLocked(false);
+        else if (auto* c = qobject_cast<ui::ComboBox*>(f.box))
+            c->setLocked(false);
+        ui::setBackColor(f.box, ui::SysColor::Window);
+    }
+    UnlockItems();
+}
+
+void TransactionForm::HidePopups()
+{
+    MonthViewDateCreated->hide();
+    ComboItem->hide();
+    hideMorePopups();
+}
+
+void TransactionForm::DataGrid1_DblClick()
+{
+    TabStrip1->selectTab(1);
+}
+
+// ---------------------------------------------------------------------------
+// Saving
+
+void TransactionForm::showLocked(const data::DataError& error, const QString& title)
+{
+    const ui::SaveFailureMessage message = ui::saveFailureMessage(error, title);
+    if (holdLocked_) {
+        heldLocked_.append(message);
+        return;
+    }
+    ui::msgBox(message.text, message.style, message.title);
+}
+
+void TransactionForm::holdLockMessages(bool hold)
+{
+    holdLocked_ = hold;
+    if (hold)
+        return;
+    const QList<ui::SaveFailureMessage> messages = std::exchange(heldLocked_, {});
+    for (const ui::SaveFailureMessage& m : messages)
+        ui::msgBox(m.text, m.style, m.title);
+}
+
+bool TransactionForm::ADODB_ErrorSave()
+{
+    if (!rs_->isOpen())
+        return false;
+    try {
+        rs_->updateBatch();
+        return true;
+    } catch (const data::DataError& e) {
+        reportHeaderFailure(e);
+        return false;
+    }
+}
+
+void TransactionForm::reportHeaderFailure(const data::DataError& error)
+{
+    if (rs_->conflictCount() > 0)
+        rs_->setFilterConflicting();
+    showLocked(error, DatabaseLockedTitle);
+    // A value the column cannot hold blames nobody: it stays pending and
+    // editable.
+    if (ui::blamesAnotherWorkstation(error))
+        LockFields();
+    LockFields();
+}
+
+bool TransactionForm::ADODB2_ErrorSave()
+{
+    if (!items_->isOpen())
+        return false;
+    try {
+        items_->updateBatch();
+        return true;
+    } catch (const data::DataError& e) {
+        showLocked(e, DataEditSaveTitle);
+        if (ui::blamesAnotherWorkstation(e))
+            LockItems();
+        return false;
+    }
+}
+
+void TransactionForm::SaveFormData()
+{
+    ui::WaitCursor wait;
+    // Totals of an earlier failed save go with the next one.
+    if ((ItemsChanged || HeaderChanged) && std::exchange(retotal_, false))
+        TotalsChanged = true;
+    const bool items = ItemsChanged && items_->isOpen();
+    const bool header = HeaderChanged;
+    const bool totals = TotalsChanged;
+    ItemsChanged = false;
+    HeaderChanged = false;
+    if (items) {
+        const int row = items_->currentRow();
+        if (row >= 0)
+            for (int c = 0; c < items_->fieldCount(); ++c)
+                if (itemColumnOf(c) && items_->valueAt(row, c).toString() != Blank)
+                    cleanItemCell(row, c);
+    }
+    if (header && hasCurrentHeader())
+        writeFieldsToRow();
+    if (!conn_.isOpen() || (!items && !header && !totals)) {
+        if (PartyChanged)
+            CheckParty();
+        return;
+    }
+    // Items, header, totals and the paid and due they settle are stored
+    // together or not at all: a refused part undoes the others, and the
+    // record sets take back what the rollback undid, so nothing typed is lost.
+    holdLockMessages(true);
+    std::optional<data::DataError> failure;
+    try {
+        data::Transaction t(conn_);
+        documentWriteStarting(DocumentWrite::Save);
+        if (items_->isOpen())
+            items_->updateBatch();
+        if (header && hasCurrentHeader() && TotalsChanged && hasTotalDue())
+            CalculateTotalDue();
+        if (rs_->isOpen())
+            rs_->updateBatch();
+        documentWritten(DocumentWrite::Save);
+        t.commit();
+    } catch (const data::DataError& e) {
+        failure = e;
+    }
+    // A failed save leaves its edits pending in the record sets; the next
+    // save writes them with whatever it writes. Until the user edits again
+    // nothing tries (and reports) the same save once more.
+    if (failure && TotalsChanged) {
+        TotalsChanged = false;
+        retotal_ = true;
+    }
+    documentWriteEnded(DocumentWrite::Save, !failure);
+    if (failure)
+        reportHeaderFailure(*failure);
+    holdLockMessages(false);
+    if (PartyChanged)
+        CheckParty();
+}
+
+void TransactionForm::writeFieldsToRow()
+{
+    for (int i = 0; i < fields_.size(); ++i) {
+        const Field& f = fields_.at(i);
+        if (!f.rule.saved)
+            continue;
+        const QString text = boxText(f.box);
+        if (i == dateField_) {
+            QString d = text;
+            app::FilterText(d);
+            if (d == Blank || d.isEmpty()) {
+                // An emptied date leaves the document undated, in both columns.
+                setBoxText(f.box, Blank);
+                rs_->setField(f.rule.column, Blank);
+                rs_->setField(QStringLiteral("DateSort"), Blank);
+            } else if (us::isDate(text)) {
+                d = text;
+                app::FilterDate(d);
+                QString sort = d;
+                app::FilterDateSort(sort);
+                setBoxText(f.box, d);
+                rs_->setField(f.rule.column, d);
+                rs_->setField(QStringLiteral("DateSort"), sort);
+            }
+            continue;
+        }
+        if (text == Blank)
+            continue;
+        QString t = cleaned(f.rule.cleaner, text);
+        if (f.rule.cut > 0)
+            t = t.left(f.rule.cut);
+        // Never more than the column holds: the batch would fail.
+        if (const int width = database::columnWidth(spec_.document.headerTable, f.rule.column); width > 0)
+            t = t.left(width);
+        setBoxText(f.box, t);
+        if (rs_->field(f.rule.column) != t)
+            rs_->setField(f.rule.column, t);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Record commands
+
+bool TransactionForm::locateNumber(const QString& strNumber)
+{
+    const int col = rs_->fieldIndex(QStringLiteral("strNumber"));
+    for (int r = 0; r < rs_->recordCount(); ++r)
+        if (rs_->valueAt(r, col).toString() == strNumber) {
+            rs_->setCurrentRow(r);
+            return true;
+        }
+    return false;
+}
+
+void TransactionForm::CreateNewRecord()
+{
+    createNewRecord(spec_.document.blankItemRows);
+}
+
+void TransactionForm::createNewRecord(int blankItemRows)
+{
+    // Pending edits of the shown document go through the save first, so
+    // that they are cleaned and checked before the list is re-read; a save
+    // that failed keeps them, and the list is not re-read over them.
+    if (!saveShownDocument())
+        return;
+    ui::WaitCursor wait;
+    if (!conn_.isOpen())
+        return;
+    NewDocument doc;
+    try {
+        NewDocumentSpec document = spec_.document;
+        document.blankItemRows = blankItemRows;
+        doc = createDocument(conn_, document, us::today());
+    } catch (const data::DataError& e) {
+        showLocked(e, DatabaseLockedTitle);
+        return;
+    }
+    showCreatedDocument(doc.strNumber);
+}
+
+bool TransactionForm::saveShownDocument()
+{
+    const auto pending = [this] {
+        return (items_->isOpen() && items_->hasPendingChanges()) || (rs_->isOpen() && rs_->hasPendingChanges());
+    };
+    if (pending())
+        HeaderChanged = ItemsChanged = true;
+    SaveFormData();
+    return !pending();
+}
+
+void TransactionForm::showCreatedDocument(const QString& strNumber)
+{
+    ComboList->setText(spec_.listAllEntry);
+    ListData();
+    if (!locateNumber(strNumber)) {
+        // The period leaves out today: widen it so the new document is the
+        // one shown, not the last listed one.
+        const QDate today = us::today();
+        ledger::PeriodDates d{period_->from().value_or(today), period_->to().value_or(today)};
+        if (d.from > today)
+            d.from = today;
+        if (d.to < today)
+            d.to = today;
+        period_->setDates(d);
+        ComboTime->setText(ledger::preset::ListTransactions);
+        ListData();
+        locateNumber(strNumber);
+    }
+    refreshPosition();
+    LabelCommand->setCaption(QStringLiteral("New"));
+    TabStrip1->selectTab(1);
+    bringToFront(FrameFile);
+    if (party_)
+        party_->setFocus();
+}
+
+void TransactionForm::CommandNew_Click()
+{
+    if (ui::msgBox(twoLines(spec_.newLine1, spec_.newLine2), ui::vbOKCancel + ui::vbExclamation,
+                   spec_.newTitle)
+        == ui::vbOK)
+        createNewRecord(newCommandBlankRows());
+}
+
+void TransactionForm::CommandDelete_Click()
+{
+    if (ui::msgBox(twoLines(spec_.deleteLine1, spec_.deleteLine2), ui::vbOKCancel + ui::vbExclamation,
+                   spec_.deleteTitle)
+            != ui::vbOK
+        || !rs_->isOpen() || rs_->recordCount() < 1 || !hasCurrentHeader() || !documentDeletable())
+        return;
+    ui::WaitCursor wait;
+    const QString number = rs_->field(QStringLiteral("strNumber"));
+    // The item rows and the header go together or not at all.
+    data::Transaction t(conn_);
+    bool ok = true;
+    std::optional<data::DataError> failure;
+    try {
+        documentWriteStarting(DocumentWrite::Delete);
+        conn_.execute(QStringLiteral("DELETE FROM %1 WHERE (%2 = ?)")
+                          .arg(data::quoteIdentifier(spec_.document.itemTable),
+                               data::quoteIdentifier(spec_.document.itemLink)),
+                      {number});
+        rs_->deleteCurrent();
+        rs_->updateBatch();
+        documentWritten(DocumentWrite::Delete);
+        t.commit();
+    } catch (const data::DataError& e) {
+        ok = false;
+        failure = e;
+    }
+    if (!ok) {
+        t.rollback();
+        rs_->cancelBatch();
+    }
+    documentWriteEnded(DocumentWrite::Delete, ok);
+    if (!ok)
+        reportHeaderFailure(*failure);
+    clearMarks();
+    refreshPosition();
+}
+
+void TransactionForm::CommandFirst_Click()
+{
+    if (rs_->isOpen() && rs_->recordCount() > 0)
+        rs_->moveFirst();
+}
+
+void TransactionForm::CommandPrev_Click()
+{
+    if (rs_->isOpen() && rs_->recordCount() >= 1 && rs_->absolutePosition() >= 2)
+        rs_->movePrevious();
+}
+
+void TransactionForm::CommandNext_Click()
+{
+    if (rs_->isOpen() && rs_->recordCount() >= 1 && rs_->absolutePosition() >= 1
+        && rs_->absolutePosition() < rs_->recordCount())
+        rs_->moveNext();
+}
+
+void TransactionForm::CommandLast_Click()
+{
+    if (rs_->isOpen() && rs_->recordCount() > 0)
+        rs_->moveLast();
+}
+
+// ---------------------------------------------------------------------------
+// Search
+
+void TransactionForm::ClearSearchFields()
+{
+    for (const auto& [b, w] : search_)
+        setBoxText(w, Blank);
+}
+
+void TransactionForm::CommandSearch_Click()
+{
+    ui::WaitCursor wait;
+    if (!conn_.isOpen())
+        return;
+    QList<QPair<QString, QString>> texts;
+    for (const auto& [b, w] : search_)
+        texts.append({b.column, boxText(w)});
+    const SearchStatement s = searchStatement(spec_.document.headerTable, texts);
+    listStatement_ = s.sql;
+    rs_->open(conn_, s.sql, s.params);
+    rs_->setSort(QStringLiteral("strNumber"));
+    applyPeriodFilter();
+    BindFields();
+    refreshPosition();
+    PartyChanged = false;
+    ItemNameChanged = false;
+    TabStrip1->selectTab(0);
+    bringToFront(FrameList);
+    ComboList->setText(SearchResultsMode);
+    ClearSearchFields();
+}
+
+// ---------------------------------------------------------------------------
+// Item rows
+
+const ItemColumn* TransactionForm::itemColumnOf(int gridColumn) const
+{
+    if (gridColumn < 0 || !items_->isOpen() || gridColumn >= items_->fieldCount())
+        return nullptr;
+    const QString name = items_->fieldName(gridColumn);
+    for (const ItemColumn& c : spec_.itemColumns)
+        if (c.field.compare(name, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+void TransactionForm::LoadItems()
+{
+    UnlockItems();
+    if (!conn_.isOpen())
+        return;
+    items_->open(conn_,
+                 QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                     .arg(data::quoteIdentifier(spec_.document.itemTable),
+                          data::quoteIdentifier(spec_.document.itemLink)),
+                 {LabelstrNumber->caption()});
+    DataGrid2_Connect();
+    ItemCount = items_->recordCount();
+}
+
+void TransactionForm::DataGrid2_Connect()
+{
+    ui::RecordsetModel* m = DataGrid2->gridModel();
+    for (int c = 0; c < items_->fieldCount(); ++c) {
+        const ItemColumn* ic = itemColumnOf(c);
+        m->setColumnHidden(c, ic == nullptr);
+        if (!ic)
+            continue;
+        m->setColumnCaption(c, ic->caption);
+        m->setColumnWidthTwips(c, ic->widthTwips);
+        m->setColumnLocked(c, ic->readOnly);
+    }
+}
+
+void TransactionForm::LockItems()
+{
+    DataGrid2->setAllowUpdate(false);
+    ui::setBackColor(DataGrid2, lockedColour());
+}
+
+void TransactionForm::UnlockItems()
+{
+    DataGrid2->setAllowUpdate(true);
+    ui::setBackColor(DataGrid2, ui::SysColor::Window);
+}
+
+QString TransactionForm::itemCell(const QString& field) const
+{
+    const int c = items_->isOpen() ? items_->fieldIndex(field) : -1;
+    if (c < 0)
+        return {};
+    if (DataGrid2->editor() && DataGrid2->col() == c)
+        return DataGrid2->text();
+    const int r = items_->currentRow();
+    return r >= 0 ? items_->valueAt(r, c).toString() : QString();
+}
+
+void TransactionForm::setItemCell(const QString& field, const QString& text)
+{
+    const int c = items_->isOpen() ? items_->fieldIndex(field) : -1;
+    const int r = items_->isOpen() ? items_->currentRow() : -1;
+    if (c < 0 || r < 0)
+        return;
+    if (DataGrid2->editor() && DataGrid2->col() == c) {
+        DataGrid2->editor()->setText(text);
+        return;
+    }
+    if (items_->valueAt(r, c).toString() != text)
+        items_->setValueAt(r, c, text);
+}
+
+void TransactionForm::gridChange()
+{
+    ItemsChanged = true;
+    // A cell takes no more than its column holds, so the save never fails on it.
+    if (const ItemColumn* ic = itemColumnOf(DataGrid2->col()); ic && ic->cut > 0)
+        if (QLineEdit* e = DataGrid2->editor(); e && e->text().size() > ic->cut) {
+            e->setText(e->text().left(ic->cut));
+            e->setCursorPosition(ic->cut);
+        }
+    const QString field = items_->isOpen() && DataGrid2->col() >= 0 ? items_->fieldName(DataGrid2->col()) : QString();
+    if (field == QLatin1String("ItemName"))
+        ItemNameChanged = true;
+    if ((field == QLatin1String("Quantity") || field == QLatin1String("UnitPrice")) && fileTabSelected()) {
+        CalculateLineAmount();
+        HeaderChanged = true;
+    }
+}
+
+void TransactionForm::cleanItemCell(int row, int column)
+{
+    const ItemColumn* ic = itemColumnOf(column);
+    if (!ic || row < 0 || row >= items_->recordCount())
+        return;
+    const QString old = items_->valueAt(row, column).toString();
+    QString v = cleanCell(ic->cleaner, old);
+    // A cut amount would be another number: an amount too long for its column
+    // stays whole, and the save names the field instead of storing it.
+    if (ic->cut > 0 && v.size() > ic->cut && ic->cleaner != CellCleaner::Currency)
+        v = v.left(ic->cut);
+    if (v != old)
+        items_->setValueAt(row, column, v);
+}
+
+void TransactionForm::gridAfterColEdit(int column)
+{
+    cleanItemCell(items_->currentRow(), column);
+    if (ItemNameChanged)
+        CheckItem();
+}
+
+void TransactionForm::gridRowColChange(int lastRow, int lastCol)
+{
+    if (addingRow_)
+        return;
+    HidePopups();
+    DataGrid2->setAllowUpdate(true);
+    const int row = DataGrid2->row();
+    if (DataGrid2->gridModel()->isAddNewRow(row)) {
+        if (hasCurrentHeader())
+            addGridRow();
+        itemCellMoved();
+        return;
+    }
+    // The cell left is cleaned in the row it belongs to.
+    if (lastRow >= 0 && lastRow < items_->recordCount() && itemColumnOf(lastCol))
+        cleanItemCell(lastRow, lastCol);
+    if (row >= 0 && items_->isOpen() && DataGrid2->col() == items_->fieldIndex(QStringLiteral("ItemName")))
+        showItemPicker();
+    itemCellMoved();
+}
+
+void TransactionForm::addGridRow()
+{
+    addingRow_ = true;
+    ui::WaitCursor wait;
+    const QString header = LabelstrNumber->caption();
+    QStringList lines;
+    try {
+        const data::QueryResult r = conn_.query(
+            QStringLiteral("SELECT strNumber FROM %1 WHERE %2 = ?")
+                .arg(data::quoteIdentifier(spec_.document.itemTable),
+                     data::quoteIdentifier(spec_.document.itemLink)),
+            {header});
+        for (int i = 0; i < r.rows.size(); ++i)
+            lines << r.text(i, QStringLiteral("strNumber"));
+    } catch (const data::DataError&) {
+    }
+    const int numberCol = items_->fieldIndex(QStringLiteral("strNumber"));
+    for (int r = 0; r < items_->recordCount(); ++r)
+        lines << items_->valueAt(r, numberCol).toString();
+    const int column = qMax(0, DataGrid2->col());
+    items_->addNew();
+    for (const auto& [name, value] : blankItemValues(spec_.document, header, nextLineNumber(lines), us::today()))
+        items_->setField(name, value);
+    items_->update();
+    ++ItemCount;
+    ADODB2_ErrorSave();
+    const int row = items_->recordCount() - 1;
+    items_->setCurrentRow(row);
+    DataGrid2->setCurrentIndex(DataGrid2->gridModel()->index(row, column));
+    addingRow_ = false;
+}
+
+void TransactionForm::showItemPicker()
+{
+    const int c = DataGrid2->col();
+    const int r = DataGrid2->row();
+    const QRect cell = DataGrid2->visualRect(DataGrid2->gridModel()->index(r, c));
+    const QPoint at = DataGrid2->viewport()->mapTo(FrameFile, cell.topLeft());
+    int width = 0;
+    for (const QString& f : {QStringLiteral("ItemName"), QStringLiteral("ItemNumber")})
+        if (const int i = items_->fieldIndex(f); i >= 0)
+            width += DataGrid2->columnWidth(i);
+    if (const int d = items_->fieldIndex(QStringLiteral("Description")); d >= 0)
+        width += DataGrid2->columnWidth(d) / 4;
+    pickerFilling_ = true;
+    ComboItem->setText(items_->valueAt(r, c).toString());
+    pickerFilling_ = false;
+    ComboItem->setGeometry(at.x(), at.y(), qMax(width, cell.width()), ComboItem->sizeHint().height());
+    ComboItem->show();
+    ComboItem->raise();
+}
+
+void TransactionForm::ComboItem_Validate(bool& cancel)
+{
+    (void)cancel;
+    if (ComboItem->text() == Blank)
+        return;
+    QString t = ComboItem->text();
+    app::FilterText(t);
+    t = t.left(72);
+    ComboItem->setText(t);
+    setItemCell(QStringLiteral("ItemName"), t);
+    if (t != Blank)
+        ItemNameChanged = true;
+}
+
+void TransactionForm::ComboItem_Click()
+{
+    if (pickerFilling_)
+        return;
+    const QString name = ComboItem->text();
+    const QString key = spec_.itemPickTag + name + u'|';
+    const QString row = app::defaultRowContaining(key);
+    if (!row.isEmpty()) {
+        QString rest = row;
+        rest.remove(key);
+        itemPicked(name, rest);
+    }
+    HidePopups();
+    DataGrid2->setFocus();
+}
+
+void TransactionForm::itemPicked(const QString& name, const QString& rest)
+{
+    const QString oldAmount = itemCell(QStringLiteral("Amount"));
+    setItemCell(QStringLiteral("ItemName"), name);
+    const QStringList parts = rest.split(u'|');
+    setItemCell(QStringLiteral("ItemNumber"), parts.value(0));
+    setItemCell(QStringLiteral("Description"), parts.value(2));
+    setItemCell(QStringLiteral("Quantity"), Blank);
+    setItemCell(QStringLiteral("UnitPrice"), parts.mid(3).join(u'|'));
+    setItemCell(QStringLiteral("Amount"), Blank);
+    ItemsChanged = true;
+    if (const auto old = Money::parse(oldAmount)) {
+        RunningSubTotal -= *old;
+        if (ui::TextBox* box = subTotalBox())
+            box->setText(RunningSubTotal.toMoneyText());
+        CalculateTotals();
+    }
+}
+
+void TransactionForm::DeleteItem()
+{
+    // Only where the user may edit the rows.
+    if (!fileTabSelected() || !hasCurrentItem() || !DataGrid2->gridModel()->allowUpdate() || itemLockRule())
+        return;
+    const int row = items_->currentRow();
+    if (ui::msgBox(twoLines(spec_.deleteItemLine1, spec_.deleteItemLine2),
+                   ui::vbOKCancel + ui::vbExclamation, spec_.deleteItemTitle)
+        != ui::vbOK)
+        return;
+    ui::WaitCursor wait;
+    HidePopups();
+    if (!items_->isOpen() || row < 0 || row >= items_->recordCount())
+        return;
+    items_->setCurrentRow(row);
+    // The subtotal drops by the row's amount as stored.
+    const int amountColumn = items_->fieldIndex(QStringLiteral("Amount"));
+    if (const auto amount = amountValue(items_->valueAt(row, amountColumn).toString())) {
+        RunningSubTotal -= *amount;
+        if (ui::TextBox* box = subTotalBox())
+            box->setText(RunningSubTotal.toMoneyText());
+        CalculateTotals();
+        HeaderChanged = true;
+    }
+    items_->deleteCurrent();
+    items_->setCurrentRow(-1);
+    --ItemCount;
+    // The row, the header's totals and the paid and due they settle go
+    // together.
+    ItemsChanged = true;
+    SaveFormData();
+}
+
+bool TransactionForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // Delete on the grid itself (no cell being edited) is the grid's key,
+    // not the Edit menu's shortcut.
+    const bool deleteKey = watched == DataGrid2
+                           && (event->type() == QEvent::KeyPress || event->type() == QEvent::ShortcutOverride)
+                           && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete
+                           && static_cast<QKeyEvent*>(event)->modifiers() == Qt::NoModifier
+                           && !(DataGrid2->editor() && DataGrid2->editor()->isVisible());
+    if (deleteKey) {
+        event->accept();
+        if (event->type() == QEvent::KeyPress)
+            DeleteItem();
+        return true;
+    }
+    return ui::Form::eventFilter(watched, event);
+}
+
+void TransactionForm::gridLostFocus()
+{
+    DisableEditControls();
+    SaveFormData();
+}
+
+// ---------------------------------------------------------------------------
+// Date, tax percent, message, printout
+
+void TransactionForm::CommandDateCreated_Click()
+{
+    if (MonthViewDateCreated->isVisible()) {
+        MonthViewDateCreated->hide();
+        return;
+    }
+    if (const auto d = us::parseDate(TextDateCreated->text())) {
+        MonthViewDateCreated->setValue(*d);
+        MonthViewDateCreated->setToolTip(us::longDate(*d));
+    } else {
+        MonthViewDateCreated->setValue(us::today());
+    }
+    MonthViewDateCreated->move(TextDateCreated->mapTo(FrameFile, QPoint(0, TextDateCreated->height())));
+    MonthViewDateCreated->show();
+    MonthViewDateCreated->raise();
+}
+
+void TransactionForm::MonthViewDateCreated_DateClick(const QDate& date)
+{
+    TextDateCreated->setText(us::displayDate(date));
+    if (hasCurrentHeader() && dateField_ >= 0) {
+        rs_->setField(fields_.at(dateField_).rule.column, us::displayDate(date));
+        rs_->setField(QStringLiteral("DateSort"), us::dateSort(date));
+    }
+    UpdateItemDates();
+    MonthViewDateCreated->hide();
+    TextDateCreated->setFocus();
+}
+
+void TransactionForm::UpdateItemDates()
+{
+    QString d = TextDateCreated->text();
+    app::FilterDate(d);
+    QString sort = d;
+    app::FilterDateSort(sort);
+    if (!conn_.isOpen())
+        return;
+    try {
+        conn_.execute(QStringLiteral("UPDATE %1 SET DateSort = ?, DateItem = ? WHERE %2 = ?")
+                          .arg(data::quoteIdentifier(spec_.document.itemTable),
+                               data::quoteIdentifier(spec_.document.itemLink)),
+                      {sort, d, LabelstrNumber->caption()});
+    } catch (const data::DataError& e) {
+        showLocked(e, DataEditSaveTitle);
+    }
+    LoadItems();
+    if (!hasItemRows())
+        LockItems();
+}
+
+void TransactionForm::TextTaxPercent_Validate(bool& cancel)
+{
+    if (TextTaxPercent->text() == Blank)
+        return;
+    QString t = TextTaxPercent->text();
+    app::FilterText(t);
+    TextTaxPercent->setText(t);
+    if (t == Blank)
+        return;
+    if (!us::isNumeric(t)) {
+        cancel = true;
+        ui::msgBox(QStringLiteral("Please enter a valid number."), ui::vbOKOnly + ui::vbExclamation,
+                   QStringLiteral("Sales Tax Percent"));
+        return;
+    }
+    writeTaxPercent(files::inProgramFolder(spec_.taxFile), t);
+}
+
+void TransactionForm::TextTaxPercent_Change()
+{
+    if (!fileTabSelected())
+        return;
+    HeaderChanged = true;
+    if (RecalcEnabled)
+        CalculateTotals();
+}
+
+void TransactionForm::setMessageText(const QString& text)
+{
+    TextMessage->setText(text);
+}
+
+// Room for this many lines of the message box's font.
+int TransactionForm::messageHeight(int lines) const
+{
+    const int frame = 2 * TextMessage->frameWidth() + 2 * int(TextMessage->document()->documentMargin());
+    return lines * TextMessage->fontMetrics().lineSpacing() + frame + 2;
+}
+
+void TransactionForm::TextMessage_Click()
+{
+    const int full = std::max(ui::twipsToPixels(885), messageHeight(7));
+    const bool small = TextMessage->height() < full && TextMessage->minimumHeight() < full;
+    TextMessage->setFixedHeight(small ? full : messageHeight(4));
+    TextMessage->setToolTip(small ? QStringLiteral("Click to minimize custom message")
+                                  : QStringLiteral("Click to view full custom message"));
+}
+
+void TransactionForm::CommandMessage_Click()
+{
+    if (openMessageEditor)
+        openMessageEditor(spec_.messageEditCaption, topTwips() + 3880, leftTwips() + 1080);
+}
+
+void TransactionForm::CommandPrint_Click()
+{
+    QString caption, rtf;
+    if (printout(caption, rtf) && openDocument)
+        openDocument(caption, rtf);
+}
+
+} // namespace qm::sales

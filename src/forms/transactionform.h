@@ -1,0 +1,466 @@
+#pragma once
+// The transaction document form: the window that invoices, receipts, credit
+// memos, purchase orders, vendor invoices and vendor returns share. Three
+// pages (the list, "File/Edit", "Search"), a header record set behind the
+// list and the header fields, the item rows of the shown document in a
+// second grid, list modes and period presets, the new-document sequence,
+// delete, search, the save with its "Database Locked" and "Data Edit/Save"
+// handling, the tax-percent and footer settings files and the printout
+// hook. Each window gives its TransactionSpec, makes its header fields with
+// addField() and overrides the hooks below where it differs.
+#include "forms/periodspicker.h"
+#include "platform/controls.h"
+#include "platform/data.h"
+#include "platform/forms.h"
+#include "platform/savefailure.h"
+#include "platform/money.h"
+#include "forms/invoicegrid.h"
+#include "forms/invoiceprint.h"
+#include "forms/invoicesearch.h"
+#include "forms/missingrecords.h"
+#include "forms/transactionformrules.h"
+
+#include <QList>
+#include <QString>
+#include <functional>
+
+class QAction;
+class QGridLayout;
+class QHBoxLayout;
+class QStackedWidget;
+
+namespace qm::ui {
+class DataGrid;
+}
+
+namespace qm::sales {
+
+// The cleaner a header field applies when it is left and at the save.
+enum class FieldCleaner { Text, Name, Phone, State, Currency, Date, None };
+
+struct HeaderFieldRule {
+    QString column;
+    FieldCleaner cleaner = FieldCleaner::Text;
+    int cut = 0;              // cut after cleaning; 0: none
+    bool lockable = true;     // among the controls LockFields covers
+    bool saved = true;        // cleaned and written by the save
+    bool marksChange = true;  // its Change sets HeaderChanged on File/Edit
+    QString toolTip;
+};
+
+struct ListColumn {
+    QString field;
+    QString caption;
+    int widthTwips = 0;
+};
+
+// What one document kind fills in.
+struct TransactionSpec {
+    QString caption;                 // "Invoices"
+    QString firstTabCaption;         // "Invoices"
+    QString firstTabToolTip;
+    NewDocumentSpec document;        // tables, link, display number, new-row values
+    QString partyColumn;             // "CustomerName"
+    QString listAllEntry;            // "List All - by Invoice"
+    QString taxFile;                 // "NBCRBENU.dat"
+    QString footerFile;              // "KQBUJVXZ.dat"
+    std::function<QStringList(const QString& companyName)> defaultFooter;
+    QString messageEditCaption;      // "Invoice - Message Edit"
+    QList<ListColumn> listColumns;
+    QList<ItemColumn> itemColumns;
+    QString itemPickTag;             // "Items|"
+    QList<SearchBox> searchBoxes;
+    // Confirmations: title, first line, second line.
+    QString newTitle, newLine1, newLine2;
+    QString deleteTitle, deleteLine1, deleteLine2;
+    QString deleteItemTitle, deleteItemLine1, deleteItemLine2;
+};
+
+// The list page's columns: the display number, the date, the party, its
+// address and the total.
+QList<ListColumn> documentListColumns(const QString& numberField, const QString& numberCaption,
+                                      const QString& partyField, const QString& partyCaption);
+
+class TransactionForm : public ui::Form {
+    Q_OBJECT
+public:
+    explicit TransactionForm(TransactionSpec spec, QWidget* parent = nullptr);
+    ~TransactionForm() override;
+
+    const TransactionSpec& spec() const { return spec_; }
+
+    // ---- Public operations ----
+    // Re-reads the list for the mode in ComboList and the period.
+    void ListData();
+    // A new document with its blank item rows, shown on File/Edit.
+    void CreateNewRecord();
+    // Deletes the current item row after the confirmation.
+    void DeleteItem();
+    // Saves the shown document's pending edits; false when some stay
+    // pending (the save failed and said why).
+    bool saveShownDocument();
+    // Lists every document and shows this one on File/Edit, marked "New".
+    void showCreatedDocument(const QString& strNumber);
+    // The offer to create the current row's item when it is missing.
+    virtual void CheckItem() {}
+    // Paid and due of the shown document (windows without them do nothing).
+    virtual void CalculateTotalDue() {}
+
+    // The footer editor puts a saved message here.
+    void setMessageText(const QString& text);
+
+    // Set by the main program: shows a printout in a new document window,
+    // and opens the footer editor for a caption at a position (twips).
+    static inline std::function<void(const QString& caption, const QString& rtf)> openDocument;
+    static inline std::function<void(const QString& caption, int top, int left)> openMessageEditor;
+
+    // ---- Controls ----
+    ui::TabStrip* TabStrip1 = nullptr;
+    ui::Frame* FrameList = nullptr;
+    ui::Frame* FrameFile = nullptr;
+    ui::Frame* FrameSearch = nullptr;
+    ui::DataGrid* DataGrid1 = nullptr;
+    ui::ComboBox* ComboList = nullptr;
+    ui::ComboBox* ComboTime = nullptr;
+    ui::DatePicker* DTPicker1 = nullptr;
+    ui::DatePicker* DTPicker2 = nullptr;
+    ui::Label* LabelstrNumber = nullptr;
+    ui::Label* LabelRecordCount = nullptr;
+    ui::CommandButton* CommandFirst = nullptr;
+    ui::CommandButton* CommandPrev = nullptr;
+    ui::CommandButton* CommandNext = nullptr;
+    ui::CommandButton* CommandLast = nullptr;
+    ui::CommandButton* CommandNew = nullptr;
+    ui::CommandButton* CommandDelete = nullptr;
+    ui::TextBox* TextDateCreated = nullptr;
+    ui::CommandButton* CommandDateCreated = nullptr;
+    ui::MonthView* MonthViewDateCreated = nullptr;
+    ui::TextBox* TextTaxPercent = nullptr;
+    ui::MultiLineTextBox* TextMessage = nullptr;
+    ui::CommandButton* CommandMessage = nullptr;
+    ui::Label* LabelCommand = nullptr;
+    ui::CommandButton* CommandPrint = nullptr;
+    ui::DataGrid* DataGrid2 = nullptr;
+    ui::ComboBox* ComboItem = nullptr;
+    QAction* ActionDeleteItem = nullptr; // the item grid's menu entry
+    ui::CommandButton* CommandSearch = nullptr;
+    ui::Label* LabelSearchDate = nullptr;
+    ui::Label* LabelSearchDateFrom = nullptr;
+    ui::Label* LabelSearchDateTo = nullptr;
+
+    // ---- State, for the windows and tests ----
+    bool FileTabShown = false;
+    bool HeaderChanged = false;
+    bool ItemsChanged = false;
+    bool PartyChanged = false;    // CustomerChanged / VendorChanged
+    bool ItemNameChanged = false;
+    bool TotalsChanged = false;
+    bool RecalcEnabled = true;
+    Money RunningSubTotal;
+    int ItemCount = 0;
+
+    const data::Recordset& headerRecordset() const { return *rs_; }
+    const data::Recordset& itemRecordset() const { return *items_; }
+    QString listStatementText() const { return listStatement_; }
+    QWidget* searchBox(const QString& name) const;
+    QWidget* frontPage() const;
+    int fieldIndexOf(const QString& column) const;
+    QWidget* fieldBox(int field) const { return fields_.at(field).box; }
+    // Text of any field or search box.
+    static QString boxText(const QWidget* box);
+    static void setBoxText(QWidget* box, const QString& text);
+    static bool boxLocked(const QWidget* box);
+
+protected:
+    // ---- For the windows' constructors ----
+    // Registers a header field bound to a column; text boxes and combos get
+    // the column's width as their typing limit unless `maxLength` is given.
+    int addField(QWidget* box, const HeaderFieldRule& rule, int maxLength = -1);
+    // The party combo (ComboCustomerName, ComboVendorName): Change marks
+    // PartyChanged, a pick runs partyPicked().
+    void setPartyCombo(ui::ComboBox* combo, int field);
+    ui::ComboBox* partyCombo() const { return party_; }
+    // The File/Edit page's layout, with DataGrid2 and the common controls not
+    // yet placed; placeCommonFileControls() puts them in the given rows.
+    QGridLayout* fileLayout() const { return fileLayout_; }
+    void placeCommonFileControls(int gridRow, int bottomRow);
+
+    // ---- Header parts the windows share ----
+    static HeaderFieldRule fieldRule(const char* column, FieldCleaner cleaner, int cut = 0, const char* tip = "");
+    // Shown from the row, never locked, marks nothing; `saved`: written back.
+    static HeaderFieldRule shownOnlyRule(const char* column, FieldCleaner cleaner, const char* tip, bool saved);
+    // The party's TextAddress … TextPhoneNumber boxes on File/Edit, made here
+    // and remembered for the pick, the missing-party offer and the printout.
+    void createAddressBoxes(ui::TextBox*& address, ui::TextBox*& city, ui::TextBox*& state,
+                            ui::TextBox*& postalCode, ui::TextBox*& country, ui::TextBox*& phone);
+    // Registers them in save order; `toolTips` in the same order (none: no tips).
+    void addAddressFields(const QStringList& toolTips = {});
+    // TextShipName … TextShipPhoneNumber, likewise.
+    void createShipBoxes(ui::TextBox*& name, ui::TextBox*& address, ui::TextBox*& city, ui::TextBox*& state,
+                         ui::TextBox*& postalCode, ui::TextBox*& country, ui::TextBox*& phone);
+    void addShipFields(int phoneMaxLength = -1);
+    // A text box or drop-down combo on the File/Edit page.
+    ui::TextBox* fileTextBox(const char* name);
+    ui::ComboBox* fileCombo(const char* name);
+    // A caption on the File/Edit page naming its box for Alt-keys.
+    ui::Label* fileLabel(const QString& caption, QWidget* buddy);
+    // City, state and postal code in one grid cell.
+    static QHBoxLayout* row3(QWidget* city, QWidget* state, QWidget* postalCode);
+    // The amounts column (Sub Total … Total) from `firstRow` down; remembered
+    // for the printout.
+    void placeTotals(int firstRow, ui::TextBox* subTotal, ui::TextBox* discount, ui::TextBox* shipping,
+                     ui::TextBox* salesTax, ui::TextBox* total);
+    // A File/Edit combo's pick list and its twin's on the Search page.
+    void fillPickList(ui::ComboBox* box, const QStringList& entries);
+
+    // ---- Amounts (the boxes placeTotals() named) ----
+    // Sales tax from the tax percent, then the total unless it passes the
+    // limit (`limitTitle` over the refusal; empty: the usual one).
+    // `marksTotals`: the recompute marks TotalsChanged.
+    void recalculateTotals(bool marksTotals = true, const QString& limitTitle = QString());
+    // The current row's amount into its cell and the subtotal, then the
+    // totals on File/Edit; `storedAmount` gives what the row held (default:
+    // its Amount cell).
+    void recalculateLineAmount(const std::function<QString()>& storedAmount = {});
+    // The picked party's cache line into the address boxes; `onlyGiven`: a
+    // short line leaves the boxes past its end alone.
+    void fillPartyAddress(bool onlyGiven = false);
+
+    // ---- Missing party and item: look up, ask, insert, report ----
+    // The party combo's name with the address boxes and `notes`.
+    void checkMissingParty(const MissingParty& what, QWidget* notes);
+    // The current item row's name; `acceptName` may clean it or refuse it.
+    void checkMissingItem(const MissingRecord& what, const std::function<InsertResult(const QString& name)>& insert,
+                          const std::function<bool(QString& name)>& acceptName = {});
+    // The current row's item as the grid shows it, under `name`.
+    ItemFromRow itemFromRow(const QString& name) const;
+
+    // ---- Printout ----
+    // The item rows as printed; `nullAsBlank`: an empty cell prints " ".
+    QList<PrintItem> printItems(bool nullAsBlank = false) const;
+    // Date, party, address, ship-to (when the window has it) and amounts.
+    template <class Header>
+    void fillPrintHeader(Header& h) const
+    {
+        h.date = boxText(TextDateCreated);
+        if constexpr (requires { h.customerName; })
+            h.customerName = boxText(party_);
+        else
+            h.vendorName = boxText(party_);
+        h.address = boxText(address_.address);
+        h.city = boxText(address_.city);
+        h.state = boxText(address_.state);
+        h.postalCode = boxText(address_.postalCode);
+        h.country = boxText(address_.country);
+        if constexpr (requires { h.shipName; }) {
+            if (ship_.name) {
+                h.shipName = boxText(ship_.name);
+                h.shipAddress = boxText(ship_.address);
+                h.shipCity = boxText(ship_.city);
+                h.shipState = boxText(ship_.state);
+                h.shipPostalCode = boxText(ship_.postalCode);
+                h.shipCountry = boxText(ship_.country);
+            }
+        }
+        h.subTotal = boxText(totals_.subTotal);
+        h.discount = boxText(totals_.discount);
+        h.shipping = boxText(totals_.shipping);
+        h.salesTax = boxText(totals_.salesTax);
+        h.totalAmnt = boxText(totals_.total);
+    }
+
+    // ---- Where the windows differ ----
+    virtual void fillPickLists() {}
+    virtual void CheckParty() {}
+    virtual bool listTabRunsCheckItem() const { return false; }
+    // Selecting File/Edit while it is shown runs the item check too.
+    virtual bool fileTabRunsCheckItem() const { return listTabRunsCheckItem(); }
+    virtual bool hasTotalDue() const { return true; }
+    // Further pop-ups that HidePopups hides (an invoice list).
+    virtual void hideMorePopups() {}
+    // The header fields lock on File/Edit when this is true.
+    virtual bool headerLockRule() const;
+    // The item grid locks on File/Edit when this is true.
+    virtual bool itemLockRule() const;
+    virtual bool subtotalSetsHeaderChanged() const { return true; }
+    // Background of locked header fields and of a locked item grid.
+    virtual ui::SysColor lockedColour() const { return ui::SysColor::ThreeDLight; }
+    // Blank item rows the New command gives a new document (CreateNewRecord
+    // gives spec().document.blankItemRows); header and rows in one transaction.
+    virtual int newCommandBlankRows() const { return spec_.document.blankItemRows; }
+    // Subtotal, total and paid/due boxes; nullptr when a window has none.
+    virtual ui::TextBox* subTotalBox() const { return nullptr; }
+    virtual void CalculateTotals() {}
+    // A Quantity or Unit Price cell changed while File/Edit is selected.
+    virtual void CalculateLineAmount() {}
+    // An entry chosen in the item picker: the cache row's rest after the
+    // tag and name ("number|category|description|price" for "Items|").
+    virtual void itemPicked(const QString& name, const QString& rest);
+    // The item grid's current cell moved (after the item picker's handling):
+    // windows with further pickers over the grid place them here.
+    virtual void itemCellMoved() {}
+    // After the tab change's own steps for File/Edit.
+    virtual void fileTabEntered() {}
+    // Around the writes of the save and of the delete, for a window that
+    // keeps rows of other tables in step (paid and due of a linked document)
+    // in the same transaction. Both run inside the transaction:
+    // documentWriteStarting before anything is written, documentWritten
+    // after the record sets' batch updates. A data::DataError thrown by
+    // either undoes the whole save or delete. documentWriteEnded runs once
+    // the transaction is over; `stored`: it was committed.
+    enum class DocumentWrite { Save, Delete };
+    virtual void documentWriteStarting(DocumentWrite write) { (void)write; }
+    virtual void documentWritten(DocumentWrite write) { (void)write; }
+    virtual void documentWriteEnded(DocumentWrite write, bool stored) { (void)write; (void)stored; }
+    // Asked before the current document is deleted; false: it stays (the
+    // window has told the user why).
+    virtual bool documentDeletable() { return true; }
+    // A field's Change (not while binding), Validate and combo Click.
+    virtual void fieldChange(int field);
+    virtual void fieldValidate(int field, bool& cancel);
+    virtual void fieldClick(int field);
+    virtual void partyPicked() {}
+    // The printout of the shown document: caption and RTF; false: none.
+    virtual bool printout(QString& caption, QString& rtf) { (void)caption; (void)rtf; return false; }
+    // The text a field shows when the binding puts a row value in.
+    virtual void rowShown() {}
+
+    // ---- The form's routines ----
+    void Form_Load() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void Form_QueryUnload(bool& cancel, ui::UnloadMode mode) override;
+    void TabStrip1_Click();
+    void BindFields();
+    void DataGrid1_Connect();
+    void LockFields();
+    void UnlockFields();
+    void HidePopups();
+    bool ADODB_ErrorSave();
+    bool ADODB2_ErrorSave();
+    void LoadItems();
+    void LockItems();
+    void UnlockItems();
+    void DataGrid2_Connect();
+    void SaveFormData();
+    // The header boxes, cleaned and cut, into the current header row.
+    void writeFieldsToRow();
+    void ClearSearchFields();
+    void CommandSearch_Click();
+    void ComboList_Click();
+    void ComboTime_Click();
+    void CommandNew_Click();
+    void CommandDelete_Click();
+    void CommandFirst_Click();
+    void CommandPrev_Click();
+    void CommandNext_Click();
+    void CommandLast_Click();
+    void LabelstrNumber_Change();
+    void createNewRecord(int blankItemRows);
+    // While a window holds a transaction around the save, the "Database
+    // Locked" / "Data Edit/Save" messages wait; releasing shows them.
+    void holdLockMessages(bool hold);
+    void DataGrid1_DblClick();
+    void CommandPrint_Click();
+    void CommandMessage_Click();
+    void TextMessage_Click();
+    int messageHeight(int lines) const;
+    void CommandDateCreated_Click();
+    void MonthViewDateCreated_DateClick(const QDate& date);
+    void UpdateItemDates();
+    void TextTaxPercent_Validate(bool& cancel);
+    void TextTaxPercent_Change();
+
+    // ---- Helpers for the windows ----
+    bool fileTabSelected() const;
+    bool hasHeaderRows() const { return rs_->recordCount() > 0; }
+    bool hasItemRows() const { return items_->recordCount() > 0; }
+    bool hasCurrentHeader() const;
+    bool hasCurrentItem() const;
+    data::Connection& connection() { return conn_; }
+    data::Recordset& headerSet() { return *rs_; }
+    data::Recordset& itemSet() { return *items_; }
+    QString fieldText(int field) const { return boxText(fields_.at(field).box); }
+    // Writes a field as code does: its Change runs.
+    void setFieldText(int field, const QString& text) { setBoxText(fields_.at(field).box, text); }
+    // The current item row's cell under a field name, the open editor's text
+    // while that cell is edited; "" when there is no current row.
+    QString itemCell(const QString& field) const;
+    void setItemCell(const QString& field, const QString& text);
+    bool binding() const { return binding_; }
+    void refreshPosition();
+    static QString cleaned(FieldCleaner cleaner, const QString& text);
+
+private:
+    struct Field {
+        QWidget* box = nullptr;
+        HeaderFieldRule rule;
+    };
+    void buildWindow();
+    void buildListPage();
+    void buildFilePage();
+    void buildSearchPage();
+    void bringToFront(QWidget* page);
+    void connectField(int field);
+    void fieldChanged(int field);
+    void writeFieldToRow(int field);
+    void showCurrentRow();
+    void clearMarks();
+    void runPendingChecks(bool withItemCheck);
+    void subtotalCheck();
+    void gridChange();
+    void gridAfterColEdit(int column);
+    void gridRowColChange(int lastRow, int lastCol);
+    void gridLostFocus();
+    void cleanItemCell(int row, int column);
+    void addGridRow();
+    void showItemPicker();
+    void ComboItem_Validate(bool& cancel);
+    void ComboItem_Click();
+    bool locateNumber(const QString& strNumber);
+    void applyPeriodFilter();
+    void showLocked(const data::DataError& error, const QString& title);
+    void reportHeaderFailure(const data::DataError& error);
+    bool holdLocked_ = false;
+    bool retotal_ = false; // a failed save's totals still to be stored
+    QList<ui::SaveFailureMessage> heldLocked_;
+    const ItemColumn* itemColumnOf(int gridColumn) const;
+
+    struct AddressBoxes {
+        ui::TextBox* name = nullptr; // ship-to only
+        ui::TextBox* address = nullptr;
+        ui::TextBox* city = nullptr;
+        ui::TextBox* state = nullptr;
+        ui::TextBox* postalCode = nullptr;
+        ui::TextBox* country = nullptr;
+        ui::TextBox* phone = nullptr;
+    };
+    struct TotalBoxes {
+        ui::TextBox* subTotal = nullptr;
+        ui::TextBox* discount = nullptr;
+        ui::TextBox* shipping = nullptr;
+        ui::TextBox* salesTax = nullptr;
+        ui::TextBox* total = nullptr;
+    };
+    AddressBoxes address_;
+    AddressBoxes ship_;
+    TotalBoxes totals_;
+    TransactionSpec spec_;
+    QList<Field> fields_;
+    int dateField_ = -1;
+    ui::ComboBox* party_ = nullptr;
+    int partyField_ = -1;
+    QList<QPair<SearchBox, QWidget*>> search_;
+    ledger::PeriodPicker* period_ = nullptr;
+    QStackedWidget* pages_ = nullptr;
+    QGridLayout* fileLayout_ = nullptr;
+    data::Connection conn_;
+    data::Recordset* rs_ = nullptr;
+    data::Recordset* items_ = nullptr;
+    QString listStatement_;
+    QString positionText_ = QStringLiteral("0");
+    bool binding_ = false;
+    bool addingRow_ = false;
+    bool pickerFilling_ = false;
+};
+
+} // namespace qm::sales

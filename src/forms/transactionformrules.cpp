@@ -1,0 +1,220 @@
+#include "forms/transactionformrules.h"
+
+#include "app/defaultcache.h"
+#include "app/scramble.h"
+#include "database/schema.h"
+#include "platform/textfile.h"
+#include "platform/usformat.h"
+
+#include <cmath>
+
+namespace qm::sales {
+
+ColumnValues newHeaderValues(const NewDocumentSpec& spec, const QString& strNumber,
+                             const QString& display, const QDate& today)
+{
+    ColumnValues values;
+    const data::TableDef* table = database::findTable(spec.headerTable);
+    if (!table)
+        return values;
+    for (const data::Column& c : table->columns) {
+        QString v = QStringLiteral(" ");
+        if (c.name == QLatin1String("strNumber"))
+            v = strNumber;
+        else if (c.name == spec.displayColumn)
+            v = display;
+        else if (c.name == QLatin1String("DateSort"))
+            v = us::dateSort(today);
+        else if (c.name == spec.dateColumn)
+            v = us::displayDate(today);
+        else
+            for (const auto& [column, value] : spec.extraValues)
+                if (column == c.name)
+                    v = value;
+        values.append({c.name, v});
+    }
+    return values;
+}
+
+ColumnValues blankItemValues(const NewDocumentSpec& spec, const QString& headerNumber,
+                             const QString& lineNumber, const QDate& today)
+{
+    ColumnValues values;
+    const data::TableDef* table = database::findTable(spec.itemTable);
+    if (!table)
+        return values;
+    for (const data::Column& c : table->columns) {
+        QString v = QStringLiteral(" ");
+        if (c.name == spec.itemLink)
+            v = headerNumber;
+        else if (c.name == QLatin1String("strNumber"))
+            v = lineNumber;
+        else if (c.name == QLatin1String("DateSort"))
+            v = us::dateSort(today);
+        else if (c.name == QLatin1String("DateItem"))
+            v = us::displayDate(today);
+        values.append({c.name, v});
+    }
+    return values;
+}
+
+void insertRow(data::Connection& connection, const QString& table, const ColumnValues& values)
+{
+    QStringList names, marks;
+    data::Params params;
+    for (const auto& [column, value] : values) {
+        names << data::quoteIdentifier(column);
+        marks << QStringLiteral("?");
+        params << value;
+    }
+    connection.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                           .arg(data::quoteIdentifier(table), names.join(u','), marks.join(u',')),
+                       params);
+}
+
+ColumnValues fittedToColumns(const QString& table, const ColumnValues& values)
+{
+    ColumnValues out;
+    for (const auto& [column, value] : values) {
+        const int width = database::columnWidth(table, column);
+        out.append({column, width > 0 ? value.left(width) : value});
+    }
+    return out;
+}
+
+NewDocument createDocument(data::Connection& connection, const NewDocumentSpec& spec,
+                           const QDate& today)
+{
+    data::Transaction t(connection);
+    const data::QueryResult r = connection.query(
+        QStringLiteral("SELECT strNumber FROM %1 WHERE Not(strNumber = '')")
+            .arg(data::quoteIdentifier(spec.headerTable)));
+    QStringList numbers;
+    for (int i = 0; i < r.rows.size(); ++i)
+        numbers << r.text(i, QStringLiteral("strNumber"));
+    const qint64 n = nextNumber(numbers);
+    NewDocument doc{paddedNumber(n, 10), displayNumber(spec.displayPrefix, n)};
+    insertRow(connection, spec.headerTable, newHeaderValues(spec, doc.strNumber, doc.display, today));
+    for (int k = 1; k <= spec.blankItemRows; ++k)
+        insertRow(connection, spec.itemTable,
+                  blankItemValues(spec, doc.strNumber, paddedNumber(k, 4), today));
+    t.commit();
+    return doc;
+}
+
+ListStatement listStatement(const QString& modeText, const QString& listAllEntry,
+                            const QString& headerTable, const QString& partyColumn)
+{
+    ListStatement s;
+    const QString all = QStringLiteral("SELECT * FROM %1 WHERE Not(strNumber = '')")
+                            .arg(data::quoteIdentifier(headerTable));
+    if (modeText == listAllEntry) {
+        s = {true, all, {}, QStringLiteral("strNumber"), true};
+    } else if (modeText == AlphabeticalMode) {
+        s = {true, all, {}, partyColumn, false};
+    } else if (modeText.size() == 1) {
+        // The letter is a bound value; a typed "%" or "_" only widens the list.
+        s = {true,
+             QStringLiteral("SELECT * FROM %1 WHERE (%2 LIKE ?)")
+                 .arg(data::quoteIdentifier(headerTable), data::quoteIdentifier(partyColumn)),
+             {modeText + u'%'}, partyColumn, false};
+    }
+    return s;
+}
+
+QStringList listModes(const QString& listAllEntry)
+{
+    QStringList modes{listAllEntry, AlphabeticalMode};
+    for (char c = 'A'; c <= 'Z'; ++c)
+        modes << QString(QChar(c));
+    return modes;
+}
+
+QStringList pickEntries(const QStringList& array, qint32 count, const QString& tag, int field,
+                        bool trimmed)
+{
+    QStringList out;
+    for (const QString& rest : app::defaultRowsTagged(array, count, tag)) {
+        const QString v = rest.section(u'|', field - 1, field - 1);
+        out << (trimmed ? v.trimmed() : v);
+    }
+    return out;
+}
+
+QStringList pickRests(const QStringList& array, qint32 count, const QString& tag)
+{
+    return app::defaultRowsTagged(array, count, tag);
+}
+
+QString readTaxPercent(const QString& path)
+{
+    if (!files::exists(path))
+        return {};
+    const std::optional<QStringList> lines = files::readLines(path);
+    if (!lines || lines->isEmpty())
+        return {};
+    return app::unscrambled(lines->first());
+}
+
+bool writeTaxPercent(const QString& path, const QString& value)
+{
+    if (!files::writeText(path, app::scrambled(value)))
+        return false;
+    files::setNormalAttributes(path);
+    return true;
+}
+
+QString readFooterText(const QString& path, const QStringList& defaultLines)
+{
+    if (files::exists(path))
+        if (const std::optional<QStringList> lines = files::readLines(path)) {
+            QStringList plain;
+            for (const QString& l : *lines)
+                plain << app::unscrambled(l);
+            return plain.join(QStringLiteral("\r\n"));
+        }
+    return defaultLines.join(QStringLiteral("\r\n"));
+}
+
+Money sumAmounts(const QStringList& amountTexts)
+{
+    Money sum;
+    for (const QString& t : amountTexts)
+        if (const auto v = Money::parse(t))
+            sum += *v;
+    return sum;
+}
+
+SubtotalCheck checkSubtotal(const QStringList& itemAmounts, const QString& subTotalBox)
+{
+    SubtotalCheck c;
+    c.sum = sumAmounts(itemAmounts);
+    c.differs = c.sum != Money::fromText(subTotalBox);
+    c.subTotalText = c.sum.toMoneyText();
+    return c;
+}
+
+QString statusAfterDueChange(const QString& statusCaption, const QString& dueText)
+{
+    if (statusCaption == QLatin1String("New"))
+        return statusCaption;
+    const std::optional<Money> due = Money::parse(dueText);
+    return due && *due <= Money() ? QStringLiteral("PAID") : QString();
+}
+
+QString twoLines(const QString& first, const QString& second)
+{
+    return first + QStringLiteral("\r\n") + second;
+}
+
+QString searchFromLabel(const std::optional<QDate>& from)
+{
+    return QStringLiteral("From         ") + (from ? us::shortDate(*from) : QString());
+}
+
+QString searchToLabel(const std::optional<QDate>& to)
+{
+    return QStringLiteral("To            ") + (to ? us::shortDate(*to) : QString());
+}
+
+} // namespace qm::sales

@@ -1,0 +1,152 @@
+#include "ledger/frmchartofaccounts.h"
+
+#include "ledger/accounts.h"
+#include "ledger/accountsshell.h"
+#include "ledger/frmchartofaccountsedit.h"
+#include "platform/data.h"
+#include "platform/dialogs.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace qm::ledger {
+
+namespace {
+
+std::function<void()>& printHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+void tell(const AccountMessage& m)
+{
+    ui::msgBox(m.text, m.style, m.title);
+}
+
+} // namespace
+
+void frmChartofAccounts::setPrintChartofAccounts(std::function<void()> print)
+{
+    printHook() = std::move(print);
+}
+
+frmChartofAccounts::frmChartofAccounts()
+{
+    setObjectName(QStringLiteral("frmChartofAccounts"));
+    setCaption(ChartTitle);
+    ListChartofAccounts = new ui::ListBox(QStringLiteral("ListChartofAccounts"), false, this);
+    CommandNew = new ui::CommandButton(QStringLiteral("CommandNew"), QStringLiteral("New"), this);
+    CommandEdit = new ui::CommandButton(QStringLiteral("CommandEdit"), QStringLiteral("Edit"), this);
+    CommandPrint = new ui::CommandButton(QStringLiteral("CommandPrint"), QStringLiteral("Print"), this);
+    CommandNew->setToolTipText(QStringLiteral("Create New Account"));
+    CommandEdit->setToolTipText(QStringLiteral("Edit Selected Account"));
+    CommandPrint->setToolTipText(QStringLiteral("View Print Document"));
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(CommandNew);
+    buttons->addWidget(CommandEdit);
+    buttons->addWidget(CommandPrint);
+    buttons->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(ListChartofAccounts, 1);
+    layout->addLayout(buttons);
+    ListChartofAccounts->setFont(QFont(QStringLiteral("Courier New")));
+    setClientSizeTwips(6000, 6600);
+
+    connect(CommandNew, &ui::CommandButton::Click, this, &frmChartofAccounts::CommandNew_Click);
+    connect(CommandEdit, &ui::CommandButton::Click, this, &frmChartofAccounts::CommandEdit_Click);
+    connect(CommandPrint, &ui::CommandButton::Click, this, &frmChartofAccounts::CommandPrint_Click);
+    connect(ListChartofAccounts, &ui::ListBox::DblClick, this,
+            &frmChartofAccounts::ListChartofAccounts_DblClick);
+}
+
+void frmChartofAccounts::Form_Load()
+{
+    disableEditControls();
+    ui::instance<frmChartofAccountsEdit>(); // loaded, not shown
+    ListAccounts();
+}
+
+void frmChartofAccounts::Form_Unload()
+{
+    if (ui::hasInstance<frmChartofAccountsEdit>())
+        ui::instance<frmChartofAccountsEdit>().unload();
+}
+
+void frmChartofAccounts::ListAccounts()
+{
+    ListChartofAccounts->clear();
+    AccountNumbers.clear();
+    ui::WaitCursor wait;
+    try {
+        data::Connection c = data::Connection::open(mainConnectString());
+        const ChartListing listing = buildChartListing(readChart(c));
+        c.close();
+        ListChartofAccounts->addItems(listing.lines);
+        AccountNumbers = listing.accountNumbers;
+    } catch (const data::DataError& e) {
+        ui::msgBox(e.message(), ui::vbOKOnly + ui::vbCritical, ChartTitle);
+    }
+}
+
+void frmChartofAccounts::showEditWindow()
+{
+    auto& edit = ui::instance<frmChartofAccountsEdit>();
+    if (!edit.isShown()) {
+        edit.showForm();
+        edit.moveTwips(leftTwips() + 2000, topTwips() + 1000);
+    }
+    edit.showForm(); // to the front
+}
+
+void frmChartofAccounts::CommandNew_Click()
+{
+    showEditWindow();
+    ui::instance<frmChartofAccountsEdit>().enterNewMode();
+}
+
+void frmChartofAccounts::CommandEdit_Click()
+{
+    EditSelectedAccount();
+}
+
+void frmChartofAccounts::ListChartofAccounts_DblClick()
+{
+    EditSelectedAccount();
+}
+
+void frmChartofAccounts::EditSelectedAccount()
+{
+    const std::optional<QString> number = accountNumberOfLine(ListChartofAccounts->text());
+    if (!number) {
+        tell(selectValidAccountMessage());
+        return;
+    }
+    editNumber_ = *number;
+    showEditWindow();
+    auto& edit = ui::instance<frmChartofAccountsEdit>();
+    try {
+        data::Connection c = data::Connection::open(mainConnectString());
+        for (const AccountRow& row : readAccount(c, editNumber_)) {
+            edit.TextAccountNumber->setText(editNumber_);
+            if (const auto type = typeByStored(row.type))
+                edit.ComboAccountType->setText(type->shown);
+            if (const auto category = categoryByStored(row.category))
+                edit.ComboAccountCategory->setText(category->shown);
+            edit.TextAccountDescription->setText(row.description);
+        }
+        c.close();
+    } catch (const data::DataError& e) {
+        ui::msgBox(e.message(), ui::vbOKOnly + ui::vbCritical, ChartTitle);
+    }
+    edit.enterEditMode();
+}
+
+void frmChartofAccounts::CommandPrint_Click()
+{
+    if (printHook())
+        printHook()();
+}
+
+} // namespace qm::ledger

@@ -1,0 +1,795 @@
+#include "ledger/frmgeneraljournal.h"
+
+#include "ledger/accounts.h"
+#include "ledger/accountsshell.h"
+#include "ledger/generaljournal.h"
+#include "forms/periodspicker.h"
+#include "platform/dialogs.h"
+#include "platform/savefailure.h"
+#include "platform/usformat.h"
+#include "platform/validate.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace qm::ledger {
+
+namespace {
+
+const QString kBlank = QStringLiteral(" ");
+const QString kSelectLines = QStringLiteral("SELECT * FROM GeneralJournal WHERE (DocRef = ?)");
+
+struct SortItem {
+    const char* text;
+    const char* column;
+};
+constexpr SortItem kSortItems[] = {
+    {"Date", "DateSort"},         {"Document Reference", "DocRef"}, {"Description", "Description"},
+    {"Explanation", "Explanation"}, {"Amount", "AmountSort"},
+};
+
+struct GridColumn {
+    const char* field;
+    const char* caption;
+    int width;
+};
+
+ui::CommandButton* button(const QString& name, const QString& caption, const QString& tip, QWidget* parent)
+{
+    auto* b = new ui::CommandButton(name, caption, parent);
+    b->setToolTipText(tip);
+    return b;
+}
+
+void connectGrid(ui::DataGrid* grid, data::Recordset* rs, std::initializer_list<GridColumn> shown)
+{
+    grid->setRecordset(rs);
+    ui::RecordsetModel* model = grid->gridModel();
+    for (int i = 0; i < rs->fieldCount(); ++i) {
+        bool visible = false;
+        for (const GridColumn& c : shown) {
+            if (rs->fieldName(i).compare(QLatin1String(c.field), Qt::CaseInsensitive) == 0) {
+                model->setColumnCaption(i, QString::fromLatin1(c.caption));
+                model->setColumnWidthTwips(i, c.width);
+                visible = true;
+            }
+        }
+        model->setColumnHidden(i, !visible);
+    }
+}
+
+void moveIn(data::Recordset& rs, int how)
+{
+    if (!rs.isOpen() || rs.recordCount() == 0)
+        return;
+    const int pos = rs.absolutePosition();
+    switch (how) {
+    case 0: rs.moveFirst(); break;
+    case 1: if (pos >= 2) rs.movePrevious(); break;
+    case 2: if (pos >= 1 && pos < rs.recordCount()) rs.moveNext(); break;
+    default: rs.moveLast(); break;
+    }
+}
+
+} // namespace
+
+frmGeneralJournal::frmGeneralJournal()
+{
+    setObjectName(QStringLiteral("frmGeneralJournal"));
+    setCaption(QStringLiteral("General Journal Entries"));
+    TabStrip1 = new ui::TabStrip(QStringLiteral("TabStrip1"), this);
+    TabStrip1->addTab(QStringLiteral("General &Journal"));
+    TabStrip1->addTab(QStringLiteral("General Journal &Entry"));
+    // Taking the focus makes the field being left validate and save first.
+    TabStrip1->setFocusPolicy(Qt::StrongFocus);
+    buildListTab();
+    buildEntryTab();
+    showPage(FrameList);
+    connectHandlers();
+    setClientSizeTwips(9600, 6600);
+}
+
+frmGeneralJournal::~frmGeneralJournal() = default;
+
+void frmGeneralJournal::buildListTab()
+{
+    FrameList = new ui::Frame(QStringLiteral("FrameList"), QStringLiteral("General Journal"), this);
+    DataGrid1 = new ui::DataGrid(QStringLiteral("DataGrid1"), FrameList);
+    DataGrid1->setAllowUpdate(false);
+    DataGrid1->setToolTip(QStringLiteral("General Journal Entries"));
+    ComboSort = new ui::ComboBox(QStringLiteral("ComboSort"), ui::ComboBox::DropdownCombo, FrameList);
+    ComboSort->setToolTip(QStringLiteral("Sort Tranactions by"));
+    period_ = PeriodPicker::create(FrameList);
+    ComboTime = period_->combo();
+    DTPicker1 = period_->fromPicker();
+    DTPicker2 = period_->toPicker();
+    ComboTime->setToolTip(QStringLiteral("Select List Transactions or Time Period"));
+    CommandFirst = button(QStringLiteral("CommandFirst"), QStringLiteral("|<"), QStringLiteral("Move First"), FrameList);
+    CommandPrev = button(QStringLiteral("CommandPrev"), QStringLiteral("<"), QStringLiteral("Move Previous"), FrameList);
+    CommandNext = button(QStringLiteral("CommandNext"), QStringLiteral(">"), QStringLiteral("Move Next"), FrameList);
+    CommandLast = button(QStringLiteral("CommandLast"), QStringLiteral(">|"), QStringLiteral("Move Last"), FrameList);
+    CommandNew = button(QStringLiteral("CommandNew"), QStringLiteral("New"), QStringLiteral("Create New File"), FrameList);
+    CommandDelete = button(QStringLiteral("CommandDelete"), QStringLiteral("Delete"),
+                           QStringLiteral("Delete Selected File"), FrameList);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new ui::Label(QStringLiteral("Label10"), QStringLiteral("&Sort by"), FrameList));
+    top->addWidget(ComboSort);
+    top->addWidget(new ui::Label(QStringLiteral("Label2"), QStringLiteral("Date"), FrameList));
+    top->addWidget(ComboTime);
+    top->addWidget(new ui::Label(QStringLiteral("Label3"), QStringLiteral("From "), FrameList));
+    top->addWidget(DTPicker1);
+    top->addWidget(new ui::Label(QStringLiteral("Label9"), QStringLiteral("To "), FrameList));
+    top->addWidget(DTPicker2);
+    auto* bottom = new QHBoxLayout;
+    for (QWidget* w : {CommandFirst, CommandPrev, CommandNext, CommandLast})
+        bottom->addWidget(w);
+    bottom->addStretch(1);
+    bottom->addWidget(CommandNew);
+    bottom->addWidget(CommandDelete);
+    auto* layout = new QVBoxLayout(FrameList);
+    layout->addLayout(top);
+    layout->addWidget(DataGrid1, 1);
+    layout->addLayout(bottom);
+}
+
+void frmGeneralJournal::buildEntryTab()
+{
+    FrameEntry = new ui::Frame(QStringLiteral("FrameEntry"), QStringLiteral("G/J Entry"), this);
+    LabelCommand = new ui::Label(QStringLiteral("LabelCommand"), QString(), FrameEntry);
+    LabelDocRef = new ui::Label(QStringLiteral("LabelDocRef"), QString(), FrameEntry);
+    LabelDocRef->setToolTip(QStringLiteral("Document Reference #"));
+    LabelstrNumber = new ui::Label(QStringLiteral("LabelstrNumber"), QString(), FrameEntry);
+    DTPicker3 = new ui::DatePicker(QStringLiteral("DTPicker3"), FrameEntry);
+    DTPicker3->setToolTip(QStringLiteral("Date of Entry"));
+    TextExplanation = new ui::TextBox(QStringLiteral("TextExplanation"), FrameEntry);
+    TextExplanation->setToolTip(QStringLiteral("Explanation of Journal Entry"));
+    TextExplanation->setMaxLength(72);
+    ComboChartofAccounts =
+        new ui::ComboBox(QStringLiteral("ComboChartofAccounts"), ui::ComboBox::DropdownCombo, FrameEntry);
+    ComboChartofAccounts->setToolTip(QStringLiteral("Select Account Description"));
+    TextAmount = new ui::TextBox(QStringLiteral("TextAmount"), FrameEntry);
+    TextAmount->setToolTip(QStringLiteral("Enter Amount increase as +, decrease as -"));
+    OptionIncrease = new ui::OptionButton(QStringLiteral("OptionIncrease"), QStringLiteral("&Increase"), FrameEntry);
+    OptionIncrease->setToolTip(QStringLiteral("Adds to the Account"));
+    OptionDecrease = new ui::OptionButton(QStringLiteral("OptionDecrease"), QStringLiteral("&Decrease"), FrameEntry);
+    DataGrid2 = new ui::DataGrid(QStringLiteral("DataGrid2"), FrameEntry);
+    DataGrid2->setAllowUpdate(false);
+    DataGrid2->setToolTip(QStringLiteral("Transactions List"));
+    CommandFirst2 = button(QStringLiteral("CommandFirst2"), QStringLiteral("|<"), QStringLiteral("Move First"), FrameEntry);
+    CommandPrev2 = button(QStringLiteral("CommandPrev2"), QStringLiteral("<"), QStringLiteral("Move Previous"), FrameEntry);
+    CommandNext2 = button(QStringLiteral("CommandNext2"), QStringLiteral(">"), QStringLiteral("Move Next"), FrameEntry);
+    CommandLast2 = button(QStringLiteral("CommandLast2"), QStringLiteral(">|"), QStringLiteral("Move Last"), FrameEntry);
+    CommandNew2 = button(QStringLiteral("CommandNew2"), QStringLiteral("New"),
+                         QStringLiteral("Create New Transaction"), FrameEntry);
+    CommandDelete2 = button(QStringLiteral("CommandDelete2"), QStringLiteral("Delete"),
+                            QStringLiteral("Delete Selected Transaction"), FrameEntry);
+
+    auto* grid = new QGridLayout;
+    grid->addWidget(LabelCommand, 0, 0);
+    grid->addWidget(LabelDocRef, 0, 1);
+    grid->addWidget(LabelstrNumber, 0, 2);
+    grid->addWidget(new ui::Label(QStringLiteral("Label1"), QStringLiteral("Date"), FrameEntry), 1, 0);
+    grid->addWidget(DTPicker3, 1, 1);
+    grid->addWidget(new ui::Label(QStringLiteral("Label4"), QStringLiteral("Explanation"), FrameEntry), 2, 0);
+    grid->addWidget(TextExplanation, 2, 1, 1, 3);
+    grid->addWidget(new ui::Label(QStringLiteral("Label8"), QStringLiteral("Account Description"), FrameEntry), 3, 0);
+    grid->addWidget(ComboChartofAccounts, 3, 1, 1, 3);
+    grid->addWidget(new ui::Label(QStringLiteral("Label6"), QStringLiteral("Amount"), FrameEntry), 4, 0);
+    grid->addWidget(TextAmount, 4, 1);
+    grid->addWidget(OptionIncrease, 4, 2);
+    grid->addWidget(OptionDecrease, 4, 3);
+    auto* bottom = new QHBoxLayout;
+    for (QWidget* w : {CommandFirst2, CommandPrev2, CommandNext2, CommandLast2})
+        bottom->addWidget(w);
+    bottom->addStretch(1);
+    bottom->addWidget(CommandNew2);
+    bottom->addWidget(CommandDelete2);
+    auto* layout = new QVBoxLayout(FrameEntry);
+    layout->addLayout(grid);
+    layout->addWidget(new ui::Label(QStringLiteral("Label5"), QStringLiteral("Tranactions"), FrameEntry));
+    layout->addWidget(DataGrid2, 1);
+    layout->addLayout(bottom);
+}
+
+void frmGeneralJournal::connectHandlers()
+{
+    connect(TabStrip1, &ui::TabStrip::Click, this, &frmGeneralJournal::TabStrip1_Click);
+    connect(period_, &PeriodPicker::Chosen, this, &frmGeneralJournal::ComboTime_Click);
+    connect(ComboSort, &ui::ComboBox::Click, this, &frmGeneralJournal::ComboSort_Click);
+    connect(CommandFirst, &ui::CommandButton::Click, this, [this] { moveIn(list_, 0); });
+    connect(CommandPrev, &ui::CommandButton::Click, this, [this] { moveIn(list_, 1); });
+    connect(CommandNext, &ui::CommandButton::Click, this, [this] { moveIn(list_, 2); });
+    connect(CommandLast, &ui::CommandButton::Click, this, [this] { moveIn(list_, 3); });
+    connect(CommandNew, &ui::CommandButton::Click, this, &frmGeneralJournal::CommandNew_Click);
+    connect(CommandDelete, &ui::CommandButton::Click, this, &frmGeneralJournal::CommandDelete_Click);
+    connect(DataGrid1, &ui::DataGrid::DblClick, this, &frmGeneralJournal::EditJournalEntry);
+
+    connect(CommandFirst2, &ui::CommandButton::Click, this, [this] { moveIn(lines_, 0); });
+    connect(CommandPrev2, &ui::CommandButton::Click, this, [this] { moveIn(lines_, 1); });
+    connect(CommandNext2, &ui::CommandButton::Click, this, [this] { moveIn(lines_, 2); });
+    connect(CommandLast2, &ui::CommandButton::Click, this, [this] { moveIn(lines_, 3); });
+    connect(CommandNew2, &ui::CommandButton::Click, this, &frmGeneralJournal::CommandNew2_Click);
+    connect(CommandDelete2, &ui::CommandButton::Click, this, &frmGeneralJournal::CommandDelete2_Click);
+    connect(&lines_, &data::Recordset::currentRowChanged, this, [this] { showCurrentLine(); });
+
+    connect(DTPicker3, &ui::DatePicker::GotFocus, this, [this] { fieldChanged_ = false; });
+    connect(DTPicker3, &ui::DatePicker::Change, this, [this] { fieldChanged_ = true; });
+    connect(DTPicker3, &ui::DatePicker::LostFocus, this, &frmGeneralJournal::DTPicker3_LostFocus);
+
+    connect(TextExplanation, &ui::TextBox::GotFocus, this, [this] {
+        enableEditControls();
+        fieldChanged_ = false;
+        TextExplanation->selectAllText();
+    });
+    connect(TextExplanation, &ui::TextBox::Change, this, [this] { fieldChanged_ = true; });
+    connect(TextExplanation, &ui::TextBox::Validate, this, &frmGeneralJournal::TextExplanation_Validate);
+    connect(TextExplanation, &ui::TextBox::LostFocus, this, &frmGeneralJournal::TextExplanation_LostFocus);
+
+    connect(ComboChartofAccounts, &ui::ComboBox::GotFocus, this, [this] {
+        fieldChanged_ = false;
+        rememberedAccount_ = ComboChartofAccounts->text();
+    });
+    // A line shown by a move is no edit.
+    connect(ComboChartofAccounts, &ui::ComboBox::Change, this, [this] {
+        if (!showingLine_)
+            fieldChanged_ = true;
+    });
+    connect(ComboChartofAccounts, &ui::ComboBox::Click, this, &frmGeneralJournal::ComboChartofAccounts_Click);
+    connect(ComboChartofAccounts, &ui::ComboBox::Validate, this,
+            &frmGeneralJournal::ComboChartofAccounts_Validate);
+
+    connect(TextAmount, &ui::TextBox::GotFocus, this, [this] {
+        enableEditControls();
+        TextAmount->selectAllText();
+        fieldChanged_ = false;
+    });
+    connect(TextAmount, &ui::TextBox::Change, this, &frmGeneralJournal::TextAmount_Change);
+    connect(TextAmount, &ui::TextBox::Validate, this, &frmGeneralJournal::TextAmount_Validate);
+    connect(TextAmount, &ui::TextBox::LostFocus, this, &frmGeneralJournal::TextAmount_LostFocus);
+    connect(OptionIncrease, &ui::OptionButton::Click, this, &frmGeneralJournal::OptionIncrease_Click);
+    connect(OptionDecrease, &ui::OptionButton::Click, this, &frmGeneralJournal::OptionDecrease_Click);
+}
+
+void frmGeneralJournal::layFrames()
+{
+    TabStrip1->setGeometry(0, 0, width(), height());
+    const QRect client = TabStrip1->clientRect();
+    FrameList->setGeometry(client);
+    FrameEntry->setGeometry(client);
+}
+
+// One page at a time: the other is hidden, so it neither paints nor takes
+// the focus by Tab.
+void frmGeneralJournal::showPage(ui::Frame* page)
+{
+    ui::Frame* other = page == FrameList ? FrameEntry : FrameList;
+    QWidget* focus = QApplication::focusWidget();
+    if (focus && other->isAncestorOf(focus) && isVisible())
+        TabStrip1->setFocus(Qt::OtherFocusReason);
+    page->show();
+    page->raise();
+    other->hide();
+}
+
+void frmGeneralJournal::resizeEvent(QResizeEvent* event)
+{
+    Form::resizeEvent(event);
+    layFrames();
+}
+
+// ---- Opening and listing ------------------------------------------------------
+
+void frmGeneralJournal::Form_Load()
+{
+    disableEditControls();
+    for (const SortItem& s : kSortItems)
+        ComboSort->addItem(QString::fromLatin1(s.text));
+    ComboSort->setCurrentIndex(0);
+    ComboSort->setText(QStringLiteral("Date"));
+    try {
+        conn_ = data::Connection::open(mainConnectString());
+    } catch (const data::DataError& e) {
+        ui::msgBox(e.message(), ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
+        return;
+    }
+    fillAccountList();
+    layFrames();
+    showPage(FrameList);
+    period_->applyInitial();
+    RefreshJournalList();
+    fieldChanged_ = false;
+    balanceCheckDue_ = false;
+}
+
+void frmGeneralJournal::fillAccountList()
+{
+    ComboChartofAccounts->clear();
+    accountLines_.clear();
+    try {
+        const AccountPickList pick = buildAccountPickList(readChart(conn_));
+        ComboChartofAccounts->addItems(pick.items);
+        accountLines_ = pick.accountLines;
+    } catch (const data::DataError& e) {
+        ui::msgBox(e.message(), ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
+    }
+    ComboChartofAccounts->setCurrentIndex(-1);
+    ComboChartofAccounts->setText(QStringLiteral("Chart of Accounts"));
+}
+
+void frmGeneralJournal::RefreshJournalList()
+{
+    if (!conn_.isOpen())
+        return;
+    ui::WaitCursor wait;
+    try {
+        list_.open(conn_, QStringLiteral("SELECT * FROM GeneralJournal WHERE NOT (DocRef = ?)"),
+                   {QString()});
+        list_.setFilter(period_->journalFilter());
+        for (const SortItem& s : kSortItems)
+            if (ComboSort->text() == QLatin1String(s.text))
+                list_.setSort(QString::fromLatin1(s.column));
+        if (list_.recordCount() > 0)
+            list_.moveLast();
+    } catch (const data::DataError& e) {
+        ui::msgBox(e.message(), ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
+    }
+    fieldChanged_ = false;
+    DataGrid1_Connect();
+}
+
+void frmGeneralJournal::DataGrid1_Connect()
+{
+    connectGrid(DataGrid1, &list_,
+                {{"DateTrans", "Date", 800},
+                 {"DocRef", "Doc Ref", 900},
+                 {"Description", "Account Description", 3000},
+                 {"Explanation", "Explanation", 2730},
+                 {"Amount", "Amount", 800}});
+}
+
+void frmGeneralJournal::connectLinesGrid()
+{
+    connectGrid(DataGrid2, &lines_, {{"Description", "Account Description", 5100}, {"Amount", "Amount", 1050}});
+}
+
+void frmGeneralJournal::ComboTime_Click()
+{
+    RefreshJournalList();
+}
+
+void frmGeneralJournal::ComboSort_Click()
+{
+    RefreshJournalList();
+}
+
+QString frmGeneralJournal::currentListDocRef() const
+{
+    if (!list_.isOpen() || list_.recordCount() == 0 || list_.currentRow() < 0)
+        return {};
+    return list_.field(QStringLiteral("DocRef"));
+}
+
+void frmGeneralJournal::selectTabFromCode(int index)
+{
+    tabFromCode_ = true;
+    TabStrip1->selectTab(index);
+    tabFromCode_ = false;
+}
+
+void frmGeneralJournal::TabStrip1_Click()
+{
+    if (tabFromCode_)
+        return;
+    if (TabStrip1->selectedIndex() == 0) {
+        if (fieldChanged_)
+            SaveJournalLines();
+        if (balanceCheckDue_) {
+            const Money imbalance = CheckJournalBalance();
+            if (!imbalance.isZero()) {
+                selectTabFromCode(1);
+                showPage(FrameEntry);
+            } else {
+                RefreshJournalList();
+                showPage(FrameList);
+            }
+            balanceCheckDue_ = false;
+        } else {
+            RefreshJournalList();
+            showPage(FrameList);
+        }
+    } else {
+        EditJournalEntry();
+    }
+}
+
+void frmGeneralJournal::EditJournalEntry()
+{
+    const QString docRef = currentListDocRef();
+    if (docRef.isEmpty())
+        return;
+    if (docRef.contains(QStringLiteral("GJ-"))) {
+        LabelDocRef->setCaption(docRef);
+        ShowJournalLines();
+        LabelCommand->setCaption(QStringLiteral("Edit Journal Entry"));
+        if (TabStrip1->selectedIndex() != 1)
+            selectTabFromCode(1);
+        showPage(FrameEntry);
+        balanceCheckDue_ = true;
+    } else {
+        ui::msgBox(selectEntryToEditMessage(), ui::vbOKOnly + ui::vbExclamation, GeneralJournalTitle);
+        selectTabFromCode(0);
+        showPage(FrameList);
+    }
+}
+
+void frmGeneralJournal::CommandDelete_Click()
+{
+    const QString docRef = currentListDocRef();
+    if (docRef.isEmpty())
+        return;
+    if (!docRef.contains(QStringLiteral("GJ-"))) {
+        ui::msgBox(selectEntryToDeleteMessage(), ui::vbOKOnly + ui::vbExclamation, GeneralJournalTitle);
+        return;
+    }
+    if (ui::msgBox(deleteEntryQuestion(docRef), ui::vbOKCancel + ui::vbExclamation,
+                   QStringLiteral("Delete Journal Entry"))
+        != ui::vbOK)
+        return;
+    try {
+        deleteEntry(conn_, docRef);
+    } catch (const data::DataError& e) {
+        showLocked(e, QStringLiteral("Database Locked"));
+        return;
+    }
+    RefreshJournalList();
+}
+
+void frmGeneralJournal::CommandNew_Click()
+{
+    if (ui::msgBox(newEntryQuestion(), ui::vbOKCancel + ui::vbExclamation,
+                   QStringLiteral("New Journal Entry"))
+        != ui::vbOK)
+        return;
+    ui::WaitCursor wait;
+    QString docRef;
+    try {
+        docRef = createEntry(conn_, us::today());
+    } catch (const data::DataError& e) {
+        showLocked(e, QStringLiteral("Database Locked"));
+        return;
+    }
+    RefreshJournalList();
+    LabelDocRef->setCaption(docRef);
+    ShowJournalLines();
+    LabelCommand->setCaption(QStringLiteral("New Journal Entry"));
+    selectTabFromCode(1);
+    showPage(FrameEntry);
+    balanceCheckDue_ = true;
+}
+
+// ---- The entry's lines ----------------------------------------------------------
+
+void frmGeneralJournal::ShowJournalLines()
+{
+    UnlockJournalEntry();
+    LoadJournalLines();
+}
+
+void frmGeneralJournal::LoadJournalLines()
+{
+    fieldChanged_ = false;
+    try {
+        lines_.open(conn_, kSelectLines, {LabelDocRef->caption()});
+        lines_.setSort(QStringLiteral("strNumber"));
+        if (lines_.recordCount() > 0)
+            lines_.moveFirst();
+    } catch (const data::DataError& e) {
+        ui::msgBox(e.message(), ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
+    }
+    showCurrentLine();
+    if (lines_.isOpen() && lines_.recordCount() > 0) {
+        if (const auto date = us::parseDate(lines_.field(QStringLiteral("DateTrans"))))
+            DTPicker3->setValue(*date);
+        TextExplanation->setText(lines_.field(QStringLiteral("Explanation")));
+    }
+    connectLinesGrid();
+    fieldChanged_ = false;
+}
+
+void frmGeneralJournal::showCurrentLine()
+{
+    if (showingLine_)
+        return;
+    showingLine_ = true;
+    const bool has = lines_.isOpen() && lines_.currentRow() >= 0;
+    LabelstrNumber->setCaption(has ? lines_.field(QStringLiteral("strNumber")) : QString());
+    ComboChartofAccounts->setText(has ? lines_.field(QStringLiteral("Description")) : QString());
+    TextAmount->setText(has ? lines_.field(QStringLiteral("Amount")) : QString());
+    showingLine_ = false;
+}
+
+void frmGeneralJournal::writeBoundFields()
+{
+    if (!lines_.isOpen() || lines_.currentRow() < 0 || lines_.status() == data::RowStatus::Deleted)
+        return;
+    const QString account = ComboChartofAccounts->text();
+    if (lines_.field(QStringLiteral("Description")) != account)
+        lines_.setField(QStringLiteral("Description"), account);
+    if (lines_.field(QStringLiteral("Amount")) != TextAmount->text())
+        lines_.setField(QStringLiteral("Amount"), TextAmount->text());
+}
+
+void frmGeneralJournal::showLocked(const data::DataError& error, const QString& title)
+{
+    ui::showSaveFailure(error, title);
+}
+
+bool frmGeneralJournal::SaveJournalLines()
+{
+    if (!lines_.isOpen())
+        return true;
+    writeBoundFields();
+    if (!lines_.hasPendingChanges())
+        return true;
+    try {
+        lines_.updateBatch();
+        return true;
+    } catch (const data::DataError& e) {
+        showLocked(e, QStringLiteral("Data Edit/Save"));
+        // A value the column cannot hold blames nobody: it stays typed and
+        // editable. Otherwise the entry is locked until it is opened again,
+        // which shows the lines as stored.
+        if (!ui::blamesAnotherWorkstation(e))
+            return false;
+        fieldChanged_ = false;
+        LockJournalEntry();
+        return false;
+    }
+}
+
+void frmGeneralJournal::LockJournalEntry()
+{
+    locked_ = true;
+    for (ui::TextBox* t : {TextExplanation, TextAmount}) {
+        t->setLocked(true);
+        ui::setBackColor(t, ui::SysColor::ThreeDLight);
+    }
+    ComboChartofAccounts->setLocked(true);
+    ui::setBackColor(ComboChartofAccounts, ui::SysColor::ThreeDLight);
+    for (QWidget* w : std::initializer_list<QWidget*>{OptionIncrease, OptionDecrease, CommandNew2,
+                                                     CommandDelete2, DTPicker3})
+        w->setEnabled(false);
+}
+
+void frmGeneralJournal::UnlockJournalEntry()
+{
+    locked_ = false;
+    for (ui::TextBox* t : {TextExplanation, TextAmount}) {
+        t->setLocked(false);
+        ui::setBackColor(t, ui::SysColor::Window);
+    }
+    ComboChartofAccounts->setLocked(false);
+    ui::setBackColor(ComboChartofAccounts, ui::SysColor::Window);
+    for (QWidget* w : std::initializer_list<QWidget*>{OptionIncrease, OptionDecrease, CommandNew2,
+                                                     CommandDelete2, DTPicker3})
+        w->setEnabled(true);
+}
+
+void frmGeneralJournal::CommandNew2_Click()
+{
+    if (!lines_.isOpen())
+        return;
+    ui::WaitCursor wait;
+    QString rowNumber;
+    try {
+        rowNumber = nextRowNumber(readRowNumbers(conn_));
+    } catch (const data::DataError& e) {
+        showLocked(e, QStringLiteral("Data Edit/Save"));
+        return;
+    }
+    writeBoundFields();
+    const JournalRow row = newLineRow(rowNumber, LabelDocRef->caption(), DTPicker3->value(),
+                                      TextExplanation->text());
+    auto put = [this](const char* name, const QString& value) {
+        lines_.setValue(QString::fromLatin1(name), value.isNull() ? QVariant() : QVariant(value));
+    };
+    showingLine_ = true; // the controls follow once the row is complete
+    lines_.addNew();
+    put("strNumber", row.strNumber);
+    put("DateSort", row.DateSort);
+    put("DateTrans", row.DateTrans);
+    put("DocRef", row.DocRef);
+    put("Description", row.Description);
+    put("Explanation", row.Explanation);
+    put("AmountSort", row.AmountSort);
+    put("Amount", row.Amount);
+    lines_.update();
+    showingLine_ = false;
+    showCurrentLine();
+    if (SaveJournalLines()) {
+        LoadJournalLines();
+        if (lines_.recordCount() > 0)
+            lines_.moveLast();
+    }
+}
+
+void frmGeneralJournal::CommandDelete2_Click()
+{
+    if (ui::msgBox(deleteLineQuestion(), ui::vbOKCancel + ui::vbExclamation,
+                   QStringLiteral("General Journal Entry"))
+        != ui::vbOK)
+        return;
+    if (!lines_.isOpen() || lines_.currentRow() < 0)
+        return;
+    writeBoundFields();
+    lines_.deleteCurrent();
+    lines_.moveNext();
+    if (lines_.isEOF() && lines_.recordCount() > 0)
+        lines_.moveLast();
+    showCurrentLine();
+    SaveJournalLines();
+}
+
+// ---- Fields ---------------------------------------------------------------------
+
+void frmGeneralJournal::DTPicker3_LostFocus()
+{
+    if (fieldChanged_) {
+        try {
+            updateEntryDate(conn_, LabelDocRef->caption(), DTPicker3->value());
+            LoadJournalLines();
+        } catch (const data::DataError& e) {
+            showLocked(e, QStringLiteral("Database Locked"));
+        }
+    }
+    fieldChanged_ = false;
+}
+
+void frmGeneralJournal::TextExplanation_Validate(bool& cancel)
+{
+    (void)cancel;
+    if (TextExplanation->text() != kBlank)
+        TextExplanation->setText(cleanExplanation(TextExplanation->text()));
+}
+
+void frmGeneralJournal::TextExplanation_LostFocus()
+{
+    disableEditControls();
+    if (fieldChanged_) {
+        // The text is cleaned again: a close or a click elsewhere may not
+        // have validated it.
+        const QString text = cleanExplanation(TextExplanation->text());
+        try {
+            updateEntryExplanation(conn_, LabelDocRef->caption(), text);
+            LoadJournalLines();
+        } catch (const data::DataError& e) {
+            showLocked(e, QStringLiteral("Database Locked"));
+        }
+    }
+    fieldChanged_ = false;
+}
+
+void frmGeneralJournal::ComboChartofAccounts_Click()
+{
+    if (!isAcceptedAccountText(ComboChartofAccounts->text(), accountLines_)) {
+        ui::msgBox(InvalidAccountMessage, ui::vbOKOnly + ui::vbExclamation, GeneralJournalTitle);
+        ComboChartofAccounts->setText(rememberedAccount_);
+        return;
+    }
+    SaveJournalLines();
+    fieldChanged_ = true;
+}
+
+void frmGeneralJournal::ComboChartofAccounts_Validate(bool& cancel)
+{
+    if (!isAcceptedAccountText(ComboChartofAccounts->text(), accountLines_)) {
+        ui::msgBox(InvalidAccountMessage, ui::vbOKOnly + ui::vbExclamation, GeneralJournalTitle);
+        ComboChartofAccounts->setText(rememberedAccount_);
+        cancel = true;
+        return;
+    }
+    // Stored as the chart writes it, whatever the letter case typed.
+    const QString fitted = fittedAccountText(
+        wholeAccountText(ComboChartofAccounts->text(), accountLines_).value_or(ComboChartofAccounts->text()));
+    if (fitted != ComboChartofAccounts->text())
+        ComboChartofAccounts->setText(fitted);
+    if (fieldChanged_)
+        SaveJournalLines();
+}
+
+void frmGeneralJournal::TextAmount_Change()
+{
+    if (!showingLine_)
+        fieldChanged_ = true;
+    if (const auto value = amountValue(TextAmount->text())) {
+        if (*value >= Money{})
+            OptionIncrease->setValue(true);
+        else
+            OptionDecrease->setValue(true);
+    }
+}
+
+void frmGeneralJournal::TextAmount_Validate(bool& cancel)
+{
+    if (TextAmount->text() == kBlank)
+        return;
+    const AmountCheck check = checkAmountBox(TextAmount->text());
+    TextAmount->setText(check.text);
+    if (!check.valid) {
+        cancel = true;
+        ui::msgBox(InvalidAmountMessage, ui::vbOKOnly + ui::vbExclamation, CurrencyTitle);
+        return;
+    }
+    if (check.numeric)
+        SetAmountSort();
+}
+
+void frmGeneralJournal::TextAmount_LostFocus()
+{
+    disableEditControls();
+    if (fieldChanged_)
+        SaveJournalLines();
+    fieldChanged_ = false;
+}
+
+void frmGeneralJournal::SetAmountSort()
+{
+    if (!lines_.isOpen() || lines_.currentRow() < 0)
+        return;
+    if (const auto value = amountValue(TextAmount->text()))
+        lines_.setField(QStringLiteral("AmountSort"), amountSortText(*value));
+}
+
+void frmGeneralJournal::OptionIncrease_Click()
+{
+    if (const auto v = withSign(TextAmount->text(), true)) {
+        TextAmount->setText(amountText(*v));
+        SetAmountSort();
+        SaveJournalLines();
+    }
+}
+
+void frmGeneralJournal::OptionDecrease_Click()
+{
+    if (const auto v = withSign(TextAmount->text(), false)) {
+        TextAmount->setText(amountText(*v));
+        SetAmountSort();
+        SaveJournalLines();
+    }
+}
+
+Money frmGeneralJournal::CheckJournalBalance()
+{
+    if (!lines_.isOpen())
+        return {};
+    writeBoundFields();
+    QList<BalanceLine> lines;
+    const int description = lines_.fieldIndex(QStringLiteral("Description"));
+    const int amount = lines_.fieldIndex(QStringLiteral("Amount"));
+    for (int r = 0; r < lines_.recordCount(); ++r)
+        lines.append({lines_.valueAt(r, description).toString(), lines_.valueAt(r, amount).toString()});
+    const BalanceResult result = checkJournalBalance(lines);
+    if (lines_.recordCount() > 0)
+        lines_.moveFirst();
+    const QString warning = result.warning();
+    if (!warning.isEmpty())
+        ui::msgBox(warning, ui::vbOKOnly + ui::vbCritical, BalanceWarningTitle);
+    return result.imbalance;
+}
+
+void frmGeneralJournal::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
+{
+    (void)mode;
+    if (fieldChanged_)
+        SaveJournalLines();
+    // An entry tab that never showed an entry has nothing to test.
+    if (TabStrip1->selectedIndex() == 1 && lines_.isOpen()) {
+        if (!CheckJournalBalance().isZero())
+            cancel = true;
+    }
+}
+
+} // namespace qm::ledger

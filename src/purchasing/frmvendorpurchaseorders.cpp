@@ -1,0 +1,362 @@
+#include "purchasing/frmvendorpurchaseorders.h"
+
+#include "app/defaultcache.h"
+#include "platform/dialogs.h"
+#include "platform/usformat.h"
+#include "print/companyname.h"
+#include "purchasing/purchaseorderrules.h"
+#include "purchasing/vendorinvoicerules.h"
+#include "purchasing/frmvendorinvoices.h"
+#include "forms/invoiceamounts.h"
+#include "forms/invoiceprint.h"
+
+#include <QGridLayout>
+
+namespace qm::purchasing {
+
+using sales::FieldCleaner;
+using sales::HeaderFieldRule;
+
+namespace {
+
+const QString Blank = QStringLiteral(" ");
+const QString DeleteItemEntry = QStringLiteral("------ Delete Item ------");
+
+} // namespace
+
+sales::TransactionSpec purchaseOrderSpec()
+{
+    sales::TransactionSpec s;
+    s.caption = QStringLiteral("Purchase Orders");
+    s.firstTabCaption = QStringLiteral("Purchase Orders");
+    s.firstTabToolTip = QStringLiteral("Purchase Orders");
+    s.document.headerTable = QStringLiteral("VendorPOrders");
+    s.document.itemTable = QStringLiteral("VendorPOItems");
+    s.document.itemLink = QStringLiteral("PurchaseOrder");
+    s.document.displayColumn = QStringLiteral("PurchaseOrder");
+    s.document.displayPrefix = QStringLiteral("PO-");
+    s.document.extraValues = {{QStringLiteral("Country"), QStringLiteral("USA")},
+                              {QStringLiteral("ShipCountry"), QStringLiteral("USA")}};
+    s.partyColumn = QStringLiteral("VendorName");
+    s.listAllEntry = QStringLiteral("List All - by PO Number");
+    s.taxFile = QStringLiteral("QV7PPZTV.dat");
+    s.footerFile = QStringLiteral("M4A3XQM7.dat");
+    s.defaultFooter = [](const QString& company) { return purchaseOrderWindowFooter(company); };
+    s.messageEditCaption = QStringLiteral("Purchase Order - Message Edit");
+    s.listColumns = sales::documentListColumns(QStringLiteral("PurchaseOrder"), QStringLiteral("PO #"),
+                                               QStringLiteral("VendorName"), QStringLiteral("Vendor"));
+    // Account stays hidden: only a vendor item picked from the list sets it.
+    s.itemColumns = sales::salesItemColumns();
+    s.itemPickTag = QStringLiteral("VendorItem|");
+    s.searchBoxes = purchaseOrderSearchBoxes();
+    s.newTitle = QStringLiteral("New Purchase Order");
+    s.newLine1 = QStringLiteral("New Purchase Order will be Created.");
+    s.newLine2 = QStringLiteral("Do you want to Create a New Purchase Order?");
+    s.deleteTitle = QStringLiteral("Purchase Order");
+    s.deleteLine1 = QStringLiteral("WARNING: Purchase Order will be Deleted.");
+    s.deleteLine2 = QStringLiteral("Do you want to Delete Purchase Order?");
+    s.deleteItemTitle = QStringLiteral("Delete Purchase Order Item");
+    s.deleteItemLine1 = QStringLiteral("WARNING: Item will be Deleted.");
+    s.deleteItemLine2 = QStringLiteral("Do you want to Delete Purchase Order Item?");
+    return s;
+}
+
+frmVendorPurchaseOrders::frmVendorPurchaseOrders()
+    : TransactionForm(purchaseOrderSpec())
+{
+    buildFields();
+    CommandMessage->setToolTipText(QStringLiteral("Edit Custom Message on Purchase Orders"));
+    // The message box keeps its one tool tip in both sizes; this runs after
+    // the form's own size toggle.
+    connect(TextMessage, &ui::MultiLineTextBox::Click, this,
+            [this] { TextMessage->setToolTip(QStringLiteral("Click to view full custom message")); });
+    for (const sales::SearchBox& b : spec().searchBoxes)
+        if (QWidget* w = searchBox(b.name))
+            w->setToolTip(purchaseOrderSearchToolTip(b.name));
+    setClientSizeTwips(11400, 8400);
+}
+
+void frmVendorPurchaseOrders::buildFields()
+{
+    QWidget* page = FrameFile;
+    TextPurchaseOrder = fileTextBox("TextPurchaseOrder");
+    ComboVendorName = fileCombo("ComboVendorName");
+    createAddressBoxes(TextAddress, TextCity, TextStateProvince, TextPostalCode, TextCountry, TextPhoneNumber);
+    TextCountry->setText(QStringLiteral("USA"));
+    createShipBoxes(TextShipName, TextShipAddress, TextShipCity, TextShipStateProvince, TextShipPostalCode,
+                    TextShipCountry, TextShipPhoneNumber);
+    TextVendorInvoice = fileTextBox("TextVendorInvoice");
+    TextSalesRep = fileTextBox("TextSalesRep");
+    ComboPurchaseTerms = fileCombo("ComboPurchaseTerms");
+    ComboShippingMethod = fileCombo("ComboShippingMethod");
+    TextNotes = new ui::MultiLineTextBox(QStringLiteral("TextNotes"), page);
+    ComboReceivedBy = fileCombo("ComboReceivedBy");
+    TextSubTotal = fileTextBox("TextSubTotal");
+    TextDiscount = fileTextBox("TextDiscount");
+    TextShipping = fileTextBox("TextShipping");
+    TextSalesTax = fileTextBox("TextSalesTax");
+    TextTotalAmnt = fileTextBox("TextTotalAmnt");
+    for (ui::TextBox* shown : {TextPurchaseOrder, TextSubTotal, TextTotalAmnt}) {
+        shown->setReadOnly(true);
+        shown->setFocusPolicy(Qt::ClickFocus);
+        ui::setBackColor(shown, ui::SysColor::ThreeDHighlight);
+    }
+    for (ui::TextBox* right : {TextPurchaseOrder, TextDateCreated, TextVendorInvoice, TextSubTotal, TextTaxPercent,
+                               TextDiscount, TextShipping, TextSalesTax, TextTotalAmnt})
+        right->setAlignment(Qt::AlignRight);
+    CommandVendorInvoice = new ui::CommandButton(QStringLiteral("CommandVendorInvoice"), QStringLiteral("Vendor Invoice"), page);
+    CommandVendorInvoice->setToolTipText(QStringLiteral("Create New Vendor Invoice with PO information"));
+    connect(CommandVendorInvoice, &ui::CommandButton::Click, this,
+            &frmVendorPurchaseOrders::CommandVendorInvoice_Click);
+
+    using C = FieldCleaner;
+    // Bound but rewritten by no save: they reach the row as their check
+    // left them.
+    auto notSaved = [](const char* column, const char* tip) {
+        HeaderFieldRule r = fieldRule(column, C::Text, 0, tip);
+        r.saved = false;
+        return r;
+    };
+    // Registered in the order the save writes them; every box takes no more
+    // than its column holds.
+    addField(TextPurchaseOrder, shownOnlyRule("PurchaseOrder", C::None, "Purchase Order Number", false));
+    vendorField_ = addField(ComboVendorName, fieldRule("VendorName", C::Name, 72, "Name - Last Name, First Name Middle Name"));
+    setPartyCombo(ComboVendorName, vendorField_);
+    addAddressFields({QStringLiteral("Address"), QStringLiteral("City"), QStringLiteral("State"), QString(),
+                      QStringLiteral("Country"), QStringLiteral("Phone Number")});
+    addShipFields();
+    addField(TextDateCreated, fieldRule("DateCreated", C::Text, 0, "Date of Purchase Order"), 24);
+    addField(TextVendorInvoice, notSaved("VendorInvoice", "Vendor's Invoice Number"));
+    addField(TextSalesRep, notSaved("SalesRep", "Vendor's Sales Representative"));
+    addField(ComboPurchaseTerms, fieldRule("PurchaseTerms", C::Text, 24, "Purchase Terms"));
+    addField(ComboShippingMethod, fieldRule("ShippingMethod", C::Text, 24, "Shipping Method"));
+    addField(TextNotes, fieldRule("Notes", C::Text, 254, "Personal Note (not printed on "));
+    addField(ComboReceivedBy, fieldRule("ReceivedBy", C::Text, 24, "Received By"));
+    addField(TextSubTotal, shownOnlyRule("SubTotal", C::Currency, "", true));
+    discountField_ = addField(TextDiscount, fieldRule("Discount", C::Currency, 0, ""));
+    shippingField_ = addField(TextShipping, fieldRule("Shipping", C::Currency, 0, ""));
+    salesTaxField_ = addField(TextSalesTax, fieldRule("SalesTax", C::Currency, 0, ""));
+    addField(TextTotalAmnt, shownOnlyRule("TotalAmnt", C::Currency, "", true));
+
+    QGridLayout* g = fileLayout();
+    g->addWidget(fileLabel(QStringLiteral("Vendor"), ComboVendorName), 0, 0);
+    g->addWidget(LabelCommand, 0, 1);
+    g->addWidget(fileLabel(QStringLiteral("Ship to"), TextShipName), 0, 2);
+    g->addWidget(fileLabel(QStringLiteral("PO #"), TextPurchaseOrder), 0, 4);
+    g->addWidget(TextPurchaseOrder, 0, 5, 1, 2);
+    g->addWidget(ComboVendorName, 1, 0, 1, 2);
+    g->addWidget(TextShipName, 1, 2, 1, 2);
+    g->addWidget(fileLabel(QStringLiteral("Date"), TextDateCreated), 1, 4);
+    g->addWidget(TextDateCreated, 1, 5);
+    g->addWidget(CommandDateCreated, 1, 6);
+    g->addWidget(TextAddress, 2, 0, 1, 2);
+    g->addWidget(TextShipAddress, 2, 2, 1, 2);
+    g->addWidget(fileLabel(QStringLiteral("Invoice #"), TextVendorInvoice), 2, 4);
+    g->addWidget(TextVendorInvoice, 2, 5, 1, 2);
+    g->addLayout(row3(TextCity, TextStateProvince, TextPostalCode), 3, 0, 1, 2);
+    g->addLayout(row3(TextShipCity, TextShipStateProvince, TextShipPostalCode), 3, 2, 1, 2);
+    g->addWidget(fileLabel(QStringLiteral("Sales Rep"), TextSalesRep), 3, 4);
+    g->addWidget(TextSalesRep, 3, 5, 1, 2);
+    g->addWidget(TextCountry, 4, 0, 1, 2);
+    g->addWidget(TextShipCountry, 4, 2, 1, 2);
+    g->addWidget(fileLabel(QStringLiteral("Purch. Term"), ComboPurchaseTerms), 4, 4);
+    g->addWidget(ComboPurchaseTerms, 4, 5, 1, 2);
+    g->addWidget(fileLabel(QStringLiteral("Phone"), TextPhoneNumber), 5, 0);
+    g->addWidget(TextPhoneNumber, 5, 1);
+    g->addWidget(fileLabel(QStringLiteral("Phone"), TextShipPhoneNumber), 5, 2);
+    g->addWidget(TextShipPhoneNumber, 5, 3);
+    g->addWidget(fileLabel(QStringLiteral("Ship Method"), ComboShippingMethod), 5, 4);
+    g->addWidget(ComboShippingMethod, 5, 5, 1, 2);
+    placeCommonFileControls(6, 7);
+    g->addWidget(fileLabel(QStringLiteral("Notes"), TextNotes), 8, 0);
+    g->addWidget(TextNotes, 8, 1, 2, 2);
+    g->addWidget(fileLabel(QStringLiteral("Ordered by"), ComboReceivedBy), 10, 0);
+    g->addWidget(ComboReceivedBy, 10, 1, 1, 2);
+    g->addWidget(fileLabel(QStringLiteral("Tax (%)"), TextTaxPercent), 7, 3);
+    g->addWidget(TextTaxPercent, 7, 4);
+    g->addWidget(CommandVendorInvoice, 8, 7);
+    placeTotals(7, TextSubTotal, TextDiscount, TextShipping, TextSalesTax, TextTotalAmnt);
+}
+
+void frmVendorPurchaseOrders::fillPickLists()
+{
+    const QStringList& a = app::DefaultArray;
+    const qint32 n = app::DefaultArrayCount;
+    const QStringList employees = sales::pickEntries(a, n, QStringLiteral("Employee|"), 2, true);
+    const QStringList terms = sales::pickRests(a, n, QStringLiteral("PurchaseTerm|"));
+    const QStringList methods = sales::pickRests(a, n, QStringLiteral("ShippingMethod|"));
+    const QStringList vendors = sales::pickEntries(a, n, QStringLiteral("VendorName|"), 1);
+    fillPickList(ComboReceivedBy, employees);
+    fillPickList(ComboPurchaseTerms, terms);
+    fillPickList(ComboShippingMethod, methods);
+    fillPickList(ComboVendorName, vendors);
+}
+
+// ---- Amounts ----
+
+void frmVendorPurchaseOrders::CalculateTotals()
+{
+    recalculateTotals(false); // unlike the invoice, no TotalsChanged mark
+}
+
+void frmVendorPurchaseOrders::CalculateLineAmount()
+{
+    recalculateLineAmount();
+}
+
+void frmVendorPurchaseOrders::fieldChange(int field)
+{
+    TransactionForm::fieldChange(field);
+    if (binding() || !fileTabSelected())
+        return;
+    // A typed vendor marks the header too, not only the vendor check.
+    if (field == vendorField_)
+        HeaderChanged = true;
+    else if (field == discountField_ || field == shippingField_)
+        CalculateTotals();
+    else if (field == salesTaxField_ && RecalcEnabled)
+        CalculateTotals();
+}
+
+// A vendor picked from the list is checked like a typed one.
+void frmVendorPurchaseOrders::fieldClick(int field)
+{
+    if (field == vendorField_ && fileTabSelected())
+        PartyChanged = true;
+    TransactionForm::fieldClick(field);
+}
+
+void frmVendorPurchaseOrders::fieldValidate(int field, bool& cancel)
+{
+    if (field != discountField_ && field != shippingField_ && field != salesTaxField_) {
+        TransactionForm::fieldValidate(field, cancel);
+        return;
+    }
+    auto* box = static_cast<ui::TextBox*>(fieldBox(field));
+    if (box->text() == Blank)
+        return;
+    // The discount is tested as typed, shipping and sales tax once cleaned.
+    const MoneyEntry e = checkMoneyEntry(box->text(), field == discountField_, box->maxLength());
+    if (e.refused) {
+        cancel = true;
+        ui::msgBox(QStringLiteral("Please enter a valid currency amount."), ui::vbOKOnly + ui::vbExclamation,
+                   QStringLiteral("Currency"));
+    }
+    box->setText(e.text);
+}
+
+// ---- Vendor pick and missing records ----
+
+void frmVendorPurchaseOrders::partyPicked()
+{
+    fillPartyAddress();
+}
+
+void frmVendorPurchaseOrders::CheckVendor()
+{
+    checkMissingParty(missingVendor(), TextNotes);
+}
+
+void frmVendorPurchaseOrders::CheckItem()
+{
+    checkMissingItem(missingVendorItem(), [this](const QString& name) {
+        // The grid shows no account: it comes from the row's record.
+        const data::Recordset& items = itemRecordset();
+        const QVariant account = items.valueAt(items.currentRow(), items.fieldIndex(QStringLiteral("Account")));
+        const sales::ItemFromRow row = itemFromRow(name);
+        return insertVendorItem(connection(), {row.name, row.number, row.description, row.unitPrice,
+                                               newVendorItemAccount(account)});
+    });
+}
+
+// A vendor item chosen in the picker fills the row and gives it the item's
+// account; the category is not kept.
+void frmVendorPurchaseOrders::itemPicked(const QString& name, const QString& rest)
+{
+    if (name == DeleteItemEntry || !hasCurrentItem())
+        return;
+    const QString oldAmount = itemCell(QStringLiteral("Amount"));
+    const VendorItemFields f = vendorItemFields(rest);
+    setItemCell(QStringLiteral("ItemName"), name);
+    setItemCell(QStringLiteral("ItemNumber"), f.number);
+    setItemCell(QStringLiteral("Description"), f.description);
+    setItemCell(QStringLiteral("UnitPrice"), f.unitPrice);
+    setItemCell(QStringLiteral("Quantity"), Blank);
+    setItemCell(QStringLiteral("Amount"), Blank);
+    data::Recordset& items = itemSet();
+    const int accountColumn = items.fieldIndex(QStringLiteral("Account"));
+    if (accountColumn >= 0)
+        items.setValueAt(items.currentRow(), accountColumn, f.account);
+    ItemsChanged = true;
+    if (const auto old = Money::parse(oldAmount)) {
+        RunningSubTotal -= *old;
+        TextSubTotal->setText(RunningSubTotal.toMoneyText());
+        CalculateTotals();
+    }
+}
+
+// ---- Printout ----
+
+bool frmVendorPurchaseOrders::printout(QString& caption, QString& rtf)
+{
+    sales::PrintHeader h;
+    fillPrintHeader(h); // the vendor goes where the invoice names its customer
+    h.number = TextPurchaseOrder->text();
+    h.poNumber = TextPurchaseOrder->text();
+    h.purchaseTerms = ComboPurchaseTerms->text();
+    h.shippingMethod = ComboShippingMethod->text();
+    const QList<sales::PrintItem> items = printItems();
+    const QString company = print::companyNameFromCaption(print::mainWindowCaption());
+    caption = purchaseOrderPrintoutCaption(h.number);
+    rtf = purchaseOrderPrintout(h, items, sales::printCompanyFromCache(), sales::readFooter(spec().footerFile, company));
+    return true;
+}
+
+// ---- Conversion into a vendor invoice ----
+
+void frmVendorPurchaseOrders::CommandVendorInvoice_Click()
+{
+    if (ui::msgBox(convertQuestion(), ui::vbOKCancel + ui::vbExclamation, ConvertTitle) != ui::vbOK)
+        return;
+    ui::WaitCursor wait;
+    // What the order shows now, edits not yet saved included.
+    sales::ColumnValues header;
+    for (const QString& column : copiedHeaderColumns())
+        header.append({column, fieldText(fieldIndexOf(column))});
+    QList<OrderItem> orderItems;
+    const data::Recordset& rs = itemRecordset();
+    if (rs.isOpen()) {
+        auto value = [&rs](int row, const char* field) {
+            return rs.valueAt(row, rs.fieldIndex(QString::fromLatin1(field)));
+        };
+        for (int r = 0; r < rs.recordCount(); ++r)
+            orderItems.append({value(r, "ItemName"), value(r, "ItemNumber"), value(r, "Description"),
+                               value(r, "Quantity"), value(r, "UnitPrice"), value(r, "Amount"),
+                               value(r, "Account")});
+    }
+
+    frmVendorInvoices& vi = ui::instance<frmVendorInvoices>();
+    vi.showForm();
+    ui::cascade();
+    // What the vendor invoice window shows is saved first; when that fails
+    // it has said why, and nothing is converted over its pending edits.
+    if (!vi.saveShownDocument())
+        return;
+    // The new invoice, its header values, its rows and its paid and due
+    // go in together or not at all.
+    ConvertedOrder converted;
+    try {
+        converted = convertOrder(connection(), vendorInvoiceSpec().document, cleanedInvoiceHeader(header),
+                                 orderItems, us::today());
+    } catch (const data::DataError& e) {
+        ui::msgBox(sales::twoLines(QStringLiteral("Purchase Order information was not imported."), e.message()),
+                   ui::vbOKOnly + ui::vbExclamation, ConvertTitle);
+        return;
+    }
+    for (const sales::ColumnValues& row : converted.rows)
+        ui::msgBox(QLatin1Char('|') + insertStatementText(row) + QLatin1Char('|'), ui::vbOKOnly);
+    // The vendor invoice window shows the new invoice with the imported rows.
+    vi.showCreatedDocument(converted.invoice.strNumber);
+}
+
+} // namespace qm::purchasing

@@ -1,0 +1,480 @@
+#include "purchasing/frmvendorreturns.h"
+
+#include "app/defaultcache.h"
+#include "app/filters.h"
+#include "app/mdimain.h"
+#include "platform/datagrid.h"
+#include "platform/dialogs.h"
+#include "platform/usformat.h"
+#include "print/companyname.h"
+#include "print/footermessages.h"
+#include "purchasing/vendorinvoicerules.h"
+#include "purchasing/vendorpaiddue.h"
+#include "purchasing/vendorreturnprint.h"
+#include "purchasing/vendorreturnrules.h"
+#include "forms/invoiceamounts.h"
+
+#include <QFont>
+#include <QGridLayout>
+
+namespace qm::purchasing {
+
+using sales::TransactionForm;
+
+namespace {
+
+const QString Blank = QStringLiteral(" ");
+} // namespace
+
+// What a save or delete in progress keeps in step.
+struct frmVendorReturns::Write {
+    DocumentWrite kind = DocumentWrite::Save;
+    QString strNumber;
+    QStringList links; // vendor invoices named before and after
+    bool recompute = false;
+};
+
+sales::TransactionSpec vendorReturnSettings()
+{
+    sales::TransactionSpec s;
+    s.caption = QStringLiteral("Vendor Returns");
+    s.firstTabCaption = QStringLiteral("Vendor Returns");
+    s.firstTabToolTip = QStringLiteral("Vendor Returns List");
+    s.document.headerTable = QStringLiteral("VendorReturns");
+    s.document.itemTable = QStringLiteral("VendorReturnItems");
+    s.document.itemLink = QStringLiteral("VendorReturn");
+    s.document.displayColumn = QStringLiteral("VendorReturn");
+    s.document.displayPrefix = QStringLiteral("VR-");
+    s.document.extraValues = {{QStringLiteral("Country"), QStringLiteral("USA")}};
+    s.partyColumn = QStringLiteral("VendorName");
+    s.listAllEntry = QStringLiteral("List All - by Return");
+    s.taxFile = QStringLiteral("G862ECS7.dat");
+    s.footerFile = print::footerFileName(print::FooterKind::VendorReturn);
+    s.defaultFooter = [](const QString& company) {
+        return print::defaultFooterLines(print::FooterKind::VendorReturn, company);
+    };
+    s.messageEditCaption = print::footerCaption(print::FooterKind::VendorReturn);
+    s.listColumns = sales::documentListColumns(QStringLiteral("VendorReturn"), QStringLiteral("Vendor Return #"),
+                                               QStringLiteral("VendorName"), QStringLiteral("Vendor"));
+    s.itemColumns = vendorReturnItemColumns();
+    s.itemPickTag = QStringLiteral("VendorItem|");
+    s.searchBoxes = vendorReturnSearchBoxes();
+    s.newTitle = QStringLiteral("New Vendor Return");
+    s.newLine1 = QStringLiteral("New Vendor Return will be Created.");
+    s.newLine2 = QStringLiteral("Do you want to Create a New Vendor Return?");
+    s.deleteTitle = QStringLiteral("Delete Vendor Return");
+    s.deleteLine1 = QStringLiteral("WARNING: Vendor Return will be Deleted.");
+    s.deleteLine2 = QStringLiteral("Do you want to Delete Vendor Return?");
+    s.deleteItemTitle = QStringLiteral("Delete Vendor Return Item");
+    s.deleteItemLine1 = QStringLiteral("WARNING: Item will be Deleted.");
+    s.deleteItemLine2 = QStringLiteral("Do you want to Delete Vendor Return Item?");
+    return s;
+}
+
+frmVendorReturns::frmVendorReturns()
+    : TransactionForm(vendorReturnSettings())
+{
+    buildFields();
+    buildPickers();
+    setClientSizeTwips(11400, 8400);
+}
+
+frmVendorReturns::~frmVendorReturns() = default;
+
+void frmVendorReturns::buildFields()
+{
+    QWidget* page = FrameFile;
+    TextVendorReturn = fileTextBox("TextVendorReturn");
+    TextVendorReturn->setReadOnly(true);
+    ComboVendorName = fileCombo("ComboVendorName");
+    createAddressBoxes(TextAddress, TextCity, TextStateProvince, TextPostalCode, TextCountry, TextPhoneNumber);
+    TextVendorInvoice = fileTextBox("TextVendorInvoice");
+    TextSalesRep = fileTextBox("TextSalesRep");
+    TextInvoice = fileTextBox("TextInvoice");
+    TextNotes = new ui::MultiLineTextBox(QStringLiteral("TextNotes"), page);
+    ComboReceivedBy = fileCombo("ComboReceivedBy");
+    TextSubTotal = fileTextBox("TextSubTotal");
+    TextDiscount = fileTextBox("TextDiscount");
+    TextShipping = fileTextBox("TextShipping");
+    TextSalesTax = fileTextBox("TextSalesTax");
+    TextTotalAmnt = fileTextBox("TextTotalAmnt");
+    for (ui::TextBox* shown : {TextSubTotal, TextTotalAmnt}) {
+        shown->setReadOnly(true);
+        ui::setBackColor(shown, ui::SysColor::ThreeDLight);
+    }
+
+    using C = sales::FieldCleaner;
+    auto shownOnly = [](const char* column, bool saved) { return shownOnlyRule(column, C::Currency, "", saved); };
+    // Registered in the order the save writes them. Every box types at most
+    // what its column holds (the postal code and date boxes less or more, as
+    // their texts need).
+    addField(TextVendorReturn, shownOnly("VendorReturn", false));
+    const int vendor = addField(ComboVendorName, fieldRule("VendorName", C::Name, 72));
+    setPartyCombo(ComboVendorName, vendor);
+    addAddressFields();
+    addField(TextDateCreated, fieldRule("DateCreated", C::Text, 0), 10);
+    addField(TextVendorInvoice, fieldRule("VendorInvoice", C::Text, 0));
+    addField(TextSalesRep, fieldRule("SalesRep", C::Text, 0));
+    invoiceField_ = addField(TextInvoice, fieldRule("Invoice", C::Text, 0));
+    addField(TextNotes, fieldRule("Notes", C::Text, 254));
+    addField(ComboReceivedBy, fieldRule("ReceivedBy", C::Text, 24));
+    // Shown from the stored row as well, so that a return without item
+    // rows never takes over the subtotal of the return shown before it.
+    addField(TextSubTotal, shownOnly("SubTotal", true));
+    discountField_ = addField(TextDiscount, fieldRule("Discount", C::Currency, 0));
+    shippingField_ = addField(TextShipping, fieldRule("Shipping", C::Currency, 0));
+    salesTaxField_ = addField(TextSalesTax, fieldRule("SalesTax", C::Currency, 0));
+    addField(TextTotalAmnt, shownOnly("TotalAmnt", true));
+
+    QGridLayout* g = fileLayout();
+    g->addWidget(fileLabel(QStringLiteral("Vendor"), ComboVendorName), 0, 0);
+    g->addWidget(LabelCommand, 0, 1);
+    g->addWidget(fileLabel(QStringLiteral("Return #"), TextVendorReturn), 0, 4);
+    g->addWidget(TextVendorReturn, 0, 5, 1, 2);
+    g->addWidget(ComboVendorName, 1, 0, 1, 2);
+    g->addWidget(fileLabel(QStringLiteral("Date"), TextDateCreated), 1, 4);
+    g->addWidget(TextDateCreated, 1, 5);
+    g->addWidget(CommandDateCreated, 1, 6);
+    g->addWidget(TextAddress, 2, 0, 1, 2);
+    g->addWidget(fileLabel(QStringLiteral("Invoice #"), TextVendorInvoice), 2, 4);
+    g->addWidget(TextVendorInvoice, 2, 5, 1, 2);
+    g->addLayout(row3(TextCity, TextStateProvince, TextPostalCode), 3, 0, 1, 2);
+    g->addWidget(fileLabel(QStringLiteral("Sales Rep"), TextSalesRep), 3, 4);
+    g->addWidget(TextSalesRep, 3, 5, 1, 2);
+    g->addWidget(TextCountry, 4, 0, 1, 2);
+    g->addWidget(fileLabel(QStringLiteral("Vendor Invoice"), TextInvoice), 4, 4);
+    g->addWidget(TextInvoice, 4, 5);
+    g->addWidget(fileLabel(QStringLiteral("Phone"), TextPhoneNumber), 5, 0);
+    g->addWidget(TextPhoneNumber, 5, 1);
+    placeCommonFileControls(6, 7);
+    g->addWidget(fileLabel(QStringLiteral("Notes"), TextNotes), 8, 0);
+    g->addWidget(TextNotes, 8, 1, 2, 2);
+    g->addWidget(fileLabel(QStringLiteral("Received By"), ComboReceivedBy), 10, 0);
+    g->addWidget(ComboReceivedBy, 10, 1, 1, 2);
+    g->addWidget(fileLabel(QStringLiteral("Tax (%)"), TextTaxPercent), 9, 3);
+    g->addWidget(TextTaxPercent, 9, 4);
+    placeTotals(7, TextSubTotal, TextDiscount, TextShipping, TextSalesTax, TextTotalAmnt);
+}
+
+void frmVendorReturns::buildPickers()
+{
+    CommandInvoices = new ui::CommandButton(QStringLiteral("CommandInvoices"), QStringLiteral("Vendor Invoices"), FrameFile);
+    connect(CommandInvoices, &ui::CommandButton::Click, this, &frmVendorReturns::CommandInvoices_Click);
+    fileLayout()->addWidget(CommandInvoices, 4, 6);
+    ListInvoices = new ui::ListBox(QStringLiteral("ListInvoices"), false, FrameFile);
+    ListInvoices->setFont(QFont(QStringLiteral("Courier New")));
+    ListInvoices->hide();
+    connect(ListInvoices, &ui::ListBox::Click, this, &frmVendorReturns::ListInvoices_Click);
+
+    ComboChartofAccounts = new ui::ComboBox(QStringLiteral("ComboChartofAccounts"), ui::ComboBox::DropdownCombo, FrameFile);
+    ComboChartofAccounts->setToolTip(QStringLiteral("Account Payment is applied to."));
+    ComboChartofAccounts->hide();
+    ComboItem->setToolTip(QStringLiteral("Select Item"));
+    connect(ComboChartofAccounts, &ui::ComboBox::GotFocus, this, [this] {
+        if (app::MDIMain::hasInstance())
+            app::MDIMain::instance().EnableEditControls();
+        accountOnEntry_ = ComboChartofAccounts->text();
+    });
+    connect(ComboChartofAccounts, &ui::ComboBox::LostFocus, this, [] {
+        if (app::MDIMain::hasInstance())
+            app::MDIMain::instance().DisableEditControls();
+    });
+    connect(ComboChartofAccounts, &ui::ComboBox::Validate, this, &frmVendorReturns::ComboChartofAccounts_Validate);
+    connect(ComboChartofAccounts, &ui::ComboBox::Click, this, &frmVendorReturns::ComboChartofAccounts_Click);
+}
+
+void frmVendorReturns::fillPickLists()
+{
+    const QStringList& a = app::DefaultArray;
+    const qint32 n = app::DefaultArrayCount;
+    const QStringList employees = sales::pickEntries(a, n, QStringLiteral("Employee|"), 2, true);
+    const QStringList vendors = sales::pickEntries(a, n, QStringLiteral("VendorName|"), 1);
+    fillPickList(ComboReceivedBy, employees);
+    fillPickList(ComboVendorName, vendors);
+    ComboChartofAccounts->addItems(sales::pickEntries(a, n, QStringLiteral("ChrtAccnts|"), 1));
+}
+
+void frmVendorReturns::fileTabEntered()
+{
+    ListInvoices->hide();
+    ComboChartofAccounts->hide();
+}
+
+// ---- Header fields ----
+
+void frmVendorReturns::fieldChange(int field)
+{
+    TransactionForm::fieldChange(field);
+    if (binding() || !fileTabSelected())
+        return;
+    if (field == fieldIndexOf(QStringLiteral("VendorName")))
+        HeaderChanged = true; // the vendor name is a header change as well
+    else if (field == invoiceField_)
+        TotalsChanged = true;
+    else if (field == discountField_ || field == shippingField_)
+        CalculateTotals();
+    else if (field == salesTaxField_ && RecalcEnabled)
+        CalculateTotals();
+}
+
+void frmVendorReturns::fieldValidate(int field, bool& cancel)
+{
+    ReturnAmountBox kind;
+    if (field == discountField_)
+        kind = ReturnAmountBox::Discount;
+    else if (field == shippingField_)
+        kind = ReturnAmountBox::Shipping;
+    else if (field == salesTaxField_)
+        kind = ReturnAmountBox::SalesTax;
+    else {
+        TransactionForm::fieldValidate(field, cancel);
+        return;
+    }
+    auto* box = static_cast<ui::TextBox*>(fieldBox(field));
+    if (box->text() == Blank)
+        return;
+    const AmountCheck c = checkReturnAmount(kind, box->text(), box->maxLength());
+    if (!c.accepted) {
+        cancel = true;
+        ui::msgBox(amountMessage(), ui::vbOKOnly + ui::vbExclamation, AmountTitle);
+    }
+    box->setText(c.text);
+}
+
+void frmVendorReturns::partyPicked()
+{
+    fillPartyAddress();
+}
+
+void frmVendorReturns::CheckVendor()
+{
+    checkMissingParty(missingVendor(), TextNotes);
+}
+
+// ---- Vendor invoice picker ----
+
+void frmVendorReturns::CommandInvoices_Click()
+{
+    if (ListInvoices->isVisible()) {
+        ListInvoices->hide();
+        return;
+    }
+    ListInvoices->setGeometry(TextInvoice->x(), TextInvoice->y() + TextInvoice->height(),
+                              qMax(ui::twipsToPixels(5535), TextInvoice->width()), ui::twipsToPixels(1800));
+    ListInvoices->show();
+    ListInvoices->raise();
+    ListInvoices->setFocus();
+    ListInvoices->clear();
+    ListInvoices->addItem(invoicePickerCaption());
+    if (!connection().isOpen())
+        return;
+    QStringList lines;
+    try {
+        lines = recentVendorInvoiceLines(connection(), ComboVendorName->text(), us::today());
+    } catch (const data::DataError&) {
+        return;
+    }
+    for (const QString& line : lines) {
+        ListInvoices->addItem(line);
+        HeaderChanged = true;
+    }
+}
+
+void frmVendorReturns::ListInvoices_Click()
+{
+    if (ListInvoices->listIndex() < 0)
+        return;
+    if (ListInvoices->listIndex() == 0) {
+        ui::msgBox(PickCaptionMessage, ui::vbOKOnly + ui::vbExclamation, PickCaptionTitle);
+        return;
+    }
+    const std::optional<QString> number = pickedInvoiceNumber(ListInvoices->text());
+    if (!number)
+        return;
+    TextInvoice->setText(*number);
+    ListInvoices->hide();
+}
+
+// ---- Amounts ----
+
+void frmVendorReturns::CalculateTotals()
+{
+    recalculateTotals(true, ReturnTotalLimitTitle);
+}
+
+void frmVendorReturns::CalculateLineAmount()
+{
+    // The amount the record holds, not the cell being typed.
+    recalculateLineAmount([this] {
+        const data::Recordset& rs = itemRecordset();
+        return rs.valueAt(rs.currentRow(), rs.fieldIndex(QStringLiteral("Amount"))).toString();
+    });
+}
+
+// ---- Paid and due of the returned vendor invoice ----
+
+void frmVendorReturns::CalculateTotalDue()
+{
+    // During a save the return is not stored yet; documentWritten stores
+    // paid and due once it is.
+    if ((write_ && write_->kind == DocumentWrite::Save) || !connection().isOpen() || !hasCurrentHeader())
+        return;
+    try {
+        const QString number = headerRecordset().field(QStringLiteral("strNumber"));
+        storeVendorInvoicePaidDue(connection(),
+                                  touchedInvoices({storedReturnLink(connection(), number), TextInvoice->text()}));
+    } catch (const data::DataError&) {
+        // Derived values only: the next save of the return stores them, and
+        // a failed save has reported the lock already.
+    }
+}
+
+// Both run inside the form's transaction: a failure undoes the return's
+// write too, and the record sets keep what was typed.
+void frmVendorReturns::documentWriteStarting(DocumentWrite kind)
+{
+    write_ = std::make_unique<Write>();
+    Write& w = *write_;
+    w.kind = kind;
+    if (!connection().isOpen() || !hasCurrentHeader())
+        return;
+    w.strNumber = headerRecordset().field(QStringLiteral("strNumber"));
+    // The vendor invoice the stored return names, and the one it is about to.
+    w.links << storedReturnLink(connection(), w.strNumber);
+    w.links << headerRecordset().fieldOrBlank(QStringLiteral("Invoice"));
+    w.recompute = kind == DocumentWrite::Delete || TotalsChanged || headerRecordset().hasPendingChanges();
+}
+
+void frmVendorReturns::documentWritten(DocumentWrite kind)
+{
+    const std::unique_ptr<Write> w = std::move(write_);
+    if (!w || !w->recompute)
+        return;
+    if (kind == DocumentWrite::Save)
+        w->links << storedReturnLink(connection(), w->strNumber) << TextInvoice->text();
+    storeVendorInvoicePaidDue(connection(), touchedInvoices(w->links));
+}
+
+void frmVendorReturns::documentWriteEnded(DocumentWrite kind, bool stored)
+{
+    (void)kind;
+    (void)stored;
+    write_.reset();
+}
+
+// ---- Item grid ----
+
+void frmVendorReturns::itemPicked(const QString& name, const QString& rest)
+{
+    const QString oldAmount = itemCell(QStringLiteral("Amount"));
+    const VendorItemFields f = vendorItemFields(rest);
+    setItemCell(QStringLiteral("ItemName"), name);
+    setItemCell(QStringLiteral("ItemNumber"), f.number);
+    setItemCell(QStringLiteral("Description"), f.description);
+    setItemCell(QStringLiteral("UnitPrice"), f.unitPrice);
+    setItemCell(QStringLiteral("Quantity"), Blank);
+    setItemCell(QStringLiteral("Amount"), Blank);
+    setItemCell(QStringLiteral("Account"), f.account.left(72));
+    ItemsChanged = true;
+    if (const auto old = sales::amountValue(oldAmount)) {
+        RunningSubTotal -= *old;
+        TextSubTotal->setText(sales::moneyText(RunningSubTotal));
+        CalculateTotals();
+    }
+}
+
+void frmVendorReturns::itemCellMoved()
+{
+    ComboChartofAccounts->hide();
+    const data::Recordset& rs = itemRecordset();
+    const int row = DataGrid2->row();
+    const int account = rs.isOpen() ? rs.fieldIndex(QStringLiteral("Account")) : -1;
+    if (account < 0 || DataGrid2->col() != account || row < 0 || row >= rs.recordCount())
+        return;
+    // Over the row from the Quantity column to the Account column.
+    const int quantity = rs.fieldIndex(QStringLiteral("Quantity"));
+    const QRect cell = DataGrid2->visualRect(DataGrid2->gridModel()->index(row, quantity));
+    const QPoint at = DataGrid2->viewport()->mapTo(FrameFile, cell.topLeft());
+    int width = 0;
+    for (const char* f : {"Quantity", "UnitPrice", "Amount", "Account"})
+        if (const int i = rs.fieldIndex(QString::fromLatin1(f)); i >= 0)
+            width += DataGrid2->columnWidth(i);
+    ComboChartofAccounts->blockSignals(true);
+    ComboChartofAccounts->setText(rs.valueAt(row, account).toString());
+    ComboChartofAccounts->blockSignals(false);
+    ComboChartofAccounts->setGeometry(at.x(), at.y(), qMax(width, cell.width()),
+                                      ComboChartofAccounts->sizeHint().height());
+    ComboChartofAccounts->show();
+    ComboChartofAccounts->raise();
+}
+
+void frmVendorReturns::ComboChartofAccounts_Validate(bool& cancel)
+{
+    if (ComboChartofAccounts->text() == Blank)
+        return;
+    if (const auto account = chartAccount(ComboChartofAccounts->text(), ComboChartofAccounts->listTexts())) {
+        ComboChartofAccounts->setText(*account);
+    } else {
+        ui::msgBox(QStringLiteral("Please select a valid Account Description"), ui::vbOKOnly + ui::vbExclamation,
+                   QStringLiteral("Chart of Accounts"));
+        ComboChartofAccounts->setText(accountOnEntry_);
+        cancel = true;
+    }
+    QString t = ComboChartofAccounts->text();
+    app::FilterText(t);
+    t = t.left(72);
+    ComboChartofAccounts->setText(t);
+    if (itemCell(QStringLiteral("Account")) != t) {
+        setItemCell(QStringLiteral("Account"), t);
+        ItemsChanged = true;
+    }
+}
+
+void frmVendorReturns::ComboChartofAccounts_Click()
+{
+    const QString picked = ComboChartofAccounts->text();
+    if (!chartAccount(picked, ComboChartofAccounts->listTexts())) {
+        ui::msgBox(QStringLiteral("Please select a valid Account Description"), ui::vbOKOnly + ui::vbExclamation,
+                   QStringLiteral("Chart of Accounts"));
+        ComboChartofAccounts->setText(accountOnEntry_);
+        return;
+    }
+    QString t = picked;
+    app::FilterText(t);
+    setItemCell(QStringLiteral("Account"), t.left(72));
+    ItemsChanged = true;
+    ComboChartofAccounts->hide();
+    DataGrid2->setFocus();
+}
+
+void frmVendorReturns::CheckItem()
+{
+    checkMissingItem(
+        missingVendorItem(),
+        [this](const QString& name) {
+            const sales::ItemFromRow row = itemFromRow(name);
+            return insertVendorItem(connection(), {row.name, row.number, row.description, row.unitPrice,
+                                                   itemCell(QStringLiteral("Account"))});
+        },
+        // Looked up and stored as cleaned; a blank name is no item.
+        [](QString& name) {
+            app::FilterText(name);
+            return name != Blank;
+        });
+}
+
+// ---- Printout ----
+
+bool frmVendorReturns::printout(QString& caption, QString& rtf)
+{
+    VendorReturnPrint h;
+    fillPrintHeader(h);
+    h.number = TextVendorReturn->text();
+    const QList<sales::PrintItem> items = printItems(true);
+    const QString company = print::companyNameFromCaption(print::mainWindowCaption());
+    caption = vendorReturnPrintoutCaption(h.number);
+    rtf = vendorReturnPrintout(h, items, sales::printCompanyFromCache(), vendorReturnFooter(company));
+    return true;
+}
+
+} // namespace qm::purchasing

@@ -1,0 +1,93 @@
+#pragma once
+// The vendor return window: the transaction document form on VendorReturns
+// and VendorReturnItems. A return names the vendor invoice it is made
+// against (picked from the vendor's recent invoices); every save and delete
+// recomputes the paid and due of each vendor invoice it touches, in the same
+// transaction as the return's own rows.
+#include "forms/transactionform.h"
+
+#include <memory>
+
+namespace qm::data {
+class Transaction;
+}
+
+namespace qm::purchasing {
+
+// The vendor return window's values of the document form.
+sales::TransactionSpec vendorReturnSettings();
+
+class frmVendorReturns : public sales::TransactionForm {
+    Q_OBJECT
+public:
+    frmVendorReturns();
+    ~frmVendorReturns() override;
+
+    // ---- Public operations ----
+    // ListData(), CreateNewRecord(), DeleteItem() come from the form.
+    // Recomputes and stores paid and due of the linked vendor invoice (and of
+    // the one the stored return named, when that differs).
+    void CalculateTotalDue() override;
+    // Offers to create the current row's vendor item when it is missing.
+    void CheckItem() override;
+
+    // ---- Header fields (bound to the VendorReturns column of the same name)
+    ui::TextBox* TextVendorReturn = nullptr;
+    ui::ComboBox* ComboVendorName = nullptr;
+    ui::TextBox* TextAddress = nullptr;
+    ui::TextBox* TextCity = nullptr;
+    ui::TextBox* TextStateProvince = nullptr;
+    ui::TextBox* TextPostalCode = nullptr;
+    ui::TextBox* TextCountry = nullptr;
+    ui::TextBox* TextPhoneNumber = nullptr;
+    ui::TextBox* TextVendorInvoice = nullptr;
+    ui::TextBox* TextSalesRep = nullptr;
+    ui::TextBox* TextInvoice = nullptr;
+    ui::MultiLineTextBox* TextNotes = nullptr;
+    ui::ComboBox* ComboReceivedBy = nullptr;
+    ui::TextBox* TextSubTotal = nullptr;
+    ui::TextBox* TextDiscount = nullptr;
+    ui::TextBox* TextShipping = nullptr;
+    ui::TextBox* TextSalesTax = nullptr;
+    ui::TextBox* TextTotalAmnt = nullptr;
+    // The vendor invoice picker and the account picker over the item grid.
+    ui::CommandButton* CommandInvoices = nullptr;
+    ui::ListBox* ListInvoices = nullptr;
+    ui::ComboBox* ComboChartofAccounts = nullptr;
+
+protected:
+    void fillPickLists() override;
+    void CheckParty() override { CheckVendor(); }
+    bool itemLockRule() const override { return !hasHeaderRows(); }
+    bool subtotalSetsHeaderChanged() const override { return false; }
+    ui::TextBox* subTotalBox() const override { return TextSubTotal; }
+    void CalculateTotals() override;
+    void CalculateLineAmount() override;
+    void itemPicked(const QString& name, const QString& rest) override;
+    void itemCellMoved() override;
+    void fileTabEntered() override;
+    void fieldChange(int field) override;
+    void fieldValidate(int field, bool& cancel) override;
+    void partyPicked() override;
+    bool printout(QString& caption, QString& rtf) override;
+    void documentWriteStarting(DocumentWrite write) override;
+    void documentWritten(DocumentWrite write) override;
+    void documentWriteEnded(DocumentWrite write, bool stored) override;
+
+private:
+    void buildFields();
+    void buildPickers();
+    void CheckVendor();
+    void CommandInvoices_Click();
+    void ListInvoices_Click();
+    void ComboChartofAccounts_Validate(bool& cancel);
+    void ComboChartofAccounts_Click();
+
+    int invoiceField_ = -1, discountField_ = -1, shippingField_ = -1, salesTaxField_ = -1;
+    QString accountOnEntry_;
+    // The save and delete in progress: the vendor invoices they touch.
+    struct Write;
+    std::unique_ptr<Write> write_;
+};
+
+} // namespace qm::purchasing

@@ -1,0 +1,372 @@
+#include "sales/frmcreditmemos.h"
+
+#include "app/defaultcache.h"
+#include "app/filters.h"
+#include "platform/dialogs.h"
+#include "platform/usformat.h"
+#include "print/companyname.h"
+#include "sales/creditmemorules.h"
+#include "forms/invoiceamounts.h"
+#include "forms/missingrecords.h"
+
+#include <QFontDatabase>
+#include <QGridLayout>
+
+namespace qm::sales {
+
+namespace {
+const QString Blank = QStringLiteral(" ");
+} // namespace
+
+TransactionSpec creditMemoSpec()
+{
+    TransactionSpec s;
+    s.caption = QStringLiteral("Credit Memos");
+    s.firstTabCaption = QStringLiteral("Credit Memos");
+    s.firstTabToolTip = QStringLiteral("Credit Memos");
+    s.document.headerTable = QStringLiteral("CreditMemos");
+    s.document.itemTable = QStringLiteral("CreditMemoItems");
+    s.document.itemLink = QStringLiteral("CreditMemo");
+    s.document.displayColumn = QStringLiteral("CreditMemo");
+    s.document.displayPrefix = QStringLiteral("C-");
+    s.document.extraValues = {{QStringLiteral("Country"), QStringLiteral("USA")}};
+    s.partyColumn = QStringLiteral("CustomerName");
+    s.listAllEntry = QStringLiteral("List All - by Credit Memo");
+    s.taxFile = QStringLiteral("SFHVFISP.dat");
+    s.footerFile = QStringLiteral("ALNQK2L7.dat");
+    s.defaultFooter = [](const QString& company) {
+        return QStringList{company, QStringLiteral("Credit Refund"), QStringLiteral("THANK YOU FOR YOUR BUSINESS")};
+    };
+    s.messageEditCaption = QStringLiteral("Credit Memo - Message Edit");
+    s.listColumns = documentListColumns(QStringLiteral("CreditMemo"), QStringLiteral("CreditMemo #"),
+                                        QStringLiteral("CustomerName"), QStringLiteral("Customer"));
+    s.itemColumns = salesItemColumns();
+    s.itemPickTag = QStringLiteral("Items|");
+    s.searchBoxes = creditMemoSearchBoxes();
+    s.newTitle = QStringLiteral("New Credit Memo");
+    s.newLine1 = QStringLiteral("New Credit Memo will be Created.");
+    s.newLine2 = QStringLiteral("Do you want to Create a New Credit Memo?");
+    s.deleteTitle = QStringLiteral("Delete Credit Memo");
+    s.deleteLine1 = QStringLiteral("WARNING: Credit Memo will be Deleted.");
+    s.deleteLine2 = QStringLiteral("Do you want to Delete Credit Memo?");
+    s.deleteItemTitle = QStringLiteral("Delete Credit Memo Item");
+    s.deleteItemLine1 = QStringLiteral("WARNING: Item will be Deleted.");
+    s.deleteItemLine2 = QStringLiteral("Do you want to Delete Credit Memo Item?");
+    return s;
+}
+
+frmCreditMemos::frmCreditMemos()
+    : TransactionForm(creditMemoSpec())
+{
+    buildFields();
+    CommandMessage->setToolTipText(QStringLiteral("Edit Custom Message on Credit Memos"));
+    for (const SearchBox& b : spec().searchBoxes)
+        if (QWidget* box = searchBox(b.name))
+            box->setToolTip(creditMemoSearchToolTip(b.name));
+    setClientSizeTwips(11400, 8400);
+}
+
+frmCreditMemos::~frmCreditMemos() = default;
+
+void frmCreditMemos::buildFields()
+{
+    QWidget* page = FrameFile;
+    TextCreditMemo = fileTextBox("TextCreditMemo");
+    TextCreditMemo->setReadOnly(true);
+    TextCreditMemo->setFocusPolicy(Qt::ClickFocus);
+    ComboCustomerName = fileCombo("ComboCustomerName");
+    createAddressBoxes(TextAddress, TextCity, TextStateProvince, TextPostalCode, TextCountry, TextPhoneNumber);
+    TextCountry->setText(QStringLiteral("USA"));
+    TextInvoice = fileTextBox("TextInvoice");
+    CommandInvoices = new ui::CommandButton(QStringLiteral("CommandInvoices"), QStringLiteral("Invoices"), page);
+    CommandInvoices->setToolTipText(QStringLiteral("Customer's Invoices"));
+    connect(CommandInvoices, &ui::CommandButton::Click, this, &frmCreditMemos::CommandInvoices_Click);
+    ListInvoices = new ui::ListBox(QStringLiteral("ListInvoices"), false, page);
+    ListInvoices->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    ListInvoices->hide();
+    connect(ListInvoices, &ui::ListBox::Click, this, &frmCreditMemos::ListInvoices_Click);
+    TextNotes = new ui::MultiLineTextBox(QStringLiteral("TextNotes"), page);
+    ComboReceivedBy = fileCombo("ComboReceivedBy");
+    TextSubTotal = fileTextBox("TextSubTotal");
+    TextDiscount = fileTextBox("TextDiscount");
+    TextShipping = fileTextBox("TextShipping");
+    TextSalesTax = fileTextBox("TextSalesTax");
+    TextTotalAmnt = fileTextBox("TextTotalAmnt");
+    for (ui::TextBox* shown : {TextCreditMemo, TextSubTotal, TextTotalAmnt}) {
+        shown->setReadOnly(true);
+        shown->setFocusPolicy(Qt::ClickFocus);
+        ui::setBackColor(shown, ui::SysColor::ThreeDHighlight);
+    }
+    for (ui::TextBox* right : {TextCreditMemo, TextDateCreated, TextInvoice, TextSubTotal, TextTaxPercent,
+                               TextDiscount, TextShipping, TextSalesTax, TextTotalAmnt})
+        right->setAlignment(Qt::AlignRight);
+
+    using C = FieldCleaner;
+    auto shownOnly = [](const char* column, bool saved) {
+        return shownOnlyRule(column, saved ? C::Currency : C::None, "", saved);
+    };
+    // Registered in the order the save writes them; each box takes no more
+    // than its column holds.
+    addField(TextCreditMemo, shownOnly("CreditMemo", false));
+    customerField_ = addField(ComboCustomerName, fieldRule("CustomerName", C::Name, 72, "Name - Last Name, First Name Middle Name"));
+    setPartyCombo(ComboCustomerName, customerField_);
+    addAddressFields({QStringLiteral("Address"), QStringLiteral("City"), QStringLiteral("State"), QString(),
+                      QStringLiteral("Country"), QStringLiteral("Phone Number")});
+    // A date typed in words is longer than the stored MM/DD/YY; only a
+    // recognised date reaches the row.
+    addField(TextDateCreated, fieldRule("DateCreated", C::Text, 0, "Date of Invoice"), 24);
+    invoiceField_ = addField(TextInvoice, fieldRule("Invoice", C::Text, 0, "Invoice number to Credit"), 14);
+    addField(TextNotes, fieldRule("Notes", C::Text, 0, "Personal Note (not printed on "));
+    addField(ComboReceivedBy, fieldRule("ReceivedBy", C::Text, 24, "Received By"));
+    // Shown from the item rows on File/Edit; read with the row so that a memo
+    // without items never shows the previous memo's sub total.
+    addField(TextSubTotal, shownOnly("SubTotal", true));
+    discountField_ = addField(TextDiscount, fieldRule("Discount", C::Currency, 0, ""));
+    shippingField_ = addField(TextShipping, fieldRule("Shipping", C::Currency, 0, ""));
+    salesTaxField_ = addField(TextSalesTax, fieldRule("SalesTax", C::Currency, 0, ""));
+    addField(TextTotalAmnt, shownOnly("TotalAmnt", true));
+
+    QGridLayout* g = fileLayout();
+    g->addWidget(fileLabel(QStringLiteral("Customer"), ComboCustomerName), 0, 0);
+    g->addWidget(LabelCommand, 0, 2);
+    g->addWidget(fileLabel(QStringLiteral("Credit Memo"), TextCreditMemo), 0, 4);
+    g->addWidget(TextCreditMemo, 0, 5, 1, 2);
+    g->addWidget(ComboCustomerName, 1, 0, 1, 3);
+    g->addWidget(fileLabel(QStringLiteral("Date"), TextDateCreated), 1, 4);
+    g->addWidget(TextDateCreated, 1, 5);
+    g->addWidget(CommandDateCreated, 1, 6);
+    g->addWidget(TextAddress, 2, 0, 1, 3);
+    g->addWidget(fileLabel(QStringLiteral("Invoice"), TextInvoice), 2, 4);
+    g->addWidget(TextInvoice, 2, 5);
+    g->addWidget(CommandInvoices, 2, 6);
+    g->addLayout(row3(TextCity, TextStateProvince, TextPostalCode), 3, 0, 1, 3);
+    g->addWidget(TextCountry, 4, 0, 1, 3);
+    g->addWidget(fileLabel(QStringLiteral("Phone"), TextPhoneNumber), 5, 0);
+    g->addWidget(TextPhoneNumber, 5, 1, 1, 2);
+    placeCommonFileControls(6, 7);
+    g->addWidget(fileLabel(QStringLiteral("Notes"), TextNotes), 8, 0);
+    g->addWidget(TextNotes, 8, 1, 2, 2);
+    g->addWidget(fileLabel(QStringLiteral("Received By"), ComboReceivedBy), 10, 0);
+    g->addWidget(ComboReceivedBy, 10, 1, 1, 2);
+    g->addWidget(fileLabel(QStringLiteral("Tax (%)"), TextTaxPercent), 8, 3);
+    g->addWidget(TextTaxPercent, 8, 4);
+    placeTotals(7, TextSubTotal, TextDiscount, TextShipping, TextSalesTax, TextTotalAmnt);
+}
+
+void frmCreditMemos::fillPickLists()
+{
+    const QStringList& a = app::DefaultArray;
+    const qint32 n = app::DefaultArrayCount;
+    const QStringList employees = pickEntries(a, n, QStringLiteral("Employee|"), 2, true);
+    const QStringList customers = pickEntries(a, n, QStringLiteral("CustomerName|"), 1);
+    fillPickList(ComboReceivedBy, employees);
+    fillPickList(ComboCustomerName, customers);
+}
+
+void frmCreditMemos::hideMorePopups()
+{
+    ListInvoices->hide();
+}
+
+// ---- Amounts ----
+
+void frmCreditMemos::CalculateTotals()
+{
+    recalculateTotals();
+}
+
+void frmCreditMemos::CalculateLineAmount()
+{
+    recalculateLineAmount();
+}
+
+// ---- Fields ----
+
+void frmCreditMemos::fieldChange(int field)
+{
+    TransactionForm::fieldChange(field);
+    if (binding() || !fileTabSelected())
+        return;
+    // Unlike the invoice, typing a customer name marks the header too.
+    if (field == customerField_)
+        HeaderChanged = true;
+    else if (field == invoiceField_)
+        TotalsChanged = true;
+    else if (field == discountField_ || field == shippingField_)
+        CalculateTotals();
+    else if (field == salesTaxField_ && RecalcEnabled)
+        CalculateTotals();
+}
+
+void frmCreditMemos::fieldValidate(int field, bool& cancel)
+{
+    if (field != discountField_ && field != shippingField_ && field != salesTaxField_) {
+        TransactionForm::fieldValidate(field, cancel);
+        return;
+    }
+    auto* box = static_cast<ui::TextBox*>(fieldBox(field));
+    // Shipping tests the text as typed, discount and sales tax the cleaned one.
+    const MoneyCheck c = checkMoneyBox(box->text(), field == shippingField_, box->maxLength());
+    if (c.refused) {
+        cancel = true;
+        ui::msgBox(QStringLiteral("Please enter a valid currency amount."), ui::vbOKOnly + ui::vbExclamation,
+                   QStringLiteral("Currency"));
+    }
+    box->setText(c.text);
+}
+
+void frmCreditMemos::partyPicked()
+{
+    fillPartyAddress();
+}
+
+// ---- Invoice picker ----
+
+void frmCreditMemos::CommandInvoices_Click()
+{
+    if (ListInvoices->isVisible()) {
+        ListInvoices->hide();
+        return;
+    }
+    const QPoint at = TextInvoice->mapTo(FrameFile, QPoint(0, TextInvoice->height()));
+    const int width = ListInvoices->fontMetrics().horizontalAdvance(QString(60, QLatin1Char('M')));
+    ListInvoices->setGeometry(qMax(0, qMin(at.x(), FrameFile->width() - width)), at.y(), width,
+                              ui::twipsToPixels(2400));
+    ListInvoices->show();
+    ListInvoices->raise();
+    ListInvoices->setFocus();
+    ListInvoices->clear();
+    QStringList lines{invoicePickerHeading()};
+    if (connection().isOpen()) {
+        ui::WaitCursor wait;
+        try {
+            lines = invoicePickerLines(connection(), ComboCustomerName->text(), us::today());
+        } catch (const data::DataError&) {
+            // The heading alone: nothing to choose.
+        }
+    }
+    for (const QString& line : lines)
+        ListInvoices->addItem(line);
+}
+
+void frmCreditMemos::ListInvoices_Click()
+{
+    const int index = ListInvoices->listIndex();
+    if (index < 0)
+        return;
+    const QString choice = invoiceOfPickerLine(ListInvoices->list(index));
+    if (index == 0) {
+        ui::msgBox(QStringLiteral("Please Select an Invoice"), ui::vbOKOnly + ui::vbExclamation,
+                   QStringLiteral("Customer's Invoices"));
+        return;
+    }
+    if (choice.isEmpty())
+        return;
+    TextInvoice->setText(choice);
+    HeaderChanged = true;
+    ListInvoices->hide();
+}
+
+// ---- Paid and due of the linked invoices ----
+
+void frmCreditMemos::rememberLink(const QString& invoice)
+{
+    QString t = invoice;
+    app::FilterText(t);
+    if (t != Blank)
+        linkedInvoices_.insert(t);
+}
+
+void frmCreditMemos::rowShown()
+{
+    // The link the memo was read with: a later change must recompute it too.
+    if (hasCurrentHeader())
+        rememberLink(headerRecordset().field(QStringLiteral("Invoice")));
+}
+
+void frmCreditMemos::storeLinkedInvoices()
+{
+    rememberLink(TextInvoice->text());
+    storeInvoicePaidDue(connection(), QStringList(linkedInvoices_.cbegin(), linkedInvoices_.cend()));
+}
+
+void frmCreditMemos::CalculateTotalDue()
+{
+    // Within a save it waits until the header is written (documentWritten).
+    if (saving_ || !connection().isOpen())
+        return;
+    try {
+        storeLinkedInvoices();
+    } catch (const data::DataError&) {
+        return;
+    }
+    if (!headerRecordset().hasPendingChanges()) {
+        linkedInvoices_.clear();
+        rowShown();
+    }
+}
+
+void frmCreditMemos::documentWriteStarting(DocumentWrite write)
+{
+    // Within the save's transaction the invoices wait until the memo is
+    // written (documentWritten).
+    if (write == DocumentWrite::Save)
+        saving_ = true;
+}
+
+void frmCreditMemos::documentWritten(DocumentWrite write)
+{
+    // Inside the save's or the delete's transaction: a failure here undoes
+    // the memo's write too.
+    if (write == DocumentWrite::Delete) {
+        // The invoice no longer counts the memo.
+        rememberLink(TextInvoice->text());
+        storeInvoicePaidDue(connection(), QStringList(linkedInvoices_.cbegin(), linkedInvoices_.cend()));
+        linkedInvoices_.clear();
+        return;
+    }
+    saving_ = false;
+    if (TotalsChanged && connection().isOpen())
+        storeLinkedInvoices();
+}
+
+void frmCreditMemos::documentWriteEnded(DocumentWrite write, bool stored)
+{
+    saving_ = false;
+    if (write == DocumentWrite::Save && stored && TotalsChanged && !headerRecordset().hasPendingChanges()) {
+        linkedInvoices_.clear();
+        rowShown();
+    }
+}
+
+// ---- Missing customer and item ----
+
+void frmCreditMemos::CheckCustomer()
+{
+    checkMissingParty(missingCustomer(), TextNotes);
+}
+
+void frmCreditMemos::CheckItem()
+{
+    // The name the row holds is both looked up and inserted; a blank name
+    // is no item.
+    checkMissingItem(
+        missingItem(), [this](const QString& name) { return insertItem(connection(), itemFromRow(name)); },
+        [](QString& name) { return !name.trimmed().isEmpty(); });
+}
+
+// ---- Printout ----
+
+bool frmCreditMemos::printout(QString& caption, QString& rtf)
+{
+    PrintHeader h;
+    fillPrintHeader(h);
+    h.number = TextCreditMemo->text();
+    const QList<PrintItem> items = printItems();
+    const QString company = print::companyNameFromCaption(print::mainWindowCaption());
+    caption = creditMemoPrintoutCaption(h.number);
+    rtf = creditMemoPrintout(h, items, printCompanyFromCache(), creditMemoFooter(company));
+    return true;
+}
+
+} // namespace qm::sales

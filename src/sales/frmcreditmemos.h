@@ -1,0 +1,86 @@
+#pragma once
+// The credit memo window: the transaction document form on CreditMemos and
+// CreditMemoItems. Each memo names the invoice it credits; its total counts
+// as paid on that invoice, so the invoice's paid and due amounts are stored
+// again whenever a memo's link, total or existence changes.
+#include "platform/data.h"
+#include "forms/transactionform.h"
+
+#include <QSet>
+#include <optional>
+
+namespace qm::sales {
+
+// The credit memo window's values of the document form.
+TransactionSpec creditMemoSpec();
+
+class frmCreditMemos : public TransactionForm {
+    Q_OBJECT
+public:
+    frmCreditMemos();
+    ~frmCreditMemos() override;
+
+    // Stores TotalPaid and TotalDue of the linked invoice, and of every
+    // invoice the shown memo named before.
+    void CalculateTotalDue() override;
+    // The offer to create a customer the master file lacks.
+    void CheckCustomer();
+    void CheckItem() override;
+
+    // ---- Header fields ----
+    ui::TextBox* TextCreditMemo = nullptr;
+    ui::ComboBox* ComboCustomerName = nullptr;
+    ui::TextBox* TextAddress = nullptr;
+    ui::TextBox* TextCity = nullptr;
+    ui::TextBox* TextStateProvince = nullptr;
+    ui::TextBox* TextPostalCode = nullptr;
+    ui::TextBox* TextCountry = nullptr;
+    ui::TextBox* TextPhoneNumber = nullptr;
+    ui::TextBox* TextInvoice = nullptr;
+    ui::CommandButton* CommandInvoices = nullptr;
+    ui::ListBox* ListInvoices = nullptr;
+    ui::MultiLineTextBox* TextNotes = nullptr;
+    ui::ComboBox* ComboReceivedBy = nullptr;
+    ui::TextBox* TextSubTotal = nullptr;
+    ui::TextBox* TextDiscount = nullptr;
+    ui::TextBox* TextShipping = nullptr;
+    ui::TextBox* TextSalesTax = nullptr;
+    ui::TextBox* TextTotalAmnt = nullptr;
+
+protected:
+    void fillPickLists() override;
+    void CheckParty() override { CheckCustomer(); }
+    // Re-entering File/Edit checks a typed item name; the list tab does not.
+    bool fileTabRunsCheckItem() const override { return true; }
+    // The item grid follows the header list, not the item rows.
+    bool itemLockRule() const override { return !hasHeaderRows(); }
+    ui::TextBox* subTotalBox() const override { return TextSubTotal; }
+    void CalculateTotals() override;
+    void CalculateLineAmount() override;
+    void fieldChange(int field) override;
+    void fieldValidate(int field, bool& cancel) override;
+    void partyPicked() override;
+    void hideMorePopups() override;
+    void rowShown() override;
+    void documentWriteStarting(DocumentWrite write) override;
+    void documentWritten(DocumentWrite write) override;
+    void documentWriteEnded(DocumentWrite write, bool stored) override;
+    bool printout(QString& caption, QString& rtf) override;
+
+private:
+    void buildFields();
+    void CommandInvoices_Click();
+    void ListInvoices_Click();
+    void rememberLink(const QString& invoice);
+    // Stores paid/due of the remembered invoices; throws data::DataError.
+    void storeLinkedInvoices();
+
+    int customerField_ = -1, invoiceField_ = -1;
+    int discountField_ = -1, shippingField_ = -1, salesTaxField_ = -1;
+    // Invoices the shown memo named since they were last stored: the one it
+    // was read with, and each link typed or picked since.
+    QSet<QString> linkedInvoices_;
+    bool saving_ = false;
+};
+
+} // namespace qm::sales

@@ -1,0 +1,467 @@
+#include "sales/frmreceipts.h"
+
+#include "app/defaultcache.h"
+#include "app/filters.h"
+#include "platform/dialogs.h"
+#include "platform/usformat.h"
+#include "print/companyname.h"
+#include "forms/invoiceamounts.h"
+#include "forms/invoiceprint.h"
+#include "forms/missingrecords.h"
+#include "sales/receiptprint.h"
+
+#include <utility>
+#include "sales/receiptrules.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+
+namespace qm::sales {
+
+namespace {
+const QString Blank = QStringLiteral(" ");
+const QString Number = QStringLiteral("strNumber");
+} // namespace
+
+// What one save keeps between its start and its end, inside the form's
+// transaction: the receipts the header batch writes and their links before.
+struct frmReceipts::PendingSave {
+    QStringList receipts;
+    QStringList oldLinks;
+};
+
+TransactionSpec receiptSpec()
+{
+    TransactionSpec s;
+    s.caption = QStringLiteral("Receipts");
+    s.firstTabCaption = QStringLiteral("Receipts");
+    s.firstTabToolTip = QStringLiteral("Receipts");
+    s.document.headerTable = QStringLiteral("Receipts");
+    s.document.itemTable = QStringLiteral("ReceiptItems");
+    s.document.itemLink = QStringLiteral("ReceiptNumber");
+    s.document.displayColumn = QStringLiteral("Receipt");
+    s.document.displayPrefix = QStringLiteral("R-");
+    s.document.extraValues = {{QStringLiteral("Country"), QStringLiteral("USA")},
+                              {QStringLiteral("ReceiptType"), CashSalesReceipt},
+                              {QStringLiteral("Undeposited"), QStringLiteral("yes")}};
+    s.partyColumn = QStringLiteral("CustomerName");
+    s.listAllEntry = QStringLiteral("List All - by Receipt");
+    s.taxFile = QStringLiteral("U19S6S8K.dat");
+    s.footerFile = QStringLiteral("MX34AQM7.dat");
+    s.defaultFooter = [](const QString& company) { return defaultFooter(company); };
+    s.messageEditCaption = QStringLiteral("Receipt - Message Edit");
+    s.listColumns = documentListColumns(QStringLiteral("Receipt"), QStringLiteral("Receipt #"),
+                                        QStringLiteral("CustomerName"), QStringLiteral("Customer"));
+    s.itemColumns = salesItemColumns();
+    s.itemPickTag = QStringLiteral("Items|");
+    s.searchBoxes = receiptSearchBoxes();
+    s.newTitle = QStringLiteral("New Customer Receipt");
+    s.newLine1 = QStringLiteral("New Customer Receipt will be Created.");
+    s.newLine2 = QStringLiteral("Do you want to Create a New Customer Receipt?");
+    s.deleteTitle = QStringLiteral("Delete Customer Receipt");
+    s.deleteLine1 = QStringLiteral("WARNING: Customer Receipt will be Deleted.");
+    s.deleteLine2 = QStringLiteral("Do you want to Delete Customer Receipt?");
+    s.deleteItemTitle = QStringLiteral("Delete Receipt Item");
+    s.deleteItemLine1 = QStringLiteral("WARNING: Item will be Deleted.");
+    s.deleteItemLine2 = QStringLiteral("Do you want to Delete Receipt Item?");
+    return s;
+}
+
+frmReceipts::frmReceipts()
+    : TransactionForm(receiptSpec())
+{
+    buildFields();
+    CommandMessage->setToolTipText(QStringLiteral("Edit Custom Message on Receipts"));
+    setClientSizeTwips(11400, 8400);
+}
+
+void frmReceipts::buildFields()
+{
+    QWidget* page = FrameFile;
+    TextReceipt = fileTextBox("TextReceipt");
+    ComboCustomerName = fileCombo("ComboCustomerName");
+    createAddressBoxes(TextAddress, TextCity, TextStateProvince, TextPostalCode, TextCountry, TextPhoneNumber);
+    ComboReceiptType = fileCombo("ComboReceiptType");
+    ComboReceiptType->addItems({CashSalesReceipt, PaymentReceipt});
+    LabelInvoice = new ui::Label(QStringLiteral("LabelInvoice"), QStringLiteral("Invoice"), page);
+    TextInvoice = fileTextBox("TextInvoice");
+    CommandInvoices = new ui::CommandButton(QStringLiteral("CommandInvoices"), QStringLiteral("Invoices"), page);
+    CommandInvoices->setToolTipText(QStringLiteral("Customer's Invoices"));
+    connect(CommandInvoices, &ui::CommandButton::Click, this, &frmReceipts::CommandInvoices_Click);
+    ListInvoices = new ui::ListBox(QStringLiteral("ListInvoices"), false, page);
+    ListInvoices->hide();
+    connect(ListInvoices, &ui::ListBox::Click, this, &frmReceipts::ListInvoices_Click);
+    ComboPaymentMethod = fileCombo("ComboPaymentMethod");
+    TextPaymentName = fileTextBox("TextPaymentName");
+    TextAuthorNumber = fileTextBox("TextAuthorNumber");
+    TextExpireDate = fileTextBox("TextExpireDate");
+    TextNotes = new ui::MultiLineTextBox(QStringLiteral("TextNotes"), page);
+    ComboReceivedBy = fileCombo("ComboReceivedBy");
+    TextSubTotal = fileTextBox("TextSubTotal");
+    TextDiscount = fileTextBox("TextDiscount");
+    TextShipping = fileTextBox("TextShipping");
+    TextSalesTax = fileTextBox("TextSalesTax");
+    TextTotalAmnt = fileTextBox("TextTotalAmnt");
+    for (ui::TextBox* shown : {TextReceipt, TextSubTotal, TextTotalAmnt}) {
+        shown->setReadOnly(true);
+        ui::setBackColor(shown, ui::SysColor::ThreeDHighlight);
+    }
+    for (ui::TextBox* amount : {TextSubTotal, TextDiscount, TextShipping, TextSalesTax, TextTotalAmnt, TextTaxPercent})
+        amount->setAlignment(Qt::AlignRight);
+
+    using C = FieldCleaner;
+    // Shown from the row; the display number is never written back.
+    auto companion = [](const char* column, bool saved) { return shownOnlyRule(column, C::Currency, "", saved); };
+    // Registered in the order the save writes them; the typing limit is
+    // the column's width unless given.
+    addField(TextReceipt, companion("Receipt", false));
+    customerField_ = addField(ComboCustomerName,
+                              fieldRule("CustomerName", C::Name, 72, "Name - Last Name, First Name Middle Name"));
+    setPartyCombo(ComboCustomerName, customerField_);
+    addAddressFields();
+    addField(TextDateCreated, fieldRule("DateCreated", C::Text, 0, ""), 24);
+    HeaderFieldRule type = fieldRule("ReceiptType", C::Text, 0, "");
+    type.marksChange = false; // only choosing a type marks the receipt
+    typeField_ = addField(ComboReceiptType, type);
+    invoiceField_ = addField(TextInvoice, fieldRule("Invoice", C::Text, 0, ""));
+    addField(TextNotes, fieldRule("Notes", C::Text, 0, ""));
+    addField(ComboReceivedBy, fieldRule("ReceivedBy", C::Text, 24, ""));
+    paymentMethodField_ = addField(ComboPaymentMethod, fieldRule("PaymentMethod", C::Text, 24, ""));
+    addField(TextPaymentName, fieldRule("PaymentName", C::Text, 0, ""));
+    addField(TextAuthorNumber, fieldRule("AuthorNumber", C::Text, 0, "Credit Card / Check Number"));
+    expireField_ = addField(TextExpireDate, fieldRule("ExpireDate", C::Date, 0, ""));
+    addField(TextSubTotal, companion("SubTotal", true));
+    discountField_ = addField(TextDiscount, fieldRule("Discount", C::Currency, 0, ""));
+    shippingField_ = addField(TextShipping, fieldRule("Shipping", C::Currency, 0, ""));
+    salesTaxField_ = addField(TextSalesTax, fieldRule("SalesTax", C::Currency, 0, ""));
+    addField(TextTotalAmnt, companion("TotalAmnt", true));
+
+    QGridLayout* g = fileLayout();
+    g->addWidget(fileLabel(QStringLiteral("Customer"), ComboCustomerName), 0, 0);
+    g->addWidget(LabelCommand, 0, 1);
+    g->addWidget(fileLabel(QStringLiteral("Type"), ComboReceiptType), 0, 2);
+    g->addWidget(ComboReceiptType, 0, 3);
+    g->addWidget(fileLabel(QStringLiteral("Receipt"), TextReceipt), 0, 4);
+    g->addWidget(TextReceipt, 0, 5, 1, 2);
+    g->addWidget(ComboCustomerName, 1, 0, 1, 2);
+    g->addWidget(LabelInvoice, 1, 2);
+    auto* link = new QHBoxLayout;
+    link->addWidget(TextInvoice, 1);
+    link->addWidget(CommandInvoices);
+    g->addLayout(link, 1, 3);
+    g->addWidget(fileLabel(QStringLiteral("Date"), TextDateCreated), 1, 4);
+    g->addWidget(TextDateCreated, 1, 5);
+    g->addWidget(CommandDateCreated, 1, 6);
+    g->addWidget(TextAddress, 2, 0, 1, 2);
+    g->addWidget(ListInvoices, 2, 2, 4, 2);
+    g->addWidget(fileLabel(QStringLiteral("Method"), ComboPaymentMethod), 2, 4);
+    g->addWidget(ComboPaymentMethod, 2, 5, 1, 2);
+    g->addLayout(row3(TextCity, TextStateProvince, TextPostalCode), 3, 0, 1, 2);
+    g->addWidget(fileLabel(QStringLiteral("Name"), TextPaymentName), 3, 4);
+    g->addWidget(TextPaymentName, 3, 5, 1, 2);
+    g->addWidget(TextCountry, 4, 0, 1, 2);
+    g->addWidget(fileLabel(QStringLiteral("Number"), TextAuthorNumber), 4, 4);
+    g->addWidget(TextAuthorNumber, 4, 5, 1, 2);
+    g->addWidget(fileLabel(QStringLiteral("Phone"), TextPhoneNumber), 5, 0);
+    g->addWidget(TextPhoneNumber, 5, 1);
+    g->addWidget(fileLabel(QStringLiteral("Expires:"), TextExpireDate), 5, 4);
+    g->addWidget(TextExpireDate, 5, 5);
+    placeCommonFileControls(6, 7);
+    g->addWidget(fileLabel(QStringLiteral("Notes"), TextNotes), 8, 0);
+    g->addWidget(TextNotes, 8, 1, 2, 2);
+    g->addWidget(fileLabel(QStringLiteral("Received By"), ComboReceivedBy), 10, 0);
+    g->addWidget(ComboReceivedBy, 10, 1, 1, 2);
+    g->addWidget(fileLabel(QStringLiteral("Tax (%)"), TextTaxPercent), 9, 3);
+    g->addWidget(TextTaxPercent, 9, 4);
+    placeTotals(7, TextSubTotal, TextDiscount, TextShipping, TextSalesTax, TextTotalAmnt);
+}
+
+void frmReceipts::fillPickLists()
+{
+    const QStringList& a = app::DefaultArray;
+    const qint32 n = app::DefaultArrayCount;
+    const QStringList employees = pickEntries(a, n, QStringLiteral("Employee|"), 2, true);
+    const QStringList customers = pickEntries(a, n, QStringLiteral("CustomerName|"), 1);
+    fillPickList(ComboReceivedBy, employees);
+    fillPickList(ComboCustomerName, customers);
+    ComboPaymentMethod->addItems(pickRests(a, n, QStringLiteral("PaymentMethod|")));
+}
+
+bool frmReceipts::readOnlyReceipt() const
+{
+    return !hasHeaderRows() || !hasCurrentHeader()
+        || headerRecordset().field(QStringLiteral("Undeposited")) == Blank;
+}
+
+ui::TextBox* frmReceipts::subTotalBox() const
+{
+    return readOnlyReceipt() ? nullptr : TextSubTotal;
+}
+
+// ---- File/Edit entry and the invoice link ----
+
+void frmReceipts::fileTabEntered()
+{
+    showInvoiceLink();
+    // A deposited receipt keeps its date and its invoice.
+    const bool editable = !readOnlyReceipt();
+    CommandDateCreated->setEnabled(editable);
+    CommandInvoices->setEnabled(editable);
+    ListInvoices->setEnabled(editable);
+}
+
+void frmReceipts::showInvoiceLink()
+{
+    const QString type = ComboReceiptType->text();
+    if (type == CashSalesReceipt) {
+        for (QWidget* w : std::initializer_list<QWidget*>{LabelInvoice, TextInvoice, CommandInvoices, ListInvoices})
+            w->hide();
+    } else if (type == PaymentReceipt) {
+        LabelInvoice->show();
+        TextInvoice->show();
+        CommandInvoices->show();
+        ListInvoices->hide();
+    }
+}
+
+void frmReceipts::ComboReceiptType_Click()
+{
+    const QString type = ComboReceiptType->text();
+    if (type == CashSalesReceipt) {
+        HeaderChanged = true;
+        // A cash sale names no invoice; the one it named is recomputed at the save.
+        TextInvoice->setText(Blank);
+    }
+    showInvoiceLink();
+}
+
+void frmReceipts::CommandInvoices_Click()
+{
+    if (ListInvoices->isVisible()) {
+        ListInvoices->hide();
+        return;
+    }
+    ListInvoices->show();
+    ListInvoices->raise();
+    ListInvoices->setFocus();
+    ListInvoices->clear();
+    QStringList lines{unpaidInvoiceHeading()};
+    if (connection().isOpen()) {
+        try {
+            lines = unpaidInvoiceLines(connection(), ComboCustomerName->text());
+        } catch (const data::DataError&) {
+            // The picker shows its heading alone.
+        }
+    }
+    for (const QString& line : lines)
+        ListInvoices->addItem(line);
+}
+
+void frmReceipts::ListInvoices_Click()
+{
+    const int index = ListInvoices->listIndex();
+    if (index < 0)
+        return;
+    if (index == 0) {
+        ui::msgBox(QStringLiteral("Please Select an Unpaid Invoice"), ui::vbOKOnly + ui::vbExclamation,
+                   QStringLiteral("Unpaid Invoices"));
+        return;
+    }
+    const QString invoice = invoiceOfLine(ListInvoices->list(index));
+    if (invoice.isEmpty())
+        return;
+    TextInvoice->setText(invoice);
+    HeaderChanged = true;
+    ListInvoices->hide();
+}
+
+// ---- Field handlers ----
+
+void frmReceipts::fieldChange(int field)
+{
+    if (field == expireField_) {
+        QString tip = TextExpireDate->text();
+        app::FilterDateLong(tip);
+        TextExpireDate->setToolTip(tip);
+    }
+    TransactionForm::fieldChange(field);
+    if (binding() || !fileTabSelected())
+        return;
+    if (field == customerField_)
+        HeaderChanged = true; // the form marks only the customer check
+    else if (field == invoiceField_)
+        TotalsChanged = true;
+    else if (field == discountField_ || field == shippingField_)
+        CalculateTotals();
+    else if (field == salesTaxField_ && TotalsReady)
+        CalculateTotals();
+}
+
+void frmReceipts::fieldValidate(int field, bool& cancel)
+{
+    QWidget* box = fieldBox(field);
+    const QString typed = boxText(box);
+    if (field == typeField_ || typed == Blank)
+        return; // the type has no check of its own
+    if (field == paymentMethodField_) {
+        QString t = typed;
+        app::FilterName(t);
+        setBoxText(box, t.left(72));
+        return;
+    }
+    if (field == expireField_) {
+        QString t = typed;
+        app::FilterText(t);
+        if (t != Blank) {
+            if (us::isDate(t)) {
+                app::FilterDate(t);
+            } else {
+                cancel = true;
+                ui::msgBox(QStringLiteral("Please enter a valid date."), ui::vbOKOnly + ui::vbExclamation,
+                           QStringLiteral("Date"));
+            }
+        }
+        setBoxText(box, t);
+        return;
+    }
+    if (field == discountField_ || field == shippingField_ || field == salesTaxField_) {
+        // The sales tax tests the text as typed, the others the cleaned one.
+        const MoneyFieldCheck c =
+            checkMoneyField(typed, field == salesTaxField_, static_cast<ui::TextBox*>(box)->maxLength());
+        if (!c.accepted) {
+            cancel = true;
+            ui::msgBox(QStringLiteral("Please enter a valid currency amount."), ui::vbOKOnly + ui::vbExclamation,
+                       QStringLiteral("Currency"));
+        }
+        setBoxText(box, c.text);
+        return;
+    }
+    TransactionForm::fieldValidate(field, cancel);
+}
+
+void frmReceipts::fieldClick(int field)
+{
+    TransactionForm::fieldClick(field);
+    if (field == typeField_)
+        ComboReceiptType_Click();
+}
+
+// A short cache line leaves the boxes past its end as they are.
+void frmReceipts::partyPicked()
+{
+    fillPartyAddress(true);
+}
+
+// ---- Amounts ----
+
+void frmReceipts::CalculateTotals()
+{
+    if (readOnlyReceipt())
+        return; // a deposited receipt's amounts are what the deposit holds
+    recalculateTotals();
+}
+
+void frmReceipts::CalculateLineAmount()
+{
+    recalculateLineAmount();
+}
+
+// ---- The linked invoices ----
+
+void frmReceipts::writeInvoicePaidDue(const QStringList& invoices)
+{
+    storeInvoicePaidDue(connection(), invoices);
+}
+
+void frmReceipts::CalculateTotalDue()
+{
+    if (!connection().isOpen() || !hasCurrentHeader())
+        return;
+    try {
+        QStringList links = storedInvoiceLinks(connection(), {LabelstrNumber->caption()});
+        links << TextInvoice->text();
+        writeInvoicePaidDue(links);
+    } catch (const data::DataError&) {
+        ui::msgBox(twoLines(LockedLine1, LockedLine2), ui::vbOKOnly + ui::vbInformation, DatabaseLockedTitle);
+    }
+}
+
+// A save writes the item rows, the header and the paid and due amounts of
+// every invoice a changed receipt named before or names now, all in the
+// form's one transaction; when a part fails nothing is written and the
+// record sets keep what was typed.
+void frmReceipts::documentWriteStarting(DocumentWrite write)
+{
+    if (write == DocumentWrite::Delete) {
+        // Inside the delete's transaction, while the receipt is still there.
+        deletedLinks_ = storedInvoiceLinks(connection(), {headerSet().field(Number)});
+        deletedLinks_ << headerSet().field(QStringLiteral("Invoice"));
+        return;
+    }
+    save_.reset();
+    if (!headerSet().isOpen() || (!headerSet().hasPendingChanges() && !TotalsChanged))
+        return;
+    auto s = std::make_shared<PendingSave>();
+    for (const PendingRow& p : changedRows(headerSet(), Number))
+        s->receipts << p.key;
+    if (hasCurrentHeader() && !s->receipts.contains(headerSet().field(Number)))
+        s->receipts << headerSet().field(Number);
+    s->oldLinks = storedInvoiceLinks(connection(), s->receipts);
+    save_ = s;
+}
+
+// A receipt a deposit holds stays until the deposit lets it go.
+bool frmReceipts::documentDeletable()
+{
+    const QString receipt = headerSet().field(QStringLiteral("Receipt"));
+    std::optional<HoldingDeposit> held;
+    try {
+        held = holdingDeposit(connection(), receipt);
+    } catch (const data::DataError&) {
+        ui::msgBox(twoLines(LockedLine1, LockedLine2), ui::vbOKOnly + ui::vbInformation, DatabaseLockedTitle);
+        return false;
+    }
+    if (!held)
+        return true;
+    ui::msgBox(heldReceiptText(receipt, *held), ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Delete Receipt"));
+    return false;
+}
+
+void frmReceipts::documentWritten(DocumentWrite write)
+{
+    if (write == DocumentWrite::Delete) {
+        writeInvoicePaidDue(deletedLinks_); // a failure undoes the delete
+        deletedLinks_.clear();
+        return;
+    }
+    if (const auto s = std::exchange(save_, nullptr))
+        writeInvoicePaidDue(s->oldLinks + storedInvoiceLinks(connection(), s->receipts));
+}
+
+// ---- Missing customer and item ----
+
+void frmReceipts::CheckCustomer()
+{
+    checkMissingParty(missingCustomer(), TextNotes);
+}
+
+void frmReceipts::CheckItem()
+{
+    checkMissingItem(missingItem(), [this](const QString& name) { return insertItem(connection(), itemFromRow(name)); });
+}
+
+// ---- Printout ----
+
+bool frmReceipts::printout(QString& caption, QString& rtf)
+{
+    ReceiptPrintHeader h;
+    fillPrintHeader(h);
+    h.receipt = TextReceipt->text();
+    const QList<PrintItem> items = printItems();
+    const QString company = print::companyNameFromCaption(print::mainWindowCaption());
+    caption = receiptPrintoutCaption(h.receipt);
+    rtf = receiptPrintout(h, items, printCompanyFromCache(), receiptFooter(company));
+    return true;
+}
+
+} // namespace qm::sales

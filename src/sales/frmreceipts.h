@@ -1,0 +1,101 @@
+#pragma once
+// The receipt window: the transaction document form on Receipts and
+// ReceiptItems. A cash sale or a payment on an invoice, with its payment
+// details and amounts; it keeps the paid and due amounts of every invoice a
+// save or a delete touches, leaves new receipts undeposited, keeps deposited
+// ones read-only, offers to create missing customers and items, and prints.
+#include "forms/transactionform.h"
+
+#include <memory>
+
+namespace qm::sales {
+
+// The receipt window's values of the document form.
+TransactionSpec receiptSpec();
+
+class frmReceipts : public TransactionForm {
+    Q_OBJECT
+public:
+    frmReceipts();
+
+    void CheckItem() override;
+    // Paid and due of the invoices the shown receipt names, as stored and
+    // as shown. A save does this itself, inside its transaction.
+    void CalculateTotalDue() override;
+
+    // ---- Header fields ----
+    ui::TextBox* TextReceipt = nullptr;
+    ui::ComboBox* ComboCustomerName = nullptr;
+    ui::TextBox* TextAddress = nullptr;
+    ui::TextBox* TextCity = nullptr;
+    ui::TextBox* TextStateProvince = nullptr;
+    ui::TextBox* TextPostalCode = nullptr;
+    ui::TextBox* TextCountry = nullptr;
+    ui::TextBox* TextPhoneNumber = nullptr;
+    ui::ComboBox* ComboReceiptType = nullptr;
+    ui::Label* LabelInvoice = nullptr;
+    ui::TextBox* TextInvoice = nullptr;
+    ui::CommandButton* CommandInvoices = nullptr;
+    ui::ListBox* ListInvoices = nullptr;
+    ui::ComboBox* ComboPaymentMethod = nullptr;
+    ui::TextBox* TextPaymentName = nullptr;
+    ui::TextBox* TextAuthorNumber = nullptr;
+    ui::TextBox* TextExpireDate = nullptr;
+    ui::MultiLineTextBox* TextNotes = nullptr;
+    ui::ComboBox* ComboReceivedBy = nullptr;
+    ui::TextBox* TextSubTotal = nullptr;
+    ui::TextBox* TextDiscount = nullptr;
+    ui::TextBox* TextShipping = nullptr;
+    ui::TextBox* TextSalesTax = nullptr;
+    ui::TextBox* TextTotalAmnt = nullptr;
+
+    // ---- This window's names for the form's state ----
+    bool& CustomerChanged = PartyChanged;
+    bool& TotalsReady = RecalcEnabled;
+    Money& CurrentSubTotal = RunningSubTotal;
+    int& ItemRowCount = ItemCount;
+
+    // A deposited receipt (Undeposited exactly " ") or no receipt at all.
+    bool readOnlyReceipt() const;
+
+protected:
+    void fillPickLists() override;
+    void CheckParty() override { CheckCustomer(); }
+    bool fileTabRunsCheckItem() const override { return true; }
+    // The save and the delete keep the linked invoices in step themselves.
+    bool hasTotalDue() const override { return false; }
+    bool headerLockRule() const override { return readOnlyReceipt(); }
+    bool itemLockRule() const override { return readOnlyReceipt(); }
+    bool subtotalSetsHeaderChanged() const override { return false; }
+    ui::SysColor lockedColour() const override { return ui::SysColor::ThreeDHighlight; }
+    // A deposited receipt's amounts stay as stored: no subtotal to correct.
+    ui::TextBox* subTotalBox() const override;
+    void CalculateTotals() override;
+    void CalculateLineAmount() override;
+    void fileTabEntered() override;
+    void documentWriteStarting(DocumentWrite write) override;
+    void documentWritten(DocumentWrite write) override;
+    bool documentDeletable() override;
+    void fieldChange(int field) override;
+    void fieldValidate(int field, bool& cancel) override;
+    void fieldClick(int field) override;
+    void partyPicked() override;
+    bool printout(QString& caption, QString& rtf) override;
+
+private:
+    struct PendingSave;
+    void buildFields();
+    void CheckCustomer();
+    void ComboReceiptType_Click();
+    void CommandInvoices_Click();
+    void ListInvoices_Click();
+    void showInvoiceLink();
+    void writeInvoicePaidDue(const QStringList& invoices);
+
+    int customerField_ = -1, typeField_ = -1, invoiceField_ = -1, paymentMethodField_ = -1;
+    int expireField_ = -1, discountField_ = -1, shippingField_ = -1, salesTaxField_ = -1;
+    std::shared_ptr<PendingSave> save_;
+    QStringList deletedLinks_;
+};
+
+} // namespace qm::sales
