@@ -214,15 +214,6 @@ void TransactionForm::buildFilePage()
     connect(ComboItem, &ui::ComboBox::Click, this, &TransactionForm::ComboItem_Click);
 }
 
-void TransactionForm::placeCommonFileControls(int gridRow, int bottomRow)
-{
-    fileLayout_->addWidget(DataGrid2, gridRow, 0, 1, 8);
-    fileLayout_->setRowStretch(gridRow, 1);
-    fileLayout_->addWidget(CommandMessage, bottomRow, 0);
-    fileLayout_->addWidget(TextMessage, bottomRow, 1, 1, 2);
-    fileLayout_->addWidget(CommandPrint, bottomRow, 7);
-}
-
 void TransactionForm::buildSearchPage()
 {
     FrameSearch = new ui::Frame(QStringLiteral("FrameSearch"), QStringLiteral("Search"), pages_);
