@@ -46,8 +46,8 @@ sales::TransactionSpec purchaseOrderSpec()
     s.messageEditCaption = QStringLiteral("Purchase Order - Message Edit");
     s.listColumns = sales::documentListColumns(QStringLiteral("PurchaseOrder"), QStringLiteral("PO #"),
                                                QStringLiteral("VendorName"), QStringLiteral("Vendor"));
-    // Account stays hidden: only a vendor item picked from the list sets it.
-    s.itemColumns = sales::salesItemColumns();
+    // The item columns are the sales ones: Account stays hidden, and only a
+    // vendor item picked from the list sets it.
     s.itemPickTag = QStringLiteral("VendorItem|");
     s.searchBoxes = purchaseOrderSearchBoxes();
     return s;
@@ -65,7 +65,6 @@ frmVendorPurchaseOrders::frmVendorPurchaseOrders()
     for (const sales::SearchBox& b : spec().searchBoxes)
         if (QWidget* w = searchBox(b.name))
             w->setToolTip(purchaseOrderSearchToolTip(b.name));
-    setClientSizeTwips(11400, 8400);
 }
 
 void frmVendorPurchaseOrders::buildFields()
@@ -129,20 +128,6 @@ void frmVendorPurchaseOrders::fillPickLists()
 void frmVendorPurchaseOrders::CalculateTotals()
 {
     recalculateTotals(false); // unlike the invoice, no TotalsChanged mark
-}
-
-void frmVendorPurchaseOrders::fieldChange(int field)
-{
-    TransactionForm::fieldChange(field);
-    if (binding() || !fileTabSelected())
-        return;
-    // A typed vendor marks the header too, not only the vendor check.
-    if (field == vendorField_)
-        HeaderChanged = true;
-    else if (field == discountField_ || field == shippingField_)
-        CalculateTotals();
-    else if (field == salesTaxField_ && RecalcEnabled)
-        CalculateTotals();
 }
 
 // A vendor picked from the list is checked like a typed one.

@@ -38,7 +38,6 @@ protected:
     bool hasTotalDue() const override { return false; }
     void CalculateTotals() override;
     void itemPicked(const QString& name, const QString& rest) override;
-    void fieldChange(int field) override;
     void fieldValidate(int field, bool& cancel) override;
     void fieldClick(int field) override;
     bool printout(QString& caption, QString& rtf) override;

@@ -99,7 +99,6 @@ frmVendorInvoices::frmVendorInvoices()
     for (const auto& [name, tip] : searchTips)
         if (QWidget* w = searchBox(QString::fromLatin1(name)))
             w->setToolTip(QString::fromLatin1(tip));
-    setClientSizeTwips(11400, 8400);
 }
 
 void frmVendorInvoices::buildFields()
@@ -137,7 +136,7 @@ void frmVendorInvoices::buildFields()
     addField(ComboShippingMethod, fieldRule("ShippingMethod", C::Text, 24, "Vendor Shipping Method"));
     addNotesFields(0, "Personal Note (not printed on Vendor Invoice)", "Ordered By");
     totalField_ = addAmountFields(discountField_, shippingField_, salesTaxField_, "Total Amount of Vendor Invoice");
-    dueField_ = addPaidDueFields();
+    addPaidDueFields();
 
     placeFileFields({.partyCaption = QStringLiteral("Vendor"),
                      .rightColumn = {{QStringLiteral("Invoice"), TextInvoice},
@@ -204,28 +203,13 @@ void frmVendorInvoices::CalculateTotalDue()
     TextTotalDue->setText(p.dueText);
 }
 
-void frmVendorInvoices::TextTotalDue_Change()
-{
-    LabelCommand->setCaption(sales::statusAfterDueChange(LabelCommand->caption(), TextTotalDue->text()));
-}
-
 void frmVendorInvoices::fieldChange(int field)
 {
-    if (field == dueField_)
-        TextTotalDue_Change();
     TransactionForm::fieldChange(field);
-    if (binding())
-        return;
     // A total written from outside (the purchase order conversion) still
     // brings paid and due up to date at the next save.
-    if (field == totalField_ && hasCurrentHeader())
+    if (!binding() && field == totalField_ && hasCurrentHeader())
         TotalsChanged = true;
-    if (!fileTabSelected())
-        return;
-    if (field == discountField_ || field == shippingField_)
-        CalculateTotals();
-    else if (field == salesTaxField_ && RecalcEnabled)
-        CalculateTotals();
 }
 
 void frmVendorInvoices::fieldValidate(int field, bool& cancel)
@@ -275,20 +259,7 @@ void frmVendorInvoices::CheckItem()
 void frmVendorInvoices::itemPicked(const QString& name, const QString& rest)
 {
     const VendorItemFields f = vendorItemFields(rest);
-    const QString oldAmount = itemCell(QStringLiteral("Amount"));
-    setItemCell(QStringLiteral("ItemName"), name);
-    setItemCell(QStringLiteral("ItemNumber"), f.number);
-    setItemCell(QStringLiteral("Description"), f.description);
-    setItemCell(QStringLiteral("UnitPrice"), f.unitPrice);
-    setItemCell(QStringLiteral("Quantity"), Blank);
-    setItemCell(QStringLiteral("Amount"), Blank);
-    setItemCell(QStringLiteral("Account"), f.account);
-    ItemsChanged = true;
-    if (const auto old = sales::amountValue(oldAmount)) {
-        RunningSubTotal -= *old;
-        TextSubTotal->setText(sales::moneyText(RunningSubTotal));
-        CalculateTotals();
-    }
+    putPickedItemWithAccount(name, f.number, f.description, f.unitPrice, f.account);
 }
 
 void frmVendorInvoices::itemCellMoved()

@@ -61,7 +61,6 @@ protected:
     int newCommandBlankRows() const override { return 4; }
 
 private:
-    void TextTotalDue_Change();
     void buildFields();
     void buildAccountPicker();
     void setAccountCell(const QString& text);
@@ -69,7 +68,7 @@ private:
     void ComboChartofAccounts_Validate(bool& cancel);
     void ComboChartofAccounts_Click();
 
-    int discountField_ = -1, shippingField_ = -1, salesTaxField_ = -1, totalField_ = -1, dueField_ = -1;
+    int discountField_ = -1, shippingField_ = -1, salesTaxField_ = -1, totalField_ = -1;
     QString rememberedAccount_;
 };
 

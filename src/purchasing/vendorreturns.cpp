@@ -67,7 +67,6 @@ frmVendorReturns::frmVendorReturns()
 {
     buildFields();
     buildPickers();
-    setClientSizeTwips(11400, 8400);
 }
 
 frmVendorReturns::~frmVendorReturns() = default;
@@ -97,7 +96,7 @@ void frmVendorReturns::buildFields()
     addField(TextDateCreated, fieldRule("DateCreated", C::Text, 0), 10);
     addField(TextVendorInvoice, fieldRule("VendorInvoice", C::Text, 0));
     addField(TextSalesRep, fieldRule("SalesRep", C::Text, 0));
-    invoiceField_ = addField(TextInvoice, fieldRule("Invoice", C::Text, 0));
+    addField(TextInvoice, linkRule("Invoice", ""));
     addNotesFields(254, "", "");
     addAmountFields(discountField_, shippingField_, salesTaxField_);
 
@@ -149,21 +148,6 @@ void frmVendorReturns::fileTabEntered()
 }
 
 // ---- Header fields ----
-
-void frmVendorReturns::fieldChange(int field)
-{
-    TransactionForm::fieldChange(field);
-    if (binding() || !fileTabSelected())
-        return;
-    if (field == fieldIndexOf(QStringLiteral("VendorName")))
-        HeaderChanged = true; // the vendor name is a header change as well
-    else if (field == invoiceField_)
-        TotalsChanged = true;
-    else if (field == discountField_ || field == shippingField_)
-        CalculateTotals();
-    else if (field == salesTaxField_ && RecalcEnabled)
-        CalculateTotals();
-}
 
 void frmVendorReturns::fieldValidate(int field, bool& cancel)
 {
@@ -304,21 +288,8 @@ void frmVendorReturns::documentWriteEnded(DocumentWrite kind, bool stored)
 
 void frmVendorReturns::itemPicked(const QString& name, const QString& rest)
 {
-    const QString oldAmount = itemCell(QStringLiteral("Amount"));
     const VendorItemFields f = vendorItemFields(rest);
-    setItemCell(QStringLiteral("ItemName"), name);
-    setItemCell(QStringLiteral("ItemNumber"), f.number);
-    setItemCell(QStringLiteral("Description"), f.description);
-    setItemCell(QStringLiteral("UnitPrice"), f.unitPrice);
-    setItemCell(QStringLiteral("Quantity"), Blank);
-    setItemCell(QStringLiteral("Amount"), Blank);
-    setItemCell(QStringLiteral("Account"), f.account.left(72));
-    ItemsChanged = true;
-    if (const auto old = sales::amountValue(oldAmount)) {
-        RunningSubTotal -= *old;
-        TextSubTotal->setText(sales::moneyText(RunningSubTotal));
-        CalculateTotals();
-    }
+    putPickedItemWithAccount(name, f.number, f.description, f.unitPrice, f.account.left(72));
 }
 
 void frmVendorReturns::itemCellMoved()

@@ -52,7 +52,6 @@ protected:
     void itemPicked(const QString& name, const QString& rest) override;
     void itemCellMoved() override;
     void fileTabEntered() override;
-    void fieldChange(int field) override;
     void fieldValidate(int field, bool& cancel) override;
     bool printout(QString& caption, QString& rtf) override;
     void documentWriteStarting(DocumentWrite write) override;
@@ -67,7 +66,7 @@ private:
     void ComboChartofAccounts_Validate(bool& cancel);
     void ComboChartofAccounts_Click();
 
-    int invoiceField_ = -1, discountField_ = -1, shippingField_ = -1, salesTaxField_ = -1;
+    int discountField_ = -1, shippingField_ = -1, salesTaxField_ = -1;
     QString accountOnEntry_;
     // The save and delete in progress: the vendor invoices they touch.
     struct Write;

@@ -28,8 +28,6 @@ TransactionSpec creditMemoSpec()
     s.document.displayColumn = QStringLiteral("CreditMemo");
     s.document.displayPrefix = QStringLiteral("C-");
     s.document.extraValues = {{QStringLiteral("Country"), QStringLiteral("USA")}};
-    s.partyColumn = QStringLiteral("CustomerName");
-    s.missingParty = missingCustomer();
     s.listAllEntry = QStringLiteral("List All - by Credit Memo");
     s.taxFile = QStringLiteral("SFHVFISP.dat");
     s.footerFile = QStringLiteral("ALNQK2L7.dat");
@@ -39,8 +37,6 @@ TransactionSpec creditMemoSpec()
     s.messageEditCaption = QStringLiteral("Credit Memo - Message Edit");
     s.listColumns = documentListColumns(QStringLiteral("CreditMemo"), QStringLiteral("CreditMemo #"),
                                         QStringLiteral("CustomerName"), QStringLiteral("Customer"));
-    s.itemColumns = salesItemColumns();
-    s.itemPickTag = QStringLiteral("Items|");
     s.searchBoxes = creditMemoSearchBoxes();
     return s;
 }
@@ -53,7 +49,6 @@ frmCreditMemos::frmCreditMemos()
     for (const SearchBox& b : spec().searchBoxes)
         if (QWidget* box = searchBox(b.name))
             box->setToolTip(creditMemoSearchToolTip(b.name));
-    setClientSizeTwips(11400, 8400);
 }
 
 frmCreditMemos::~frmCreditMemos() = default;
@@ -89,13 +84,13 @@ void frmCreditMemos::buildFields()
     // Registered in the order the save writes them; each box takes no more
     // than its column holds.
     addField(TextCreditMemo, shownOnlyRule("CreditMemo", C::None, "", false));
-    customerField_ = addPartyField(ComboCustomerName);
+    addPartyField(ComboCustomerName);
     addAddressFields({QStringLiteral("Address"), QStringLiteral("City"), QStringLiteral("State"), QString(),
                       QStringLiteral("Country"), QStringLiteral("Phone Number")});
     // A date typed in words is longer than the stored MM/DD/YY; only a
     // recognised date reaches the row.
     addField(TextDateCreated, fieldRule("DateCreated", C::Text, 0, "Date of Invoice"), 24);
-    invoiceField_ = addField(TextInvoice, fieldRule("Invoice", C::Text, 0, "Invoice number to Credit"), 14);
+    addField(TextInvoice, linkRule("Invoice", "Invoice number to Credit"), 14);
     addNotesFields(0, "Personal Note (not printed on ", "Received By");
     addAmountFields(discountField_, shippingField_, salesTaxField_);
 
@@ -113,22 +108,6 @@ void frmCreditMemos::hideMorePopups()
 }
 
 // ---- Fields ----
-
-void frmCreditMemos::fieldChange(int field)
-{
-    TransactionForm::fieldChange(field);
-    if (binding() || !fileTabSelected())
-        return;
-    // Unlike the invoice, typing a customer name marks the header too.
-    if (field == customerField_)
-        HeaderChanged = true;
-    else if (field == invoiceField_)
-        TotalsChanged = true;
-    else if (field == discountField_ || field == shippingField_)
-        CalculateTotals();
-    else if (field == salesTaxField_ && RecalcEnabled)
-        CalculateTotals();
-}
 
 void frmCreditMemos::fieldValidate(int field, bool& cancel)
 {

@@ -37,7 +37,6 @@ protected:
     bool fileTabRunsCheckItem() const override { return true; }
     // The item grid follows the header list, not the item rows.
     bool itemLockRule() const override { return !hasHeaderRows(); }
-    void fieldChange(int field) override;
     void fieldValidate(int field, bool& cancel) override;
     void hideMorePopups() override;
     void rowShown() override;
@@ -54,7 +53,6 @@ private:
     // Stores paid/due of the remembered invoices; throws data::DataError.
     void storeLinkedInvoices();
 
-    int customerField_ = -1, invoiceField_ = -1;
     int discountField_ = -1, shippingField_ = -1, salesTaxField_ = -1;
     // Invoices the shown memo named since they were last stored: the one it
     // was read with, and each link typed or picked since.

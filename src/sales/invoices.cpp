@@ -28,8 +28,6 @@ TransactionSpec invoiceSpec()
     s.document.displayPrefix = QStringLiteral("I-");
     s.document.extraValues = {{QStringLiteral("Country"), QStringLiteral("USA")},
                               {QStringLiteral("ShipCountry"), QStringLiteral("USA")}};
-    s.partyColumn = QStringLiteral("CustomerName");
-    s.missingParty = missingCustomer();
     s.listAllEntry = QStringLiteral("List All - by Invoice");
     s.taxFile = QStringLiteral("NBCRBENU.dat");
     s.footerFile = QStringLiteral("KQBUJVXZ.dat");
@@ -37,8 +35,6 @@ TransactionSpec invoiceSpec()
     s.messageEditCaption = QStringLiteral("Invoice - Message Edit");
     s.listColumns = documentListColumns(QStringLiteral("Invoice"), QStringLiteral("Invoice #"),
                                         QStringLiteral("CustomerName"), QStringLiteral("Customer"));
-    s.itemColumns = salesItemColumns();
-    s.itemPickTag = QStringLiteral("Items|");
     s.searchBoxes = invoiceSearchBoxes();
     return s;
 }
@@ -47,7 +43,6 @@ frmInvoices::frmInvoices()
     : TransactionForm(invoiceSpec())
 {
     buildFields();
-    setClientSizeTwips(11400, 8400);
 }
 
 void frmInvoices::buildFields()
@@ -77,7 +72,7 @@ void frmInvoices::buildFields()
     addField(ComboPurchaseTerms, fieldRule("PurchaseTerms", C::Text, 24, "Purchase Terms"));
     addField(ComboShippingMethod, fieldRule("ShippingMethod", C::Text, 24, "Shipping Method"));
     addNotesFields(0, "Personal Note (not printed on ", "Received By");
-    dueField_ = addPaidDueFields();
+    addPaidDueFields();
     addAmountFields(discountField_, shippingField_, salesTaxField_, "Total Amount of Invoice");
 
     placeFileFields({.partyCaption = QStringLiteral("Customer"),
@@ -99,24 +94,6 @@ void frmInvoices::CalculateTotalDue()
     const PaidDue p = calculateTotalDue(connection(), TextInvoice->text(), TextTotalAmnt->text());
     TextTotalPaid->setText(p.paidText);
     TextTotalDue->setText(p.dueText);
-}
-
-void frmInvoices::TextTotalDue_Change()
-{
-    LabelCommand->setCaption(statusAfterDueChange(LabelCommand->caption(), TextTotalDue->text()));
-}
-
-void frmInvoices::fieldChange(int field)
-{
-    if (field == dueField_)
-        TextTotalDue_Change();
-    TransactionForm::fieldChange(field);
-    if (binding() || !fileTabSelected())
-        return;
-    if (field == discountField_ || field == shippingField_)
-        CalculateTotals();
-    else if (field == salesTaxField_ && RecalcEnabled)
-        CalculateTotals();
 }
 
 void frmInvoices::fieldValidate(int field, bool& cancel)

@@ -28,15 +28,13 @@ public:
 protected:
     void fillPickLists() override;
     bool listTabRunsCheckItem() const override { return true; }
-    void fieldChange(int field) override;
     void fieldValidate(int field, bool& cancel) override;
     bool printout(QString& caption, QString& rtf) override;
 
 private:
-    void TextTotalDue_Change();
     void buildFields();
 
-    int discountField_ = -1, shippingField_ = -1, salesTaxField_ = -1, dueField_ = -1;
+    int discountField_ = -1, shippingField_ = -1, salesTaxField_ = -1;
 };
 
 } // namespace qm::sales

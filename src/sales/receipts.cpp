@@ -42,8 +42,6 @@ TransactionSpec receiptSpec()
     s.document.extraValues = {{QStringLiteral("Country"), QStringLiteral("USA")},
                               {QStringLiteral("ReceiptType"), CashSalesReceipt},
                               {QStringLiteral("Undeposited"), QStringLiteral("yes")}};
-    s.partyColumn = QStringLiteral("CustomerName");
-    s.missingParty = missingCustomer();
     s.listAllEntry = QStringLiteral("List All - by Receipt");
     s.taxFile = QStringLiteral("U19S6S8K.dat");
     s.footerFile = QStringLiteral("MX34AQM7.dat");
@@ -51,8 +49,6 @@ TransactionSpec receiptSpec()
     s.messageEditCaption = QStringLiteral("Receipt - Message Edit");
     s.listColumns = documentListColumns(QStringLiteral("Receipt"), QStringLiteral("Receipt #"),
                                         QStringLiteral("CustomerName"), QStringLiteral("Customer"));
-    s.itemColumns = salesItemColumns();
-    s.itemPickTag = QStringLiteral("Items|");
     s.searchBoxes = receiptSearchBoxes();
     return s;
 }
@@ -62,7 +58,6 @@ frmReceipts::frmReceipts()
 {
     buildFields();
     CommandMessage->setToolTipText(QStringLiteral("Edit Custom Message on Receipts"));
-    setClientSizeTwips(11400, 8400);
 }
 
 void frmReceipts::buildFields()
@@ -98,13 +93,13 @@ void frmReceipts::buildFields()
     // the column's width unless given. The display number is shown from
     // the row and never written back.
     addField(TextReceipt, shownOnlyRule("Receipt", C::Currency, "", false));
-    customerField_ = addPartyField(ComboCustomerName);
+    addPartyField(ComboCustomerName);
     addAddressFields();
     addField(TextDateCreated, fieldRule("DateCreated", C::Text, 0, ""), 24);
     HeaderFieldRule type = fieldRule("ReceiptType", C::Text, 0, "");
     type.marksChange = false; // only choosing a type marks the receipt
     typeField_ = addField(ComboReceiptType, type);
-    invoiceField_ = addField(TextInvoice, fieldRule("Invoice", C::Text, 0, ""));
+    addField(TextInvoice, linkRule("Invoice", ""));
     addNotesFields(0, "", "");
     paymentMethodField_ = addField(ComboPaymentMethod, fieldRule("PaymentMethod", C::Text, 24, ""));
     addField(TextPaymentName, fieldRule("PaymentName", C::Text, 0, ""));
@@ -233,16 +228,6 @@ void frmReceipts::fieldChange(int field)
         TextExpireDate->setToolTip(tip);
     }
     TransactionForm::fieldChange(field);
-    if (binding() || !fileTabSelected())
-        return;
-    if (field == customerField_)
-        HeaderChanged = true; // the form marks only the customer check
-    else if (field == invoiceField_)
-        TotalsChanged = true;
-    else if (field == discountField_ || field == shippingField_)
-        CalculateTotals();
-    else if (field == salesTaxField_ && TotalsReady)
-        CalculateTotals();
 }
 
 void frmReceipts::fieldValidate(int field, bool& cancel)

@@ -76,7 +76,7 @@ private:
     void showInvoiceLink();
     void writeInvoicePaidDue(const QStringList& invoices);
 
-    int customerField_ = -1, typeField_ = -1, invoiceField_ = -1, paymentMethodField_ = -1;
+    int typeField_ = -1, paymentMethodField_ = -1;
     int expireField_ = -1, discountField_ = -1, shippingField_ = -1, salesTaxField_ = -1;
     std::shared_ptr<PendingSave> save_;
     QStringList deletedLinks_;

@@ -57,6 +57,7 @@ TransactionForm::TransactionForm(TransactionSpec spec, QWidget* parent)
     rs_ = new data::Recordset(this);
     items_ = new data::Recordset(this);
     buildWindow();
+    setClientSizeTwips(11400, 8400);
     connect(rs_, &data::Recordset::currentRowChanged, this, [this] { showCurrentRow(); });
 }
 
@@ -473,6 +474,9 @@ void TransactionForm::fieldChange(int field)
             MonthViewDateCreated->setToolTip(us::longDate(*d));
         }
     }
+    // The status follows the amount due, also as a row is shown.
+    if (field == totalDueField_)
+        LabelCommand->setCaption(statusAfterDueChange(LabelCommand->caption(), TextTotalDue->text()));
     if (binding_)
         return;
     if (field == partyField_) {
@@ -483,6 +487,13 @@ void TransactionForm::fieldChange(int field)
     }
     if (fields_.at(field).rule.marksChange && fileTabSelected())
         HeaderChanged = true;
+    // A typed discount, shipping or sales tax retotals the document.
+    const bool retotals = field == amountFields_[0] || field == amountFields_[1]
+                          || (field == amountFields_[2] && RecalcEnabled);
+    if (retotals && fileTabSelected())
+        CalculateTotals();
+    if (fields_.at(field).rule.marksTotals && fileTabSelected())
+        TotalsChanged = true;
 }
 
 void TransactionForm::fieldClick(int field)

@@ -45,6 +45,7 @@ struct HeaderFieldRule {
     bool lockable = true;     // among the controls LockFields covers
     bool saved = true;        // cleaned and written by the save
     bool marksChange = true;  // its Change sets HeaderChanged on File/Edit
+    bool marksTotals = false; // its Change sets TotalsChanged on File/Edit
     QString toolTip;
 };
 
@@ -80,6 +81,8 @@ struct TransactionSpec {
 // A spec with `caption` on the window and its first tab (caption and tip),
 // and the New, Delete and Delete Item confirmations of a `document`
 // ("Customer Invoice") whose rows are "`rowOwner` Item" ("Invoice Item").
+// The document is made out to a customer and its rows are picked from the
+// items, unless the window names another party and pick list.
 TransactionSpec documentSpec(const QString& caption, const QString& document, const QString& rowOwner);
 
 // The list page's columns: the display number, the date, the party, its
@@ -221,6 +224,9 @@ protected:
     // Bound and checked, but rewritten by no save: it reaches the row as its
     // check left it.
     static HeaderFieldRule notSavedRule(const char* column, const char* tip);
+    // The number of the document this one settles: typing it marks the
+    // totals, so that the save stores the paid and due it changes.
+    static HeaderFieldRule linkRule(const char* column, const char* tip);
     // TextAddress … TextPhoneNumber on File/Edit, and after them
     // TextShipName … TextShipPhoneNumber where the window has a ship-to block.
     void createAddressBoxes(bool withShipTo = false);
@@ -238,8 +244,8 @@ protected:
     // SubTotal … TotalAmnt; the discount, shipping and sales tax fields into
     // the given ints; the total's field returned.
     int addAmountFields(int& discount, int& shipping, int& salesTax, const char* totalTip = "");
-    // TotalPaid and TotalDue, shown from the row; TotalDue's field returned.
-    int addPaidDueFields();
+    // TotalPaid and TotalDue, shown from the row.
+    void addPaidDueFields();
     // A text box or drop-down combo on the File/Edit page.
     ui::TextBox* fileTextBox(const char* name);
     ui::ComboBox* fileCombo(const char* name);
@@ -295,6 +301,10 @@ protected:
                           const std::function<bool(QString& name)>& acceptName = {});
     // The current row's item as the grid shows it, under `name`.
     ItemFromRow itemFromRow(const QString& name) const;
+    // A picked item with its account into the current row (quantity and
+    // amount blanked); the subtotal drops by the amount the row held.
+    void putPickedItemWithAccount(const QString& name, const QString& number, const QString& description,
+                                  const QString& unitPrice, const QString& account);
 
     // ---- Printout ----
     // The item rows as printed; `nullAsBlank`: an empty cell prints " ".
@@ -493,6 +503,8 @@ private:
     TransactionSpec spec_;
     QList<Field> fields_;
     int dateField_ = -1;
+    int amountFields_[3] = {-1, -1, -1}; // discount, shipping, sales tax
+    int totalDueField_ = -1;
     ui::ComboBox* party_ = nullptr;
     int partyField_ = -1;
     QList<QPair<SearchBox, QWidget*>> search_;

@@ -29,6 +29,10 @@ TransactionSpec documentSpec(const QString& caption, const QString& document, co
     s.deleteItemTitle = QStringLiteral("Delete ") + rowOwner + QStringLiteral(" Item");
     s.deleteItemLine1 = QStringLiteral("WARNING: Item will be Deleted.");
     s.deleteItemLine2 = QStringLiteral("Do you want to ") + s.deleteItemTitle + u'?';
+    s.partyColumn = QStringLiteral("CustomerName");
+    s.missingParty = missingCustomer();
+    s.itemColumns = salesItemColumns();
+    s.itemPickTag = QStringLiteral("Items|");
     return s;
 }
 
@@ -71,6 +75,13 @@ HeaderFieldRule TransactionForm::notSavedRule(const char* column, const char* ti
 {
     HeaderFieldRule r = fieldRule(column, FieldCleaner::Text, 0, tip);
     r.saved = false;
+    return r;
+}
+
+HeaderFieldRule TransactionForm::linkRule(const char* column, const char* tip)
+{
+    HeaderFieldRule r = fieldRule(column, FieldCleaner::Text, 0, tip);
+    r.marksTotals = true;
     return r;
 }
 
@@ -165,17 +176,17 @@ int TransactionForm::addAmountFields(int& discount, int& shipping, int& salesTax
     // The subtotal is read with the row too, so that a document without
     // item rows never keeps the subtotal of the one shown before it.
     addField(TextSubTotal, shownOnlyRule("SubTotal", C::Currency, "", true));
-    discount = addField(TextDiscount, fieldRule("Discount", C::Currency));
-    shipping = addField(TextShipping, fieldRule("Shipping", C::Currency));
-    salesTax = addField(TextSalesTax, fieldRule("SalesTax", C::Currency));
+    discount = amountFields_[0] = addField(TextDiscount, fieldRule("Discount", C::Currency));
+    shipping = amountFields_[1] = addField(TextShipping, fieldRule("Shipping", C::Currency));
+    salesTax = amountFields_[2] = addField(TextSalesTax, fieldRule("SalesTax", C::Currency));
     return addField(TextTotalAmnt, shownOnlyRule("TotalAmnt", C::Currency, totalTip, true));
 }
 
-int TransactionForm::addPaidDueFields()
+void TransactionForm::addPaidDueFields()
 {
     using C = FieldCleaner;
     addField(TextTotalPaid, shownOnlyRule("TotalPaid", C::Currency, "Total Amount Paid from Receipts for this Invoice", true));
-    return addField(TextTotalDue, shownOnlyRule("TotalDue", C::Currency, "Total Amount Due on Invoice", true));
+    totalDueField_ = addField(TextTotalDue, shownOnlyRule("TotalDue", C::Currency, "Total Amount Due on Invoice", true));
 }
 
 ui::Label* TransactionForm::fileLabel(const QString& caption, QWidget* buddy)
@@ -400,6 +411,26 @@ ItemFromRow TransactionForm::itemFromRow(const QString& name) const
 {
     return {name, itemCell(QStringLiteral("ItemNumber")), itemCell(QStringLiteral("Description")),
             itemCell(QStringLiteral("UnitPrice"))};
+}
+
+void TransactionForm::putPickedItemWithAccount(const QString& name, const QString& number,
+                                               const QString& description, const QString& unitPrice,
+                                               const QString& account)
+{
+    const QString oldAmount = itemCell(QStringLiteral("Amount"));
+    setItemCell(QStringLiteral("ItemName"), name);
+    setItemCell(QStringLiteral("ItemNumber"), number);
+    setItemCell(QStringLiteral("Description"), description);
+    setItemCell(QStringLiteral("UnitPrice"), unitPrice);
+    setItemCell(QStringLiteral("Quantity"), Blank);
+    setItemCell(QStringLiteral("Amount"), Blank);
+    setItemCell(QStringLiteral("Account"), account);
+    ItemsChanged = true;
+    if (const auto old = amountValue(oldAmount)) {
+        RunningSubTotal -= *old;
+        TextSubTotal->setText(moneyText(RunningSubTotal));
+        CalculateTotals();
+    }
 }
 
 QList<PrintItem> TransactionForm::printItems(bool nullAsBlank) const
