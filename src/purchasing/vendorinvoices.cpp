@@ -12,8 +12,6 @@
 #include "purchasing/vendorpaiddue.h"
 #include "sales/invoiceamounts.h"
 
-#include <QGridLayout>
-
 namespace qm::purchasing {
 
 using sales::FieldCleaner;

@@ -9,8 +9,6 @@
 #include "sales/invoiceprint.h"
 #include "sales/missingrecords.h"
 
-#include <QGridLayout>
-
 namespace qm::sales {
 
 namespace {

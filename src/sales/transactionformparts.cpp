@@ -97,21 +97,19 @@ ui::ComboBox* TransactionForm::fileCombo(const char* name)
 
 void TransactionForm::createAddressBoxes(bool withShipTo)
 {
-    TextAddress = fileTextBox("TextAddress");
-    TextCity = fileTextBox("TextCity");
-    TextStateProvince = fileTextBox("TextStateProvince");
-    TextPostalCode = fileTextBox("TextPostalCode");
-    TextCountry = fileTextBox("TextCountry");
-    TextPhoneNumber = fileTextBox("TextPhoneNumber");
+    // Each box is named after its column: TextCity, TextShipCity.
+    const char* columns[] = {"Address", "City", "StateProvince", "PostalCode", "Country", "PhoneNumber"};
+    ui::TextBox** address[] = {&TextAddress, &TextCity, &TextStateProvince,
+                               &TextPostalCode, &TextCountry, &TextPhoneNumber};
+    for (int i = 0; i < 6; ++i)
+        *address[i] = new ui::TextBox(QStringLiteral("Text") + QLatin1String(columns[i]), FrameFile);
     if (!withShipTo)
         return;
     TextShipName = fileTextBox("TextShipName");
-    TextShipAddress = fileTextBox("TextShipAddress");
-    TextShipCity = fileTextBox("TextShipCity");
-    TextShipStateProvince = fileTextBox("TextShipStateProvince");
-    TextShipPostalCode = fileTextBox("TextShipPostalCode");
-    TextShipCountry = fileTextBox("TextShipCountry");
-    TextShipPhoneNumber = fileTextBox("TextShipPhoneNumber");
+    ui::TextBox** ship[] = {&TextShipAddress, &TextShipCity, &TextShipStateProvince,
+                            &TextShipPostalCode, &TextShipCountry, &TextShipPhoneNumber};
+    for (int i = 0; i < 6; ++i)
+        *ship[i] = new ui::TextBox(QStringLiteral("TextShip") + QLatin1String(columns[i]), FrameFile);
 }
 
 void TransactionForm::createNotesAndAmountBoxes(bool withPaidDue)
