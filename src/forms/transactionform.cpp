@@ -57,6 +57,7 @@ TransactionForm::TransactionForm(TransactionSpec spec, QWidget* parent)
     rs_ = new data::Recordset(this);
     items_ = new data::Recordset(this);
     buildWindow();
+    setClientSizeTwips(11400, 8400);
     connect(rs_, &data::Recordset::currentRowChanged, this, [this] { showCurrentRow(); });
 }
 
@@ -212,15 +213,6 @@ void TransactionForm::buildFilePage()
     connect(ComboItem, &ui::ComboBox::LostFocus, this, [] { DisableEditControls(); });
     connect(ComboItem, &ui::ComboBox::Validate, this, &TransactionForm::ComboItem_Validate);
     connect(ComboItem, &ui::ComboBox::Click, this, &TransactionForm::ComboItem_Click);
-}
-
-void TransactionForm::placeCommonFileControls(int gridRow, int bottomRow)
-{
-    fileLayout_->addWidget(DataGrid2, gridRow, 0, 1, 8);
-    fileLayout_->setRowStretch(gridRow, 1);
-    fileLayout_->addWidget(CommandMessage, bottomRow, 0);
-    fileLayout_->addWidget(TextMessage, bottomRow, 1, 1, 2);
-    fileLayout_->addWidget(CommandPrint, bottomRow, 7);
 }
 
 void TransactionForm::buildSearchPage()
@@ -482,6 +474,9 @@ void TransactionForm::fieldChange(int field)
             MonthViewDateCreated->setToolTip(us::longDate(*d));
         }
     }
+    // The status follows the amount due, also as a row is shown.
+    if (field == totalDueField_)
+        LabelCommand->setCaption(statusAfterDueChange(LabelCommand->caption(), TextTotalDue->text()));
     if (binding_)
         return;
     if (field == partyField_) {
@@ -492,6 +487,13 @@ void TransactionForm::fieldChange(int field)
     }
     if (fields_.at(field).rule.marksChange && fileTabSelected())
         HeaderChanged = true;
+    // A typed discount, shipping or sales tax retotals the document.
+    const bool retotals = field == amountFields_[0] || field == amountFields_[1]
+                          || (field == amountFields_[2] && RecalcEnabled);
+    if (retotals && fileTabSelected())
+        CalculateTotals();
+    if (fields_.at(field).rule.marksTotals && fileTabSelected())
+        TotalsChanged = true;
 }
 
 void TransactionForm::fieldClick(int field)

@@ -45,6 +45,7 @@ struct HeaderFieldRule {
     bool lockable = true;     // among the controls LockFields covers
     bool saved = true;        // cleaned and written by the save
     bool marksChange = true;  // its Change sets HeaderChanged on File/Edit
+    bool marksTotals = false; // its Change sets TotalsChanged on File/Edit
     QString toolTip;
 };
 
@@ -61,6 +62,7 @@ struct TransactionSpec {
     QString firstTabToolTip;
     NewDocumentSpec document;        // tables, link, display number, new-row values
     QString partyColumn;             // "CustomerName"
+    MissingParty missingParty;       // the offer to create a party the master file lacks
     QString listAllEntry;            // "List All - by Invoice"
     QString taxFile;                 // "NBCRBENU.dat"
     QString footerFile;              // "KQBUJVXZ.dat"
@@ -75,6 +77,13 @@ struct TransactionSpec {
     QString deleteTitle, deleteLine1, deleteLine2;
     QString deleteItemTitle, deleteItemLine1, deleteItemLine2;
 };
+
+// A spec with `caption` on the window and its first tab (caption and tip),
+// and the New, Delete and Delete Item confirmations of a `document`
+// ("Customer Invoice") whose rows are "`rowOwner` Item" ("Invoice Item").
+// The document is made out to a customer and its rows are picked from the
+// items, unless the window names another party and pick list.
+TransactionSpec documentSpec(const QString& caption, const QString& document, const QString& rowOwner);
 
 // The list page's columns: the display number, the date, the party, its
 // address and the total.
@@ -148,6 +157,31 @@ public:
     ui::Label* LabelSearchDateFrom = nullptr;
     ui::Label* LabelSearchDateTo = nullptr;
 
+    // ---- Header boxes the windows share, made by createAddressBoxes() and
+    // createNotesAndAmountBoxes(); nullptr where a window has none ----
+    ui::TextBox* TextAddress = nullptr;
+    ui::TextBox* TextCity = nullptr;
+    ui::TextBox* TextStateProvince = nullptr;
+    ui::TextBox* TextPostalCode = nullptr;
+    ui::TextBox* TextCountry = nullptr;
+    ui::TextBox* TextPhoneNumber = nullptr;
+    ui::TextBox* TextShipName = nullptr;
+    ui::TextBox* TextShipAddress = nullptr;
+    ui::TextBox* TextShipCity = nullptr;
+    ui::TextBox* TextShipStateProvince = nullptr;
+    ui::TextBox* TextShipPostalCode = nullptr;
+    ui::TextBox* TextShipCountry = nullptr;
+    ui::TextBox* TextShipPhoneNumber = nullptr;
+    ui::MultiLineTextBox* TextNotes = nullptr;
+    ui::ComboBox* ComboReceivedBy = nullptr;
+    ui::TextBox* TextSubTotal = nullptr;
+    ui::TextBox* TextDiscount = nullptr;
+    ui::TextBox* TextShipping = nullptr;
+    ui::TextBox* TextSalesTax = nullptr;
+    ui::TextBox* TextTotalAmnt = nullptr;
+    ui::TextBox* TextTotalPaid = nullptr;
+    ui::TextBox* TextTotalDue = nullptr;
+
     // ---- State, for the windows and tests ----
     bool FileTabShown = false;
     bool HeaderChanged = false;
@@ -180,40 +214,73 @@ protected:
     // PartyChanged, a pick runs partyPicked().
     void setPartyCombo(ui::ComboBox* combo, int field);
     ui::ComboBox* partyCombo() const { return party_; }
-    // The File/Edit page's layout, with DataGrid2 and the common controls not
-    // yet placed; placeCommonFileControls() puts them in the given rows.
+    // The File/Edit page's layout; placeFileFields() fills what the windows share.
     QGridLayout* fileLayout() const { return fileLayout_; }
-    void placeCommonFileControls(int gridRow, int bottomRow);
 
     // ---- Header parts the windows share ----
     static HeaderFieldRule fieldRule(const char* column, FieldCleaner cleaner, int cut = 0, const char* tip = "");
     // Shown from the row, never locked, marks nothing; `saved`: written back.
     static HeaderFieldRule shownOnlyRule(const char* column, FieldCleaner cleaner, const char* tip, bool saved);
-    // The party's TextAddress … TextPhoneNumber boxes on File/Edit, made here
-    // and remembered for the pick, the missing-party offer and the printout.
-    void createAddressBoxes(ui::TextBox*& address, ui::TextBox*& city, ui::TextBox*& state,
-                            ui::TextBox*& postalCode, ui::TextBox*& country, ui::TextBox*& phone);
-    // Registers them in save order; `toolTips` in the same order (none: no tips).
+    // Bound and checked, but rewritten by no save: it reaches the row as its
+    // check left it.
+    static HeaderFieldRule notSavedRule(const char* column, const char* tip);
+    // The number of the document this one settles: typing it marks the
+    // totals, so that the save stores the paid and due it changes.
+    static HeaderFieldRule linkRule(const char* column, const char* tip);
+    // TextAddress … TextPhoneNumber on File/Edit, and after them
+    // TextShipName … TextShipPhoneNumber where the window has a ship-to block.
+    void createAddressBoxes(bool withShipTo = false);
+    // TextNotes, ComboReceivedBy, TextSubTotal … TextTotalAmnt, and after
+    // them TextTotalPaid and TextTotalDue where the window shows them.
+    void createNotesAndAmountBoxes(bool withPaidDue = false);
+    // The party combo bound to spec().partyColumn; its field.
+    int addPartyField(ui::ComboBox* combo, const char* tip = "Name - Last Name, First Name Middle Name");
+    // Registers the address boxes in save order; `toolTips` in the same order (none: no tips).
     void addAddressFields(const QStringList& toolTips = {});
-    // TextShipName … TextShipPhoneNumber, likewise.
-    void createShipBoxes(ui::TextBox*& name, ui::TextBox*& address, ui::TextBox*& city, ui::TextBox*& state,
-                         ui::TextBox*& postalCode, ui::TextBox*& country, ui::TextBox*& phone);
+    // The ship-to boxes, likewise.
     void addShipFields(int phoneMaxLength = -1);
+    // Notes (cut after `notesCut` characters, 0: none) and received-by.
+    void addNotesFields(int notesCut, const char* notesTip, const char* receivedByTip);
+    // SubTotal … TotalAmnt; the discount, shipping and sales tax fields into
+    // the given ints; the total's field returned.
+    int addAmountFields(int& discount, int& shipping, int& salesTax, const char* totalTip = "");
+    // TotalPaid and TotalDue, shown from the row.
+    void addPaidDueFields();
     // A text box or drop-down combo on the File/Edit page.
     ui::TextBox* fileTextBox(const char* name);
     ui::ComboBox* fileCombo(const char* name);
     // A caption on the File/Edit page naming its box for Alt-keys.
     ui::Label* fileLabel(const QString& caption, QWidget* buddy);
-    // City, state and postal code in one grid cell.
-    static QHBoxLayout* row3(QWidget* city, QWidget* state, QWidget* postalCode);
-    // The amounts column (Sub Total … Total) from `firstRow` down; remembered
-    // for the printout.
-    void placeTotals(int firstRow, ui::TextBox* subTotal, ui::TextBox* discount, ui::TextBox* shipping,
-                     ui::TextBox* salesTax, ui::TextBox* total);
+    // A box with its caption in the grid column to its left.
+    void placeLabelled(const QString& caption, QWidget* box, int row, int column, int columnSpan = 1,
+                       int rowSpan = 1);
+
+    // Where a window's File/Edit grid differs from the others'.
+    struct FileCell {
+        QString caption;
+        QWidget* box = nullptr;
+        int columnSpan = 2;
+    };
+    struct FilePlacement {
+        QString partyCaption;           // over the party combo: "Customer"
+        int partySpan = 2;              // columns the party and address boxes take
+        QList<FileCell> rightColumn;    // captioned boxes at column 5, from row 0 (row 1 is the date's)
+        QString receivedByCaption = QStringLiteral("Received By");
+        int taxRow = 9;                 // the tax percent's row
+    };
+    // Places what the windows share: the party block with LabelCommand at
+    // its right end, the ship-to block beside it where there is one, the
+    // right column with the date, the item grid, message and print, notes,
+    // received-by, paid and due where there are, the tax percent and the
+    // amounts column.
+    void placeFileFields(const FilePlacement& p);
     // A File/Edit combo's pick list and its twin's on the Search page.
     void fillPickList(ui::ComboBox* box, const QStringList& entries);
+    // The received-by combo's employees, the purchase terms and shipping
+    // methods where a window has those combos, and the party combo's names.
+    void fillPartyAndEmployeeLists(ui::ComboBox* terms = nullptr, ui::ComboBox* methods = nullptr);
 
-    // ---- Amounts (the boxes placeTotals() named) ----
+    // ---- Amounts ----
     // Sales tax from the tax percent, then the total unless it passes the
     // limit (`limitTitle` over the refusal; empty: the usual one).
     // `marksTotals`: the recompute marks TotalsChanged.
@@ -234,6 +301,10 @@ protected:
                           const std::function<bool(QString& name)>& acceptName = {});
     // The current row's item as the grid shows it, under `name`.
     ItemFromRow itemFromRow(const QString& name) const;
+    // A picked item with its account into the current row (quantity and
+    // amount blanked); the subtotal drops by the amount the row held.
+    void putPickedItemWithAccount(const QString& name, const QString& number, const QString& description,
+                                  const QString& unitPrice, const QString& account);
 
     // ---- Printout ----
     // The item rows as printed; `nullAsBlank`: an empty cell prints " ".
@@ -247,31 +318,34 @@ protected:
             h.customerName = boxText(party_);
         else
             h.vendorName = boxText(party_);
-        h.address = boxText(address_.address);
-        h.city = boxText(address_.city);
-        h.state = boxText(address_.state);
-        h.postalCode = boxText(address_.postalCode);
-        h.country = boxText(address_.country);
+        h.address = boxText(TextAddress);
+        h.city = boxText(TextCity);
+        h.state = boxText(TextStateProvince);
+        h.postalCode = boxText(TextPostalCode);
+        h.country = boxText(TextCountry);
         if constexpr (requires { h.shipName; }) {
-            if (ship_.name) {
-                h.shipName = boxText(ship_.name);
-                h.shipAddress = boxText(ship_.address);
-                h.shipCity = boxText(ship_.city);
-                h.shipState = boxText(ship_.state);
-                h.shipPostalCode = boxText(ship_.postalCode);
-                h.shipCountry = boxText(ship_.country);
+            if (TextShipName) {
+                h.shipName = boxText(TextShipName);
+                h.shipAddress = boxText(TextShipAddress);
+                h.shipCity = boxText(TextShipCity);
+                h.shipState = boxText(TextShipStateProvince);
+                h.shipPostalCode = boxText(TextShipPostalCode);
+                h.shipCountry = boxText(TextShipCountry);
             }
         }
-        h.subTotal = boxText(totals_.subTotal);
-        h.discount = boxText(totals_.discount);
-        h.shipping = boxText(totals_.shipping);
-        h.salesTax = boxText(totals_.salesTax);
-        h.totalAmnt = boxText(totals_.total);
+        h.subTotal = boxText(TextSubTotal);
+        h.discount = boxText(TextDiscount);
+        h.shipping = boxText(TextShipping);
+        h.salesTax = boxText(TextSalesTax);
+        h.totalAmnt = boxText(TextTotalAmnt);
     }
 
     // ---- Where the windows differ ----
-    virtual void fillPickLists() {}
-    virtual void CheckParty() {}
+    // The pick lists: by default the received-by combo's employees and the
+    // party combo's names.
+    virtual void fillPickLists() { fillPartyAndEmployeeLists(); }
+    // The offer to create the party the master file lacks.
+    virtual void CheckParty() { checkMissingParty(spec_.missingParty, TextNotes); }
     virtual bool listTabRunsCheckItem() const { return false; }
     // Selecting File/Edit while it is shown runs the item check too.
     virtual bool fileTabRunsCheckItem() const { return listTabRunsCheckItem(); }
@@ -288,11 +362,11 @@ protected:
     // Blank item rows the New command gives a new document (CreateNewRecord
     // gives spec().document.blankItemRows); header and rows in one transaction.
     virtual int newCommandBlankRows() const { return spec_.document.blankItemRows; }
-    // Subtotal, total and paid/due boxes; nullptr when a window has none.
-    virtual ui::TextBox* subTotalBox() const { return nullptr; }
-    virtual void CalculateTotals() {}
+    // The subtotal a removed or repriced row corrects; nullptr: none.
+    virtual ui::TextBox* subTotalBox() const { return TextSubTotal; }
+    virtual void CalculateTotals() { recalculateTotals(); }
     // A Quantity or Unit Price cell changed while File/Edit is selected.
-    virtual void CalculateLineAmount() {}
+    virtual void CalculateLineAmount() { recalculateLineAmount(); }
     // An entry chosen in the item picker: the cache row's rest after the
     // tag and name ("number|category|description|price" for "Items|").
     virtual void itemPicked(const QString& name, const QString& rest);
@@ -319,7 +393,8 @@ protected:
     virtual void fieldChange(int field);
     virtual void fieldValidate(int field, bool& cancel);
     virtual void fieldClick(int field);
-    virtual void partyPicked() {}
+    // A party picked from the list: its address into the boxes.
+    virtual void partyPicked() { fillPartyAddress(); }
     // The printout of the shown document: caption and RTF; false: none.
     virtual bool printout(QString& caption, QString& rtf) { (void)caption; (void)rtf; return false; }
     // The text a field shows when the binding puts a row value in.
@@ -425,28 +500,11 @@ private:
     QList<ui::SaveFailureMessage> heldLocked_;
     const ItemColumn* itemColumnOf(int gridColumn) const;
 
-    struct AddressBoxes {
-        ui::TextBox* name = nullptr; // ship-to only
-        ui::TextBox* address = nullptr;
-        ui::TextBox* city = nullptr;
-        ui::TextBox* state = nullptr;
-        ui::TextBox* postalCode = nullptr;
-        ui::TextBox* country = nullptr;
-        ui::TextBox* phone = nullptr;
-    };
-    struct TotalBoxes {
-        ui::TextBox* subTotal = nullptr;
-        ui::TextBox* discount = nullptr;
-        ui::TextBox* shipping = nullptr;
-        ui::TextBox* salesTax = nullptr;
-        ui::TextBox* total = nullptr;
-    };
-    AddressBoxes address_;
-    AddressBoxes ship_;
-    TotalBoxes totals_;
     TransactionSpec spec_;
     QList<Field> fields_;
     int dateField_ = -1;
+    int amountFields_[3] = {-1, -1, -1}; // discount, shipping, sales tax
+    int totalDueField_ = -1;
     ui::ComboBox* party_ = nullptr;
     int partyField_ = -1;
     QList<QPair<SearchBox, QWidget*>> search_;

@@ -3,6 +3,7 @@
 #include "forms/transactionform.h"
 
 #include "app/defaultcache.h"
+#include "platform/datagrid.h"
 #include "platform/dialogs.h"
 #include "forms/invoiceamounts.h"
 
@@ -14,6 +15,26 @@ namespace qm::sales {
 namespace {
 const QString Blank = QStringLiteral(" ");
 } // namespace
+
+TransactionSpec documentSpec(const QString& caption, const QString& document, const QString& rowOwner)
+{
+    TransactionSpec s;
+    s.caption = s.firstTabCaption = s.firstTabToolTip = caption;
+    s.newTitle = QStringLiteral("New ") + document;
+    s.newLine1 = s.newTitle + QStringLiteral(" will be Created.");
+    s.newLine2 = QStringLiteral("Do you want to Create a ") + s.newTitle + u'?';
+    s.deleteTitle = QStringLiteral("Delete ") + document;
+    s.deleteLine1 = QStringLiteral("WARNING: ") + document + QStringLiteral(" will be Deleted.");
+    s.deleteLine2 = QStringLiteral("Do you want to ") + s.deleteTitle + u'?';
+    s.deleteItemTitle = QStringLiteral("Delete ") + rowOwner + QStringLiteral(" Item");
+    s.deleteItemLine1 = QStringLiteral("WARNING: Item will be Deleted.");
+    s.deleteItemLine2 = QStringLiteral("Do you want to ") + s.deleteItemTitle + u'?';
+    s.partyColumn = QStringLiteral("CustomerName");
+    s.missingParty = missingCustomer();
+    s.itemColumns = salesItemColumns();
+    s.itemPickTag = QStringLiteral("Items|");
+    return s;
+}
 
 QList<ListColumn> documentListColumns(const QString& numberField, const QString& numberCaption,
                                       const QString& partyField, const QString& partyCaption)
@@ -50,6 +71,20 @@ HeaderFieldRule TransactionForm::shownOnlyRule(const char* column, FieldCleaner 
     return r;
 }
 
+HeaderFieldRule TransactionForm::notSavedRule(const char* column, const char* tip)
+{
+    HeaderFieldRule r = fieldRule(column, FieldCleaner::Text, 0, tip);
+    r.saved = false;
+    return r;
+}
+
+HeaderFieldRule TransactionForm::linkRule(const char* column, const char* tip)
+{
+    HeaderFieldRule r = fieldRule(column, FieldCleaner::Text, 0, tip);
+    r.marksTotals = true;
+    return r;
+}
+
 ui::TextBox* TransactionForm::fileTextBox(const char* name)
 {
     return new ui::TextBox(QString::fromLatin1(name), FrameFile);
@@ -60,16 +95,45 @@ ui::ComboBox* TransactionForm::fileCombo(const char* name)
     return new ui::ComboBox(QString::fromLatin1(name), ui::ComboBox::DropdownCombo, FrameFile);
 }
 
-void TransactionForm::createAddressBoxes(ui::TextBox*& address, ui::TextBox*& city, ui::TextBox*& state,
-                                         ui::TextBox*& postalCode, ui::TextBox*& country, ui::TextBox*& phone)
+void TransactionForm::createAddressBoxes(bool withShipTo)
 {
-    const auto text = [this](const char* name) { return fileTextBox(name); };
-    address_.address = address = text("TextAddress");
-    address_.city = city = text("TextCity");
-    address_.state = state = text("TextStateProvince");
-    address_.postalCode = postalCode = text("TextPostalCode");
-    address_.country = country = text("TextCountry");
-    address_.phone = phone = text("TextPhoneNumber");
+    // Each box is named after its column: TextCity, TextShipCity.
+    const char* columns[] = {"Address", "City", "StateProvince", "PostalCode", "Country", "PhoneNumber"};
+    ui::TextBox** address[] = {&TextAddress, &TextCity, &TextStateProvince,
+                               &TextPostalCode, &TextCountry, &TextPhoneNumber};
+    for (int i = 0; i < 6; ++i)
+        *address[i] = new ui::TextBox(QStringLiteral("Text") + QLatin1String(columns[i]), FrameFile);
+    if (!withShipTo)
+        return;
+    TextShipName = fileTextBox("TextShipName");
+    ui::TextBox** ship[] = {&TextShipAddress, &TextShipCity, &TextShipStateProvince,
+                            &TextShipPostalCode, &TextShipCountry, &TextShipPhoneNumber};
+    for (int i = 0; i < 6; ++i)
+        *ship[i] = new ui::TextBox(QStringLiteral("TextShip") + QLatin1String(columns[i]), FrameFile);
+}
+
+void TransactionForm::createNotesAndAmountBoxes(bool withPaidDue)
+{
+    TextNotes = new ui::MultiLineTextBox(QStringLiteral("TextNotes"), FrameFile);
+    ComboReceivedBy = fileCombo("ComboReceivedBy");
+    TextSubTotal = fileTextBox("TextSubTotal");
+    TextDiscount = fileTextBox("TextDiscount");
+    TextShipping = fileTextBox("TextShipping");
+    TextSalesTax = fileTextBox("TextSalesTax");
+    TextTotalAmnt = fileTextBox("TextTotalAmnt");
+    if (!withPaidDue)
+        return;
+    TextTotalPaid = fileTextBox("TextTotalPaid");
+    TextTotalDue = fileTextBox("TextTotalDue");
+}
+
+int TransactionForm::addPartyField(ui::ComboBox* combo, const char* tip)
+{
+    HeaderFieldRule r = fieldRule("", FieldCleaner::Name, 72, tip);
+    r.column = spec_.partyColumn;
+    const int field = addField(combo, r);
+    setPartyCombo(combo, field);
+    return field;
 }
 
 void TransactionForm::addAddressFields(const QStringList& toolTips)
@@ -78,8 +142,7 @@ void TransactionForm::addAddressFields(const QStringList& toolTips)
     const std::pair<const char*, C> columns[] = {{"Address", C::Text},    {"City", C::Text},
                                                  {"StateProvince", C::State}, {"PostalCode", C::Text},
                                                  {"Country", C::Text},    {"PhoneNumber", C::Phone}};
-    ui::TextBox* boxes[] = {address_.address,    address_.city,    address_.state,
-                            address_.postalCode, address_.country, address_.phone};
+    ui::TextBox* boxes[] = {TextAddress, TextCity, TextStateProvince, TextPostalCode, TextCountry, TextPhoneNumber};
     for (int i = 0; i < 6; ++i) {
         HeaderFieldRule r = fieldRule(columns[i].first, columns[i].second);
         r.toolTip = toolTips.value(i);
@@ -87,30 +150,41 @@ void TransactionForm::addAddressFields(const QStringList& toolTips)
     }
 }
 
-void TransactionForm::createShipBoxes(ui::TextBox*& name, ui::TextBox*& address, ui::TextBox*& city,
-                                      ui::TextBox*& state, ui::TextBox*& postalCode, ui::TextBox*& country,
-                                      ui::TextBox*& phone)
-{
-    const auto text = [this](const char* n) { return fileTextBox(n); };
-    ship_.name = name = text("TextShipName");
-    ship_.address = address = text("TextShipAddress");
-    ship_.city = city = text("TextShipCity");
-    ship_.state = state = text("TextShipStateProvince");
-    ship_.postalCode = postalCode = text("TextShipPostalCode");
-    ship_.country = country = text("TextShipCountry");
-    ship_.phone = phone = text("TextShipPhoneNumber");
-}
-
 void TransactionForm::addShipFields(int phoneMaxLength)
 {
     using C = FieldCleaner;
-    addField(ship_.name, fieldRule("ShipName", C::Text, 0, "Name of Destination"));
-    addField(ship_.address, fieldRule("ShipAddress", C::Text, 0, "Address"));
-    addField(ship_.city, fieldRule("ShipCity", C::Text, 0, "City"));
-    addField(ship_.state, fieldRule("ShipStateProvince", C::State, 0, "State Province"));
-    addField(ship_.postalCode, fieldRule("ShipPostalCode", C::Text, 0, "Postal Code"), 24);
-    addField(ship_.country, fieldRule("ShipCountry", C::Text, 0, "Country"));
-    addField(ship_.phone, fieldRule("ShipPhoneNumber", C::Phone, 0, "Phone Number"), phoneMaxLength);
+    addField(TextShipName, fieldRule("ShipName", C::Text, 0, "Name of Destination"));
+    addField(TextShipAddress, fieldRule("ShipAddress", C::Text, 0, "Address"));
+    addField(TextShipCity, fieldRule("ShipCity", C::Text, 0, "City"));
+    addField(TextShipStateProvince, fieldRule("ShipStateProvince", C::State, 0, "State Province"));
+    addField(TextShipPostalCode, fieldRule("ShipPostalCode", C::Text, 0, "Postal Code"), 24);
+    addField(TextShipCountry, fieldRule("ShipCountry", C::Text, 0, "Country"));
+    addField(TextShipPhoneNumber, fieldRule("ShipPhoneNumber", C::Phone, 0, "Phone Number"), phoneMaxLength);
+}
+
+void TransactionForm::addNotesFields(int notesCut, const char* notesTip, const char* receivedByTip)
+{
+    addField(TextNotes, fieldRule("Notes", FieldCleaner::Text, notesCut, notesTip));
+    addField(ComboReceivedBy, fieldRule("ReceivedBy", FieldCleaner::Text, 24, receivedByTip));
+}
+
+int TransactionForm::addAmountFields(int& discount, int& shipping, int& salesTax, const char* totalTip)
+{
+    using C = FieldCleaner;
+    // The subtotal is read with the row too, so that a document without
+    // item rows never keeps the subtotal of the one shown before it.
+    addField(TextSubTotal, shownOnlyRule("SubTotal", C::Currency, "", true));
+    discount = amountFields_[0] = addField(TextDiscount, fieldRule("Discount", C::Currency));
+    shipping = amountFields_[1] = addField(TextShipping, fieldRule("Shipping", C::Currency));
+    salesTax = amountFields_[2] = addField(TextSalesTax, fieldRule("SalesTax", C::Currency));
+    return addField(TextTotalAmnt, shownOnlyRule("TotalAmnt", C::Currency, totalTip, true));
+}
+
+void TransactionForm::addPaidDueFields()
+{
+    using C = FieldCleaner;
+    addField(TextTotalPaid, shownOnlyRule("TotalPaid", C::Currency, "Total Amount Paid from Receipts for this Invoice", true));
+    totalDueField_ = addField(TextTotalDue, shownOnlyRule("TotalDue", C::Currency, "Total Amount Due on Invoice", true));
 }
 
 ui::Label* TransactionForm::fileLabel(const QString& caption, QWidget* buddy)
@@ -120,7 +194,17 @@ ui::Label* TransactionForm::fileLabel(const QString& caption, QWidget* buddy)
     return l;
 }
 
-QHBoxLayout* TransactionForm::row3(QWidget* city, QWidget* state, QWidget* postalCode)
+void TransactionForm::placeLabelled(const QString& caption, QWidget* box, int row, int column, int columnSpan,
+                                    int rowSpan)
+{
+    fileLayout_->addWidget(fileLabel(caption, box), row, column - 1);
+    fileLayout_->addWidget(box, row, column, rowSpan, columnSpan);
+}
+
+namespace {
+
+// City, state and postal code in one grid cell.
+QHBoxLayout* row3(QWidget* city, QWidget* state, QWidget* postalCode)
 {
     auto* h = new QHBoxLayout;
     h->addWidget(city, 2);
@@ -129,17 +213,55 @@ QHBoxLayout* TransactionForm::row3(QWidget* city, QWidget* state, QWidget* posta
     return h;
 }
 
-void TransactionForm::placeTotals(int firstRow, ui::TextBox* subTotal, ui::TextBox* discount,
-                                  ui::TextBox* shipping, ui::TextBox* salesTax, ui::TextBox* total)
+} // namespace
+
+void TransactionForm::placeFileFields(const FilePlacement& p)
 {
-    totals_ = {subTotal, discount, shipping, salesTax, total};
-    int r = firstRow;
-    for (auto [caption, box] : {std::pair{"Sub Total", subTotal}, std::pair{"Discount", discount},
-                                std::pair{"Shipping", shipping}, std::pair{"Sales Tax", salesTax},
-                                std::pair{"Total", total}}) {
-        fileLayout_->addWidget(fileLabel(QString::fromLatin1(caption), box), r, 5);
-        fileLayout_->addWidget(box, r++, 6);
+    QGridLayout* g = fileLayout_;
+    const int span = p.partySpan;
+    // The party and its address down the left, the ship-to block beside it.
+    g->addWidget(fileLabel(p.partyCaption, party_), 0, 0);
+    g->addWidget(LabelCommand, 0, span - 1);
+    g->addWidget(party_, 1, 0, 1, span);
+    g->addWidget(TextAddress, 2, 0, 1, span);
+    g->addLayout(row3(TextCity, TextStateProvince, TextPostalCode), 3, 0, 1, span);
+    g->addWidget(TextCountry, 4, 0, 1, span);
+    placeLabelled(QStringLiteral("Phone"), TextPhoneNumber, 5, 1, span - 1);
+    if (TextShipName) {
+        g->addWidget(fileLabel(QStringLiteral("Ship to"), TextShipName), 0, 2);
+        g->addWidget(TextShipName, 1, 2, 1, 2);
+        g->addWidget(TextShipAddress, 2, 2, 1, 2);
+        g->addLayout(row3(TextShipCity, TextShipStateProvince, TextShipPostalCode), 3, 2, 1, 2);
+        g->addWidget(TextShipCountry, 4, 2, 1, 2);
+        placeLabelled(QStringLiteral("Phone"), TextShipPhoneNumber, 5, 3);
     }
+    // The right column: the window's boxes around the date.
+    placeLabelled(QStringLiteral("Date"), TextDateCreated, 1, 5);
+    g->addWidget(CommandDateCreated, 1, 6);
+    int row = 0;
+    for (const FileCell& c : p.rightColumn) {
+        placeLabelled(c.caption, c.box, row, 5, c.columnSpan);
+        row += row == 0 ? 2 : 1;
+    }
+    // The item rows, the message and print, notes and received-by.
+    g->addWidget(DataGrid2, 6, 0, 1, 8);
+    g->setRowStretch(6, 1);
+    g->addWidget(CommandMessage, 7, 0);
+    g->addWidget(TextMessage, 7, 1, 1, 2);
+    g->addWidget(CommandPrint, 7, 7);
+    placeLabelled(QStringLiteral("Notes"), TextNotes, 8, 1, 2, 2);
+    placeLabelled(p.receivedByCaption, ComboReceivedBy, 10, 1, 2);
+    // Paid and due over the tax percent, the amounts beside them.
+    if (TextTotalPaid) {
+        placeLabelled(QStringLiteral("Amt Paid"), TextTotalPaid, 7, 4);
+        placeLabelled(QStringLiteral("Amt Due"), TextTotalDue, 8, 4);
+    }
+    placeLabelled(QStringLiteral("Tax (%)"), TextTaxPercent, p.taxRow, 4);
+    int r = 7;
+    for (auto [caption, box] : {std::pair{"Sub Total", TextSubTotal}, std::pair{"Discount", TextDiscount},
+                                std::pair{"Shipping", TextShipping}, std::pair{"Sales Tax", TextSalesTax},
+                                std::pair{"Total", TextTotalAmnt}})
+        placeLabelled(QString::fromLatin1(caption), box, r++, 6);
 }
 
 void TransactionForm::fillPickList(ui::ComboBox* box, const QStringList& entries)
@@ -149,21 +271,33 @@ void TransactionForm::fillPickList(ui::ComboBox* box, const QStringList& entries
         twin->addItems(entries);
 }
 
+void TransactionForm::fillPartyAndEmployeeLists(ui::ComboBox* terms, ui::ComboBox* methods)
+{
+    const QStringList& a = app::DefaultArray;
+    const qint32 n = app::DefaultArrayCount;
+    fillPickList(ComboReceivedBy, pickEntries(a, n, QStringLiteral("Employee|"), 2, true));
+    if (terms)
+        fillPickList(terms, pickRests(a, n, QStringLiteral("PurchaseTerm|")));
+    if (methods)
+        fillPickList(methods, pickRests(a, n, QStringLiteral("ShippingMethod|")));
+    fillPickList(party_, pickEntries(a, n, spec_.partyColumn + u'|', 1));
+}
+
 void TransactionForm::recalculateTotals(bool marksTotals, const QString& limitTitle)
 {
     if (marksTotals)
         TotalsChanged = true;
     RecalcEnabled = false;
-    const Totals t = calculateTotals({boxText(totals_.subTotal), boxText(totals_.discount), boxText(totals_.shipping),
-                                      boxText(TextTaxPercent), boxText(totals_.salesTax)});
+    const Totals t = calculateTotals({boxText(TextSubTotal), boxText(TextDiscount), boxText(TextShipping),
+                                      boxText(TextTaxPercent), boxText(TextSalesTax)});
     RunningSubTotal = t.subTotal;
     if (t.taxComputed)
-        totals_.salesTax->setText(t.salesTaxText);
+        TextSalesTax->setText(t.salesTaxText);
     if (t.refused)
         ui::msgBox(totalLimitMessage(), ui::vbOKOnly + ui::vbExclamation,
                    limitTitle.isEmpty() ? totalLimitTitle() : limitTitle);
     else
-        totals_.total->setText(t.totalText);
+        TextTotalAmnt->setText(t.totalText);
     RecalcEnabled = true;
 }
 
@@ -193,21 +327,20 @@ void TransactionForm::recalculateLineAmount(const std::function<QString()>& stor
     }
     setItemCell(QStringLiteral("Amount"), r.amountText);
     RunningSubTotal = r.runningSubTotal;
-    totals_.subTotal->setText(r.subTotalText);
+    TextSubTotal->setText(r.subTotalText);
     if (fileTabSelected())
         CalculateTotals();
 }
 
 void TransactionForm::fillPartyAddress(bool onlyGiven)
 {
-    if (!party_ || !address_.address)
+    if (!party_ || !TextAddress)
         return;
     const QString row = app::defaultRowContaining(spec_.partyColumn + QLatin1Char('|') + party_->text());
     if (row.isEmpty())
         return;
     const QStringList f = row.split(u'|');
-    ui::TextBox* boxes[] = {address_.address, address_.city,       address_.state,
-                            address_.country, address_.postalCode, address_.phone};
+    ui::TextBox* boxes[] = {TextAddress, TextCity, TextStateProvince, TextCountry, TextPostalCode, TextPhoneNumber};
     for (int i = 0; i < 6; ++i)
         if (!onlyGiven || i + 2 < f.size())
             boxes[i]->setText(f.value(i + 2));
@@ -236,9 +369,9 @@ void TransactionForm::checkMissingParty(const MissingParty& what, QWidget* notes
     if (ui::msgBox(what.question, ui::vbYesNo + ui::vbExclamation, what.title) != ui::vbYes)
         return;
     ui::WaitCursor wait;
-    const InsertResult r = what.insert(connection(), {name, boxText(address_.address), boxText(address_.city), boxText(address_.state),
-                                                      boxText(address_.country), boxText(address_.postalCode),
-                                                      boxText(address_.phone), boxText(notes)});
+    const InsertResult r = what.insert(connection(), {name, boxText(TextAddress), boxText(TextCity), boxText(TextStateProvince),
+                                                      boxText(TextCountry), boxText(TextPostalCode),
+                                                      boxText(TextPhoneNumber), boxText(notes)});
     if (!r.ok)
         ui::msgBox(twoLines(what.notCreated, r.error), ui::vbOKOnly + ui::vbExclamation, what.title);
 }
@@ -276,6 +409,26 @@ ItemFromRow TransactionForm::itemFromRow(const QString& name) const
 {
     return {name, itemCell(QStringLiteral("ItemNumber")), itemCell(QStringLiteral("Description")),
             itemCell(QStringLiteral("UnitPrice"))};
+}
+
+void TransactionForm::putPickedItemWithAccount(const QString& name, const QString& number,
+                                               const QString& description, const QString& unitPrice,
+                                               const QString& account)
+{
+    const QString oldAmount = itemCell(QStringLiteral("Amount"));
+    setItemCell(QStringLiteral("ItemName"), name);
+    setItemCell(QStringLiteral("ItemNumber"), number);
+    setItemCell(QStringLiteral("Description"), description);
+    setItemCell(QStringLiteral("UnitPrice"), unitPrice);
+    setItemCell(QStringLiteral("Quantity"), Blank);
+    setItemCell(QStringLiteral("Amount"), Blank);
+    setItemCell(QStringLiteral("Account"), account);
+    ItemsChanged = true;
+    if (const auto old = amountValue(oldAmount)) {
+        RunningSubTotal -= *old;
+        TextSubTotal->setText(moneyText(RunningSubTotal));
+        CalculateTotals();
+    }
 }
 
 QList<PrintItem> TransactionForm::printItems(bool nullAsBlank) const

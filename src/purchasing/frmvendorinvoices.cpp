@@ -12,8 +12,6 @@
 #include "purchasing/vendorpaiddue.h"
 #include "forms/invoiceamounts.h"
 
-#include <QGridLayout>
-
 namespace qm::purchasing {
 
 using sales::FieldCleaner;
@@ -38,10 +36,8 @@ void DisableEditControls()
 
 sales::TransactionSpec vendorInvoiceSpec()
 {
-    sales::TransactionSpec s;
-    s.caption = QStringLiteral("Vendor Invoices");
-    s.firstTabCaption = QStringLiteral("Vendor Invoices");
-    s.firstTabToolTip = QStringLiteral("Vendor Invoices");
+    sales::TransactionSpec s = sales::documentSpec(QStringLiteral("Vendor Invoices"),
+                                                   QStringLiteral("Vendor Invoice"), QStringLiteral("Invoice"));
     s.document.headerTable = QStringLiteral("VendorInvoices");
     s.document.itemTable = QStringLiteral("VendorInvoiceItems");
     s.document.itemLink = QStringLiteral("InvoiceNumber");
@@ -52,6 +48,7 @@ sales::TransactionSpec vendorInvoiceSpec()
     // CreateNewRecord writes the header alone; New adds the blank rows.
     s.document.blankItemRows = 0;
     s.partyColumn = QStringLiteral("VendorName");
+    s.missingParty = missingVendor();
     s.listAllEntry = QStringLiteral("List All - by Invoice");
     s.taxFile = QString::fromLatin1(kVendorInvoiceTaxFile);
     s.footerFile = QString::fromLatin1(kVendorInvoiceFooterFile);
@@ -62,15 +59,6 @@ sales::TransactionSpec vendorInvoiceSpec()
     s.itemColumns = vendorInvoiceItemColumns();
     s.itemPickTag = QStringLiteral("VendorItem|");
     s.searchBoxes = vendorInvoiceSearchBoxes();
-    s.newTitle = QStringLiteral("New Vendor Invoice");
-    s.newLine1 = QStringLiteral("New Vendor Invoice will be Created.");
-    s.newLine2 = QStringLiteral("Do you want to Create a New Vendor Invoice?");
-    s.deleteTitle = QStringLiteral("Delete Vendor Invoice");
-    s.deleteLine1 = QStringLiteral("WARNING: Vendor Invoice will be Deleted.");
-    s.deleteLine2 = QStringLiteral("Do you want to Delete Vendor Invoice?");
-    s.deleteItemTitle = QStringLiteral("Delete Invoice Item");
-    s.deleteItemLine1 = QStringLiteral("WARNING: Item will be Deleted.");
-    s.deleteItemLine2 = QStringLiteral("Do you want to Delete Invoice Item?");
     return s;
 }
 
@@ -109,31 +97,19 @@ frmVendorInvoices::frmVendorInvoices()
     for (const auto& [name, tip] : searchTips)
         if (QWidget* w = searchBox(QString::fromLatin1(name)))
             w->setToolTip(QString::fromLatin1(tip));
-    setClientSizeTwips(11400, 8400);
 }
 
 void frmVendorInvoices::buildFields()
 {
-    QWidget* page = FrameFile;
     TextInvoice = fileTextBox("TextInvoice");
     TextInvoice->setReadOnly(true);
     ComboVendorName = fileCombo("ComboVendorName");
-    createAddressBoxes(TextAddress, TextCity, TextStateProvince, TextPostalCode, TextCountry, TextPhoneNumber);
-    createShipBoxes(TextShipName, TextShipAddress, TextShipCity, TextShipStateProvince, TextShipPostalCode,
-                    TextShipCountry, TextShipPhoneNumber);
+    createAddressBoxes(true);
     TextVendorInvoice = fileTextBox("TextVendorInvoice");
     TextSalesRep = fileTextBox("TextSalesRep");
     ComboPurchaseTerms = fileCombo("ComboPurchaseTerms");
     ComboShippingMethod = fileCombo("ComboShippingMethod");
-    TextNotes = new ui::MultiLineTextBox(QStringLiteral("TextNotes"), page);
-    ComboReceivedBy = fileCombo("ComboReceivedBy");
-    TextSubTotal = fileTextBox("TextSubTotal");
-    TextDiscount = fileTextBox("TextDiscount");
-    TextShipping = fileTextBox("TextShipping");
-    TextSalesTax = fileTextBox("TextSalesTax");
-    TextTotalAmnt = fileTextBox("TextTotalAmnt");
-    TextTotalPaid = fileTextBox("TextTotalPaid");
-    TextTotalDue = fileTextBox("TextTotalDue");
+    createNotesAndAmountBoxes(true);
     for (ui::TextBox* shown : {TextInvoice, TextSubTotal, TextTotalAmnt, TextTotalPaid, TextTotalDue}) {
         ui::setBackColor(shown, ui::SysColor::ThreeDHighlight);
         shown->setFocusPolicy(Qt::ClickFocus);
@@ -145,73 +121,28 @@ void frmVendorInvoices::buildFields()
     // Registered in the order the save writes them; the vendor's invoice
     // number and the sales rep reach the row as their checks leave them.
     addField(TextInvoice, shownOnlyRule("Invoice", C::None, "Vendor Invoice", false));
-    const int vendor = addField(ComboVendorName, fieldRule("VendorName", C::Name, 72, "Name - Last Name, First Name Middle Name"));
-    setPartyCombo(ComboVendorName, vendor);
+    addPartyField(ComboVendorName);
     // The postal code's tool tip reads "City" here.
     addAddressFields({QStringLiteral("Address"), QStringLiteral("City"), QStringLiteral("State"),
                       QStringLiteral("City"), QStringLiteral("Country"), QStringLiteral("Phone Number")});
     addShipFields(24);
     // Typed dates may be longer than the stored MM/DD/YY.
     addField(TextDateCreated, fieldRule("DateCreated", C::Text, 0, ""), 24);
-    HeaderFieldRule own = fieldRule("VendorInvoice", C::Text, 0, "");
-    own.saved = false;
-    addField(TextVendorInvoice, own);
-    HeaderFieldRule rep = fieldRule("SalesRep", C::Text, 0, "");
-    rep.saved = false;
-    addField(TextSalesRep, rep);
+    addField(TextVendorInvoice, notSavedRule("VendorInvoice", ""));
+    addField(TextSalesRep, notSavedRule("SalesRep", ""));
     addField(ComboPurchaseTerms, fieldRule("PurchaseTerms", C::Text, 24, "Vendor Purchase Terms"));
     addField(ComboShippingMethod, fieldRule("ShippingMethod", C::Text, 24, "Vendor Shipping Method"));
-    addField(TextNotes, fieldRule("Notes", C::Text, 0, "Personal Note (not printed on Vendor Invoice)"));
-    addField(ComboReceivedBy, fieldRule("ReceivedBy", C::Text, 24, "Ordered By"));
-    addField(TextSubTotal, shownOnlyRule("SubTotal", C::Currency, "", true));
-    discountField_ = addField(TextDiscount, fieldRule("Discount", C::Currency, 0, ""));
-    shippingField_ = addField(TextShipping, fieldRule("Shipping", C::Currency, 0, ""));
-    salesTaxField_ = addField(TextSalesTax, fieldRule("SalesTax", C::Currency, 0, ""));
-    totalField_ = addField(TextTotalAmnt, shownOnlyRule("TotalAmnt", C::Currency, "Total Amount of Vendor Invoice", true));
-    addField(TextTotalPaid, shownOnlyRule("TotalPaid", C::Currency, "Total Amount Paid from Receipts for this Invoice", true));
-    dueField_ = addField(TextTotalDue, shownOnlyRule("TotalDue", C::Currency, "Total Amount Due on Invoice", true));
+    addNotesFields(0, "Personal Note (not printed on Vendor Invoice)", "Ordered By");
+    totalField_ = addAmountFields(discountField_, shippingField_, salesTaxField_, "Total Amount of Vendor Invoice");
+    addPaidDueFields();
 
-    QGridLayout* g = fileLayout();
-    g->addWidget(fileLabel(QStringLiteral("Vendor"), ComboVendorName), 0, 0);
-    g->addWidget(LabelCommand, 0, 1);
-    g->addWidget(fileLabel(QStringLiteral("Ship to"), TextShipName), 0, 2);
-    g->addWidget(fileLabel(QStringLiteral("Invoice"), TextInvoice), 0, 4);
-    g->addWidget(TextInvoice, 0, 5, 1, 2);
-    g->addWidget(ComboVendorName, 1, 0, 1, 2);
-    g->addWidget(TextShipName, 1, 2, 1, 2);
-    g->addWidget(fileLabel(QStringLiteral("Date"), TextDateCreated), 1, 4);
-    g->addWidget(TextDateCreated, 1, 5);
-    g->addWidget(CommandDateCreated, 1, 6);
-    g->addWidget(TextAddress, 2, 0, 1, 2);
-    g->addWidget(TextShipAddress, 2, 2, 1, 2);
-    g->addWidget(fileLabel(QStringLiteral("Invoice #"), TextVendorInvoice), 2, 4);
-    g->addWidget(TextVendorInvoice, 2, 5, 1, 2);
-    g->addLayout(row3(TextCity, TextStateProvince, TextPostalCode), 3, 0, 1, 2);
-    g->addLayout(row3(TextShipCity, TextShipStateProvince, TextShipPostalCode), 3, 2, 1, 2);
-    g->addWidget(fileLabel(QStringLiteral("Sales Rep"), TextSalesRep), 3, 4);
-    g->addWidget(TextSalesRep, 3, 5, 1, 2);
-    g->addWidget(TextCountry, 4, 0, 1, 2);
-    g->addWidget(TextShipCountry, 4, 2, 1, 2);
-    g->addWidget(fileLabel(QStringLiteral("Purch. Term"), ComboPurchaseTerms), 4, 4);
-    g->addWidget(ComboPurchaseTerms, 4, 5, 1, 2);
-    g->addWidget(fileLabel(QStringLiteral("Phone"), TextPhoneNumber), 5, 0);
-    g->addWidget(TextPhoneNumber, 5, 1);
-    g->addWidget(fileLabel(QStringLiteral("Phone"), TextShipPhoneNumber), 5, 2);
-    g->addWidget(TextShipPhoneNumber, 5, 3);
-    g->addWidget(fileLabel(QStringLiteral("Ship Method"), ComboShippingMethod), 5, 4);
-    g->addWidget(ComboShippingMethod, 5, 5, 1, 2);
-    placeCommonFileControls(6, 7);
-    g->addWidget(fileLabel(QStringLiteral("Notes"), TextNotes), 8, 0);
-    g->addWidget(TextNotes, 8, 1, 2, 2);
-    g->addWidget(fileLabel(QStringLiteral("Ordered By"), ComboReceivedBy), 10, 0);
-    g->addWidget(ComboReceivedBy, 10, 1, 1, 2);
-    g->addWidget(fileLabel(QStringLiteral("Amt Paid"), TextTotalPaid), 7, 3);
-    g->addWidget(TextTotalPaid, 7, 4);
-    g->addWidget(fileLabel(QStringLiteral("Amt Due"), TextTotalDue), 8, 3);
-    g->addWidget(TextTotalDue, 8, 4);
-    g->addWidget(fileLabel(QStringLiteral("Tax (%)"), TextTaxPercent), 9, 3);
-    g->addWidget(TextTaxPercent, 9, 4);
-    placeTotals(7, TextSubTotal, TextDiscount, TextShipping, TextSalesTax, TextTotalAmnt);
+    placeFileFields({.partyCaption = QStringLiteral("Vendor"),
+                     .rightColumn = {{QStringLiteral("Invoice"), TextInvoice},
+                                     {QStringLiteral("Invoice #"), TextVendorInvoice},
+                                     {QStringLiteral("Sales Rep"), TextSalesRep},
+                                     {QStringLiteral("Purch. Term"), ComboPurchaseTerms},
+                                     {QStringLiteral("Ship Method"), ComboShippingMethod}},
+                     .receivedByCaption = QStringLiteral("Ordered By")});
 }
 
 void frmVendorInvoices::buildAccountPicker()
@@ -228,20 +159,11 @@ void frmVendorInvoices::buildAccountPicker()
 
 void frmVendorInvoices::fillPickLists()
 {
-    const QStringList& a = app::DefaultArray;
-    const qint32 n = app::DefaultArrayCount;
-    const QStringList employees = sales::pickEntries(a, n, QStringLiteral("Employee|"), 2, true);
-    const QStringList terms = sales::pickRests(a, n, QStringLiteral("PurchaseTerm|"));
-    const QStringList methods = sales::pickRests(a, n, QStringLiteral("ShippingMethod|"));
-    const QStringList vendors = sales::pickEntries(a, n, QStringLiteral("VendorName|"), 1);
-    fillPickList(ComboReceivedBy, employees);
-    fillPickList(ComboPurchaseTerms, terms);
-    fillPickList(ComboShippingMethod, methods);
-    fillPickList(ComboVendorName, vendors);
+    fillPartyAndEmployeeLists(ComboPurchaseTerms, ComboShippingMethod);
     // Accounts with their type and category heading lines, as the cache has them.
     ComboChartofAccounts->clear();
     QStringList accounts;
-    for (const QString& rest : sales::pickRests(a, n, QStringLiteral("ChrtAccnts|"))) {
+    for (const QString& rest : sales::pickRests(app::DefaultArray, app::DefaultArrayCount, QStringLiteral("ChrtAccnts|"))) {
         const int bar = rest.indexOf(u'|');
         accounts << (bar <= 0 ? rest : rest.left(bar));
     }
@@ -259,11 +181,6 @@ void frmVendorInvoices::ShowFileTab()
 }
 
 // ---- Amounts ----
-
-void frmVendorInvoices::CalculateTotals()
-{
-    recalculateTotals();
-}
 
 void frmVendorInvoices::CalculateLineAmount()
 {
@@ -284,28 +201,13 @@ void frmVendorInvoices::CalculateTotalDue()
     TextTotalDue->setText(p.dueText);
 }
 
-void frmVendorInvoices::TextTotalDue_Change()
-{
-    LabelCommand->setCaption(sales::statusAfterDueChange(LabelCommand->caption(), TextTotalDue->text()));
-}
-
 void frmVendorInvoices::fieldChange(int field)
 {
-    if (field == dueField_)
-        TextTotalDue_Change();
     TransactionForm::fieldChange(field);
-    if (binding())
-        return;
     // A total written from outside (the purchase order conversion) still
     // brings paid and due up to date at the next save.
-    if (field == totalField_ && hasCurrentHeader())
+    if (!binding() && field == totalField_ && hasCurrentHeader())
         TotalsChanged = true;
-    if (!fileTabSelected())
-        return;
-    if (field == discountField_ || field == shippingField_)
-        CalculateTotals();
-    else if (field == salesTaxField_ && RecalcEnabled)
-        CalculateTotals();
 }
 
 void frmVendorInvoices::fieldValidate(int field, bool& cancel)
@@ -329,17 +231,7 @@ void frmVendorInvoices::fieldValidate(int field, bool& cancel)
     box->setText(e.text);
 }
 
-// ---- Vendor pick and missing records ----
-
-void frmVendorInvoices::partyPicked()
-{
-    fillPartyAddress();
-}
-
-void frmVendorInvoices::CheckVendor()
-{
-    checkMissingParty(missingVendor(), TextNotes);
-}
+// ---- Missing records ----
 
 void frmVendorInvoices::CheckItem()
 {
@@ -355,20 +247,7 @@ void frmVendorInvoices::CheckItem()
 void frmVendorInvoices::itemPicked(const QString& name, const QString& rest)
 {
     const VendorItemFields f = vendorItemFields(rest);
-    const QString oldAmount = itemCell(QStringLiteral("Amount"));
-    setItemCell(QStringLiteral("ItemName"), name);
-    setItemCell(QStringLiteral("ItemNumber"), f.number);
-    setItemCell(QStringLiteral("Description"), f.description);
-    setItemCell(QStringLiteral("UnitPrice"), f.unitPrice);
-    setItemCell(QStringLiteral("Quantity"), Blank);
-    setItemCell(QStringLiteral("Amount"), Blank);
-    setItemCell(QStringLiteral("Account"), f.account);
-    ItemsChanged = true;
-    if (const auto old = sales::amountValue(oldAmount)) {
-        RunningSubTotal -= *old;
-        TextSubTotal->setText(sales::moneyText(RunningSubTotal));
-        CalculateTotals();
-    }
+    putPickedItemWithAccount(name, f.number, f.description, f.unitPrice, f.account);
 }
 
 void frmVendorInvoices::itemCellMoved()

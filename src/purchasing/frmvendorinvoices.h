@@ -36,58 +36,31 @@ public:
     // first and reloads the item rows, also when the tab is already shown.
     void ShowFileTab();
 
-    // ---- Header fields (bound to the VendorInvoices column of the same name)
+    // ---- Header fields (bound to the VendorInvoices column of the same name);
+    // the shared ones are the form's
     ui::TextBox* TextInvoice = nullptr;
     // TextDateCreated, LabelstrNumber, TextTaxPercent, TextMessage,
     // LabelCommand come from the form.
     ui::ComboBox* ComboVendorName = nullptr;
-    ui::TextBox* TextAddress = nullptr;
-    ui::TextBox* TextCity = nullptr;
-    ui::TextBox* TextStateProvince = nullptr;
-    ui::TextBox* TextPostalCode = nullptr;
-    ui::TextBox* TextCountry = nullptr;
-    ui::TextBox* TextPhoneNumber = nullptr;
-    ui::TextBox* TextShipName = nullptr;
-    ui::TextBox* TextShipAddress = nullptr;
-    ui::TextBox* TextShipCity = nullptr;
-    ui::TextBox* TextShipStateProvince = nullptr;
-    ui::TextBox* TextShipPostalCode = nullptr;
-    ui::TextBox* TextShipCountry = nullptr;
-    ui::TextBox* TextShipPhoneNumber = nullptr;
     ui::TextBox* TextVendorInvoice = nullptr;
     ui::TextBox* TextSalesRep = nullptr;
     ui::ComboBox* ComboPurchaseTerms = nullptr;
     ui::ComboBox* ComboShippingMethod = nullptr;
-    ui::MultiLineTextBox* TextNotes = nullptr;
-    ui::ComboBox* ComboReceivedBy = nullptr;
-    ui::TextBox* TextSubTotal = nullptr;
-    ui::TextBox* TextDiscount = nullptr;
-    ui::TextBox* TextShipping = nullptr;
-    ui::TextBox* TextSalesTax = nullptr;
-    ui::TextBox* TextTotalAmnt = nullptr;
-    ui::TextBox* TextTotalPaid = nullptr;
-    ui::TextBox* TextTotalDue = nullptr;
     // The account picker over the item grid's Account column.
     ui::ComboBox* ComboChartofAccounts = nullptr;
 
 protected:
     void fillPickLists() override;
-    void CheckParty() override { CheckVendor(); }
     bool fileTabRunsCheckItem() const override { return true; }
-    ui::TextBox* subTotalBox() const override { return TextSubTotal; }
-    void CalculateTotals() override;
     void CalculateLineAmount() override;
     void fieldChange(int field) override;
     void fieldValidate(int field, bool& cancel) override;
-    void partyPicked() override;
     void itemPicked(const QString& name, const QString& rest) override;
     void itemCellMoved() override;
     bool printout(QString& caption, QString& rtf) override;
     int newCommandBlankRows() const override { return 4; }
 
 private:
-    void CheckVendor();
-    void TextTotalDue_Change();
     void buildFields();
     void buildAccountPicker();
     void setAccountCell(const QString& text);
@@ -95,7 +68,7 @@ private:
     void ComboChartofAccounts_Validate(bool& cancel);
     void ComboChartofAccounts_Click();
 
-    int discountField_ = -1, shippingField_ = -1, salesTaxField_ = -1, totalField_ = -1, dueField_ = -1;
+    int discountField_ = -1, shippingField_ = -1, salesTaxField_ = -1, totalField_ = -1;
     QString rememberedAccount_;
 };
 

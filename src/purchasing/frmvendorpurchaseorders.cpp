@@ -26,10 +26,10 @@ const QString DeleteItemEntry = QStringLiteral("------ Delete Item ------");
 
 sales::TransactionSpec purchaseOrderSpec()
 {
-    sales::TransactionSpec s;
-    s.caption = QStringLiteral("Purchase Orders");
-    s.firstTabCaption = QStringLiteral("Purchase Orders");
-    s.firstTabToolTip = QStringLiteral("Purchase Orders");
+    sales::TransactionSpec s = sales::documentSpec(QStringLiteral("Purchase Orders"),
+                                                   QStringLiteral("Purchase Order"), QStringLiteral("Purchase Order"));
+    // The delete confirmation's title names the order alone.
+    s.deleteTitle = QStringLiteral("Purchase Order");
     s.document.headerTable = QStringLiteral("VendorPOrders");
     s.document.itemTable = QStringLiteral("VendorPOItems");
     s.document.itemLink = QStringLiteral("PurchaseOrder");
@@ -38,6 +38,7 @@ sales::TransactionSpec purchaseOrderSpec()
     s.document.extraValues = {{QStringLiteral("Country"), QStringLiteral("USA")},
                               {QStringLiteral("ShipCountry"), QStringLiteral("USA")}};
     s.partyColumn = QStringLiteral("VendorName");
+    s.missingParty = missingVendor();
     s.listAllEntry = QStringLiteral("List All - by PO Number");
     s.taxFile = QStringLiteral("QV7PPZTV.dat");
     s.footerFile = QStringLiteral("M4A3XQM7.dat");
@@ -45,19 +46,10 @@ sales::TransactionSpec purchaseOrderSpec()
     s.messageEditCaption = QStringLiteral("Purchase Order - Message Edit");
     s.listColumns = sales::documentListColumns(QStringLiteral("PurchaseOrder"), QStringLiteral("PO #"),
                                                QStringLiteral("VendorName"), QStringLiteral("Vendor"));
-    // Account stays hidden: only a vendor item picked from the list sets it.
-    s.itemColumns = sales::salesItemColumns();
+    // The item columns are the sales ones: Account stays hidden, and only a
+    // vendor item picked from the list sets it.
     s.itemPickTag = QStringLiteral("VendorItem|");
     s.searchBoxes = purchaseOrderSearchBoxes();
-    s.newTitle = QStringLiteral("New Purchase Order");
-    s.newLine1 = QStringLiteral("New Purchase Order will be Created.");
-    s.newLine2 = QStringLiteral("Do you want to Create a New Purchase Order?");
-    s.deleteTitle = QStringLiteral("Purchase Order");
-    s.deleteLine1 = QStringLiteral("WARNING: Purchase Order will be Deleted.");
-    s.deleteLine2 = QStringLiteral("Do you want to Delete Purchase Order?");
-    s.deleteItemTitle = QStringLiteral("Delete Purchase Order Item");
-    s.deleteItemLine1 = QStringLiteral("WARNING: Item will be Deleted.");
-    s.deleteItemLine2 = QStringLiteral("Do you want to Delete Purchase Order Item?");
     return s;
 }
 
@@ -73,29 +65,19 @@ frmVendorPurchaseOrders::frmVendorPurchaseOrders()
     for (const sales::SearchBox& b : spec().searchBoxes)
         if (QWidget* w = searchBox(b.name))
             w->setToolTip(purchaseOrderSearchToolTip(b.name));
-    setClientSizeTwips(11400, 8400);
 }
 
 void frmVendorPurchaseOrders::buildFields()
 {
-    QWidget* page = FrameFile;
     TextPurchaseOrder = fileTextBox("TextPurchaseOrder");
     ComboVendorName = fileCombo("ComboVendorName");
-    createAddressBoxes(TextAddress, TextCity, TextStateProvince, TextPostalCode, TextCountry, TextPhoneNumber);
+    createAddressBoxes(true);
     TextCountry->setText(QStringLiteral("USA"));
-    createShipBoxes(TextShipName, TextShipAddress, TextShipCity, TextShipStateProvince, TextShipPostalCode,
-                    TextShipCountry, TextShipPhoneNumber);
     TextVendorInvoice = fileTextBox("TextVendorInvoice");
     TextSalesRep = fileTextBox("TextSalesRep");
     ComboPurchaseTerms = fileCombo("ComboPurchaseTerms");
     ComboShippingMethod = fileCombo("ComboShippingMethod");
-    TextNotes = new ui::MultiLineTextBox(QStringLiteral("TextNotes"), page);
-    ComboReceivedBy = fileCombo("ComboReceivedBy");
-    TextSubTotal = fileTextBox("TextSubTotal");
-    TextDiscount = fileTextBox("TextDiscount");
-    TextShipping = fileTextBox("TextShipping");
-    TextSalesTax = fileTextBox("TextSalesTax");
-    TextTotalAmnt = fileTextBox("TextTotalAmnt");
+    createNotesAndAmountBoxes();
     for (ui::TextBox* shown : {TextPurchaseOrder, TextSubTotal, TextTotalAmnt}) {
         shown->setReadOnly(true);
         shown->setFocusPolicy(Qt::ClickFocus);
@@ -104,92 +86,41 @@ void frmVendorPurchaseOrders::buildFields()
     for (ui::TextBox* right : {TextPurchaseOrder, TextDateCreated, TextVendorInvoice, TextSubTotal, TextTaxPercent,
                                TextDiscount, TextShipping, TextSalesTax, TextTotalAmnt})
         right->setAlignment(Qt::AlignRight);
-    CommandVendorInvoice = new ui::CommandButton(QStringLiteral("CommandVendorInvoice"), QStringLiteral("Vendor Invoice"), page);
+    CommandVendorInvoice = new ui::CommandButton(QStringLiteral("CommandVendorInvoice"), QStringLiteral("Vendor Invoice"), FrameFile);
     CommandVendorInvoice->setToolTipText(QStringLiteral("Create New Vendor Invoice with PO information"));
     connect(CommandVendorInvoice, &ui::CommandButton::Click, this,
             &frmVendorPurchaseOrders::CommandVendorInvoice_Click);
 
     using C = FieldCleaner;
-    // Bound but rewritten by no save: they reach the row as their check
-    // left them.
-    auto notSaved = [](const char* column, const char* tip) {
-        HeaderFieldRule r = fieldRule(column, C::Text, 0, tip);
-        r.saved = false;
-        return r;
-    };
     // Registered in the order the save writes them; every box takes no more
     // than its column holds.
     addField(TextPurchaseOrder, shownOnlyRule("PurchaseOrder", C::None, "Purchase Order Number", false));
-    vendorField_ = addField(ComboVendorName, fieldRule("VendorName", C::Name, 72, "Name - Last Name, First Name Middle Name"));
-    setPartyCombo(ComboVendorName, vendorField_);
+    vendorField_ = addPartyField(ComboVendorName);
     addAddressFields({QStringLiteral("Address"), QStringLiteral("City"), QStringLiteral("State"), QString(),
                       QStringLiteral("Country"), QStringLiteral("Phone Number")});
     addShipFields();
     addField(TextDateCreated, fieldRule("DateCreated", C::Text, 0, "Date of Purchase Order"), 24);
-    addField(TextVendorInvoice, notSaved("VendorInvoice", "Vendor's Invoice Number"));
-    addField(TextSalesRep, notSaved("SalesRep", "Vendor's Sales Representative"));
+    addField(TextVendorInvoice, notSavedRule("VendorInvoice", "Vendor's Invoice Number"));
+    addField(TextSalesRep, notSavedRule("SalesRep", "Vendor's Sales Representative"));
     addField(ComboPurchaseTerms, fieldRule("PurchaseTerms", C::Text, 24, "Purchase Terms"));
     addField(ComboShippingMethod, fieldRule("ShippingMethod", C::Text, 24, "Shipping Method"));
-    addField(TextNotes, fieldRule("Notes", C::Text, 254, "Personal Note (not printed on "));
-    addField(ComboReceivedBy, fieldRule("ReceivedBy", C::Text, 24, "Received By"));
-    addField(TextSubTotal, shownOnlyRule("SubTotal", C::Currency, "", true));
-    discountField_ = addField(TextDiscount, fieldRule("Discount", C::Currency, 0, ""));
-    shippingField_ = addField(TextShipping, fieldRule("Shipping", C::Currency, 0, ""));
-    salesTaxField_ = addField(TextSalesTax, fieldRule("SalesTax", C::Currency, 0, ""));
-    addField(TextTotalAmnt, shownOnlyRule("TotalAmnt", C::Currency, "", true));
+    addNotesFields(254, "Personal Note (not printed on ", "Received By");
+    addAmountFields(discountField_, shippingField_, salesTaxField_);
 
-    QGridLayout* g = fileLayout();
-    g->addWidget(fileLabel(QStringLiteral("Vendor"), ComboVendorName), 0, 0);
-    g->addWidget(LabelCommand, 0, 1);
-    g->addWidget(fileLabel(QStringLiteral("Ship to"), TextShipName), 0, 2);
-    g->addWidget(fileLabel(QStringLiteral("PO #"), TextPurchaseOrder), 0, 4);
-    g->addWidget(TextPurchaseOrder, 0, 5, 1, 2);
-    g->addWidget(ComboVendorName, 1, 0, 1, 2);
-    g->addWidget(TextShipName, 1, 2, 1, 2);
-    g->addWidget(fileLabel(QStringLiteral("Date"), TextDateCreated), 1, 4);
-    g->addWidget(TextDateCreated, 1, 5);
-    g->addWidget(CommandDateCreated, 1, 6);
-    g->addWidget(TextAddress, 2, 0, 1, 2);
-    g->addWidget(TextShipAddress, 2, 2, 1, 2);
-    g->addWidget(fileLabel(QStringLiteral("Invoice #"), TextVendorInvoice), 2, 4);
-    g->addWidget(TextVendorInvoice, 2, 5, 1, 2);
-    g->addLayout(row3(TextCity, TextStateProvince, TextPostalCode), 3, 0, 1, 2);
-    g->addLayout(row3(TextShipCity, TextShipStateProvince, TextShipPostalCode), 3, 2, 1, 2);
-    g->addWidget(fileLabel(QStringLiteral("Sales Rep"), TextSalesRep), 3, 4);
-    g->addWidget(TextSalesRep, 3, 5, 1, 2);
-    g->addWidget(TextCountry, 4, 0, 1, 2);
-    g->addWidget(TextShipCountry, 4, 2, 1, 2);
-    g->addWidget(fileLabel(QStringLiteral("Purch. Term"), ComboPurchaseTerms), 4, 4);
-    g->addWidget(ComboPurchaseTerms, 4, 5, 1, 2);
-    g->addWidget(fileLabel(QStringLiteral("Phone"), TextPhoneNumber), 5, 0);
-    g->addWidget(TextPhoneNumber, 5, 1);
-    g->addWidget(fileLabel(QStringLiteral("Phone"), TextShipPhoneNumber), 5, 2);
-    g->addWidget(TextShipPhoneNumber, 5, 3);
-    g->addWidget(fileLabel(QStringLiteral("Ship Method"), ComboShippingMethod), 5, 4);
-    g->addWidget(ComboShippingMethod, 5, 5, 1, 2);
-    placeCommonFileControls(6, 7);
-    g->addWidget(fileLabel(QStringLiteral("Notes"), TextNotes), 8, 0);
-    g->addWidget(TextNotes, 8, 1, 2, 2);
-    g->addWidget(fileLabel(QStringLiteral("Ordered by"), ComboReceivedBy), 10, 0);
-    g->addWidget(ComboReceivedBy, 10, 1, 1, 2);
-    g->addWidget(fileLabel(QStringLiteral("Tax (%)"), TextTaxPercent), 7, 3);
-    g->addWidget(TextTaxPercent, 7, 4);
-    g->addWidget(CommandVendorInvoice, 8, 7);
-    placeTotals(7, TextSubTotal, TextDiscount, TextShipping, TextSalesTax, TextTotalAmnt);
+    placeFileFields({.partyCaption = QStringLiteral("Vendor"),
+                     .rightColumn = {{QStringLiteral("PO #"), TextPurchaseOrder},
+                                     {QStringLiteral("Invoice #"), TextVendorInvoice},
+                                     {QStringLiteral("Sales Rep"), TextSalesRep},
+                                     {QStringLiteral("Purch. Term"), ComboPurchaseTerms},
+                                     {QStringLiteral("Ship Method"), ComboShippingMethod}},
+                     .receivedByCaption = QStringLiteral("Ordered by"),
+                     .taxRow = 7});
+    fileLayout()->addWidget(CommandVendorInvoice, 8, 7);
 }
 
 void frmVendorPurchaseOrders::fillPickLists()
 {
-    const QStringList& a = app::DefaultArray;
-    const qint32 n = app::DefaultArrayCount;
-    const QStringList employees = sales::pickEntries(a, n, QStringLiteral("Employee|"), 2, true);
-    const QStringList terms = sales::pickRests(a, n, QStringLiteral("PurchaseTerm|"));
-    const QStringList methods = sales::pickRests(a, n, QStringLiteral("ShippingMethod|"));
-    const QStringList vendors = sales::pickEntries(a, n, QStringLiteral("VendorName|"), 1);
-    fillPickList(ComboReceivedBy, employees);
-    fillPickList(ComboPurchaseTerms, terms);
-    fillPickList(ComboShippingMethod, methods);
-    fillPickList(ComboVendorName, vendors);
+    fillPartyAndEmployeeLists(ComboPurchaseTerms, ComboShippingMethod);
 }
 
 // ---- Amounts ----
@@ -197,25 +128,6 @@ void frmVendorPurchaseOrders::fillPickLists()
 void frmVendorPurchaseOrders::CalculateTotals()
 {
     recalculateTotals(false); // unlike the invoice, no TotalsChanged mark
-}
-
-void frmVendorPurchaseOrders::CalculateLineAmount()
-{
-    recalculateLineAmount();
-}
-
-void frmVendorPurchaseOrders::fieldChange(int field)
-{
-    TransactionForm::fieldChange(field);
-    if (binding() || !fileTabSelected())
-        return;
-    // A typed vendor marks the header too, not only the vendor check.
-    if (field == vendorField_)
-        HeaderChanged = true;
-    else if (field == discountField_ || field == shippingField_)
-        CalculateTotals();
-    else if (field == salesTaxField_ && RecalcEnabled)
-        CalculateTotals();
 }
 
 // A vendor picked from the list is checked like a typed one.
@@ -245,17 +157,7 @@ void frmVendorPurchaseOrders::fieldValidate(int field, bool& cancel)
     box->setText(e.text);
 }
 
-// ---- Vendor pick and missing records ----
-
-void frmVendorPurchaseOrders::partyPicked()
-{
-    fillPartyAddress();
-}
-
-void frmVendorPurchaseOrders::CheckVendor()
-{
-    checkMissingParty(missingVendor(), TextNotes);
-}
+// ---- Missing records ----
 
 void frmVendorPurchaseOrders::CheckItem()
 {

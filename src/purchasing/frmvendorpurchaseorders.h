@@ -22,52 +22,27 @@ public:
     // ListData(), CreateNewRecord(), DeleteItem() come from the form.
     void CheckItem() override;
 
-    // ---- Header fields (bound to the VendorPOrders column of the same name)
+    // ---- Header fields (bound to the VendorPOrders column of the same name);
+    // the shared ones are the form's
     ui::TextBox* TextPurchaseOrder = nullptr;
     ui::ComboBox* ComboVendorName = nullptr;
-    ui::TextBox* TextAddress = nullptr;
-    ui::TextBox* TextCity = nullptr;
-    ui::TextBox* TextStateProvince = nullptr;
-    ui::TextBox* TextPostalCode = nullptr;
-    ui::TextBox* TextCountry = nullptr;
-    ui::TextBox* TextPhoneNumber = nullptr;
-    ui::TextBox* TextShipName = nullptr;
-    ui::TextBox* TextShipAddress = nullptr;
-    ui::TextBox* TextShipCity = nullptr;
-    ui::TextBox* TextShipStateProvince = nullptr;
-    ui::TextBox* TextShipPostalCode = nullptr;
-    ui::TextBox* TextShipCountry = nullptr;
-    ui::TextBox* TextShipPhoneNumber = nullptr;
     ui::TextBox* TextVendorInvoice = nullptr;
     ui::TextBox* TextSalesRep = nullptr;
     ui::ComboBox* ComboPurchaseTerms = nullptr;
     ui::ComboBox* ComboShippingMethod = nullptr;
-    ui::MultiLineTextBox* TextNotes = nullptr;
-    ui::ComboBox* ComboReceivedBy = nullptr;
-    ui::TextBox* TextSubTotal = nullptr;
-    ui::TextBox* TextDiscount = nullptr;
-    ui::TextBox* TextShipping = nullptr;
-    ui::TextBox* TextSalesTax = nullptr;
-    ui::TextBox* TextTotalAmnt = nullptr;
     // "Create New Vendor Invoice with PO information".
     ui::CommandButton* CommandVendorInvoice = nullptr;
 
 protected:
     void fillPickLists() override;
-    void CheckParty() override { CheckVendor(); }
     bool hasTotalDue() const override { return false; }
-    ui::TextBox* subTotalBox() const override { return TextSubTotal; }
     void CalculateTotals() override;
-    void CalculateLineAmount() override;
     void itemPicked(const QString& name, const QString& rest) override;
-    void fieldChange(int field) override;
     void fieldValidate(int field, bool& cancel) override;
     void fieldClick(int field) override;
-    void partyPicked() override;
     bool printout(QString& caption, QString& rtf) override;
 
 private:
-    void CheckVendor();
     void CommandVendorInvoice_Click();
     void buildFields();
 

@@ -36,9 +36,8 @@ struct frmVendorReturns::Write {
 
 sales::TransactionSpec vendorReturnSettings()
 {
-    sales::TransactionSpec s;
-    s.caption = QStringLiteral("Vendor Returns");
-    s.firstTabCaption = QStringLiteral("Vendor Returns");
+    sales::TransactionSpec s = sales::documentSpec(QStringLiteral("Vendor Returns"),
+                                                   QStringLiteral("Vendor Return"), QStringLiteral("Vendor Return"));
     s.firstTabToolTip = QStringLiteral("Vendor Returns List");
     s.document.headerTable = QStringLiteral("VendorReturns");
     s.document.itemTable = QStringLiteral("VendorReturnItems");
@@ -47,6 +46,7 @@ sales::TransactionSpec vendorReturnSettings()
     s.document.displayPrefix = QStringLiteral("VR-");
     s.document.extraValues = {{QStringLiteral("Country"), QStringLiteral("USA")}};
     s.partyColumn = QStringLiteral("VendorName");
+    s.missingParty = missingVendor();
     s.listAllEntry = QStringLiteral("List All - by Return");
     s.taxFile = QStringLiteral("G862ECS7.dat");
     s.footerFile = print::footerFileName(print::FooterKind::VendorReturn);
@@ -59,15 +59,6 @@ sales::TransactionSpec vendorReturnSettings()
     s.itemColumns = vendorReturnItemColumns();
     s.itemPickTag = QStringLiteral("VendorItem|");
     s.searchBoxes = vendorReturnSearchBoxes();
-    s.newTitle = QStringLiteral("New Vendor Return");
-    s.newLine1 = QStringLiteral("New Vendor Return will be Created.");
-    s.newLine2 = QStringLiteral("Do you want to Create a New Vendor Return?");
-    s.deleteTitle = QStringLiteral("Delete Vendor Return");
-    s.deleteLine1 = QStringLiteral("WARNING: Vendor Return will be Deleted.");
-    s.deleteLine2 = QStringLiteral("Do you want to Delete Vendor Return?");
-    s.deleteItemTitle = QStringLiteral("Delete Vendor Return Item");
-    s.deleteItemLine1 = QStringLiteral("WARNING: Item will be Deleted.");
-    s.deleteItemLine2 = QStringLiteral("Do you want to Delete Vendor Return Item?");
     return s;
 }
 
@@ -76,84 +67,44 @@ frmVendorReturns::frmVendorReturns()
 {
     buildFields();
     buildPickers();
-    setClientSizeTwips(11400, 8400);
 }
 
 frmVendorReturns::~frmVendorReturns() = default;
 
 void frmVendorReturns::buildFields()
 {
-    QWidget* page = FrameFile;
     TextVendorReturn = fileTextBox("TextVendorReturn");
     TextVendorReturn->setReadOnly(true);
     ComboVendorName = fileCombo("ComboVendorName");
-    createAddressBoxes(TextAddress, TextCity, TextStateProvince, TextPostalCode, TextCountry, TextPhoneNumber);
+    createAddressBoxes();
     TextVendorInvoice = fileTextBox("TextVendorInvoice");
     TextSalesRep = fileTextBox("TextSalesRep");
     TextInvoice = fileTextBox("TextInvoice");
-    TextNotes = new ui::MultiLineTextBox(QStringLiteral("TextNotes"), page);
-    ComboReceivedBy = fileCombo("ComboReceivedBy");
-    TextSubTotal = fileTextBox("TextSubTotal");
-    TextDiscount = fileTextBox("TextDiscount");
-    TextShipping = fileTextBox("TextShipping");
-    TextSalesTax = fileTextBox("TextSalesTax");
-    TextTotalAmnt = fileTextBox("TextTotalAmnt");
+    createNotesAndAmountBoxes();
     for (ui::TextBox* shown : {TextSubTotal, TextTotalAmnt}) {
         shown->setReadOnly(true);
         ui::setBackColor(shown, ui::SysColor::ThreeDLight);
     }
 
     using C = sales::FieldCleaner;
-    auto shownOnly = [](const char* column, bool saved) { return shownOnlyRule(column, C::Currency, "", saved); };
     // Registered in the order the save writes them. Every box types at most
     // what its column holds (the postal code and date boxes less or more, as
     // their texts need).
-    addField(TextVendorReturn, shownOnly("VendorReturn", false));
-    const int vendor = addField(ComboVendorName, fieldRule("VendorName", C::Name, 72));
-    setPartyCombo(ComboVendorName, vendor);
+    addField(TextVendorReturn, shownOnlyRule("VendorReturn", C::Currency, "", false));
+    addPartyField(ComboVendorName, "");
     addAddressFields();
     addField(TextDateCreated, fieldRule("DateCreated", C::Text, 0), 10);
     addField(TextVendorInvoice, fieldRule("VendorInvoice", C::Text, 0));
     addField(TextSalesRep, fieldRule("SalesRep", C::Text, 0));
-    invoiceField_ = addField(TextInvoice, fieldRule("Invoice", C::Text, 0));
-    addField(TextNotes, fieldRule("Notes", C::Text, 254));
-    addField(ComboReceivedBy, fieldRule("ReceivedBy", C::Text, 24));
-    // Shown from the stored row as well, so that a return without item
-    // rows never takes over the subtotal of the return shown before it.
-    addField(TextSubTotal, shownOnly("SubTotal", true));
-    discountField_ = addField(TextDiscount, fieldRule("Discount", C::Currency, 0));
-    shippingField_ = addField(TextShipping, fieldRule("Shipping", C::Currency, 0));
-    salesTaxField_ = addField(TextSalesTax, fieldRule("SalesTax", C::Currency, 0));
-    addField(TextTotalAmnt, shownOnly("TotalAmnt", true));
+    addField(TextInvoice, linkRule("Invoice", ""));
+    addNotesFields(254, "", "");
+    addAmountFields(discountField_, shippingField_, salesTaxField_);
 
-    QGridLayout* g = fileLayout();
-    g->addWidget(fileLabel(QStringLiteral("Vendor"), ComboVendorName), 0, 0);
-    g->addWidget(LabelCommand, 0, 1);
-    g->addWidget(fileLabel(QStringLiteral("Return #"), TextVendorReturn), 0, 4);
-    g->addWidget(TextVendorReturn, 0, 5, 1, 2);
-    g->addWidget(ComboVendorName, 1, 0, 1, 2);
-    g->addWidget(fileLabel(QStringLiteral("Date"), TextDateCreated), 1, 4);
-    g->addWidget(TextDateCreated, 1, 5);
-    g->addWidget(CommandDateCreated, 1, 6);
-    g->addWidget(TextAddress, 2, 0, 1, 2);
-    g->addWidget(fileLabel(QStringLiteral("Invoice #"), TextVendorInvoice), 2, 4);
-    g->addWidget(TextVendorInvoice, 2, 5, 1, 2);
-    g->addLayout(row3(TextCity, TextStateProvince, TextPostalCode), 3, 0, 1, 2);
-    g->addWidget(fileLabel(QStringLiteral("Sales Rep"), TextSalesRep), 3, 4);
-    g->addWidget(TextSalesRep, 3, 5, 1, 2);
-    g->addWidget(TextCountry, 4, 0, 1, 2);
-    g->addWidget(fileLabel(QStringLiteral("Vendor Invoice"), TextInvoice), 4, 4);
-    g->addWidget(TextInvoice, 4, 5);
-    g->addWidget(fileLabel(QStringLiteral("Phone"), TextPhoneNumber), 5, 0);
-    g->addWidget(TextPhoneNumber, 5, 1);
-    placeCommonFileControls(6, 7);
-    g->addWidget(fileLabel(QStringLiteral("Notes"), TextNotes), 8, 0);
-    g->addWidget(TextNotes, 8, 1, 2, 2);
-    g->addWidget(fileLabel(QStringLiteral("Received By"), ComboReceivedBy), 10, 0);
-    g->addWidget(ComboReceivedBy, 10, 1, 1, 2);
-    g->addWidget(fileLabel(QStringLiteral("Tax (%)"), TextTaxPercent), 9, 3);
-    g->addWidget(TextTaxPercent, 9, 4);
-    placeTotals(7, TextSubTotal, TextDiscount, TextShipping, TextSalesTax, TextTotalAmnt);
+    placeFileFields({.partyCaption = QStringLiteral("Vendor"),
+                     .rightColumn = {{QStringLiteral("Return #"), TextVendorReturn},
+                                     {QStringLiteral("Invoice #"), TextVendorInvoice},
+                                     {QStringLiteral("Sales Rep"), TextSalesRep},
+                                     {QStringLiteral("Vendor Invoice"), TextInvoice, 1}}});
 }
 
 void frmVendorReturns::buildPickers()
@@ -185,13 +136,9 @@ void frmVendorReturns::buildPickers()
 
 void frmVendorReturns::fillPickLists()
 {
-    const QStringList& a = app::DefaultArray;
-    const qint32 n = app::DefaultArrayCount;
-    const QStringList employees = sales::pickEntries(a, n, QStringLiteral("Employee|"), 2, true);
-    const QStringList vendors = sales::pickEntries(a, n, QStringLiteral("VendorName|"), 1);
-    fillPickList(ComboReceivedBy, employees);
-    fillPickList(ComboVendorName, vendors);
-    ComboChartofAccounts->addItems(sales::pickEntries(a, n, QStringLiteral("ChrtAccnts|"), 1));
+    fillPartyAndEmployeeLists();
+    ComboChartofAccounts->addItems(
+        sales::pickEntries(app::DefaultArray, app::DefaultArrayCount, QStringLiteral("ChrtAccnts|"), 1));
 }
 
 void frmVendorReturns::fileTabEntered()
@@ -201,21 +148,6 @@ void frmVendorReturns::fileTabEntered()
 }
 
 // ---- Header fields ----
-
-void frmVendorReturns::fieldChange(int field)
-{
-    TransactionForm::fieldChange(field);
-    if (binding() || !fileTabSelected())
-        return;
-    if (field == fieldIndexOf(QStringLiteral("VendorName")))
-        HeaderChanged = true; // the vendor name is a header change as well
-    else if (field == invoiceField_)
-        TotalsChanged = true;
-    else if (field == discountField_ || field == shippingField_)
-        CalculateTotals();
-    else if (field == salesTaxField_ && RecalcEnabled)
-        CalculateTotals();
-}
 
 void frmVendorReturns::fieldValidate(int field, bool& cancel)
 {
@@ -239,16 +171,6 @@ void frmVendorReturns::fieldValidate(int field, bool& cancel)
         ui::msgBox(amountMessage(), ui::vbOKOnly + ui::vbExclamation, AmountTitle);
     }
     box->setText(c.text);
-}
-
-void frmVendorReturns::partyPicked()
-{
-    fillPartyAddress();
-}
-
-void frmVendorReturns::CheckVendor()
-{
-    checkMissingParty(missingVendor(), TextNotes);
 }
 
 // ---- Vendor invoice picker ----
@@ -366,21 +288,8 @@ void frmVendorReturns::documentWriteEnded(DocumentWrite kind, bool stored)
 
 void frmVendorReturns::itemPicked(const QString& name, const QString& rest)
 {
-    const QString oldAmount = itemCell(QStringLiteral("Amount"));
     const VendorItemFields f = vendorItemFields(rest);
-    setItemCell(QStringLiteral("ItemName"), name);
-    setItemCell(QStringLiteral("ItemNumber"), f.number);
-    setItemCell(QStringLiteral("Description"), f.description);
-    setItemCell(QStringLiteral("UnitPrice"), f.unitPrice);
-    setItemCell(QStringLiteral("Quantity"), Blank);
-    setItemCell(QStringLiteral("Amount"), Blank);
-    setItemCell(QStringLiteral("Account"), f.account.left(72));
-    ItemsChanged = true;
-    if (const auto old = sales::amountValue(oldAmount)) {
-        RunningSubTotal -= *old;
-        TextSubTotal->setText(sales::moneyText(RunningSubTotal));
-        CalculateTotals();
-    }
+    putPickedItemWithAccount(name, f.number, f.description, f.unitPrice, f.account.left(72));
 }
 
 void frmVendorReturns::itemCellMoved()

@@ -31,25 +31,13 @@ public:
     // Offers to create the current row's vendor item when it is missing.
     void CheckItem() override;
 
-    // ---- Header fields (bound to the VendorReturns column of the same name)
+    // ---- Header fields (bound to the VendorReturns column of the same name);
+    // the shared ones are the form's
     ui::TextBox* TextVendorReturn = nullptr;
     ui::ComboBox* ComboVendorName = nullptr;
-    ui::TextBox* TextAddress = nullptr;
-    ui::TextBox* TextCity = nullptr;
-    ui::TextBox* TextStateProvince = nullptr;
-    ui::TextBox* TextPostalCode = nullptr;
-    ui::TextBox* TextCountry = nullptr;
-    ui::TextBox* TextPhoneNumber = nullptr;
     ui::TextBox* TextVendorInvoice = nullptr;
     ui::TextBox* TextSalesRep = nullptr;
     ui::TextBox* TextInvoice = nullptr;
-    ui::MultiLineTextBox* TextNotes = nullptr;
-    ui::ComboBox* ComboReceivedBy = nullptr;
-    ui::TextBox* TextSubTotal = nullptr;
-    ui::TextBox* TextDiscount = nullptr;
-    ui::TextBox* TextShipping = nullptr;
-    ui::TextBox* TextSalesTax = nullptr;
-    ui::TextBox* TextTotalAmnt = nullptr;
     // The vendor invoice picker and the account picker over the item grid.
     ui::CommandButton* CommandInvoices = nullptr;
     ui::ListBox* ListInvoices = nullptr;
@@ -57,18 +45,14 @@ public:
 
 protected:
     void fillPickLists() override;
-    void CheckParty() override { CheckVendor(); }
     bool itemLockRule() const override { return !hasHeaderRows(); }
     bool subtotalSetsHeaderChanged() const override { return false; }
-    ui::TextBox* subTotalBox() const override { return TextSubTotal; }
     void CalculateTotals() override;
     void CalculateLineAmount() override;
     void itemPicked(const QString& name, const QString& rest) override;
     void itemCellMoved() override;
     void fileTabEntered() override;
-    void fieldChange(int field) override;
     void fieldValidate(int field, bool& cancel) override;
-    void partyPicked() override;
     bool printout(QString& caption, QString& rtf) override;
     void documentWriteStarting(DocumentWrite write) override;
     void documentWritten(DocumentWrite write) override;
@@ -77,13 +61,12 @@ protected:
 private:
     void buildFields();
     void buildPickers();
-    void CheckVendor();
     void CommandInvoices_Click();
     void ListInvoices_Click();
     void ComboChartofAccounts_Validate(bool& cancel);
     void ComboChartofAccounts_Click();
 
-    int invoiceField_ = -1, discountField_ = -1, shippingField_ = -1, salesTaxField_ = -1;
+    int discountField_ = -1, shippingField_ = -1, salesTaxField_ = -1;
     QString accountOnEntry_;
     // The save and delete in progress: the vendor invoices they touch.
     struct Write;

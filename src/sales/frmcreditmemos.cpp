@@ -20,17 +20,14 @@ const QString Blank = QStringLiteral(" ");
 
 TransactionSpec creditMemoSpec()
 {
-    TransactionSpec s;
-    s.caption = QStringLiteral("Credit Memos");
-    s.firstTabCaption = QStringLiteral("Credit Memos");
-    s.firstTabToolTip = QStringLiteral("Credit Memos");
+    TransactionSpec s = documentSpec(QStringLiteral("Credit Memos"),
+                                     QStringLiteral("Credit Memo"), QStringLiteral("Credit Memo"));
     s.document.headerTable = QStringLiteral("CreditMemos");
     s.document.itemTable = QStringLiteral("CreditMemoItems");
     s.document.itemLink = QStringLiteral("CreditMemo");
     s.document.displayColumn = QStringLiteral("CreditMemo");
     s.document.displayPrefix = QStringLiteral("C-");
     s.document.extraValues = {{QStringLiteral("Country"), QStringLiteral("USA")}};
-    s.partyColumn = QStringLiteral("CustomerName");
     s.listAllEntry = QStringLiteral("List All - by Credit Memo");
     s.taxFile = QStringLiteral("SFHVFISP.dat");
     s.footerFile = QStringLiteral("ALNQK2L7.dat");
@@ -40,18 +37,7 @@ TransactionSpec creditMemoSpec()
     s.messageEditCaption = QStringLiteral("Credit Memo - Message Edit");
     s.listColumns = documentListColumns(QStringLiteral("CreditMemo"), QStringLiteral("CreditMemo #"),
                                         QStringLiteral("CustomerName"), QStringLiteral("Customer"));
-    s.itemColumns = salesItemColumns();
-    s.itemPickTag = QStringLiteral("Items|");
     s.searchBoxes = creditMemoSearchBoxes();
-    s.newTitle = QStringLiteral("New Credit Memo");
-    s.newLine1 = QStringLiteral("New Credit Memo will be Created.");
-    s.newLine2 = QStringLiteral("Do you want to Create a New Credit Memo?");
-    s.deleteTitle = QStringLiteral("Delete Credit Memo");
-    s.deleteLine1 = QStringLiteral("WARNING: Credit Memo will be Deleted.");
-    s.deleteLine2 = QStringLiteral("Do you want to Delete Credit Memo?");
-    s.deleteItemTitle = QStringLiteral("Delete Credit Memo Item");
-    s.deleteItemLine1 = QStringLiteral("WARNING: Item will be Deleted.");
-    s.deleteItemLine2 = QStringLiteral("Do you want to Delete Credit Memo Item?");
     return s;
 }
 
@@ -63,7 +49,6 @@ frmCreditMemos::frmCreditMemos()
     for (const SearchBox& b : spec().searchBoxes)
         if (QWidget* box = searchBox(b.name))
             box->setToolTip(creditMemoSearchToolTip(b.name));
-    setClientSizeTwips(11400, 8400);
 }
 
 frmCreditMemos::~frmCreditMemos() = default;
@@ -75,7 +60,7 @@ void frmCreditMemos::buildFields()
     TextCreditMemo->setReadOnly(true);
     TextCreditMemo->setFocusPolicy(Qt::ClickFocus);
     ComboCustomerName = fileCombo("ComboCustomerName");
-    createAddressBoxes(TextAddress, TextCity, TextStateProvince, TextPostalCode, TextCountry, TextPhoneNumber);
+    createAddressBoxes();
     TextCountry->setText(QStringLiteral("USA"));
     TextInvoice = fileTextBox("TextInvoice");
     CommandInvoices = new ui::CommandButton(QStringLiteral("CommandInvoices"), QStringLiteral("Invoices"), page);
@@ -85,13 +70,7 @@ void frmCreditMemos::buildFields()
     ListInvoices->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     ListInvoices->hide();
     connect(ListInvoices, &ui::ListBox::Click, this, &frmCreditMemos::ListInvoices_Click);
-    TextNotes = new ui::MultiLineTextBox(QStringLiteral("TextNotes"), page);
-    ComboReceivedBy = fileCombo("ComboReceivedBy");
-    TextSubTotal = fileTextBox("TextSubTotal");
-    TextDiscount = fileTextBox("TextDiscount");
-    TextShipping = fileTextBox("TextShipping");
-    TextSalesTax = fileTextBox("TextSalesTax");
-    TextTotalAmnt = fileTextBox("TextTotalAmnt");
+    createNotesAndAmountBoxes();
     for (ui::TextBox* shown : {TextCreditMemo, TextSubTotal, TextTotalAmnt}) {
         shown->setReadOnly(true);
         shown->setFocusPolicy(Qt::ClickFocus);
@@ -102,65 +81,25 @@ void frmCreditMemos::buildFields()
         right->setAlignment(Qt::AlignRight);
 
     using C = FieldCleaner;
-    auto shownOnly = [](const char* column, bool saved) {
-        return shownOnlyRule(column, saved ? C::Currency : C::None, "", saved);
-    };
     // Registered in the order the save writes them; each box takes no more
     // than its column holds.
-    addField(TextCreditMemo, shownOnly("CreditMemo", false));
-    customerField_ = addField(ComboCustomerName, fieldRule("CustomerName", C::Name, 72, "Name - Last Name, First Name Middle Name"));
-    setPartyCombo(ComboCustomerName, customerField_);
+    addField(TextCreditMemo, shownOnlyRule("CreditMemo", C::None, "", false));
+    addPartyField(ComboCustomerName);
     addAddressFields({QStringLiteral("Address"), QStringLiteral("City"), QStringLiteral("State"), QString(),
                       QStringLiteral("Country"), QStringLiteral("Phone Number")});
     // A date typed in words is longer than the stored MM/DD/YY; only a
     // recognised date reaches the row.
     addField(TextDateCreated, fieldRule("DateCreated", C::Text, 0, "Date of Invoice"), 24);
-    invoiceField_ = addField(TextInvoice, fieldRule("Invoice", C::Text, 0, "Invoice number to Credit"), 14);
-    addField(TextNotes, fieldRule("Notes", C::Text, 0, "Personal Note (not printed on "));
-    addField(ComboReceivedBy, fieldRule("ReceivedBy", C::Text, 24, "Received By"));
-    // Shown from the item rows on File/Edit; read with the row so that a memo
-    // without items never shows the previous memo's sub total.
-    addField(TextSubTotal, shownOnly("SubTotal", true));
-    discountField_ = addField(TextDiscount, fieldRule("Discount", C::Currency, 0, ""));
-    shippingField_ = addField(TextShipping, fieldRule("Shipping", C::Currency, 0, ""));
-    salesTaxField_ = addField(TextSalesTax, fieldRule("SalesTax", C::Currency, 0, ""));
-    addField(TextTotalAmnt, shownOnly("TotalAmnt", true));
+    addField(TextInvoice, linkRule("Invoice", "Invoice number to Credit"), 14);
+    addNotesFields(0, "Personal Note (not printed on ", "Received By");
+    addAmountFields(discountField_, shippingField_, salesTaxField_);
 
-    QGridLayout* g = fileLayout();
-    g->addWidget(fileLabel(QStringLiteral("Customer"), ComboCustomerName), 0, 0);
-    g->addWidget(LabelCommand, 0, 2);
-    g->addWidget(fileLabel(QStringLiteral("Credit Memo"), TextCreditMemo), 0, 4);
-    g->addWidget(TextCreditMemo, 0, 5, 1, 2);
-    g->addWidget(ComboCustomerName, 1, 0, 1, 3);
-    g->addWidget(fileLabel(QStringLiteral("Date"), TextDateCreated), 1, 4);
-    g->addWidget(TextDateCreated, 1, 5);
-    g->addWidget(CommandDateCreated, 1, 6);
-    g->addWidget(TextAddress, 2, 0, 1, 3);
-    g->addWidget(fileLabel(QStringLiteral("Invoice"), TextInvoice), 2, 4);
-    g->addWidget(TextInvoice, 2, 5);
-    g->addWidget(CommandInvoices, 2, 6);
-    g->addLayout(row3(TextCity, TextStateProvince, TextPostalCode), 3, 0, 1, 3);
-    g->addWidget(TextCountry, 4, 0, 1, 3);
-    g->addWidget(fileLabel(QStringLiteral("Phone"), TextPhoneNumber), 5, 0);
-    g->addWidget(TextPhoneNumber, 5, 1, 1, 2);
-    placeCommonFileControls(6, 7);
-    g->addWidget(fileLabel(QStringLiteral("Notes"), TextNotes), 8, 0);
-    g->addWidget(TextNotes, 8, 1, 2, 2);
-    g->addWidget(fileLabel(QStringLiteral("Received By"), ComboReceivedBy), 10, 0);
-    g->addWidget(ComboReceivedBy, 10, 1, 1, 2);
-    g->addWidget(fileLabel(QStringLiteral("Tax (%)"), TextTaxPercent), 8, 3);
-    g->addWidget(TextTaxPercent, 8, 4);
-    placeTotals(7, TextSubTotal, TextDiscount, TextShipping, TextSalesTax, TextTotalAmnt);
-}
-
-void frmCreditMemos::fillPickLists()
-{
-    const QStringList& a = app::DefaultArray;
-    const qint32 n = app::DefaultArrayCount;
-    const QStringList employees = pickEntries(a, n, QStringLiteral("Employee|"), 2, true);
-    const QStringList customers = pickEntries(a, n, QStringLiteral("CustomerName|"), 1);
-    fillPickList(ComboReceivedBy, employees);
-    fillPickList(ComboCustomerName, customers);
+    placeFileFields({.partyCaption = QStringLiteral("Customer"),
+                     .partySpan = 3,
+                     .rightColumn = {{QStringLiteral("Credit Memo"), TextCreditMemo},
+                                     {QStringLiteral("Invoice"), TextInvoice, 1}},
+                     .taxRow = 8});
+    fileLayout()->addWidget(CommandInvoices, 2, 6);
 }
 
 void frmCreditMemos::hideMorePopups()
@@ -168,35 +107,7 @@ void frmCreditMemos::hideMorePopups()
     ListInvoices->hide();
 }
 
-// ---- Amounts ----
-
-void frmCreditMemos::CalculateTotals()
-{
-    recalculateTotals();
-}
-
-void frmCreditMemos::CalculateLineAmount()
-{
-    recalculateLineAmount();
-}
-
 // ---- Fields ----
-
-void frmCreditMemos::fieldChange(int field)
-{
-    TransactionForm::fieldChange(field);
-    if (binding() || !fileTabSelected())
-        return;
-    // Unlike the invoice, typing a customer name marks the header too.
-    if (field == customerField_)
-        HeaderChanged = true;
-    else if (field == invoiceField_)
-        TotalsChanged = true;
-    else if (field == discountField_ || field == shippingField_)
-        CalculateTotals();
-    else if (field == salesTaxField_ && RecalcEnabled)
-        CalculateTotals();
-}
 
 void frmCreditMemos::fieldValidate(int field, bool& cancel)
 {
@@ -213,11 +124,6 @@ void frmCreditMemos::fieldValidate(int field, bool& cancel)
                    QStringLiteral("Currency"));
     }
     box->setText(c.text);
-}
-
-void frmCreditMemos::partyPicked()
-{
-    fillPartyAddress();
 }
 
 // ---- Invoice picker ----
@@ -340,11 +246,6 @@ void frmCreditMemos::documentWriteEnded(DocumentWrite write, bool stored)
 }
 
 // ---- Missing customer and item ----
-
-void frmCreditMemos::CheckCustomer()
-{
-    checkMissingParty(missingCustomer(), TextNotes);
-}
 
 void frmCreditMemos::CheckItem()
 {

@@ -23,43 +23,21 @@ public:
     // Stores TotalPaid and TotalDue of the linked invoice, and of every
     // invoice the shown memo named before.
     void CalculateTotalDue() override;
-    // The offer to create a customer the master file lacks.
-    void CheckCustomer();
     void CheckItem() override;
 
-    // ---- Header fields ----
+    // ---- Header fields of this window (the shared ones are the form's) ----
     ui::TextBox* TextCreditMemo = nullptr;
     ui::ComboBox* ComboCustomerName = nullptr;
-    ui::TextBox* TextAddress = nullptr;
-    ui::TextBox* TextCity = nullptr;
-    ui::TextBox* TextStateProvince = nullptr;
-    ui::TextBox* TextPostalCode = nullptr;
-    ui::TextBox* TextCountry = nullptr;
-    ui::TextBox* TextPhoneNumber = nullptr;
     ui::TextBox* TextInvoice = nullptr;
     ui::CommandButton* CommandInvoices = nullptr;
     ui::ListBox* ListInvoices = nullptr;
-    ui::MultiLineTextBox* TextNotes = nullptr;
-    ui::ComboBox* ComboReceivedBy = nullptr;
-    ui::TextBox* TextSubTotal = nullptr;
-    ui::TextBox* TextDiscount = nullptr;
-    ui::TextBox* TextShipping = nullptr;
-    ui::TextBox* TextSalesTax = nullptr;
-    ui::TextBox* TextTotalAmnt = nullptr;
 
 protected:
-    void fillPickLists() override;
-    void CheckParty() override { CheckCustomer(); }
     // Re-entering File/Edit checks a typed item name; the list tab does not.
     bool fileTabRunsCheckItem() const override { return true; }
     // The item grid follows the header list, not the item rows.
     bool itemLockRule() const override { return !hasHeaderRows(); }
-    ui::TextBox* subTotalBox() const override { return TextSubTotal; }
-    void CalculateTotals() override;
-    void CalculateLineAmount() override;
-    void fieldChange(int field) override;
     void fieldValidate(int field, bool& cancel) override;
-    void partyPicked() override;
     void hideMorePopups() override;
     void rowShown() override;
     void documentWriteStarting(DocumentWrite write) override;
@@ -75,7 +53,6 @@ private:
     // Stores paid/due of the remembered invoices; throws data::DataError.
     void storeLinkedInvoices();
 
-    int customerField_ = -1, invoiceField_ = -1;
     int discountField_ = -1, shippingField_ = -1, salesTaxField_ = -1;
     // Invoices the shown memo named since they were last stored: the one it
     // was read with, and each link typed or picked since.

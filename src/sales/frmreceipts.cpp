@@ -32,10 +32,8 @@ struct frmReceipts::PendingSave {
 
 TransactionSpec receiptSpec()
 {
-    TransactionSpec s;
-    s.caption = QStringLiteral("Receipts");
-    s.firstTabCaption = QStringLiteral("Receipts");
-    s.firstTabToolTip = QStringLiteral("Receipts");
+    TransactionSpec s = documentSpec(QStringLiteral("Receipts"),
+                                     QStringLiteral("Customer Receipt"), QStringLiteral("Receipt"));
     s.document.headerTable = QStringLiteral("Receipts");
     s.document.itemTable = QStringLiteral("ReceiptItems");
     s.document.itemLink = QStringLiteral("ReceiptNumber");
@@ -44,7 +42,6 @@ TransactionSpec receiptSpec()
     s.document.extraValues = {{QStringLiteral("Country"), QStringLiteral("USA")},
                               {QStringLiteral("ReceiptType"), CashSalesReceipt},
                               {QStringLiteral("Undeposited"), QStringLiteral("yes")}};
-    s.partyColumn = QStringLiteral("CustomerName");
     s.listAllEntry = QStringLiteral("List All - by Receipt");
     s.taxFile = QStringLiteral("U19S6S8K.dat");
     s.footerFile = QStringLiteral("MX34AQM7.dat");
@@ -52,18 +49,7 @@ TransactionSpec receiptSpec()
     s.messageEditCaption = QStringLiteral("Receipt - Message Edit");
     s.listColumns = documentListColumns(QStringLiteral("Receipt"), QStringLiteral("Receipt #"),
                                         QStringLiteral("CustomerName"), QStringLiteral("Customer"));
-    s.itemColumns = salesItemColumns();
-    s.itemPickTag = QStringLiteral("Items|");
     s.searchBoxes = receiptSearchBoxes();
-    s.newTitle = QStringLiteral("New Customer Receipt");
-    s.newLine1 = QStringLiteral("New Customer Receipt will be Created.");
-    s.newLine2 = QStringLiteral("Do you want to Create a New Customer Receipt?");
-    s.deleteTitle = QStringLiteral("Delete Customer Receipt");
-    s.deleteLine1 = QStringLiteral("WARNING: Customer Receipt will be Deleted.");
-    s.deleteLine2 = QStringLiteral("Do you want to Delete Customer Receipt?");
-    s.deleteItemTitle = QStringLiteral("Delete Receipt Item");
-    s.deleteItemLine1 = QStringLiteral("WARNING: Item will be Deleted.");
-    s.deleteItemLine2 = QStringLiteral("Do you want to Delete Receipt Item?");
     return s;
 }
 
@@ -72,7 +58,6 @@ frmReceipts::frmReceipts()
 {
     buildFields();
     CommandMessage->setToolTipText(QStringLiteral("Edit Custom Message on Receipts"));
-    setClientSizeTwips(11400, 8400);
 }
 
 void frmReceipts::buildFields()
@@ -80,7 +65,7 @@ void frmReceipts::buildFields()
     QWidget* page = FrameFile;
     TextReceipt = fileTextBox("TextReceipt");
     ComboCustomerName = fileCombo("ComboCustomerName");
-    createAddressBoxes(TextAddress, TextCity, TextStateProvince, TextPostalCode, TextCountry, TextPhoneNumber);
+    createAddressBoxes();
     ComboReceiptType = fileCombo("ComboReceiptType");
     ComboReceiptType->addItems({CashSalesReceipt, PaymentReceipt});
     LabelInvoice = new ui::Label(QStringLiteral("LabelInvoice"), QStringLiteral("Invoice"), page);
@@ -95,13 +80,7 @@ void frmReceipts::buildFields()
     TextPaymentName = fileTextBox("TextPaymentName");
     TextAuthorNumber = fileTextBox("TextAuthorNumber");
     TextExpireDate = fileTextBox("TextExpireDate");
-    TextNotes = new ui::MultiLineTextBox(QStringLiteral("TextNotes"), page);
-    ComboReceivedBy = fileCombo("ComboReceivedBy");
-    TextSubTotal = fileTextBox("TextSubTotal");
-    TextDiscount = fileTextBox("TextDiscount");
-    TextShipping = fileTextBox("TextShipping");
-    TextSalesTax = fileTextBox("TextSalesTax");
-    TextTotalAmnt = fileTextBox("TextTotalAmnt");
+    createNotesAndAmountBoxes();
     for (ui::TextBox* shown : {TextReceipt, TextSubTotal, TextTotalAmnt}) {
         shown->setReadOnly(true);
         ui::setBackColor(shown, ui::SysColor::ThreeDHighlight);
@@ -110,81 +89,45 @@ void frmReceipts::buildFields()
         amount->setAlignment(Qt::AlignRight);
 
     using C = FieldCleaner;
-    // Shown from the row; the display number is never written back.
-    auto companion = [](const char* column, bool saved) { return shownOnlyRule(column, C::Currency, "", saved); };
     // Registered in the order the save writes them; the typing limit is
-    // the column's width unless given.
-    addField(TextReceipt, companion("Receipt", false));
-    customerField_ = addField(ComboCustomerName,
-                              fieldRule("CustomerName", C::Name, 72, "Name - Last Name, First Name Middle Name"));
-    setPartyCombo(ComboCustomerName, customerField_);
+    // the column's width unless given. The display number is shown from
+    // the row and never written back.
+    addField(TextReceipt, shownOnlyRule("Receipt", C::Currency, "", false));
+    addPartyField(ComboCustomerName);
     addAddressFields();
     addField(TextDateCreated, fieldRule("DateCreated", C::Text, 0, ""), 24);
     HeaderFieldRule type = fieldRule("ReceiptType", C::Text, 0, "");
     type.marksChange = false; // only choosing a type marks the receipt
     typeField_ = addField(ComboReceiptType, type);
-    invoiceField_ = addField(TextInvoice, fieldRule("Invoice", C::Text, 0, ""));
-    addField(TextNotes, fieldRule("Notes", C::Text, 0, ""));
-    addField(ComboReceivedBy, fieldRule("ReceivedBy", C::Text, 24, ""));
+    addField(TextInvoice, linkRule("Invoice", ""));
+    addNotesFields(0, "", "");
     paymentMethodField_ = addField(ComboPaymentMethod, fieldRule("PaymentMethod", C::Text, 24, ""));
     addField(TextPaymentName, fieldRule("PaymentName", C::Text, 0, ""));
     addField(TextAuthorNumber, fieldRule("AuthorNumber", C::Text, 0, "Credit Card / Check Number"));
     expireField_ = addField(TextExpireDate, fieldRule("ExpireDate", C::Date, 0, ""));
-    addField(TextSubTotal, companion("SubTotal", true));
-    discountField_ = addField(TextDiscount, fieldRule("Discount", C::Currency, 0, ""));
-    shippingField_ = addField(TextShipping, fieldRule("Shipping", C::Currency, 0, ""));
-    salesTaxField_ = addField(TextSalesTax, fieldRule("SalesTax", C::Currency, 0, ""));
-    addField(TextTotalAmnt, companion("TotalAmnt", true));
+    addAmountFields(discountField_, shippingField_, salesTaxField_);
 
+    placeFileFields({.partyCaption = QStringLiteral("Customer"),
+                     .rightColumn = {{QStringLiteral("Receipt"), TextReceipt},
+                                     {QStringLiteral("Method"), ComboPaymentMethod},
+                                     {QStringLiteral("Name"), TextPaymentName},
+                                     {QStringLiteral("Number"), TextAuthorNumber},
+                                     {QStringLiteral("Expires:"), TextExpireDate, 1}}});
+    // The receipt's type and its invoice link between the two columns.
     QGridLayout* g = fileLayout();
-    g->addWidget(fileLabel(QStringLiteral("Customer"), ComboCustomerName), 0, 0);
-    g->addWidget(LabelCommand, 0, 1);
-    g->addWidget(fileLabel(QStringLiteral("Type"), ComboReceiptType), 0, 2);
-    g->addWidget(ComboReceiptType, 0, 3);
-    g->addWidget(fileLabel(QStringLiteral("Receipt"), TextReceipt), 0, 4);
-    g->addWidget(TextReceipt, 0, 5, 1, 2);
-    g->addWidget(ComboCustomerName, 1, 0, 1, 2);
+    placeLabelled(QStringLiteral("Type"), ComboReceiptType, 0, 3);
     g->addWidget(LabelInvoice, 1, 2);
     auto* link = new QHBoxLayout;
     link->addWidget(TextInvoice, 1);
     link->addWidget(CommandInvoices);
     g->addLayout(link, 1, 3);
-    g->addWidget(fileLabel(QStringLiteral("Date"), TextDateCreated), 1, 4);
-    g->addWidget(TextDateCreated, 1, 5);
-    g->addWidget(CommandDateCreated, 1, 6);
-    g->addWidget(TextAddress, 2, 0, 1, 2);
     g->addWidget(ListInvoices, 2, 2, 4, 2);
-    g->addWidget(fileLabel(QStringLiteral("Method"), ComboPaymentMethod), 2, 4);
-    g->addWidget(ComboPaymentMethod, 2, 5, 1, 2);
-    g->addLayout(row3(TextCity, TextStateProvince, TextPostalCode), 3, 0, 1, 2);
-    g->addWidget(fileLabel(QStringLiteral("Name"), TextPaymentName), 3, 4);
-    g->addWidget(TextPaymentName, 3, 5, 1, 2);
-    g->addWidget(TextCountry, 4, 0, 1, 2);
-    g->addWidget(fileLabel(QStringLiteral("Number"), TextAuthorNumber), 4, 4);
-    g->addWidget(TextAuthorNumber, 4, 5, 1, 2);
-    g->addWidget(fileLabel(QStringLiteral("Phone"), TextPhoneNumber), 5, 0);
-    g->addWidget(TextPhoneNumber, 5, 1);
-    g->addWidget(fileLabel(QStringLiteral("Expires:"), TextExpireDate), 5, 4);
-    g->addWidget(TextExpireDate, 5, 5);
-    placeCommonFileControls(6, 7);
-    g->addWidget(fileLabel(QStringLiteral("Notes"), TextNotes), 8, 0);
-    g->addWidget(TextNotes, 8, 1, 2, 2);
-    g->addWidget(fileLabel(QStringLiteral("Received By"), ComboReceivedBy), 10, 0);
-    g->addWidget(ComboReceivedBy, 10, 1, 1, 2);
-    g->addWidget(fileLabel(QStringLiteral("Tax (%)"), TextTaxPercent), 9, 3);
-    g->addWidget(TextTaxPercent, 9, 4);
-    placeTotals(7, TextSubTotal, TextDiscount, TextShipping, TextSalesTax, TextTotalAmnt);
 }
 
 void frmReceipts::fillPickLists()
 {
-    const QStringList& a = app::DefaultArray;
-    const qint32 n = app::DefaultArrayCount;
-    const QStringList employees = pickEntries(a, n, QStringLiteral("Employee|"), 2, true);
-    const QStringList customers = pickEntries(a, n, QStringLiteral("CustomerName|"), 1);
-    fillPickList(ComboReceivedBy, employees);
-    fillPickList(ComboCustomerName, customers);
-    ComboPaymentMethod->addItems(pickRests(a, n, QStringLiteral("PaymentMethod|")));
+    fillPartyAndEmployeeLists();
+    ComboPaymentMethod->addItems(pickRests(app::DefaultArray, app::DefaultArrayCount, QStringLiteral("PaymentMethod|")));
 }
 
 bool frmReceipts::readOnlyReceipt() const
@@ -285,16 +228,6 @@ void frmReceipts::fieldChange(int field)
         TextExpireDate->setToolTip(tip);
     }
     TransactionForm::fieldChange(field);
-    if (binding() || !fileTabSelected())
-        return;
-    if (field == customerField_)
-        HeaderChanged = true; // the form marks only the customer check
-    else if (field == invoiceField_)
-        TotalsChanged = true;
-    else if (field == discountField_ || field == shippingField_)
-        CalculateTotals();
-    else if (field == salesTaxField_ && TotalsReady)
-        CalculateTotals();
 }
 
 void frmReceipts::fieldValidate(int field, bool& cancel)
@@ -359,11 +292,6 @@ void frmReceipts::CalculateTotals()
     if (readOnlyReceipt())
         return; // a deposited receipt's amounts are what the deposit holds
     recalculateTotals();
-}
-
-void frmReceipts::CalculateLineAmount()
-{
-    recalculateLineAmount();
 }
 
 // ---- The linked invoices ----
@@ -439,11 +367,6 @@ void frmReceipts::documentWritten(DocumentWrite write)
 }
 
 // ---- Missing customer and item ----
-
-void frmReceipts::CheckCustomer()
-{
-    checkMissingParty(missingCustomer(), TextNotes);
-}
 
 void frmReceipts::CheckItem()
 {

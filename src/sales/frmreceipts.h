@@ -23,15 +23,9 @@ public:
     // as shown. A save does this itself, inside its transaction.
     void CalculateTotalDue() override;
 
-    // ---- Header fields ----
+    // ---- Header fields of this window (the shared ones are the form's) ----
     ui::TextBox* TextReceipt = nullptr;
     ui::ComboBox* ComboCustomerName = nullptr;
-    ui::TextBox* TextAddress = nullptr;
-    ui::TextBox* TextCity = nullptr;
-    ui::TextBox* TextStateProvince = nullptr;
-    ui::TextBox* TextPostalCode = nullptr;
-    ui::TextBox* TextCountry = nullptr;
-    ui::TextBox* TextPhoneNumber = nullptr;
     ui::ComboBox* ComboReceiptType = nullptr;
     ui::Label* LabelInvoice = nullptr;
     ui::TextBox* TextInvoice = nullptr;
@@ -41,13 +35,6 @@ public:
     ui::TextBox* TextPaymentName = nullptr;
     ui::TextBox* TextAuthorNumber = nullptr;
     ui::TextBox* TextExpireDate = nullptr;
-    ui::MultiLineTextBox* TextNotes = nullptr;
-    ui::ComboBox* ComboReceivedBy = nullptr;
-    ui::TextBox* TextSubTotal = nullptr;
-    ui::TextBox* TextDiscount = nullptr;
-    ui::TextBox* TextShipping = nullptr;
-    ui::TextBox* TextSalesTax = nullptr;
-    ui::TextBox* TextTotalAmnt = nullptr;
 
     // ---- This window's names for the form's state ----
     bool& CustomerChanged = PartyChanged;
@@ -60,7 +47,6 @@ public:
 
 protected:
     void fillPickLists() override;
-    void CheckParty() override { CheckCustomer(); }
     bool fileTabRunsCheckItem() const override { return true; }
     // The save and the delete keep the linked invoices in step themselves.
     bool hasTotalDue() const override { return false; }
@@ -71,7 +57,6 @@ protected:
     // A deposited receipt's amounts stay as stored: no subtotal to correct.
     ui::TextBox* subTotalBox() const override;
     void CalculateTotals() override;
-    void CalculateLineAmount() override;
     void fileTabEntered() override;
     void documentWriteStarting(DocumentWrite write) override;
     void documentWritten(DocumentWrite write) override;
@@ -85,14 +70,13 @@ protected:
 private:
     struct PendingSave;
     void buildFields();
-    void CheckCustomer();
     void ComboReceiptType_Click();
     void CommandInvoices_Click();
     void ListInvoices_Click();
     void showInvoiceLink();
     void writeInvoicePaidDue(const QStringList& invoices);
 
-    int customerField_ = -1, typeField_ = -1, invoiceField_ = -1, paymentMethodField_ = -1;
+    int typeField_ = -1, paymentMethodField_ = -1;
     int expireField_ = -1, discountField_ = -1, shippingField_ = -1, salesTaxField_ = -1;
     std::shared_ptr<PendingSave> save_;
     QStringList deletedLinks_;
