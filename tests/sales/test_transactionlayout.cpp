@@ -3,11 +3,11 @@
 // stands beside or above the box it names, and no box is left off the page.
 #include "invoices_fixture.h"
 
-#include "purchasing/purchaseorders.h"
-#include "purchasing/vendorinvoices.h"
-#include "purchasing/vendorreturns.h"
-#include "sales/creditmemos.h"
-#include "sales/receipts.h"
+#include "purchasing/frmvendorpurchaseorders.h"
+#include "purchasing/frmvendorinvoices.h"
+#include "purchasing/frmvendorreturns.h"
+#include "sales/frmcreditmemos.h"
+#include "sales/frmreceipts.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
