@@ -1,7 +1,7 @@
 #include "database/frmdsnlist.h"
 
 #include "database/dsnfile.h"
-#include "database/frmdbsetup.h"
+#include "database/frmdbsetupsingle.h"
 #include "database/frmdsnsetup.h"
 #include "database/setupui.h"
 #include "platform/dialogs.h"

@@ -13,6 +13,7 @@
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/rtf.h"
+#include "print/richtextbox.h"
 
 #include <QTextEdit>
 #include <functional>
@@ -24,24 +25,6 @@ class QAction;
 class QPrinter;
 
 namespace qm::print {
-
-// The rich-text box: plain text only through the clipboard, its own pop-up.
-class RichTextBox : public QTextEdit {
-    Q_OBJECT
-public:
-    explicit RichTextBox(QWidget* parent = nullptr);
-
-signals:
-    // Focus came from the user or from code, not back from a menu or a
-    // window switch.
-    void GotFocus();
-    void EditMenuRequested(const QPoint& globalPos);
-
-protected:
-    void focusInEvent(QFocusEvent* event) override;
-    void contextMenuEvent(QContextMenuEvent* event) override;
-    QMimeData* createMimeDataFromSelection() const override;
-};
 
 class frmRTF : public ui::Form {
     Q_OBJECT

@@ -1,6 +1,6 @@
 // The database chooser driven as a user would: listing, connecting,
 // deleting, and the offers when a definition or its database is missing.
-#include "database/frmdbsetup.h"
+#include "database/frmdbsetupsingle.h"
 #include "database/frmdsnsetup.h"
 #include "windows_fixture.h"
 

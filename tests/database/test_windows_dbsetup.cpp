@@ -3,6 +3,7 @@
 // from an empty program folder to a connected company.
 #include "database/defaultrows.h"
 #include "database/frmdbsetup.h"
+#include "database/frmdbsetupsingle.h"
 #include "database/probe.h"
 #include "database/schema.h"
 #include "windows_fixture.h"

@@ -1,0 +1,47 @@
+#include "ledger/frmgeneraljournalreport.h"
+
+#include <QFont>
+
+#include "ledger/periods.h"
+#include "ledger/report_journal.h"
+#include "ledger/report_layout.h"
+#include "ledger/report_ledger.h"
+#include "ledger/reportwindowcommon.h"
+#include "ledger/reportwindows_data.h"
+#include "ledger/statements.h"
+#include "platform/data.h"
+#include "platform/dialogs.h"
+#include "platform/textfile.h"
+
+namespace qm::ledger {
+
+frmGeneralJournalReport::frmGeneralJournalReport()
+    : ReportForm({QStringLiteral("General Journal - Report"), Dates::Period, standardPresets(), AtLoad::Hint,
+                  kDatesHint, true})
+{
+    setObjectName(QStringLiteral("frmGeneralJournalReport"));
+    setFirstFocus(CommandPrint);
+}
+
+void frmGeneralJournalReport::CalculateGeneralJournal()
+{
+    ui::WaitCursor wait;
+    QVector<JournalEntryLine> journal;
+    if (periodComplete()) {
+        auto loaded = loadJournal();
+        if (!loaded)
+            return;
+        journal = std::move(*loaded);
+    }
+    const QString text = generalJournalReport(journal, companyCaption(), fromDate(), toDate());
+    // The entry list is kept in memory; a doc.txt left behind by an older
+    // run is cleared where the report would have replaced it.
+    if (periodComplete() && text != layout::kNoRecords) {
+        const QString docFile = files::inProgramFolder(QStringLiteral("doc.txt"));
+        if (files::exists(docFile))
+            files::remove(docFile);
+    }
+    showReport(text);
+}
+
+} // namespace qm::ledger

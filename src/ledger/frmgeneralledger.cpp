@@ -1,0 +1,79 @@
+#include "ledger/frmgeneralledger.h"
+
+#include <QFont>
+
+#include "ledger/periods.h"
+#include "ledger/report_journal.h"
+#include "ledger/report_layout.h"
+#include "ledger/report_ledger.h"
+#include "ledger/reportwindowcommon.h"
+#include "ledger/reportwindows_data.h"
+#include "ledger/statements.h"
+#include "platform/data.h"
+#include "platform/dialogs.h"
+#include "platform/textfile.h"
+
+namespace qm::ledger {
+
+frmGeneralLedger::frmGeneralLedger()
+    : ReportForm({QStringLiteral("General Ledger"), Dates::Period, standardPresets(), AtLoad::Hint,
+                  QStringLiteral("Select Account and Enter Dates."), true})
+{
+    setObjectName(QStringLiteral("frmGeneralLedger"));
+    LabelAccount = new ui::Label(QStringLiteral("LabelAccount"), QStringLiteral("Account"), this);
+    QFont bold = LabelDate->font();
+    LabelAccount->setFont(bold);
+    ComboChartofAccounts =
+        new ui::ComboBox(QStringLiteral("ComboChartofAccounts"), ui::ComboBox::DropdownCombo, this);
+    ui::setBuddyLabel(LabelAccount, ComboChartofAccounts);
+
+    // The account row goes first; the dates move to a second row.
+    place(LabelAccount, 120, 165, 735, 255);
+    place(ComboChartofAccounts, 900, 120, 5175, 315);
+    placeButtons(6315, 120);
+    placeDateRow(480);
+    placeReport(840, 4575);
+    setFirstFocus(CommandCalculate);
+}
+
+void frmGeneralLedger::loadLists()
+{
+    ComboChartofAccounts->clear();
+    strAccountList.clear();
+    try {
+        data::Connection connection = openCompany();
+        const QVector<ReportChartRow> chart = readReportChart(connection);
+        connection.close();
+        ComboChartofAccounts->addItems(ledgerAccountEntries(chart));
+        strAccountList = ledgerAccountList(chart);
+    } catch (const data::DataError& e) {
+        tellDataFailure(e.message());
+    }
+    ComboChartofAccounts->setText(QStringLiteral("Chart of Accounts"));
+}
+
+void frmGeneralLedger::CheckLedgerAccount()
+{
+    if (isValidLedgerAccount(strAccountList, ComboChartofAccounts->text().trimmed())) {
+        CalculateLedger();
+        return;
+    }
+    ui::msgBox(QStringLiteral("Please select a valid Account."), ui::vbOKOnly + ui::vbExclamation,
+               QStringLiteral("Chart of Accounts"));
+}
+
+void frmGeneralLedger::CalculateLedger()
+{
+    ui::WaitCursor wait;
+    QVector<JournalEntryLine> journal;
+    if (periodComplete()) {
+        auto loaded = loadJournal();
+        if (!loaded)
+            return;
+        journal = std::move(*loaded);
+    }
+    showReport(generalLedgerReport(journal, ComboChartofAccounts->text().trimmed(), companyCaption(),
+                                   fromDate(), toDate()));
+}
+
+} // namespace qm::ledger

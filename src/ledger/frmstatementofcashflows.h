@@ -1,0 +1,17 @@
+#pragma once
+#include "forms/reportform.h"
+
+namespace qm::ledger {
+
+class frmStatementofCashFlows : public ReportForm {
+    Q_OBJECT
+public:
+    frmStatementofCashFlows();
+    // Loads the journal; the chart is read only when it holds lines.
+    void CalculateCashFlow();
+
+protected:
+    void journalReady() override { CalculateCashFlow(); }
+};
+
+} // namespace qm::ledger

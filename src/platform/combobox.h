@@ -1,0 +1,66 @@
+#pragma once
+#include <QComboBox>
+#include "platform/validate.h"
+
+namespace qm::ui {
+
+class ComboBox : public QComboBox, public Validating {
+    Q_OBJECT
+public:
+    enum Style {
+        DropdownCombo, // typing and a list
+        DropdownList,  // a list only
+    };
+    explicit ComboBox(QWidget* parent = nullptr, Style style = DropdownCombo);
+    ComboBox(const QString& objectName, Style style, QWidget* parent = nullptr);
+
+    Style style() const { return style_; }
+
+    // The text part; may hold a text that is no entry ("Select Account
+    // Type"). In a list-only box it selects the matching entry or none.
+    QString text() const;
+    void setText(const QString& text);
+
+    int listCount() const { return count(); }
+    QString list(int index) const { return itemText(index); }
+    QStringList listTexts() const; // every entry, in list order
+    int listIndex() const { return currentIndex(); }
+    // Selecting from code runs Click, as a pick does.
+    void setListIndex(int index);
+
+    void setLocked(bool locked);
+    bool isLocked() const { return locked_; }
+
+    void setCausesValidation(bool causes) { qm::ui::setCausesValidation(this, causes); }
+
+    bool hasValidateHandler() const override;
+    bool runValidate() override;
+    QWidget* validatingWidget() override { return this; }
+    void emitLostFocus() override { emit LostFocus(); }
+
+    void showPopup() override;
+    void hidePopup() override;
+
+signals:
+    // An entry was chosen (mouse or keys) or selected from code.
+    void Click();
+    // The text part changed by typing or by setText; not by picking.
+    void Change();
+    void KeyPress(int& keyAscii);
+    void Validate(bool& cancel);
+    void GotFocus();
+    void LostFocus();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void init();
+    Style style_;
+    bool locked_ = false;
+    bool picking_ = false; // the popup is open or a list key is at work
+};
+
+} // namespace qm::ui

@@ -1,0 +1,72 @@
+#pragma once
+#include "platform/dataerror.h"
+#include "platform/queryresult.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+struct sqlite3;
+
+namespace qm::data {
+
+// A null QVariant binds NULL; everything else binds as text, except integral
+// and floating types which bind as numbers.
+using Params = QVariantList;
+
+// A copyable handle; copies share one SQLite connection (a record set keeps
+// one so it can write back and requery).
+// Layout of the company file this program writes, kept in the file's
+// PRAGMA user_version. Files made before it was recorded read 0.
+inline constexpr int kSchemaVersion = 1;
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&);
+    Connection& operator=(const Connection&);
+
+    // "FILEDSN=<path of the .dsn>": the database path is line 14 of the
+    // definition without its first four characters ("DBQ=").
+    static Connection open(const QString& connectString);
+    // An existing database file, read/write; never creates one.
+    static Connection openFile(const QString& databasePath);
+    // A new (or existing) database file, created when missing. For setup.
+    static Connection createFile(const QString& databasePath);
+
+    // Throws MissingFile when the definition cannot be read or is short.
+    static QString databasePathFromDsn(const QString& dsnPath);
+    // The path after "FILEDSN=" (case-insensitive prefix); "" when absent.
+    static QString dsnPathFromConnectString(const QString& connectString);
+
+    bool isOpen() const;
+    void close(); // closes for every copy
+    QString databasePath() const;
+    void setBusyTimeout(int milliseconds); // default 5000
+
+    // Rows changed by an INSERT/UPDATE/DELETE.
+    int execute(const QString& sql, const Params& params = {});
+    QueryResult query(const QString& sql, const Params& params = {});
+    qint64 lastInsertRowId() const;
+
+    // Nested calls use savepoints, so a batch inside a caller's transaction
+    // stays part of it. The outermost begin takes the write lock at once.
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    sqlite3* handle() const;
+
+private:
+    struct Impl;
+    explicit Connection(std::shared_ptr<Impl> impl);
+    static std::shared_ptr<Impl> openImpl(const QString& path, bool create);
+    // Tells record sets that saved a batch inside the level that ended.
+    void transactionEnded(int level, bool committed);
+    std::shared_ptr<Impl> d_;
+    friend class Recordset;
+};
+
+} // namespace qm::data

@@ -1,0 +1,48 @@
+#pragma once
+#include <QCheckBox>
+#include <QDate>
+#include <QWidget>
+#include <optional>
+#include "platform/validate.h"
+
+class QDateEdit;
+
+namespace qm::ui {
+
+// A date box that may hold no date (its check box cleared).
+class DatePicker : public QWidget {
+    Q_OBJECT
+public:
+    explicit DatePicker(QWidget* parent = nullptr);
+    explicit DatePicker(const QString& objectName, QWidget* parent = nullptr);
+
+    std::optional<QDate> value() const;
+    // From code: no Change. nullopt clears the check box.
+    void setValue(const std::optional<QDate>& date);
+    bool hasDate() const { return value().has_value(); }
+
+    // The check box that lets the user take the date away.
+    void setShowCheckBox(bool show);
+    bool showCheckBox() const { return showCheck_; }
+    void setDisplayFormat(const QString& format); // default MM/dd/yy
+    QDateEdit* dateEdit() const { return edit_; }
+    void setCausesValidation(bool causes) { qm::ui::setCausesValidation(this, causes); }
+
+signals:
+    // The user changed the date or its check box.
+    void Change();
+    void GotFocus();
+    void LostFocus();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void init();
+    QCheckBox* check_ = nullptr;
+    QDateEdit* edit_ = nullptr;
+    bool showCheck_ = false;
+    bool fromCode_ = false;
+};
+
+} // namespace qm::ui

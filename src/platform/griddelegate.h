@@ -1,0 +1,20 @@
+#pragma once
+#include <QStyledItemDelegate>
+
+namespace qm::ui {
+
+class DataGrid;
+
+// Cell editor that reports each keystroke to its grid.
+class GridDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    explicit GridDelegate(DataGrid* grid);
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+
+private:
+    DataGrid* grid_;
+};
+
+} // namespace qm::ui

@@ -1,0 +1,35 @@
+#pragma once
+#include <QLabel>
+
+namespace qm::ui {
+
+// The input is announced by its label's text, and the label's access key
+// moves the focus to it.
+void setBuddyLabel(QLabel* label, QWidget* input);
+
+// A caption with "&" access keys; Change fires when the caption changes.
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    explicit Label(QWidget* parent = nullptr);
+    explicit Label(const QString& objectName, const QString& caption, QWidget* parent = nullptr);
+
+    QString caption() const { return caption_; }
+    void setCaption(const QString& caption);
+
+signals:
+    void Change();
+    void Click();
+    void DblClick();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    friend void setBuddyLabel(QLabel*, QWidget*);
+    void render();
+    QString caption_;
+};
+
+} // namespace qm::ui

@@ -1,0 +1,45 @@
+#pragma once
+#include <QListWidget>
+
+namespace qm::ui {
+
+class ListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit ListBox(QWidget* parent = nullptr, bool multiSelect = false);
+    ListBox(const QString& objectName, bool multiSelect, QWidget* parent = nullptr);
+
+    void addItem(const QString& text);
+    int listCount() const { return count(); }
+    QString list(int index) const;
+    int listIndex() const { return currentRow(); }
+    void setListIndex(int index); // -1 clears; runs Click when it changes
+    // The selected entry's text; "" when none.
+    QString text() const;
+    bool isSelected(int index) const;
+    void setSelected(int index, bool selected);
+    QVariant itemData(int index) const;
+    void setItemData(int index, const QVariant& data);
+
+signals:
+    void Click();
+    void DblClick();
+    void MouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void GotFocus();
+    void LostFocus();
+
+protected:
+    // A right click leaves the selection alone.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void init(bool multiSelect);
+    bool multi_ = false;
+    bool pressing_ = false;     // inside a mouse press
+    bool clickPending_ = false; // the press made another row current
+};
+
+} // namespace qm::ui

@@ -1,0 +1,20 @@
+#pragma once
+#include <QRadioButton>
+
+namespace qm::ui {
+
+class OptionButton : public QRadioButton {
+    Q_OBJECT
+public:
+    explicit OptionButton(QWidget* parent = nullptr);
+    OptionButton(const QString& objectName, const QString& caption, QWidget* parent = nullptr);
+
+    bool value() const { return isChecked(); }
+    void setValue(bool value) { setChecked(value); }
+
+signals:
+    // Became the chosen option, by the user or from code.
+    void Click();
+};
+
+} // namespace qm::ui

@@ -1,0 +1,149 @@
+#pragma once
+#include "platform/column.h"
+#include "platform/connection.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QVariant>
+#include <memory>
+
+namespace qm::data {
+
+enum class RowStatus { Unchanged, Modified, New, Deleted };
+
+// Positions: 0-based "row" arguments below index the visible rows (after
+// filter and sort), the same numbering the signals use. AbsolutePosition is
+// 1-based as the windows show it.
+class Recordset : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int PosUnknown = -1;
+    static constexpr int PosBOF = -2;
+    static constexpr int PosEOF = -3;
+    using Bookmark = qint64; // stable identity of a row within this set
+
+    explicit Recordset(QObject* parent = nullptr);
+    ~Recordset() override;
+
+    // Reads the whole result. A single-table SELECT gets each row's rowid and
+    // can be written back; joins, aggregates, DISTINCT, GROUP BY and UNION are
+    // read-only. Pending changes of an earlier open are dropped. Sort and
+    // filter are cleared; the first row is current.
+    void open(const Connection& connection, const QString& sql, const Params& params = {});
+    // In-memory set with text fields of the given widths; no connection.
+    void openDisconnected(const QList<Column>& fields);
+    static std::unique_ptr<Recordset> createDisconnected(const QList<Column>& fields,
+                                                         QObject* parent = nullptr);
+    void close();
+    bool isOpen() const;
+    bool isReadOnly() const;
+    bool isDisconnected() const;
+    QString sql() const;
+    QString tableName() const; // "" unless writable
+
+    // Re-reads with the same statement; pending changes are lost. Sort and
+    // filter stay; the first row becomes current.
+    void requery();
+
+    // Fields
+    int fieldCount() const;
+    QString fieldName(int column) const;
+    int fieldWidth(int column) const; // 0 unknown
+    int fieldIndex(const QString& name) const; // first match, ignoring case; -1
+
+    // Current row. Reading with no current row or an unknown name throws.
+    QString field(const QString& name) const; // NULL reads as ""
+    QString fieldOrBlank(const QString& name) const; // NULL reads as " "
+    QVariant value(const QString& name) const;
+    bool isNull(const QString& name) const;
+    void setField(const QString& name, const QString& text);
+    void setValue(const QString& name, const QVariant& value); // null = NULL
+    RowStatus status() const;
+
+    // Any visible row, for a grid model.
+    QVariant valueAt(int row, int column) const;
+    void setValueAt(int row, int column, const QVariant& value);
+    RowStatus statusAt(int row) const;
+
+    // Navigation
+    bool isEOF() const;
+    bool isBOF() const;
+    int recordCount() const; // visible rows
+    void moveFirst();
+    void moveLast();
+    void moveNext();
+    void movePrevious();
+    int absolutePosition() const; // 1-based or PosBOF/PosEOF/PosUnknown
+    void setAbsolutePosition(int position);
+    int currentRow() const; // 0-based visible row, -1 when none
+    void setCurrentRow(int row); // -1 or out of range: EOF
+    Bookmark bookmark() const; // -1 when no current row
+    bool moveToBookmark(Bookmark mark); // false when not visible
+
+    // Filter: "Col op 'literal'" joined by AND/OR, parentheses, op one of
+    // = <> < > <= >= LIKE (with * or % and _ or ?). Comparison ignores ASCII
+    // case like the database. "" removes the filter. Throws Other when it
+    // cannot be parsed. The first row becomes current.
+    void setFilter(const QString& criteria);
+    // Only the rows whose last batch update conflicted or failed.
+    void setFilterConflicting();
+    QString filter() const;
+    bool isFilterConflicting() const;
+
+    // "Col1, Col2 DESC": stable, ignoring ASCII case, NULL first. "" = read
+    // order. The current row stays current.
+    void setSort(const QString& sort);
+    QString sort() const;
+
+    // One condition, same syntax as a filter; searches forward (or backward)
+    // from the current row, skipping `skip` rows first. Not found: EOF (BOF).
+    bool find(const QString& criteria, int skip = 0, bool forward = true);
+
+    // Editing. addNew appends a row (all NULL) at the end and makes it current.
+    void addNew();
+    // Ends the edit of the current row (moves end it too).
+    void update();
+    // Undoes the edits of the current row since it became current; a row
+    // added and not yet updated is removed.
+    void cancelUpdate();
+    // Marks the current row deleted and hides it; it stays current until a
+    // move (MoveNext goes to the row after it).
+    void deleteCurrent();
+
+    bool hasPendingChanges() const;
+    // Writes every new, modified and deleted row in one transaction. Each
+    // change is checked against the values originally read; a row changed or
+    // removed meanwhile is a conflict. On any failure nothing is written,
+    // the failing rows are marked (setFilterConflicting) and DataError is
+    // thrown (Conflict, Constraint, Locked, ...); the changes stay pending.
+    // Inside a caller's transaction the rows count as saved only until that
+    // transaction is rolled back: then they are pending again as before the
+    // batch (later edits kept), with aboutToReset/reset.
+    void updateBatch();
+    // Restores every row as read; added rows go away, deleted ones return.
+    void cancelBatch();
+    int conflictCount() const;
+
+signals:
+    // For a grid model; rows are visible rows.
+    void aboutToReset();
+    void reset(); // content, filter or sort changed
+    void rowsAboutToBeInserted(int first, int last);
+    void rowsInserted(int first, int last);
+    void rowsAboutToBeRemoved(int first, int last);
+    void rowsRemoved(int first, int last);
+    void rowChanged(int row, int column); // column -1: whole row
+    // For bound controls.
+    void currentRowChanged(int row); // -1: none (BOF/EOF)
+    void fieldChanged(const QString& name);
+
+private:
+    friend class Connection;
+    void transactionEnded(int level, bool committed);
+    void dropBatchUndo();
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+} // namespace qm::data

@@ -1,0 +1,59 @@
+#include "platform/tabstrip.h"
+
+#include <QMouseEvent>
+
+namespace qm::ui {
+
+TabStrip::TabStrip(QWidget* parent)
+    : QTabBar(parent)
+{
+    setExpanding(false);
+    connect(this, &QTabBar::currentChanged, this, [this] {
+        if (!adding_)
+            emit Click();
+    });
+}
+
+TabStrip::TabStrip(const QString& objectName, QWidget* parent)
+    : TabStrip(parent)
+{
+    setObjectName(objectName);
+}
+
+int TabStrip::addTab(const QString& caption, const QString& toolTip, const QIcon& icon)
+{
+    adding_ = true;
+    const int index = QTabBar::addTab(icon, caption);
+    adding_ = false;
+    if (!toolTip.isEmpty())
+        setTabToolTip(index, toolTip);
+    return index;
+}
+
+void TabStrip::selectTab(int index)
+{
+    if (index == currentIndex())
+        emit Click();
+    else
+        setCurrentIndex(index);
+}
+
+QRect TabStrip::clientRect() const
+{
+    const int bar = count() > 0 ? tabRect(0).height() : sizeHint().height();
+    const QRect g = geometry();
+    return QRect(g.x(), g.y() + bar, g.width(), qMax(0, g.height() - bar));
+}
+
+void TabStrip::mousePressEvent(QMouseEvent* event)
+{
+    // A click on the tab already selected changes nothing in Qt, but is a
+    // Click all the same.
+    const bool again = event->button() == Qt::LeftButton
+        && tabAt(event->position().toPoint()) == currentIndex() && currentIndex() >= 0;
+    QTabBar::mousePressEvent(event);
+    if (again)
+        emit Click();
+}
+
+} // namespace qm::ui

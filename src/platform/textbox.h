@@ -1,0 +1,62 @@
+#pragma once
+#include <QLineEdit>
+#include "platform/validate.h"
+
+namespace qm::ui {
+
+class TextBox : public QLineEdit, public Validating {
+    Q_OBJECT
+public:
+    explicit TextBox(QWidget* parent = nullptr);
+    explicit TextBox(const QString& objectName, QWidget* parent = nullptr);
+
+    // Change fires on typing and on a write of a different text alike.
+    using QLineEdit::setText;
+
+    // Typing limit in characters; 0 means no limit.
+    void setMaxLength(int length);
+    int maxLength() const;
+
+    // Read-only, painted with the button face.
+    void setLocked(bool locked);
+    bool isLocked() const { return isReadOnly(); }
+
+    int selStart() const;
+    void setSelStart(int start);  // clears the selection
+    int selLength() const;
+    void setSelLength(int length); // from selStart
+    QString selText() const { return selectedText(); }
+    void setSelText(const QString& text); // replaces the selection
+    void selectAllText() { setSelection(0, text().size()); }
+
+    void setCausesValidation(bool causes) { qm::ui::setCausesValidation(this, causes); }
+
+    bool hasValidateHandler() const override;
+    bool runValidate() override;
+    QWidget* validatingWidget() override { return this; }
+    void emitLostFocus() override { emit LostFocus(); }
+
+signals:
+    void Change();
+    // keyAscii may be changed, or set to 0 to drop the key.
+    void KeyPress(int& keyAscii);
+    void Validate(bool& cancel);
+    void GotFocus();
+    void LostFocus();
+    void Click();
+    void DblClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+
+private:
+    void init();
+    bool mouseFocusPending_ = false;
+};
+
+} // namespace qm::ui
