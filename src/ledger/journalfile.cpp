@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace qm::ledger {
@@ -194,15 +195,49 @@ void setAmount(JournalEntryLine& r, const char* b, const char* e)
     setAmount(r);
 }
 
-JournalEntryLine lineOf(const RawLine& raw)
+// Lines of a journal share most of their texts: a day's date, an account
+// text, and within a document its reference and explanation. Equal bytes
+// give one shared string, decoded once; the journal in memory shrinks and
+// the reading saves an allocation per field.
+class FieldTexts {
+public:
+    QString text(int field, const char* b, const char* e)
+    {
+        Last& last = last_[field];
+        const std::string_view bytes(b, std::size_t(e - b));
+        if (last.valid && last.bytes == bytes) return last.text;
+        QString t;
+        if (field == 0 || field == 1 || field == 3) {
+            // Few distinct texts: dates and accounts.
+            auto it = seen_[field].find(bytes);
+            if (it == seen_[field].end()) it = seen_[field].emplace(bytes, decodeField(b, e, kWidths[field])).first;
+            t = it->second;
+        } else {
+            t = decodeField(b, e, kWidths[field]);
+        }
+        last = {bytes, t, true};
+        return t;
+    }
+
+private:
+    struct Last {
+        std::string_view bytes;
+        QString text;
+        bool valid = false;
+    };
+    Last last_[6];
+    std::unordered_map<std::string_view, QString> seen_[4];
+};
+
+JournalEntryLine lineOf(const RawLine& raw, FieldTexts& texts)
 {
     JournalEntryLine r;
-    r.dateSort = decodeField(raw.field[0], raw.end[0], kWidths[0]);
-    r.dateTrans = decodeField(raw.field[1], raw.end[1], kWidths[1]);
-    r.docRef = decodeField(raw.field[2], raw.end[2], kWidths[2]);
-    r.description = decodeField(raw.field[3], raw.end[3], kWidths[3]);
-    r.explanation = decodeField(raw.field[4], raw.end[4], kWidths[4]);
-    r.amountText = decodeField(raw.field[5], raw.end[5], kWidths[5]);
+    r.dateSort = texts.text(0, raw.field[0], raw.end[0]);
+    r.dateTrans = texts.text(1, raw.field[1], raw.end[1]);
+    r.docRef = texts.text(2, raw.field[2], raw.end[2]);
+    r.description = texts.text(3, raw.field[3], raw.end[3]);
+    r.explanation = texts.text(4, raw.field[4], raw.end[4]);
+    r.amountText = texts.text(5, raw.field[5], raw.end[5]);
     setAmount(r, raw.field[5], raw.end[5]);
     return r;
 }
@@ -224,11 +259,37 @@ void addSum(QHash<QPair<QString, QString>, qsizetype>& index, JournalSummary& ou
     }
 }
 
-struct CachedSummary {
+// What tells a journal file as it was read from the same one changed: its
+// size and time, and the count of writes through the file layer (a write
+// within the clock's resolution leaves the time as it was).
+struct FileState {
     QString path;
     qint64 size = -1;
     std::filesystem::file_time_type time{};
     quint64 writes = 0;
+    bool known = false; // size and time could be read
+
+    static FileState of(const QString& path)
+    {
+        FileState s;
+        std::error_code ec;
+        const std::filesystem::path fsPath(path.toStdU16String());
+        const auto size = std::filesystem::file_size(fsPath, ec);
+        if (!ec) s.time = std::filesystem::last_write_time(fsPath, ec);
+        s.path = path;
+        s.size = ec ? -1 : qint64(size);
+        s.writes = files::writeCount();
+        s.known = !ec;
+        return s;
+    }
+    bool sameAs(const FileState& o) const
+    {
+        return known && o.known && path == o.path && size == o.size && time == o.time && writes == o.writes;
+    }
+};
+
+struct CachedSummary {
+    FileState state;
     std::shared_ptr<const JournalSummary> summary;
 };
 
@@ -322,12 +383,26 @@ std::optional<QVector<JournalEntryLine>> readJournalFile(const QString& path,
 
 std::optional<QVector<JournalEntryLine>> readJournalFile(const QString& path)
 {
+    // The lines are shared, not copied, with every caller while the file
+    // stays as it was.
+    static QMutex mutex;
+    static FileState cachedState;
+    static QVector<JournalEntryLine> cached;
+    const QMutexLocker lock(&mutex);
+    const FileState state = FileState::of(path);
+    if (state.sameAs(cachedState)) return cached;
+    cached = {};
+    cachedState = {};
+
     // Parsed straight from the bytes: one pass, no line texts in between.
     const auto bytes = files::readBytes(path);
     if (!bytes) return std::nullopt;
     QVector<JournalEntryLine> out;
     out.reserve(bytes->size() / 90);
-    forEachRawLine(*bytes, [&](const RawLine& raw) { out.push_back(lineOf(raw)); });
+    FieldTexts texts;
+    forEachRawLine(*bytes, [&](const RawLine& raw) { out.push_back(lineOf(raw, texts)); });
+    cached = out;
+    cachedState = state;
     return out;
 }
 
@@ -345,14 +420,8 @@ std::optional<JournalSummary> readJournalSummary(const QString& path)
     static CachedSummary cache;
     const QMutexLocker lock(&mutex);
 
-    std::error_code ec;
-    const std::filesystem::path fsPath(path.toStdU16String());
-    const auto size = std::filesystem::file_size(fsPath, ec);
-    const auto time = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(fsPath, ec);
-    const quint64 writes = files::writeCount();
-    if (!ec && cache.summary && cache.path == path && cache.size == qint64(size) && cache.time == time
-        && cache.writes == writes)
-        return *cache.summary;
+    const FileState state = FileState::of(path);
+    if (cache.summary && state.sameAs(cache.state)) return *cache.summary;
 
     const auto bytes = files::readBytes(path);
     if (!bytes) return std::nullopt;
@@ -394,8 +463,8 @@ std::optional<JournalSummary> readJournalSummary(const QString& path)
         addSum(index, *summary, decodeField(b, b + r.split, kWidths[0]),
                decodeField(b + r.split + 1, b + r.key.size(), kWidths[3]), r.amount, r.hasAmount);
     }
-    cache = {path, qint64(size), time, writes, summary};
-    if (ec) cache.summary.reset();
+    cache = {state, summary};
+    if (!state.known) cache.summary.reset();
     return *summary;
 }
 
@@ -474,6 +543,39 @@ void sortByDateSort(QVector<JournalEntryLine>& lines)
 void sortByDescription(QVector<JournalEntryLine>& lines)
 {
     stableSortBy(lines, &JournalEntryLine::description);
+}
+
+QVector<qsizetype> stableOrderBy(const QVector<JournalEntryLine>& lines, const QVector<qsizetype>& order,
+                                 QString JournalEntryLine::*field)
+{
+    // As stableSortBy: the distinct texts sorted, the lines dealt out.
+    QHash<QString, int> ids;
+    QVector<const QString*> keys;
+    QVector<int> idOf(order.size());
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        const QString& k = lines[order[i]].*field;
+        auto it = ids.constFind(k);
+        if (it == ids.constEnd()) {
+            it = ids.insert(k, int(keys.size()));
+            keys.push_back(&k);
+        }
+        idOf[i] = *it;
+    }
+    QVector<int> byKey(keys.size());
+    for (int i = 0; i < byKey.size(); ++i) byKey[i] = i;
+    std::sort(byKey.begin(), byKey.end(),
+              [&](int a, int b) { return QString::compare(*keys[a], *keys[b], Qt::CaseSensitive) < 0; });
+    QVector<qsizetype> count(keys.size(), 0);
+    for (const int id : idOf) ++count[id];
+    QVector<qsizetype> offset(keys.size(), 0);
+    qsizetype at = 0;
+    for (const int id : byKey) {
+        offset[id] = at;
+        at += count[id];
+    }
+    QVector<qsizetype> out(order.size());
+    for (qsizetype i = 0; i < order.size(); ++i) out[offset[idOf[i]]++] = order[i];
+    return out;
 }
 
 } // namespace qm::ledger

@@ -40,22 +40,33 @@ frmGeneralJournalReport::frmGeneralJournalReport()
 void frmGeneralJournalReport::CalculateGeneralJournal()
 {
     ui::WaitCursor wait;
-    QVector<JournalEntryLine> journal;
-    if (periodComplete()) {
-        auto loaded = loadJournal();
-        if (!loaded)
-            return;
-        journal = std::move(*loaded);
+    const bool complete = periodComplete();
+    const QString company = companyCaption(), path = journalPath();
+    const QDate from = fromDate(), to = toDate();
+    // The journal of a big company takes seconds to read and lay out: the
+    // work goes aside and the program stays usable.
+    std::optional<QString> text;
+    const bool open = runAside([&] {
+        if (!complete) {
+            text = generalJournalReport({}, company, from, to);
+        } else if (const auto journal = readJournalFile(path)) {
+            text = generalJournalReport(*journal, company, from, to);
+        }
+    });
+    if (!open)
+        return;
+    if (!text) {
+        tellJournalUnreadable();
+        return;
     }
-    const QString text = generalJournalReport(journal, companyCaption(), fromDate(), toDate());
     // The entry list is kept in memory; a doc.txt left behind by an older
     // run is cleared where the report would have replaced it.
-    if (periodComplete() && text != layout::kNoRecords) {
+    if (complete && *text != layout::kNoRecords) {
         const QString docFile = files::inProgramFolder(QStringLiteral("doc.txt"));
         if (files::exists(docFile))
             files::remove(docFile);
     }
-    showReport(text);
+    showReport(*text);
 }
 
 // ---- General ledger -------------------------------------------------------------
@@ -110,15 +121,25 @@ void frmGeneralLedger::CheckLedgerAccount()
 void frmGeneralLedger::CalculateLedger()
 {
     ui::WaitCursor wait;
-    QVector<JournalEntryLine> journal;
-    if (periodComplete()) {
-        auto loaded = loadJournal();
-        if (!loaded)
-            return;
-        journal = std::move(*loaded);
+    const bool complete = periodComplete();
+    const QString company = companyCaption(), path = journalPath();
+    const QString account = ComboChartofAccounts->text().trimmed();
+    const QDate from = fromDate(), to = toDate();
+    std::optional<QString> text;
+    const bool open = runAside([&] {
+        if (!complete) {
+            text = generalLedgerReport({}, account, company, from, to);
+        } else if (const auto journal = readJournalFile(path)) {
+            text = generalLedgerReport(*journal, account, company, from, to);
+        }
+    });
+    if (!open)
+        return;
+    if (!text) {
+        tellJournalUnreadable();
+        return;
     }
-    showReport(generalLedgerReport(journal, ComboChartofAccounts->text().trimmed(), companyCaption(),
-                                   fromDate(), toDate()));
+    showReport(*text);
 }
 
 // ---- Trial balance ------------------------------------------------------------
