@@ -92,8 +92,11 @@ void forEachRawLine(const QByteArray& bytes, F&& f)
     const char* p = bytes.constData();
     const char* const end = p + bytes.size();
     while (p < end) {
-        const char* eol = p;
-        while (eol < end && *eol != '\r' && *eol != '\n') ++eol;
+        // The line ends at its first CR or LF; CR LF is one end.
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+        if (!lf) lf = end;
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', std::size_t(lf - p)));
+        const char* eol = cr ? cr : lf;
         const char* next = eol;
         if (next < end) {
             if (*next == '\r' && next + 1 < end && next[1] == '\n') next += 2;
@@ -107,13 +110,13 @@ void forEachRawLine(const QByteArray& bytes, F&& f)
             RawLine r;
             int n = 0;
             const char* s = b;
-            for (const char* q = b; q <= e && n < 6; ++q) {
-                if (q == e || *q == '|') {
-                    r.field[n] = s;
-                    r.end[n] = q;
-                    ++n;
-                    s = q + 1;
-                }
+            while (n < 6) {
+                const char* bar = static_cast<const char*>(std::memchr(s, '|', std::size_t(e - s)));
+                r.field[n] = s;
+                r.end[n] = bar ? bar : e;
+                ++n;
+                if (!bar) break;
+                s = bar + 1;
             }
             if (n == 6) f(r);
         }
@@ -426,26 +429,45 @@ std::optional<JournalSummary> readJournalSummary(const QString& path)
     const auto bytes = files::readBytes(path);
     if (!bytes) return std::nullopt;
 
-    // Raw sums keyed by the scrambled bytes of DateSort and the account:
-    // one lookup per line, a string only for each new key.
+    // Raw sums keyed by the scrambled bytes of DateSort and of the account,
+    // each given a number: one lookup of two numbers per line, a string only
+    // for each new key. The texts are decoded once, at the end.
+    struct Ids {
+        std::unordered_map<std::string_view, std::uint32_t> ids;
+        std::vector<std::string_view> texts;
+        std::string_view last;
+        std::uint32_t lastId = 0;
+        std::uint32_t of(const char* b, const char* e)
+        {
+            const std::string_view t(b, std::size_t(e - b));
+            if (!texts.empty() && t == last) return lastId;
+            auto it = ids.find(t);
+            if (it == ids.end()) {
+                it = ids.emplace(t, std::uint32_t(texts.size())).first;
+                texts.push_back(t);
+            }
+            last = t;
+            lastId = it->second;
+            return lastId;
+        }
+    };
     struct Raw {
-        std::string key;
-        std::size_t split;
+        std::uint32_t date;
+        std::uint32_t account;
         qm::Money amount;
         bool hasAmount = false;
     };
+    Ids dates, accounts;
     std::vector<Raw> raws;
-    std::unordered_map<std::string, std::size_t> rawIndex;
-    std::string key;
+    std::unordered_map<std::uint64_t, std::size_t> rawIndex;
     forEachRawLine(*bytes, [&](const RawLine& raw) {
-        key.assign(raw.field[0], raw.end[0]);
-        const std::size_t split = key.size();
-        key.push_back('|');
-        key.append(raw.field[3], raw.end[3]);
+        const std::uint32_t date = dates.of(raw.field[0], raw.end[0]);
+        const std::uint32_t account = accounts.of(raw.field[3], raw.end[3]);
+        const std::uint64_t key = (std::uint64_t(date) << 32) | account;
         auto it = rawIndex.find(key);
         if (it == rawIndex.end()) {
             it = rawIndex.emplace(key, raws.size()).first;
-            raws.push_back({key, split, {}, false});
+            raws.push_back({date, account, {}, false});
         }
         Raw& r = raws[it->second];
         std::optional<qm::Money> amount = parseAmountBytes(raw.field[5], raw.end[5]);
@@ -456,13 +478,18 @@ std::optional<JournalSummary> readJournalSummary(const QString& path)
         }
     });
 
+    const auto decoded = [](const Ids& ids, int width) {
+        QVector<QString> out;
+        out.reserve(qsizetype(ids.texts.size()));
+        for (const std::string_view t : ids.texts) out.push_back(decodeField(t.data(), t.data() + t.size(), width));
+        return out;
+    };
+    const QVector<QString> dateTexts = decoded(dates, kWidths[0]);
+    const QVector<QString> accountTexts = decoded(accounts, kWidths[3]);
     auto summary = std::make_shared<JournalSummary>();
     QHash<QPair<QString, QString>, qsizetype> index;
-    for (const Raw& r : raws) {
-        const char* b = r.key.data();
-        addSum(index, *summary, decodeField(b, b + r.split, kWidths[0]),
-               decodeField(b + r.split + 1, b + r.key.size(), kWidths[3]), r.amount, r.hasAmount);
-    }
+    for (const Raw& r : raws)
+        addSum(index, *summary, dateTexts[r.date], accountTexts[r.account], r.amount, r.hasAmount);
     cache = {state, summary};
     if (!state.known) cache.summary.reset();
     return *summary;
