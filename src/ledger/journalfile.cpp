@@ -3,6 +3,8 @@
 #include "app/scramble.h"
 #include "platform/textfile.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 
@@ -122,6 +124,25 @@ void forEachRawLine(const QByteArray& bytes, F&& f)
         }
         p = next;
     }
+}
+
+// Calls f with the file's bytes: mapped into memory where the system
+// allows (no copy of a journal of many megabytes), else read. False when
+// the file cannot be opened. The journal is replaced by renaming a new
+// file into place, so the mapped one stays whole while it is parsed.
+template <class F>
+bool withFileBytes(const QString& path, F&& f)
+{
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) return false;
+    const qint64 size = file.size();
+    if (uchar* mapped = size > 0 ? file.map(0, size) : nullptr) {
+        f(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size)));
+        file.unmap(mapped);
+        return true;
+    }
+    f(file.readAll());
+    return true;
 }
 
 QString decodeField(const char* b, const char* e, int width)
@@ -398,12 +419,13 @@ std::optional<QVector<JournalEntryLine>> readJournalFile(const QString& path)
     cachedState = {};
 
     // Parsed straight from the bytes: one pass, no line texts in between.
-    const auto bytes = files::readBytes(path);
-    if (!bytes) return std::nullopt;
     QVector<JournalEntryLine> out;
-    out.reserve(bytes->size() / 90);
-    FieldTexts texts;
-    forEachRawLine(*bytes, [&](const RawLine& raw) { out.push_back(lineOf(raw, texts)); });
+    const bool read = withFileBytes(path, [&](const QByteArray& bytes) {
+        out.reserve(bytes.size() / 90);
+        FieldTexts texts;
+        forEachRawLine(bytes, [&](const RawLine& raw) { out.push_back(lineOf(raw, texts)); });
+    });
+    if (!read) return std::nullopt;
     cached = out;
     cachedState = state;
     return out;
@@ -426,70 +448,70 @@ std::optional<JournalSummary> readJournalSummary(const QString& path)
     const FileState state = FileState::of(path);
     if (cache.summary && state.sameAs(cache.state)) return *cache.summary;
 
-    const auto bytes = files::readBytes(path);
-    if (!bytes) return std::nullopt;
-
-    // Raw sums keyed by the scrambled bytes of DateSort and of the account,
-    // each given a number: one lookup of two numbers per line, a string only
-    // for each new key. The texts are decoded once, at the end.
-    struct Ids {
-        std::unordered_map<std::string_view, std::uint32_t> ids;
-        std::vector<std::string_view> texts;
-        std::string_view last;
-        std::uint32_t lastId = 0;
-        std::uint32_t of(const char* b, const char* e)
-        {
-            const std::string_view t(b, std::size_t(e - b));
-            if (!texts.empty() && t == last) return lastId;
-            auto it = ids.find(t);
-            if (it == ids.end()) {
-                it = ids.emplace(t, std::uint32_t(texts.size())).first;
-                texts.push_back(t);
-            }
-            last = t;
-            lastId = it->second;
-            return lastId;
-        }
-    };
-    struct Raw {
-        std::uint32_t date;
-        std::uint32_t account;
-        qm::Money amount;
-        bool hasAmount = false;
-    };
-    Ids dates, accounts;
-    std::vector<Raw> raws;
-    std::unordered_map<std::uint64_t, std::size_t> rawIndex;
-    forEachRawLine(*bytes, [&](const RawLine& raw) {
-        const std::uint32_t date = dates.of(raw.field[0], raw.end[0]);
-        const std::uint32_t account = accounts.of(raw.field[3], raw.end[3]);
-        const std::uint64_t key = (std::uint64_t(date) << 32) | account;
-        auto it = rawIndex.find(key);
-        if (it == rawIndex.end()) {
-            it = rawIndex.emplace(key, raws.size()).first;
-            raws.push_back({date, account, {}, false});
-        }
-        Raw& r = raws[it->second];
-        std::optional<qm::Money> amount = parseAmountBytes(raw.field[5], raw.end[5]);
-        if (!amount) amount = qm::Money::parse(decodeField(raw.field[5], raw.end[5], kWidths[5]));
-        if (amount) {
-            r.amount += *amount;
-            r.hasAmount = true;
-        }
-    });
-
-    const auto decoded = [](const Ids& ids, int width) {
-        QVector<QString> out;
-        out.reserve(qsizetype(ids.texts.size()));
-        for (const std::string_view t : ids.texts) out.push_back(decodeField(t.data(), t.data() + t.size(), width));
-        return out;
-    };
-    const QVector<QString> dateTexts = decoded(dates, kWidths[0]);
-    const QVector<QString> accountTexts = decoded(accounts, kWidths[3]);
     auto summary = std::make_shared<JournalSummary>();
-    QHash<QPair<QString, QString>, qsizetype> index;
-    for (const Raw& r : raws)
-        addSum(index, *summary, dateTexts[r.date], accountTexts[r.account], r.amount, r.hasAmount);
+    const bool read = withFileBytes(path, [&](const QByteArray& bytes) {
+        // Raw sums keyed by the scrambled bytes of DateSort and of the account,
+        // each given a number: one lookup of two numbers per line, a string only
+        // for each new key. The texts are decoded once, at the end.
+        struct Ids {
+            std::unordered_map<std::string_view, std::uint32_t> ids;
+            std::vector<std::string_view> texts;
+            std::string_view last;
+            std::uint32_t lastId = 0;
+            std::uint32_t of(const char* b, const char* e)
+            {
+                const std::string_view t(b, std::size_t(e - b));
+                if (!texts.empty() && t == last) return lastId;
+                auto it = ids.find(t);
+                if (it == ids.end()) {
+                    it = ids.emplace(t, std::uint32_t(texts.size())).first;
+                    texts.push_back(t);
+                }
+                last = t;
+                lastId = it->second;
+                return lastId;
+            }
+        };
+        struct Raw {
+            std::uint32_t date;
+            std::uint32_t account;
+            qm::Money amount;
+            bool hasAmount = false;
+        };
+        Ids dates, accounts;
+        std::vector<Raw> raws;
+        std::unordered_map<std::uint64_t, std::size_t> rawIndex;
+        forEachRawLine(bytes, [&](const RawLine& raw) {
+            const std::uint32_t date = dates.of(raw.field[0], raw.end[0]);
+            const std::uint32_t account = accounts.of(raw.field[3], raw.end[3]);
+            const std::uint64_t key = (std::uint64_t(date) << 32) | account;
+            auto it = rawIndex.find(key);
+            if (it == rawIndex.end()) {
+                it = rawIndex.emplace(key, raws.size()).first;
+                raws.push_back({date, account, {}, false});
+            }
+            Raw& r = raws[it->second];
+            std::optional<qm::Money> amount = parseAmountBytes(raw.field[5], raw.end[5]);
+            if (!amount) amount = qm::Money::parse(decodeField(raw.field[5], raw.end[5], kWidths[5]));
+            if (amount) {
+                r.amount += *amount;
+                r.hasAmount = true;
+            }
+        });
+
+        const auto decoded = [](const Ids& ids, int width) {
+            QVector<QString> out;
+            out.reserve(qsizetype(ids.texts.size()));
+            for (const std::string_view t : ids.texts) out.push_back(decodeField(t.data(), t.data() + t.size(), width));
+            return out;
+        };
+        const QVector<QString> dateTexts = decoded(dates, kWidths[0]);
+        const QVector<QString> accountTexts = decoded(accounts, kWidths[3]);
+        QHash<QPair<QString, QString>, qsizetype> index;
+        for (const Raw& r : raws)
+            addSum(index, *summary, dateTexts[r.date], accountTexts[r.account], r.amount, r.hasAmount);
+    });
+    if (!read) return std::nullopt;
     cache = {state, summary};
     if (!state.known) cache.summary.reset();
     return *summary;

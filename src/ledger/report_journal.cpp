@@ -90,6 +90,13 @@ QString generalJournalReport(const QVector<JournalEntryLine>& journal, const QSt
     };
     std::vector<Posted> posted;
     QString amount;
+    // Entries share their few dates; each text is checked once.
+    QHash<QString, bool> dates;
+    const auto isDate = [&](const QString& text) {
+        auto it = dates.constFind(text);
+        if (it == dates.constEnd()) it = dates.insert(text, qm::us::isDate(text));
+        return *it;
+    };
     qm::Money totalDebits, totalCredits;
     const qm::Money zero;
     for (int e = 0; e < entryCount; ++e) {
@@ -98,7 +105,7 @@ QString generalJournalReport(const QVector<JournalEntryLine>& journal, const QSt
         posted.clear();
         for (qsizetype k = start[e]; k < start[e + 1]; ++k) {
             const JournalEntryLine& l = journal[grouped[k]];
-            if (!date && qm::us::isDate(l.dateTrans)) date = &l.dateTrans;
+            if (!date && isDate(l.dateTrans)) date = &l.dateTrans;
             if (!explanation && !l.explanation.isEmpty()) explanation = &l.explanation;
 
             const qm::Money a = l.hasAmount ? l.amount : qm::Money{};
