@@ -496,7 +496,12 @@ void timeReports(qm::data::Connection& db, const QString& gjPath, int runs, cons
         std::function<QString()> run;
     } reports[] = {
         {"general journal", [&] { return generalJournalReport(lines(), company, from, to); }},
-        {"general ledger (122)", [&] { return generalLedgerReport(lines(), account, company, from, to); }},
+        {"general ledger (122)",
+         [&] {
+             forgetLoadedJournal(folder);
+             const auto own = readJournalLinesOf(gjPath, ledgerLineFilter(account));
+             return generalLedgerReport(own.value_or(QVector<JournalEntryLine>{}), account, company, from, to);
+         }},
         {"trial balance", [&] { return trialBalanceReport(sums(), company, to); }},
         {"income statement", [&] { return incomeStatementReport(sums(), company, from, to); }},
         {"owner's equity", [&] { return ownersEquityReport(sums(), draws, company, from, to); }},
@@ -506,7 +511,11 @@ void timeReports(qm::data::Connection& db, const QString& gjPath, int runs, cons
         {"trial balance, sums kept", [&] { return trialBalanceReport(cachedSums(), company, to); }},
         {"general journal, lines kept", [&] { return generalJournalReport(keptLines(), company, from, to); }},
         {"general ledger, lines kept",
-         [&] { return generalLedgerReport(keptLines(), account, company, from, to); }},
+         [&] {
+             keptLines();
+             const auto own = readJournalLinesOf(gjPath, ledgerLineFilter(account));
+             return generalLedgerReport(own.value_or(QVector<JournalEntryLine>{}), account, company, from, to);
+         }},
     };
     if (!dumpFolder.isEmpty()) {
         // Every report's text, to prove a change leaves the outputs as they were.

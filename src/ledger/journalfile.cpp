@@ -405,18 +405,32 @@ std::optional<QVector<JournalEntryLine>> readJournalFile(const QString& path,
     return parseJournalLines(*lines);
 }
 
+namespace {
+
+// The last journal read whole, shared with every caller while its file
+// stays as it was.
+struct KeptLines {
+    QMutex mutex;
+    FileState state;
+    QVector<JournalEntryLine> lines;
+};
+
+KeptLines& keptLines()
+{
+    static KeptLines kept;
+    return kept;
+}
+
+} // namespace
+
 std::optional<QVector<JournalEntryLine>> readJournalFile(const QString& path)
 {
-    // The lines are shared, not copied, with every caller while the file
-    // stays as it was.
-    static QMutex mutex;
-    static FileState cachedState;
-    static QVector<JournalEntryLine> cached;
-    const QMutexLocker lock(&mutex);
+    KeptLines& kept = keptLines();
+    const QMutexLocker lock(&kept.mutex);
     const FileState state = FileState::of(path);
-    if (state.sameAs(cachedState)) return cached;
-    cached = {};
-    cachedState = {};
+    if (state.sameAs(kept.state)) return kept.lines;
+    kept.lines = {};
+    kept.state = {};
 
     // Parsed straight from the bytes: one pass, no line texts in between.
     QVector<JournalEntryLine> out;
@@ -426,8 +440,32 @@ std::optional<QVector<JournalEntryLine>> readJournalFile(const QString& path)
         forEachRawLine(bytes, [&](const RawLine& raw) { out.push_back(lineOf(raw, texts)); });
     });
     if (!read) return std::nullopt;
-    cached = out;
-    cachedState = state;
+    kept.lines = out;
+    kept.state = state;
+    return out;
+}
+
+std::optional<QVector<JournalEntryLine>> readJournalLinesOf(const QString& path,
+                                                            const std::function<bool(const QString&)>& wanted)
+{
+    QVector<JournalEntryLine> out;
+    KeptLines& kept = keptLines();
+    const QMutexLocker lock(&kept.mutex);
+    if (FileState::of(path).sameAs(kept.state)) {
+        for (const JournalEntryLine& l : std::as_const(kept.lines)) {
+            if (wanted(l.description)) out.push_back(l);
+        }
+        return out;
+    }
+    // Only the wanted lines are built; the account text of each is decoded
+    // once per distinct text.
+    FieldTexts texts;
+    const bool read = withFileBytes(path, [&](const QByteArray& bytes) {
+        forEachRawLine(bytes, [&](const RawLine& raw) {
+            if (wanted(texts.text(3, raw.field[3], raw.end[3]))) out.push_back(lineOf(raw, texts));
+        });
+    });
+    if (!read) return std::nullopt;
     return out;
 }
 

@@ -46,6 +46,11 @@ std::optional<QVector<JournalEntryLine>> readJournalFile(const QString& path,
 // The same with the application's own unscrambler. The last result is kept
 // and given again while the file stays as it was.
 std::optional<QVector<JournalEntryLine>> readJournalFile(const QString& path);
+// The lines whose account text (Description) `wanted` accepts, in file
+// order: from the kept journal while its file is unchanged, else straight
+// from the file, building only those lines and keeping nothing.
+std::optional<QVector<JournalEntryLine>> readJournalLinesOf(const QString& path,
+                                                            const std::function<bool(const QString&)>& wanted);
 
 // What the statements need of the journal: per DateSort and account text
 // the sum of the numeric amounts (hasAmount: the account has at least one).

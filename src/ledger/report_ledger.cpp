@@ -55,6 +55,12 @@ bool isValidLedgerAccount(const QString& accountList, const QString& accountText
     return accountList.contains(accountText.trimmed(), Qt::CaseSensitive);
 }
 
+std::function<bool(const QString&)> ledgerLineFilter(const QString& accountText)
+{
+    const QString key = accountKey(accountText.trimmed());
+    return [key](const QString& d) { return !d.isEmpty() && d.contains(key, Qt::CaseSensitive); };
+}
+
 QString generalLedgerReport(const QVector<JournalEntryLine>& journal, const QString& accountText,
                             const QString& company, const QDate& from, const QDate& to)
 {
@@ -63,10 +69,10 @@ QString generalLedgerReport(const QVector<JournalEntryLine>& journal, const QStr
     const QString account = accountText.trimmed();
     const QString key = accountKey(account);
 
+    const auto belongs = ledgerLineFilter(account);
     QVector<qsizetype> set;
     for (qsizetype i = 0; i < journal.size(); ++i) {
-        const QString& d = journal[i].description;
-        if (!d.isEmpty() && d.contains(key, Qt::CaseSensitive)) set.push_back(i);
+        if (belongs(journal[i].description)) set.push_back(i);
     }
     if (set.isEmpty()) return kNoRecords;
     set = stableOrderBy(journal, set, &JournalEntryLine::dateSort);

@@ -129,7 +129,7 @@ void frmGeneralLedger::CalculateLedger()
     const bool open = runAside([&] {
         if (!complete) {
             text = generalLedgerReport({}, account, company, from, to);
-        } else if (const auto journal = readJournalFile(path)) {
+        } else if (const auto journal = readJournalLinesOf(path, ledgerLineFilter(account))) {
             text = generalLedgerReport(*journal, account, company, from, to);
         }
     });

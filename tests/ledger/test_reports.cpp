@@ -255,6 +255,44 @@ TEST(JournalLoading, AKeptJournalIsReadAgainOnceTheFileChanges)
     EXPECT_FALSE(readJournalSummary(path));
 }
 
+TEST(JournalLoading, OneAccountsLinesAreTheSameFromTheFileAndFromTheKeptJournal)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("GJ.txt"));
+    const QStringList plain = kFixtureLines + QStringList{q("20060120|01/20/06|GJ-9|1101 Other|Not cash|3.00"),
+                                                         q("20060121|01/21/06|GJ-9||No account|4.00")};
+    QStringList lines;
+    for (const QString& l : plain) lines << qm::app::scrambled(l);
+    ASSERT_TRUE(qm::files::writeLines(path, lines));
+    // What the report itself takes of the whole journal.
+    const auto summary = [](const QVector<JournalEntryLine>& ls) {
+        QStringList out;
+        for (const auto& l : ls) out << l.dateSort + l.docRef + l.description + l.explanation + l.amountText;
+        return out;
+    };
+    for (const char* account : {"101 Cash", "1101 Other", "999 None"}) {
+        SCOPED_TRACE(account);
+        const auto wanted = ledgerLineFilter(q(account));
+        QVector<JournalEntryLine> expected;
+        for (const auto& l : journal(plain)) {
+            if (wanted(l.description)) expected.push_back(l);
+        }
+        // Once after a write (from the file), once with the journal kept.
+        qm::files::writeText(dir.filePath(QStringLiteral("other.txt")), QStringLiteral("x"));
+        const auto fromFile = readJournalLinesOf(path, wanted);
+        ASSERT_TRUE(readJournalFile(path));
+        const auto fromKept = readJournalLinesOf(path, wanted);
+        ASSERT_TRUE(fromFile && fromKept);
+        EXPECT_EQ(summary(*fromFile), summary(expected));
+        EXPECT_EQ(summary(*fromKept), summary(expected));
+        EXPECT_EQ(generalLedgerReport(*fromFile, q(account), q("Co"), QDate(2006, 1, 1), QDate(2006, 12, 31)),
+                  generalLedgerReport(readJournalFile(path).value(), q(account), q("Co"), QDate(2006, 1, 1),
+                                      QDate(2006, 12, 31)));
+    }
+    EXPECT_FALSE(readJournalLinesOf(dir.filePath(QStringLiteral("missing.txt")), ledgerLineFilter(q("101 Cash"))));
+}
+
 TEST(JournalLoading, LinesOfOneDocumentShareTextsButKeepTheirOwn)
 {
     // Neighbouring lines with equal fields, then ones that differ in a field
