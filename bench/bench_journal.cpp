@@ -468,7 +468,10 @@ void timeReports(qm::data::Connection& db, const QString& gjPath, int runs, cons
     const QString folder = QFileInfo(gjPath).path();
 
     const qint64 fileNs = timed(runs, [&] { rawFileRead(gjPath); });
-    const qint64 loadNs = timed(runs, [&] { readJournalFile(gjPath); });
+    const qint64 loadNs = timed(runs, [&] {
+        forgetLoadedJournal(folder);
+        readJournalFile(gjPath);
+    });
     const qint64 sumsNs = timed(runs, [&] {
         forgetLoadedJournal(folder);
         readJournalSummary(gjPath);
@@ -478,7 +481,11 @@ void timeReports(qm::data::Connection& db, const QString& gjPath, int runs, cons
                 fileNs / 1e6, loadNs / 1e6, double(loadNs) / fileNs, sumsNs / 1e6, double(sumsNs) / fileNs);
 
     const QString account = QStringLiteral("122 Accounts Receivable");
-    const auto lines = [&] { return readJournalFile(gjPath).value_or(QVector<JournalEntryLine>{}); };
+    const auto lines = [&] {
+        forgetLoadedJournal(folder);
+        return readJournalFile(gjPath).value_or(QVector<JournalEntryLine>{});
+    };
+    const auto keptLines = [&] { return readJournalFile(gjPath).value_or(QVector<JournalEntryLine>{}); };
     const auto sums = [&] {
         forgetLoadedJournal(folder);
         return readJournalSummary(gjPath).value_or(JournalSummary{});
@@ -489,7 +496,12 @@ void timeReports(qm::data::Connection& db, const QString& gjPath, int runs, cons
         std::function<QString()> run;
     } reports[] = {
         {"general journal", [&] { return generalJournalReport(lines(), company, from, to); }},
-        {"general ledger (122)", [&] { return generalLedgerReport(lines(), account, company, from, to); }},
+        {"general ledger (122)",
+         [&] {
+             forgetLoadedJournal(folder);
+             const auto own = readJournalLinesOf(gjPath, ledgerLineFilter(account));
+             return generalLedgerReport(own.value_or(QVector<JournalEntryLine>{}), account, company, from, to);
+         }},
         {"trial balance", [&] { return trialBalanceReport(sums(), company, to); }},
         {"income statement", [&] { return incomeStatementReport(sums(), company, from, to); }},
         {"owner's equity", [&] { return ownersEquityReport(sums(), draws, company, from, to); }},
@@ -497,6 +509,13 @@ void timeReports(qm::data::Connection& db, const QString& gjPath, int runs, cons
         {"cash flows", [&] { return cashFlowReport(sums(), chart, company, from, to); }},
         {"balance sheet, sums kept", [&] { return balanceSheetReport(cachedSums(), company, to); }},
         {"trial balance, sums kept", [&] { return trialBalanceReport(cachedSums(), company, to); }},
+        {"general journal, lines kept", [&] { return generalJournalReport(keptLines(), company, from, to); }},
+        {"general ledger, lines kept",
+         [&] {
+             keptLines();
+             const auto own = readJournalLinesOf(gjPath, ledgerLineFilter(account));
+             return generalLedgerReport(own.value_or(QVector<JournalEntryLine>{}), account, company, from, to);
+         }},
     };
     if (!dumpFolder.isEmpty()) {
         // Every report's text, to prove a change leaves the outputs as they were.
@@ -524,11 +543,11 @@ void timeReports(qm::data::Connection& db, const QString& gjPath, int runs, cons
         qm::files::writeText(dumpFolder + QStringLiteral("/lines-trial.txt"),
                              trialBalanceReport(journal, company, to));
     }
-    std::printf("%-26s %8s %8s\n", "report, with its load", "ms", "x bare");
+    std::printf("%-30s %8s %8s\n", "report, with its load", "ms", "x bare");
     for (const auto& r : reports) {
         qsizetype size = 0;
         const qint64 ns = timed(runs, [&] { size = r.run().size(); });
-        std::printf("%-26s %8.0f %8.2f  (%lld characters)\n", r.name, ns / 1e6, double(ns) / double(fileNs),
+        std::printf("%-30s %8.0f %8.2f  (%lld characters)\n", r.name, ns / 1e6, double(ns) / double(fileNs),
                     static_cast<long long>(size));
     }
 }

@@ -1,10 +1,16 @@
 #include "forms/reportform.h"
 
 #include <QAbstractButton>
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
+#include <QPointer>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QThread>
 
 #include <algorithm>
 
@@ -31,6 +37,9 @@ constexpr int kRowHeight = 315;
 constexpr int kCalculateWidth = 1155; // 77 pixels
 constexpr int kPrintWidth = 675;      // 45 pixels
 constexpr int kPrintLeft = kClientWidth - 120 - kPrintWidth;
+// Characters of report text put into the box between two turns of the
+// event loop.
+constexpr qsizetype kReportStep = 32 * 1024;
 
 enum class Glyph { Window, Printer };
 
@@ -225,6 +234,8 @@ void ReportForm::Form_Load()
 
 void ReportForm::CheckJournalFile()
 {
+    if (busy_)
+        return;
     if (files::exists(journalPath())) {
         journalReady();
         return;
@@ -274,28 +285,77 @@ QString ReportForm::companyCaption()
 std::optional<QVector<JournalEntryLine>> ReportForm::loadJournal()
 {
     auto journal = readJournalFile(journalPath());
-    if (!journal) {
-        ui::setMousePointer(ui::MousePointer::Default);
-        ui::msgBox(QStringLiteral("The journal file could not be read.\r\n") + journalPath(),
-                   ui::vbOKOnly + ui::vbExclamation, caption());
-    }
+    if (!journal)
+        tellJournalUnreadable();
     return journal;
 }
 
 std::optional<JournalSummary> ReportForm::loadJournalSummary()
 {
     auto summary = readJournalSummary(journalPath());
-    if (!summary) {
-        ui::setMousePointer(ui::MousePointer::Default);
-        ui::msgBox(QStringLiteral("The journal file could not be read.\r\n") + journalPath(),
-                   ui::vbOKOnly + ui::vbExclamation, caption());
-    }
+    if (!summary)
+        tellJournalUnreadable();
     return summary;
 }
 
-void ReportForm::showReport(const QString& text)
+void ReportForm::tellJournalUnreadable()
 {
-    TextReport->setText(text);
+    ui::setMousePointer(ui::MousePointer::Default);
+    ui::msgBox(QStringLiteral("The journal file could not be read.\r\n") + journalPath(),
+               ui::vbOKOnly + ui::vbExclamation, caption());
+}
+
+bool ReportForm::runAside(const std::function<void()>& work)
+{
+    const QPointer<ReportForm> self(this);
+    busy_ = true;
+    QEventLoop loop;
+    std::unique_ptr<QThread> thread(QThread::create(work));
+    connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    thread->start();
+    loop.exec();
+    // The loop also ends when the program quits.
+    thread->wait();
+    if (!self)
+        return false;
+    busy_ = false;
+    return true;
+}
+
+bool ReportForm::showReport(const QString& text)
+{
+    if (text.size() <= kReportStep) {
+        TextReport->setText(text);
+        return true;
+    }
+    // Laying out a long report at once would hold the program for seconds.
+    const QPointer<ReportForm> self(this);
+    busy_ = true;
+    const QString lf = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    const bool readOnly = TextReport->isReadOnly();
+    TextReport->setReadOnly(true);
+    TextReport->setPlainText(QString());
+    QTextDocument* document = TextReport->document();
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
+    for (qsizetype at = 0; at < lf.size();) {
+        qsizetype end = std::min(at + kReportStep, lf.size());
+        if (end < lf.size()) {
+            const qsizetype lineEnd = lf.lastIndexOf(QLatin1Char('\n'), end - 1);
+            if (lineEnd >= at)
+                end = lineEnd + 1;
+        }
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(lf.mid(at, end - at));
+        at = end;
+        QCoreApplication::processEvents();
+        if (!self)
+            return false;
+    }
+    document->setUndoRedoEnabled(true);
+    TextReport->setReadOnly(readOnly);
+    busy_ = false;
+    return true;
 }
 
 void ReportForm::tellDataFailure(const QString& detail)

@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace qm::print {
@@ -91,8 +92,15 @@ protected:
     std::optional<QVector<JournalEntryLine>> loadJournal();
     // The journal's sums per day and account, for the statements.
     std::optional<JournalSummary> loadJournalSummary();
-    // The whole text of the report box.
-    void showReport(const QString& text);
+    // What the two loads tell the user when the file cannot be read.
+    void tellJournalUnreadable();
+    // Runs work on another thread while the event loop keeps every window
+    // painted and usable; Calculate waits meanwhile. False when this window
+    // was closed before the work ended (nothing of it may be touched then).
+    bool runAside(const std::function<void()>& work);
+    // The whole text of the report box; a long one goes in by steps with
+    // the event loop running between them. False as runAside.
+    bool showReport(const QString& text);
     // A table read failed: the user is told, the report box stays.
     void tellDataFailure(const QString& detail);
 
@@ -117,6 +125,7 @@ private:
     PeriodPicker* period_ = nullptr;
     QWidget* firstFocus_ = nullptr;
     bool shownOnce_ = false;
+    bool busy_ = false; // a report is computed or shown by steps
 };
 
 } // namespace qm::ledger

@@ -26,22 +26,33 @@ frmGeneralJournalReport::frmGeneralJournalReport()
 void frmGeneralJournalReport::CalculateGeneralJournal()
 {
     ui::WaitCursor wait;
-    QVector<JournalEntryLine> journal;
-    if (periodComplete()) {
-        auto loaded = loadJournal();
-        if (!loaded)
-            return;
-        journal = std::move(*loaded);
+    const bool complete = periodComplete();
+    const QString company = companyCaption(), path = journalPath();
+    const QDate from = fromDate(), to = toDate();
+    // The journal of a big company takes seconds to read and lay out: the
+    // work goes aside and the program stays usable.
+    std::optional<QString> text;
+    const bool open = runAside([&] {
+        if (!complete) {
+            text = generalJournalReport({}, company, from, to);
+        } else if (const auto journal = readJournalFile(path)) {
+            text = generalJournalReport(*journal, company, from, to);
+        }
+    });
+    if (!open)
+        return;
+    if (!text) {
+        tellJournalUnreadable();
+        return;
     }
-    const QString text = generalJournalReport(journal, companyCaption(), fromDate(), toDate());
     // The entry list is kept in memory; a doc.txt left behind by an older
     // run is cleared where the report would have replaced it.
-    if (periodComplete() && text != layout::kNoRecords) {
+    if (complete && *text != layout::kNoRecords) {
         const QString docFile = files::inProgramFolder(QStringLiteral("doc.txt"));
         if (files::exists(docFile))
             files::remove(docFile);
     }
-    showReport(text);
+    showReport(*text);
 }
 
 } // namespace qm::ledger

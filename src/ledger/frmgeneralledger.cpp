@@ -65,15 +65,25 @@ void frmGeneralLedger::CheckLedgerAccount()
 void frmGeneralLedger::CalculateLedger()
 {
     ui::WaitCursor wait;
-    QVector<JournalEntryLine> journal;
-    if (periodComplete()) {
-        auto loaded = loadJournal();
-        if (!loaded)
-            return;
-        journal = std::move(*loaded);
+    const bool complete = periodComplete();
+    const QString company = companyCaption(), path = journalPath();
+    const QString account = ComboChartofAccounts->text().trimmed();
+    const QDate from = fromDate(), to = toDate();
+    std::optional<QString> text;
+    const bool open = runAside([&] {
+        if (!complete) {
+            text = generalLedgerReport({}, account, company, from, to);
+        } else if (const auto journal = readJournalLinesOf(path, ledgerLineFilter(account))) {
+            text = generalLedgerReport(*journal, account, company, from, to);
+        }
+    });
+    if (!open)
+        return;
+    if (!text) {
+        tellJournalUnreadable();
+        return;
     }
-    showReport(generalLedgerReport(journal, ComboChartofAccounts->text().trimmed(), companyCaption(),
-                                   fromDate(), toDate()));
+    showReport(*text);
 }
 
 } // namespace qm::ledger

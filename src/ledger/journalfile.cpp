@@ -3,6 +3,8 @@
 #include "app/scramble.h"
 #include "platform/textfile.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 
 namespace qm::ledger {
@@ -91,8 +94,11 @@ void forEachRawLine(const QByteArray& bytes, F&& f)
     const char* p = bytes.constData();
     const char* const end = p + bytes.size();
     while (p < end) {
-        const char* eol = p;
-        while (eol < end && *eol != '\r' && *eol != '\n') ++eol;
+        // The line ends at its first CR or LF; CR LF is one end.
+        const char* lf = static_cast<const char*>(std::memchr(p, '\n', std::size_t(end - p)));
+        if (!lf) lf = end;
+        const char* cr = static_cast<const char*>(std::memchr(p, '\r', std::size_t(lf - p)));
+        const char* eol = cr ? cr : lf;
         const char* next = eol;
         if (next < end) {
             if (*next == '\r' && next + 1 < end && next[1] == '\n') next += 2;
@@ -106,18 +112,37 @@ void forEachRawLine(const QByteArray& bytes, F&& f)
             RawLine r;
             int n = 0;
             const char* s = b;
-            for (const char* q = b; q <= e && n < 6; ++q) {
-                if (q == e || *q == '|') {
-                    r.field[n] = s;
-                    r.end[n] = q;
-                    ++n;
-                    s = q + 1;
-                }
+            while (n < 6) {
+                const char* bar = static_cast<const char*>(std::memchr(s, '|', std::size_t(e - s)));
+                r.field[n] = s;
+                r.end[n] = bar ? bar : e;
+                ++n;
+                if (!bar) break;
+                s = bar + 1;
             }
             if (n == 6) f(r);
         }
         p = next;
     }
+}
+
+// Calls f with the file's bytes: mapped into memory where the system
+// allows (no copy of a journal of many megabytes), else read. False when
+// the file cannot be opened. The journal is replaced by renaming a new
+// file into place, so the mapped one stays whole while it is parsed.
+template <class F>
+bool withFileBytes(const QString& path, F&& f)
+{
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) return false;
+    const qint64 size = file.size();
+    if (uchar* mapped = size > 0 ? file.map(0, size) : nullptr) {
+        f(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size)));
+        file.unmap(mapped);
+        return true;
+    }
+    f(file.readAll());
+    return true;
 }
 
 QString decodeField(const char* b, const char* e, int width)
@@ -194,15 +219,49 @@ void setAmount(JournalEntryLine& r, const char* b, const char* e)
     setAmount(r);
 }
 
-JournalEntryLine lineOf(const RawLine& raw)
+// Lines of a journal share most of their texts: a day's date, an account
+// text, and within a document its reference and explanation. Equal bytes
+// give one shared string, decoded once; the journal in memory shrinks and
+// the reading saves an allocation per field.
+class FieldTexts {
+public:
+    QString text(int field, const char* b, const char* e)
+    {
+        Last& last = last_[field];
+        const std::string_view bytes(b, std::size_t(e - b));
+        if (last.valid && last.bytes == bytes) return last.text;
+        QString t;
+        if (field == 0 || field == 1 || field == 3) {
+            // Few distinct texts: dates and accounts.
+            auto it = seen_[field].find(bytes);
+            if (it == seen_[field].end()) it = seen_[field].emplace(bytes, decodeField(b, e, kWidths[field])).first;
+            t = it->second;
+        } else {
+            t = decodeField(b, e, kWidths[field]);
+        }
+        last = {bytes, t, true};
+        return t;
+    }
+
+private:
+    struct Last {
+        std::string_view bytes;
+        QString text;
+        bool valid = false;
+    };
+    Last last_[6];
+    std::unordered_map<std::string_view, QString> seen_[4];
+};
+
+JournalEntryLine lineOf(const RawLine& raw, FieldTexts& texts)
 {
     JournalEntryLine r;
-    r.dateSort = decodeField(raw.field[0], raw.end[0], kWidths[0]);
-    r.dateTrans = decodeField(raw.field[1], raw.end[1], kWidths[1]);
-    r.docRef = decodeField(raw.field[2], raw.end[2], kWidths[2]);
-    r.description = decodeField(raw.field[3], raw.end[3], kWidths[3]);
-    r.explanation = decodeField(raw.field[4], raw.end[4], kWidths[4]);
-    r.amountText = decodeField(raw.field[5], raw.end[5], kWidths[5]);
+    r.dateSort = texts.text(0, raw.field[0], raw.end[0]);
+    r.dateTrans = texts.text(1, raw.field[1], raw.end[1]);
+    r.docRef = texts.text(2, raw.field[2], raw.end[2]);
+    r.description = texts.text(3, raw.field[3], raw.end[3]);
+    r.explanation = texts.text(4, raw.field[4], raw.end[4]);
+    r.amountText = texts.text(5, raw.field[5], raw.end[5]);
     setAmount(r, raw.field[5], raw.end[5]);
     return r;
 }
@@ -224,11 +283,37 @@ void addSum(QHash<QPair<QString, QString>, qsizetype>& index, JournalSummary& ou
     }
 }
 
-struct CachedSummary {
+// What tells a journal file as it was read from the same one changed: its
+// size and time, and the count of writes through the file layer (a write
+// within the clock's resolution leaves the time as it was).
+struct FileState {
     QString path;
     qint64 size = -1;
     std::filesystem::file_time_type time{};
     quint64 writes = 0;
+    bool known = false; // size and time could be read
+
+    static FileState of(const QString& path)
+    {
+        FileState s;
+        std::error_code ec;
+        const std::filesystem::path fsPath(path.toStdU16String());
+        const auto size = std::filesystem::file_size(fsPath, ec);
+        if (!ec) s.time = std::filesystem::last_write_time(fsPath, ec);
+        s.path = path;
+        s.size = ec ? -1 : qint64(size);
+        s.writes = files::writeCount();
+        s.known = !ec;
+        return s;
+    }
+    bool sameAs(const FileState& o) const
+    {
+        return known && o.known && path == o.path && size == o.size && time == o.time && writes == o.writes;
+    }
+};
+
+struct CachedSummary {
+    FileState state;
     std::shared_ptr<const JournalSummary> summary;
 };
 
@@ -320,14 +405,67 @@ std::optional<QVector<JournalEntryLine>> readJournalFile(const QString& path,
     return parseJournalLines(*lines);
 }
 
+namespace {
+
+// The last journal read whole, shared with every caller while its file
+// stays as it was.
+struct KeptLines {
+    QMutex mutex;
+    FileState state;
+    QVector<JournalEntryLine> lines;
+};
+
+KeptLines& keptLines()
+{
+    static KeptLines kept;
+    return kept;
+}
+
+} // namespace
+
 std::optional<QVector<JournalEntryLine>> readJournalFile(const QString& path)
 {
+    KeptLines& kept = keptLines();
+    const QMutexLocker lock(&kept.mutex);
+    const FileState state = FileState::of(path);
+    if (state.sameAs(kept.state)) return kept.lines;
+    kept.lines = {};
+    kept.state = {};
+
     // Parsed straight from the bytes: one pass, no line texts in between.
-    const auto bytes = files::readBytes(path);
-    if (!bytes) return std::nullopt;
     QVector<JournalEntryLine> out;
-    out.reserve(bytes->size() / 90);
-    forEachRawLine(*bytes, [&](const RawLine& raw) { out.push_back(lineOf(raw)); });
+    const bool read = withFileBytes(path, [&](const QByteArray& bytes) {
+        out.reserve(bytes.size() / 90);
+        FieldTexts texts;
+        forEachRawLine(bytes, [&](const RawLine& raw) { out.push_back(lineOf(raw, texts)); });
+    });
+    if (!read) return std::nullopt;
+    kept.lines = out;
+    kept.state = state;
+    return out;
+}
+
+std::optional<QVector<JournalEntryLine>> readJournalLinesOf(const QString& path,
+                                                            const std::function<bool(const QString&)>& wanted)
+{
+    QVector<JournalEntryLine> out;
+    KeptLines& kept = keptLines();
+    const QMutexLocker lock(&kept.mutex);
+    if (FileState::of(path).sameAs(kept.state)) {
+        for (const JournalEntryLine& l : std::as_const(kept.lines)) {
+            if (wanted(l.description)) out.push_back(l);
+        }
+        return out;
+    }
+    // Only the wanted lines are built; the account text of each is decoded
+    // once per distinct text.
+    FieldTexts texts;
+    const bool read = withFileBytes(path, [&](const QByteArray& bytes) {
+        forEachRawLine(bytes, [&](const RawLine& raw) {
+            if (wanted(texts.text(3, raw.field[3], raw.end[3]))) out.push_back(lineOf(raw, texts));
+        });
+    });
+    if (!read) return std::nullopt;
     return out;
 }
 
@@ -345,57 +483,75 @@ std::optional<JournalSummary> readJournalSummary(const QString& path)
     static CachedSummary cache;
     const QMutexLocker lock(&mutex);
 
-    std::error_code ec;
-    const std::filesystem::path fsPath(path.toStdU16String());
-    const auto size = std::filesystem::file_size(fsPath, ec);
-    const auto time = ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(fsPath, ec);
-    const quint64 writes = files::writeCount();
-    if (!ec && cache.summary && cache.path == path && cache.size == qint64(size) && cache.time == time
-        && cache.writes == writes)
-        return *cache.summary;
-
-    const auto bytes = files::readBytes(path);
-    if (!bytes) return std::nullopt;
-
-    // Raw sums keyed by the scrambled bytes of DateSort and the account:
-    // one lookup per line, a string only for each new key.
-    struct Raw {
-        std::string key;
-        std::size_t split;
-        qm::Money amount;
-        bool hasAmount = false;
-    };
-    std::vector<Raw> raws;
-    std::unordered_map<std::string, std::size_t> rawIndex;
-    std::string key;
-    forEachRawLine(*bytes, [&](const RawLine& raw) {
-        key.assign(raw.field[0], raw.end[0]);
-        const std::size_t split = key.size();
-        key.push_back('|');
-        key.append(raw.field[3], raw.end[3]);
-        auto it = rawIndex.find(key);
-        if (it == rawIndex.end()) {
-            it = rawIndex.emplace(key, raws.size()).first;
-            raws.push_back({key, split, {}, false});
-        }
-        Raw& r = raws[it->second];
-        std::optional<qm::Money> amount = parseAmountBytes(raw.field[5], raw.end[5]);
-        if (!amount) amount = qm::Money::parse(decodeField(raw.field[5], raw.end[5], kWidths[5]));
-        if (amount) {
-            r.amount += *amount;
-            r.hasAmount = true;
-        }
-    });
+    const FileState state = FileState::of(path);
+    if (cache.summary && state.sameAs(cache.state)) return *cache.summary;
 
     auto summary = std::make_shared<JournalSummary>();
-    QHash<QPair<QString, QString>, qsizetype> index;
-    for (const Raw& r : raws) {
-        const char* b = r.key.data();
-        addSum(index, *summary, decodeField(b, b + r.split, kWidths[0]),
-               decodeField(b + r.split + 1, b + r.key.size(), kWidths[3]), r.amount, r.hasAmount);
-    }
-    cache = {path, qint64(size), time, writes, summary};
-    if (ec) cache.summary.reset();
+    const bool read = withFileBytes(path, [&](const QByteArray& bytes) {
+        // Raw sums keyed by the scrambled bytes of DateSort and of the account,
+        // each given a number: one lookup of two numbers per line, a string only
+        // for each new key. The texts are decoded once, at the end.
+        struct Ids {
+            std::unordered_map<std::string_view, std::uint32_t> ids;
+            std::vector<std::string_view> texts;
+            std::string_view last;
+            std::uint32_t lastId = 0;
+            std::uint32_t of(const char* b, const char* e)
+            {
+                const std::string_view t(b, std::size_t(e - b));
+                if (!texts.empty() && t == last) return lastId;
+                auto it = ids.find(t);
+                if (it == ids.end()) {
+                    it = ids.emplace(t, std::uint32_t(texts.size())).first;
+                    texts.push_back(t);
+                }
+                last = t;
+                lastId = it->second;
+                return lastId;
+            }
+        };
+        struct Raw {
+            std::uint32_t date;
+            std::uint32_t account;
+            qm::Money amount;
+            bool hasAmount = false;
+        };
+        Ids dates, accounts;
+        std::vector<Raw> raws;
+        std::unordered_map<std::uint64_t, std::size_t> rawIndex;
+        forEachRawLine(bytes, [&](const RawLine& raw) {
+            const std::uint32_t date = dates.of(raw.field[0], raw.end[0]);
+            const std::uint32_t account = accounts.of(raw.field[3], raw.end[3]);
+            const std::uint64_t key = (std::uint64_t(date) << 32) | account;
+            auto it = rawIndex.find(key);
+            if (it == rawIndex.end()) {
+                it = rawIndex.emplace(key, raws.size()).first;
+                raws.push_back({date, account, {}, false});
+            }
+            Raw& r = raws[it->second];
+            std::optional<qm::Money> amount = parseAmountBytes(raw.field[5], raw.end[5]);
+            if (!amount) amount = qm::Money::parse(decodeField(raw.field[5], raw.end[5], kWidths[5]));
+            if (amount) {
+                r.amount += *amount;
+                r.hasAmount = true;
+            }
+        });
+
+        const auto decoded = [](const Ids& ids, int width) {
+            QVector<QString> out;
+            out.reserve(qsizetype(ids.texts.size()));
+            for (const std::string_view t : ids.texts) out.push_back(decodeField(t.data(), t.data() + t.size(), width));
+            return out;
+        };
+        const QVector<QString> dateTexts = decoded(dates, kWidths[0]);
+        const QVector<QString> accountTexts = decoded(accounts, kWidths[3]);
+        QHash<QPair<QString, QString>, qsizetype> index;
+        for (const Raw& r : raws)
+            addSum(index, *summary, dateTexts[r.date], accountTexts[r.account], r.amount, r.hasAmount);
+    });
+    if (!read) return std::nullopt;
+    cache = {state, summary};
+    if (!state.known) cache.summary.reset();
     return *summary;
 }
 
@@ -474,6 +630,39 @@ void sortByDateSort(QVector<JournalEntryLine>& lines)
 void sortByDescription(QVector<JournalEntryLine>& lines)
 {
     stableSortBy(lines, &JournalEntryLine::description);
+}
+
+QVector<qsizetype> stableOrderBy(const QVector<JournalEntryLine>& lines, const QVector<qsizetype>& order,
+                                 QString JournalEntryLine::*field)
+{
+    // As stableSortBy: the distinct texts sorted, the lines dealt out.
+    QHash<QString, int> ids;
+    QVector<const QString*> keys;
+    QVector<int> idOf(order.size());
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        const QString& k = lines[order[i]].*field;
+        auto it = ids.constFind(k);
+        if (it == ids.constEnd()) {
+            it = ids.insert(k, int(keys.size()));
+            keys.push_back(&k);
+        }
+        idOf[i] = *it;
+    }
+    QVector<int> byKey(keys.size());
+    for (int i = 0; i < byKey.size(); ++i) byKey[i] = i;
+    std::sort(byKey.begin(), byKey.end(),
+              [&](int a, int b) { return QString::compare(*keys[a], *keys[b], Qt::CaseSensitive) < 0; });
+    QVector<qsizetype> count(keys.size(), 0);
+    for (const int id : idOf) ++count[id];
+    QVector<qsizetype> offset(keys.size(), 0);
+    qsizetype at = 0;
+    for (const int id : byKey) {
+        offset[id] = at;
+        at += count[id];
+    }
+    QVector<qsizetype> out(order.size());
+    for (qsizetype i = 0; i < order.size(); ++i) out[offset[idOf[i]]++] = order[i];
+    return out;
 }
 
 } // namespace qm::ledger

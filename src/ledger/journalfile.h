@@ -43,8 +43,14 @@ QVector<JournalEntryLine> parseJournalLines(const QStringList& plainLines);
 using Unscrambler = std::function<QString(QString)>;
 std::optional<QVector<JournalEntryLine>> readJournalFile(const QString& path,
                                                          const Unscrambler& unscramble);
-// The same with the application's own unscrambler.
+// The same with the application's own unscrambler. The last result is kept
+// and given again while the file stays as it was.
 std::optional<QVector<JournalEntryLine>> readJournalFile(const QString& path);
+// The lines whose account text (Description) `wanted` accepts, in file
+// order: from the kept journal while its file is unchanged, else straight
+// from the file, building only those lines and keeping nothing.
+std::optional<QVector<JournalEntryLine>> readJournalLinesOf(const QString& path,
+                                                            const std::function<bool(const QString&)>& wanted);
 
 // What the statements need of the journal: per DateSort and account text
 // the sum of the numeric amounts (hasAmount: the account has at least one).
@@ -71,5 +77,8 @@ QVector<JournalEntryLine> accountTotals(const JournalSummary& summary,
 // order, so " " < "." < "0" and "100 X" < "1000 Y" < "101 Z".
 void sortByDateSort(QVector<JournalEntryLine>& lines);
 void sortByDescription(QVector<JournalEntryLine>& lines);
+// The same order of some lines, given and returned as their indices.
+QVector<qsizetype> stableOrderBy(const QVector<JournalEntryLine>& lines, const QVector<qsizetype>& order,
+                                 QString JournalEntryLine::*field);
 
 } // namespace qm::ledger

@@ -35,6 +35,55 @@ QString header(const QString& company, const QString& title, const QString& peri
 
 QString moneyText(qm::Money m) { return m.toMoneyText(); }
 
+void appendMoneyText(QString& out, qm::Money m)
+{
+    // Cents rounded half away from zero, as Money::toMoneyText.
+    const std::int64_t raw = m.raw();
+    const bool negative = raw < 0;
+    const std::uint64_t magnitude = negative ? 0 - std::uint64_t(raw) : std::uint64_t(raw);
+    const std::uint64_t cents = magnitude / 100 + (magnitude % 100 >= 50 ? 1 : 0);
+    char buf[40];
+    char* p = buf + sizeof buf;
+    if (negative && cents != 0) *--p = ')';
+    *--p = char('0' + cents % 10);
+    *--p = char('0' + cents / 10 % 10);
+    *--p = '.';
+    std::uint64_t units = cents / 100;
+    int digits = 0;
+    do {
+        if (digits > 0 && digits % 3 == 0) *--p = ',';
+        *--p = char('0' + units % 10);
+        units /= 10;
+        ++digits;
+    } while (units != 0);
+    if (negative && cents != 0) *--p = '(';
+    out.append(QLatin1String(p, buf + sizeof buf - p));
+}
+
+void appendBlanks(QString& out, qsizetype n)
+{
+    static const QString blanks(256, QLatin1Char(' '));
+    while (n > 0) {
+        const qsizetype k = std::min<qsizetype>(n, blanks.size());
+        out += QStringView(blanks).left(k);
+        n -= k;
+    }
+}
+
+void appendLeftCell(QString& out, QStringView text, int limit, int width)
+{
+    const QStringView cell = text.trimmed().left(limit);
+    out += cell;
+    appendBlanks(out, width - cell.size());
+}
+
+void appendRightCell(QString& out, QStringView text, int limit, int width)
+{
+    const QStringView cell = text.trimmed().left(limit);
+    appendBlanks(out, width - cell.size());
+    out += cell;
+}
+
 QString itemLine(QString label, const QString& money, int endColumn)
 {
     const int m = int(money.size());

@@ -38,6 +38,14 @@ QString header(const QString& company, const QString& title, const QString& peri
                int companyWidth, int titleCentre);
 
 QString moneyText(qm::Money m);
+// The same texts appended without a string of their own, for reports of
+// many lines.
+void appendMoneyText(QString& out, qm::Money m);
+void appendBlanks(QString& out, qsizetype count);
+// The text trimmed, cut to limit and padded with blanks to width (limit <
+// width) on the right (appendLeftCell) or on the left (appendRightCell).
+void appendLeftCell(QString& out, QStringView text, int limit, int width);
+void appendRightCell(QString& out, QStringView text, int limit, int width);
 
 // L, blanks, M ending in column C; L cut so one blank stays.
 QString itemLine(QString label, const QString& money, int endColumn);

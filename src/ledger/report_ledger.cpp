@@ -20,16 +20,6 @@ QVector<ReportChartRow> chartInNumberOrder(const QVector<ReportChartRow>& chart)
     return rows;
 }
 
-QString leftCell(const QString& value, int limit, int width)
-{
-    return value.trimmed().left(limit).leftJustified(width, QLatin1Char(' '));
-}
-
-QString rightCell(const QString& value, int limit, int width)
-{
-    return value.trimmed().left(limit).rightJustified(width, QLatin1Char(' '));
-}
-
 } // namespace
 
 QStringList ledgerAccountEntries(const QVector<ReportChartRow>& chart)
@@ -65,6 +55,12 @@ bool isValidLedgerAccount(const QString& accountList, const QString& accountText
     return accountList.contains(accountText.trimmed(), Qt::CaseSensitive);
 }
 
+std::function<bool(const QString&)> ledgerLineFilter(const QString& accountText)
+{
+    const QString key = accountKey(accountText.trimmed());
+    return [key](const QString& d) { return !d.isEmpty() && d.contains(key, Qt::CaseSensitive); };
+}
+
 QString generalLedgerReport(const QVector<JournalEntryLine>& journal, const QString& accountText,
                             const QString& company, const QDate& from, const QDate& to)
 {
@@ -73,12 +69,13 @@ QString generalLedgerReport(const QVector<JournalEntryLine>& journal, const QStr
     const QString account = accountText.trimmed();
     const QString key = accountKey(account);
 
-    QVector<JournalEntryLine> set;
-    for (const auto& l : journal) {
-        if (!l.description.isEmpty() && l.description.contains(key, Qt::CaseSensitive)) set.push_back(l);
+    const auto belongs = ledgerLineFilter(account);
+    QVector<qsizetype> set;
+    for (qsizetype i = 0; i < journal.size(); ++i) {
+        if (belongs(journal[i].description)) set.push_back(i);
     }
     if (set.isEmpty()) return kNoRecords;
-    sortByDateSort(set);
+    set = stableOrderBy(journal, set, &JournalEntryLine::dateSort);
 
     QString out = header(company, QStringLiteral("General Ledger"),
                          dateText(from) + QStringLiteral("  Through  ") + dateText(to), 70, 35);
@@ -87,13 +84,22 @@ QString generalLedgerReport(const QVector<JournalEntryLine>& journal, const QStr
     out += kCrLf + accountLine + kCrLf + kCrLf
            + QStringLiteral("Date     Explanation             Post Ref          Amount     Balance")
            + kCrLf + kCrLf;
+    out.reserve(out.size() + set.size() * 71);
 
     qm::Money balance;
-    for (const auto& l : set) {
+    QString balanceText;
+    for (const qsizetype i : set) {
+        const JournalEntryLine& l = journal[i];
         if (l.hasAmount) balance += l.amount;
         if (!inPeriod(l.dateSort, fromKey, toKey)) continue;
-        out += leftCell(l.dateTrans, 8, 9) + leftCell(l.explanation, 23, 24) + leftCell(l.docRef, 11, 12)
-               + rightCell(l.amountText, 11, 12) + rightCell(moneyText(balance), 11, 12) + kCrLf;
+        appendLeftCell(out, l.dateTrans, 8, 9);
+        appendLeftCell(out, l.explanation, 23, 24);
+        appendLeftCell(out, l.docRef, 11, 12);
+        appendRightCell(out, l.amountText, 11, 12);
+        balanceText.resize(0);
+        appendMoneyText(balanceText, balance);
+        appendRightCell(out, balanceText, 11, 12);
+        out += kCrLf;
     }
     return out;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 namespace qm::ledger {
 
@@ -22,6 +23,10 @@ bool isValidLedgerAccount(const QString& accountList, const QString& accountText
 
 // The whole report text, the date message or "No records were found.".
 // A null date means the picker holds none.
+// Whether a journal line belongs to the report of the chosen account text:
+// what the report takes of the journal.
+std::function<bool(const QString& description)> ledgerLineFilter(const QString& accountText);
+
 QString generalLedgerReport(const QVector<JournalEntryLine>& journal, const QString& accountText,
                             const QString& company, const QDate& from, const QDate& to);
 

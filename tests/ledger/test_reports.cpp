@@ -6,6 +6,7 @@
 #include "ledger/statements.h"
 #include "platform/textfile.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -216,6 +217,113 @@ TEST(JournalLoading, ReadsAndUnscramblesTheFile)
     EXPECT_TRUE(none->isEmpty());
 }
 
+TEST(JournalLoading, AKeptJournalIsReadAgainOnceTheFileChanges)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("GJ.txt"));
+    const auto write = [&](const QStringList& plain) {
+        QStringList lines;
+        for (const QString& l : plain) lines << qm::app::scrambled(l);
+        return qm::files::writeLines(path, lines);
+    };
+    const auto amounts = [&] {
+        QStringList out;
+        for (const auto& l : readJournalFile(path).value_or(QVector<JournalEntryLine>{})) out << l.amountText;
+        const auto sums = readJournalSummary(path);
+        out << (sums && !sums->isEmpty() ? sums->first().amount.toMoneyText() : QStringLiteral("-"));
+        return out;
+    };
+    ASSERT_TRUE(write({q("20060105|01/05/06|GJ-1|101 Cash|Sale|10.00"), q("20060105|01/05/06|GJ-1|101 Cash|Sale|5.00")}));
+    EXPECT_EQ(amounts(), (QStringList{q("10.00"), q("5.00"), q("15.00")}));
+    EXPECT_EQ(amounts(), (QStringList{q("10.00"), q("5.00"), q("15.00")})) << "kept while unchanged";
+
+    // Same size through the program's file layer, within the clock's step.
+    ASSERT_TRUE(write({q("20060105|01/05/06|GJ-1|101 Cash|Sale|20.00"), q("20060105|01/05/06|GJ-1|101 Cash|Sale|7.00")}));
+    EXPECT_EQ(amounts(), (QStringList{q("20.00"), q("7.00"), q("27.00")}));
+
+    // Another size, written by someone else.
+    {
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(qm::app::scrambled(q("20060105|01/05/06|GJ-1|101 Cash|Sale|1.50")).toLatin1() + "\r\n");
+    }
+    EXPECT_EQ(amounts(), (QStringList{q("1.50"), q("1.50")}));
+
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_FALSE(readJournalFile(path));
+    EXPECT_FALSE(readJournalSummary(path));
+}
+
+TEST(JournalLoading, OneAccountsLinesAreTheSameFromTheFileAndFromTheKeptJournal)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("GJ.txt"));
+    const QStringList plain = kFixtureLines + QStringList{q("20060120|01/20/06|GJ-9|1101 Other|Not cash|3.00"),
+                                                         q("20060121|01/21/06|GJ-9||No account|4.00")};
+    QStringList lines;
+    for (const QString& l : plain) lines << qm::app::scrambled(l);
+    ASSERT_TRUE(qm::files::writeLines(path, lines));
+    // What the report itself takes of the whole journal.
+    const auto summary = [](const QVector<JournalEntryLine>& ls) {
+        QStringList out;
+        for (const auto& l : ls) out << l.dateSort + l.docRef + l.description + l.explanation + l.amountText;
+        return out;
+    };
+    for (const char* account : {"101 Cash", "1101 Other", "999 None"}) {
+        SCOPED_TRACE(account);
+        const auto wanted = ledgerLineFilter(q(account));
+        QVector<JournalEntryLine> expected;
+        for (const auto& l : journal(plain)) {
+            if (wanted(l.description)) expected.push_back(l);
+        }
+        // Once after a write (from the file), once with the journal kept.
+        qm::files::writeText(dir.filePath(QStringLiteral("other.txt")), QStringLiteral("x"));
+        const auto fromFile = readJournalLinesOf(path, wanted);
+        ASSERT_TRUE(readJournalFile(path));
+        const auto fromKept = readJournalLinesOf(path, wanted);
+        ASSERT_TRUE(fromFile && fromKept);
+        EXPECT_EQ(summary(*fromFile), summary(expected));
+        EXPECT_EQ(summary(*fromKept), summary(expected));
+        EXPECT_EQ(generalLedgerReport(*fromFile, q(account), q("Co"), QDate(2006, 1, 1), QDate(2006, 12, 31)),
+                  generalLedgerReport(readJournalFile(path).value(), q(account), q("Co"), QDate(2006, 1, 1),
+                                      QDate(2006, 12, 31)));
+    }
+    EXPECT_FALSE(readJournalLinesOf(dir.filePath(QStringLiteral("missing.txt")), ledgerLineFilter(q("101 Cash"))));
+}
+
+TEST(JournalLoading, LinesOfOneDocumentShareTextsButKeepTheirOwn)
+{
+    // Neighbouring lines with equal fields, then ones that differ in a field
+    // each, in every position.
+    const QStringList plain = {
+        q("20060105|01/05/06|GJ-1|101 Cash|Sale|10.00"),   q("20060105|01/05/06|GJ-1|101 Cash|Sale|10.00"),
+        q("20060106|01/05/06|GJ-1|101 Cash|Sale|10.00"),   q("20060106|01/06/06|GJ-1|101 Cash|Sale|10.00"),
+        q("20060106|01/06/06|GJ-2|101 Cash|Sale|10.00"),   q("20060106|01/06/06|GJ-2|401 Sales|Sale|10.00"),
+        q("20060106|01/06/06|GJ-2|401 Sales|Rent|10.00"), q("20060106|01/06/06|GJ-2|401 Sales|Rent|(3.00)"),
+        q("20060105|01/05/06|GJ-1|101 Cash|Sale|10.00"),   q("20060105|01/05/06|GJ-1|101 Cash|Sa\x1f|e|10.00"),
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("GJ.txt"));
+    QStringList lines;
+    for (const QString& l : plain) lines << qm::app::scrambled(l);
+    ASSERT_TRUE(qm::files::writeLines(path, lines));
+    const auto read = readJournalFile(path);
+    ASSERT_TRUE(read);
+    const auto expected = parseJournalLines(plain);
+    ASSERT_EQ(read->size(), expected.size());
+    for (qsizetype i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE(i);
+        const JournalEntryLine& a = (*read)[i];
+        const JournalEntryLine& e = expected[i];
+        EXPECT_EQ(QStringList({a.dateSort, a.dateTrans, a.docRef, a.description, a.explanation, a.amountText}),
+                  QStringList({e.dateSort, e.dateTrans, e.docRef, e.description, e.explanation, e.amountText}));
+        EXPECT_EQ(a.amount, e.amount);
+    }
+}
+
 TEST(JournalLoading, SortsInByteOrderAndKeepsFileOrderForTies)
 {
     auto lines = journal({q("1|a|A|401.1 X|first|1"), q("1|b|B|4010 Y|x|1"), q("1|c|C|401 Z|x|1"),
@@ -281,6 +389,40 @@ TEST(ReportLayout, MoneyTextsAndAccountNumbers)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
         EXPECT_DOUBLE_EQ(layout::accountNumberOf(q(c.text)), c.number);
+    }
+}
+
+TEST(ReportLayout, AppendedTextsAreTheTextsOfTheirOwn)
+{
+    const std::int64_t raws[] = {0,        49,          50,         -49,        -50,       12345000,
+                                 -12345000, 9999949,    9999950,    -9999950,   1234567891234,
+                                 -1234567891234, 999999999999999, -999999999999999};
+    for (const std::int64_t raw : raws) {
+        SCOPED_TRACE(raw);
+        QString out = q("x");
+        layout::appendMoneyText(out, Money::fromRaw(raw));
+        EXPECT_EQ(out, q("x") + Money::fromRaw(raw).toMoneyText());
+    }
+    struct Cell {
+        const char* text;
+        int limit, width;
+        const char* left;
+        const char* right;
+    };
+    const Cell cells[] = {
+        {"  abc ", 5, 6, "abc   ", "   abc"},
+        {"abcdefgh", 5, 6, "abcde ", " abcde"},
+        {"", 3, 4, "    ", "    "},
+        {"\tab\r", 2, 3, "ab ", " ab"},
+    };
+    for (const Cell& c : cells) {
+        SCOPED_TRACE(c.text);
+        QString left, right;
+        layout::appendLeftCell(left, q(c.text), c.limit, c.width);
+        layout::appendRightCell(right, q(c.text), c.limit, c.width);
+        EXPECT_EQ(left, q(c.left));
+        EXPECT_EQ(right, q(c.right));
+        EXPECT_EQ(left, q(c.text).trimmed().left(c.limit).leftJustified(c.width, QLatin1Char(' ')));
     }
 }
 

@@ -1,5 +1,8 @@
 #include <QDateEdit>
+#include <QMdiSubWindow>
+#include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -463,6 +466,63 @@ TEST_F(ReportWindows, GeneralJournalReportLeavesNoEntryListFileBehind)
     w.CommandCalculate->click();
     EXPECT_NE(w.TextReport->text(), layout::kNoRecords);
     EXPECT_FALSE(qm::files::exists(docFile));
+}
+
+TEST_F(ReportWindows, ALongJournalReportKeepsTheProgramRunningAndMayBeClosedMeanwhile)
+{
+    // Enough entries that the text is put into the box by steps.
+    {
+        qm::data::Connection c = company.open();
+        c.execute("BEGIN");
+        for (int i = 0; i < 600; ++i) {
+            const QString ref = QString("GJ-L%1").arg(i);
+            const QString day = QString("200601%1").arg(10 + i % 20);
+            for (const char* account : {"101 Cash", "401 Sales Income"})
+                c.execute("INSERT INTO GeneralJournal (strNumber,DateSort,DateTrans,DocRef,Description,Explanation,"
+                          "AmountSort,Amount) VALUES (?,?,?,?,?,?,' ',?)",
+                          {QString::number(1000 + 2 * i + (account[0] == '4')).rightJustified(10, '0'), day,
+                           day.mid(4, 2) + '/' + day.mid(6, 2) + "/06", ref, account, "Counter sale " + ref,
+                           account[0] == '1' ? "123.45" : "(123.45)"});
+        }
+        c.execute("COMMIT");
+    }
+    ASSERT_TRUE(rebuildJournal(company.connectString, ReportForm::journalPath()).ok);
+
+    auto& w = qm::ui::createNew<frmGeneralJournalReport>();
+    w.showForm();
+    setPeriod(w, kFrom, kTo);
+    // A timer of the program's own fires only while its event loop runs.
+    int turns = 0;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++turns; });
+    timer.start();
+    QTest::mouseClick(w.CommandCalculate, Qt::LeftButton);
+    timer.stop();
+    EXPECT_GT(turns, 0);
+    const QString expected = generalJournalReport(journalOnFile(), kReportCaption, kFrom, kTo);
+    ASSERT_GT(expected.size(), 64 * 1024);
+    EXPECT_EQ(w.TextReport->text(), expected);
+    // The user's edit goes in as before, after the report.
+    QTest::keyClick(w.TextReport, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(w.TextReport, "ok");
+    EXPECT_EQ(w.TextReport->text(), expected + "ok");
+
+    // Closed while the next report is put in: the work stops there.
+    const QPointer<ReportForm> window(&w);
+    bool closed = false;
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (!closed && window && window->TextReport->toPlainText().size() > 1000) {
+            closed = true;
+            window->subWindow()->close();
+        }
+    });
+    timer.start();
+    setPeriod(w, kFrom, QDate(2006, 1, 31));
+    QTest::mouseClick(w.CommandCalculate, Qt::LeftButton);
+    timer.stop();
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(!window || window->isUnloaded());
 }
 
 } // namespace

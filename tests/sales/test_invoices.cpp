@@ -152,6 +152,32 @@ TEST_F(InvoiceWindowTest, ListsByModeAndPeriod)
     EXPECT_EQ(w.LabelRecordCount->caption(), QStringLiteral("4 of 4"));
 }
 
+TEST_F(InvoiceWindowTest, TheListReadsOnlyThePeriodsRowsFromTheCompanyFile)
+{
+    addInvoice("1", "02/10/26", "Baker Co");
+    addInvoice("2", "03/02/26", "Carter Inc");
+    addInvoice("3", "03/09/26", "bright ideas");
+    addInvoice("4", "01/20/25", "Able Ltd");
+    ScriptedDialogs dialogs;
+    frmInvoices& w = openWindow();
+
+    struct Case {
+        const char* preset;
+        int read;
+    };
+    const Case cases[] = {
+        {"This Month", 2}, {"Last Month", 1}, {"This Year", 3}, {"Last Year", 1}, {"Today", 0}, {"List All", 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.preset);
+        pick(w.ComboTime, QString::fromLatin1(c.preset));
+        // Without the window's own filter the set shows every row it read.
+        auto& rows = const_cast<data::Recordset&>(w.headerRecordset());
+        rows.setFilter(QString());
+        EXPECT_EQ(rows.recordCount(), c.read);
+    }
+}
+
 TEST_F(InvoiceWindowTest, SearchFindsWithinThePeriodAndClearsTheBoxes)
 {
     addInvoice("1", "03/01/26", "Baker Co", "Springfield");
