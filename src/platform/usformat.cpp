@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <cmath>
+#include <ctime>
 #include <limits>
 #include <vector>
 
@@ -19,6 +20,24 @@ using i128 = __int128;
 
 QMutex clockMutex;
 std::optional<QDateTime> fixedNow;
+
+// The year of the sliding century window. Reading the local date looks the
+// time zone up again each time, which a date check in a loop pays for, so
+// the real clock's year is kept for a minute.
+int currentYear()
+{
+    static qint64 keptUntil = 0;
+    static int keptYear = 0;
+    QMutexLocker lock(&clockMutex);
+    if (fixedNow)
+        return fixedNow->date().year();
+    const qint64 seconds = std::time(nullptr);
+    if (seconds >= keptUntil || keptYear == 0) {
+        keptYear = QDate::currentDate().year();
+        keptUntil = seconds + 60;
+    }
+    return keptYear;
+}
 
 const char* const kMonths[] = {"January", "February", "March",     "April",   "May",      "June",
                                "July",    "August",   "September", "October", "November", "December"};
@@ -197,7 +216,7 @@ std::optional<QDate> parseDatePart(const QString& text)
         monthAt = int(k);
         tokens[k].value = m;
     }
-    const int thisYear = today().year();
+    const int thisYear = currentYear();
     const size_t n = tokens.size();
 
     if (monthAt < 0) {
@@ -613,7 +632,7 @@ void clearNow()
 
 int windowYear(int twoDigitYear)
 {
-    const int low = today().year() - 79;
+    const int low = currentYear() - 79;
     const int yy = ((twoDigitYear % 100) + 100) % 100;
     int year = low - ((low % 100) + 100) % 100 + yy;
     if (year < low) year += 100;
