@@ -16,21 +16,12 @@
 #include "platform/controls.h"
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"
+#include "platform/editswitch.h"
 #include "platform/usformat.h"
 
 namespace qm::banking {
 
 namespace {
-
-void enableEdit()
-{
-    app::MDIMain::instance().EnableEditControls();
-}
-
-void disableEdit()
-{
-    app::MDIMain::instance().DisableEditControls();
-}
 
 bool registerOpen()
 {
@@ -151,22 +142,16 @@ frmBankPayment::frmBankPayment(QWidget* parent)
                                     TextVendorInvoice};
     for (QWidget* f : fields) {
         if (auto* t = qobject_cast<ui::TextBox*>(f)) {
-            connect(t, &ui::TextBox::GotFocus, this, [t] {
-                enableEdit();
-                t->selectAllText();
-            });
+            connect(t, &ui::TextBox::GotFocus, this, [t] { t->selectAllText(); });
             connect(t, &ui::TextBox::Change, this, [this, f] { fieldChanged(f); });
             connect(t, &ui::TextBox::Validate, this, [this, f](bool& cancel) { validate(f, cancel); });
-            connect(t, &ui::TextBox::LostFocus, this, [] { disableEdit(); });
         } else if (auto* c = qobject_cast<ui::ComboBox*>(f)) {
             connect(c, &ui::ComboBox::GotFocus, this, [this, c] {
-                enableEdit();
                 if (c == ComboChartofAccounts)
                     accountOnEntry_ = c->text();
             });
             connect(c, &ui::ComboBox::Change, this, [this, f] { fieldChanged(f); });
             connect(c, &ui::ComboBox::Validate, this, [this, f](bool& cancel) { validate(f, cancel); });
-            connect(c, &ui::ComboBox::LostFocus, this, [] { disableEdit(); });
         }
     }
     connect(ComboNumberTrans, &ui::ComboBox::Click, this, &frmBankPayment::ComboNumberTrans_Click);
@@ -186,7 +171,6 @@ frmBankPayment::~frmBankPayment() = default;
 
 void frmBankPayment::Form_Load()
 {
-    disableEdit();
     ui::WaitCursor wait;
     ListInvoices->hide();
     ComboNumberTrans->clear();
@@ -516,6 +500,7 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
     TextAmount->setAlignment(Qt::AlignRight);
     TextAmount->setMaxLength(16);
     TextAmount->QLineEdit::setReadOnly(true);
+    ui::keepEditMenuOff(TextAmount); // the items' total, shown only
     TextNotes = new ui::TextBox(QStringLiteral("TextNotes"), this);
     TextNotes->setMaxLength(72);
     DataGrid1 = new ui::DataGrid(QStringLiteral("DataGrid1"), this);
@@ -523,6 +508,7 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
     ComboPayee = new ui::ComboBox(QStringLiteral("ComboPayee"), ui::ComboBox::DropdownCombo, DataGrid1);
     ComboChartofAccountsItems =
         new ui::ComboBox(QStringLiteral("ComboChartofAccountsItems"), ui::ComboBox::DropdownCombo, DataGrid1);
+    ui::keepEditMenuOff(ComboChartofAccountsItems); // an account is chosen, not edited
     ComboPaymentMethod = new ui::ComboBox(QStringLiteral("ComboPaymentMethod"), ui::ComboBox::DropdownCombo, DataGrid1);
     CommandNew = new ui::CommandButton(QStringLiteral("CommandNew"), QStringLiteral("New Item"), this);
     CommandNew->setToolTipText(QStringLiteral(" Create New Deposit Item"));
@@ -557,7 +543,6 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
     hidePickLists();
 
     connect(TextDate, &ui::TextBox::GotFocus, this, [this] {
-        enableEdit();
         TextDate->selectAllText();
         hidePickLists();
     });
@@ -574,7 +559,6 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
         }
     });
     connect(TextDate, &ui::TextBox::Validate, this, &frmBankDeposit::TextDate_Validate);
-    connect(TextDate, &ui::TextBox::LostFocus, this, [] { disableEdit(); });
     connect(DTPicker1, &ui::DatePicker::GotFocus, this, [this] {
         if (const auto d = us::parseDate(TextDate->text()))
             DTPicker1->setValue(*d);
@@ -582,7 +566,6 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
     });
     connect(DTPicker1, &ui::DatePicker::Change, this, &frmBankDeposit::DTPicker1_Change);
     connect(TextNotes, &ui::TextBox::GotFocus, this, [this] {
-        enableEdit();
         TextNotes->selectAllText();
         hidePickLists();
     });
@@ -591,14 +574,12 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
             bankRegister().EditsPending = true;
     });
     connect(TextNotes, &ui::TextBox::Validate, this, [this](bool&) {
-        disableEdit();
         if (TextNotes->text() == QLatin1String(" "))
             return;
         QString t = TextNotes->text();
         app::FilterText(t);
         TextNotes->setText(t);
     });
-    connect(TextNotes, &ui::TextBox::LostFocus, this, [] { disableEdit(); });
     connect(TextAmount, &ui::TextBox::Change, this, [this] {
         if (isVisible() && registerOpen() && !bankRegister().isBinding()) {
             bankRegister().RecalcBalance = true;
@@ -607,12 +588,8 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
     });
 
     // Item grid
-    connect(DataGrid1, &ui::DataGrid::GotFocus, this, [this] {
-        hidePickLists();
-        enableEdit();
-    });
+    connect(DataGrid1, &ui::DataGrid::GotFocus, this, [this] { hidePickLists(); });
     connect(DataGrid1, &ui::DataGrid::LostFocus, this, [this] {
-        disableEdit();
         CalculateDepositTotal();
         SaveFormData();
     });
@@ -634,8 +611,6 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
     for (ui::ComboBox* list : {ComboPayee, ComboPaymentMethod}) {
         const QString caption = list == ComboPayee ? QStringLiteral("Payee") : QStringLiteral("PaymentMethod");
         const int limit = list == ComboPayee ? 72 : 24;
-        connect(list, &ui::ComboBox::GotFocus, this, [] { enableEdit(); });
-        connect(list, &ui::ComboBox::LostFocus, this, [] { disableEdit(); });
         connect(list, &ui::ComboBox::Change, this, [this] { ItemsChanged = true; });
         connect(list, &ui::ComboBox::Click, this, [this, list, caption] { pickListPicked(list, caption); });
         connect(list, &ui::ComboBox::Validate, this,
@@ -654,7 +629,6 @@ frmBankDeposit::~frmBankDeposit() = default;
 
 void frmBankDeposit::Form_Load()
 {
-    disableEdit();
     ui::WaitCursor wait;
     ComboChartofAccountsItems->clear();
     ComboChartofAccountsItems->setText(QStringLiteral("Chart of Accounts"));
@@ -1295,11 +1269,6 @@ frmBankUndeposited::frmBankUndeposited(QWidget* parent)
 }
 
 frmBankUndeposited::~frmBankUndeposited() = default;
-
-void frmBankUndeposited::Form_Load()
-{
-    disableEdit();
-}
 
 void frmBankUndeposited::GetUndepositedList()
 {

@@ -2,7 +2,6 @@
 
 #include "app/defaultcache.h"
 #include "app/filters.h"
-#include "app/mdimain.h"
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"
 #include "platform/usformat.h"
@@ -22,17 +21,6 @@ using sales::HeaderFieldRule;
 namespace {
 
 const QString Blank = QStringLiteral(" ");
-
-void EnableEditControls()
-{
-    if (app::MDIMain::hasInstance())
-        app::MDIMain::instance().EnableEditControls();
-}
-void DisableEditControls()
-{
-    if (app::MDIMain::hasInstance())
-        app::MDIMain::instance().DisableEditControls();
-}
 
 } // namespace
 
@@ -221,7 +209,6 @@ void frmVendorInvoices::buildAccountPicker()
     ComboChartofAccounts->lineEdit()->setMaxLength(72);
     ComboChartofAccounts->hide();
     connect(ComboChartofAccounts, &ui::ComboBox::GotFocus, this, &frmVendorInvoices::ComboChartofAccounts_GotFocus);
-    connect(ComboChartofAccounts, &ui::ComboBox::LostFocus, this, [] { DisableEditControls(); });
     connect(ComboChartofAccounts, &ui::ComboBox::Validate, this, &frmVendorInvoices::ComboChartofAccounts_Validate);
     connect(ComboChartofAccounts, &ui::ComboBox::Click, this, &frmVendorInvoices::ComboChartofAccounts_Click);
 }
@@ -420,7 +407,6 @@ void frmVendorInvoices::setAccountCell(const QString& text)
 
 void frmVendorInvoices::ComboChartofAccounts_GotFocus()
 {
-    EnableEditControls();
     rememberedAccount_ = ComboChartofAccounts->text();
 }
 

@@ -1,6 +1,7 @@
 #include "app/mdimain.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
+#include "platform/editswitch.h"
 #include "platform/forms.h"
 #include "platform/ui_helpers.h"
 #include "platform/usformat.h"
@@ -16,8 +17,9 @@ using namespace qm::app;
 
 namespace {
 
-// A data window as the others are written: its fields switch the Edit menu
-// on while they have the focus. TextPlain follows no convention.
+// A data window as the others are written: its fields switch nothing
+// themselves, the Edit menu follows the focus. TextPlain is marked as a box
+// that keeps the menu off.
 class EditForm : public ui::Form {
 public:
     EditForm()
@@ -32,13 +34,7 @@ public:
         for (QWidget* w : {static_cast<QWidget*>(TextName), static_cast<QWidget*>(TextMemo),
                            static_cast<QWidget*>(TextLocked), static_cast<QWidget*>(TextPlain)})
             l->addWidget(w);
-        for (ui::TextBox* b : {TextName, TextLocked}) {
-            connect(b, &ui::TextBox::GotFocus, this, [] { MDIMain::instance().EnableEditControls(); });
-            connect(b, &ui::TextBox::LostFocus, this, [] { MDIMain::instance().DisableEditControls(); });
-        }
-        connect(TextMemo, &ui::MultiLineTextBox::GotFocus, this, [] { MDIMain::instance().EnableEditControls(); });
-        connect(TextMemo, &ui::MultiLineTextBox::LostFocus, this,
-                [] { MDIMain::instance().DisableEditControls(); });
+        ui::keepEditMenuOff(TextPlain);
         setClientSizeTwips(6000, 4000);
     }
     ui::TextBox* TextName;
@@ -56,7 +52,7 @@ protected:
         form = &ui::instance<EditForm>();
         form->showForm();
         QApplication::processEvents();
-        // Start outside the convention, whichever field the window focused.
+        // Start on the box that keeps the menu off, whichever field the window focused.
         focus(form->TextPlain);
     }
     void TearDown() override
@@ -76,7 +72,7 @@ protected:
     EditForm* form = nullptr;
 };
 
-TEST_F(EditMenuTest, ItemsFollowTheFocusOfConventionFields)
+TEST_F(EditMenuTest, ItemsFollowTheFocusOfEditFields)
 {
     const QStringList switched{"mnuEditUndo", "mnuEditCut", "mnuEditCopy", "mnuEditPaste",
                                "mnuEditDelete", "mnuEditSelectAll", "mnuEditTimeDate"};
@@ -91,7 +87,7 @@ TEST_F(EditMenuTest, ItemsFollowTheFocusOfConventionFields)
     focus(form->TextName);
     EXPECT_EQ(enabled(), switched);
     focus(form->TextPlain);
-    EXPECT_EQ(enabled(), QStringList{}) << "a field outside the convention leaves them off";
+    EXPECT_EQ(enabled(), QStringList{}) << "a box marked to keep the menu off";
     focus(form->TextMemo);
     EXPECT_EQ(enabled(), switched);
     EXPECT_TRUE(main().menuItem(QStringLiteral("mnuEditRevert"))->isEnabled());
