@@ -8,6 +8,7 @@
 #include "support/scripted_dialogs.h"
 
 #include <QAction>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -130,6 +131,41 @@ TEST_F(EditMenuTest, UndoRestoresThePreviousTextAndNeverEmptiesAField)
     QTest::keyClicks(form->TextName, QStringLiteral("!"));
     run("mnuEditUndo");
     EXPECT_EQ(form->TextName->text(), QStringLiteral("Acme"));
+}
+
+// The text Undo falls back to is the one the field held when the user came
+// to it: a trip to another window (a message box, a window of its own) keeps
+// it, a move to another control of the field's window starts afresh.
+TEST_F(EditMenuTest, UndoKeepsTheFieldsTextAcrossAnotherWindowOnly)
+{
+    qm::test::fitMainWindow(*form);
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("Other"));
+    auto* button = new QPushButton(QStringLiteral("OK"), &other);
+    other.resize(200, 100);
+    button->resize(200, 100);
+    other.show();
+    const struct {
+        const char* away;
+        QWidget* to;
+        const char* afterUndo;
+    } cases[] = {{"another window", button, "Acme"}, {"another control of the same window", form->TextPlain, "Other"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.away);
+        focus(form->TextPlain);
+        form->TextName->setText(QStringLiteral("Acme"));
+        qm::test::clickThroughWindow(form->TextName);
+        ASSERT_EQ(QApplication::focusWidget(), form->TextName);
+        form->TextName->setText(QStringLiteral("Other")); // the window rewrites the field
+        qm::test::clickThroughWindow(c.to);
+        ASSERT_EQ(QApplication::focusWidget(), c.to);
+        EXPECT_FALSE(main().menuItem(QStringLiteral("mnuEditUndo"))->isEnabled());
+        qm::test::clickThroughWindow(form->TextName);
+        ASSERT_EQ(QApplication::focusWidget(), form->TextName);
+        ASSERT_TRUE(main().menuItem(QStringLiteral("mnuEditUndo"))->isEnabled());
+        run("mnuEditUndo");
+        EXPECT_EQ(form->TextName->text(), QString::fromLatin1(c.afterUndo));
+    }
 }
 
 TEST_F(EditMenuTest, DeleteCutCopyPasteAndTimeDateOnTheFocusedField)
