@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -258,10 +259,11 @@ EditTarget focusedTarget()
 
 // The field whose focus switches the Edit menu on, or nullptr: a control the
 // Edit commands work on, or a grid the user types into (its open cell editor
-// counts as the grid), unless it or its window keeps the menu off.
+// counts as the grid), unless it or its window keeps the menu off. A dialog
+// box's own boxes are no fields: the menu cannot be reached while it is up.
 QWidget* editField(QWidget* w)
 {
-    if (ui::keepsEditMenuOff(w))
+    if (ui::keepsEditMenuOff(w) || qobject_cast<QDialog*>(w->window()))
         return nullptr;
     for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
         if (auto* grid = qobject_cast<ui::DataGrid*>(p)) {

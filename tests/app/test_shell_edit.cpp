@@ -8,6 +8,8 @@
 #include "support/scripted_dialogs.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -134,7 +136,7 @@ TEST_F(EditMenuTest, UndoRestoresThePreviousTextAndNeverEmptiesAField)
 }
 
 // The text Undo falls back to is the one the field held when the user came
-// to it: a trip to another window (a message box, a window of its own) keeps
+// to it: a trip to another window (a window of its own, a dialog box) keeps
 // it, a move to another control of the field's window starts afresh.
 TEST_F(EditMenuTest, UndoKeepsTheFieldsTextAcrossAnotherWindowOnly)
 {
@@ -145,11 +147,19 @@ TEST_F(EditMenuTest, UndoKeepsTheFieldsTextAcrossAnotherWindowOnly)
     other.resize(200, 100);
     button->resize(200, 100);
     other.show();
+    QDialog box;
+    box.setWindowTitle(QStringLiteral("Box"));
+    auto* answer = new QLineEdit(&box);
+    box.resize(200, 100);
+    answer->resize(200, 30);
+    box.show();
     const struct {
         const char* away;
         QWidget* to;
         const char* afterUndo;
-    } cases[] = {{"another window", button, "Acme"}, {"another control of the same window", form->TextPlain, "Other"}};
+    } cases[] = {{"another window", button, "Acme"},
+                 {"a dialog box's own box", answer, "Acme"},
+                 {"another control of the same window", form->TextPlain, "Other"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.away);
         focus(form->TextPlain);
