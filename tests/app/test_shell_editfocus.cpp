@@ -37,7 +37,15 @@ protected:
         start();
         logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
         ASSERT_TRUE(main().isLoggedIn());
-        // Only the windows a test opens, so that its clicks land on them.
+        // Progress windows the log-in opened run to their end; then only the
+        // windows a test opens stay, so that its clicks land on them.
+        for (int round = 0; round < 3; ++round) {
+            for (ui::Form* f : ui::loadedForms())
+                for (ui::TimerControl* t : f->findChildren<ui::TimerControl*>())
+                    if (t->isEnabled() && t->interval() > 0)
+                        emit t->Timer();
+            qm::test::flushDeletes();
+        }
         main().closeChildWindows();
         qm::test::flushDeletes();
     }
@@ -204,7 +212,7 @@ TEST_F(EditFocus, WindowsAndControlsMarkedOffKeepTheMenuOff)
         std::function<QWidget*()> open;
     };
     const Case cases[] = {
-        {"backup", [&] { return open<backup::frmDBArchive>("mnuDatabaseBackup").TextTime; }},
+        {"backup", [&] { return open<backup::frmDBArchive>("mnuDatabaseBackup").TextDataFile; }},
         {"restore", [&] { return open<backup::frmDBRestore>("mnuRestoreDatabase").TextDateFile; }},
         {"import", [&] { return open<backup::frmDBImportQB>("mnuImportQuickBooks").TextFile; }},
         {"database setup",
@@ -247,8 +255,6 @@ TEST_F(EditFocus, WindowsAndControlsMarkedOffKeepTheMenuOff)
         click(box);
         ASSERT_TRUE(hasFocus(box));
         EXPECT_FALSE(on());
-        form->unload();
-        qm::test::flushDeletes();
     }
 }
 
