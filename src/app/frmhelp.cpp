@@ -6,6 +6,7 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "platform/editswitch.h"
 #include "platform/textfile.h"
 
 namespace qm::app {
@@ -14,6 +15,8 @@ frmHelp::frmHelp()
 {
     setObjectName(QStringLiteral("frmHelp"));
     setCaption(QStringLiteral("Quillmont - Instruction Manual"));
+    // Pages are read, not edited: the Edit menu stays off.
+    ui::keepEditMenuOff(this);
     setTopLevel(true);
 
     LabelBack = new ui::Label(QStringLiteral("LabelBack"), QStringLiteral("  < &Back"), this);

@@ -35,7 +35,6 @@ frmLoadDefaults::frmLoadDefaults()
 
 void frmLoadDefaults::Form_Load()
 {
-    MDIMain::instance().DisableEditControls();
     prgLoad->setVisible(true);
     prgLoad->setRange(0, 100);
     prgLoad->setValue(0);

@@ -7,6 +7,7 @@
 #include "app/mdimain.h"
 #include "platform/data.h"
 #include "platform/dialogs.h"
+#include "platform/editswitch.h"
 #include "platform/usformat.h"
 
 namespace qm::app {
@@ -15,6 +16,8 @@ frmLogIn::frmLogIn()
 {
     setObjectName(QStringLiteral("frmLogIn"));
     setCaption(QStringLiteral("Log In"));
+    // Name and password leave the Edit menu off.
+    ui::keepEditMenuOff(this);
 
     LabelUserName = new ui::Label(QStringLiteral("LabelUserName"), QStringLiteral("User Name"), this);
     TextUserName = new ui::TextBox(QStringLiteral("TextUserName"), this);
@@ -44,7 +47,6 @@ frmLogIn::frmLogIn()
 
 void frmLogIn::Form_Load()
 {
-    MDIMain::instance().DisableEditControls();
     TextUserName->setText(QString());
     TextPassword->setText(QString());
     admin_ = LoadAdminCredentials();

@@ -54,8 +54,6 @@ frmWelcomeMessage::frmWelcomeMessage()
     connect(TextLogInMessage, &ui::MultiLineTextBox::Change, this, &frmWelcomeMessage::TextLogInMessage_Change);
     connect(TextLogInMessage, &ui::MultiLineTextBox::GotFocus, this,
             &frmWelcomeMessage::TextLogInMessage_GotFocus);
-    connect(TextLogInMessage, &ui::MultiLineTextBox::LostFocus, this,
-            &frmWelcomeMessage::TextLogInMessage_LostFocus);
     connect(TextLogInMessage, &ui::MultiLineTextBox::Validate, this,
             &frmWelcomeMessage::TextLogInMessage_Validate);
     connect(LabelDateCreated, &ui::Label::Change, this, &frmWelcomeMessage::LabelDateCreated_Change);
@@ -64,7 +62,6 @@ frmWelcomeMessage::frmWelcomeMessage()
 void frmWelcomeMessage::Form_Load()
 {
     MDIMain& main = MDIMain::instance();
-    main.DisableEditControls();
     changed_ = false;
     if (main.ConnectString.isEmpty())
         return;
@@ -95,13 +92,7 @@ void frmWelcomeMessage::TextLogInMessage_Change()
 
 void frmWelcomeMessage::TextLogInMessage_GotFocus()
 {
-    MDIMain::instance().EnableEditControls();
     TextLogInMessage->selectAllText();
-}
-
-void frmWelcomeMessage::TextLogInMessage_LostFocus()
-{
-    MDIMain::instance().DisableEditControls();
 }
 
 void frmWelcomeMessage::TextLogInMessage_Validate(bool& cancel)

@@ -28,7 +28,6 @@ protected:
 private:
     void TextLogInMessage_Change();
     void TextLogInMessage_GotFocus();
-    void TextLogInMessage_LostFocus();
     void TextLogInMessage_Validate(bool& cancel);
     void LabelDateCreated_Change();
     // False when the database refused the update.

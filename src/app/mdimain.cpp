@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDialog>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -30,7 +31,9 @@
 #include "database/frmdsnlist.h"
 #include "database/frmdsnsetup.h"
 #include "platform/controls.h"
+#include "platform/datagrid.h"
 #include "platform/dialogs.h"
+#include "platform/editswitch.h"
 #include "platform/forms.h"
 #include "platform/textfile.h"
 #include "platform/usformat.h"
@@ -254,6 +257,28 @@ EditTarget focusedTarget()
     return EditTarget(QApplication::focusWidget());
 }
 
+// The field whose focus switches the Edit menu on, or nullptr: a control the
+// Edit commands work on, or a grid the user types into (its open cell editor
+// counts as the grid), unless it or its window keeps the menu off. A dialog
+// box's own boxes are no fields: the menu cannot be reached while it is up.
+QWidget* editField(QWidget* w)
+{
+    if (ui::keepsEditMenuOff(w) || qobject_cast<QDialog*>(w->window()))
+        return nullptr;
+    for (QWidget* p = w->parentWidget(); p; p = p->parentWidget()) {
+        if (auto* grid = qobject_cast<ui::DataGrid*>(p)) {
+            if (grid->editor() == w)
+                return grid;
+            break;
+        }
+    }
+    if (qobject_cast<ui::DataGrid*>(w))
+        return w;
+    if (auto* combo = qobject_cast<QComboBox*>(w->parentWidget()); combo && combo->lineEdit() == w)
+        w = combo;
+    return EditTarget(w).valid() ? w : nullptr;
+}
+
 // ---- Toolbar pictures -----------------------------------------------------------
 
 enum class Glyph { Page, NewPage, Person, Building, Box, VendorBox, Envelope, Text, Calculator,
@@ -402,8 +427,8 @@ MDIMain::MDIMain()
     hideRightsItems();
     menuItem(QStringLiteral("mnuLogIn"))->setEnabled(false);
     menuItem(QStringLiteral("mnuLogOut"))->setEnabled(false);
-    for (const QString& name : switchedEditItems())
-        menuItem(name)->setEnabled(false);
+    setEditItemsEnabled(false);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { followFocus(now); });
     // A window larger than the area is scrolled to, never out of reach.
     area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
@@ -801,7 +826,6 @@ void MDIMain::hideDatabaseSetupItems()
 
 void MDIMain::MDIForm_Load()
 {
-    DisableEditControls();
     ui::setMousePointer(ui::MousePointer::Hourglass);
     setCaption(kProductCaption);
     hideRightsItems();
@@ -928,23 +952,34 @@ void MDIMain::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-// ---- Edit lock ----------------------------------------------------------------------
+// ---- The Edit menu follows the focus ------------------------------------------------
 
-void MDIMain::EnableEditControls()
+void MDIMain::followFocus(QWidget* now)
 {
-    for (const QString& name : switchedEditItems())
-        menuItem(name)->setEnabled(true);
-    // What the field held when it got the focus: Undo falls back to it when
-    // the field has no edit of its own to take back.
-    const EditTarget target = focusedTarget();
-    undoText_ = target.valid() ? target.text() : QString();
+    // The menu bar and open drop-down lists borrow the focus while they are
+    // in use; the field they took it from keeps the menu.
+    if (now && (qobject_cast<QMenuBar*>(now) || now->window()->windowType() == Qt::Popup))
+        return;
+    QWidget* field = now ? editField(now) : nullptr;
+    setEditItemsEnabled(field != nullptr);
+    if (field) {
+        if (field != undoField_) {
+            undoField_ = field;
+            const EditTarget target(now);
+            undoText_ = target.valid() ? target.text() : QString();
+        }
+    } else if (now && undoField_ && now->window() == undoField_->window()) {
+        // Another control of the same window: coming back is a new start. A
+        // message box or another program in between changes nothing.
+        undoField_ = nullptr;
+        undoText_.clear();
+    }
 }
 
-void MDIMain::DisableEditControls()
+void MDIMain::setEditItemsEnabled(bool enabled)
 {
-    undoText_.clear();
     for (const QString& name : switchedEditItems())
-        menuItem(name)->setEnabled(false);
+        menuItem(name)->setEnabled(enabled);
 }
 
 bool MDIMain::editControlsEnabled() const

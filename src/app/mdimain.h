@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -40,10 +41,8 @@ public:
     // database chooser shown.
     void MDIForm_Load();
 
-    // The edit-lock convention: fields switch the Edit menu on when they get
-    // the focus and off when they lose it.
-    void EnableEditControls();
-    void DisableEditControls();
+    // The Edit menu follows the focus: its switched items are on while a
+    // control the Edit commands work on has it (platform/editswitch.h).
     bool editControlsEnabled() const;
 
     // Closes every window, newest first, the main window last. Stops, and
@@ -136,6 +135,8 @@ private:
     void mnuEditDelete_Click();
     void mnuEditSelectAll_Click();
     void mnuEditTimeDate_Click();
+    void followFocus(QWidget* now);
+    void setEditItemsEnabled(bool enabled);
 
     void tile(bool sideBySide);
 
@@ -143,6 +144,9 @@ private:
     QHash<QString, QAction*> items_;
     QHash<QString, ui::CommandButton*> buttons_;
     QString backupTime_;
+    // What the field last switching the menu on held when it got the focus:
+    // Undo falls back to it when the field has no edit of its own to take back.
+    QPointer<QWidget> undoField_;
     QString undoText_;
     QString userDisplayName_;
     bool loggedIn_ = false;

@@ -11,7 +11,6 @@ namespace qm::app {
 
 void startShell()
 {
-    database::ShellHooks::disableEditControls = [] { MDIMain::instance().DisableEditControls(); };
     database::ShellHooks::closeMainWindow = [] { MDIMain::instance().close(); };
     database::frmDSNList::onConnectString = [](const QString& connectString) {
         MDIMain::instance().ConnectString = connectString;

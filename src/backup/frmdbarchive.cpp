@@ -5,6 +5,7 @@
 #include "backup/backupsettings.h"
 #include "database/setupui.h"
 #include "platform/dialogs.h"
+#include "platform/editswitch.h"
 #include "platform/textfile.h"
 #include "platform/usformat.h"
 
@@ -33,6 +34,8 @@ QString& lastAutomaticMinute()
 frmDBArchive::frmDBArchive()
 {
     setObjectName(QStringLiteral("frmDBArchive"));
+    // Its boxes leave the Edit menu off.
+    ui::keepEditMenuOff(this);
     setCaption(kTitle);
 
     lblHeaderText = new ui::Label(QStringLiteral("lblHeaderText"), QStringLiteral("Backup File Location"), this);
@@ -93,7 +96,6 @@ frmDBArchive::frmDBArchive()
 
 void frmDBArchive::Form_Load()
 {
-    app::MDIMain::instance().DisableEditControls();
     const QString program = files::programFolder();
     TextDataFile->setText(program);
     const QString folderFile = backupFolderSettingsPath();

@@ -6,6 +6,7 @@
 #include "backup/iif.h"
 #include "database/setupui.h"
 #include "platform/dialogs.h"
+#include "platform/editswitch.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -25,6 +26,8 @@ QString importInstructionsAddress()
 frmDBImportQB::frmDBImportQB()
 {
     setObjectName(QStringLiteral("frmDBImportQB"));
+    // Its boxes leave the Edit menu off.
+    ui::keepEditMenuOff(this);
     setCaption(QStringLiteral("Import Quickbooks .IIF File"));
 
     LabelInstructions = new ui::Label(QStringLiteral("LabelInstructions"), QString(), this);
@@ -75,7 +78,6 @@ frmDBImportQB::frmDBImportQB()
 
 void frmDBImportQB::Form_Load()
 {
-    app::MDIMain::instance().DisableEditControls();
     LabelInstructions->setCaption(
         QStringLiteral("To Import Customer, Employee, Vendor, Item, Purchase, Shipping Information from "
                        "Quickbooks, create a .IIF File from QuickBooks Export Controls. Then select this file "

@@ -4,6 +4,7 @@
 #include "backup/restore.h"
 #include "database/setupui.h"
 #include "platform/dialogs.h"
+#include "platform/editswitch.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -13,6 +14,8 @@ namespace qm::backup {
 frmDBRestore::frmDBRestore()
 {
     setObjectName(QStringLiteral("frmDBRestore"));
+    // Its boxes leave the Edit menu off.
+    ui::keepEditMenuOff(this);
     setCaption(QStringLiteral("Database Restore"));
 
     lblHeaderText = new ui::Label(QStringLiteral("lblHeaderText"), QStringLiteral("Restore Data from "), this);
@@ -53,7 +56,6 @@ frmDBRestore::frmDBRestore()
 
 void frmDBRestore::Form_Load()
 {
-    app::MDIMain::instance().DisableEditControls();
 }
 
 void frmDBRestore::CommandSelect_Click()

@@ -1,20 +1,9 @@
 #include "banking/bankeditorhelpers.h"
 
-#include "app/mdimain.h"
 #include "banking/frmbankregister.h"
 #include "platform/forms.h"
 
 namespace qm::banking {
-
-void enableEdit()
-{
-    app::MDIMain::instance().EnableEditControls();
-}
-
-void disableEdit()
-{
-    app::MDIMain::instance().DisableEditControls();
-}
 
 bool registerOpen()
 {

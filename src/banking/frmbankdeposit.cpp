@@ -15,6 +15,7 @@
 #include "platform/controls.h"
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"
+#include "platform/editswitch.h"
 #include "platform/savefailure.h"
 #include "platform/usformat.h"
 
@@ -54,6 +55,7 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
     TextAmount->setAlignment(Qt::AlignRight);
     TextAmount->setMaxLength(16);
     TextAmount->QLineEdit::setReadOnly(true);
+    ui::keepEditMenuOff(TextAmount); // the items' total, shown only
     TextNotes = new ui::TextBox(QStringLiteral("TextNotes"), this);
     TextNotes->setMaxLength(72);
     DataGrid1 = new ui::DataGrid(QStringLiteral("DataGrid1"), this);
@@ -61,6 +63,7 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
     ComboPayee = new ui::ComboBox(QStringLiteral("ComboPayee"), ui::ComboBox::DropdownCombo, DataGrid1);
     ComboChartofAccountsItems =
         new ui::ComboBox(QStringLiteral("ComboChartofAccountsItems"), ui::ComboBox::DropdownCombo, DataGrid1);
+    ui::keepEditMenuOff(ComboChartofAccountsItems); // an account is chosen, not edited
     ComboPaymentMethod = new ui::ComboBox(QStringLiteral("ComboPaymentMethod"), ui::ComboBox::DropdownCombo, DataGrid1);
     CommandNew = new ui::CommandButton(QStringLiteral("CommandNew"), QStringLiteral("New Item"), this);
     CommandNew->setToolTipText(QStringLiteral(" Create New Deposit Item"));
@@ -95,7 +98,6 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
     hidePickLists();
 
     connect(TextDate, &ui::TextBox::GotFocus, this, [this] {
-        enableEdit();
         TextDate->selectAllText();
         hidePickLists();
     });
@@ -112,7 +114,6 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
         }
     });
     connect(TextDate, &ui::TextBox::Validate, this, &frmBankDeposit::TextDate_Validate);
-    connect(TextDate, &ui::TextBox::LostFocus, this, [] { disableEdit(); });
     connect(DTPicker1, &ui::DatePicker::GotFocus, this, [this] {
         if (const auto d = us::parseDate(TextDate->text()))
             DTPicker1->setValue(*d);
@@ -120,7 +121,6 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
     });
     connect(DTPicker1, &ui::DatePicker::Change, this, &frmBankDeposit::DTPicker1_Change);
     connect(TextNotes, &ui::TextBox::GotFocus, this, [this] {
-        enableEdit();
         TextNotes->selectAllText();
         hidePickLists();
     });
@@ -129,14 +129,12 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
             bankRegister().EditsPending = true;
     });
     connect(TextNotes, &ui::TextBox::Validate, this, [this](bool&) {
-        disableEdit();
         if (TextNotes->text() == QLatin1String(" "))
             return;
         QString t = TextNotes->text();
         app::FilterText(t);
         TextNotes->setText(t);
     });
-    connect(TextNotes, &ui::TextBox::LostFocus, this, [] { disableEdit(); });
     connect(TextAmount, &ui::TextBox::Change, this, [this] {
         if (isVisible() && registerOpen() && !bankRegister().isBinding()) {
             bankRegister().RecalcBalance = true;
@@ -145,12 +143,8 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
     });
 
     // Item grid
-    connect(DataGrid1, &ui::DataGrid::GotFocus, this, [this] {
-        hidePickLists();
-        enableEdit();
-    });
+    connect(DataGrid1, &ui::DataGrid::GotFocus, this, [this] { hidePickLists(); });
     connect(DataGrid1, &ui::DataGrid::LostFocus, this, [this] {
-        disableEdit();
         CalculateDepositTotal();
         // Left for "Save Edits & Exit": the items wait for its save, which
         // stores them with the deposit row in one piece or not at all.
@@ -175,8 +169,6 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
     for (ui::ComboBox* list : {ComboPayee, ComboPaymentMethod}) {
         const QString caption = list == ComboPayee ? QStringLiteral("Payee") : QStringLiteral("PaymentMethod");
         const int limit = list == ComboPayee ? 72 : 24;
-        connect(list, &ui::ComboBox::GotFocus, this, [] { enableEdit(); });
-        connect(list, &ui::ComboBox::LostFocus, this, [] { disableEdit(); });
         connect(list, &ui::ComboBox::Change, this, [this] { ItemsChanged = true; });
         connect(list, &ui::ComboBox::Click, this, [this, list, caption] { pickListPicked(list, caption); });
         connect(list, &ui::ComboBox::Validate, this,
@@ -195,7 +187,6 @@ frmBankDeposit::~frmBankDeposit() = default;
 
 void frmBankDeposit::Form_Load()
 {
-    disableEdit();
     ui::WaitCursor wait;
     ComboChartofAccountsItems->clear();
     ComboChartofAccountsItems->setText(QStringLiteral("Chart of Accounts"));

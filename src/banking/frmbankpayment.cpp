@@ -116,22 +116,16 @@ frmBankPayment::frmBankPayment(QWidget* parent)
                                     TextVendorInvoice};
     for (QWidget* f : fields) {
         if (auto* t = qobject_cast<ui::TextBox*>(f)) {
-            connect(t, &ui::TextBox::GotFocus, this, [t] {
-                enableEdit();
-                t->selectAllText();
-            });
+            connect(t, &ui::TextBox::GotFocus, this, [t] { t->selectAllText(); });
             connect(t, &ui::TextBox::Change, this, [this, f] { fieldChanged(f); });
             connect(t, &ui::TextBox::Validate, this, [this, f](bool& cancel) { validate(f, cancel); });
-            connect(t, &ui::TextBox::LostFocus, this, [] { disableEdit(); });
         } else if (auto* c = qobject_cast<ui::ComboBox*>(f)) {
             connect(c, &ui::ComboBox::GotFocus, this, [this, c] {
-                enableEdit();
                 if (c == ComboChartofAccounts)
                     accountOnEntry_ = c->text();
             });
             connect(c, &ui::ComboBox::Change, this, [this, f] { fieldChanged(f); });
             connect(c, &ui::ComboBox::Validate, this, [this, f](bool& cancel) { validate(f, cancel); });
-            connect(c, &ui::ComboBox::LostFocus, this, [] { disableEdit(); });
         }
     }
     connect(ComboNumberTrans, &ui::ComboBox::Click, this, &frmBankPayment::ComboNumberTrans_Click);
@@ -151,7 +145,6 @@ frmBankPayment::~frmBankPayment() = default;
 
 void frmBankPayment::Form_Load()
 {
-    disableEdit();
     ui::WaitCursor wait;
     ListInvoices->hide();
     ComboNumberTrans->clear();

@@ -25,6 +25,7 @@
 #include "platform/controls.h"
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"
+#include "platform/editswitch.h"
 #include "platform/textfile.h"
 #include "platform/usformat.h"
 #include "print/companyname.h"
@@ -37,16 +38,6 @@ namespace {
 
 const QString AccountSettingsFile = QStringLiteral("LXZ2WDNI.dat");
 constexpr int ReconcileColumn = 16;
-
-void enableEdit()
-{
-    app::MDIMain::instance().EnableEditControls();
-}
-
-void disableEdit()
-{
-    app::MDIMain::instance().DisableEditControls();
-}
 
 QString controlText(QWidget* w)
 {
@@ -101,6 +92,9 @@ frmBankRegister::frmBankRegister(QWidget* parent)
     TabStrip1->addTab(QStringLiteral("&Search"));
     FrameRegister = new ui::Frame(QStringLiteral("FrameRegister"), QString(), this);
     FrameSearch = new ui::Frame(QStringLiteral("FrameSearch"), QString(), this);
+    // Only the grid is edited here: the account, period and sort choices, the
+    // balance and the search boxes keep the Edit menu off.
+    ui::keepEditMenuOff(FrameSearch);
 
     // Register frame
     ComboAccount = new ui::ComboBox(QStringLiteral("ComboAccount"), ui::ComboBox::DropdownCombo, FrameRegister);
@@ -119,6 +113,8 @@ frmBankRegister::frmBankRegister(QWidget* parent)
     LabelDateTrans = new ui::Label(QStringLiteral("LabelDateTrans"), QString(), FrameRegister);
     TextBalance = new ui::TextBox(QStringLiteral("TextBalance"), FrameRegister);
     TextBalance->setLocked(true);
+    for (QWidget* w : std::initializer_list<QWidget*>{ComboAccount, ComboTime, ComboSort, TextBalance})
+        ui::keepEditMenuOff(w);
     TextBalance->setAlignment(Qt::AlignRight);
     TextBalance->setMinimumWidth(ui::textWidth(TextBalance->font(), QStringLiteral("(99,999,999.99)")));
     ListNew = new ui::ListBox(QStringLiteral("ListNew"), false, FrameRegister);
@@ -263,12 +259,8 @@ frmBankRegister::frmBankRegister(QWidget* parent)
     connect(DataGrid1, &ui::DataGrid::GotFocus, this, [this] {
         ListNew->hide();
         SaveFormData();
-        enableEdit();
     });
-    connect(DataGrid1, &ui::DataGrid::LostFocus, this, [this] {
-        disableEdit();
-        SaveFormData();
-    });
+    connect(DataGrid1, &ui::DataGrid::LostFocus, this, [this] { SaveFormData(); });
 
     connect(Adodc1, &data::Recordset::currentRowChanged, this, [this] {
         refreshBound();
@@ -313,7 +305,6 @@ frmBankRegister::~frmBankRegister() = default;
 
 void frmBankRegister::Form_Load()
 {
-    disableEdit();
     ui::WaitCursor wait;
     connection_ = data::Connection::open(app::MDIMain::instance().ConnectString);
 

@@ -40,11 +40,6 @@ frmBankUndeposited::frmBankUndeposited(QWidget* parent)
 
 frmBankUndeposited::~frmBankUndeposited() = default;
 
-void frmBankUndeposited::Form_Load()
-{
-    disableEdit();
-}
-
 void frmBankUndeposited::GetUndepositedList()
 {
     ListUndeposited->clear();

@@ -27,7 +27,6 @@ public:
     void CommandCancel_Click();
 
 protected:
-    void Form_Load() override;
     void Form_QueryUnload(bool& cancel, qm::ui::UnloadMode mode) override;
 
 private:

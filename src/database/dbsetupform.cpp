@@ -5,6 +5,7 @@
 #include "database/shellhooks.h"
 #include "database/startnumber.h"
 #include "platform/dialogs.h"
+#include "platform/editswitch.h"
 #include "platform/textfile.h"
 #include "platform/usformat.h"
 #include "platform/validate.h"
@@ -40,6 +41,8 @@ QString DBSetupForm::quoted(const QString& caption)
 DBSetupForm::DBSetupForm()
 {
     setCaption(QStringLiteral("Database Setup"));
+    // The start-number boxes select their text but leave the Edit menu off.
+    ui::keepEditMenuOff(this);
 
     Label1_1 = new ui::Label(QStringLiteral("Label1"),
                              QStringLiteral("Invoice Numbers will start with an ") + quoted(QStringLiteral("I"))
@@ -98,12 +101,6 @@ DBSetupForm::DBSetupForm()
             &DBSetupForm::TextReceiptNumber_Validate);
     connect(CommandCreateDB, &ui::CommandButton::Click, this,
             &DBSetupForm::CommandCreateDB_Click);
-}
-
-void DBSetupForm::Form_Load()
-{
-    if (ShellHooks::disableEditControls)
-        ShellHooks::disableEditControls();
 }
 
 void DBSetupForm::TextInvoiceNumber_GotFocus()

@@ -43,7 +43,6 @@ public:
 
 protected:
     DBSetupForm();
-    void Form_Load() override;
     // Where a window puts its own controls, between the start numbers and
     // the Create button.
     QVBoxLayout* middle() const { return middle_; }

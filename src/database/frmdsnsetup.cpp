@@ -4,6 +4,7 @@
 #include "database/setupui.h"
 #include "database/shellhooks.h"
 #include "platform/dialogs.h"
+#include "platform/editswitch.h"
 #include "platform/textfile.h"
 
 #include <QVBoxLayout>
@@ -14,6 +15,8 @@ frmDSNSetup::frmDSNSetup()
 {
     setObjectName(QStringLiteral("frmDSNSetup"));
     setCaption(QStringLiteral("DSN Setup"));
+    // Its boxes leave the Edit menu off.
+    ui::keepEditMenuOff(this);
 
     Label1 = new ui::Label(QStringLiteral("Label1"), QString(), this);
     Label1->setWordWrap(true);
@@ -50,8 +53,6 @@ frmDSNSetup::frmDSNSetup()
 
 void frmDSNSetup::Form_Load()
 {
-    if (ShellHooks::disableEditControls)
-        ShellHooks::disableEditControls();
     const QChar q = u'"';
     Label1->setCaption(QStringLiteral(" Click ") + q + QStringLiteral("&Select Database") + q
                        + QStringLiteral(" and select database to be connected. Then click ") + q

@@ -7,8 +7,6 @@
 namespace qm::database {
 
 struct ShellHooks {
-    // The main window's DisableEditControls.
-    static inline std::function<void()> disableEditControls;
     // Closes the main window, asking nothing; called once every other
     // window has gone, after which the application ends.
     static inline std::function<void()> closeMainWindow;

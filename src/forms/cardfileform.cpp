@@ -9,9 +9,9 @@
 
 #include "app/mdimain.h"
 #include "database/schema.h"
-#include "forms/editmenu.h"
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"
+#include "platform/editswitch.h"
 #include "platform/savefailure.h"
 
 namespace qm::masters {
@@ -177,6 +177,8 @@ void CardFileForm::buildWindow()
 
     pages_ = new QStackedWidget(this);
     FrameList = new qm::ui::Frame(QStringLiteral("FrameList"), QStringLiteral("List"), pages_);
+    // The list page chooses a record; nothing on it is edited.
+    qm::ui::keepEditMenuOff(FrameList);
     FrameFile = new qm::ui::Frame(QStringLiteral("FrameFile"), QStringLiteral("File/Edit"), pages_);
     FrameSearch = new qm::ui::Frame(QStringLiteral("FrameSearch"), QStringLiteral("Search"), pages_);
     pages_->addWidget(FrameList);
@@ -190,6 +192,8 @@ void CardFileForm::buildWindow()
     QList<QPair<QString, Place>> fieldLabels;
     for (const FieldConfig& f : config_.fields) {
         fields_ << makeBox(f.name, f.kind, database::columnWidth(config_.table, f.column), FrameFile);
+        if (!f.switchesEditMenu)
+            qm::ui::keepEditMenuOff(fields_.last().widget);
         fieldLabels.append({f.label, f.place});
     }
     layoutBoxes(FrameFile, fieldLabels, fields_);
@@ -326,10 +330,6 @@ void CardFileForm::connectField(int field)
         connect(control, &Control::GotFocus, this, [this, field] { fieldGotFocus(field); });
         connect(control, &Control::Change, this, [this, field] { fieldChange(field); });
         connect(control, &Control::Validate, this, [this, field](bool& cancel) { fieldValidate(field, cancel); });
-        connect(control, &Control::LostFocus, this, [this, field] {
-            if (config_.fields.at(field).switchesEditMenu)
-                DisableEditControls();
-        });
     };
     if (b.text)
         wire(b.text);
@@ -348,7 +348,6 @@ void CardFileForm::connectSearch(int box)
         using Control = std::remove_pointer_t<decltype(control)>;
         connect(control, &Control::GotFocus, this, [this, box] { searchGotFocus(box); });
         connect(control, &Control::Validate, this, [this, box](bool& cancel) { searchValidate(box, cancel); });
-        connect(control, &Control::LostFocus, this, [] { DisableEditControls(); });
     };
     if (b.text)
         wire(b.text);
@@ -455,8 +454,6 @@ QList<QPair<QString, QString>> CardFileForm::newRowValues(const QString& number)
 
 void CardFileForm::fieldGotFocus(int field)
 {
-    if (config_.fields.at(field).switchesEditMenu)
-        EnableEditControls();
     fields_.at(field).selectAll();
 }
 
@@ -503,7 +500,6 @@ void CardFileForm::fieldValidate(int field, bool& cancel)
 
 void CardFileForm::searchGotFocus(int box)
 {
-    EnableEditControls();
     search_.at(box).selectAll();
 }
 
@@ -526,7 +522,6 @@ void CardFileForm::searchValidate(int box, bool& cancel)
 
 void CardFileForm::Form_Load()
 {
-    DisableEditControls();
     qm::ui::WaitCursor wait;
     ComboList->clear();
     ComboList->addItems(listEntries());

@@ -1,5 +1,6 @@
 #include "forms/periodspicker.h"
 
+#include "platform/editswitch.h"
 #include "platform/usformat.h"
 
 namespace qm::ledger {
@@ -22,6 +23,8 @@ PeriodPicker::PeriodPicker(ui::ComboBox* combo, ui::DatePicker* from, ui::DatePi
 PeriodPicker* PeriodPicker::create(QWidget* parent, const QStringList& items)
 {
     auto* combo = new ui::ComboBox(QStringLiteral("ComboTime"), ui::ComboBox::DropdownCombo, parent);
+    // A period is chosen, not edited: the Edit menu stays off.
+    ui::keepEditMenuOff(combo);
     auto* from = new ui::DatePicker(QStringLiteral("DTPicker1"), parent);
     auto* to = new ui::DatePicker(QStringLiteral("DTPicker2"), parent);
     return new PeriodPicker(combo, from, to, items, parent);

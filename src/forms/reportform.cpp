@@ -146,8 +146,6 @@ void ReportForm::buildControls()
 
     connect(CommandCalculate, &ui::CommandButton::Click, this, &ReportForm::CommandCalculate_Click);
     connect(CommandPrint, &ui::CommandButton::Click, this, [this] { CommandPrint_Click(); });
-    connect(TextReport, &ui::MultiLineTextBox::GotFocus, this, &ReportForm::TextReport_GotFocus);
-    connect(TextReport, &ui::MultiLineTextBox::LostFocus, this, &ReportForm::TextReport_LostFocus);
 }
 
 void ReportForm::place(QWidget* widget, int left, int top, int width, int height)
@@ -220,7 +218,6 @@ QString ReportForm::journalPath()
 
 void ReportForm::Form_Load()
 {
-    app::MDIMain::instance().DisableEditControls();
     if (period_)
         period_->applyInitial();
     loadLists();
@@ -255,16 +252,6 @@ print::frmRTF& ReportForm::CommandPrint_Click()
 {
     return print::frmRTF::showPlainText(caption(), TextReport->text(), QStringLiteral("Courier New"), 10,
                                         setup_.printTakesFocus);
-}
-
-void ReportForm::TextReport_GotFocus()
-{
-    app::MDIMain::instance().EnableEditControls();
-}
-
-void ReportForm::TextReport_LostFocus()
-{
-    app::MDIMain::instance().DisableEditControls();
 }
 
 QDate ReportForm::fromDate() const

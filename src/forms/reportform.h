@@ -60,8 +60,6 @@ public:
     virtual void CommandCalculate_Click();
     // The report box's text, as it stands, in a new document window.
     virtual print::frmRTF& CommandPrint_Click();
-    void TextReport_GotFocus();
-    void TextReport_LostFocus();
 
     // The program folder's GJ.txt, which every report reads.
     static QString journalPath();

@@ -10,6 +10,7 @@
 #include "database/schema.h"
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"
+#include "platform/editswitch.h"
 #include "platform/textfile.h"
 #include "platform/usformat.h"
 #include "print/companyname.h"
@@ -28,19 +29,6 @@
 namespace qm::sales {
 
 namespace {
-
-// The main window's Edit menu follows the focus; reading it must not be what
-// creates the main window.
-void EnableEditControls()
-{
-    if (app::MDIMain::hasInstance())
-        app::MDIMain::instance().EnableEditControls();
-}
-void DisableEditControls()
-{
-    if (app::MDIMain::hasInstance())
-        app::MDIMain::instance().DisableEditControls();
-}
 
 const QString Blank = QStringLiteral(" ");
 
@@ -83,6 +71,8 @@ void TransactionForm::buildWindow()
 void TransactionForm::buildListPage()
 {
     FrameList = new ui::Frame(QStringLiteral("FrameList"), QStringLiteral("List"), pages_);
+    // The list page chooses a document; nothing on it is edited.
+    ui::keepEditMenuOff(FrameList);
     pages_->addWidget(FrameList);
     auto* g = new QGridLayout(FrameList);
     ComboList = new ui::ComboBox(QStringLiteral("ComboList"), ui::ComboBox::DropdownCombo, FrameList);
@@ -154,14 +144,14 @@ void TransactionForm::buildFilePage()
     connect(TextTaxPercent, &ui::TextBox::Validate, this, &TransactionForm::TextTaxPercent_Validate);
     connect(TextTaxPercent, &ui::TextBox::Change, this, &TransactionForm::TextTaxPercent_Change);
     connect(TextTaxPercent, &ui::TextBox::GotFocus, this, [this] {
-        EnableEditControls();
         TextTaxPercent->selectAllText();
         HidePopups();
     });
-    connect(TextTaxPercent, &ui::TextBox::LostFocus, this, [] { DisableEditControls(); });
 
     TextMessage = new ui::MultiLineTextBox(QStringLiteral("TextMessage"), FrameFile);
     TextMessage->setReadOnly(true);
+    // Shown only: a click opens the message editor.
+    ui::keepEditMenuOff(TextMessage);
     TextMessage->setToolTip(QStringLiteral("Click to view full custom message"));
     // The footer's lines, centred as they print.
     {
@@ -192,10 +182,7 @@ void TransactionForm::buildFilePage()
     connect(DataGrid2, &ui::DataGrid::Change, this, &TransactionForm::gridChange);
     connect(DataGrid2, &ui::DataGrid::AfterColEdit, this, &TransactionForm::gridAfterColEdit);
     connect(DataGrid2, &ui::DataGrid::RowColChange, this, &TransactionForm::gridRowColChange);
-    connect(DataGrid2, &ui::DataGrid::GotFocus, this, [this] {
-        EnableEditControls();
-        HidePopups();
-    });
+    connect(DataGrid2, &ui::DataGrid::GotFocus, this, [this] { HidePopups(); });
     connect(DataGrid2, &ui::DataGrid::LostFocus, this, &TransactionForm::gridLostFocus);
     // An item row goes with the Delete key (while no cell is being edited)
     // or the grid's menu.
@@ -209,8 +196,6 @@ void TransactionForm::buildFilePage()
 
     ComboItem = new ui::ComboBox(QStringLiteral("ComboItem"), ui::ComboBox::DropdownCombo, FrameFile);
     ComboItem->hide();
-    connect(ComboItem, &ui::ComboBox::GotFocus, this, [] { EnableEditControls(); });
-    connect(ComboItem, &ui::ComboBox::LostFocus, this, [] { DisableEditControls(); });
     connect(ComboItem, &ui::ComboBox::Validate, this, &TransactionForm::ComboItem_Validate);
     connect(ComboItem, &ui::ComboBox::Click, this, &TransactionForm::ComboItem_Click);
 }
@@ -231,8 +216,6 @@ void TransactionForm::buildSearchPage()
         QWidget* w = nullptr;
         if (b.combo) {
             auto* c = new ui::ComboBox(b.name, ui::ComboBox::DropdownCombo, FrameSearch);
-            connect(c, &ui::ComboBox::GotFocus, this, [] { EnableEditControls(); });
-            connect(c, &ui::ComboBox::LostFocus, this, [] { DisableEditControls(); });
             connect(c, &ui::ComboBox::Validate, this, [c](bool&) {
                 if (c->text() != Blank) {
                     QString t = c->text();
@@ -243,11 +226,7 @@ void TransactionForm::buildSearchPage()
             w = c;
         } else {
             auto* t = new ui::TextBox(b.name, FrameSearch);
-            connect(t, &ui::TextBox::GotFocus, this, [t] {
-                EnableEditControls();
-                t->selectAllText();
-            });
-            connect(t, &ui::TextBox::LostFocus, this, [] { DisableEditControls(); });
+            connect(t, &ui::TextBox::GotFocus, this, [t] { t->selectAllText(); });
             connect(t, &ui::TextBox::Validate, this, [t](bool&) {
                 if (t->text() != Blank) {
                     QString s = t->text();
@@ -312,7 +291,6 @@ void TransactionForm::connectField(int field)
 {
     QWidget* box = fields_.at(field).box;
     auto gotFocus = [this, box] {
-        EnableEditControls();
         if (auto* t = qobject_cast<ui::TextBox*>(box))
             t->selectAllText();
         else if (auto* m = qobject_cast<ui::MultiLineTextBox*>(box))
@@ -322,18 +300,15 @@ void TransactionForm::connectField(int field)
     auto validate = [this, field](bool& cancel) { fieldValidate(field, cancel); };
     if (auto* t = qobject_cast<ui::TextBox*>(box)) {
         connect(t, &ui::TextBox::GotFocus, this, gotFocus);
-        connect(t, &ui::TextBox::LostFocus, this, [] { DisableEditControls(); });
         connect(t, &ui::TextBox::Change, this, [this, field] { fieldChanged(field); });
         if (!t->isReadOnly())
             connect(t, &ui::TextBox::Validate, this, validate);
     } else if (auto* m = qobject_cast<ui::MultiLineTextBox*>(box)) {
         connect(m, &ui::MultiLineTextBox::GotFocus, this, gotFocus);
-        connect(m, &ui::MultiLineTextBox::LostFocus, this, [] { DisableEditControls(); });
         connect(m, &ui::MultiLineTextBox::Change, this, [this, field] { fieldChanged(field); });
         connect(m, &ui::MultiLineTextBox::Validate, this, validate);
     } else if (auto* c = qobject_cast<ui::ComboBox*>(box)) {
         connect(c, &ui::ComboBox::GotFocus, this, gotFocus);
-        connect(c, &ui::ComboBox::LostFocus, this, [] { DisableEditControls(); });
         connect(c, &ui::ComboBox::Change, this, [this, field] { fieldChanged(field); });
         connect(c, &ui::ComboBox::Click, this, [this, field] {
             writeFieldToRow(field);
@@ -547,7 +522,6 @@ void TransactionForm::fieldValidate(int field, bool& cancel)
 
 void TransactionForm::Form_Load()
 {
-    DisableEditControls();
     ui::WaitCursor wait;
     LabelCommand->setCaption(QString());
     period_->applyInitial();
@@ -1444,7 +1418,6 @@ bool TransactionForm::eventFilter(QObject* watched, QEvent* event)
 
 void TransactionForm::gridLostFocus()
 {
-    DisableEditControls();
     SaveFormData();
 }
 

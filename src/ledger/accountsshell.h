@@ -1,12 +1,10 @@
 #pragma once
 // What the chart and journal windows need from the main window: its connect
-// string and the Edit-menu switching.
+// string.
 #include <QString>
 
 namespace qm::ledger {
 
 QString mainConnectString();
-void enableEditControls();
-void disableEditControls();
 
 } // namespace qm::ledger

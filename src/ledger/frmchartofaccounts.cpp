@@ -63,7 +63,6 @@ frmChartofAccounts::frmChartofAccounts()
 
 void frmChartofAccounts::Form_Load()
 {
-    disableEditControls();
     ui::instance<frmChartofAccountsEdit>(); // loaded, not shown
     ListAccounts();
 }

@@ -6,6 +6,7 @@
 #include "ledger/generaljournal.h"
 #include "platform/data.h"
 #include "platform/dialogs.h"
+#include "platform/editswitch.h"
 #include "platform/validate.h"
 
 #include <QFormLayout>
@@ -42,6 +43,9 @@ frmChartofAccountsEdit::frmChartofAccountsEdit()
     ComboAccountType = new ui::ComboBox(QStringLiteral("ComboAccountType"), ui::ComboBox::DropdownCombo, this);
     ComboAccountCategory =
         new ui::ComboBox(QStringLiteral("ComboAccountCategory"), ui::ComboBox::DropdownCombo, this);
+    // Type and category are chosen from their lists: the Edit menu stays off.
+    ui::keepEditMenuOff(ComboAccountType);
+    ui::keepEditMenuOff(ComboAccountCategory);
     TextAccountDescription = new ui::TextBox(QStringLiteral("TextAccountDescription"), this);
     TextAccountDescription->setMaxLength(64);
     CommandEnterSave = new ui::CommandButton(QStringLiteral("CommandEnterSave"), QStringLiteral("Save"), this);
@@ -65,18 +69,11 @@ frmChartofAccountsEdit::frmChartofAccountsEdit()
     layout->addLayout(buttons);
     setClientSizeTwips(7200, 2600);
 
-    connect(TextAccountNumber, &ui::TextBox::GotFocus, this, [this] {
-        enableEditControls();
-        TextAccountNumber->selectAllText();
-    });
-    connect(TextAccountNumber, &ui::TextBox::LostFocus, this, [] { disableEditControls(); });
+    connect(TextAccountNumber, &ui::TextBox::GotFocus, this, [this] { TextAccountNumber->selectAllText(); });
     connect(TextAccountNumber, &ui::TextBox::Validate, this,
             &frmChartofAccountsEdit::TextAccountNumber_Validate);
-    connect(TextAccountDescription, &ui::TextBox::GotFocus, this, [this] {
-        enableEditControls();
-        TextAccountDescription->selectAllText();
-    });
-    connect(TextAccountDescription, &ui::TextBox::LostFocus, this, [] { disableEditControls(); });
+    connect(TextAccountDescription, &ui::TextBox::GotFocus, this,
+            [this] { TextAccountDescription->selectAllText(); });
     connect(TextAccountDescription, &ui::TextBox::Validate, this,
             &frmChartofAccountsEdit::TextAccountDescription_Validate);
     connect(ComboAccountType, &ui::ComboBox::Click, this, &frmChartofAccountsEdit::ComboAccountType_Click);
@@ -89,7 +86,6 @@ frmChartofAccountsEdit::frmChartofAccountsEdit()
 
 void frmChartofAccountsEdit::Form_Load()
 {
-    disableEditControls();
     ComboAccountCategory->setText(QStringLiteral("Select Type"));
     for (const AccountType& t : accountTypes())
         ComboAccountType->addItem(t.shown);

@@ -5,6 +5,7 @@
 #include "ledger/generaljournal.h"
 #include "forms/periodspicker.h"
 #include "platform/dialogs.h"
+#include "platform/editswitch.h"
 #include "platform/savefailure.h"
 #include "platform/usformat.h"
 #include "platform/validate.h"
@@ -96,6 +97,8 @@ frmGeneralJournal::~frmGeneralJournal() = default;
 void frmGeneralJournal::buildListTab()
 {
     FrameList = new ui::Frame(QStringLiteral("FrameList"), QStringLiteral("General Journal"), this);
+    // The list page chooses an entry; nothing on it is edited.
+    ui::keepEditMenuOff(FrameList);
     DataGrid1 = new ui::DataGrid(QStringLiteral("DataGrid1"), FrameList);
     DataGrid1->setAllowUpdate(false);
     DataGrid1->setToolTip(QStringLiteral("General Journal Entries"));
@@ -150,6 +153,8 @@ void frmGeneralJournal::buildEntryTab()
     ComboChartofAccounts =
         new ui::ComboBox(QStringLiteral("ComboChartofAccounts"), ui::ComboBox::DropdownCombo, FrameEntry);
     ComboChartofAccounts->setToolTip(QStringLiteral("Select Account Description"));
+    // An account is picked from the chart, not edited: the Edit menu stays off.
+    ui::keepEditMenuOff(ComboChartofAccounts);
     TextAmount = new ui::TextBox(QStringLiteral("TextAmount"), FrameEntry);
     TextAmount->setToolTip(QStringLiteral("Enter Amount increase as +, decrease as -"));
     OptionIncrease = new ui::OptionButton(QStringLiteral("OptionIncrease"), QStringLiteral("&Increase"), FrameEntry);
@@ -157,6 +162,7 @@ void frmGeneralJournal::buildEntryTab()
     OptionDecrease = new ui::OptionButton(QStringLiteral("OptionDecrease"), QStringLiteral("&Decrease"), FrameEntry);
     DataGrid2 = new ui::DataGrid(QStringLiteral("DataGrid2"), FrameEntry);
     DataGrid2->setAllowUpdate(false);
+    ui::keepEditMenuOff(DataGrid2);
     DataGrid2->setToolTip(QStringLiteral("Transactions List"));
     CommandFirst2 = button(QStringLiteral("CommandFirst2"), QStringLiteral("|<"), QStringLiteral("Move First"), FrameEntry);
     CommandPrev2 = button(QStringLiteral("CommandPrev2"), QStringLiteral("<"), QStringLiteral("Move Previous"), FrameEntry);
@@ -220,7 +226,6 @@ void frmGeneralJournal::connectHandlers()
     connect(DTPicker3, &ui::DatePicker::LostFocus, this, &frmGeneralJournal::DTPicker3_LostFocus);
 
     connect(TextExplanation, &ui::TextBox::GotFocus, this, [this] {
-        enableEditControls();
         fieldChanged_ = false;
         TextExplanation->selectAllText();
     });
@@ -242,7 +247,6 @@ void frmGeneralJournal::connectHandlers()
             &frmGeneralJournal::ComboChartofAccounts_Validate);
 
     connect(TextAmount, &ui::TextBox::GotFocus, this, [this] {
-        enableEditControls();
         TextAmount->selectAllText();
         fieldChanged_ = false;
     });
@@ -284,7 +288,6 @@ void frmGeneralJournal::resizeEvent(QResizeEvent* event)
 
 void frmGeneralJournal::Form_Load()
 {
-    disableEditControls();
     for (const SortItem& s : kSortItems)
         ComboSort->addItem(QString::fromLatin1(s.text));
     ComboSort->setCurrentIndex(0);
@@ -657,7 +660,6 @@ void frmGeneralJournal::TextExplanation_Validate(bool& cancel)
 
 void frmGeneralJournal::TextExplanation_LostFocus()
 {
-    disableEditControls();
     if (fieldChanged_) {
         // The text is cleaned again: a close or a click elsewhere may not
         // have validated it.
@@ -729,7 +731,6 @@ void frmGeneralJournal::TextAmount_Validate(bool& cancel)
 
 void frmGeneralJournal::TextAmount_LostFocus()
 {
-    disableEditControls();
     if (fieldChanged_)
         SaveJournalLines();
     fieldChanged_ = false;

@@ -11,6 +11,7 @@
 #include "ledger/statements.h"
 #include "platform/data.h"
 #include "platform/dialogs.h"
+#include "platform/editswitch.h"
 #include "platform/textfile.h"
 
 namespace qm::ledger {
@@ -25,6 +26,7 @@ frmGeneralLedger::frmGeneralLedger()
     LabelAccount->setFont(bold);
     ComboChartofAccounts =
         new ui::ComboBox(QStringLiteral("ComboChartofAccounts"), ui::ComboBox::DropdownCombo, this);
+    ui::keepEditMenuOff(ComboChartofAccounts); // an account is chosen, not edited
     ui::setBuddyLabel(LabelAccount, ComboChartofAccounts);
 
     // The account row goes first; the dates move to a second row.

@@ -35,7 +35,6 @@ QString frmLoadGJtxt::journalPath()
 
 void frmLoadGJtxt::Form_Load()
 {
-    app::MDIMain::instance().DisableEditControls();
     prgLoad->setVisible(true);
     prgLoad->setRange(0, 100);
     prgLoad->setValue(0);

@@ -33,7 +33,7 @@ struct FieldConfig {
     LeaveRule leave = LeaveRule::Clean;
     Cleaner leaveCleaner = Cleaner::Text;
     Cleaner saveCleaner = Cleaner::Text;
-    bool switchesEditMenu = true;
+    bool switchesEditMenu = true; // false: the box keeps the Edit menu off
     Place place;
 };
 

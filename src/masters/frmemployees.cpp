@@ -7,7 +7,6 @@
 #include "app/credentials.h"
 #include "app/defaultcache.h"
 #include "app/filters.h"
-#include "forms/editmenu.h"
 #include "masters/employeeconfig.h"
 #include "masters/employeerules.h"
 #include "platform/dialogs.h"
@@ -72,11 +71,7 @@ void frmEmployees::buildFileExtras()
     qm::ui::setBuddyLabel(passwordLabel, TextPassword);
     grid->addWidget(passwordLabel, 8, 2, Qt::AlignRight | Qt::AlignTop);
     grid->addWidget(TextPassword, 8, 3, Qt::AlignLeft | Qt::AlignTop);
-    connect(TextPassword, &TextBox::GotFocus, this, [this] {
-        EnableEditControls();
-        TextPassword->selectAllText();
-    });
-    connect(TextPassword, &TextBox::LostFocus, this, [] { DisableEditControls(); });
+    connect(TextPassword, &TextBox::GotFocus, this, [this] { TextPassword->selectAllText(); });
     connect(TextPassword, &TextBox::Change, this, &frmEmployees::TextPassword_Change);
     connect(TextPassword, &TextBox::Validate, this, &frmEmployees::TextPassword_Validate);
 

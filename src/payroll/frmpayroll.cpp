@@ -19,6 +19,7 @@
 #include "payroll/paystub.h"
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"
+#include "platform/editswitch.h"
 #include "platform/savefailure.h"
 #include "platform/usformat.h"
 #include "print/frmrtf.h"
@@ -41,16 +42,6 @@ const QString kEditsText = QStringLiteral("Changes will be saved to Bank Transac
 const QString kEditsTitle = QStringLiteral("Paycheck Edits");
 const QString kLockedTitle = QStringLiteral("Database Locked");
 const QString kListStatement = QStringLiteral("SELECT * FROM Paychecks WHERE NOT (strNumber = '')");
-
-void editOn()
-{
-    app::MDIMain::instance().EnableEditControls();
-}
-
-void editOff()
-{
-    app::MDIMain::instance().DisableEditControls();
-}
 
 int paycheckWidth(const QString& column)
 {
@@ -114,6 +105,8 @@ QWidget* frmPayroll::buildEmployeesPage()
 QWidget* frmPayroll::buildListPage()
 {
     FrameList = new qm::ui::Frame(QStringLiteral("FrameList"), QStringLiteral("Paychecks &List"), this);
+    // The list page chooses a paycheck; nothing on it is edited.
+    qm::ui::keepEditMenuOff(FrameList);
     auto* layout = new QVBoxLayout(FrameList);
     DataGrid1 = new qm::ui::DataGrid(QStringLiteral("DataGrid1"), FrameList);
     // The list chooses a paycheck; edits belong on the details page.
@@ -197,6 +190,7 @@ QWidget* frmPayroll::buildDetailsPage()
     ComboNumberTrans->lineEdit()->setMaxLength(paycheckWidth(QStringLiteral("NumberTrans")));
     TextAmount = amount("TextAmount", 0);
     TextAmount->setLocked(true);
+    qm::ui::keepEditMenuOff(TextAmount); // a result, shown only
     for (ComboBox* c : {ComboBankAccount, ComboNumberTrans})
         // Leaving a box whose text matches an entry chooses nothing.
         QObject::disconnect(c->lineEdit(), &QLineEdit::editingFinished, c, nullptr);
@@ -254,6 +248,8 @@ QWidget* frmPayroll::buildDetailsPage()
     TextOvertimeAmount = amount("TextOvertimeAmount", 0);
     TextHourlyAmount->setLocked(true);
     TextOvertimeAmount->setLocked(true);
+    qm::ui::keepEditMenuOff(TextHourlyAmount);
+    qm::ui::keepEditMenuOff(TextOvertimeAmount);
     grid->addWidget(label(QStringLiteral(" Hourly")), 1, 0);
     grid->addWidget(TextHourlyRate, 1, 1);
     grid->addWidget(TextHourlyHours, 1, 2);
@@ -286,6 +282,7 @@ QWidget* frmPayroll::buildDetailsPage()
     Text1 = new TextBox(QStringLiteral("Text1"), page);
     Text1->setText(QStringLiteral("  Net Wages"));
     Text1->setLocked(true);
+    qm::ui::keepEditMenuOff(Text1);
     for (auto* l : {LabelGrossWages, LabelTaxContrib, LabelNetWages})
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(label(QStringLiteral(" Gross Wages")), row, 0);
@@ -463,22 +460,14 @@ void frmPayroll::connectHandlers()
     connect(Adodc1, &data::Recordset::currentRowChanged, this, [this] { showCurrentRow(); });
 
     // Bank account and check number.
-    connect(ComboBankAccount, &ComboBox::GotFocus, this, [this] {
-        editOn();
-        HidePopups();
-    });
+    connect(ComboBankAccount, &ComboBox::GotFocus, this, [this] { HidePopups(); });
     connect(ComboBankAccount, &ComboBox::Change, this, &frmPayroll::markChanged);
     connect(ComboBankAccount, &ComboBox::Click, this, &frmPayroll::markChanged);
     connect(ComboBankAccount, &ComboBox::Validate, this, &frmPayroll::ComboBankAccount_Validate);
-    connect(ComboBankAccount, &ComboBox::LostFocus, this, [] { editOff(); });
-    connect(ComboNumberTrans, &ComboBox::GotFocus, this, [this] {
-        editOn();
-        HidePopups();
-    });
+    connect(ComboNumberTrans, &ComboBox::GotFocus, this, [this] { HidePopups(); });
     connect(ComboNumberTrans, &ComboBox::Change, this, &frmPayroll::markChanged);
     connect(ComboNumberTrans, &ComboBox::Click, this, &frmPayroll::ComboNumberTrans_Click);
     connect(ComboNumberTrans, &ComboBox::Validate, this, &frmPayroll::ComboNumberTrans_Validate);
-    connect(ComboNumberTrans, &ComboBox::LostFocus, this, [] { editOff(); });
 
     // Address, name and notes.
     const QList<QPair<TextBox*, void (*)(QString&)>> plain = {
@@ -492,7 +481,6 @@ void frmPayroll::connectHandlers()
         connect(box, &TextBox::Change, this, &frmPayroll::markChanged);
         connect(box, &TextBox::Validate, this,
                 [this, box = box, cleaner = cleaner](bool&) { textValidate(box, cleaner); });
-        connect(box, &TextBox::LostFocus, this, [] { editOff(); });
     }
 
     // Dates and their calendars.
@@ -515,7 +503,6 @@ void frmPayroll::connectHandlers()
         connect(d.box, &TextBox::Change, this,
                 [this, d] { dateChange(d.box, d.calendar, d.recompute); });
         connect(d.box, &TextBox::Validate, this, [this, box = d.box](bool& cancel) { dateValidate(box, cancel); });
-        connect(d.box, &TextBox::LostFocus, this, [] { editOff(); });
         connect(d.button, &qm::ui::CommandButton::Click, this,
                 [this, d] { calendarButton(d.box, d.calendar, d.button); });
         connect(d.calendar, &qm::ui::MonthView::DateClick, this,
@@ -528,7 +515,6 @@ void frmPayroll::connectHandlers()
         connect(box, &TextBox::GotFocus, this, [this, i] { amountGotFocus(amounts_.at(i)); });
         connect(box, &TextBox::Change, this, [this, i] { amountChange(amounts_.at(i)); });
         connect(box, &TextBox::Validate, this, [this, i](bool& cancel) { amountValidate(amounts_.at(i), cancel); });
-        connect(box, &TextBox::LostFocus, this, [] { editOff(); });
     }
 }
 
@@ -591,7 +577,6 @@ void frmPayroll::markChanged()
 
 void frmPayroll::Form_Load()
 {
-    editOff();
     qm::ui::WaitCursor wait;
     ComboNumberTrans->addItem(kNextCheck);
     ComboNumberTrans->setCurrentIndex(-1);
@@ -848,7 +833,6 @@ void frmPayroll::NewPaycheck()
 
 void frmPayroll::textGotFocus(TextBox* box)
 {
-    editOn();
     box->selectAllText();
 }
 
@@ -960,7 +944,6 @@ void frmPayroll::ComboNumberTrans_Validate(bool& cancel)
 
 void frmPayroll::amountGotFocus(const AmountBox& a)
 {
-    editOn();
     a.box->selectAllText();
     HidePopups();
     if (!us::isDate(TextDateFrom->text()) || !us::isDate(TextDateTo->text()))

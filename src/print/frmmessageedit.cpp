@@ -2,7 +2,6 @@
 
 #include "platform/dialogs.h"
 #include "print/companyname.h"
-#include "print/editmenu.h"
 
 #include <QGridLayout>
 #include <QMdiSubWindow>
@@ -45,8 +44,6 @@ frmMessageEdit::frmMessageEdit()
         (*box)->setAlignment(Qt::AlignHCenter);
         (*box)->setFont(boxFont);
         grid->addWidget(*box, row++, 0, 1, 2);
-        connect(*box, &ui::TextBox::GotFocus, this, [] { EnableEditControls(); });
-        connect(*box, &ui::TextBox::LostFocus, this, [] { DisableEditControls(); });
     }
     LabelInstructions = new ui::Label(QStringLiteral("LabelInstructions"), QString(), this);
     grid->addWidget(LabelInstructions, row, 0);
@@ -82,7 +79,6 @@ frmMessageEdit& frmMessageEdit::openFor(FooterKind kind, const ui::Form& opener,
 
 void frmMessageEdit::LoadMessage()
 {
-    DisableEditControls();
     const ui::WaitCursor wait;
     const std::optional<FooterKind> kind = footerKindOf(caption());
     if (!kind)

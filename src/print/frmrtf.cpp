@@ -1,6 +1,7 @@
 #include "print/frmrtf.h"
 
 #include "platform/dialogs.h"
+#include "platform/editswitch.h"
 #include "platform/printing.h"
 #include "platform/textfile.h"
 #include "platform/usformat.h"
@@ -97,6 +98,8 @@ frmRTF::frmRTF()
 {
     setObjectName(QStringLiteral("frmRTF"));
     setCaption(kTitle);
+    // The document has an Edit menu of its own; the main window's stays off.
+    ui::keepEditMenuOff(this);
     setClientSizeTwips(9600, 6600);
     buildControls();
     buildMenus();

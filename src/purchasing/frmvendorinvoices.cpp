@@ -3,7 +3,6 @@
 #include "app/currencyentry.h"
 #include "app/defaultcache.h"
 #include "app/filters.h"
-#include "app/mdimain.h"
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"
 #include "print/companyname.h"
@@ -20,17 +19,6 @@ using sales::HeaderFieldRule;
 namespace {
 
 const QString Blank = QStringLiteral(" ");
-
-void EnableEditControls()
-{
-    if (app::MDIMain::hasInstance())
-        app::MDIMain::instance().EnableEditControls();
-}
-void DisableEditControls()
-{
-    if (app::MDIMain::hasInstance())
-        app::MDIMain::instance().DisableEditControls();
-}
 
 } // namespace
 
@@ -152,7 +140,6 @@ void frmVendorInvoices::buildAccountPicker()
     ComboChartofAccounts->lineEdit()->setMaxLength(72);
     ComboChartofAccounts->hide();
     connect(ComboChartofAccounts, &ui::ComboBox::GotFocus, this, &frmVendorInvoices::ComboChartofAccounts_GotFocus);
-    connect(ComboChartofAccounts, &ui::ComboBox::LostFocus, this, [] { DisableEditControls(); });
     connect(ComboChartofAccounts, &ui::ComboBox::Validate, this, &frmVendorInvoices::ComboChartofAccounts_Validate);
     connect(ComboChartofAccounts, &ui::ComboBox::Click, this, &frmVendorInvoices::ComboChartofAccounts_Click);
 }
@@ -289,7 +276,6 @@ void frmVendorInvoices::setAccountCell(const QString& text)
 
 void frmVendorInvoices::ComboChartofAccounts_GotFocus()
 {
-    EnableEditControls();
     rememberedAccount_ = ComboChartofAccounts->text();
 }
 

@@ -2,7 +2,6 @@
 
 #include "app/defaultcache.h"
 #include "app/filters.h"
-#include "app/mdimain.h"
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"
 #include "platform/usformat.h"
@@ -121,15 +120,8 @@ void frmVendorReturns::buildPickers()
     ComboChartofAccounts->setToolTip(QStringLiteral("Account Payment is applied to."));
     ComboChartofAccounts->hide();
     ComboItem->setToolTip(QStringLiteral("Select Item"));
-    connect(ComboChartofAccounts, &ui::ComboBox::GotFocus, this, [this] {
-        if (app::MDIMain::hasInstance())
-            app::MDIMain::instance().EnableEditControls();
-        accountOnEntry_ = ComboChartofAccounts->text();
-    });
-    connect(ComboChartofAccounts, &ui::ComboBox::LostFocus, this, [] {
-        if (app::MDIMain::hasInstance())
-            app::MDIMain::instance().DisableEditControls();
-    });
+    connect(ComboChartofAccounts, &ui::ComboBox::GotFocus, this,
+            [this] { accountOnEntry_ = ComboChartofAccounts->text(); });
     connect(ComboChartofAccounts, &ui::ComboBox::Validate, this, &frmVendorReturns::ComboChartofAccounts_Validate);
     connect(ComboChartofAccounts, &ui::ComboBox::Click, this, &frmVendorReturns::ComboChartofAccounts_Click);
 }

@@ -4,6 +4,7 @@
 #include "app/openers.h"
 #include "forms/periodspicker.h"
 #include "platform/dialogs.h"
+#include "platform/editswitch.h"
 #include "platform/usformat.h"
 #include "print/frmrtf.h"
 #include "reports/reportsources.h"
@@ -46,6 +47,7 @@ DocumentReportForm::DocumentReportForm(const Config& config)
     bold.setBold(true);
     LabelReport->setFont(bold);
     ComboReports = new ui::ComboBox(QStringLiteral("ComboReports"), ui::ComboBox::DropdownCombo, this);
+    ui::keepEditMenuOff(ComboReports); // a report is chosen, not edited
     ui::setBuddyLabel(LabelReport, ComboReports);
 
     // Report row above the date row; the report box takes the rest.

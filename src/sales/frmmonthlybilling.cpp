@@ -1,7 +1,6 @@
 #include "sales/frmmonthlybilling.h"
 
 #include "app/mdimain.h"
-#include "database/shellhooks.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "print/frmmessageedit.h"
@@ -105,8 +104,6 @@ frmMonthlyBilling::~frmMonthlyBilling() = default;
 
 void frmMonthlyBilling::Form_Load()
 {
-    if (database::ShellHooks::disableEditControls)
-        database::ShellHooks::disableEditControls();
     loadList();
 }
 

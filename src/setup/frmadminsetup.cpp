@@ -68,7 +68,6 @@ frmAdminSetup::frmAdminSetup()
     connect(DataGrid1, &ui::DataGrid::Change, this, &frmAdminSetup::DataGrid1_Change);
     connect(DataGrid1, &ui::DataGrid::AfterColUpdate, this, &frmAdminSetup::DataGrid1_AfterColUpdate);
     connect(DataGrid1, &ui::DataGrid::RowColChange, this, &frmAdminSetup::DataGrid1_RowColChange);
-    connect(DataGrid1, &ui::DataGrid::GotFocus, this, &frmAdminSetup::DataGrid1_GotFocus);
     connect(DataGrid1, &ui::DataGrid::LostFocus, this, &frmAdminSetup::DataGrid1_LostFocus);
     connect(&Adodc1, &data::Recordset::currentRowChanged, this, &frmAdminSetup::showStrNumber);
 }
@@ -80,7 +79,6 @@ frmAdminSetup::~frmAdminSetup()
 
 void frmAdminSetup::Form_Load()
 {
-    app::MDIMain::instance().DisableEditControls();
     edited_ = false;
     UnlockGrid();
 }
@@ -224,15 +222,9 @@ void frmAdminSetup::Adodc1_WillMove()
         DataGrid1->setText(clean);
 }
 
-void frmAdminSetup::DataGrid1_GotFocus()
-{
-    app::MDIMain::instance().EnableEditControls();
-}
-
 void frmAdminSetup::DataGrid1_LostFocus()
 {
     SaveCurrentRow();
-    app::MDIMain::instance().DisableEditControls();
 }
 
 void frmAdminSetup::CommandFirst_Click()

@@ -40,7 +40,6 @@ public:
     void DataGrid1_Change();
     void DataGrid1_AfterColUpdate(int colIndex);
     void DataGrid1_RowColChange(int lastRow, int lastCol);
-    void DataGrid1_GotFocus();
     void DataGrid1_LostFocus();
     void Adodc1_WillMove();
 

@@ -55,7 +55,6 @@ frmCompany::frmCompany()
             addRow(gridTax, rowTax++, f.label, box);
         const int tab = f.tab;
         connect(box, &ui::TextBox::GotFocus, this, [box] {
-            app::MDIMain::instance().EnableEditControls();
             box->setSelStart(0);
             box->setSelLength(box->text().size());
         });
@@ -65,7 +64,6 @@ frmCompany::frmCompany()
             if (box->text() != QLatin1String(" "))
                 box->setText(cleanCompanyValue(box->text(), cleaner));
         });
-        connect(box, &ui::TextBox::LostFocus, this, [] { app::MDIMain::instance().DisableEditControls(); });
     }
     ComboCoType = new ui::ComboBox(QStringLiteral("ComboCoType"), ui::ComboBox::DropdownCombo, FrameTaxInformation);
     ComboAccntMeth =
@@ -75,8 +73,6 @@ frmCompany::frmCompany()
     gridTax->setRowStretch(rowTax, 1);
     gridCompany->setRowStretch(rowCompany, 1);
     for (ui::ComboBox* combo : {ComboCoType, ComboAccntMeth}) {
-        connect(combo, &ui::ComboBox::GotFocus, this, [] { app::MDIMain::instance().EnableEditControls(); });
-        connect(combo, &ui::ComboBox::LostFocus, this, [] { app::MDIMain::instance().DisableEditControls(); });
         connect(combo, &ui::ComboBox::Click, this, [this] { fieldChange(1); });
     }
     connect(ComboCoType, &ui::ComboBox::Validate, this, &frmCompany::ComboCoType_Validate);
@@ -104,7 +100,6 @@ void frmCompany::resizeEvent(QResizeEvent* event)
 
 void frmCompany::Form_Load()
 {
-    app::MDIMain::instance().DisableEditControls();
     RecordChanged = false;
     ComboCoType->setText(QStringLiteral("Select Company Type"));
     ComboCoType->addItems(companyTypes());

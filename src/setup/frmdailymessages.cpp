@@ -9,6 +9,7 @@
 #include "app/filters.h"
 #include "app/mdimain.h"
 #include "platform/dialogs.h"
+#include "platform/editswitch.h"
 #include "platform/savefailure.h"
 #include "platform/usformat.h"
 #include "print/frmrtf.h"
@@ -41,6 +42,8 @@ frmDailyMessages::frmDailyMessages()
     setCaption(QStringLiteral("Daily Messages"));
     DataGrid1 = new ui::DataGrid(QStringLiteral("DataGrid1"), this);
     ComboTime = new ui::ComboBox(QStringLiteral("ComboTime"), ui::ComboBox::DropdownCombo, this);
+    // A period is chosen, not edited: the Edit menu stays off.
+    ui::keepEditMenuOff(ComboTime);
     DTPicker1 = new ui::DatePicker(QStringLiteral("DTPicker1"), this);
     DTPicker2 = new ui::DatePicker(QStringLiteral("DTPicker2"), this);
     LabelRecordCount = new ui::Label(QStringLiteral("LabelRecordCount"), QString(), this);
@@ -108,7 +111,6 @@ frmDailyMessages::~frmDailyMessages()
 
 void frmDailyMessages::Form_Load()
 {
-    app::MDIMain::instance().DisableEditControls();
     ui::WaitCursor wait;
     MonthViewDateCreated->hide();
     MonthViewDateCreated->move(DataGrid1->pos());
@@ -474,12 +476,10 @@ void frmDailyMessages::MonthViewDateCreated_DateClick(const QDate& date)
 void frmDailyMessages::DataGrid1_GotFocus()
 {
     hideCalendar();
-    app::MDIMain::instance().EnableEditControls();
 }
 
 void frmDailyMessages::DataGrid1_LostFocus()
 {
-    app::MDIMain::instance().DisableEditControls();
     SaveCurrentRow();
 }
 

@@ -105,7 +105,6 @@ protected:
         unregisterWindow(QStringLiteral("NewInvoice"));
         database::frmDSNList::onConnectString = nullptr;
         database::frmDSNList::onConnected = nullptr;
-        database::ShellHooks::disableEditControls = nullptr;
         database::ShellHooks::closeMainWindow = nullptr;
         DefaultArrayCount = 0;
         us::clearNow();

@@ -1,12 +1,16 @@
 #include "app/mdimain.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
+#include "platform/editswitch.h"
 #include "platform/forms.h"
 #include "platform/ui_helpers.h"
 #include "platform/usformat.h"
 #include "support/scripted_dialogs.h"
 
 #include <QAction>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -16,8 +20,9 @@ using namespace qm::app;
 
 namespace {
 
-// A data window as the others are written: its fields switch the Edit menu
-// on while they have the focus. TextPlain follows no convention.
+// A data window as the others are written: its fields switch nothing
+// themselves, the Edit menu follows the focus. TextPlain is marked as a box
+// that keeps the menu off.
 class EditForm : public ui::Form {
 public:
     EditForm()
@@ -32,13 +37,7 @@ public:
         for (QWidget* w : {static_cast<QWidget*>(TextName), static_cast<QWidget*>(TextMemo),
                            static_cast<QWidget*>(TextLocked), static_cast<QWidget*>(TextPlain)})
             l->addWidget(w);
-        for (ui::TextBox* b : {TextName, TextLocked}) {
-            connect(b, &ui::TextBox::GotFocus, this, [] { MDIMain::instance().EnableEditControls(); });
-            connect(b, &ui::TextBox::LostFocus, this, [] { MDIMain::instance().DisableEditControls(); });
-        }
-        connect(TextMemo, &ui::MultiLineTextBox::GotFocus, this, [] { MDIMain::instance().EnableEditControls(); });
-        connect(TextMemo, &ui::MultiLineTextBox::LostFocus, this,
-                [] { MDIMain::instance().DisableEditControls(); });
+        ui::keepEditMenuOff(TextPlain);
         setClientSizeTwips(6000, 4000);
     }
     ui::TextBox* TextName;
@@ -56,7 +55,7 @@ protected:
         form = &ui::instance<EditForm>();
         form->showForm();
         QApplication::processEvents();
-        // Start outside the convention, whichever field the window focused.
+        // Start on the box that keeps the menu off, whichever field the window focused.
         focus(form->TextPlain);
     }
     void TearDown() override
@@ -76,7 +75,7 @@ protected:
     EditForm* form = nullptr;
 };
 
-TEST_F(EditMenuTest, ItemsFollowTheFocusOfConventionFields)
+TEST_F(EditMenuTest, ItemsFollowTheFocusOfEditFields)
 {
     const QStringList switched{"mnuEditUndo", "mnuEditCut", "mnuEditCopy", "mnuEditPaste",
                                "mnuEditDelete", "mnuEditSelectAll", "mnuEditTimeDate"};
@@ -91,7 +90,7 @@ TEST_F(EditMenuTest, ItemsFollowTheFocusOfConventionFields)
     focus(form->TextName);
     EXPECT_EQ(enabled(), switched);
     focus(form->TextPlain);
-    EXPECT_EQ(enabled(), QStringList{}) << "a field outside the convention leaves them off";
+    EXPECT_EQ(enabled(), QStringList{}) << "a box marked to keep the menu off";
     focus(form->TextMemo);
     EXPECT_EQ(enabled(), switched);
     EXPECT_TRUE(main().menuItem(QStringLiteral("mnuEditRevert"))->isEnabled());
@@ -134,6 +133,49 @@ TEST_F(EditMenuTest, UndoRestoresThePreviousTextAndNeverEmptiesAField)
     QTest::keyClicks(form->TextName, QStringLiteral("!"));
     run("mnuEditUndo");
     EXPECT_EQ(form->TextName->text(), QStringLiteral("Acme"));
+}
+
+// The text Undo falls back to is the one the field held when the user came
+// to it: a trip to another window (a window of its own, a dialog box) keeps
+// it, a move to another control of the field's window starts afresh.
+TEST_F(EditMenuTest, UndoKeepsTheFieldsTextAcrossAnotherWindowOnly)
+{
+    qm::test::fitMainWindow(*form);
+    QWidget other;
+    other.setWindowTitle(QStringLiteral("Other"));
+    auto* button = new QPushButton(QStringLiteral("OK"), &other);
+    other.resize(200, 100);
+    button->resize(200, 100);
+    other.show();
+    QDialog box;
+    box.setWindowTitle(QStringLiteral("Box"));
+    auto* answer = new QLineEdit(&box);
+    box.resize(200, 100);
+    answer->resize(200, 30);
+    box.show();
+    const struct {
+        const char* away;
+        QWidget* to;
+        const char* afterUndo;
+    } cases[] = {{"another window", button, "Acme"},
+                 {"a dialog box's own box", answer, "Acme"},
+                 {"another control of the same window", form->TextPlain, "Other"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.away);
+        focus(form->TextPlain);
+        form->TextName->setText(QStringLiteral("Acme"));
+        qm::test::clickThroughWindow(form->TextName);
+        ASSERT_EQ(QApplication::focusWidget(), form->TextName);
+        form->TextName->setText(QStringLiteral("Other")); // the window rewrites the field
+        qm::test::clickThroughWindow(c.to);
+        ASSERT_EQ(QApplication::focusWidget(), c.to);
+        EXPECT_FALSE(main().menuItem(QStringLiteral("mnuEditUndo"))->isEnabled());
+        qm::test::clickThroughWindow(form->TextName);
+        ASSERT_EQ(QApplication::focusWidget(), form->TextName);
+        ASSERT_TRUE(main().menuItem(QStringLiteral("mnuEditUndo"))->isEnabled());
+        run("mnuEditUndo");
+        EXPECT_EQ(form->TextName->text(), QString::fromLatin1(c.afterUndo));
+    }
 }
 
 TEST_F(EditMenuTest, DeleteCutCopyPasteAndTimeDateOnTheFocusedField)

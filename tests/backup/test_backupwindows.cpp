@@ -137,9 +137,11 @@ protected:
 
 TEST_F(BackupWindows, TheFirstOpeningSavesTheProgramFolderLaterOnesShowTheSavedOne)
 {
-    app::MDIMain::instance().EnableEditControls();
     frmDBArchive& w = open<frmDBArchive>();
     EXPECT_EQ(w.caption(), QStringLiteral("Database Backup"));
+    // Its boxes keep the Edit menu off.
+    qm::test::clickThroughWindow(w.TextTime);
+    EXPECT_EQ(QApplication::focusWidget(), w.TextTime);
     EXPECT_FALSE(app::MDIMain::instance().editControlsEnabled());
     EXPECT_EQ(w.TextDataFile->text(), files::programFolder());
     EXPECT_EQ(w.lblHeaderText->caption(), QStringLiteral("Backup File Location"));

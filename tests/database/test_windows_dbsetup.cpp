@@ -71,7 +71,6 @@ protected:
 TEST_F(DbSetup, SingleOpensWithItsTextsAndTheFocusOnCreate)
 {
     auto& w = open<frmDBSetupSingle>();
-    EXPECT_EQ(editDisabled, 1);
     EXPECT_EQ(w.caption(), "Database Setup");
     EXPECT_EQ(w.Label1_1->caption(),
               "Invoice Numbers will start with an \"I\" (I-1204). Please enter the starting "
@@ -270,7 +269,6 @@ TEST_F(DbSetup, ClosingWithoutCreatingWritesNothing)
 TEST_F(DbSetup, NetworkWindowProposesTheProgramFolderAndExplainsItself)
 {
     auto& w = open<frmDBSetup>();
-    EXPECT_EQ(editDisabled, 1);
     EXPECT_EQ(w.caption(), "Database Setup");
     EXPECT_EQ(w.TextDatabase->text(), at("DB.mdb"));
     EXPECT_EQ(w.TextDatabase->toolTip(), "Database Location");

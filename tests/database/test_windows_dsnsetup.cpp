@@ -34,7 +34,6 @@ protected:
 TEST_F(DsnSetup, OpensWithItsInstructionsAndTheFocusOnSelect)
 {
     frmDSNSetup& w = open();
-    EXPECT_EQ(editDisabled, 1);
     EXPECT_EQ(w.caption(), "DSN Setup");
     EXPECT_EQ(w.Label1->caption(),
               " Click \"&Select Database\" and select database to be connected. Then click "

@@ -84,7 +84,6 @@ protected:
         qm::test::showActive(frame);
         frmDSNList::onConnectString = [this](const QString& s) { connectStrings << s; };
         frmDSNList::onConnected = [this](const QString& s) { connected << s; };
-        ShellHooks::disableEditControls = [this] { ++editDisabled; };
         ShellHooks::closeMainWindow = [this] { ++mainClosed; };
     }
 
@@ -94,7 +93,6 @@ protected:
         qm::test::flushDeletes();
         frmDSNList::onConnectString = nullptr;
         frmDSNList::onConnected = nullptr;
-        ShellHooks::disableEditControls = nullptr;
         ShellHooks::closeMainWindow = nullptr;
         ui::Form::setMdiHost(nullptr);
         files::setProgramFolder(previousFolder_);
@@ -146,7 +144,6 @@ protected:
     QMdiArea* area = new QMdiArea(&frame);
     QStringList connectStrings;
     QStringList connected;
-    int editDisabled = 0;
     int mainClosed = 0;
 
 private:

@@ -16,6 +16,7 @@
 #include "ledger/reportwindows.h"
 #include "ledger/reportwindows_data.h"
 #include "ledger/statements.h"
+#include "platform/ui_helpers.h"
 #include "print/frmrtf.h"
 #include "reportwindows_fixture.h"
 #include "support/scripted_dialogs.h"
@@ -352,13 +353,19 @@ TEST_F(ReportWindows, TheReportBoxSwitchesTheEditMenu)
 {
     auto& w = qm::ui::createNew<frmTrialBalance>();
     w.showForm();
+    qm::test::fitMainWindow(w);
     auto& main = qm::app::MDIMain::instance();
-    w.TextReport->setFocus();
-    QApplication::processEvents();
-    w.TextReport_GotFocus();
-    EXPECT_TRUE(main.editControlsEnabled());
-    w.TextReport_LostFocus();
-    EXPECT_FALSE(main.editControlsEnabled());
+    // The report box, the date picker beside it, the report box again.
+    const struct {
+        QWidget* target;
+        bool on;
+    } steps[] = {{w.TextReport, true}, {w.DTPicker1->dateEdit(), false}, {w.TextReport, true}};
+    for (const auto& s : steps) {
+        qm::test::clickThroughWindow(s.target);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus == s.target || s.target->isAncestorOf(focus)) << s.target->objectName().toStdString();
+        EXPECT_EQ(main.editControlsEnabled(), s.on) << s.target->objectName().toStdString();
+    }
 }
 
 // ---- General ledger -------------------------------------------------------------

@@ -540,3 +540,45 @@ TEST_F(InvoiceWindowTest, DeleteKeyAndMenuRemoveAnItemRowWithItsTotals)
 }
 
 } // namespace qm::sales::test
+
+namespace qm::sales::test {
+
+// The Edit menu follows the user's clicks about the invoice window: on in the
+// fields and the item grid, off on the message shown only and on the list
+// page, which chooses an invoice.
+TEST_F(InvoiceWindowTest, TheEditMenuIsOnInTheFieldsAndTheItemGridOnly)
+{
+    ScriptedDialogs dialogs;
+    frmInvoices& w = openWindow();
+    dialogs.expect(newQuestion(), QStringLiteral("New Customer Invoice"), ui::vbOK,
+                   ui::vbOKCancel + ui::vbExclamation);
+    qm::test::clickThroughWindow(w.CommandNew);
+    ASSERT_EQ(w.frontPage(), w.FrameFile);
+    const app::MDIMain& main = app::MDIMain::instance();
+
+    auto step = [&](const char* what, QWidget* target, bool on) {
+        SCOPED_TRACE(what);
+        QWidget* at = target;
+        if (auto* view = qobject_cast<QAbstractItemView*>(target))
+            at = view->viewport();
+        else if (auto* combo = qobject_cast<QComboBox*>(target))
+            at = combo->lineEdit();
+        qm::test::clickThroughWindow(at);
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_TRUE(focus && (focus == target || target->isAncestorOf(focus)));
+        EXPECT_EQ(main.editControlsEnabled(), on);
+    };
+    step("tax percent", w.TextTaxPercent, true);
+    step("the message, shown only", w.TextMessage, false);
+    step("customer name", w.ComboCustomerName, true);
+    step("item grid", w.DataGrid2, true);
+    step("message again", w.TextMessage, false);
+
+    clickTab(w.TabStrip1, 0);
+    ASSERT_EQ(w.frontPage(), w.FrameList);
+    step("list of invoices", w.DataGrid1, false);
+    step("period", w.ComboTime, false);
+    EXPECT_TRUE(dialogs.allAnswered());
+}
+
+} // namespace qm::sales::test
