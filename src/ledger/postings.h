@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVector>
 #include <optional>
 
@@ -30,6 +31,23 @@ struct JournalLine {
     friend bool operator==(const JournalLine&, const JournalLine&) = default;
 };
 using JournalLines = QVector<JournalLine>;
+
+// A journal line whose fields point into the row, the chart or the
+// posting's own buffers: valid only during the call that receives it, so a
+// rebuild writes every line without making strings of it.
+struct JournalLineRef {
+    QStringView dateSort, dateTrans, docRef, description, explanation, amount;
+    JournalLine toLine() const;
+};
+
+// Receives the lines of a posting, in order.
+class PostingSink {
+public:
+    virtual void line(const JournalLineRef& l) = 0;
+
+protected:
+    ~PostingSink() = default;
+};
 
 // --- Rules shared by every source -------------------------------------------
 
@@ -64,6 +82,9 @@ public:
     // `unnamed` ("GJ-4: "9" 50.00"), for the rebuild to report.
     QString posted(const QString& stored, const QString& amount, const QString& docRef,
                    QStringList& unnamed) const;
+    // The text posted() gives, without the note: nullopt when `stored`
+    // names no account (and is posted as stored).
+    std::optional<QString> postedAccount(const QString& stored) const;
 
 private:
     QHash<QString, QString> whole_; // case-folded text -> the chart's text
@@ -136,13 +157,16 @@ using VendorReturnItems = QHash<QString, QVector<VendorReturnItemRow>>;
 
 // One line, every field as stored.
 JournalLine generalJournalPosting(const GeneralJournalRow& row);
+void generalJournalPosting(const GeneralJournalRow& row, PostingSink& out);
 
 // Bank line, then the line of the account the money came from.
 JournalLines bankDepositPostings(const BankDepositRow& row);
+void bankDepositPostings(const BankDepositRow& row, PostingSink& out);
 
 // Payments only (Type "P", Payment numeric and above zero): bank line, then
 // the line of the account paid. Any other row gives nothing.
 JournalLines bankPaymentPostings(const BankTransRow& row);
+void bankPaymentPostings(const BankTransRow& row, PostingSink& out);
 
 // The social security and Medicare rates of the tax table, as the rebuild
 // read them at its start; both zero without a table.
@@ -168,18 +192,26 @@ FicaShares splitFica(Money fica, const FicaRates& rates);
 // tax table may move the split of old paychecks between the two, never their
 // sum, the entry's balance or any other line.
 JournalLines paycheckPostings(const PaycheckRow& row, const FicaRates& rates = {});
+void paycheckPostings(const PaycheckRow& row, const FicaRates& rates, PostingSink& out);
 
 JournalLines invoicePostings(const InvoiceRow& row);
+void invoicePostings(const InvoiceRow& row, PostingSink& out);
 // "Payment Receipt" 2 lines, "Cash Sales Receipt" 4, any other type none.
 JournalLines receiptPostings(const ReceiptRow& row);
+void receiptPostings(const ReceiptRow& row, PostingSink& out);
 JournalLines creditMemoPostings(const CreditMemoRow& row);
+void creditMemoPostings(const CreditMemoRow& row, PostingSink& out);
 
 // The whole source: four lines per header and one per item row, documents in
 // ascending record number text, each document's header lines before its
 // item lines. Items whose header is missing are posted under their own link.
 JournalLines vendorInvoicePostings(const QVector<VendorInvoiceRow>& headers,
                                    const VendorInvoiceItems& items);
+void vendorInvoicePostings(const QVector<VendorInvoiceRow>& headers, const VendorInvoiceItems& items,
+                           PostingSink& out);
 JournalLines vendorReturnPostings(const QVector<VendorReturnRow>& headers,
                                   const VendorReturnItems& items);
+void vendorReturnPostings(const QVector<VendorReturnRow>& headers, const VendorReturnItems& items,
+                          PostingSink& out);
 
 } // namespace qm::ledger

@@ -93,6 +93,7 @@ bool FileWriter::commit()
 {
     if (failed_)
         return false;
+    ++writes();
     // commit() does not look at the result of its own flush, so a full disk
     // would rename a cut file into place: flush first and check.
     if (!file_->flush()) {
