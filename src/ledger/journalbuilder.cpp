@@ -134,13 +134,17 @@ void forEachRow(sqlite3* db, const char* table, const char* keyColumn, Fields<Ro
 // order, not in read order) without a string per field: every text in one
 // buffer, each row handed out with fields that point into it.
 template <class Row>
-class KeptRows {
+class KeptRows final : public RowSource<Row> {
 public:
     template <class Visit>
-    KeptRows(sqlite3* db, const char* table, const char* keyColumn, Fields<Row> fields, Visit&& visit)
+    KeptRows(sqlite3* db, const char* table, const char* keyColumn, QString Row::*key, Fields<Row> fields,
+             Visit&& visit)
     {
-        for (const auto& f : fields)
+        for (const auto& f : fields) {
+            if (f.second == key)
+                key_ = members_.size();
             members_.push_back(f.second);
+        }
         forEachRow<Row>(db, table, keyColumn, fields, [&](Row& r) {
             visit(r);
             for (const auto member : members_) {
@@ -150,24 +154,30 @@ public:
         });
     }
 
-    qsizetype size() const { return qsizetype(ends_.size() / members_.size()); }
+    qsizetype size() const override { return qsizetype(ends_.size() / members_.size()); }
 
-    // Valid while this lives.
-    Row at(qsizetype i) const
+    QStringView key(qsizetype i) const override { return field(std::size_t(i) * members_.size() + key_); }
+
+    Row at(qsizetype i) const override
     {
         Row r;
         const std::size_t first = std::size_t(i) * members_.size();
-        qsizetype begin = first == 0 ? 0 : ends_[first - 1];
         for (std::size_t k = 0; k < members_.size(); ++k) {
-            const qsizetype end = ends_[first + k];
-            r.*members_[k] = QString::fromRawData(text_.constData() + begin, end - begin);
-            begin = end;
+            const QStringView f = field(first + k);
+            r.*members_[k] = QString::fromRawData(f.data(), f.size());
         }
         return r;
     }
 
 private:
+    QStringView field(std::size_t n) const
+    {
+        const qsizetype begin = n == 0 ? 0 : ends_[n - 1];
+        return QStringView(text_).sliced(begin, ends_[n] - begin);
+    }
+
     std::vector<QString Row::*> members_;
+    std::size_t key_ = 0;
     QString text_;
     std::vector<qsizetype> ends_;
 };
@@ -322,32 +332,22 @@ void runSources(sqlite3* db, PostingSink& sink, const Progress& progress, RunCon
     {
         using VH = VendorInvoiceRow;
         using VI = VendorInvoiceItemRow;
-        const KeptRows<VH> keptHeaders(
-            db, "VendorInvoices", "strNumber",
+        const KeptRows<VH> headers(
+            db, "VendorInvoices", "strNumber", &VH::strNumber,
             {{"strNumber", &VH::strNumber}, {"Invoice", &VH::Invoice}, {"DateSort", &VH::DateSort},
              {"DateCreated", &VH::DateCreated}, {"VendorName", &VH::VendorName},
              {"Discount", &VH::Discount}, {"Shipping", &VH::Shipping}, {"SalesTax", &VH::SalesTax},
              {"TotalAmnt", &VH::TotalAmnt}},
             [](VH&) {});
-        const KeptRows<VI> keptItems(db, "VendorInvoiceItems", "InvoiceNumber",
-                                     {{"InvoiceNumber", &VI::InvoiceNumber}, {"DateSort", &VI::DateSort},
-                                      {"DateItem", &VI::DateItem}, {"Account", &VI::Account},
-                                      {"Amount", &VI::Amount}},
-                                     [&](VI& r) {
-                                         run.postTo(r.Account, r.Amount, [&] {
-                                             return QStringLiteral("VI-")
-                                                    + QString::number(r.InvoiceNumber.toLongLong());
-                                         });
+        const KeptRows<VI> items(db, "VendorInvoiceItems", "InvoiceNumber", &VI::InvoiceNumber,
+                                 {{"InvoiceNumber", &VI::InvoiceNumber}, {"DateSort", &VI::DateSort},
+                                  {"DateItem", &VI::DateItem}, {"Account", &VI::Account},
+                                  {"Amount", &VI::Amount}},
+                                 [&](VI& r) {
+                                     run.postTo(r.Account, r.Amount, [&] {
+                                         return QStringLiteral("VI-") + QString::number(r.InvoiceNumber.toLongLong());
                                      });
-        QVector<VH> headers;
-        headers.reserve(keptHeaders.size());
-        for (qsizetype i = 0; i < keptHeaders.size(); ++i)
-            headers.append(keptHeaders.at(i));
-        VendorInvoiceItems items;
-        for (qsizetype i = 0; i < keptItems.size(); ++i) {
-            VI r = keptItems.at(i);
-            items[r.InvoiceNumber].append(std::move(r));
-        }
+                                 });
         vendorInvoicePostings(headers, items, sink);
     }
     step(90);
@@ -355,32 +355,22 @@ void runSources(sqlite3* db, PostingSink& sink, const Progress& progress, RunCon
     {
         using VH = VendorReturnRow;
         using VI = VendorReturnItemRow;
-        const KeptRows<VH> keptHeaders(
-            db, "VendorReturns", "strNumber",
+        const KeptRows<VH> headers(
+            db, "VendorReturns", "strNumber", &VH::strNumber,
             {{"strNumber", &VH::strNumber}, {"VendorReturn", &VH::VendorReturn}, {"DateSort", &VH::DateSort},
              {"DateCreated", &VH::DateCreated}, {"VendorName", &VH::VendorName},
              {"Discount", &VH::Discount}, {"Shipping", &VH::Shipping}, {"SalesTax", &VH::SalesTax},
              {"TotalAmnt", &VH::TotalAmnt}},
             [](VH&) {});
-        const KeptRows<VI> keptItems(db, "VendorReturnItems", "VendorReturn",
-                                     {{"VendorReturn", &VI::VendorReturn}, {"DateSort", &VI::DateSort},
-                                      {"DateItem", &VI::DateItem}, {"Account", &VI::Account},
-                                      {"Amount", &VI::Amount}},
-                                     [&](VI& r) {
-                                         run.postTo(r.Account, r.Amount, [&] {
-                                             return QStringLiteral("VR-")
-                                                    + QString::number(r.VendorReturn.toLongLong());
-                                         });
+        const KeptRows<VI> items(db, "VendorReturnItems", "VendorReturn", &VI::VendorReturn,
+                                 {{"VendorReturn", &VI::VendorReturn}, {"DateSort", &VI::DateSort},
+                                  {"DateItem", &VI::DateItem}, {"Account", &VI::Account},
+                                  {"Amount", &VI::Amount}},
+                                 [&](VI& r) {
+                                     run.postTo(r.Account, r.Amount, [&] {
+                                         return QStringLiteral("VR-") + QString::number(r.VendorReturn.toLongLong());
                                      });
-        QVector<VH> headers;
-        headers.reserve(keptHeaders.size());
-        for (qsizetype i = 0; i < keptHeaders.size(); ++i)
-            headers.append(keptHeaders.at(i));
-        VendorReturnItems items;
-        for (qsizetype i = 0; i < keptItems.size(); ++i) {
-            VI r = keptItems.at(i);
-            items[r.VendorReturn].append(std::move(r));
-        }
+                                 });
         vendorReturnPostings(headers, items, sink);
     }
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <vector>
 
 namespace qm::ledger {
 
@@ -321,38 +322,75 @@ void postVendorItem(const VendorSource<Header, Item>& src, const Item& item, QSt
               cut(item.Account, kTextWidth), QStringView(), amount.view()});
 }
 
+// Row positions in ascending record-number text, read order kept within
+// one number.
+template <class Row>
+std::vector<qsizetype> inNumberOrder(const RowSource<Row>& rows)
+{
+    std::vector<qsizetype> order(rows.size());
+    std::iota(order.begin(), order.end(), 0);
+    const auto before = [&](qsizetype a, qsizetype b) { return rows.key(a) < rows.key(b); };
+    // Rows are mostly read in number order already.
+    if (!std::is_sorted(order.begin(), order.end(), before))
+        std::stable_sort(order.begin(), order.end(), before);
+    return order;
+}
+
 // Documents in ascending record-number text; within one number the headers
 // (in their stable order) come before the item rows (in read order).
 template <class Header, class Item>
-void vendorPostings(const VendorSource<Header, Item>& src, const QVector<Header>& headers,
-                    const QHash<QString, QVector<Item>>& items, PostingSink& out)
+void vendorPostings(const VendorSource<Header, Item>& src, const RowSource<Header>& headers,
+                    const RowSource<Item>& items, PostingSink& out)
 {
-    QVector<int> order(headers.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return headers[a].strNumber < headers[b].strNumber; });
-    QStringList itemKeys = items.keys();
-    std::sort(itemKeys.begin(), itemKeys.end());
-
-    qsizetype h = 0;
-    qsizetype k = 0;
-    while (h < order.size() || k < itemKeys.size()) {
-        QString key;
-        if (h < order.size())
-            key = headers[order[h]].strNumber;
-        if (k < itemKeys.size() && (h >= order.size() || itemKeys[k] < key))
-            key = itemKeys[k];
+    const std::vector<qsizetype> ho = inNumberOrder(headers);
+    const std::vector<qsizetype> io = inNumberOrder(items);
+    std::size_t h = 0;
+    std::size_t k = 0;
+    while (h < ho.size() || k < io.size()) {
+        QStringView key;
+        if (h < ho.size())
+            key = headers.key(ho[h]);
+        if (k < io.size() && (h >= ho.size() || items.key(io[k]) < key))
+            key = items.key(io[k]);
         Text docRef;
-        appendNumbered(docRef, src.docRefPrefix, QStringView(key).left(kDocRefWidth));
-        for (; h < order.size() && headers[order[h]].strNumber == key; ++h)
-            postVendorHeader(src, headers[order[h]], docRef.view(), out);
-        if (k < itemKeys.size() && itemKeys[k] == key) {
-            for (const Item& item : *items.constFind(key))
-                postVendorItem(src, item, docRef.view(), out);
-            ++k;
-        }
+        appendNumbered(docRef, src.docRefPrefix, key.left(kDocRefWidth));
+        for (; h < ho.size() && headers.key(ho[h]) == key; ++h)
+            postVendorHeader(src, headers.at(ho[h]), docRef.view(), out);
+        for (; k < io.size() && items.key(io[k]) == key; ++k)
+            postVendorItem(src, items.at(io[k]), docRef.view(), out);
     }
 }
+
+// The rows of the functions that take them in containers.
+template <class Header>
+class HeaderVector final : public RowSource<Header> {
+public:
+    explicit HeaderVector(const QVector<Header>& rows) : rows_(rows) {}
+    qsizetype size() const override { return rows_.size(); }
+    QStringView key(qsizetype i) const override { return rows_[i].strNumber; }
+    Header at(qsizetype i) const override { return rows_[i]; }
+
+private:
+    const QVector<Header>& rows_;
+};
+
+template <class Item>
+class ItemHash final : public RowSource<Item> {
+public:
+    explicit ItemHash(const QHash<QString, QVector<Item>>& items)
+    {
+        for (auto it = items.cbegin(); it != items.cend(); ++it) {
+            for (const Item& item : it.value())
+                rows_.push_back({&it.key(), &item});
+        }
+    }
+    qsizetype size() const override { return qsizetype(rows_.size()); }
+    QStringView key(qsizetype i) const override { return *rows_[i].first; }
+    Item at(qsizetype i) const override { return *rows_[i].second; }
+
+private:
+    std::vector<std::pair<const QString*, const Item*>> rows_;
+};
 
 const VendorSource<VendorInvoiceRow, VendorInvoiceItemRow> kVendorInvoices{
     &VendorInvoiceRow::Invoice, u"Vendor Invoice ", u"VI-", +1};
@@ -653,6 +691,12 @@ JournalLines creditMemoPostings(const CreditMemoRow& row)
 void vendorInvoicePostings(const QVector<VendorInvoiceRow>& headers, const VendorInvoiceItems& items,
                            PostingSink& out)
 {
+    vendorPostings(kVendorInvoices, HeaderVector(headers), ItemHash(items), out);
+}
+
+void vendorInvoicePostings(const RowSource<VendorInvoiceRow>& headers,
+                           const RowSource<VendorInvoiceItemRow>& items, PostingSink& out)
+{
     vendorPostings(kVendorInvoices, headers, items, out);
 }
 
@@ -660,11 +704,17 @@ JournalLines vendorInvoicePostings(const QVector<VendorInvoiceRow>& headers,
                                    const VendorInvoiceItems& items)
 {
     Collector c;
-    vendorPostings(kVendorInvoices, headers, items, c);
+    vendorInvoicePostings(headers, items, c);
     return std::move(c.lines);
 }
 
 void vendorReturnPostings(const QVector<VendorReturnRow>& headers, const VendorReturnItems& items,
+                          PostingSink& out)
+{
+    vendorPostings(kVendorReturns, HeaderVector(headers), ItemHash(items), out);
+}
+
+void vendorReturnPostings(const RowSource<VendorReturnRow>& headers, const RowSource<VendorReturnItemRow>& items,
                           PostingSink& out)
 {
     vendorPostings(kVendorReturns, headers, items, out);
@@ -674,7 +724,7 @@ JournalLines vendorReturnPostings(const QVector<VendorReturnRow>& headers,
                                   const VendorReturnItems& items)
 {
     Collector c;
-    vendorPostings(kVendorReturns, headers, items, c);
+    vendorReturnPostings(headers, items, c);
     return std::move(c.lines);
 }
 

@@ -153,6 +153,20 @@ struct VendorReturnItemRow {
 using VendorInvoiceItems = QHash<QString, QVector<VendorInvoiceItemRow>>;
 using VendorReturnItems = QHash<QString, QVector<VendorReturnItemRow>>;
 
+// Vendor rows in read order kept by the caller (a rebuild keeps them in one
+// buffer rather than a string per field): each row's record number (the
+// header's strNumber, the item's link) and the row itself on demand.
+template <class Row>
+class RowSource {
+public:
+    virtual qsizetype size() const = 0;
+    virtual QStringView key(qsizetype i) const = 0;
+    virtual Row at(qsizetype i) const = 0;
+
+protected:
+    ~RowSource() = default;
+};
+
 // --- Postings ----------------------------------------------------------------
 
 // One line, every field as stored.
@@ -209,9 +223,13 @@ JournalLines vendorInvoicePostings(const QVector<VendorInvoiceRow>& headers,
                                    const VendorInvoiceItems& items);
 void vendorInvoicePostings(const QVector<VendorInvoiceRow>& headers, const VendorInvoiceItems& items,
                            PostingSink& out);
+void vendorInvoicePostings(const RowSource<VendorInvoiceRow>& headers,
+                           const RowSource<VendorInvoiceItemRow>& items, PostingSink& out);
 JournalLines vendorReturnPostings(const QVector<VendorReturnRow>& headers,
                                   const VendorReturnItems& items);
 void vendorReturnPostings(const QVector<VendorReturnRow>& headers, const VendorReturnItems& items,
+                          PostingSink& out);
+void vendorReturnPostings(const RowSource<VendorReturnRow>& headers, const RowSource<VendorReturnItemRow>& items,
                           PostingSink& out);
 
 } // namespace qm::ledger
