@@ -51,6 +51,9 @@ public:
     TableReader(const TableReader&) = delete;
     TableReader& operator=(const TableReader&) = delete;
 
+    // Back to before the first row, for a second pass.
+    void rewind() { sqlite3_reset(st_); }
+
     bool next()
     {
         const int rc = sqlite3_step(st_);
@@ -180,6 +183,68 @@ private:
     std::size_t key_ = 0;
     QString text_;
     std::vector<qsizetype> ends_;
+};
+
+// Item rows posted in a second pass over the same statement when a first
+// pass, reading their links only, finds them already in ascending link
+// order (as the link's index gives them): nothing is kept.
+template <class Row, class Visit>
+class OrderedRows final : public RowCursor<Row> {
+public:
+    OrderedRows(sqlite3* db, const char* table, const char* keyColumn, QString Row::*key, Fields<Row> fields,
+                Visit visit)
+        : reader_(db, table, keyColumn, names(fields)), visit_(std::move(visit)), key_(key)
+    {
+        for (const auto& f : fields)
+            members_.push_back(f.second);
+        const auto at = std::find(members_.begin(), members_.end(), key);
+        const int keyIndex = int(at - members_.begin());
+        QString previous, current;
+        bool first = true;
+        while (reader_.next()) {
+            reader_.textInto(keyIndex, current);
+            if (!first && current < previous) {
+                ordered_ = false;
+                break;
+            }
+            first = false;
+            previous.swap(current);
+        }
+        reader_.rewind();
+        if (ordered_)
+            next();
+    }
+
+    bool ordered() const { return ordered_; }
+    bool atEnd() const override { return end_; }
+    QStringView key() const override { return row_.*key_; }
+    const Row& row() const override { return row_; }
+    void next() override
+    {
+        end_ = !reader_.next();
+        if (end_)
+            return;
+        for (std::size_t i = 0; i < members_.size(); ++i)
+            reader_.textInto(int(i), row_.*members_[i]);
+        visit_(row_);
+    }
+
+private:
+    static std::vector<const char*> names(Fields<Row> fields)
+    {
+        std::vector<const char*> out;
+        for (const auto& f : fields)
+            out.push_back(f.first);
+        return out;
+    }
+
+    TableReader reader_;
+    Visit visit_;
+    QString Row::*key_;
+    std::vector<QString Row::*> members_;
+    Row row_;
+    bool ordered_ = true;
+    bool end_ = true;
 };
 
 // What the sources need besides the tables: the FICA rates of the tax table
@@ -339,16 +404,20 @@ void runSources(sqlite3* db, PostingSink& sink, const Progress& progress, RunCon
              {"Discount", &VH::Discount}, {"Shipping", &VH::Shipping}, {"SalesTax", &VH::SalesTax},
              {"TotalAmnt", &VH::TotalAmnt}},
             [](VH&) {});
-        const KeptRows<VI> items(db, "VendorInvoiceItems", "InvoiceNumber", &VI::InvoiceNumber,
-                                 {{"InvoiceNumber", &VI::InvoiceNumber}, {"DateSort", &VI::DateSort},
-                                  {"DateItem", &VI::DateItem}, {"Account", &VI::Account},
-                                  {"Amount", &VI::Amount}},
-                                 [&](VI& r) {
-                                     run.postTo(r.Account, r.Amount, [&] {
-                                         return QStringLiteral("VI-") + QString::number(r.InvoiceNumber.toLongLong());
-                                     });
-                                 });
-        vendorInvoicePostings(headers, items, sink);
+        const Fields<VI> fields{{"InvoiceNumber", &VI::InvoiceNumber}, {"DateSort", &VI::DateSort},
+                                {"DateItem", &VI::DateItem}, {"Account", &VI::Account}, {"Amount", &VI::Amount}};
+        const auto account = [&](VI& r) {
+            run.postTo(r.Account, r.Amount, [&] {
+                return QStringLiteral("VI-") + QString::number(r.InvoiceNumber.toLongLong());
+            });
+        };
+        OrderedRows<VI, decltype(account)> ordered(db, "VendorInvoiceItems", "InvoiceNumber", &VI::InvoiceNumber, fields, account);
+        if (ordered.ordered()) {
+            vendorInvoicePostings(headers, ordered, sink);
+        } else {
+            const KeptRows<VI> items(db, "VendorInvoiceItems", "InvoiceNumber", &VI::InvoiceNumber, fields, account);
+            vendorInvoicePostings(headers, items, sink);
+        }
     }
     step(90);
 
@@ -362,16 +431,20 @@ void runSources(sqlite3* db, PostingSink& sink, const Progress& progress, RunCon
              {"Discount", &VH::Discount}, {"Shipping", &VH::Shipping}, {"SalesTax", &VH::SalesTax},
              {"TotalAmnt", &VH::TotalAmnt}},
             [](VH&) {});
-        const KeptRows<VI> items(db, "VendorReturnItems", "VendorReturn", &VI::VendorReturn,
-                                 {{"VendorReturn", &VI::VendorReturn}, {"DateSort", &VI::DateSort},
-                                  {"DateItem", &VI::DateItem}, {"Account", &VI::Account},
-                                  {"Amount", &VI::Amount}},
-                                 [&](VI& r) {
-                                     run.postTo(r.Account, r.Amount, [&] {
-                                         return QStringLiteral("VR-") + QString::number(r.VendorReturn.toLongLong());
-                                     });
-                                 });
-        vendorReturnPostings(headers, items, sink);
+        const Fields<VI> fields{{"VendorReturn", &VI::VendorReturn}, {"DateSort", &VI::DateSort},
+                                {"DateItem", &VI::DateItem}, {"Account", &VI::Account}, {"Amount", &VI::Amount}};
+        const auto account = [&](VI& r) {
+            run.postTo(r.Account, r.Amount, [&] {
+                return QStringLiteral("VR-") + QString::number(r.VendorReturn.toLongLong());
+            });
+        };
+        OrderedRows<VI, decltype(account)> ordered(db, "VendorReturnItems", "VendorReturn", &VI::VendorReturn, fields, account);
+        if (ordered.ordered()) {
+            vendorReturnPostings(headers, ordered, sink);
+        } else {
+            const KeptRows<VI> items(db, "VendorReturnItems", "VendorReturn", &VI::VendorReturn, fields, account);
+            vendorReturnPostings(headers, items, sink);
+        }
     }
 }
 

@@ -340,25 +340,56 @@ std::vector<qsizetype> inNumberOrder(const RowSource<Row>& rows)
 // (in their stable order) come before the item rows (in read order).
 template <class Header, class Item>
 void vendorPostings(const VendorSource<Header, Item>& src, const RowSource<Header>& headers,
-                    const RowSource<Item>& items, PostingSink& out)
+                    RowCursor<Item>& items, PostingSink& out)
 {
     const std::vector<qsizetype> ho = inNumberOrder(headers);
-    const std::vector<qsizetype> io = inNumberOrder(items);
     std::size_t h = 0;
-    std::size_t k = 0;
-    while (h < ho.size() || k < io.size()) {
-        QStringView key;
-        if (h < ho.size())
-            key = headers.key(ho[h]);
-        if (k < io.size() && (h >= ho.size() || items.key(io[k]) < key))
-            key = items.key(io[k]);
+    while (h < ho.size() || !items.atEnd()) {
+        // A copy: the item's key goes with its row.
+        Text key;
+        if (h < ho.size() && (items.atEnd() || !(items.key() < headers.key(ho[h]))))
+            key << headers.key(ho[h]);
+        else
+            key << items.key();
         Text docRef;
-        appendNumbered(docRef, src.docRefPrefix, key.left(kDocRefWidth));
-        for (; h < ho.size() && headers.key(ho[h]) == key; ++h)
+        appendNumbered(docRef, src.docRefPrefix, key.view().left(kDocRefWidth));
+        for (; h < ho.size() && headers.key(ho[h]) == key.view(); ++h)
             postVendorHeader(src, headers.at(ho[h]), docRef.view(), out);
-        for (; k < io.size() && items.key(io[k]) == key; ++k)
-            postVendorItem(src, items.at(io[k]), docRef.view(), out);
+        for (; !items.atEnd() && items.key() == key.view(); items.next())
+            postVendorItem(src, items.row(), docRef.view(), out);
     }
+}
+
+// Kept rows in number order, one at a time.
+template <class Item>
+class InNumberOrder final : public RowCursor<Item> {
+public:
+    explicit InNumberOrder(const RowSource<Item>& rows) : rows_(rows), order_(inNumberOrder(rows)) { load(); }
+    bool atEnd() const override { return next_ > order_.size(); }
+    QStringView key() const override { return rows_.key(order_[next_ - 1]); }
+    const Item& row() const override { return row_; }
+    void next() override { load(); }
+
+private:
+    void load()
+    {
+        if (next_ < order_.size())
+            row_ = rows_.at(order_[next_]);
+        ++next_;
+    }
+
+    const RowSource<Item>& rows_;
+    std::vector<qsizetype> order_;
+    std::size_t next_ = 0;
+    Item row_;
+};
+
+template <class Header, class Item>
+void vendorPostings(const VendorSource<Header, Item>& src, const RowSource<Header>& headers,
+                    const RowSource<Item>& items, PostingSink& out)
+{
+    InNumberOrder<Item> cursor(items);
+    vendorPostings(src, headers, cursor, out);
 }
 
 // The rows of the functions that take them in containers.
@@ -700,6 +731,11 @@ void vendorInvoicePostings(const RowSource<VendorInvoiceRow>& headers,
     vendorPostings(kVendorInvoices, headers, items, out);
 }
 
+void vendorInvoicePostings(const RowSource<VendorInvoiceRow>& headers, RowCursor<VendorInvoiceItemRow>& items, PostingSink& out)
+{
+    vendorPostings(kVendorInvoices, headers, items, out);
+}
+
 JournalLines vendorInvoicePostings(const QVector<VendorInvoiceRow>& headers,
                                    const VendorInvoiceItems& items)
 {
@@ -716,6 +752,11 @@ void vendorReturnPostings(const QVector<VendorReturnRow>& headers, const VendorR
 
 void vendorReturnPostings(const RowSource<VendorReturnRow>& headers, const RowSource<VendorReturnItemRow>& items,
                           PostingSink& out)
+{
+    vendorPostings(kVendorReturns, headers, items, out);
+}
+
+void vendorReturnPostings(const RowSource<VendorReturnRow>& headers, RowCursor<VendorReturnItemRow>& items, PostingSink& out)
 {
     vendorPostings(kVendorReturns, headers, items, out);
 }

@@ -167,6 +167,20 @@ protected:
     ~RowSource() = default;
 };
 
+// Item rows met in one forward pass that the caller has found grouped by
+// link in ascending order (the usual read order): each posted as it comes.
+template <class Row>
+class RowCursor {
+public:
+    virtual bool atEnd() const = 0;
+    virtual QStringView key() const = 0; // the current row's link
+    virtual const Row& row() const = 0;
+    virtual void next() = 0;
+
+protected:
+    ~RowCursor() = default;
+};
+
 // --- Postings ----------------------------------------------------------------
 
 // One line, every field as stored.
@@ -225,11 +239,15 @@ void vendorInvoicePostings(const QVector<VendorInvoiceRow>& headers, const Vendo
                            PostingSink& out);
 void vendorInvoicePostings(const RowSource<VendorInvoiceRow>& headers,
                            const RowSource<VendorInvoiceItemRow>& items, PostingSink& out);
+void vendorInvoicePostings(const RowSource<VendorInvoiceRow>& headers, RowCursor<VendorInvoiceItemRow>& items,
+                           PostingSink& out);
 JournalLines vendorReturnPostings(const QVector<VendorReturnRow>& headers,
                                   const VendorReturnItems& items);
 void vendorReturnPostings(const QVector<VendorReturnRow>& headers, const VendorReturnItems& items,
                           PostingSink& out);
 void vendorReturnPostings(const RowSource<VendorReturnRow>& headers, const RowSource<VendorReturnItemRow>& items,
+                          PostingSink& out);
+void vendorReturnPostings(const RowSource<VendorReturnRow>& headers, RowCursor<VendorReturnItemRow>& items,
                           PostingSink& out);
 
 } // namespace qm::ledger
