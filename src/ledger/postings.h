@@ -182,6 +182,8 @@ protected:
 };
 
 // --- Postings ----------------------------------------------------------------
+// Each comes in two forms: one returns the lines, the other hands them to a
+// sink as they are made (the rebuild writes them straight into the file).
 
 // One line, every field as stored.
 JournalLine generalJournalPosting(const GeneralJournalRow& row);
