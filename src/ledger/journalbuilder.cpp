@@ -10,6 +10,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <filesystem>
@@ -50,6 +51,9 @@ public:
     TableReader(const TableReader&) = delete;
     TableReader& operator=(const TableReader&) = delete;
 
+    // Back to before the first row, for a second pass.
+    void rewind() { sqlite3_reset(st_); }
+
     bool next()
     {
         const int rc = sqlite3_step(st_);
@@ -65,21 +69,23 @@ public:
     // grown.
     void textInto(int column, QString& out) const
     {
-        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(st_, column));
-        if (!p) {
-            out.clear();
+        const auto* p = reinterpret_cast<const unsigned char*>(sqlite3_column_text(st_, column));
+        const int n = p ? sqlite3_column_bytes(st_, column) : 0;
+        // Checked whole first, then widened: both loops run without a branch
+        // per character.
+        unsigned char high = 0;
+        for (int i = 0; i < n; ++i)
+            high |= p[i];
+        if (high >= 0x80) {
+            out = QString::fromUtf8(reinterpret_cast<const char*>(p), n);
             return;
         }
-        const int n = sqlite3_column_bytes(st_, column);
-        out.resize(n);
-        QChar* d = out.data();
-        for (int i = 0; i < n; ++i) {
-            if (static_cast<unsigned char>(p[i]) >= 0x80) {
-                out = QString::fromUtf8(p, n);
-                return;
-            }
-            d[i] = QChar(char16_t(p[i]));
-        }
+        out.resize(n); // an unset column too: its buffer stays for the next row
+        if (n == 0)
+            return;
+        char16_t* d = reinterpret_cast<char16_t*>(out.data());
+        for (int i = 0; i < n; ++i)
+            d[i] = p[i];
     }
 
 private:
@@ -115,21 +121,131 @@ void forEachRow(sqlite3* db, const char* table, const char* keyColumn, Fields<Ro
     for (const auto& f : fields)
         names.push_back(f.first);
     TableReader reader(db, table, keyColumn, names);
+    // One row whose buffers every row is read into: a visitor may change a
+    // field (an account the chart names otherwise), which costs a new
+    // buffer for that field on the next row only.
     Row row;
     while (reader.next()) {
         int i = 0;
         for (const auto& f : fields)
             reader.textInto(i++, row.*(f.second));
-        visit(std::as_const(row));
+        visit(row);
     }
 }
 
-template <class Emit>
-void emitAll(const JournalLines& lines, Emit& sink)
-{
-    for (const JournalLine& l : lines)
-        sink(l);
-}
+// Rows kept for a later pass (vendor documents are posted in record number
+// order, not in read order) without a string per field: every text in one
+// buffer, each row handed out with fields that point into it.
+template <class Row>
+class KeptRows final : public RowSource<Row> {
+public:
+    template <class Visit>
+    KeptRows(sqlite3* db, const char* table, const char* keyColumn, QString Row::*key, Fields<Row> fields,
+             Visit&& visit)
+    {
+        for (const auto& f : fields) {
+            if (f.second == key)
+                key_ = members_.size();
+            members_.push_back(f.second);
+        }
+        forEachRow<Row>(db, table, keyColumn, fields, [&](Row& r) {
+            visit(r);
+            for (const auto member : members_) {
+                text_ += r.*member;
+                ends_.push_back(text_.size());
+            }
+        });
+    }
+
+    qsizetype size() const override { return qsizetype(ends_.size() / members_.size()); }
+
+    QStringView key(qsizetype i) const override { return field(std::size_t(i) * members_.size() + key_); }
+
+    Row at(qsizetype i) const override
+    {
+        Row r;
+        const std::size_t first = std::size_t(i) * members_.size();
+        for (std::size_t k = 0; k < members_.size(); ++k) {
+            const QStringView f = field(first + k);
+            r.*members_[k] = QString::fromRawData(f.data(), f.size());
+        }
+        return r;
+    }
+
+private:
+    QStringView field(std::size_t n) const
+    {
+        const qsizetype begin = n == 0 ? 0 : ends_[n - 1];
+        return QStringView(text_).sliced(begin, ends_[n] - begin);
+    }
+
+    std::vector<QString Row::*> members_;
+    std::size_t key_ = 0;
+    QString text_;
+    std::vector<qsizetype> ends_;
+};
+
+// Item rows posted in a second pass over the same statement when a first
+// pass, reading their links only, finds them already in ascending link
+// order (as the link's index gives them): nothing is kept.
+template <class Row, class Visit>
+class OrderedRows final : public RowCursor<Row> {
+public:
+    OrderedRows(sqlite3* db, const char* table, const char* keyColumn, QString Row::*key, Fields<Row> fields,
+                Visit visit)
+        : reader_(db, table, keyColumn, names(fields)), visit_(std::move(visit)), key_(key)
+    {
+        for (const auto& f : fields)
+            members_.push_back(f.second);
+        const auto at = std::find(members_.begin(), members_.end(), key);
+        const int keyIndex = int(at - members_.begin());
+        QString previous, current;
+        bool first = true;
+        while (reader_.next()) {
+            reader_.textInto(keyIndex, current);
+            if (!first && current < previous) {
+                ordered_ = false;
+                break;
+            }
+            first = false;
+            previous.swap(current);
+        }
+        reader_.rewind();
+        if (ordered_)
+            next();
+    }
+
+    bool ordered() const { return ordered_; }
+    bool atEnd() const override { return end_; }
+    QStringView key() const override { return row_.*key_; }
+    const Row& row() const override { return row_; }
+    void next() override
+    {
+        end_ = !reader_.next();
+        if (end_)
+            return;
+        for (std::size_t i = 0; i < members_.size(); ++i)
+            reader_.textInto(int(i), row_.*members_[i]);
+        visit_(row_);
+    }
+
+private:
+    static std::vector<const char*> names(Fields<Row> fields)
+    {
+        std::vector<const char*> out;
+        for (const auto& f : fields)
+            out.push_back(f.first);
+        return out;
+    }
+
+    TableReader reader_;
+    Visit visit_;
+    QString Row::*key_;
+    std::vector<QString Row::*> members_;
+    Row row_;
+    bool ordered_ = true;
+    bool end_ = true;
+};
 
 // What the sources need besides the tables: the FICA rates of the tax table
 // and the chart, which names the account of a fragment stored by older
@@ -138,13 +254,39 @@ struct RunContext {
     FicaRates rates;
     AccountChart chart;
     QStringList unnamed;
+
+    // The account a stored text is posted to, into `account`. Each distinct
+    // text is looked up in the chart once per run; docRef() makes the note
+    // of a text naming no account, only when there is one to make.
+    template <class DocRef>
+    void postTo(QString& account, const QString& amount, DocRef docRef)
+    {
+        if (chart.isEmpty())
+            return;
+        auto it = accounts.constFind(account);
+        if (it == accounts.cend())
+            it = accounts.insert(account, chart.postedAccount(account));
+        if (!*it)
+            chart.posted(account, amount, docRef(), unnamed); // notes the text
+        else if (**it != account)
+            account = **it;
+    }
+
+private:
+    QHash<QString, std::optional<QString>> accounts;
 };
 
-RunContext startRun(sqlite3* db)
+// The FICA rates of the tax table in the program folder; both zero without one.
+FicaRates readRates()
+{
+    const setup::FicaRates r = setup::readFicaRates(setup::readTaxTableLines(setup::taxTablePath()));
+    return {r.ssTax, r.medTax};
+}
+
+RunContext startRun(sqlite3* db, const FicaRates& rates)
 {
     RunContext c;
-    const setup::FicaRates r = setup::readFicaRates(setup::readTaxTableLines(setup::taxTablePath()));
-    c.rates = {r.ssTax, r.medTax};
+    c.rates = rates;
     struct ChartRow {
         QString AccountNumber, AccountDescription;
     };
@@ -160,12 +302,8 @@ RunContext startRun(sqlite3* db)
     return c;
 }
 
-template <class Emit>
-void runSources(sqlite3* db, Emit& sink, const Progress& progress, RunContext& run)
+void runSources(sqlite3* db, PostingSink& sink, const Progress& progress, RunContext& run)
 {
-    const auto account = [&](const QString& stored, const QString& amount, const QString& docRef) {
-        return run.chart.posted(stored, amount, docRef, run.unnamed);
-    };
     const auto step = [&](int percent) {
         if (progress)
             progress(percent);
@@ -177,9 +315,9 @@ void runSources(sqlite3* db, Emit& sink, const Progress& progress, RunContext& r
                    {{"DateSort", &GJ::DateSort}, {"DateTrans", &GJ::DateTrans},
                     {"DocRef", &GJ::DocRef}, {"Description", &GJ::Description},
                     {"Explanation", &GJ::Explanation}, {"Amount", &GJ::Amount}},
-                   [&](GJ r) {
-                       r.Description = account(r.Description, r.Amount, r.DocRef);
-                       sink(generalJournalPosting(r));
+                   [&](GJ& r) {
+                       run.postTo(r.Description, r.Amount, [&] { return r.DocRef; });
+                       generalJournalPosting(r, sink);
                    });
     step(10);
 
@@ -189,9 +327,11 @@ void runSources(sqlite3* db, Emit& sink, const Progress& progress, RunContext& r
                     {"DateSort", &BD::DateSort}, {"DateTrans", &BD::DateTrans},
                     {"DocRef", &BD::DocRef}, {"Payee", &BD::Payee}, {"Account", &BD::Account},
                     {"Amount", &BD::Amount}},
-                   [&](BD r) {
-                       r.Account = account(r.Account, r.Amount, QStringLiteral("Bt-") + QString::number(r.BankTrans.toLongLong()));
-                       emitAll(bankDepositPostings(r), sink);
+                   [&](BD& r) {
+                       run.postTo(r.Account, r.Amount, [&] {
+                           return QStringLiteral("Bt-") + QString::number(r.BankTrans.toLongLong());
+                       });
+                       bankDepositPostings(r, sink);
                    });
     step(20);
 
@@ -201,10 +341,10 @@ void runSources(sqlite3* db, Emit& sink, const Progress& progress, RunContext& r
                     {"BankAccount", &BT::BankAccount}, {"DateSort", &BT::DateSort},
                     {"DateTrans", &BT::DateTrans}, {"Payee", &BT::Payee},
                     {"NumberTrans", &BT::NumberTrans}, {"Account", &BT::Account}},
-                   [&](BT r) {
+                   [&](BT& r) {
                        if (r.Type == u"P")
-                           r.Account = account(r.Account, r.Payment, r.BankTrans);
-                       emitAll(bankPaymentPostings(r), sink);
+                           run.postTo(r.Account, r.Payment, [&] { return r.BankTrans; });
+                       bankPaymentPostings(r, sink);
                    });
     step(40);
 
@@ -221,7 +361,7 @@ void runSources(sqlite3* db, Emit& sink, const Progress& progress, RunContext& r
                     {"MedicalReimb", &PC::MedicalReimb}, {"ChildCare", &PC::ChildCare},
                     {"OtherDeductions", &PC::OtherDeductions},
                     {"OtherContrib", &PC::OtherContrib}, {"NetWages", &PC::NetWages}},
-                   [&](const PC& r) { emitAll(paycheckPostings(r, run.rates), sink); });
+                   [&](const PC& r) { paycheckPostings(r, run.rates, sink); });
     step(50);
 
     using IV = InvoiceRow;
@@ -231,7 +371,7 @@ void runSources(sqlite3* db, Emit& sink, const Progress& progress, RunContext& r
                     {"SubTotal", &IV::SubTotal}, {"Discount", &IV::Discount},
                     {"Shipping", &IV::Shipping}, {"SalesTax", &IV::SalesTax},
                     {"TotalAmnt", &IV::TotalAmnt}},
-                   [&](const IV& r) { emitAll(invoicePostings(r), sink); });
+                   [&](const IV& r) { invoicePostings(r, sink); });
     step(70);
 
     using RC = ReceiptRow;
@@ -241,7 +381,7 @@ void runSources(sqlite3* db, Emit& sink, const Progress& progress, RunContext& r
                     {"ReceiptType", &RC::ReceiptType}, {"SubTotal", &RC::SubTotal},
                     {"Discount", &RC::Discount}, {"Shipping", &RC::Shipping},
                     {"SalesTax", &RC::SalesTax}, {"TotalAmnt", &RC::TotalAmnt}},
-                   [&](const RC& r) { emitAll(receiptPostings(r), sink); });
+                   [&](const RC& r) { receiptPostings(r, sink); });
     step(80);
 
     using CM = CreditMemoRow;
@@ -251,56 +391,60 @@ void runSources(sqlite3* db, Emit& sink, const Progress& progress, RunContext& r
                     {"SubTotal", &CM::SubTotal}, {"Discount", &CM::Discount},
                     {"Shipping", &CM::Shipping}, {"SalesTax", &CM::SalesTax},
                     {"TotalAmnt", &CM::TotalAmnt}},
-                   [&](const CM& r) { emitAll(creditMemoPostings(r), sink); });
+                   [&](const CM& r) { creditMemoPostings(r, sink); });
     step(85);
 
     {
         using VH = VendorInvoiceRow;
         using VI = VendorInvoiceItemRow;
-        QVector<VH> headers;
-        VendorInvoiceItems items;
-        forEachRow<VH>(db, "VendorInvoices", "strNumber",
-                       {{"strNumber", &VH::strNumber}, {"Invoice", &VH::Invoice},
-                        {"DateSort", &VH::DateSort}, {"DateCreated", &VH::DateCreated},
-                        {"VendorName", &VH::VendorName}, {"Discount", &VH::Discount},
-                        {"Shipping", &VH::Shipping}, {"SalesTax", &VH::SalesTax},
-                        {"TotalAmnt", &VH::TotalAmnt}},
-                       [&](const VH& r) { headers.append(r); });
-        forEachRow<VI>(db, "VendorInvoiceItems", "InvoiceNumber",
-                       {{"InvoiceNumber", &VI::InvoiceNumber}, {"DateSort", &VI::DateSort},
-                        {"DateItem", &VI::DateItem}, {"Account", &VI::Account},
-                        {"Amount", &VI::Amount}},
-                       [&](VI r) {
-                           r.Account = account(r.Account, r.Amount,
-                                               QStringLiteral("VI-") + QString::number(r.InvoiceNumber.toLongLong()));
-                           items[r.InvoiceNumber].append(r);
-                       });
-        emitAll(vendorInvoicePostings(headers, items), sink);
+        const KeptRows<VH> headers(
+            db, "VendorInvoices", "strNumber", &VH::strNumber,
+            {{"strNumber", &VH::strNumber}, {"Invoice", &VH::Invoice}, {"DateSort", &VH::DateSort},
+             {"DateCreated", &VH::DateCreated}, {"VendorName", &VH::VendorName},
+             {"Discount", &VH::Discount}, {"Shipping", &VH::Shipping}, {"SalesTax", &VH::SalesTax},
+             {"TotalAmnt", &VH::TotalAmnt}},
+            [](VH&) {});
+        const Fields<VI> fields{{"InvoiceNumber", &VI::InvoiceNumber}, {"DateSort", &VI::DateSort},
+                                {"DateItem", &VI::DateItem}, {"Account", &VI::Account}, {"Amount", &VI::Amount}};
+        const auto account = [&](VI& r) {
+            run.postTo(r.Account, r.Amount, [&] {
+                return QStringLiteral("VI-") + QString::number(r.InvoiceNumber.toLongLong());
+            });
+        };
+        OrderedRows<VI, decltype(account)> ordered(db, "VendorInvoiceItems", "InvoiceNumber", &VI::InvoiceNumber, fields, account);
+        if (ordered.ordered()) {
+            vendorInvoicePostings(headers, ordered, sink);
+        } else {
+            const KeptRows<VI> items(db, "VendorInvoiceItems", "InvoiceNumber", &VI::InvoiceNumber, fields, account);
+            vendorInvoicePostings(headers, items, sink);
+        }
     }
     step(90);
 
     {
         using VH = VendorReturnRow;
         using VI = VendorReturnItemRow;
-        QVector<VH> headers;
-        VendorReturnItems items;
-        forEachRow<VH>(db, "VendorReturns", "strNumber",
-                       {{"strNumber", &VH::strNumber}, {"VendorReturn", &VH::VendorReturn},
-                        {"DateSort", &VH::DateSort}, {"DateCreated", &VH::DateCreated},
-                        {"VendorName", &VH::VendorName}, {"Discount", &VH::Discount},
-                        {"Shipping", &VH::Shipping}, {"SalesTax", &VH::SalesTax},
-                        {"TotalAmnt", &VH::TotalAmnt}},
-                       [&](const VH& r) { headers.append(r); });
-        forEachRow<VI>(db, "VendorReturnItems", "VendorReturn",
-                       {{"VendorReturn", &VI::VendorReturn}, {"DateSort", &VI::DateSort},
-                        {"DateItem", &VI::DateItem}, {"Account", &VI::Account},
-                        {"Amount", &VI::Amount}},
-                       [&](VI r) {
-                           r.Account = account(r.Account, r.Amount,
-                                               QStringLiteral("VR-") + QString::number(r.VendorReturn.toLongLong()));
-                           items[r.VendorReturn].append(r);
-                       });
-        emitAll(vendorReturnPostings(headers, items), sink);
+        const KeptRows<VH> headers(
+            db, "VendorReturns", "strNumber", &VH::strNumber,
+            {{"strNumber", &VH::strNumber}, {"VendorReturn", &VH::VendorReturn}, {"DateSort", &VH::DateSort},
+             {"DateCreated", &VH::DateCreated}, {"VendorName", &VH::VendorName},
+             {"Discount", &VH::Discount}, {"Shipping", &VH::Shipping}, {"SalesTax", &VH::SalesTax},
+             {"TotalAmnt", &VH::TotalAmnt}},
+            [](VH&) {});
+        const Fields<VI> fields{{"VendorReturn", &VI::VendorReturn}, {"DateSort", &VI::DateSort},
+                                {"DateItem", &VI::DateItem}, {"Account", &VI::Account}, {"Amount", &VI::Amount}};
+        const auto account = [&](VI& r) {
+            run.postTo(r.Account, r.Amount, [&] {
+                return QStringLiteral("VR-") + QString::number(r.VendorReturn.toLongLong());
+            });
+        };
+        OrderedRows<VI, decltype(account)> ordered(db, "VendorReturnItems", "VendorReturn", &VI::VendorReturn, fields, account);
+        if (ordered.ordered()) {
+            vendorReturnPostings(headers, ordered, sink);
+        } else {
+            const KeptRows<VI> items(db, "VendorReturnItems", "VendorReturn", &VI::VendorReturn, fields, account);
+            vendorReturnPostings(headers, items, sink);
+        }
     }
 }
 
@@ -308,9 +452,9 @@ void runSources(sqlite3* db, Emit& sink, const Progress& progress, RunContext& r
 // bytes: texts escaped (a "|" or line break inside a name must not split the
 // line), apostrophes as backquotes, ASCII through the scrambler's
 // substitution, the rest as Windows-1252; blanks at both ends dropped; CR LF.
-class LineWriter {
+class LineWriter final : public PostingSink {
 public:
-    explicit LineWriter(QByteArray& out) : out_(out)
+    explicit LineWriter(files::FileWriter& out) : out_(out), buf_(kBlock + kSlack)
     {
         for (int c = 0; c < 128; ++c)
             forward_[c] = char(c);
@@ -323,67 +467,99 @@ public:
         forward_['\n'] = '\x1D';
     }
 
-    void line(const JournalLine& l)
+    qint64 count() const { return count_; }
+
+    void line(const JournalLineRef& l) override
     {
-        const qsizetype start = out_.size();
-        field(l.dateSort);
-        for (const QString* f : {&l.dateTrans, &l.docRef, &l.description, &l.explanation, &l.amount}) {
-            out_.append('|');
-            field(*f);
+        const QStringView fields[] = {l.dateSort, l.dateTrans, l.docRef, l.description, l.explanation, l.amount};
+        // Room for the worst case, every character escaped in five bytes.
+        std::size_t most = 5 + 2;
+        for (const QStringView f : fields)
+            most += std::size_t(f.size()) * 5;
+        if (used_ + most > buf_.size()) {
+            flush();
+            if (most > buf_.size())
+                buf_.resize(most);
         }
-        qsizetype end = out_.size();
-        while (end > start && out_.at(end - 1) == ' ')
-            --end;
-        out_.truncate(end);
-        qsizetype lead = start;
-        while (lead < end && out_.at(lead) == ' ')
-            ++lead;
-        if (lead > start)
-            out_.remove(start, lead - start);
-        out_.append("\r\n", 2);
+        char* const begin = buf_.data() + used_;
+        char* p = begin;
+        for (const QStringView f : fields) {
+            p = field(f, p);
+            *p++ = '|';
+        }
+        --p; // no bar after the last field
+        char* b = begin;
+        while (b < p && *b == ' ')
+            ++b;
+        while (p > b && p[-1] == ' ')
+            --p;
+        if (b > begin) {
+            std::memmove(begin, b, p - b);
+            p -= b - begin;
+        }
+        *p++ = '\r';
+        *p++ = '\n';
+        used_ = p - buf_.data();
+        ++count_;
+        if (used_ >= kBlock)
+            flush();
+    }
+
+    // Writes what is left; false when any write failed.
+    bool finish()
+    {
+        flush();
+        return ok_;
     }
 
 private:
-    void field(const QString& text)
+    // The file is written in blocks of this size from one buffer that
+    // stays in the cache, never as a whole in memory.
+    static constexpr std::size_t kBlock = std::size_t(1) << 20;
+    static constexpr std::size_t kSlack = std::size_t(64) << 10;
+
+    void flush()
     {
-        const qsizetype start = out_.size();
-        out_.resize(start + text.size());
-        char* p = out_.data() + start;
-        const QChar* c = text.constData();
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const char16_t u = c[i].unicode();
-            if (u < 0x80 && (u < 0x1C || u > 0x1F)) {
+        if (used_ == 0)
+            return;
+        ok_ = out_.write(QByteArray::fromRawData(buf_.data(), qsizetype(used_))) && ok_;
+        used_ = 0;
+    }
+
+    char* field(QStringView text, char* p) const
+    {
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < 0x80 && (u < 0x1C || u > 0x1F)) [[likely]] {
                 *p++ = forward_[u];
                 continue;
             }
-            // Rare: finish this field the long way.
-            out_.truncate(p - out_.data());
-            for (qsizetype k = i; k < text.size(); ++k)
-                slow(c[k]);
-            return;
+            const int b = u < 0x80 ? -1 : files::cp1252Byte(c);
+            if (b >= 0) {
+                *p++ = char(b);
+                continue;
+            }
+            *p++ = '\x1E';
+            static const char hex[] = "0123456789ABCDEF";
+            for (int shift = 12; shift >= 0; shift -= 4)
+                *p++ = forward_[static_cast<unsigned char>(hex[(u >> shift) & 0xF])];
         }
+        return p;
     }
 
-    void slow(QChar c)
-    {
-        const char16_t u = c.unicode();
-        if (u < 0x80 && (u < 0x1C || u > 0x1F)) {
-            out_.append(forward_[u]);
-            return;
-        }
-        const int b = u < 0x80 ? -1 : files::cp1252Byte(c);
-        if (b >= 0) {
-            out_.append(char(b));
-            return;
-        }
-        out_.append('\x1E');
-        static const char hex[] = "0123456789ABCDEF";
-        for (int shift = 12; shift >= 0; shift -= 4)
-            out_.append(forward_[static_cast<unsigned char>(hex[(u >> shift) & 0xF])]);
-    }
-
-    QByteArray& out_;
+    files::FileWriter& out_;
+    std::vector<char> buf_;
+    std::size_t used_ = 0;
+    bool ok_ = true;
     std::array<char, 128> forward_{};
+    qint64 count_ = 0;
+};
+
+// Keeps every line as text (the postings without the file).
+class LineList final : public PostingSink {
+public:
+    void line(const JournalLineRef& l) override { lines.append(l.toLine()); }
+    JournalLines lines;
 };
 
 QString stampPath(const QString& journalPath)
@@ -440,9 +616,9 @@ QString fileStamp(const QString& path)
 // What the journal is made of, read inside the snapshot: the company file
 // (its path, size and time, schema version and the change counter SQLite
 // raises with every committed write, whoever wrote), the program that posts
-// and the tax table. Empty when the file cannot say (a database in memory):
+// and the FICA rates the paychecks are split by. Empty when the file cannot say (a database in memory):
 // such a journal is always rebuilt.
-QString dataFingerprint(sqlite3* db)
+QString dataFingerprint(sqlite3* db, const FicaRates& rates)
 {
     sqlite3_stmt* st = nullptr;
     qint64 schema = -1;
@@ -465,26 +641,29 @@ QString dataFingerprint(sqlite3* db)
         return {};
     const QString dbPath = QString::fromUtf8(name);
     const QString program = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
-    return QStringLiteral("1|%1|%2|%3|%4|%5|%6")
+    return QStringLiteral("2|%1|%2|%3|%4|%5|%6:%7")
         .arg(dbPath, fileStamp(dbPath))
         .arg(schema)
         .arg(counter)
-        .arg(fileStamp(program), fileStamp(files::inProgramFolder(QStringLiteral("TaxTable.txt"))));
+        .arg(fileStamp(program))
+        .arg(rates.socialSecurity.raw())
+        .arg(rates.medicare.raw());
 }
 
 RebuildResult run(const data::Connection& connection, const QString& outputPath, const Progress& progress,
                   bool reuse)
 {
     sqlite3* db = connection.handle();
-    // The whole file is built in memory and written in one piece through a
-    // temporary file, so no reader ever sees a partial journal.
-    QByteArray file;
+    // Written under a temporary name and renamed into place whole, so no
+    // reader ever sees a partial journal.
+    files::FileWriter file(outputPath);
     qint64 count = 0;
     QString fingerprint;
     QStringList unnamed;
     try {
         const ReadSnapshot snapshot(db);
-        fingerprint = dataFingerprint(db);
+        const FicaRates rates = readRates();
+        fingerprint = dataFingerprint(db, rates);
         if (reuse && !fingerprint.isEmpty()) {
             const QStringList stored =
                 files::readAll(stampPath(outputPath)).value_or(QString()).split(QStringLiteral("\r\n"));
@@ -499,24 +678,29 @@ RebuildResult run(const data::Connection& connection, const QString& outputPath,
                 return r;
             }
         }
+        if (!file.open())
+            return failed(outputPath, file.errorString());
         LineWriter writer(file);
-        auto sink = [&](const JournalLine& l) {
-            writer.line(l);
-            ++count;
-        };
-        RunContext context = startRun(db);
-        runSources(db, sink, progress, context);
+        RunContext context = startRun(db, rates);
+        runSources(db, writer, progress, context);
+        if (!writer.finish()) {
+            const QString error = file.errorString();
+            file.cancel();
+            return failed(outputPath, error);
+        }
+        count = writer.count();
         unnamed = std::move(context.unnamed);
     } catch (const data::DataError& e) {
+        file.cancel();
         return failed(outputPath, e.message());
     } catch (const std::exception& e) {
+        file.cancel();
         return failed(outputPath, QString::fromUtf8(e.what()));
     }
     // No stamp may vouch for a journal while it is replaced.
     files::remove(stampPath(outputPath));
-    QString error;
-    if (!files::writeBytes(outputPath, file, &error))
-        return failed(outputPath, error);
+    if (!file.commit())
+        return failed(outputPath, file.errorString());
     if (!fingerprint.isEmpty()) {
         files::writeText(stampPath(outputPath),
                          fingerprint + u'|' + fileStamp(outputPath) + QStringLiteral("\r\n")
@@ -549,12 +733,11 @@ RebuildResult runByConnectString(const QString& connectString, const QString& ou
 
 JournalLines readJournal(const data::Connection& connection, const Progress& progress)
 {
-    JournalLines lines;
-    auto sink = [&](const JournalLine& l) { lines.append(l); };
+    LineList sink;
     const ReadSnapshot snapshot(connection.handle());
-    RunContext context = startRun(connection.handle());
+    RunContext context = startRun(connection.handle(), readRates());
     runSources(connection.handle(), sink, progress, context);
-    return lines;
+    return std::move(sink.lines);
 }
 
 RebuildResult rebuildJournal(const data::Connection& connection, const QString& outputPath,

@@ -49,8 +49,8 @@ RebuildResult rebuildJournal(const QString& connectString, const QString& output
 
 // The same, unless the file already holds these books: every rebuild keeps
 // beside the journal (outputPath + ".stamp") what it was made of (the company
-// file's identity, schema version and change counter, the program, the tax
-// table) and the journal file it wrote; when all of it still matches, the
+// file's identity, schema version and change counter, the program, the FICA
+// rates of the tax table) and the journal file it wrote; when all of it still matches, the
 // rebuild would write the same bytes and is skipped.
 RebuildResult refreshJournal(const data::Connection& connection, const QString& outputPath,
                              const Progress& progress = {});

@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <QVector>
 #include <optional>
 
@@ -30,6 +31,23 @@ struct JournalLine {
     friend bool operator==(const JournalLine&, const JournalLine&) = default;
 };
 using JournalLines = QVector<JournalLine>;
+
+// A journal line whose fields point into the row, the chart or the
+// posting's own buffers: valid only during the call that receives it, so a
+// rebuild writes every line without making strings of it.
+struct JournalLineRef {
+    QStringView dateSort, dateTrans, docRef, description, explanation, amount;
+    JournalLine toLine() const;
+};
+
+// Receives the lines of a posting, in order.
+class PostingSink {
+public:
+    virtual void line(const JournalLineRef& l) = 0;
+
+protected:
+    ~PostingSink() = default;
+};
 
 // --- Rules shared by every source -------------------------------------------
 
@@ -64,6 +82,9 @@ public:
     // `unnamed` ("GJ-4: "9" 50.00"), for the rebuild to report.
     QString posted(const QString& stored, const QString& amount, const QString& docRef,
                    QStringList& unnamed) const;
+    // The text posted() gives, without the note: nullopt when `stored`
+    // names no account (and is posted as stored).
+    std::optional<QString> postedAccount(const QString& stored) const;
 
 private:
     QHash<QString, QString> whole_; // case-folded text -> the chart's text
@@ -132,17 +153,50 @@ struct VendorReturnItemRow {
 using VendorInvoiceItems = QHash<QString, QVector<VendorInvoiceItemRow>>;
 using VendorReturnItems = QHash<QString, QVector<VendorReturnItemRow>>;
 
+// Vendor rows in read order kept by the caller (a rebuild keeps them in one
+// buffer rather than a string per field): each row's record number (the
+// header's strNumber, the item's link) and the row itself on demand.
+template <class Row>
+class RowSource {
+public:
+    virtual qsizetype size() const = 0;
+    virtual QStringView key(qsizetype i) const = 0;
+    virtual Row at(qsizetype i) const = 0;
+
+protected:
+    ~RowSource() = default;
+};
+
+// Item rows met in one forward pass that the caller has found grouped by
+// link in ascending order (the usual read order): each posted as it comes.
+template <class Row>
+class RowCursor {
+public:
+    virtual bool atEnd() const = 0;
+    virtual QStringView key() const = 0; // the current row's link
+    virtual const Row& row() const = 0;
+    virtual void next() = 0;
+
+protected:
+    ~RowCursor() = default;
+};
+
 // --- Postings ----------------------------------------------------------------
+// Each comes in two forms: one returns the lines, the other hands them to a
+// sink as they are made (the rebuild writes them straight into the file).
 
 // One line, every field as stored.
 JournalLine generalJournalPosting(const GeneralJournalRow& row);
+void generalJournalPosting(const GeneralJournalRow& row, PostingSink& out);
 
 // Bank line, then the line of the account the money came from.
 JournalLines bankDepositPostings(const BankDepositRow& row);
+void bankDepositPostings(const BankDepositRow& row, PostingSink& out);
 
 // Payments only (Type "P", Payment numeric and above zero): bank line, then
 // the line of the account paid. Any other row gives nothing.
 JournalLines bankPaymentPostings(const BankTransRow& row);
+void bankPaymentPostings(const BankTransRow& row, PostingSink& out);
 
 // The social security and Medicare rates of the tax table, as the rebuild
 // read them at its start; both zero without a table.
@@ -168,18 +222,34 @@ FicaShares splitFica(Money fica, const FicaRates& rates);
 // tax table may move the split of old paychecks between the two, never their
 // sum, the entry's balance or any other line.
 JournalLines paycheckPostings(const PaycheckRow& row, const FicaRates& rates = {});
+void paycheckPostings(const PaycheckRow& row, const FicaRates& rates, PostingSink& out);
 
 JournalLines invoicePostings(const InvoiceRow& row);
+void invoicePostings(const InvoiceRow& row, PostingSink& out);
 // "Payment Receipt" 2 lines, "Cash Sales Receipt" 4, any other type none.
 JournalLines receiptPostings(const ReceiptRow& row);
+void receiptPostings(const ReceiptRow& row, PostingSink& out);
 JournalLines creditMemoPostings(const CreditMemoRow& row);
+void creditMemoPostings(const CreditMemoRow& row, PostingSink& out);
 
 // The whole source: four lines per header and one per item row, documents in
 // ascending record number text, each document's header lines before its
 // item lines. Items whose header is missing are posted under their own link.
 JournalLines vendorInvoicePostings(const QVector<VendorInvoiceRow>& headers,
                                    const VendorInvoiceItems& items);
+void vendorInvoicePostings(const QVector<VendorInvoiceRow>& headers, const VendorInvoiceItems& items,
+                           PostingSink& out);
+void vendorInvoicePostings(const RowSource<VendorInvoiceRow>& headers,
+                           const RowSource<VendorInvoiceItemRow>& items, PostingSink& out);
+void vendorInvoicePostings(const RowSource<VendorInvoiceRow>& headers, RowCursor<VendorInvoiceItemRow>& items,
+                           PostingSink& out);
 JournalLines vendorReturnPostings(const QVector<VendorReturnRow>& headers,
                                   const VendorReturnItems& items);
+void vendorReturnPostings(const QVector<VendorReturnRow>& headers, const VendorReturnItems& items,
+                          PostingSink& out);
+void vendorReturnPostings(const RowSource<VendorReturnRow>& headers, const RowSource<VendorReturnItemRow>& items,
+                          PostingSink& out);
+void vendorReturnPostings(const RowSource<VendorReturnRow>& headers, RowCursor<VendorReturnItemRow>& items,
+                          PostingSink& out);
 
 } // namespace qm::ledger

@@ -9,6 +9,10 @@
 #include <array>
 #include <atomic>
 
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#endif
+
 namespace qm::files {
 
 namespace {
@@ -81,8 +85,15 @@ bool FileWriter::write(const QByteArray& bytes)
 {
     if (failed_)
         return false;
-    if (file_->write(bytes) == bytes.size())
+    if (file_->write(bytes) == bytes.size()) {
+#ifdef Q_OS_LINUX
+        // Large pieces start on their way to the disk now, so the commit's
+        // sync waits for the last of them only.
+        if (bytes.size() >= (1 << 20) && file_->flush())
+            ::sync_file_range(file_->handle(), file_->pos() - bytes.size(), bytes.size(), SYNC_FILE_RANGE_WRITE);
+#endif
         return true;
+    }
     failed_ = true;
     error_ = file_->errorString();
     file_->cancelWriting();
@@ -93,6 +104,7 @@ bool FileWriter::commit()
 {
     if (failed_)
         return false;
+    ++writes();
     // commit() does not look at the result of its own flush, so a full disk
     // would rename a cut file into place: flush first and check.
     if (!file_->flush()) {

@@ -1,6 +1,9 @@
 // The journal file against the tables: texts that would break its line
 // format, a save from another workstation during a rebuild, and the rebuild
 // skipped at log-in only when the file already holds what the tables hold.
+#include "backup/backupwriter.h"
+#include "backup/iif.h"
+#include "backup/restore.h"
 #include "database/schema.h"
 #include "ledger/journalbuilder.h"
 #include "ledger/journalfile.h"
@@ -8,6 +11,7 @@
 #include "platform/data.h"
 #include "platform/textfile.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -249,11 +253,22 @@ using JournalRefresh = JournalTables;
 
 TEST_F(JournalRefresh, NextLogInJournalEqualsAFullRebuildAfterEveryChange)
 {
+    // The tax table the paychecks' FICA is split by lives in the program folder.
+    const QString programFolder = qm::files::programFolder();
+    qm::files::setProgramFolder(dir.path());
+    const auto restoreFolder = qScopeGuard([&] { qm::files::setProgramFolder(programFolder); });
+
     for (const Source& s : sources()) {
         auto row = s.row;
         row.prepend({QString::fromLatin1(s.key), s.number(1)});
         insert(db, QString::fromLatin1(s.table), row);
     }
+    // An older window's fragment of an account, posted to the account the
+    // chart names.
+    insert(db, QStringLiteral("ChartofAccounts"), {{"AccountNumber", "520"}, {"AccountDescription", "Rent Expense"}});
+    insert(db, QStringLiteral("GeneralJournal"),
+           {{"strNumber", "0000000900"}, {"DateSort", "20240107"}, {"DateTrans", "01/07/24"},
+            {"DocRef", "GJ-9"}, {"Description", "rent expense"}, {"Amount", "9.00"}});
     RebuildResult r = refreshJournal(db, gjPath);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_FALSE(r.reused) << "no journal yet";
@@ -266,12 +281,17 @@ TEST_F(JournalRefresh, NextLogInJournalEqualsAFullRebuildAfterEveryChange)
     EXPECT_EQ(r.lineCount, lines);
     EXPECT_EQ(bytes(gjPath), fullRebuild());
 
+    // A backup of the books as they stand, restored after the changes below.
+    const QString backupPath = dir.filePath(QStringLiteral("books.bak"));
+    ASSERT_TRUE(qm::backup::writeBackupFile(db, backupPath).ok);
+
     // Another workstation's connection to the same file.
     qm::data::Connection other = qm::data::Connection::openFile(dbPath);
 
     struct Change {
         QString name;
         std::function<void()> apply;
+        bool reachesJournal = false; // the journal cannot stay as it was
     };
     QList<Change> changes;
     int n = 2;
@@ -320,6 +340,29 @@ TEST_F(JournalRefresh, NextLogInJournalEqualsAFullRebuildAfterEveryChange)
                            other.execute(QStringLiteral("UPDATE Invoices SET TotalAmnt = '111.00' "
                                                         "WHERE strNumber = '101'"));
                        }});
+    changes.push_back({QStringLiteral("backup file restored"), [&] {
+                           const auto r = qm::backup::restoreBackupFile(db, backupPath);
+                           ASSERT_TRUE(r.ok) << r.error.toStdString();
+                       }, true});
+    changes.push_back({QStringLiteral("IIF file imported"), [&] {
+                           const QString iif = dir.filePath(QStringLiteral("export.iif"));
+                           qm::files::writeBytes(iif, "!HDR\tPROD\tVER\tREL\r\n!CUST\tNAME\tREFNUM\r\n"
+                                                      "CUST\tSmith\t\r\n!VEND\tNAME\r\nVEND\tAcme Supply\t\r\n");
+                           const auto r = qm::backup::importIifFile(db, iif);
+                           ASSERT_TRUE(r.ok) << r.error.toStdString();
+                       }});
+    changes.push_back({QStringLiteral("chart account renamed by another workstation"), [&] {
+                           other.execute(QStringLiteral("UPDATE ChartofAccounts SET AccountDescription = "
+                                                        "'Rent and Lease' WHERE AccountNumber = '520'"));
+                       }, true});
+    changes.push_back({QStringLiteral("tax table written"), [&] {
+                           qm::files::writeBytes(dir.filePath(QStringLiteral("TaxTable.txt")),
+                                                 "01/01/2024\r\nFICA|SSTax|0.062\r\nFICA|MedTax|0.0145\r\n");
+                       }, true});
+    changes.push_back({QStringLiteral("tax table rates changed"), [&] {
+                           qm::files::writeBytes(dir.filePath(QStringLiteral("TaxTable.txt")),
+                                                 "01/01/2024\r\nFICA|SSTax|0.050\r\nFICA|MedTax|0.0300\r\n");
+                       }, true});
     changes.push_back({QStringLiteral("table rebuilt by another tool"), [&] {
                            other.execute(QStringLiteral("DROP TABLE CreditMemos"));
                            other.execute(QStringLiteral("CREATE TABLE CreditMemos (strNumber TEXT, CreditMemo TEXT, "
@@ -347,6 +390,9 @@ TEST_F(JournalRefresh, NextLogInJournalEqualsAFullRebuildAfterEveryChange)
         EXPECT_EQ(bytes(gjPath), full) << "the log-in journal is what a full rebuild writes";
         if (old != full) {
             EXPECT_FALSE(r.reused);
+        }
+        if (c.reachesJournal) {
+            EXPECT_NE(old, full);
         }
         r = refreshJournal(db, gjPath);
         EXPECT_TRUE(r.reused) << "and the next log-in skips the rebuild";

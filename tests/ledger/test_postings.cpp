@@ -950,6 +950,56 @@ TEST_F(JournalRebuild, EverySourceInOrder)
     EXPECT_EQ(texts(readJournal(db)).size(), expected.size());
 }
 
+TEST_F(JournalRebuild, VendorDocumentsInRecordNumberOrderWhateverTheReadOrder)
+{
+    // The tables are read in their link's letter-case-blind order; documents
+    // are posted by the exact text of their numbers.
+    struct Case {
+        const char* name;
+        QStringList numbers;  // as inserted
+        QStringList posted;   // the documents' order in the journal
+    };
+    const Case cases[] = {
+        {"read order is the posting order", {"c-1", "B-1"}, {"B-1", "c-1"}},
+        {"read order is not the posting order", {"B-1", "a-1"}, {"B-1", "a-1"}},
+        {"one number twice", {"a-1", "B-1", "a-1"}, {"B-1", "a-1", "a-1"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.execute(QStringLiteral("DELETE FROM VendorInvoices"));
+        db.execute(QStringLiteral("DELETE FROM VendorInvoiceItems"));
+        for (const QString& number : c.numbers) {
+            insert("VendorInvoices", {{"strNumber", number}, {"Invoice", QStringLiteral("VI-") + number},
+                                      {"DateSort", "20240301"}, {"DateCreated", "03/01/24"},
+                                      {"VendorName", "Acme"}, {"TotalAmnt", "10.00"}});
+            insert("VendorInvoiceItems", {{"InvoiceNumber", number}, {"DateSort", "20240301"},
+                                          {"DateItem", "03/01/24"}, {"Account", "514 Store Supplies Expense"},
+                                          {"Amount", "10.00"}});
+        }
+        QStringList expected;
+        for (qsizetype k = 0; k < c.posted.size(); ++k) {
+            const QString number = c.posted[k];
+            // Both headers of a number come before its items.
+            if (k > 0 && c.posted[k - 1] == number)
+                continue;
+            const qsizetype count = c.posted.count(number);
+            const QString head = QStringLiteral("20240301|03/01/24|VI-|%1|Vendor Invoice VI-%2  Acme|%3");
+            for (qsizetype n = 0; n < count; ++n) {
+                for (const char* account : {"202 Accounts Payable", "202.1 Discount on Accounts Payable",
+                                            "202.2 Shipping on Accounts Payable",
+                                            "202.3 Sales Tax on Accounts Payable"})
+                    expected << head.arg(QString::fromLatin1(account), number,
+                                         QByteArray(account) == "202 Accounts Payable" ? "10" : "0");
+            }
+            for (qsizetype n = 0; n < count; ++n)
+                expected << QStringLiteral("20240301|03/01/24|VI-|514 Store Supplies Expense||-10");
+        }
+        const RebuildResult r = rebuildJournal(db, gjPath);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(fileLines(), expected);
+    }
+}
+
 TEST_F(JournalRebuild, FragmentsPostToTheAccountTheyNameAndFicaSplitsByTheTaxTable)
 {
     for (const auto& [number, description] :
