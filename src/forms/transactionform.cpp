@@ -481,6 +481,19 @@ void TransactionForm::fieldClick(int field)
 
 void TransactionForm::fieldValidate(int field, bool& cancel)
 {
+    if (std::optional<app::CurrencyEntryRules> rules = moneyBoxRules(field)) {
+        auto* box = static_cast<ui::TextBox*>(fieldBox(field));
+        if (box->text() == Blank)
+            return;
+        rules->maxLength = box->maxLength();
+        const app::CurrencyEntry e = app::checkCurrencyEntry(box->text(), *rules);
+        if (e.refused) {
+            cancel = true;
+            ui::msgBox(e.message, ui::vbOKOnly + ui::vbExclamation, app::kCurrencyEntryTitle);
+        }
+        box->setText(e.text);
+        return;
+    }
     const Field& f = fields_.at(field);
     const QString text = boxText(f.box);
     if (field == dateField_) {

@@ -8,6 +8,7 @@
 // handling, the tax-percent and footer settings files and the printout
 // hook. Each window gives its TransactionSpec, makes its header fields with
 // addField() and overrides the hooks below where it differs.
+#include "app/currencyentry.h"
 #include "forms/periodspicker.h"
 #include "platform/controls.h"
 #include "platform/data.h"
@@ -393,6 +394,13 @@ protected:
     virtual void fieldChange(int field);
     virtual void fieldValidate(int field, bool& cancel);
     virtual void fieldClick(int field);
+    // How a money box (discount, shipping, sales tax) is checked when left;
+    // none for any other field. The base shows the refusal.
+    virtual std::optional<app::CurrencyEntryRules> moneyBoxRules(int field) const
+    {
+        (void)field;
+        return std::nullopt;
+    }
     // A party picked from the list: its address into the boxes.
     virtual void partyPicked() { fillPartyAddress(); }
     // The printout of the shown document: caption and RTF; false: none.

@@ -197,25 +197,13 @@ void frmVendorInvoices::fieldChange(int field)
         TotalsChanged = true;
 }
 
-void frmVendorInvoices::fieldValidate(int field, bool& cancel)
+std::optional<app::CurrencyEntryRules> frmVendorInvoices::moneyBoxRules(int field) const
 {
-    if (field != discountField_ && field != shippingField_ && field != salesTaxField_) {
-        TransactionForm::fieldValidate(field, cancel);
-        return;
-    }
-    auto* box = static_cast<ui::TextBox*>(fieldBox(field));
-    if (box->text() == Blank)
-        return;
+    if (field != discountField_ && field != shippingField_ && field != salesTaxField_)
+        return std::nullopt;
     // The sales tax has a message of its own.
-    const app::CurrencyEntry e = app::checkCurrencyEntry(
-        box->text(), {.maxLength = box->maxLength(),
-                      .message = field == salesTaxField_ ? QStringLiteral("Please enter a valid amount.")
-                                                         : app::kCurrencyEntryMessage});
-    if (e.refused) {
-        cancel = true;
-        ui::msgBox(e.message, ui::vbOKOnly + ui::vbExclamation, app::kCurrencyEntryTitle);
-    }
-    box->setText(e.text);
+    return app::CurrencyEntryRules{.message = field == salesTaxField_ ? QStringLiteral("Please enter a valid amount.")
+                                                                      : app::kCurrencyEntryMessage};
 }
 
 // ---- Missing records ----

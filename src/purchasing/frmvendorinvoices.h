@@ -54,7 +54,7 @@ protected:
     bool fileTabRunsCheckItem() const override { return true; }
     void CalculateLineAmount() override;
     void fieldChange(int field) override;
-    void fieldValidate(int field, bool& cancel) override;
+    std::optional<app::CurrencyEntryRules> moneyBoxRules(int field) const override;
     void itemPicked(const QString& name, const QString& rest) override;
     void itemCellMoved() override;
     bool printout(QString& caption, QString& rtf) override;

@@ -138,23 +138,12 @@ void frmVendorPurchaseOrders::fieldClick(int field)
     TransactionForm::fieldClick(field);
 }
 
-void frmVendorPurchaseOrders::fieldValidate(int field, bool& cancel)
+std::optional<app::CurrencyEntryRules> frmVendorPurchaseOrders::moneyBoxRules(int field) const
 {
-    if (field != discountField_ && field != shippingField_ && field != salesTaxField_) {
-        TransactionForm::fieldValidate(field, cancel);
-        return;
-    }
-    auto* box = static_cast<ui::TextBox*>(fieldBox(field));
-    if (box->text() == Blank)
-        return;
+    if (field != discountField_ && field != shippingField_ && field != salesTaxField_)
+        return std::nullopt;
     // The discount is tested as typed, shipping and sales tax once cleaned.
-    const MoneyEntry e = checkMoneyEntry(box->text(), field == discountField_, box->maxLength());
-    if (e.refused) {
-        cancel = true;
-        ui::msgBox(QStringLiteral("Please enter a valid currency amount."), ui::vbOKOnly + ui::vbExclamation,
-                   QStringLiteral("Currency"));
-    }
-    box->setText(e.text);
+    return app::CurrencyEntryRules{.testTyped = field == discountField_};
 }
 
 // ---- Missing records ----

@@ -38,7 +38,7 @@ protected:
     bool hasTotalDue() const override { return false; }
     void CalculateTotals() override;
     void itemPicked(const QString& name, const QString& rest) override;
-    void fieldValidate(int field, bool& cancel) override;
+    std::optional<app::CurrencyEntryRules> moneyBoxRules(int field) const override;
     void fieldClick(int field) override;
     bool printout(QString& caption, QString& rtf) override;
 

@@ -141,28 +141,15 @@ void frmVendorReturns::fileTabEntered()
 
 // ---- Header fields ----
 
-void frmVendorReturns::fieldValidate(int field, bool& cancel)
+std::optional<app::CurrencyEntryRules> frmVendorReturns::moneyBoxRules(int field) const
 {
-    ReturnAmountBox kind;
     if (field == discountField_)
-        kind = ReturnAmountBox::Discount;
-    else if (field == shippingField_)
-        kind = ReturnAmountBox::Shipping;
-    else if (field == salesTaxField_)
-        kind = ReturnAmountBox::SalesTax;
-    else {
-        TransactionForm::fieldValidate(field, cancel);
-        return;
-    }
-    auto* box = static_cast<ui::TextBox*>(fieldBox(field));
-    if (box->text() == Blank)
-        return;
-    const AmountCheck c = checkReturnAmount(kind, box->text(), box->maxLength());
-    if (!c.accepted) {
-        cancel = true;
-        ui::msgBox(amountMessage(), ui::vbOKOnly + ui::vbExclamation, AmountTitle);
-    }
-    box->setText(c.text);
+        return returnAmountRules(ReturnAmountBox::Discount);
+    if (field == shippingField_)
+        return returnAmountRules(ReturnAmountBox::Shipping);
+    if (field == salesTaxField_)
+        return returnAmountRules(ReturnAmountBox::SalesTax);
+    return std::nullopt;
 }
 
 // ---- Vendor invoice picker ----

@@ -52,7 +52,7 @@ protected:
     void itemPicked(const QString& name, const QString& rest) override;
     void itemCellMoved() override;
     void fileTabEntered() override;
-    void fieldValidate(int field, bool& cancel) override;
+    std::optional<app::CurrencyEntryRules> moneyBoxRules(int field) const override;
     bool printout(QString& caption, QString& rtf) override;
     void documentWriteStarting(DocumentWrite write) override;
     void documentWritten(DocumentWrite write) override;

@@ -114,12 +114,6 @@ QStringList purchaseOrderWindowFooter(const QString& companyName)
     return {companyName, QString(), QStringLiteral("THANK YOU FOR YOUR BUSINESS")};
 }
 
-MoneyEntry checkMoneyEntry(const QString& typed, bool testTyped, int maxLength)
-{
-    const app::CurrencyEntry e = app::checkCurrencyEntry(typed, {.testTyped = testTyped, .maxLength = maxLength});
-    return {e.refused, e.text};
-}
-
 QString newVendorItemAccount(const QVariant& storedAccount)
 {
     const QString t = storedAccount.isNull() ? QString() : storedAccount.toString().trimmed();

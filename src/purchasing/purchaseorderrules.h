@@ -24,19 +24,6 @@ QString purchaseOrderSearchToolTip(const QString& boxName);
 // The window's footer when its file is missing: company, "", thanks.
 QStringList purchaseOrderWindowFooter(const QString& companyName);
 
-// ---- Money fields ----------------------------------------------------------
-
-struct MoneyEntry {
-    bool refused = false; // "Please enter a valid currency amount." / "Currency"
-    QString text;         // what the box holds afterwards
-};
-// A discount, shipping or sales tax box being left with `typed` (not " ").
-// The text is cleaned; the numeric test looks at the typed text when
-// `testTyped` (discount) and at the cleaned text otherwise (shipping, sales
-// tax). A numeric value becomes the money text of its absolute value; one
-// longer than `maxLength` is refused as well, so the column always takes it.
-MoneyEntry checkMoneyEntry(const QString& typed, bool testTyped, int maxLength);
-
 // The Account of a new vendor item made from an order row: the row's stored
 // Account without surrounding blanks; " " when that leaves nothing or it is
 // unset (null).

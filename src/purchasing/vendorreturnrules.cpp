@@ -55,17 +55,9 @@ QList<sales::SearchBox> vendorReturnSearchBoxes()
     };
 }
 
-AmountCheck checkReturnAmount(ReturnAmountBox box, const QString& typed, int maxLength)
+app::CurrencyEntryRules returnAmountRules(ReturnAmountBox box)
 {
-    const app::CurrencyEntry e = app::checkCurrencyEntry(typed, {.testTyped = box == ReturnAmountBox::Discount,
-                                                                 .blankAllowed = box != ReturnAmountBox::SalesTax,
-                                                                 .maxLength = maxLength});
-    return {!e.refused, e.text};
-}
-
-QString amountMessage()
-{
-    return QStringLiteral("Please enter a valid currency amount.");
+    return {.testTyped = box == ReturnAmountBox::Discount, .blankAllowed = box != ReturnAmountBox::SalesTax};
 }
 
 QString invoicePickerLine(const QString& date, const QString& invoice, const QString& amount,

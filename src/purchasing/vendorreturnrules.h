@@ -3,6 +3,7 @@
 // boxes, the amount boxes' check, the picker of the vendor invoice a return
 // is made against, and the vendor invoices whose paid and due a change of a
 // return touches. No widgets here.
+#include "app/currencyentry.h"
 #include "platform/data.h"
 #include "forms/invoicegrid.h"
 #include "forms/invoicesearch.h"
@@ -26,19 +27,10 @@ QList<sales::SearchBox> vendorReturnSearchBoxes();
 
 enum class ReturnAmountBox { Discount, Shipping, SalesTax };
 
-struct AmountCheck {
-    bool accepted = true;
-    QString text; // what the box holds afterwards
-};
-
-// The leave check of an amount box whose text is not exactly " ": cleaned,
-// tested for a number (the discount tests the text as typed, the others the
-// cleaned text; an emptied discount or shipping passes, an emptied sales tax
-// does not), then its absolute value as a money text. A money text longer
-// than `maxLength` is refused too: the column could not hold it.
-AmountCheck checkReturnAmount(ReturnAmountBox box, const QString& typed, int maxLength);
-QString amountMessage(); // "Please enter a valid currency amount."
-inline const QString AmountTitle = QStringLiteral("Currency");
+// How an amount box is checked when left: the discount tests the text as
+// typed, the others the cleaned text; an emptied discount or shipping
+// passes, an emptied sales tax does not.
+app::CurrencyEntryRules returnAmountRules(ReturnAmountBox box);
 
 // The total's limit message title of this window.
 inline const QString ReturnTotalLimitTitle = QStringLiteral("Vendor Return Amount");

@@ -112,12 +112,6 @@ QString invoiceOfPickerLine(const QString& line)
 
 // ---- Amount boxes ---------------------------------------------------------------
 
-MoneyCheck checkMoneyBox(const QString& typed, bool testTyped, int maxLength)
-{
-    const app::CurrencyEntry e = app::checkCurrencyEntry(typed, {.testTyped = testTyped, .maxLength = maxLength});
-    return {e.text, e.refused};
-}
-
 // ---- Printout -------------------------------------------------------------------
 
 QString creditMemoItemHeading()

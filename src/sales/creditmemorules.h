@@ -33,18 +33,6 @@ QStringList invoicePickerLines(data::Connection& connection, const QString& cust
 // The invoice column of a picker line, trimmed ("" when the line is short).
 QString invoiceOfPickerLine(const QString& line);
 
-// ---- Amount boxes -----------------------------------------------------------
-
-struct MoneyCheck {
-    QString text;          // what the box then holds
-    bool refused = false;  // "Please enter a valid currency amount."; the focus stays
-};
-// A discount, shipping or sales tax box being left. " " stays as it is. The
-// numeric test reads the cleaned text, or the typed one when `testTyped`; a
-// numeric value becomes its absolute value as money text, which must fit
-// `maxLength` characters.
-MoneyCheck checkMoneyBox(const QString& typed, bool testTyped, int maxLength);
-
 // ---- Printout ---------------------------------------------------------------
 
 // The credit memo as one RTF text: company block with "CREDIT MEMO", the

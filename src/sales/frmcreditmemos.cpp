@@ -109,21 +109,12 @@ void frmCreditMemos::hideMorePopups()
 
 // ---- Fields ----
 
-void frmCreditMemos::fieldValidate(int field, bool& cancel)
+std::optional<app::CurrencyEntryRules> frmCreditMemos::moneyBoxRules(int field) const
 {
-    if (field != discountField_ && field != shippingField_ && field != salesTaxField_) {
-        TransactionForm::fieldValidate(field, cancel);
-        return;
-    }
-    auto* box = static_cast<ui::TextBox*>(fieldBox(field));
+    if (field != discountField_ && field != shippingField_ && field != salesTaxField_)
+        return std::nullopt;
     // Shipping tests the text as typed, discount and sales tax the cleaned one.
-    const MoneyCheck c = checkMoneyBox(box->text(), field == shippingField_, box->maxLength());
-    if (c.refused) {
-        cancel = true;
-        ui::msgBox(QStringLiteral("Please enter a valid currency amount."), ui::vbOKOnly + ui::vbExclamation,
-                   QStringLiteral("Currency"));
-    }
-    box->setText(c.text);
+    return app::CurrencyEntryRules{.testTyped = field == shippingField_};
 }
 
 // ---- Invoice picker ----

@@ -37,7 +37,7 @@ protected:
     bool fileTabRunsCheckItem() const override { return true; }
     // The item grid follows the header list, not the item rows.
     bool itemLockRule() const override { return !hasHeaderRows(); }
-    void fieldValidate(int field, bool& cancel) override;
+    std::optional<app::CurrencyEntryRules> moneyBoxRules(int field) const override;
     void hideMorePopups() override;
     void rowShown() override;
     void documentWriteStarting(DocumentWrite write) override;

@@ -93,23 +93,12 @@ void frmInvoices::CalculateTotalDue()
     TextTotalDue->setText(p.dueText);
 }
 
-void frmInvoices::fieldValidate(int field, bool& cancel)
+std::optional<app::CurrencyEntryRules> frmInvoices::moneyBoxRules(int field) const
 {
-    if (field != discountField_ && field != shippingField_ && field != salesTaxField_) {
-        TransactionForm::fieldValidate(field, cancel);
-        return;
-    }
-    auto* box = static_cast<ui::TextBox*>(fieldBox(field));
-    if (box->text() == Blank)
-        return;
+    if (field != discountField_ && field != shippingField_ && field != salesTaxField_)
+        return std::nullopt;
     // The discount tests its cleaned text, shipping and sales tax the typed one.
-    const app::CurrencyEntry e =
-        app::checkCurrencyEntry(box->text(), {.testTyped = field != discountField_, .maxLength = box->maxLength()});
-    if (e.refused) {
-        cancel = true;
-        ui::msgBox(e.message, ui::vbOKOnly + ui::vbExclamation, app::kCurrencyEntryTitle);
-    }
-    box->setText(e.text);
+    return app::CurrencyEntryRules{.testTyped = field != discountField_};
 }
 
 // ---- Missing records ----

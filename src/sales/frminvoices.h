@@ -28,7 +28,7 @@ public:
 protected:
     void fillPickLists() override;
     bool listTabRunsCheckItem() const override { return true; }
-    void fieldValidate(int field, bool& cancel) override;
+    std::optional<app::CurrencyEntryRules> moneyBoxRules(int field) const override;
     bool printout(QString& caption, QString& rtf) override;
 
 private:

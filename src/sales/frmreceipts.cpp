@@ -257,19 +257,15 @@ void frmReceipts::fieldValidate(int field, bool& cancel)
         setBoxText(box, t);
         return;
     }
-    if (field == discountField_ || field == shippingField_ || field == salesTaxField_) {
-        // The sales tax tests the text as typed, the others the cleaned one.
-        const MoneyFieldCheck c =
-            checkMoneyField(typed, field == salesTaxField_, static_cast<ui::TextBox*>(box)->maxLength());
-        if (!c.accepted) {
-            cancel = true;
-            ui::msgBox(QStringLiteral("Please enter a valid currency amount."), ui::vbOKOnly + ui::vbExclamation,
-                       QStringLiteral("Currency"));
-        }
-        setBoxText(box, c.text);
-        return;
-    }
     TransactionForm::fieldValidate(field, cancel);
+}
+
+std::optional<app::CurrencyEntryRules> frmReceipts::moneyBoxRules(int field) const
+{
+    if (field != discountField_ && field != shippingField_ && field != salesTaxField_)
+        return std::nullopt;
+    // The sales tax tests the text as typed, the others the cleaned one.
+    return app::CurrencyEntryRules{.testTyped = field == salesTaxField_};
 }
 
 void frmReceipts::fieldClick(int field)

@@ -63,6 +63,7 @@ protected:
     bool documentDeletable() override;
     void fieldChange(int field) override;
     void fieldValidate(int field, bool& cancel) override;
+    std::optional<app::CurrencyEntryRules> moneyBoxRules(int field) const override;
     void fieldClick(int field) override;
     void partyPicked() override;
     bool printout(QString& caption, QString& rtf) override;

@@ -73,12 +73,6 @@ QString invoiceOfLine(const QString& line)
 
 // ---- Money fields ---------------------------------------------------------------
 
-MoneyFieldCheck checkMoneyField(const QString& typed, bool testTyped, int maxLength)
-{
-    const app::CurrencyEntry e = app::checkCurrencyEntry(typed, {.testTyped = testTyped, .maxLength = maxLength});
-    return {!e.refused, e.text};
-}
-
 // ---- Invoices a change touches ----------------------------------------------------
 
 QStringList storedInvoiceLinks(data::Connection& connection, const QStringList& receiptNumbers)

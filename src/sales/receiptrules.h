@@ -36,18 +36,6 @@ QStringList unpaidInvoiceLines(data::Connection& connection, const QString& cust
 // blank dates cannot shift it.
 QString invoiceOfLine(const QString& line);
 
-// ---- Money fields ---------------------------------------------------------------
-
-struct MoneyFieldCheck {
-    bool accepted = true;
-    QString text; // what the field shows afterwards
-};
-// Leaving Discount, Shipping or Sales Tax: cleaned; a number becomes its
-// absolute value as money text, anything else is refused and stays cleaned.
-// `testTyped`: the number test looks at the text as typed (sales tax). A
-// money text longer than `maxLength` cannot be stored and is refused.
-MoneyFieldCheck checkMoneyField(const QString& typed, bool testTyped, int maxLength);
-
 // ---- Invoices a change touches ----------------------------------------------------
 
 // The Invoice values stored for these receipts (by strNumber), read from the

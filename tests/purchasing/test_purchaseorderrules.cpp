@@ -1,6 +1,7 @@
 // Plain rules of the purchase order window: money fields, the new vendor
 // item's account, the printout text and the conversion into a vendor
 // invoice.
+#include "app/currencyentry.h"
 #include "database/createdb.h"
 #include "platform/data.h"
 #include "platform/rtf.h"
@@ -50,7 +51,8 @@ TEST(PurchaseOrderMoneyEntry, DiscountIsTestedAsTypedShippingAndTaxOnceCleaned)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.typed) + (c.testTyped ? " as typed" : " cleaned"));
-        const MoneyEntry e = checkMoneyEntry(QString::fromLatin1(c.typed), c.testTyped, 16);
+        const qm::app::CurrencyEntry e =
+            qm::app::checkCurrencyEntry(QString::fromLatin1(c.typed), {.testTyped = c.testTyped, .maxLength = 16});
         EXPECT_EQ(e.refused, c.refused);
         EXPECT_EQ(e.text, QString::fromLatin1(c.text));
     }

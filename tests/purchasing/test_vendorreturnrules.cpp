@@ -1,6 +1,7 @@
 // The vendor return window's plain rules: the printout text, the vendor
 // invoice picker's lines, the amount boxes' check and the touched vendor
 // invoices.
+#include "app/currencyentry.h"
 #include "platform/rtf.h"
 #include "purchasing/vendorreturnprint.h"
 #include "purchasing/vendorreturnrules.h"
@@ -211,8 +212,10 @@ TEST(VendorReturnAmounts, LeaveCheckOfTheAmountBoxes)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        const AmountCheck r = checkReturnAmount(c.box, QString::fromLatin1(c.typed), 16);
-        EXPECT_EQ(r.accepted, c.accepted);
+        qm::app::CurrencyEntryRules rules = returnAmountRules(c.box);
+        rules.maxLength = 16;
+        const qm::app::CurrencyEntry r = qm::app::checkCurrencyEntry(QString::fromLatin1(c.typed), rules);
+        EXPECT_EQ(!r.refused, c.accepted);
         EXPECT_EQ(r.text, QString::fromLatin1(c.text));
     }
 }

@@ -1,5 +1,6 @@
 // Plain rules of the credit memo window: printout text, invoice picker lines
 // and the amount boxes' check.
+#include "app/currencyentry.h"
 #include "sales/creditmemorules.h"
 
 #include <gtest/gtest.h>
@@ -205,7 +206,8 @@ TEST(AmountBoxes, MoneyCheckOnCleanedOrTypedText)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        const MoneyCheck r = checkMoneyBox(QString::fromLatin1(c.typed), c.testTyped, 16);
+        const qm::app::CurrencyEntry r =
+            qm::app::checkCurrencyEntry(QString::fromLatin1(c.typed), {.testTyped = c.testTyped, .maxLength = 16});
         EXPECT_EQ(r.text, QString::fromLatin1(c.shown));
         EXPECT_EQ(r.refused, c.refused);
     }

@@ -1,6 +1,7 @@
 // Plain rules of the receipt window: the unpaid-invoice picker, the money
 // fields, the receipt printout's page rule and company lines, and edits kept
 // over a rolled-back save.
+#include "app/currencyentry.h"
 #include "database/createdb.h"
 #include "platform/data.h"
 #include "sales/receiptprint.h"
@@ -113,8 +114,9 @@ TEST(ReceiptRules, MoneyFieldsTakeTheAbsoluteAmountOrRefuse)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        const MoneyFieldCheck r = checkMoneyField(QString::fromLatin1(c.typed), c.testTyped, 16);
-        EXPECT_EQ(r.accepted, c.accepted);
+        const qm::app::CurrencyEntry r =
+            qm::app::checkCurrencyEntry(QString::fromLatin1(c.typed), {.testTyped = c.testTyped, .maxLength = 16});
+        EXPECT_EQ(!r.refused, c.accepted);
         EXPECT_EQ(r.text, QString::fromLatin1(c.shown));
     }
 }
