@@ -11,6 +11,7 @@
 #include "database/schema.h"
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"
+#include "platform/navigationbuttons.h"
 #include "platform/editswitch.h"
 #include "platform/savefailure.h"
 
@@ -283,19 +284,14 @@ void CardFileForm::buildListPage()
     bar->addWidget(LabelRecordCount);
     bar->addStretch(1);
 
-    auto button = [this, bar](const char* name, const char* tip, QStyle::StandardPixmap pixmap) {
-        auto* b = new qm::ui::CommandButton(QLatin1String(name), QString(), FrameList);
-        b->setPicture(style()->standardIcon(pixmap));
-        b->setToolTipText(QLatin1String(tip));
-        bar->addWidget(b);
-        return b;
-    };
-    CommandFirst = button("CommandFirst", "Move First", QStyle::SP_MediaSkipBackward);
-    CommandPrev = button("CommandPrev", "Move Previous", QStyle::SP_MediaSeekBackward);
-    CommandNext = button("CommandNext", "Move Next", QStyle::SP_MediaSeekForward);
-    CommandLast = button("CommandLast", "Move Last", QStyle::SP_MediaSkipForward);
-    CommandNew = button("CommandNew", "Create New File", QStyle::SP_FileIcon);
-    CommandDelete = button("CommandDelete", "Delete Selected File", QStyle::SP_TrashIcon);
+    const qm::ui::NavigationButtons nav = qm::ui::addNavigationButtons(bar, FrameList);
+    CommandFirst = nav.first;
+    CommandPrev = nav.previous;
+    CommandNext = nav.next;
+    CommandLast = nav.last;
+    CommandNew = qm::ui::addPictureButton(bar, FrameList, "CommandNew", "Create New File", QStyle::SP_FileIcon);
+    CommandDelete =
+        qm::ui::addPictureButton(bar, FrameList, "CommandDelete", "Delete Selected File", QStyle::SP_TrashIcon);
     layout->addLayout(bar);
 }
 

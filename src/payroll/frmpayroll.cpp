@@ -19,6 +19,7 @@
 #include "payroll/paystub.h"
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"
+#include "platform/navigationbuttons.h"
 #include "platform/editswitch.h"
 #include "platform/savefailure.h"
 #include "platform/usformat.h"
@@ -118,17 +119,11 @@ QWidget* frmPayroll::buildListPage()
     layout->addWidget(DataGrid1, 1);
 
     auto* bar = new QHBoxLayout();
-    auto button = [this, bar](const char* name, const char* tip, QStyle::StandardPixmap pixmap) {
-        auto* b = new qm::ui::CommandButton(QLatin1String(name), QString(), FrameList);
-        b->setPicture(style()->standardIcon(pixmap));
-        b->setToolTipText(QLatin1String(tip));
-        bar->addWidget(b);
-        return b;
-    };
-    CommandFirst = button("CommandFirst", "Move First", QStyle::SP_MediaSkipBackward);
-    CommandPrev = button("CommandPrev", "Move Previous", QStyle::SP_MediaSeekBackward);
-    CommandNext = button("CommandNext", "Move Next", QStyle::SP_MediaSeekForward);
-    CommandLast = button("CommandLast", "Move Last", QStyle::SP_MediaSkipForward);
+    const qm::ui::NavigationButtons nav = qm::ui::addNavigationButtons(bar, FrameList);
+    CommandFirst = nav.first;
+    CommandPrev = nav.previous;
+    CommandNext = nav.next;
+    CommandLast = nav.last;
     LabelRecordCount = new qm::ui::Label(QStringLiteral("LabelRecordCount"), QString(), FrameList);
     LabelRecordCount->setMinimumWidth(qm::ui::twipsToPixels(1200));
     bar->addWidget(LabelRecordCount);
@@ -326,16 +321,12 @@ QWidget* frmPayroll::buildDetailsPage()
     LabelEmployeeNumber->hide();
 
     auto* buttons = new QHBoxLayout();
-    auto button = [this, page, buttons](const char* name, const char* tip, QStyle::StandardPixmap pixmap) {
-        auto* b = new qm::ui::CommandButton(QLatin1String(name), QString(), page);
-        b->setPicture(style()->standardIcon(pixmap));
-        b->setToolTipText(QLatin1String(tip));
-        buttons->addWidget(b);
-        return b;
-    };
-    CommandEnterSave = button("CommandEnterSave", "Enter/Save", QStyle::SP_DialogSaveButton);
-    CommandPrint = button("CommandPrint", "View Print Document", QStyle::SP_FileDialogContentsView);
-    CommandDelete = button("CommandDelete", "Delete Selected File", QStyle::SP_TrashIcon);
+    CommandEnterSave = qm::ui::addPictureButton(buttons, page, "CommandEnterSave", "Enter/Save",
+                                                QStyle::SP_DialogSaveButton);
+    CommandPrint = qm::ui::addPictureButton(buttons, page, "CommandPrint", "View Print Document",
+                                            QStyle::SP_FileDialogContentsView);
+    CommandDelete =
+        qm::ui::addPictureButton(buttons, page, "CommandDelete", "Delete Selected File", QStyle::SP_TrashIcon);
     buttons->addStretch(1);
     layout->addLayout(buttons);
     layout->addStretch(1);

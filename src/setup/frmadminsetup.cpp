@@ -9,6 +9,7 @@
 #include "app/filters.h"
 #include "app/mdimain.h"
 #include "platform/dialogs.h"
+#include "platform/navigationbuttons.h"
 #include "platform/savefailure.h"
 
 namespace qm::setup {
@@ -24,15 +25,6 @@ QString cleaned(const QString& text)
     return t.left(kValueWidth);
 }
 
-ui::CommandButton* pictureButton(QWidget* parent, const QString& name, QStyle::StandardPixmap pixmap,
-                                 const QString& tip)
-{
-    auto* b = new ui::CommandButton(name, QString(), parent);
-    b->setPicture(parent->style()->standardIcon(pixmap));
-    b->setToolTipText(tip);
-    return b;
-}
-
 } // namespace
 
 frmAdminSetup::frmAdminSetup()
@@ -41,12 +33,13 @@ frmAdminSetup::frmAdminSetup()
     DataGrid1 = new ui::DataGrid(QStringLiteral("DataGrid1"), this);
     LabelstrNumber = new ui::Label(QStringLiteral("LabelstrNumber"), QString(), this);
     LabelstrNumber->hide();
-    CommandFirst = pictureButton(this, QStringLiteral("CommandFirst"), QStyle::SP_MediaSkipBackward, QStringLiteral("Move First"));
-    CommandPrev = pictureButton(this, QStringLiteral("CommandPrev"), QStyle::SP_MediaSeekBackward, QStringLiteral("Move Previous"));
-    CommandNext = pictureButton(this, QStringLiteral("CommandNext"), QStyle::SP_MediaSeekForward, QStringLiteral("Move Next"));
-    CommandLast = pictureButton(this, QStringLiteral("CommandLast"), QStyle::SP_MediaSkipForward, QStringLiteral("Move Last"));
-    CommandNew = pictureButton(this, QStringLiteral("CommandNew"), QStyle::SP_FileIcon, QStringLiteral("Create New File"));
-    CommandDelete = pictureButton(this, QStringLiteral("CommandDelete"), QStyle::SP_TrashIcon, QStringLiteral("Delete Selected File"));
+    const ui::NavigationButtons nav = ui::addNavigationButtons(nullptr, this);
+    CommandFirst = nav.first;
+    CommandPrev = nav.previous;
+    CommandNext = nav.next;
+    CommandLast = nav.last;
+    CommandNew = ui::addPictureButton(nullptr, this, "CommandNew", "Create New File", QStyle::SP_FileIcon);
+    CommandDelete = ui::addPictureButton(nullptr, this, "CommandDelete", "Delete Selected File", QStyle::SP_TrashIcon);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(DataGrid1, 1);

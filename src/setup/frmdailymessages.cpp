@@ -9,6 +9,7 @@
 #include "app/filters.h"
 #include "app/mdimain.h"
 #include "platform/dialogs.h"
+#include "platform/navigationbuttons.h"
 #include "platform/editswitch.h"
 #include "platform/savefailure.h"
 #include "platform/usformat.h"
@@ -25,15 +26,6 @@ constexpr int kColDate = 2;
 constexpr int kColMessage = 3;
 constexpr int kMessageWidth = 254;
 
-ui::CommandButton* pictureButton(QWidget* parent, const QString& name, QStyle::StandardPixmap pixmap,
-                                 const QString& tip)
-{
-    auto* b = new ui::CommandButton(name, QString(), parent);
-    b->setPicture(parent->style()->standardIcon(pixmap));
-    b->setToolTipText(tip);
-    return b;
-}
-
 } // namespace
 
 frmDailyMessages::frmDailyMessages()
@@ -49,13 +41,14 @@ frmDailyMessages::frmDailyMessages()
     LabelRecordCount = new ui::Label(QStringLiteral("LabelRecordCount"), QString(), this);
     LabelstrNumber = new ui::Label(QStringLiteral("LabelstrNumber"), QString(), this);
     LabelstrNumber->hide();
-    CommandFirst = pictureButton(this, QStringLiteral("CommandFirst"), QStyle::SP_MediaSkipBackward, QStringLiteral("Move First"));
-    CommandPrev = pictureButton(this, QStringLiteral("CommandPrev"), QStyle::SP_MediaSeekBackward, QStringLiteral("Move Previous"));
-    CommandNext = pictureButton(this, QStringLiteral("CommandNext"), QStyle::SP_MediaSeekForward, QStringLiteral("Move Next"));
-    CommandLast = pictureButton(this, QStringLiteral("CommandLast"), QStyle::SP_MediaSkipForward, QStringLiteral("Move Last"));
-    CommandNew = pictureButton(this, QStringLiteral("CommandNew"), QStyle::SP_FileIcon, QStringLiteral("Create New File"));
-    CommandDelete = pictureButton(this, QStringLiteral("CommandDelete"), QStyle::SP_TrashIcon, QStringLiteral("Delete Selected File"));
-    CommandPrint = pictureButton(this, QStringLiteral("CommandPrint"), QStyle::SP_FileDialogContentsView, QStringLiteral("View Print Document"));
+    const ui::NavigationButtons nav = ui::addNavigationButtons(nullptr, this);
+    CommandFirst = nav.first;
+    CommandPrev = nav.previous;
+    CommandNext = nav.next;
+    CommandLast = nav.last;
+    CommandNew = ui::addPictureButton(nullptr, this, "CommandNew", "Create New File", QStyle::SP_FileIcon);
+    CommandDelete = ui::addPictureButton(nullptr, this, "CommandDelete", "Delete Selected File", QStyle::SP_TrashIcon);
+    CommandPrint = ui::addPictureButton(nullptr, this, "CommandPrint", "View Print Document", QStyle::SP_FileDialogContentsView);
 
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
