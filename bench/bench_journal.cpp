@@ -472,13 +472,22 @@ void timeReports(qm::data::Connection& db, const QString& gjPath, int runs, cons
         forgetLoadedJournal(folder);
         readJournalFile(gjPath);
     });
+    // Right after a rebuild the sums are made from the text; later sessions
+    // take the ones kept beside the journal.
+    const qint64 textSumsNs = timed(runs, [&] {
+        forgetLoadedJournal(folder);
+        QFile::remove(journalSumsPath(gjPath));
+        readJournalSummary(gjPath);
+    });
     const qint64 sumsNs = timed(runs, [&] {
         forgetLoadedJournal(folder);
         readJournalSummary(gjPath);
     });
     std::printf("\nbare read of GJ.txt (bytes): %.0f ms; parsed into lines: %.0f ms (%.1f x); "
-                "summed per day and account: %.0f ms (%.1f x)\n",
-                fileNs / 1e6, loadNs / 1e6, double(loadNs) / fileNs, sumsNs / 1e6, double(sumsNs) / fileNs);
+                "summed per day and account from the text: %.0f ms (%.1f x); sums kept beside it: %.0f ms "
+                "(%.1f x)\n",
+                fileNs / 1e6, loadNs / 1e6, double(loadNs) / fileNs, textSumsNs / 1e6, double(textSumsNs) / fileNs,
+                sumsNs / 1e6, double(sumsNs) / fileNs);
 
     const QString account = QStringLiteral("122 Accounts Receivable");
     const auto lines = [&] {

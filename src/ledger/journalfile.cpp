@@ -3,6 +3,7 @@
 #include "app/scramble.h"
 #include "platform/textfile.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -16,6 +17,8 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+
+#include <sys/stat.h>
 
 namespace qm::ledger {
 
@@ -477,6 +480,90 @@ JournalSummary summarizeJournal(const QVector<JournalEntryLine>& lines)
     return out;
 }
 
+namespace {
+
+// Which journal file the kept sums belong to: a rebuild renames a new file
+// into place, which changes the inode and the time even when the size stays.
+struct JournalIdentity {
+    qint64 size = -1;
+    qint64 seconds = 0;
+    qint64 nanoseconds = 0;
+    quint64 inode = 0;
+    bool known = false;
+    bool operator==(const JournalIdentity&) const = default;
+};
+
+JournalIdentity identityOf(const QString& path)
+{
+    JournalIdentity id;
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return id;
+    id.size = qint64(st.st_size);
+    id.seconds = qint64(st.st_mtim.tv_sec);
+    id.nanoseconds = qint64(st.st_mtim.tv_nsec);
+    id.inode = quint64(st.st_ino);
+    id.known = true;
+    return id;
+}
+
+constexpr quint32 kSumsMagic = 0x514d4a53; // "QMJS"
+constexpr quint32 kSumsVersion = 1;
+
+} // namespace
+
+QString journalSumsPath(const QString& journalPath)
+{
+    return journalPath + QStringLiteral(".sums");
+}
+
+bool saveJournalSums(const QString& journalPath, const JournalSummary& summary)
+{
+    const JournalIdentity id = identityOf(journalPath);
+    if (!id.known)
+        return false;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setVersion(QDataStream::Qt_6_0);
+    out << kSumsMagic << kSumsVersion << id.size << id.seconds << id.nanoseconds << id.inode
+        << qint64(summary.size());
+    for (const JournalDaySum& d : summary)
+        out << d.dateSort << d.description << qint64(d.amount.raw()) << d.hasAmount;
+    return files::writeBytes(journalSumsPath(journalPath), bytes);
+}
+
+std::optional<JournalSummary> loadJournalSums(const QString& journalPath)
+{
+    const JournalIdentity id = identityOf(journalPath);
+    if (!id.known)
+        return std::nullopt;
+    QFile file(journalSumsPath(journalPath));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QDataStream in(&file);
+    in.setVersion(QDataStream::Qt_6_0);
+    quint32 magic = 0, version = 0;
+    JournalIdentity kept;
+    qint64 count = -1;
+    in >> magic >> version >> kept.size >> kept.seconds >> kept.nanoseconds >> kept.inode >> count;
+    kept.known = true;
+    if (in.status() != QDataStream::Ok || magic != kSumsMagic || version != kSumsVersion || !(kept == id)
+        || count < 0 || count > id.size)
+        return std::nullopt;
+    JournalSummary summary;
+    summary.reserve(qsizetype(count));
+    for (qint64 i = 0; i < count; ++i) {
+        JournalDaySum d;
+        qint64 raw = 0;
+        in >> d.dateSort >> d.description >> raw >> d.hasAmount;
+        d.amount = qm::Money::fromRaw(raw);
+        summary.push_back(std::move(d));
+    }
+    if (in.status() != QDataStream::Ok || !in.atEnd())
+        return std::nullopt;
+    return summary;
+}
+
 std::optional<JournalSummary> readJournalSummary(const QString& path)
 {
     static QMutex mutex;
@@ -485,6 +572,12 @@ std::optional<JournalSummary> readJournalSummary(const QString& path)
 
     const FileState state = FileState::of(path);
     if (cache.summary && state.sameAs(cache.state)) return *cache.summary;
+    // A new session takes the sums kept beside the journal it belongs to.
+    if (auto kept = loadJournalSums(path)) {
+        auto summary = std::make_shared<JournalSummary>(std::move(*kept));
+        cache = {state, summary};
+        return *summary;
+    }
 
     auto summary = std::make_shared<JournalSummary>();
     const bool read = withFileBytes(path, [&](const QByteArray& bytes) {
@@ -550,6 +643,12 @@ std::optional<JournalSummary> readJournalSummary(const QString& path)
             addSum(index, *summary, dateTexts[r.date], accountTexts[r.account], r.amount, r.hasAmount);
     });
     if (!read) return std::nullopt;
+    // Kept for the next session; the write counts as one, so the state is
+    // taken after it.
+    if (state.known && saveJournalSums(path, *summary)) {
+        cache = {FileState::of(path), summary};
+        return *summary;
+    }
     cache = {state, summary};
     if (!state.known) cache.summary.reset();
     return *summary;

@@ -67,6 +67,12 @@ JournalSummary summarizeJournal(const QVector<JournalEntryLine>& lines);
 // Straight from the scrambled file, without keeping its lines. The last
 // result is kept and given again while the file stays as it was.
 std::optional<JournalSummary> readJournalSummary(const QString& path);
+// The sums kept beside a journal file (its path + ".sums") for the next
+// session: saved with the journal's size, time and inode, and loaded only
+// while the journal is still that file.
+QString journalSumsPath(const QString& journalPath);
+bool saveJournalSums(const QString& journalPath, const JournalSummary& summary);
+std::optional<JournalSummary> loadJournalSums(const QString& journalPath);
 
 // One line per account text (its description, the sum of its amounts and
 // hasAmount) over the days `keep` accepts, in the order of the account texts.

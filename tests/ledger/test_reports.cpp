@@ -255,6 +255,57 @@ TEST(JournalLoading, AKeptJournalIsReadAgainOnceTheFileChanges)
     EXPECT_FALSE(readJournalSummary(path));
 }
 
+// The sums are kept beside the journal for the next session, and taken only
+// while the journal is the file they were made from.
+TEST(JournalLoading, SumsKeptBesideTheJournalServeOnlyThatFile)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("GJ.txt"));
+    const auto write = [&](const QStringList& plain) {
+        QStringList lines;
+        for (const QString& l : plain) lines << qm::app::scrambled(l);
+        return qm::files::writeLines(path, lines);
+    };
+    const auto texts = [](const std::optional<JournalSummary>& sums) {
+        QStringList out;
+        if (!sums) return QStringList{q("none")};
+        for (const JournalDaySum& d : *sums)
+            out << d.dateSort + u'|' + d.description + u'|' + d.amount.toMoneyText() + (d.hasAmount ? u'+' : u'-');
+        return out;
+    };
+    ASSERT_TRUE(write(kFixtureLines));
+    const auto read = readJournalSummary(path);
+    ASSERT_TRUE(read);
+    EXPECT_EQ(texts(read), texts(summarizeJournal(journal(kFixtureLines))));
+    ASSERT_TRUE(QFile::exists(journalSumsPath(path)));
+    EXPECT_EQ(texts(loadJournalSums(path)), texts(read));
+
+    // Sums kept for this very file are what a new session takes.
+    JournalSummary other = *read;
+    other.first().amount = qm::Money::fromUnits(123);
+    ASSERT_TRUE(saveJournalSums(path, other));
+    EXPECT_EQ(texts(readJournalSummary(path)), texts(other));
+
+    // A journal written again, even of the same size, is read afresh.
+    ASSERT_TRUE(write(kFixtureLines));
+    EXPECT_EQ(texts(loadJournalSums(path)), QStringList{q("none")});
+    EXPECT_EQ(texts(readJournalSummary(path)), texts(read));
+
+    // A cut or foreign sums file is never taken.
+    const QByteArray whole = qm::files::readBytes(journalSumsPath(path)).value_or(QByteArray());
+    ASSERT_GT(whole.size(), 40);
+    for (const QByteArray& bad : {whole.left(whole.size() - 3), whole + "x", QByteArray("QMJS"), QByteArray()}) {
+        QFile f(journalSumsPath(path));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bad);
+        f.close();
+        EXPECT_EQ(texts(loadJournalSums(path)), QStringList{q("none")}) << bad.size();
+    }
+    ASSERT_TRUE(QFile::remove(path));
+    EXPECT_EQ(texts(loadJournalSums(path)), QStringList{q("none")});
+}
+
 TEST(JournalLoading, OneAccountsLinesAreTheSameFromTheFileAndFromTheKeptJournal)
 {
     QTemporaryDir dir;
