@@ -371,38 +371,6 @@ TEST_F(BankWindowTest, DepositOfTwoReceiptsMarksThemAndDeleteRestoresThem)
     EXPECT_TRUE(dialogs.allAnswered());
 }
 
-TEST_F(BankWindowTest, ReconcileMarkTypedInTheGrid)
-{
-    addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("D"), QStringLiteral("3/1/26"),
-             QStringLiteral("Deposit"), QStringLiteral(" "), QStringLiteral("100.00"), QStringLiteral("100.00"));
-    addTrans(QStringLiteral("2"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/2/26"),
-             QStringLiteral("Acme Supply"), QStringLiteral("30.00"), QStringLiteral(" "), QStringLiteral("70.00"));
-    frmBankRegister& reg = openRegister();
-    ui::DataGrid* grid = reg.DataGrid1;
-    const struct {
-        const char* typed;
-        const char* stored;
-    } cases[] = {{"x", "R"}, {"R", "R"}, {" ", " "}};
-    for (const auto& c : cases) {
-        selectRow(reg, QStringLiteral("2"));
-        const QModelIndex at = grid->gridModel()->index(grid->row(), 16);
-        grid->setCurrentIndex(at);
-        QApplication::processEvents();
-        grid->edit(at);
-        QApplication::processEvents();
-        ASSERT_NE(grid->editor(), nullptr) << c.typed;
-        grid->editor()->selectAll();
-        QTest::keyClicks(grid->editor(), QString::fromLatin1(c.typed));
-        EXPECT_TRUE(reg.EditsPending);
-        grid->setCurrentIndex(grid->gridModel()->index(grid->row(), 8)); // ends the edit
-        QApplication::processEvents();
-        reg.SaveFormData();
-        EXPECT_EQ(bank("Reconcile", QStringLiteral("2")), QString::fromLatin1(c.stored)) << c.typed;
-    }
-    // Other columns never take typing.
-    EXPECT_FALSE(grid->gridModel()->flags(grid->gridModel()->index(0, 8)) & Qt::ItemIsEditable);
-}
-
 // The mark typed as a user types it: a click into the cell, keys, a click
 // into another cell. The grid opens read-only on the last row and takes
 // typing once the current cell has moved.
@@ -430,6 +398,11 @@ TEST_F(BankWindowTest, ReconcileMarkTypedByClickAndKey)
         qm::test::clickCell(grid, rowOf(reg, other), 5); // ends the edit and saves on the move
         EXPECT_EQ(bank("Reconcile", number), QString::fromLatin1(c.stored)) << c.number << c.typed;
     }
+    // Other columns never take typing.
+    qm::test::clickCell(grid, rowOf(reg, QStringLiteral("2")), 8);
+    qm::test::typeKeys(grid, QStringLiteral("9"));
+    EXPECT_EQ(grid->editor(), nullptr);
+    EXPECT_FALSE(grid->gridModel()->flags(grid->gridModel()->index(0, 8)) & Qt::ItemIsEditable);
 }
 
 TEST_F(BankWindowTest, OpeningARowPicksTheWindowOrRefuses)

@@ -48,13 +48,7 @@ struct JournalWindow : ::testing::Test {
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
     }
 
-    void clickTab(int index)
-    {
-        QWidget* top = gj->TabStrip1->window();
-        const QPoint at = gj->TabStrip1->mapTo(top, gj->TabStrip1->tabRect(index).center());
-        QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-        QApplication::processEvents();
-    }
+    void clickTab(int index) { qm::test::clickTab(gj->TabStrip1, index); }
     void newEntry()
     {
         dialogs.expect(kNewEntry, "New Journal Entry", vbOK);

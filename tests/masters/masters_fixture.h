@@ -96,14 +96,6 @@ inline const int kConfirm = qm::ui::vbOKCancel | qm::ui::vbExclamation;
 inline const int kNotice = qm::ui::vbOKOnly | qm::ui::vbExclamation;
 inline const int kLocked = qm::ui::vbOKOnly | qm::ui::vbInformation;
 
-inline void clickTab(qm::ui::TabStrip* tabs, int index)
-{
-    QWidget* top = tabs->window();
-    const QPoint at = tabs->mapTo(top, tabs->tabRect(index).center());
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-    QApplication::processEvents();
-}
-
 // Clicks into the box and types, as a user does; the first key replaces
 // the text the box selected on getting the focus.
 inline void typeInto(QWidget* box, const QString& text)

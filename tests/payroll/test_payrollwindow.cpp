@@ -17,14 +17,6 @@ const QString kDeleteText = "WARNING: Paycheck will be Deleted.\r\nDo you want t
 const QString kEditsText = "Changes will be saved to Bank Transactions.";
 const QString kLockedText = "Form edit commands are locked\r\nby another user workstation.";
 
-void clickTab(qm::ui::TabStrip* tabs, int index)
-{
-    QWidget* top = tabs->window();
-    const QPoint at = tabs->mapTo(top, tabs->tabRect(index).center());
-    QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-    QApplication::processEvents();
-}
-
 // Clicks into the box and types over its whole text.
 void typeInto(QWidget* box, const QString& text)
 {

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QTabBar>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
@@ -53,6 +54,12 @@ inline void doubleClickAt(QWidget* target, QPoint at, Qt::MouseButton button = Q
 inline void clickThroughWindow(QWidget* target, Qt::MouseButton button = Qt::LeftButton)
 {
     clickAt(target, target->rect().center(), button);
+}
+
+// A tab picked with the mouse.
+inline void clickTab(QTabBar* tabs, int index)
+{
+    clickAt(tabs, tabs->tabRect(index).center());
 }
 
 // The centre of a row or cell as the view paints it, in its viewport; the

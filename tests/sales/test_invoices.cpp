@@ -25,12 +25,7 @@ QString deleteItemQuestion()
     return QStringLiteral("WARNING: Item will be Deleted.\r\nDo you want to Delete Invoice Item?");
 }
 
-// A tab picked with the mouse.
-void clickTab(ui::TabStrip* tabs, int index)
-{
-    QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(index).center());
-    QApplication::processEvents();
-}
+using qm::test::clickTab;
 
 // A cell picked with the mouse.
 void clickCell(ui::DataGrid* grid, int row, int column)
