@@ -213,11 +213,11 @@ PaidDue calculateTotalDue(data::Connection& connection, const QString& invoiceDi
     return paidAndDue(invoiceTotal, settlingAmounts(connection, invoiceDisplayNumber));
 }
 
-int storeInvoicePaidDue(data::Connection& connection, const QStringList& invoiceDisplayNumbers)
+QStringList distinctDocumentNumbers(const QStringList& displayNumbers)
 {
     QStringList numbers;
     QSet<QString> seen;
-    for (const QString& n : invoiceDisplayNumbers) {
+    for (const QString& n : displayNumbers) {
         if (n.trimmed().isEmpty())
             continue;
         const QString key = n.toLower(); // the database compares ignoring case
@@ -226,6 +226,12 @@ int storeInvoicePaidDue(data::Connection& connection, const QStringList& invoice
         seen.insert(key);
         numbers << n;
     }
+    return numbers;
+}
+
+int storeInvoicePaidDue(data::Connection& connection, const QStringList& invoiceDisplayNumbers)
+{
+    const QStringList numbers = distinctDocumentNumbers(invoiceDisplayNumbers);
     if (numbers.isEmpty())
         return 0;
 

@@ -119,6 +119,10 @@ QStringList settlingAmounts(data::Connection& connection, const QString& invoice
 PaidDue calculateTotalDue(data::Connection& connection, const QString& invoiceDisplayNumber,
                           const QString& invoiceTotal);
 
+// The document numbers named, each once (letter case aside, as the database
+// compares them), without blanks, in their first order.
+QStringList distinctDocumentNumbers(const QStringList& displayNumbers);
+
 // For the receipt and credit memo windows: recompute TotalPaid and TotalDue
 // of every invoice named by these display numbers from its stored TotalAmnt
 // and store them, one UPDATE per invoice row, all in one transaction.

@@ -3,7 +3,6 @@
 #include "platform/data.h"
 #include "forms/invoiceamounts.h"
 
-#include <QSet>
 
 namespace qm::purchasing {
 
@@ -52,17 +51,7 @@ VendorPaidDue calculateVendorPaidDue(data::Connection& connection, const QString
 
 int storeVendorInvoicePaidDue(data::Connection& connection, const QStringList& displayNumbers)
 {
-    QStringList numbers;
-    QSet<QString> seen;
-    for (const QString& n : displayNumbers) {
-        if (n.trimmed().isEmpty())
-            continue;
-        const QString key = n.toLower(); // the database compares ignoring case
-        if (seen.contains(key))
-            continue;
-        seen.insert(key);
-        numbers << n;
-    }
+    const QStringList numbers = sales::distinctDocumentNumbers(displayNumbers);
     if (numbers.isEmpty())
         return 0;
 
