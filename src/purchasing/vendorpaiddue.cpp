@@ -3,7 +3,6 @@
 #include "platform/data.h"
 #include "forms/invoiceamounts.h"
 
-
 namespace qm::purchasing {
 
 namespace {
