@@ -1,6 +1,7 @@
 #include "ledger/journalbuilder.h"
 
 #include "app/scramble.h"
+#include "ledger/journalfile.h"
 #include "platform/data.h"
 #include "platform/textfile.h"
 #include "setup/taxtable.h"
@@ -12,6 +13,12 @@
 
 #include <algorithm>
 #include <array>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <cstring>
 #include <filesystem>
 #include <stdexcept>
@@ -454,7 +461,9 @@ void runSources(sqlite3* db, PostingSink& sink, const Progress& progress, RunCon
 // substitution, the rest as Windows-1252; blanks at both ends dropped; CR LF.
 class LineWriter final : public PostingSink {
 public:
-    explicit LineWriter(files::FileWriter& out) : out_(out), buf_(kBlock + kSlack)
+    // `written`, when given, sees every block as it goes to the file.
+    using Written = std::function<void(QByteArrayView)>;
+    LineWriter(files::FileWriter& out, Written written) : out_(out), written_(std::move(written)), buf_(kBlock + kSlack)
     {
         for (int c = 0; c < 128; ++c)
             forward_[c] = char(c);
@@ -523,6 +532,8 @@ private:
         if (used_ == 0)
             return;
         ok_ = out_.write(QByteArray::fromRawData(buf_.data(), qsizetype(used_))) && ok_;
+        if (written_)
+            written_(QByteArrayView(buf_.data(), qsizetype(used_)));
         used_ = 0;
     }
 
@@ -548,6 +559,7 @@ private:
     }
 
     files::FileWriter& out_;
+    Written written_;
     std::vector<char> buf_;
     std::size_t used_ = 0;
     bool ok_ = true;
@@ -560,6 +572,64 @@ class LineList final : public PostingSink {
 public:
     void line(const JournalLineRef& l) override { lines.append(l.toLine()); }
     JournalLines lines;
+};
+
+// Sums the journal per day and account on another thread while the rebuild
+// goes on, from the very bytes written: the statements after a log-in then
+// need not read the new file again.
+class SummerThread {
+public:
+    SummerThread() : thread_([this] { work(); }) {}
+    ~SummerThread() { stop(); }
+    SummerThread(const SummerThread&) = delete;
+    SummerThread& operator=(const SummerThread&) = delete;
+
+    void add(QByteArrayView block)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            blocks_.emplace_back(block.data(), std::size_t(block.size()));
+        }
+        ready_.notify_one();
+    }
+    JournalSummary finish()
+    {
+        stop();
+        return summer_.result();
+    }
+
+private:
+    void stop()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        ready_.notify_one();
+        if (thread_.joinable())
+            thread_.join();
+    }
+    void work()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            ready_.wait(lock, [this] { return done_ || !blocks_.empty(); });
+            if (blocks_.empty())
+                return;
+            const std::string block = std::move(blocks_.front());
+            blocks_.pop_front();
+            lock.unlock();
+            summer_.add(QByteArrayView(block.data(), qsizetype(block.size())));
+            lock.lock();
+        }
+    }
+
+    JournalSummer summer_;
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<std::string> blocks_;
+    bool done_ = false;
+    std::thread thread_; // last: started once the rest is in place
 };
 
 QString stampPath(const QString& journalPath)
@@ -660,6 +730,7 @@ RebuildResult run(const data::Connection& connection, const QString& outputPath,
     qint64 count = 0;
     QString fingerprint;
     QStringList unnamed;
+    std::unique_ptr<SummerThread> summer;
     try {
         const ReadSnapshot snapshot(db);
         const FicaRates rates = readRates();
@@ -680,7 +751,8 @@ RebuildResult run(const data::Connection& connection, const QString& outputPath,
         }
         if (!file.open())
             return failed(outputPath, file.errorString());
-        LineWriter writer(file);
+        summer = std::make_unique<SummerThread>();
+        LineWriter writer(file, [&](QByteArrayView block) { summer->add(block); });
         RunContext context = startRun(db, rates);
         runSources(db, writer, progress, context);
         if (!writer.finish()) {
@@ -706,6 +778,7 @@ RebuildResult run(const data::Connection& connection, const QString& outputPath,
                          fingerprint + u'|' + fileStamp(outputPath) + QStringLiteral("\r\n")
                              + QString::number(count));
     }
+    keepJournalSummary(outputPath, summer->finish());
     if (progress)
         progress(100);
     RebuildResult r;

@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
@@ -92,7 +93,7 @@ struct RawLine {
 // Calls f(RawLine) for every usable line of the file: split on CR LF, LF or
 // CR, trimmed, with at least six fields.
 template <class F>
-void forEachRawLine(const QByteArray& bytes, F&& f)
+void forEachRawLine(QByteArrayView bytes, F&& f)
 {
     const char* p = bytes.constData();
     const char* const end = p + bytes.size();
@@ -508,7 +509,21 @@ JournalIdentity identityOf(const QString& path)
 }
 
 constexpr quint32 kSumsMagic = 0x514d4a53; // "QMJS"
-constexpr quint32 kSumsVersion = 1;
+constexpr quint32 kSumsVersion = 2;
+// A sum on file: the numbers of its DateSort and account text in the lists
+// before the sums, the raw amount and hasAmount, little-endian.
+constexpr qsizetype kSumBytes = 4 + 4 + 8 + 1;
+
+struct SummaryCache {
+    QMutex mutex;
+    CachedSummary kept;
+};
+
+SummaryCache& summaryCache()
+{
+    static SummaryCache cache;
+    return cache;
+}
 
 } // namespace
 
@@ -522,13 +537,31 @@ bool saveJournalSums(const QString& journalPath, const JournalSummary& summary)
     const JournalIdentity id = identityOf(journalPath);
     if (!id.known)
         return false;
+    // The few distinct days and accounts once each; the sums refer to them.
+    QStringList dates, accounts;
+    QHash<QString, quint32> dateIds, accountIds;
+    const auto idOf = [](QHash<QString, quint32>& ids, QStringList& texts, const QString& text) {
+        auto it = ids.constFind(text);
+        if (it == ids.constEnd()) {
+            it = ids.insert(text, quint32(texts.size()));
+            texts.push_back(text);
+        }
+        return *it;
+    };
+    QByteArray sums(summary.size() * kSumBytes, Qt::Uninitialized);
+    uchar* p = reinterpret_cast<uchar*>(sums.data());
+    for (const JournalDaySum& d : summary) {
+        qToLittleEndian(idOf(dateIds, dates, d.dateSort), p);
+        qToLittleEndian(idOf(accountIds, accounts, d.description), p + 4);
+        qToLittleEndian(qint64(d.amount.raw()), p + 8);
+        p[16] = d.hasAmount ? 1 : 0;
+        p += kSumBytes;
+    }
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_0);
-    out << kSumsMagic << kSumsVersion << id.size << id.seconds << id.nanoseconds << id.inode
-        << qint64(summary.size());
-    for (const JournalDaySum& d : summary)
-        out << d.dateSort << d.description << qint64(d.amount.raw()) << d.hasAmount;
+    out << kSumsMagic << kSumsVersion << id.size << id.seconds << id.nanoseconds << id.inode << dates << accounts
+        << qint64(summary.size()) << sums;
     return files::writeBytes(journalSumsPath(journalPath), bytes);
 }
 
@@ -544,31 +577,132 @@ std::optional<JournalSummary> loadJournalSums(const QString& journalPath)
     in.setVersion(QDataStream::Qt_6_0);
     quint32 magic = 0, version = 0;
     JournalIdentity kept;
-    qint64 count = -1;
-    in >> magic >> version >> kept.size >> kept.seconds >> kept.nanoseconds >> kept.inode >> count;
+    in >> magic >> version;
+    if (in.status() != QDataStream::Ok || magic != kSumsMagic || version != kSumsVersion)
+        return std::nullopt;
+    in >> kept.size >> kept.seconds >> kept.nanoseconds >> kept.inode;
     kept.known = true;
-    if (in.status() != QDataStream::Ok || magic != kSumsMagic || version != kSumsVersion || !(kept == id)
-        || count < 0 || count > id.size)
+    if (in.status() != QDataStream::Ok || !(kept == id))
+        return std::nullopt;
+    QStringList dates, accounts;
+    qint64 count = -1;
+    QByteArray sums;
+    in >> dates >> accounts >> count >> sums;
+    if (in.status() != QDataStream::Ok || !in.atEnd() || count < 0 || sums.size() != count * kSumBytes)
         return std::nullopt;
     JournalSummary summary;
     summary.reserve(qsizetype(count));
-    for (qint64 i = 0; i < count; ++i) {
-        JournalDaySum d;
-        qint64 raw = 0;
-        in >> d.dateSort >> d.description >> raw >> d.hasAmount;
-        d.amount = qm::Money::fromRaw(raw);
-        summary.push_back(std::move(d));
+    const uchar* p = reinterpret_cast<const uchar*>(sums.constData());
+    for (qint64 i = 0; i < count; ++i, p += kSumBytes) {
+        const quint32 date = qFromLittleEndian<quint32>(p);
+        const quint32 account = qFromLittleEndian<quint32>(p + 4);
+        if (date >= quint32(dates.size()) || account >= quint32(accounts.size()) || p[16] > 1)
+            return std::nullopt;
+        summary.push_back({dates[date], accounts[account], qm::Money::fromRaw(qFromLittleEndian<qint64>(p + 8)),
+                           p[16] == 1});
     }
-    if (in.status() != QDataStream::Ok || !in.atEnd())
-        return std::nullopt;
     return summary;
+}
+
+void keepJournalSummary(const QString& path, const JournalSummary& summary)
+{
+    SummaryCache& cache = summaryCache();
+    const QMutexLocker lock(&cache.mutex);
+    // The state is taken after the save, which counts as a write.
+    if (saveJournalSums(path, summary)) {
+        const FileState state = FileState::of(path);
+        if (state.known) {
+            cache.kept = {state, std::make_shared<JournalSummary>(summary)};
+            return;
+        }
+    }
+    cache.kept = {};
+}
+
+// Raw sums keyed by the scrambled bytes of DateSort and of the account, each
+// given a number: one lookup of two numbers per line, a string only for each
+// new key. The texts are decoded once, at the end.
+struct JournalSummer::State {
+    struct Ids {
+        std::unordered_map<std::string_view, std::uint32_t> ids;
+        // Owned copies: the bytes given to add() need not outlive it.
+        std::vector<std::unique_ptr<std::string>> texts;
+        std::string_view last;
+        std::uint32_t lastId = 0;
+        std::uint32_t of(const char* b, const char* e)
+        {
+            const std::string_view t(b, std::size_t(e - b));
+            if (!texts.empty() && t == last) return lastId;
+            auto it = ids.find(t);
+            if (it == ids.end()) {
+                texts.push_back(std::make_unique<std::string>(t));
+                it = ids.emplace(std::string_view(*texts.back()), std::uint32_t(texts.size() - 1)).first;
+            }
+            last = it->first;
+            lastId = it->second;
+            return lastId;
+        }
+    };
+    struct Raw {
+        std::uint32_t date;
+        std::uint32_t account;
+        qm::Money amount;
+        bool hasAmount = false;
+    };
+    Ids dates, accounts;
+    std::vector<Raw> raws;
+    std::unordered_map<std::uint64_t, std::size_t> rawIndex;
+};
+
+JournalSummer::JournalSummer() : d_(std::make_unique<State>()) {}
+JournalSummer::~JournalSummer() = default;
+
+void JournalSummer::add(QByteArrayView wholeLines)
+{
+    State& d = *d_;
+    forEachRawLine(wholeLines, [&](const RawLine& raw) {
+        const std::uint32_t date = d.dates.of(raw.field[0], raw.end[0]);
+        const std::uint32_t account = d.accounts.of(raw.field[3], raw.end[3]);
+        const std::uint64_t key = (std::uint64_t(date) << 32) | account;
+        auto it = d.rawIndex.find(key);
+        if (it == d.rawIndex.end()) {
+            it = d.rawIndex.emplace(key, d.raws.size()).first;
+            d.raws.push_back({date, account, {}, false});
+        }
+        State::Raw& r = d.raws[it->second];
+        std::optional<qm::Money> amount = parseAmountBytes(raw.field[5], raw.end[5]);
+        if (!amount) amount = qm::Money::parse(decodeField(raw.field[5], raw.end[5], kWidths[5]));
+        if (amount) {
+            r.amount += *amount;
+            r.hasAmount = true;
+        }
+    });
+}
+
+JournalSummary JournalSummer::result() const
+{
+    const State& d = *d_;
+    const auto decoded = [](const State::Ids& ids, int width) {
+        QVector<QString> out;
+        out.reserve(qsizetype(ids.texts.size()));
+        for (const auto& t : ids.texts) out.push_back(decodeField(t->data(), t->data() + t->size(), width));
+        return out;
+    };
+    const QVector<QString> dateTexts = decoded(d.dates, kWidths[0]);
+    const QVector<QString> accountTexts = decoded(d.accounts, kWidths[3]);
+    // Distinct bytes can decode to one text (an escape and its character).
+    JournalSummary out;
+    QHash<QPair<QString, QString>, qsizetype> index;
+    for (const State::Raw& r : d.raws)
+        addSum(index, out, dateTexts[r.date], accountTexts[r.account], r.amount, r.hasAmount);
+    return out;
 }
 
 std::optional<JournalSummary> readJournalSummary(const QString& path)
 {
-    static QMutex mutex;
-    static CachedSummary cache;
-    const QMutexLocker lock(&mutex);
+    SummaryCache& shared = summaryCache();
+    const QMutexLocker lock(&shared.mutex);
+    CachedSummary& cache = shared.kept;
 
     const FileState state = FileState::of(path);
     if (cache.summary && state.sameAs(cache.state)) return *cache.summary;
@@ -581,66 +715,9 @@ std::optional<JournalSummary> readJournalSummary(const QString& path)
 
     auto summary = std::make_shared<JournalSummary>();
     const bool read = withFileBytes(path, [&](const QByteArray& bytes) {
-        // Raw sums keyed by the scrambled bytes of DateSort and of the account,
-        // each given a number: one lookup of two numbers per line, a string only
-        // for each new key. The texts are decoded once, at the end.
-        struct Ids {
-            std::unordered_map<std::string_view, std::uint32_t> ids;
-            std::vector<std::string_view> texts;
-            std::string_view last;
-            std::uint32_t lastId = 0;
-            std::uint32_t of(const char* b, const char* e)
-            {
-                const std::string_view t(b, std::size_t(e - b));
-                if (!texts.empty() && t == last) return lastId;
-                auto it = ids.find(t);
-                if (it == ids.end()) {
-                    it = ids.emplace(t, std::uint32_t(texts.size())).first;
-                    texts.push_back(t);
-                }
-                last = t;
-                lastId = it->second;
-                return lastId;
-            }
-        };
-        struct Raw {
-            std::uint32_t date;
-            std::uint32_t account;
-            qm::Money amount;
-            bool hasAmount = false;
-        };
-        Ids dates, accounts;
-        std::vector<Raw> raws;
-        std::unordered_map<std::uint64_t, std::size_t> rawIndex;
-        forEachRawLine(bytes, [&](const RawLine& raw) {
-            const std::uint32_t date = dates.of(raw.field[0], raw.end[0]);
-            const std::uint32_t account = accounts.of(raw.field[3], raw.end[3]);
-            const std::uint64_t key = (std::uint64_t(date) << 32) | account;
-            auto it = rawIndex.find(key);
-            if (it == rawIndex.end()) {
-                it = rawIndex.emplace(key, raws.size()).first;
-                raws.push_back({date, account, {}, false});
-            }
-            Raw& r = raws[it->second];
-            std::optional<qm::Money> amount = parseAmountBytes(raw.field[5], raw.end[5]);
-            if (!amount) amount = qm::Money::parse(decodeField(raw.field[5], raw.end[5], kWidths[5]));
-            if (amount) {
-                r.amount += *amount;
-                r.hasAmount = true;
-            }
-        });
-
-        const auto decoded = [](const Ids& ids, int width) {
-            QVector<QString> out;
-            out.reserve(qsizetype(ids.texts.size()));
-            for (const std::string_view t : ids.texts) out.push_back(decodeField(t.data(), t.data() + t.size(), width));
-            return out;
-        };
-        const QVector<QString> dateTexts = decoded(dates, kWidths[0]);
-        const QVector<QString> accountTexts = decoded(accounts, kWidths[3]);
-        QHash<QPair<QString, QString>, qsizetype> index;
-        for (const Raw& r : raws)
-            addSum(index, *summary, dateTexts[r.date], accountTexts[r.account], r.amount, r.hasAmount);
+        JournalSummer summer;
+        summer.add(QByteArrayView(bytes));
+        *summary = summer.result();
     });
     if (!read) return std::nullopt;
     // Kept for the next session; the write counts as one, so the state is

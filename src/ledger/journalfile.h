@@ -3,10 +3,12 @@
 // posting, six fields joined by "|".
 #include "platform/money.h"
 
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace qm::ledger {
@@ -67,6 +69,25 @@ JournalSummary summarizeJournal(const QVector<JournalEntryLine>& lines);
 // Straight from the scrambled file, without keeping its lines. The last
 // result is kept and given again while the file stays as it was.
 std::optional<JournalSummary> readJournalSummary(const QString& path);
+// Sums a journal file's scrambled bytes as they come, in pieces that each end
+// at the end of a line; result() equals readJournalSummary of the whole file.
+class JournalSummer {
+public:
+    JournalSummer();
+    ~JournalSummer();
+    JournalSummer(const JournalSummer&) = delete;
+    JournalSummer& operator=(const JournalSummer&) = delete;
+    void add(QByteArrayView wholeLines);
+    JournalSummary result() const;
+
+private:
+    struct State;
+    std::unique_ptr<State> d_;
+};
+// The sums of the journal file just written at `path`, kept beside it and in
+// memory as readJournalSummary would after reading it.
+void keepJournalSummary(const QString& path, const JournalSummary& summary);
+
 // The sums kept beside a journal file (its path + ".sums") for the next
 // session: saved with the journal's size, time and inode, and loaded only
 // while the journal is still that file.

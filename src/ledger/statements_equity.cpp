@@ -10,17 +10,22 @@ QString ownersEquityReport(const JournalSummary& journal, const QVector<ReportDr
     if (!from.isValid() || !to.isValid()) return dateCheckMessage(false);
     const QString fromKey = dateSortKey(from), toKey = dateSortKey(to);
 
+    // Summed per account first: the account number is read once per account.
     qm::Money opening, equity, revenues, expenses;
-    for (const auto& l : journal) {
-        if (!l.hasAmount) continue;
-        const double n = accountNumberOf(l.description);
-        if (QString::compare(l.dateSort, fromKey) < 0) {
-            if (inRange(n, 300, 600)) opening += l.amount;
-        } else if (QString::compare(l.dateSort, toKey) <= 0) {
-            if (inRange(n, 300, 400)) equity += l.amount;
-            else if (inRange(n, 400, 500)) revenues += l.amount;
-            else if (inRange(n, 500, 600)) expenses += l.amount;
-        }
+    const auto before = accountTotals(journal, [&](const JournalDaySum& l) {
+        return QString::compare(l.dateSort, fromKey) < 0;
+    });
+    for (const auto& a : before) {
+        if (inRange(accountNumberOf(a.description), 300, 600)) opening += a.amount;
+    }
+    const auto within = accountTotals(journal, [&](const JournalDaySum& l) {
+        return QString::compare(l.dateSort, fromKey) >= 0 && QString::compare(l.dateSort, toKey) <= 0;
+    });
+    for (const auto& a : within) {
+        const double n = accountNumberOf(a.description);
+        if (inRange(n, 300, 400)) equity += a.amount;
+        else if (inRange(n, 400, 500)) revenues += a.amount;
+        else if (inRange(n, 500, 600)) expenses += a.amount;
     }
     const qm::Money netIncome = revenues + expenses;
 

@@ -251,6 +251,15 @@ QList<Source> sources()
 
 using JournalRefresh = JournalTables;
 
+QStringList sumTexts(const std::optional<JournalSummary>& sums)
+{
+    if (!sums) return {QStringLiteral("none")};
+    QStringList out;
+    for (const JournalDaySum& d : *sums)
+        out << d.dateSort + u'|' + d.description + u'|' + d.amount.toMoneyText() + (d.hasAmount ? u'+' : u'-');
+    return out;
+}
+
 TEST_F(JournalRefresh, NextLogInJournalEqualsAFullRebuildAfterEveryChange)
 {
     // The tax table the paychecks' FICA is split by lives in the program folder.
@@ -388,6 +397,12 @@ TEST_F(JournalRefresh, NextLogInJournalEqualsAFullRebuildAfterEveryChange)
         ASSERT_TRUE(r.ok) << r.error.toStdString();
         const QByteArray full = fullRebuild();
         EXPECT_EQ(bytes(gjPath), full) << "the log-in journal is what a full rebuild writes";
+        // The sums the rebuild kept, in memory and beside the file, are the file's.
+        const auto lines = readJournalFile(gjPath);
+        ASSERT_TRUE(lines);
+        const QStringList fromLines = sumTexts(summarizeJournal(*lines));
+        EXPECT_EQ(sumTexts(readJournalSummary(gjPath)), fromLines);
+        EXPECT_EQ(sumTexts(loadJournalSums(gjPath)), fromLines);
         if (old != full) {
             EXPECT_FALSE(r.reused);
         }

@@ -306,6 +306,43 @@ TEST(JournalLoading, SumsKeptBesideTheJournalServeOnlyThatFile)
     EXPECT_EQ(texts(loadJournalSums(path)), QStringList{q("none")});
 }
 
+TEST(JournalLoading, SumsMadeAlongAPieceAtATimeEqualTheWholeFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("GJ.txt"));
+    // An escaped account text and a day written twice, apart.
+    const QStringList plain = kFixtureLines + QStringList{q("20060105|01/05/06|GJ-8|101 Cash\x1F Bar|Escaped|2.50"),
+                                                         q("20060105|01/05/06|GJ-8|101 Cash| Again |1.25"),
+                                                         q("20060105|01/05/06|GJ-8|101 Cash|Text|n/a")};
+    QStringList lines;
+    for (const QString& l : plain) lines << qm::app::scrambled(l);
+    ASSERT_TRUE(qm::files::writeLines(path, lines));
+    const QByteArray bytes = qm::files::readBytes(path).value_or(QByteArray());
+    ASSERT_FALSE(bytes.isEmpty());
+
+    const auto texts = [](const JournalSummary& sums) {
+        QStringList out;
+        for (const JournalDaySum& d : sums)
+            out << d.dateSort + u'|' + d.description + u'|' + d.amount.toMoneyText() + (d.hasAmount ? u'+' : u'-');
+        return out;
+    };
+    const QStringList whole = texts(summarizeJournal(journal(plain)));
+    // One piece, and a piece per line: the pieces' bytes are gone after each.
+    JournalSummer once;
+    once.add(QByteArrayView(bytes));
+    EXPECT_EQ(texts(once.result()), whole);
+    JournalSummer pieces;
+    for (qsizetype at = 0; at < bytes.size();) {
+        const qsizetype end = bytes.indexOf("\r\n", at) + 2;
+        QByteArray piece = bytes.mid(at, end - at);
+        pieces.add(QByteArrayView(piece));
+        piece.fill('\0');
+        at = end;
+    }
+    EXPECT_EQ(texts(pieces.result()), whole);
+}
+
 TEST(JournalLoading, OneAccountsLinesAreTheSameFromTheFileAndFromTheKeptJournal)
 {
     QTemporaryDir dir;
