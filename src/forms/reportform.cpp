@@ -269,14 +269,6 @@ QString ReportForm::companyCaption()
     return app::MDIMain::instance().caption();
 }
 
-std::optional<QVector<JournalEntryLine>> ReportForm::loadJournal()
-{
-    auto journal = readJournalFile(journalPath());
-    if (!journal)
-        tellJournalUnreadable();
-    return journal;
-}
-
 std::optional<JournalSummary> ReportForm::loadJournalSummary()
 {
     auto summary = readJournalSummary(journalPath());

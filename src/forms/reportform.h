@@ -85,12 +85,10 @@ protected:
     bool periodComplete() const { return fromDate().isValid() && toDate().isValid(); }
     // The main window's caption, from which the reports take the company.
     static QString companyCaption();
-    // The journal file in file order; nullopt (the user told) when it
-    // cannot be read.
-    std::optional<QVector<JournalEntryLine>> loadJournal();
-    // The journal's sums per day and account, for the statements.
+    // The journal's sums per day and account, for the statements; nullopt
+    // (the user told) when the file cannot be read.
     std::optional<JournalSummary> loadJournalSummary();
-    // What the two loads tell the user when the file cannot be read.
+    // What the reports tell the user when the journal cannot be read.
     void tellJournalUnreadable();
     // Runs work on another thread while the event loop keeps every window
     // painted and usable; Calculate waits meanwhile. False when this window

@@ -35,8 +35,8 @@ void frmGeneralJournalReport::CalculateGeneralJournal()
     const bool open = runAside([&] {
         if (!complete) {
             text = generalJournalReport({}, company, from, to);
-        } else if (const auto journal = readJournalFile(path)) {
-            text = generalJournalReport(*journal, company, from, to);
+        } else {
+            text = generalJournalReportOf(path, company, from, to);
         }
     });
     if (!open)

@@ -576,7 +576,8 @@ public:
 
 // Sums the journal per day and account on another thread while the rebuild
 // goes on, from the very bytes written: the statements after a log-in then
-// need not read the new file again.
+// need not read the new file again. The blocks are copied into a few
+// buffers used in turn, so no new memory is touched per block.
 class SummerThread {
 public:
     SummerThread() : thread_([this] { work(); }) {}
@@ -586,11 +587,24 @@ public:
 
     void add(QByteArrayView block)
     {
+        std::string buffer;
+        {
+            std::unique_lock lock(mutex_);
+            // The writer waits for a buffer rather than piling blocks up.
+            changed_.wait(lock, [this] { return !free_.empty() || made_ < kBuffers; });
+            if (!free_.empty()) {
+                buffer = std::move(free_.back());
+                free_.pop_back();
+            } else {
+                ++made_;
+            }
+        }
+        buffer.assign(block.data(), std::size_t(block.size()));
         {
             const std::lock_guard lock(mutex_);
-            blocks_.emplace_back(block.data(), std::size_t(block.size()));
+            blocks_.push_back(std::move(buffer));
         }
-        ready_.notify_one();
+        changed_.notify_all();
     }
     JournalSummary finish()
     {
@@ -599,13 +613,15 @@ public:
     }
 
 private:
+    static constexpr int kBuffers = 3;
+
     void stop()
     {
         {
             const std::lock_guard lock(mutex_);
             done_ = true;
         }
-        ready_.notify_one();
+        changed_.notify_all();
         if (thread_.joinable())
             thread_.join();
     }
@@ -613,21 +629,25 @@ private:
     {
         std::unique_lock lock(mutex_);
         for (;;) {
-            ready_.wait(lock, [this] { return done_ || !blocks_.empty(); });
+            changed_.wait(lock, [this] { return done_ || !blocks_.empty(); });
             if (blocks_.empty())
                 return;
-            const std::string block = std::move(blocks_.front());
+            std::string block = std::move(blocks_.front());
             blocks_.pop_front();
             lock.unlock();
             summer_.add(QByteArrayView(block.data(), qsizetype(block.size())));
             lock.lock();
+            free_.push_back(std::move(block));
+            changed_.notify_all();
         }
     }
 
     JournalSummer summer_;
     std::mutex mutex_;
-    std::condition_variable ready_;
+    std::condition_variable changed_;
     std::deque<std::string> blocks_;
+    std::vector<std::string> free_;
+    int made_ = 0;
     bool done_ = false;
     std::thread thread_; // last: started once the rest is in place
 };

@@ -1,6 +1,7 @@
 #include "ledger/journalfile.h"
 
 #include "app/scramble.h"
+#include "platform/largepages.h"
 #include "platform/textfile.h"
 
 #include <QDataStream>
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -729,6 +731,283 @@ std::optional<JournalSummary> readJournalSummary(const QString& path)
     cache = {state, summary};
     if (!state.known) cache.summary.reset();
     return *summary;
+}
+
+namespace {
+
+// Distinct texts numbered in the order first met. Explanations are only
+// shown, so they are not looked up (`distinct` false).
+class TextIds {
+public:
+    TextIds(QVector<QString>& texts, bool distinct) : texts_(texts), distinct_(distinct) {}
+    quint32 of(const QString& text)
+    {
+        if (!distinct_) {
+            texts_.push_back(text);
+            return quint32(texts_.size() - 1);
+        }
+        auto it = ids_.constFind(text);
+        if (it == ids_.constEnd()) {
+            it = ids_.insert(text, quint32(texts_.size()));
+            texts_.push_back(text);
+        }
+        return *it;
+    }
+
+private:
+    QVector<QString>& texts_;
+    QHash<QString, quint32> ids_;
+    bool distinct_;
+};
+
+// Byte strings numbered, by open addressing: a journal meets its fields
+// hundreds of thousands of times. The keys' bytes must outlive the table.
+class KeyTable {
+public:
+    // The number stored under `key`, or `fresh` stored now.
+    quint32 of(std::string_view key, quint32 fresh, bool& added)
+    {
+        if ((count_ + 1) * 2 > slots_.size()) grow();
+        const std::uint64_t h = hashOf(key);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = std::size_t(h) & mask;; i = (i + 1) & mask) {
+            Slot& s = slots_[i];
+            if (!s.used) {
+                s = {h, key, fresh, true};
+                ++count_;
+                added = true;
+                return fresh;
+            }
+            if (s.hash == h && s.key == key) {
+                added = false;
+                return s.id;
+            }
+        }
+    }
+
+private:
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::string_view key;
+        quint32 id = 0;
+        bool used = false;
+    };
+    static std::uint64_t hashOf(std::string_view key)
+    {
+        std::uint64_t h = 0xcbf29ce484222325ull; // FNV-1a
+        for (const char c : key) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+        return h ^ (h >> 29);
+    }
+    void grow()
+    {
+        std::vector<Slot> old(std::max<std::size_t>(64, slots_.size() * 2));
+        old.swap(slots_);
+        const std::size_t mask = slots_.size() - 1;
+        for (const Slot& s : old) {
+            if (!s.used) continue;
+            std::size_t i = std::size_t(s.hash) & mask;
+            while (slots_[i].used) i = (i + 1) & mask;
+            slots_[i] = s;
+        }
+    }
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+};
+
+// The same keyed by a field's scrambled bytes: a run of equal bytes (the
+// lines of one document follow each other) is decoded once, and so is each
+// distinct text of a field with few of them (`few`: dates and accounts).
+class ByteIds {
+public:
+    ByteIds(QVector<QString>& texts, bool distinct, int width, bool few)
+        : texts_(texts, distinct), width_(width), few_(few)
+    {
+    }
+    quint32 of(const char* b, const char* e)
+    {
+        const std::string_view bytes(b, std::size_t(e - b));
+        if (hasLast_ && bytes == last_) return lastId_;
+        if (few_) {
+            // Distinct bytes may decode alike: each gets its text's number.
+            bool added = false;
+            const quint32 key = table_.of(bytes, quint32(textOf_.size()), added);
+            if (added) textOf_.push_back(texts_.of(decodeField(b, e, width_)));
+            lastId_ = textOf_[key];
+        } else {
+            lastId_ = texts_.of(decodeField(b, e, width_));
+        }
+        last_ = bytes;
+        hasLast_ = true;
+        return lastId_;
+    }
+
+private:
+    TextIds texts_;
+    int width_;
+    bool few_;
+    KeyTable table_;
+    std::vector<quint32> textOf_;
+    std::string_view last_;
+    quint32 lastId_ = 0;
+    bool hasLast_ = false;
+};
+
+// DocRefs numbered by their text without keeping it (0: the blank one).
+// Most are plain bytes that decode one character each, and only those
+// bytes give their text; the rest are decoded and, where the text has
+// plain bytes, numbered as those, else by the text itself.
+class DocRefIds {
+public:
+    explicit DocRefIds(quint32& count) : count_(count) { count_ = 1; }
+    quint32 of(const char* b, const char* e)
+    {
+        if (b == e) return 0;
+        const std::string_view bytes(b, std::size_t(e - b));
+        if (hasLast_ && bytes == last_) return lastId_;
+        lastId_ = plain(bytes) ? number(bytes) : decoded(b, e);
+        last_ = bytes;
+        hasLast_ = true;
+        return lastId_;
+    }
+
+private:
+    struct Plain {
+        std::array<bool, 256> plain{};
+        std::unordered_map<char16_t, char> byteOf;
+        Plain()
+        {
+            // The first byte to give a character is its plain byte; the
+            // escape characters stand for others.
+            const auto& chars = unscrambleTable().chars;
+            for (int b = 0; b < 256; ++b) {
+                if (b >= kEscCR && b <= kEscBar) continue;
+                if (byteOf.emplace(chars[b], char(b)).second) plain[b] = true;
+            }
+        }
+    };
+    static const Plain& plainBytes()
+    {
+        static const Plain p;
+        return p;
+    }
+    static bool plain(std::string_view bytes)
+    {
+        if (bytes.size() > std::size_t(kWidths[2])) return false;
+        const auto& p = plainBytes().plain;
+        for (const char c : bytes) {
+            if (!p[static_cast<unsigned char>(c)]) return false;
+        }
+        return true;
+    }
+    quint32 number(std::string_view bytes)
+    {
+        bool added = false;
+        const quint32 id = table_.of(bytes, count_, added);
+        if (added) ++count_;
+        return id;
+    }
+    quint32 decoded(const char* b, const char* e)
+    {
+        const QString text = decodeField(b, e, kWidths[2]);
+        std::string key;
+        const auto& byteOf = plainBytes().byteOf;
+        for (const QChar c : text) {
+            const auto it = byteOf.find(c.unicode());
+            if (it == byteOf.end()) {
+                key.clear();
+                break;
+            }
+            key += it->second;
+        }
+        if (!key.empty()) {
+            owned_.push_back(std::move(key));
+            return number(owned_.back());
+        }
+        auto it = others_.constFind(text);
+        if (it == others_.constEnd()) it = others_.insert(text, count_++);
+        return *it;
+    }
+
+    quint32& count_;
+    KeyTable table_;
+    std::deque<std::string> owned_; // keys made from decoded texts
+    QHash<QString, quint32> others_;
+    std::string_view last_;
+    quint32 lastId_ = 0;
+    bool hasLast_ = false;
+};
+
+// Whether each distinct date is wanted, asked once per date.
+class DateChoice {
+public:
+    DateChoice(const QVector<QString>& dates, const DateFilter& keep) : dates_(dates), keep_(keep) {}
+    bool kept(quint32 date)
+    {
+        while (std::size_t(date) >= kept_.size()) kept_.push_back(keep_(dates_[qsizetype(kept_.size())]) ? 1 : 0);
+        return kept_[date] != 0;
+    }
+
+private:
+    const QVector<QString>& dates_;
+    const DateFilter& keep_;
+    std::vector<char> kept_;
+};
+
+} // namespace
+
+JournalColumns journalColumns(const QVector<JournalEntryLine>& lines, const DateFilter& keepDate)
+{
+    JournalColumns out;
+    TextIds dates(out.dates, true), dateTrans(out.dateTrans, true), accounts(out.accounts, true),
+        explanations(out.explanations, false);
+    QHash<QString, quint32> docRefIds;
+    const auto docRef = [&](const QString& text) -> quint32 {
+        if (text.isEmpty()) return 0;
+        auto it = docRefIds.constFind(text);
+        if (it == docRefIds.constEnd()) it = docRefIds.insert(text, out.docRefCount++);
+        return *it;
+    };
+    DateChoice choice(out.dates, keepDate);
+    for (const JournalEntryLine& l : lines) {
+        const quint32 date = dates.of(l.dateSort);
+        if (!choice.kept(date)) continue;
+        out.lines.push_back({date, dateTrans.of(l.dateTrans), docRef(l.docRef), accounts.of(l.description),
+                             explanations.of(l.explanation), l.amount, l.hasAmount});
+    }
+    return out;
+}
+
+std::optional<JournalColumns> readJournalColumns(const QString& path, const DateFilter& keepDate)
+{
+    JournalColumns out;
+    const bool read = withFileBytes(path, [&](const QByteArray& bytes) {
+        out.lines.reserve(std::size_t(bytes.size() / 90));
+        platform::adviseLargePages(out.lines.data(), out.lines.capacity() * sizeof(JournalColumns::Line));
+        ByteIds dates(out.dates, true, kWidths[0], true), dateTrans(out.dateTrans, true, kWidths[1], true),
+            accounts(out.accounts, true, kWidths[3], true), explanations(out.explanations, false, kWidths[4], false);
+        DocRefIds docRefs(out.docRefCount);
+        DateChoice choice(out.dates, keepDate);
+        forEachRawLine(bytes, [&](const RawLine& raw) {
+            const quint32 date = dates.of(raw.field[0], raw.end[0]);
+            if (!choice.kept(date)) return;
+            JournalColumns::Line l{date,
+                                   dateTrans.of(raw.field[1], raw.end[1]),
+                                   docRefs.of(raw.field[2], raw.end[2]),
+                                   accounts.of(raw.field[3], raw.end[3]),
+                                   explanations.of(raw.field[4], raw.end[4]),
+                                   {},
+                                   false};
+            std::optional<qm::Money> amount = parseAmountBytes(raw.field[5], raw.end[5]);
+            if (!amount) amount = qm::Money::parse(decodeField(raw.field[5], raw.end[5], kWidths[5]));
+            if (amount) {
+                l.amount = *amount;
+                l.hasAmount = true;
+            }
+            out.lines.push_back(l);
+        });
+    });
+    if (!read) return std::nullopt;
+    return out;
 }
 
 QVector<JournalEntryLine> accountTotals(const JournalSummary& summary,

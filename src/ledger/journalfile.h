@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace qm::ledger {
 
@@ -99,6 +100,32 @@ std::optional<JournalSummary> loadJournalSums(const QString& journalPath);
 // hasAmount) over the days `keep` accepts, in the order of the account texts.
 QVector<JournalEntryLine> accountTotals(const JournalSummary& summary,
                                         const std::function<bool(const JournalDaySum&)>& keep);
+
+// Journal lines as numbers of their distinct texts, for reports that group
+// and sort many lines: one string per distinct text, none per line.
+struct JournalColumns {
+    struct Line {
+        quint32 date;      // in dates
+        quint32 dateTrans; // in dateTrans
+        quint32 docRef;    // below docRefCount; 0 is the blank DocRef
+        quint32 account;   // in accounts (the Description)
+        quint32 explanation;
+        qm::Money amount;
+        bool hasAmount = false;
+    };
+    // Each list holds distinct texts, except explanations: equal ones may
+    // repeat there, being only ever shown. A DocRef only tells lines of one
+    // entry, so equal ones share a number and no text is kept.
+    QVector<QString> dates, dateTrans, accounts, explanations;
+    quint32 docRefCount = 1;
+    std::vector<Line> lines; // file order
+};
+// The lines whose DateSort `keepDate` accepts (asked once per distinct
+// date), with texts as parseJournalLine gives them.
+using DateFilter = std::function<bool(const QString&)>;
+JournalColumns journalColumns(const QVector<JournalEntryLine>& lines, const DateFilter& keepDate);
+// The same straight from the scrambled file; nullopt when it cannot be read.
+std::optional<JournalColumns> readJournalColumns(const QString& path, const DateFilter& keepDate);
 
 // Stable orders by the text of DateSort or of Description; plain UTF-16
 // order, so " " < "." < "0" and "100 X" < "1000 Y" < "101 Z".

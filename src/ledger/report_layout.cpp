@@ -35,15 +35,14 @@ QString header(const QString& company, const QString& title, const QString& peri
 
 QString moneyText(qm::Money m) { return m.toMoneyText(); }
 
-void appendMoneyText(QString& out, qm::Money m)
+const char* moneyChars(qm::Money m, char* end)
 {
     // Cents rounded half away from zero, as Money::toMoneyText.
     const std::int64_t raw = m.raw();
     const bool negative = raw < 0;
     const std::uint64_t magnitude = negative ? 0 - std::uint64_t(raw) : std::uint64_t(raw);
     const std::uint64_t cents = magnitude / 100 + (magnitude % 100 >= 50 ? 1 : 0);
-    char buf[40];
-    char* p = buf + sizeof buf;
+    char* p = end;
     if (negative && cents != 0) *--p = ')';
     *--p = char('0' + cents % 10);
     *--p = char('0' + cents / 10 % 10);
@@ -57,7 +56,15 @@ void appendMoneyText(QString& out, qm::Money m)
         ++digits;
     } while (units != 0);
     if (negative && cents != 0) *--p = '(';
-    out.append(QLatin1String(p, buf + sizeof buf - p));
+    return p;
+}
+
+void appendMoneyText(QString& out, qm::Money m)
+{
+    char buf[kMoneyChars];
+    char* const end = buf + kMoneyChars;
+    const char* const p = moneyChars(m, end);
+    out.append(QLatin1String(p, end - p));
 }
 
 void appendBlanks(QString& out, qsizetype n)

@@ -42,6 +42,10 @@ QString moneyText(qm::Money m);
 // many lines.
 void appendMoneyText(QString& out, qm::Money m);
 void appendBlanks(QString& out, qsizetype count);
+// The money text written backwards ending at `end` (room for kMoneyChars
+// before it); gives its first character.
+inline constexpr int kMoneyChars = 40;
+const char* moneyChars(qm::Money m, char* end);
 // The text trimmed, cut to limit and padded with blanks to width (limit <
 // width) on the right (appendLeftCell) or on the left (appendRightCell).
 void appendLeftCell(QString& out, QStringView text, int limit, int width);

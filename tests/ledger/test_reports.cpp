@@ -1052,6 +1052,48 @@ TEST(GeneralJournalReport, LongEntriesAndAmountsAreNotLimited)
     EXPECT_EQ(amountAfter(report, q("Total Credits")), Money::fromUnits(245350)); // 1 + ... + 700
 }
 
+TEST(GeneralJournalReport, StraightFromTheFileAsFromItsLines)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("GJ.txt"));
+    // DocRefs that read alike from different bytes: an apostrophe written by
+    // hand, a character escaped in hex, one cut to its width, and one with
+    // an escaped bar that no plain byte can stand for; each pair is one entry.
+    const QStringList plain = {
+        q("20060102|01/02/06|O`Brien-1|101 Cash|first|10"),
+        q("20060102|01/02/06|O`Brien-1|401 Sales|second|-10"),
+        q("20060103|01/03/06|GJ-\x1E") + q("0041|101 Cash|hex|5"),
+        q("20060110|01/10/06|I-9|122 Accounts Receivable|between|7"),
+        q("20060104|01/04/06|GJ-A|401 Sales|plain|-5"),
+        q("20060105|01/05/06|ABCDEFGHIJKLMNOPQRSTUVWXYZ1|101 Cash|long|2"),
+        q("20060105|01/05/06|ABCDEFGHIJKLMNOPQRSTUVWX|401 Sales|cut|-2"),
+        q("20060106|01/06/06|Bar\x1FRef|101 Cash|bar|1"),
+        q("20060107|01/07/06|Bar\x1FRef|401 Sales|bar again|-1"),
+        q("20060108|01/08/06||101 Cash|no ref|4"),
+        q("20060108|01/08/06|NA|401 Sales|text amount|abc"),
+        q("20060109|01/09/06|NA||no account|3"),
+        q("20060201|02/01/06|LATE|101 Cash|after the period|9"),
+    };
+    QStringList lines;
+    for (const QString& l : plain) lines << qm::app::scrambled(l);
+    // The first line's apostrophe as a hand-edited file would have it.
+    lines[0].replace(u'`', u'\'');
+    ASSERT_TRUE(qm::files::writeLines(path, lines));
+
+    const auto fromLines = readJournalFile(path);
+    ASSERT_TRUE(fromLines);
+    const QString expected = generalJournalReport(*fromLines, kCaption, kJan1, kJan31);
+    for (const char* shown : {"first", "hex", "long", "bar", "between"})
+        EXPECT_TRUE(expected.contains(q("\r\n") + sp(15) + q(shown) + q("\r\n"))) << shown;
+    for (const char* merged : {"second", "plain", "cut", "bar again", "no ref", "after the period"})
+        EXPECT_FALSE(expected.contains(q(merged))) << merged;
+    EXPECT_EQ(generalJournalReportOf(path, kCaption, kJan1, kJan31), expected);
+    EXPECT_EQ(generalJournalReportOf(path, kCaption, kJan1, QDate()), layout::dateCheckMessage(true));
+    EXPECT_EQ(generalJournalReportOf(dir.filePath(QStringLiteral("missing.txt")), kCaption, kJan1, kJan31),
+              std::nullopt);
+}
+
 // ---------------------------------------------------------- general ledger
 
 TEST(GeneralLedger, KeyRunningBalanceAndCells)
