@@ -468,9 +468,11 @@ void timeReports(qm::data::Connection& db, const QString& gjPath, int runs, cons
     const QString folder = QFileInfo(gjPath).path();
 
     const qint64 fileNs = timed(runs, [&] { rawFileRead(gjPath); });
+    // What the general journal report loads: every line as numbers of its
+    // distinct texts.
     const qint64 loadNs = timed(runs, [&] {
         forgetLoadedJournal(folder);
-        readJournalFile(gjPath);
+        readJournalColumns(gjPath, [](const QString&) { return true; });
     });
     // Right after a rebuild the sums are made from the text; later sessions
     // take the ones kept beside the journal.
@@ -483,7 +485,7 @@ void timeReports(qm::data::Connection& db, const QString& gjPath, int runs, cons
         forgetLoadedJournal(folder);
         readJournalSummary(gjPath);
     });
-    std::printf("\nbare read of GJ.txt (bytes): %.0f ms; parsed into lines: %.0f ms (%.1f x); "
+    std::printf("\nbare read of GJ.txt (bytes): %.0f ms; read as numbers of its texts: %.0f ms (%.1f x); "
                 "summed per day and account from the text: %.0f ms (%.1f x); sums kept beside it: %.0f ms "
                 "(%.1f x)\n",
                 fileNs / 1e6, loadNs / 1e6, double(loadNs) / fileNs, textSumsNs / 1e6, double(textSumsNs) / fileNs,
@@ -494,7 +496,6 @@ void timeReports(qm::data::Connection& db, const QString& gjPath, int runs, cons
         forgetLoadedJournal(folder);
         return readJournalFile(gjPath).value_or(QVector<JournalEntryLine>{});
     };
-    const auto keptLines = [&] { return readJournalFile(gjPath).value_or(QVector<JournalEntryLine>{}); };
     const auto sums = [&] {
         forgetLoadedJournal(folder);
         return readJournalSummary(gjPath).value_or(JournalSummary{});
@@ -504,7 +505,11 @@ void timeReports(qm::data::Connection& db, const QString& gjPath, int runs, cons
         const char* name;
         std::function<QString()> run;
     } reports[] = {
-        {"general journal", [&] { return generalJournalReport(lines(), company, from, to); }},
+        {"general journal",
+         [&] {
+             forgetLoadedJournal(folder);
+             return generalJournalReportOf(gjPath, company, from, to).value_or(QString());
+         }},
         {"general ledger (122)",
          [&] {
              forgetLoadedJournal(folder);
@@ -518,13 +523,6 @@ void timeReports(qm::data::Connection& db, const QString& gjPath, int runs, cons
         {"cash flows", [&] { return cashFlowReport(sums(), chart, company, from, to); }},
         {"balance sheet, sums kept", [&] { return balanceSheetReport(cachedSums(), company, to); }},
         {"trial balance, sums kept", [&] { return trialBalanceReport(cachedSums(), company, to); }},
-        {"general journal, lines kept", [&] { return generalJournalReport(keptLines(), company, from, to); }},
-        {"general ledger, lines kept",
-         [&] {
-             keptLines();
-             const auto own = readJournalLinesOf(gjPath, ledgerLineFilter(account));
-             return generalLedgerReport(own.value_or(QVector<JournalEntryLine>{}), account, company, from, to);
-         }},
     };
     if (!dumpFolder.isEmpty()) {
         // Every report's text, to prove a change leaves the outputs as they were.
@@ -551,6 +549,8 @@ void timeReports(qm::data::Connection& db, const QString& gjPath, int runs, cons
                              balanceSheetReport(journal, company, to));
         qm::files::writeText(dumpFolder + QStringLiteral("/lines-trial.txt"),
                              trialBalanceReport(journal, company, to));
+        qm::files::writeText(dumpFolder + QStringLiteral("/lines-journal.txt"),
+                             generalJournalReport(journal, company, from, to));
     }
     std::printf("%-30s %8s %8s\n", "report, with its load", "ms", "x bare");
     for (const auto& r : reports) {

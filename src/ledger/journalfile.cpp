@@ -225,6 +225,60 @@ void setAmount(JournalEntryLine& r, const char* b, const char* e)
     setAmount(r);
 }
 
+// Byte strings numbered, by open addressing: a journal meets its fields
+// hundreds of thousands of times. The keys' bytes must outlive the table.
+class KeyTable {
+public:
+    // The number stored under `key`, or `fresh` stored now.
+    quint32 of(std::string_view key, quint32 fresh, bool& added)
+    {
+        if ((count_ + 1) * 2 > slots_.size()) grow();
+        const std::uint64_t h = hashOf(key);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = std::size_t(h) & mask;; i = (i + 1) & mask) {
+            Slot& s = slots_[i];
+            if (!s.used) {
+                s = {h, key, fresh, true};
+                ++count_;
+                added = true;
+                return fresh;
+            }
+            if (s.hash == h && s.key == key) {
+                added = false;
+                return s.id;
+            }
+        }
+    }
+
+private:
+    struct Slot {
+        std::uint64_t hash = 0;
+        std::string_view key;
+        quint32 id = 0;
+        bool used = false;
+    };
+    static std::uint64_t hashOf(std::string_view key)
+    {
+        std::uint64_t h = 0xcbf29ce484222325ull; // FNV-1a
+        for (const char c : key) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+        return h ^ (h >> 29);
+    }
+    void grow()
+    {
+        std::vector<Slot> old(std::max<std::size_t>(64, slots_.size() * 2));
+        old.swap(slots_);
+        const std::size_t mask = slots_.size() - 1;
+        for (const Slot& s : old) {
+            if (!s.used) continue;
+            std::size_t i = std::size_t(s.hash) & mask;
+            while (slots_[i].used) i = (i + 1) & mask;
+            slots_[i] = s;
+        }
+    }
+    std::vector<Slot> slots_;
+    std::size_t count_ = 0;
+};
+
 // Lines of a journal share most of their texts: a day's date, an account
 // text, and within a document its reference and explanation. Equal bytes
 // give one shared string, decoded once; the journal in memory shrinks and
@@ -239,9 +293,10 @@ public:
         QString t;
         if (field == 0 || field == 1 || field == 3) {
             // Few distinct texts: dates and accounts.
-            auto it = seen_[field].find(bytes);
-            if (it == seen_[field].end()) it = seen_[field].emplace(bytes, decodeField(b, e, kWidths[field])).first;
-            t = it->second;
+            bool added = false;
+            const quint32 k = seen_[field].of(bytes, quint32(decoded_[field].size()), added);
+            if (added) decoded_[field].push_back(decodeField(b, e, kWidths[field]));
+            t = decoded_[field][k];
         } else {
             t = decodeField(b, e, kWidths[field]);
         }
@@ -256,7 +311,8 @@ private:
         bool valid = false;
     };
     Last last_[6];
-    std::unordered_map<std::string_view, QString> seen_[4];
+    KeyTable seen_[4];
+    std::vector<QString> decoded_[4];
 };
 
 JournalEntryLine lineOf(const RawLine& raw, FieldTexts& texts)
@@ -463,12 +519,25 @@ std::optional<QVector<JournalEntryLine>> readJournalLinesOf(const QString& path,
         }
         return out;
     }
-    // Only the wanted lines are built; the account text of each is decoded
-    // once per distinct text.
+    // Only the wanted lines are built; whether an account text is wanted is
+    // decided once per distinct text.
     FieldTexts texts;
     const bool read = withFileBytes(path, [&](const QByteArray& bytes) {
+        KeyTable accounts;
+        std::vector<char> wantedOf;
+        std::string_view last;
+        bool hasLast = false, lastWanted = false;
         forEachRawLine(bytes, [&](const RawLine& raw) {
-            if (wanted(texts.text(3, raw.field[3], raw.end[3]))) out.push_back(lineOf(raw, texts));
+            const std::string_view account(raw.field[3], std::size_t(raw.end[3] - raw.field[3]));
+            if (!hasLast || account != last) {
+                bool added = false;
+                const quint32 k = accounts.of(account, quint32(wantedOf.size()), added);
+                if (added) wantedOf.push_back(wanted(decodeField(raw.field[3], raw.end[3], kWidths[3])) ? 1 : 0);
+                lastWanted = wantedOf[k] != 0;
+                last = account;
+                hasLast = true;
+            }
+            if (lastWanted) out.push_back(lineOf(raw, texts));
         });
     });
     if (!read) return std::nullopt;
@@ -758,60 +827,6 @@ private:
     QVector<QString>& texts_;
     QHash<QString, quint32> ids_;
     bool distinct_;
-};
-
-// Byte strings numbered, by open addressing: a journal meets its fields
-// hundreds of thousands of times. The keys' bytes must outlive the table.
-class KeyTable {
-public:
-    // The number stored under `key`, or `fresh` stored now.
-    quint32 of(std::string_view key, quint32 fresh, bool& added)
-    {
-        if ((count_ + 1) * 2 > slots_.size()) grow();
-        const std::uint64_t h = hashOf(key);
-        const std::size_t mask = slots_.size() - 1;
-        for (std::size_t i = std::size_t(h) & mask;; i = (i + 1) & mask) {
-            Slot& s = slots_[i];
-            if (!s.used) {
-                s = {h, key, fresh, true};
-                ++count_;
-                added = true;
-                return fresh;
-            }
-            if (s.hash == h && s.key == key) {
-                added = false;
-                return s.id;
-            }
-        }
-    }
-
-private:
-    struct Slot {
-        std::uint64_t hash = 0;
-        std::string_view key;
-        quint32 id = 0;
-        bool used = false;
-    };
-    static std::uint64_t hashOf(std::string_view key)
-    {
-        std::uint64_t h = 0xcbf29ce484222325ull; // FNV-1a
-        for (const char c : key) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
-        return h ^ (h >> 29);
-    }
-    void grow()
-    {
-        std::vector<Slot> old(std::max<std::size_t>(64, slots_.size() * 2));
-        old.swap(slots_);
-        const std::size_t mask = slots_.size() - 1;
-        for (const Slot& s : old) {
-            if (!s.used) continue;
-            std::size_t i = std::size_t(s.hash) & mask;
-            while (slots_[i].used) i = (i + 1) & mask;
-            slots_[i] = s;
-        }
-    }
-    std::vector<Slot> slots_;
-    std::size_t count_ = 0;
 };
 
 // The same keyed by a field's scrambled bytes: a run of equal bytes (the
