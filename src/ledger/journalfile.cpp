@@ -132,22 +132,26 @@ void forEachRawLine(QByteArrayView bytes, F&& f)
     }
 }
 
-// Calls f with the file's bytes: mapped into memory where the system
-// allows (no copy of a journal of many megabytes), else read. False when
-// the file cannot be opened. The journal is replaced by renaming a new
-// file into place, so the mapped one stays whole while it is parsed.
+// Calls f with the file's bytes, read whole into one buffer: a mapping
+// would be cheaper in memory, but a file cut short by another program while
+// mapped ends the process. False when the file cannot be opened or read.
 template <class F>
 bool withFileBytes(const QString& path, F&& f)
 {
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) return false;
     const qint64 size = file.size();
-    if (uchar* mapped = size > 0 ? file.map(0, size) : nullptr) {
-        f(QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), qsizetype(size)));
-        file.unmap(mapped);
-        return true;
+    QByteArray bytes(qsizetype(size), Qt::Uninitialized);
+    platform::adviseLargePages(bytes.data(), std::size_t(size));
+    qint64 got = 0;
+    while (got < size) {
+        const qint64 n = file.read(bytes.data() + got, size - got);
+        if (n < 0) return false;
+        if (n == 0) break; // cut short meanwhile: what is there
+        got += n;
     }
-    f(file.readAll());
+    bytes.truncate(qsizetype(got));
+    f(bytes);
     return true;
 }
 
@@ -257,11 +261,24 @@ private:
         quint32 id = 0;
         bool used = false;
     };
+    // Eight bytes at a time, every bit mixed into the low ones the slots
+    // are chosen by.
     static std::uint64_t hashOf(std::string_view key)
     {
-        std::uint64_t h = 0xcbf29ce484222325ull; // FNV-1a
-        for (const char c : key) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
-        return h ^ (h >> 29);
+        std::uint64_t h = std::uint64_t(key.size()) * 0x9e3779b97f4a7c15ull;
+        const char* p = key.data();
+        std::size_t n = key.size();
+        while (n > 0) {
+            std::uint64_t w = 0;
+            const std::size_t k = std::min<std::size_t>(n, 8);
+            std::memcpy(&w, p, k);
+            h = (h ^ w) * 0xbf58476d1ce4e5b9ull;
+            h ^= h >> 31;
+            p += k;
+            n -= k;
+        }
+        h *= 0x94d049bb133111ebull;
+        return h ^ (h >> 32);
     }
     void grow()
     {
