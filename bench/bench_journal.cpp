@@ -359,11 +359,14 @@ qint64 median(std::vector<qint64> v)
 }
 
 // Median nanoseconds of `runs` calls.
-qint64 timed(int runs, const std::function<void()>& f)
+// `prepare`, when given, runs before each run and outside its time.
+qint64 timed(int runs, const std::function<void()>& f, const std::function<void()>& prepare = {})
 {
     std::vector<qint64> ns;
     QElapsedTimer t;
     for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
         t.restart();
         f();
         ns.push_back(t.nsecsElapsed());
@@ -371,10 +374,18 @@ qint64 timed(int runs, const std::function<void()>& f)
     return median(ns);
 }
 
-// The bare read of the journal file: its bytes and nothing else.
+// The bare read of the journal file: its bytes copied out of the page cache
+// into a buffer kept from run to run. The bytes alone, without the first
+// touches of new memory, which on some machines cost many times the copy and
+// vary with the memory's layout.
 qint64 rawFileRead(const QString& path)
 {
-    return qm::files::readBytes(path).value_or(QByteArray()).size();
+    static QByteArray buffer;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    buffer.resize(qsizetype(file.size()));
+    return file.read(buffer.data(), buffer.size());
 }
 
 // The report windows keep the journal's sums while the file stays as it
@@ -470,21 +481,17 @@ void timeReports(qm::data::Connection& db, const QString& gjPath, int runs, cons
     const qint64 fileNs = timed(runs, [&] { rawFileRead(gjPath); });
     // What the general journal report loads: every line as numbers of its
     // distinct texts.
-    const qint64 loadNs = timed(runs, [&] {
-        forgetLoadedJournal(folder);
-        readJournalColumns(gjPath, [](const QString&) { return true; });
-    });
+    // Every load below as in a new session: what was kept is forgotten
+    // first, outside the time.
+    const auto forget = [&] { forgetLoadedJournal(folder); };
+    const qint64 loadNs = timed(runs, [&] { readJournalColumns(gjPath, [](const QString&) { return true; }); }, forget);
     // Right after a rebuild the sums are made from the text; later sessions
     // take the ones kept beside the journal.
-    const qint64 textSumsNs = timed(runs, [&] {
-        forgetLoadedJournal(folder);
+    const qint64 textSumsNs = timed(runs, [&] { readJournalSummary(gjPath); }, [&] {
+        forget();
         QFile::remove(journalSumsPath(gjPath));
-        readJournalSummary(gjPath);
     });
-    const qint64 sumsNs = timed(runs, [&] {
-        forgetLoadedJournal(folder);
-        readJournalSummary(gjPath);
-    });
+    const qint64 sumsNs = timed(runs, [&] { readJournalSummary(gjPath); }, forget);
     std::printf("\nbare read of GJ.txt (bytes): %.0f ms; read as numbers of its texts: %.0f ms (%.1f x); "
                 "summed per day and account from the text: %.0f ms (%.1f x); sums kept beside it: %.0f ms "
                 "(%.1f x)\n",
@@ -492,41 +499,32 @@ void timeReports(qm::data::Connection& db, const QString& gjPath, int runs, cons
                 sumsNs / 1e6, double(sumsNs) / fileNs);
 
     const QString account = QStringLiteral("122 Accounts Receivable");
-    const auto lines = [&] {
-        forgetLoadedJournal(folder);
-        return readJournalFile(gjPath).value_or(QVector<JournalEntryLine>{});
-    };
-    const auto sums = [&] {
-        forgetLoadedJournal(folder);
-        return readJournalSummary(gjPath).value_or(JournalSummary{});
-    };
-    const auto cachedSums = [&] { return readJournalSummary(gjPath).value_or(JournalSummary{}); };
+    const auto sums = [&] { return readJournalSummary(gjPath).value_or(JournalSummary{}); };
+    // `fresh`: timed as the first of a session, with its load.
     const struct {
         const char* name;
+        bool fresh;
         std::function<QString()> run;
     } reports[] = {
-        {"general journal",
+        {"general journal", true,
+         [&] { return generalJournalReportOf(gjPath, company, from, to).value_or(QString()); }},
+        {"general ledger (122)", true,
          [&] {
-             forgetLoadedJournal(folder);
-             return generalJournalReportOf(gjPath, company, from, to).value_or(QString());
-         }},
-        {"general ledger (122)",
-         [&] {
-             forgetLoadedJournal(folder);
              const auto own = readJournalLinesOf(gjPath, ledgerLineFilter(account));
              return generalLedgerReport(own.value_or(QVector<JournalEntryLine>{}), account, company, from, to);
          }},
-        {"trial balance", [&] { return trialBalanceReport(sums(), company, to); }},
-        {"income statement", [&] { return incomeStatementReport(sums(), company, from, to); }},
-        {"owner's equity", [&] { return ownersEquityReport(sums(), draws, company, from, to); }},
-        {"balance sheet", [&] { return balanceSheetReport(sums(), company, to); }},
-        {"cash flows", [&] { return cashFlowReport(sums(), chart, company, from, to); }},
-        {"balance sheet, sums kept", [&] { return balanceSheetReport(cachedSums(), company, to); }},
-        {"trial balance, sums kept", [&] { return trialBalanceReport(cachedSums(), company, to); }},
+        {"trial balance", true, [&] { return trialBalanceReport(sums(), company, to); }},
+        {"income statement", true, [&] { return incomeStatementReport(sums(), company, from, to); }},
+        {"owner's equity", true, [&] { return ownersEquityReport(sums(), draws, company, from, to); }},
+        {"balance sheet", true, [&] { return balanceSheetReport(sums(), company, to); }},
+        {"cash flows", true, [&] { return cashFlowReport(sums(), chart, company, from, to); }},
+        {"balance sheet, sums kept", false, [&] { return balanceSheetReport(sums(), company, to); }},
+        {"trial balance, sums kept", false, [&] { return trialBalanceReport(sums(), company, to); }},
     };
     if (!dumpFolder.isEmpty()) {
         // Every report's text, to prove a change leaves the outputs as they were.
-        const QVector<JournalEntryLine> journal = lines();
+        forget();
+        const QVector<JournalEntryLine> journal = readJournalFile(gjPath).value_or(QVector<JournalEntryLine>{});
         const JournalSummary summary = sums();
         int k = 0;
         for (const auto& r : reports) {
@@ -555,7 +553,7 @@ void timeReports(qm::data::Connection& db, const QString& gjPath, int runs, cons
     std::printf("%-30s %8s %8s\n", "report, with its load", "ms", "x bare");
     for (const auto& r : reports) {
         qsizetype size = 0;
-        const qint64 ns = timed(runs, [&] { size = r.run().size(); });
+        const qint64 ns = timed(runs, [&] { size = r.run().size(); }, r.fresh ? forget : std::function<void()>());
         std::printf("%-30s %8.0f %8.2f  (%lld characters)\n", r.name, ns / 1e6, double(ns) / double(fileNs),
                     static_cast<long long>(size));
     }

@@ -64,13 +64,15 @@ QString cashFlowReport(const JournalSummary& journal, const QVector<ReportChartR
     const QString fromKey = dateSortKey(from), toKey = dateSortKey(to);
     const bool allDates = fromKey.isEmpty() || toKey.isEmpty();
 
-    // Period sums per exact account number text, gathered once.
+    // Period sums per exact account number text, gathered once: per account
+    // text first, so each text is cut once.
     QHash<QString, qm::Money> sums;
-    for (const auto& l : journal) {
-        if (!l.hasAmount) continue;
-        if (!allDates && !inPeriod(l.dateSort, fromKey, toKey)) continue;
-        const int blank = int(l.description.indexOf(QLatin1Char(' ')));
-        sums[blank < 0 ? l.description : l.description.left(blank)] += l.amount;
+    const auto totals = accountTotals(journal, [&](const JournalDaySum& l) {
+        return l.hasAmount && (allDates || inPeriod(l.dateSort, fromKey, toKey));
+    });
+    for (const auto& a : totals) {
+        const int blank = int(a.description.indexOf(QLatin1Char(' ')));
+        sums[blank < 0 ? a.description : a.description.left(blank)] += a.amount;
     }
 
     QVector<ReportChartRow> rows;
