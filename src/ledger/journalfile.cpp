@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QMutex>
+#include <QSet>
 #include <QtEndian>
 
 #include <algorithm>
@@ -251,6 +252,20 @@ public:
                 added = false;
                 return s.id;
             }
+        }
+    }
+
+    // The number stored under `key`; kNone when there is none.
+    static constexpr quint32 kNone = ~quint32(0);
+    quint32 find(std::string_view key) const
+    {
+        if (slots_.empty()) return kNone;
+        const std::uint64_t h = hashOf(key);
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t i = std::size_t(h) & mask;; i = (i + 1) & mask) {
+            const Slot& s = slots_[i];
+            if (!s.used) return kNone;
+            if (s.hash == h && s.key == key) return s.id;
         }
     }
 
@@ -712,7 +727,7 @@ void keepJournalSummary(const QString& path, const JournalSummary& summary)
 // new key. The texts are decoded once, at the end.
 struct JournalSummer::State {
     struct Ids {
-        std::unordered_map<std::string_view, std::uint32_t> ids;
+        KeyTable ids;
         // Owned copies: the bytes given to add() need not outlive it.
         std::vector<std::unique_ptr<std::string>> texts;
         std::string_view last;
@@ -721,13 +736,13 @@ struct JournalSummer::State {
         {
             const std::string_view t(b, std::size_t(e - b));
             if (!texts.empty() && t == last) return lastId;
-            auto it = ids.find(t);
-            if (it == ids.end()) {
+            lastId = ids.find(t);
+            if (lastId == KeyTable::kNone) {
                 texts.push_back(std::make_unique<std::string>(t));
-                it = ids.emplace(std::string_view(*texts.back()), std::uint32_t(texts.size() - 1)).first;
+                bool added = false;
+                lastId = ids.of(*texts.back(), std::uint32_t(texts.size() - 1), added);
             }
-            last = it->first;
-            lastId = it->second;
+            last = *texts[lastId];
             return lastId;
         }
     };
@@ -739,7 +754,9 @@ struct JournalSummer::State {
     };
     Ids dates, accounts;
     std::vector<Raw> raws;
-    std::unordered_map<std::uint64_t, std::size_t> rawIndex;
+    // Per date, per account: 1 + the place of its sum in raws (0: none yet).
+    // Days and accounts are few, so no key is hashed per line.
+    std::vector<std::vector<std::uint32_t>> rawIndex;
 };
 
 JournalSummer::JournalSummer() : d_(std::make_unique<State>()) {}
@@ -751,13 +768,14 @@ void JournalSummer::add(QByteArrayView wholeLines)
     forEachRawLine(wholeLines, [&](const RawLine& raw) {
         const std::uint32_t date = d.dates.of(raw.field[0], raw.end[0]);
         const std::uint32_t account = d.accounts.of(raw.field[3], raw.end[3]);
-        const std::uint64_t key = (std::uint64_t(date) << 32) | account;
-        auto it = d.rawIndex.find(key);
-        if (it == d.rawIndex.end()) {
-            it = d.rawIndex.emplace(key, d.raws.size()).first;
+        if (date >= d.rawIndex.size()) d.rawIndex.resize(std::size_t(date) + 1);
+        std::vector<std::uint32_t>& ofDate = d.rawIndex[date];
+        if (account >= ofDate.size()) ofDate.resize(std::size_t(account) + 1, 0);
+        if (ofDate[account] == 0) {
             d.raws.push_back({date, account, {}, false});
+            ofDate[account] = std::uint32_t(d.raws.size());
         }
-        State::Raw& r = d.raws[it->second];
+        State::Raw& r = d.raws[ofDate[account] - 1];
         std::optional<qm::Money> amount = parseAmountBytes(raw.field[5], raw.end[5]);
         if (!amount) amount = qm::Money::parse(decodeField(raw.field[5], raw.end[5], kWidths[5]));
         if (amount) {
@@ -778,8 +796,18 @@ JournalSummary JournalSummer::result() const
     };
     const QVector<QString> dateTexts = decoded(d.dates, kWidths[0]);
     const QVector<QString> accountTexts = decoded(d.accounts, kWidths[3]);
-    // Distinct bytes can decode to one text (an escape and its character).
+    // Distinct bytes can decode to one text (an escape and its character);
+    // only then are sums merged by their texts.
+    const auto distinct = [](const QVector<QString>& texts) {
+        return QSet<QString>(texts.begin(), texts.end()).size() == texts.size();
+    };
     JournalSummary out;
+    out.reserve(qsizetype(d.raws.size()));
+    if (distinct(dateTexts) && distinct(accountTexts)) {
+        for (const State::Raw& r : d.raws)
+            out.push_back({dateTexts[r.date], accountTexts[r.account], r.amount, r.hasAmount});
+        return out;
+    }
     QHash<QPair<QString, QString>, qsizetype> index;
     for (const State::Raw& r : d.raws)
         addSum(index, out, dateTexts[r.date], accountTexts[r.account], r.amount, r.hasAmount);

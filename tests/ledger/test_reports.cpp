@@ -311,9 +311,11 @@ TEST(JournalLoading, SumsMadeAlongAPieceAtATimeEqualTheWholeFiles)
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
     const QString path = dir.filePath(QStringLiteral("GJ.txt"));
-    // An escaped account text and a day written twice, apart.
+    // An escaped account text, one escaped in hex that reads as another
+    // written plainly, and a day written twice, apart.
     const QStringList plain = kFixtureLines + QStringList{q("20060105|01/05/06|GJ-8|101 Cash\x1F Bar|Escaped|2.50"),
                                                          q("20060105|01/05/06|GJ-8|101 Cash| Again |1.25"),
+                                                         q("20060105|01/05/06|GJ-8|101 C\x1E") + q("0061sh|Hex|0.75"),
                                                          q("20060105|01/05/06|GJ-8|101 Cash|Text|n/a")};
     QStringList lines;
     for (const QString& l : plain) lines << qm::app::scrambled(l);
