@@ -652,6 +652,38 @@ private:
     std::thread thread_; // last: started once the rest is in place
 };
 
+// What follows a rebuild once its file is in place: the file's way to the
+// disk, then the stamp and the kept sums that vouch for it. The log-in does
+// not wait for it; a crash meanwhile leaves no stamp, and the next log-in
+// rebuilds. One at a time: each run waits for the one before.
+class Sealer {
+public:
+    static Sealer& instance()
+    {
+        static Sealer sealer;
+        return sealer;
+    }
+    ~Sealer() { wait(); }
+    void start(std::function<void()> work)
+    {
+        const std::lock_guard lock(mutex_);
+        if (thread_.joinable())
+            thread_.join();
+        thread_ = std::thread(std::move(work));
+    }
+    void wait()
+    {
+        const std::lock_guard lock(mutex_);
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    Sealer() = default;
+    std::mutex mutex_;
+    std::thread thread_;
+};
+
 QString stampPath(const QString& journalPath)
 {
     return journalPath + QStringLiteral(".stamp");
@@ -744,9 +776,11 @@ RebuildResult run(const data::Connection& connection, const QString& outputPath,
                   bool reuse)
 {
     sqlite3* db = connection.handle();
+    // The stamp of an earlier run is written before this one reads it.
+    Sealer::instance().wait();
     // Written under a temporary name and renamed into place whole, so no
-    // reader ever sees a partial journal.
-    files::FileWriter file(outputPath);
+    // reader ever sees a partial journal; it reaches the disk afterwards.
+    files::FileWriter file(outputPath, files::FileWriter::Sync::Later);
     qint64 count = 0;
     QString fingerprint;
     QStringList unnamed;
@@ -793,12 +827,20 @@ RebuildResult run(const data::Connection& connection, const QString& outputPath,
     files::remove(stampPath(outputPath));
     if (!file.commit())
         return failed(outputPath, file.errorString());
-    if (!fingerprint.isEmpty()) {
-        files::writeText(stampPath(outputPath),
-                         fingerprint + u'|' + fileStamp(outputPath) + QStringLiteral("\r\n")
-                             + QString::number(count));
-    }
-    keepJournalSummary(outputPath, summer->finish());
+    const JournalSummary sums = summer->finish();
+    rememberJournalSummary(outputPath, sums);
+    const QString written = fileStamp(outputPath);
+    Sealer::instance().start([outputPath, fingerprint, count, sums, written] {
+        // Nothing vouches for a file that is not on the disk, or that another
+        // program has replaced meanwhile.
+        if (!files::syncToDisk(outputPath) || fileStamp(outputPath) != written)
+            return;
+        if (!fingerprint.isEmpty()) {
+            files::writeText(stampPath(outputPath),
+                             fingerprint + u'|' + written + QStringLiteral("\r\n") + QString::number(count));
+        }
+        keepJournalSummary(outputPath, sums);
+    });
     if (progress)
         progress(100);
     RebuildResult r;
@@ -823,6 +865,11 @@ RebuildResult runByConnectString(const QString& connectString, const QString& ou
 }
 
 } // namespace
+
+void waitForJournalOnDisk()
+{
+    Sealer::instance().wait();
+}
 
 JournalLines readJournal(const data::Connection& connection, const Progress& progress)
 {

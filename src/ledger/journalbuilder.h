@@ -57,4 +57,9 @@ RebuildResult refreshJournal(const data::Connection& connection, const QString& 
 RebuildResult refreshJournal(const QString& connectString, const QString& outputPath,
                              const Progress& progress = {});
 
+// A rebuilt journal is in place (and its sums in memory) when the rebuild
+// returns; its way to the disk, the stamp and the sums kept beside it follow
+// on another thread. This waits for them, as every rebuild does first.
+void waitForJournalOnDisk();
+
 } // namespace qm::ledger

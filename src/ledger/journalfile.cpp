@@ -707,6 +707,16 @@ std::optional<JournalSummary> loadJournalSums(const QString& journalPath)
     return summary;
 }
 
+void rememberJournalSummary(const QString& path, const JournalSummary& summary)
+{
+    SummaryCache& cache = summaryCache();
+    const QMutexLocker lock(&cache.mutex);
+    const FileState state = FileState::of(path);
+    cache.kept = {};
+    if (state.known)
+        cache.kept = {state, std::make_shared<JournalSummary>(summary)};
+}
+
 void keepJournalSummary(const QString& path, const JournalSummary& summary)
 {
     SummaryCache& cache = summaryCache();

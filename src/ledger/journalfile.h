@@ -86,8 +86,10 @@ private:
     std::unique_ptr<State> d_;
 };
 // The sums of the journal file just written at `path`, kept beside it and in
-// memory as readJournalSummary would after reading it.
+// memory as readJournalSummary would after reading it; remember... keeps
+// them in memory only.
 void keepJournalSummary(const QString& path, const JournalSummary& summary);
+void rememberJournalSummary(const QString& path, const JournalSummary& summary);
 
 // The sums kept beside a journal file (its path + ".sums") for the next
 // session: saved with the journal's size, time and inode, and loaded only

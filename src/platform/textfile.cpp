@@ -5,12 +5,17 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QTemporaryFile>
 
 #include <array>
 #include <atomic>
+#include <filesystem>
 
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
+#endif
+#ifdef Q_OS_UNIX
+#include <unistd.h>
 #endif
 
 namespace qm::files {
@@ -59,23 +64,47 @@ std::optional<QByteArray> load(const QString& path)
 
 } // namespace
 
-FileWriter::FileWriter(const QString& path)
-    : file_(new QSaveFile(path))
+FileWriter::FileWriter(const QString& path, Sync sync) : path_(path), sync_(sync)
 {
+    if (sync_ == Sync::BeforeRename) {
+        saveFile_ = new QSaveFile(path);
+        file_ = saveFile_;
+    } else {
+        // Beside the file, so the rename stays on one file system.
+        tempFile_ = new QTemporaryFile(path + QStringLiteral(".XXXXXX"));
+        file_ = tempFile_;
+    }
 }
 
 FileWriter::~FileWriter()
 {
     // Never committed: the temporary goes.
-    if (file_->isOpen())
-        file_->cancelWriting();
+    if (saveFile_ && saveFile_->isOpen())
+        saveFile_->cancelWriting();
     delete file_;
+}
+
+bool FileWriter::fail(const QString& why)
+{
+    failed_ = true;
+    error_ = why;
+    if (saveFile_)
+        saveFile_->cancelWriting();
+    else if (tempFile_->isOpen())
+        tempFile_->close();
+    return false;
 }
 
 bool FileWriter::open()
 {
-    if (file_->open(QIODevice::WriteOnly))
+    if (file_->open(QIODevice::WriteOnly)) {
+        // A temporary file is made for its owner alone; the journal is read
+        // as any other file of the program's.
+        if (tempFile_)
+            tempFile_->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                      | QFileDevice::WriteUser | QFileDevice::ReadGroup | QFileDevice::ReadOther);
         return true;
+    }
     failed_ = true;
     error_ = file_->errorString();
     return false;
@@ -94,10 +123,7 @@ bool FileWriter::write(const QByteArray& bytes)
 #endif
         return true;
     }
-    failed_ = true;
-    error_ = file_->errorString();
-    file_->cancelWriting();
-    return false;
+    return fail(file_->errorString());
 }
 
 bool FileWriter::commit()
@@ -107,25 +133,48 @@ bool FileWriter::commit()
     ++writes();
     // commit() does not look at the result of its own flush, so a full disk
     // would rename a cut file into place: flush first and check.
-    if (!file_->flush()) {
-        failed_ = true;
-        error_ = file_->errorString();
-        file_->cancelWriting();
-        return false;
+    if (!file_->flush())
+        return fail(file_->errorString());
+    if (saveFile_) {
+        if (!saveFile_->commit()) {
+            failed_ = true;
+            error_ = saveFile_->errorString();
+            return false;
+        }
+        return true;
     }
-    if (!file_->commit()) {
-        failed_ = true;
-        error_ = file_->errorString();
-        return false;
-    }
+    const QString temp = tempFile_->fileName();
+    tempFile_->close();
+    if (tempFile_->error() != QFileDevice::NoError)
+        return fail(tempFile_->errorString());
+    std::error_code ec;
+    std::filesystem::rename(std::filesystem::path(temp.toStdU16String()),
+                            std::filesystem::path(path_.toStdU16String()), ec);
+    if (ec)
+        return fail(QString::fromStdString(ec.message()));
+    tempFile_->setAutoRemove(false); // its name is the file's now
     return true;
 }
 
 void FileWriter::cancel()
 {
     failed_ = true;
-    if (file_->isOpen())
-        file_->cancelWriting();
+    if (saveFile_ && saveFile_->isOpen())
+        saveFile_->cancelWriting();
+    else if (tempFile_ && tempFile_->isOpen())
+        tempFile_->close();
+}
+
+bool syncToDisk(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+#ifdef Q_OS_UNIX
+    return ::fsync(file.handle()) == 0;
+#else
+    return true;
+#endif
 }
 
 bool FileWriter::setPermissions(QFileDevice::Permissions permissions)

@@ -9,6 +9,7 @@
 #include <optional>
 
 class QSaveFile;
+class QTemporaryFile;
 
 namespace qm::files {
 
@@ -48,9 +49,15 @@ quint64 writeCount();
 // place by commit() only when every write and the final flush succeeded
 // (a full disk must never leave a cut file that looks whole). Without a
 // commit the temporary goes and any earlier file at the path stays.
+//
+// By default the file reaches the disk before it is renamed. A file that can
+// be made again (Sync::Later) is renamed at once, and syncToDisk() makes it
+// durable afterwards; until then a crash may leave it damaged, so whatever
+// vouches for it is written only after that.
 class FileWriter {
 public:
-    explicit FileWriter(const QString& path);
+    enum class Sync { BeforeRename, Later };
+    explicit FileWriter(const QString& path, Sync sync = Sync::BeforeRename);
     ~FileWriter();
     FileWriter(const FileWriter&) = delete;
     FileWriter& operator=(const FileWriter&) = delete;
@@ -64,10 +71,20 @@ public:
     QString errorString() const { return error_; }
 
 private:
-    QSaveFile* file_;
+    bool fail(const QString& why);
+
+    QString path_;
+    Sync sync_;
+    QSaveFile* saveFile_ = nullptr;     // Sync::BeforeRename
+    QTemporaryFile* tempFile_ = nullptr; // Sync::Later
+    QFileDevice* file_;
     QString error_;
     bool failed_ = false;
 };
+
+// Waits until what was written to the file is on the disk; false when the
+// system says it is not.
+bool syncToDisk(const QString& path);
 
 bool exists(const QString& path);
 bool folderExists(const QString& path);

@@ -11,6 +11,7 @@
 #include "platform/data.h"
 #include "platform/textfile.h"
 
+#include <QFile>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 
@@ -34,6 +35,8 @@ protected:
         for (const QString& sql : qm::database::schemaStatements())
             db.execute(sql);
     }
+    // The journal's way to the disk ends before its folder goes.
+    void TearDown() override { waitForJournalOnDisk(); }
 
     static void insert(qm::data::Connection& c, const QString& table,
                        const QList<std::pair<QString, QString>>& cells)
@@ -283,6 +286,13 @@ TEST_F(JournalRefresh, NextLogInJournalEqualsAFullRebuildAfterEveryChange)
     EXPECT_FALSE(r.reused) << "no journal yet";
     const qint64 lines = r.lineCount;
     ASSERT_GT(lines, 20);
+
+    // The journal is whole when the rebuild returns; the stamp vouches for it
+    // once it is on the disk.
+    EXPECT_EQ(bytes(gjPath), fullRebuild());
+    waitForJournalOnDisk();
+    EXPECT_TRUE(QFile::exists(gjPath + QStringLiteral(".stamp")));
+    EXPECT_TRUE(QFile::exists(journalSumsPath(gjPath)));
 
     r = refreshJournal(db, gjPath);
     ASSERT_TRUE(r.ok);

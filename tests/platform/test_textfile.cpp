@@ -168,6 +168,51 @@ TEST(TextFile, FailedWriteLeavesThePreviousFileWhole)
               QStringList{"KQBUJVXZ.dat"}); // no temporary left behind
 }
 
+TEST(TextFile, AFileSyncedLaterIsRenamedWholeOrNotAtAll)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("GJ.txt");
+    putBytes(path, "previous\r\n");
+    const auto files = [&] { return QDir(dir.path()).entryList(QDir::Files | QDir::Hidden); };
+
+    {
+        FileWriter file(path, FileWriter::Sync::Later);
+        ASSERT_TRUE(file.open());
+        ASSERT_TRUE(file.write("new "));
+        ASSERT_TRUE(file.write("text"));
+        EXPECT_EQ(fileBytes(path), QByteArray("previous\r\n")) << "nothing shows before the commit";
+        ASSERT_TRUE(file.commit()) << file.errorString().toStdString();
+    }
+    EXPECT_EQ(fileBytes(path), QByteArray("new text"));
+    EXPECT_EQ(files(), QStringList{"GJ.txt"});
+    EXPECT_TRUE(syncToDisk(path));
+    // Readable as the program's other files, not its owner's alone.
+    EXPECT_TRUE(QFile::permissions(path) & QFileDevice::ReadOther);
+
+    // Cancelled, failed or dropped: the earlier file stays and no temporary.
+    {
+        FileWriter file(path, FileWriter::Sync::Later);
+        ASSERT_TRUE(file.open());
+        file.write("cancelled");
+        file.cancel();
+        EXPECT_FALSE(file.commit());
+    }
+    {
+        FileWriter file(path, FileWriter::Sync::Later);
+        ASSERT_TRUE(file.open());
+        FileSizeLimit limit(16);
+        EXPECT_FALSE(file.write(QByteArray(64, 'x')) && file.commit());
+    }
+    {
+        FileWriter file(path, FileWriter::Sync::Later);
+        ASSERT_TRUE(file.open());
+        file.write("never committed");
+    }
+    EXPECT_EQ(fileBytes(path), QByteArray("new text"));
+    EXPECT_EQ(files(), QStringList{"GJ.txt"});
+    EXPECT_FALSE(syncToDisk(dir.filePath("missing.txt")));
+}
+
 TEST(TextFile, WriteIntoUnwritableFolderFails)
 {
     QTemporaryDir dir;
