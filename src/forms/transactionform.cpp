@@ -1472,19 +1472,24 @@ void TransactionForm::UpdateItemDates()
     app::FilterDate(d);
     QString sort = d;
     app::FilterDateSort(sort);
-    if (!conn_.isOpen())
+    if (!conn_.isOpen() || !items_->isOpen())
         return;
-    try {
-        conn_.execute(QStringLiteral("UPDATE %1 SET DateSort = ?, DateItem = ? WHERE %2 = ?")
-                          .arg(data::quoteIdentifier(spec_.document.itemTable),
-                               data::quoteIdentifier(spec_.document.itemLink)),
-                      {sort, d, LabelstrNumber->caption()});
-    } catch (const data::DataError& e) {
-        showLocked(e, DataEditSaveTitle);
+    // The item rows take the date as pending edits, stored with the header's
+    // own date by the next save or not at all: a refused save must not leave
+    // the items dated apart from their document.
+    const int sortColumn = items_->fieldIndex(QStringLiteral("DateSort"));
+    const int dateColumn = items_->fieldIndex(QStringLiteral("DateItem"));
+    bool changed = false;
+    for (int row = 0; row < items_->recordCount(); ++row) {
+        for (const auto& [column, value] : {std::pair{sortColumn, sort}, std::pair{dateColumn, d}}) {
+            if (column >= 0 && items_->valueAt(row, column).toString() != value) {
+                items_->setValueAt(row, column, value);
+                changed = true;
+            }
+        }
     }
-    LoadItems();
-    if (!hasItemRows())
-        LockItems();
+    if (changed)
+        ItemsChanged = true;
 }
 
 void TransactionForm::TextTaxPercent_Validate(bool& cancel)
