@@ -17,11 +17,7 @@ QString companyColumn(const SetupTest& t, const QString& column)
     return t.cell(kCompanyRow.arg(column), {QString()});
 }
 
-void clickTab(ui::TabStrip* tabs, int index)
-{
-    tabs->selectTab(index);
-    QApplication::processEvents();
-}
+using qm::test::clickTab;
 
 } // namespace
 
@@ -85,6 +81,7 @@ TEST_F(CompanyWindow, TaxTabCombosAcceptOnlyTheirListEntries)
 {
     ASSERT_TRUE(app::openWindow(QStringLiteral("TaxInformation"), app::OpenKind::Single));
     frmCompany& w = ui::instance<frmCompany>();
+    qm::test::showActive(*w.window());
     EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
 
     struct Case {
