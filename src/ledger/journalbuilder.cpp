@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QTemporaryFile>
 
 #include <sqlite3.h>
 
@@ -309,148 +310,157 @@ RunContext startRun(sqlite3* db, const FicaRates& rates)
     return c;
 }
 
-void runSources(sqlite3* db, PostingSink& sink, const Progress& progress, RunContext& run)
+// The sources in file order, in two parts that can be read side by side.
+enum class Sources { All, First, Second };
+
+void runSources(sqlite3* db, PostingSink& sink, const Progress& progress, RunContext& run,
+                Sources part = Sources::All)
 {
+    const bool first = part != Sources::Second, second = part != Sources::First;
     const auto step = [&](int percent) {
         if (progress)
             progress(percent);
     };
     step(5);
 
-    using GJ = GeneralJournalRow;
-    forEachRow<GJ>(db, "GeneralJournal", "strNumber",
-                   {{"DateSort", &GJ::DateSort}, {"DateTrans", &GJ::DateTrans},
-                    {"DocRef", &GJ::DocRef}, {"Description", &GJ::Description},
-                    {"Explanation", &GJ::Explanation}, {"Amount", &GJ::Amount}},
-                   [&](GJ& r) {
-                       run.postTo(r.Description, r.Amount, [&] { return r.DocRef; });
-                       generalJournalPosting(r, sink);
-                   });
-    step(10);
-
-    using BD = BankDepositRow;
-    forEachRow<BD>(db, "BankDeposits", "strNumber",
-                   {{"BankTrans", &BD::BankTrans}, {"BankAccount", &BD::BankAccount},
-                    {"DateSort", &BD::DateSort}, {"DateTrans", &BD::DateTrans},
-                    {"DocRef", &BD::DocRef}, {"Payee", &BD::Payee}, {"Account", &BD::Account},
-                    {"Amount", &BD::Amount}},
-                   [&](BD& r) {
-                       run.postTo(r.Account, r.Amount, [&] {
-                           return QStringLiteral("Bt-") + QString::number(r.BankTrans.toLongLong());
+    if (first) {
+        using GJ = GeneralJournalRow;
+        forEachRow<GJ>(db, "GeneralJournal", "strNumber",
+                       {{"DateSort", &GJ::DateSort}, {"DateTrans", &GJ::DateTrans},
+                        {"DocRef", &GJ::DocRef}, {"Description", &GJ::Description},
+                        {"Explanation", &GJ::Explanation}, {"Amount", &GJ::Amount}},
+                       [&](GJ& r) {
+                           run.postTo(r.Description, r.Amount, [&] { return r.DocRef; });
+                           generalJournalPosting(r, sink);
                        });
-                       bankDepositPostings(r, sink);
-                   });
-    step(20);
+        step(10);
 
-    using BT = BankTransRow;
-    forEachRow<BT>(db, "BankTrans", "strNumber",
-                   {{"Type", &BT::Type}, {"Payment", &BT::Payment}, {"BankTrans", &BT::BankTrans},
-                    {"BankAccount", &BT::BankAccount}, {"DateSort", &BT::DateSort},
-                    {"DateTrans", &BT::DateTrans}, {"Payee", &BT::Payee},
-                    {"NumberTrans", &BT::NumberTrans}, {"Account", &BT::Account}},
-                   [&](BT& r) {
-                       if (r.Type == u"P")
-                           run.postTo(r.Account, r.Payment, [&] { return r.BankTrans; });
-                       bankPaymentPostings(r, sink);
-                   });
-    step(40);
+        using BD = BankDepositRow;
+        forEachRow<BD>(db, "BankDeposits", "strNumber",
+                       {{"BankTrans", &BD::BankTrans}, {"BankAccount", &BD::BankAccount},
+                        {"DateSort", &BD::DateSort}, {"DateTrans", &BD::DateTrans},
+                        {"DocRef", &BD::DocRef}, {"Payee", &BD::Payee}, {"Account", &BD::Account},
+                        {"Amount", &BD::Amount}},
+                       [&](BD& r) {
+                           run.postTo(r.Account, r.Amount, [&] {
+                               return QStringLiteral("Bt-") + QString::number(r.BankTrans.toLongLong());
+                           });
+                           bankDepositPostings(r, sink);
+                       });
+        step(20);
 
-    using PC = PaycheckRow;
-    forEachRow<PC>(db, "Paychecks", "strNumber",
-                   {{"strNumber", &PC::strNumber}, {"DateSort", &PC::DateSort},
-                    {"DatePaycheck", &PC::DatePaycheck}, {"Employee", &PC::Employee},
-                    {"BankAccount", &PC::BankAccount}, {"BankNumber", &PC::BankNumber},
-                    {"GrossWages", &PC::GrossWages}, {"EICAdvance", &PC::EICAdvance},
-                    {"FICA", &PC::FICA}, {"FedIncomeTax", &PC::FedIncomeTax},
-                    {"StateIncomeTax", &PC::StateIncomeTax},
-                    {"LocalIncomeTax", &PC::LocalIncomeTax}, {"Dental", &PC::Dental},
-                    {"Medical", &PC::Medical}, {"K401plan", &PC::K401plan},
-                    {"MedicalReimb", &PC::MedicalReimb}, {"ChildCare", &PC::ChildCare},
-                    {"OtherDeductions", &PC::OtherDeductions},
-                    {"OtherContrib", &PC::OtherContrib}, {"NetWages", &PC::NetWages}},
-                   [&](const PC& r) { paycheckPostings(r, run.rates, sink); });
-    step(50);
+        using BT = BankTransRow;
+        forEachRow<BT>(db, "BankTrans", "strNumber",
+                       {{"Type", &BT::Type}, {"Payment", &BT::Payment}, {"BankTrans", &BT::BankTrans},
+                        {"BankAccount", &BT::BankAccount}, {"DateSort", &BT::DateSort},
+                        {"DateTrans", &BT::DateTrans}, {"Payee", &BT::Payee},
+                        {"NumberTrans", &BT::NumberTrans}, {"Account", &BT::Account}},
+                       [&](BT& r) {
+                           if (r.Type == u"P")
+                               run.postTo(r.Account, r.Payment, [&] { return r.BankTrans; });
+                           bankPaymentPostings(r, sink);
+                       });
+        step(40);
 
-    using IV = InvoiceRow;
-    forEachRow<IV>(db, "Invoices", "strNumber",
-                   {{"Invoice", &IV::Invoice}, {"DateSort", &IV::DateSort},
-                    {"DateCreated", &IV::DateCreated}, {"CustomerName", &IV::CustomerName},
-                    {"SubTotal", &IV::SubTotal}, {"Discount", &IV::Discount},
-                    {"Shipping", &IV::Shipping}, {"SalesTax", &IV::SalesTax},
-                    {"TotalAmnt", &IV::TotalAmnt}},
-                   [&](const IV& r) { invoicePostings(r, sink); });
-    step(70);
+        using PC = PaycheckRow;
+        forEachRow<PC>(db, "Paychecks", "strNumber",
+                       {{"strNumber", &PC::strNumber}, {"DateSort", &PC::DateSort},
+                        {"DatePaycheck", &PC::DatePaycheck}, {"Employee", &PC::Employee},
+                        {"BankAccount", &PC::BankAccount}, {"BankNumber", &PC::BankNumber},
+                        {"GrossWages", &PC::GrossWages}, {"EICAdvance", &PC::EICAdvance},
+                        {"FICA", &PC::FICA}, {"FedIncomeTax", &PC::FedIncomeTax},
+                        {"StateIncomeTax", &PC::StateIncomeTax},
+                        {"LocalIncomeTax", &PC::LocalIncomeTax}, {"Dental", &PC::Dental},
+                        {"Medical", &PC::Medical}, {"K401plan", &PC::K401plan},
+                        {"MedicalReimb", &PC::MedicalReimb}, {"ChildCare", &PC::ChildCare},
+                        {"OtherDeductions", &PC::OtherDeductions},
+                        {"OtherContrib", &PC::OtherContrib}, {"NetWages", &PC::NetWages}},
+                       [&](const PC& r) { paycheckPostings(r, run.rates, sink); });
+        step(50);
 
-    using RC = ReceiptRow;
-    forEachRow<RC>(db, "Receipts", "strNumber",
-                   {{"Receipt", &RC::Receipt}, {"DateSort", &RC::DateSort},
-                    {"DateCreated", &RC::DateCreated}, {"CustomerName", &RC::CustomerName},
-                    {"ReceiptType", &RC::ReceiptType}, {"SubTotal", &RC::SubTotal},
-                    {"Discount", &RC::Discount}, {"Shipping", &RC::Shipping},
-                    {"SalesTax", &RC::SalesTax}, {"TotalAmnt", &RC::TotalAmnt}},
-                   [&](const RC& r) { receiptPostings(r, sink); });
-    step(80);
-
-    using CM = CreditMemoRow;
-    forEachRow<CM>(db, "CreditMemos", "strNumber",
-                   {{"CreditMemo", &CM::CreditMemo}, {"DateSort", &CM::DateSort},
-                    {"DateCreated", &CM::DateCreated}, {"CustomerName", &CM::CustomerName},
-                    {"SubTotal", &CM::SubTotal}, {"Discount", &CM::Discount},
-                    {"Shipping", &CM::Shipping}, {"SalesTax", &CM::SalesTax},
-                    {"TotalAmnt", &CM::TotalAmnt}},
-                   [&](const CM& r) { creditMemoPostings(r, sink); });
-    step(85);
-
-    {
-        using VH = VendorInvoiceRow;
-        using VI = VendorInvoiceItemRow;
-        const KeptRows<VH> headers(
-            db, "VendorInvoices", "strNumber", &VH::strNumber,
-            {{"strNumber", &VH::strNumber}, {"Invoice", &VH::Invoice}, {"DateSort", &VH::DateSort},
-             {"DateCreated", &VH::DateCreated}, {"VendorName", &VH::VendorName},
-             {"Discount", &VH::Discount}, {"Shipping", &VH::Shipping}, {"SalesTax", &VH::SalesTax},
-             {"TotalAmnt", &VH::TotalAmnt}},
-            [](VH&) {});
-        const Fields<VI> fields{{"InvoiceNumber", &VI::InvoiceNumber}, {"DateSort", &VI::DateSort},
-                                {"DateItem", &VI::DateItem}, {"Account", &VI::Account}, {"Amount", &VI::Amount}};
-        const auto account = [&](VI& r) {
-            run.postTo(r.Account, r.Amount, [&] {
-                return QStringLiteral("VI-") + QString::number(r.InvoiceNumber.toLongLong());
-            });
-        };
-        OrderedRows<VI, decltype(account)> ordered(db, "VendorInvoiceItems", "InvoiceNumber", &VI::InvoiceNumber, fields, account);
-        if (ordered.ordered()) {
-            vendorInvoicePostings(headers, ordered, sink);
-        } else {
-            const KeptRows<VI> items(db, "VendorInvoiceItems", "InvoiceNumber", &VI::InvoiceNumber, fields, account);
-            vendorInvoicePostings(headers, items, sink);
-        }
+        using IV = InvoiceRow;
+        forEachRow<IV>(db, "Invoices", "strNumber",
+                       {{"Invoice", &IV::Invoice}, {"DateSort", &IV::DateSort},
+                        {"DateCreated", &IV::DateCreated}, {"CustomerName", &IV::CustomerName},
+                        {"SubTotal", &IV::SubTotal}, {"Discount", &IV::Discount},
+                        {"Shipping", &IV::Shipping}, {"SalesTax", &IV::SalesTax},
+                        {"TotalAmnt", &IV::TotalAmnt}},
+                       [&](const IV& r) { invoicePostings(r, sink); });
+        step(70);
     }
-    step(90);
 
-    {
-        using VH = VendorReturnRow;
-        using VI = VendorReturnItemRow;
-        const KeptRows<VH> headers(
-            db, "VendorReturns", "strNumber", &VH::strNumber,
-            {{"strNumber", &VH::strNumber}, {"VendorReturn", &VH::VendorReturn}, {"DateSort", &VH::DateSort},
-             {"DateCreated", &VH::DateCreated}, {"VendorName", &VH::VendorName},
-             {"Discount", &VH::Discount}, {"Shipping", &VH::Shipping}, {"SalesTax", &VH::SalesTax},
-             {"TotalAmnt", &VH::TotalAmnt}},
-            [](VH&) {});
-        const Fields<VI> fields{{"VendorReturn", &VI::VendorReturn}, {"DateSort", &VI::DateSort},
-                                {"DateItem", &VI::DateItem}, {"Account", &VI::Account}, {"Amount", &VI::Amount}};
-        const auto account = [&](VI& r) {
-            run.postTo(r.Account, r.Amount, [&] {
-                return QStringLiteral("VR-") + QString::number(r.VendorReturn.toLongLong());
-            });
-        };
-        OrderedRows<VI, decltype(account)> ordered(db, "VendorReturnItems", "VendorReturn", &VI::VendorReturn, fields, account);
-        if (ordered.ordered()) {
-            vendorReturnPostings(headers, ordered, sink);
-        } else {
-            const KeptRows<VI> items(db, "VendorReturnItems", "VendorReturn", &VI::VendorReturn, fields, account);
-            vendorReturnPostings(headers, items, sink);
+    if (second) {
+        using RC = ReceiptRow;
+        forEachRow<RC>(db, "Receipts", "strNumber",
+                       {{"Receipt", &RC::Receipt}, {"DateSort", &RC::DateSort},
+                        {"DateCreated", &RC::DateCreated}, {"CustomerName", &RC::CustomerName},
+                        {"ReceiptType", &RC::ReceiptType}, {"SubTotal", &RC::SubTotal},
+                        {"Discount", &RC::Discount}, {"Shipping", &RC::Shipping},
+                        {"SalesTax", &RC::SalesTax}, {"TotalAmnt", &RC::TotalAmnt}},
+                       [&](const RC& r) { receiptPostings(r, sink); });
+        step(80);
+
+        using CM = CreditMemoRow;
+        forEachRow<CM>(db, "CreditMemos", "strNumber",
+                       {{"CreditMemo", &CM::CreditMemo}, {"DateSort", &CM::DateSort},
+                        {"DateCreated", &CM::DateCreated}, {"CustomerName", &CM::CustomerName},
+                        {"SubTotal", &CM::SubTotal}, {"Discount", &CM::Discount},
+                        {"Shipping", &CM::Shipping}, {"SalesTax", &CM::SalesTax},
+                        {"TotalAmnt", &CM::TotalAmnt}},
+                       [&](const CM& r) { creditMemoPostings(r, sink); });
+        step(85);
+
+        {
+            using VH = VendorInvoiceRow;
+            using VI = VendorInvoiceItemRow;
+            const KeptRows<VH> headers(
+                db, "VendorInvoices", "strNumber", &VH::strNumber,
+                {{"strNumber", &VH::strNumber}, {"Invoice", &VH::Invoice}, {"DateSort", &VH::DateSort},
+                 {"DateCreated", &VH::DateCreated}, {"VendorName", &VH::VendorName},
+                 {"Discount", &VH::Discount}, {"Shipping", &VH::Shipping}, {"SalesTax", &VH::SalesTax},
+                 {"TotalAmnt", &VH::TotalAmnt}},
+                [](VH&) {});
+            const Fields<VI> fields{{"InvoiceNumber", &VI::InvoiceNumber}, {"DateSort", &VI::DateSort},
+                                    {"DateItem", &VI::DateItem}, {"Account", &VI::Account}, {"Amount", &VI::Amount}};
+            const auto account = [&](VI& r) {
+                run.postTo(r.Account, r.Amount, [&] {
+                    return QStringLiteral("VI-") + QString::number(r.InvoiceNumber.toLongLong());
+                });
+            };
+            OrderedRows<VI, decltype(account)> ordered(db, "VendorInvoiceItems", "InvoiceNumber", &VI::InvoiceNumber, fields, account);
+            if (ordered.ordered()) {
+                vendorInvoicePostings(headers, ordered, sink);
+            } else {
+                const KeptRows<VI> items(db, "VendorInvoiceItems", "InvoiceNumber", &VI::InvoiceNumber, fields, account);
+                vendorInvoicePostings(headers, items, sink);
+            }
+        }
+        step(90);
+
+        {
+            using VH = VendorReturnRow;
+            using VI = VendorReturnItemRow;
+            const KeptRows<VH> headers(
+                db, "VendorReturns", "strNumber", &VH::strNumber,
+                {{"strNumber", &VH::strNumber}, {"VendorReturn", &VH::VendorReturn}, {"DateSort", &VH::DateSort},
+                 {"DateCreated", &VH::DateCreated}, {"VendorName", &VH::VendorName},
+                 {"Discount", &VH::Discount}, {"Shipping", &VH::Shipping}, {"SalesTax", &VH::SalesTax},
+                 {"TotalAmnt", &VH::TotalAmnt}},
+                [](VH&) {});
+            const Fields<VI> fields{{"VendorReturn", &VI::VendorReturn}, {"DateSort", &VI::DateSort},
+                                    {"DateItem", &VI::DateItem}, {"Account", &VI::Account}, {"Amount", &VI::Amount}};
+            const auto account = [&](VI& r) {
+                run.postTo(r.Account, r.Amount, [&] {
+                    return QStringLiteral("VR-") + QString::number(r.VendorReturn.toLongLong());
+                });
+            };
+            OrderedRows<VI, decltype(account)> ordered(db, "VendorReturnItems", "VendorReturn", &VI::VendorReturn, fields, account);
+            if (ordered.ordered()) {
+                vendorReturnPostings(headers, ordered, sink);
+            } else {
+                const KeptRows<VI> items(db, "VendorReturnItems", "VendorReturn", &VI::VendorReturn, fields, account);
+                vendorReturnPostings(headers, items, sink);
+            }
         }
     }
 }
@@ -461,9 +471,11 @@ void runSources(sqlite3* db, PostingSink& sink, const Progress& progress, RunCon
 // substitution, the rest as Windows-1252; blanks at both ends dropped; CR LF.
 class LineWriter final : public PostingSink {
 public:
-    // `written`, when given, sees every block as it goes to the file.
+    // `out` takes each block (false: it failed); `written`, when given,
+    // sees every block as it goes out.
+    using Out = std::function<bool(QByteArrayView)>;
     using Written = std::function<void(QByteArrayView)>;
-    LineWriter(files::FileWriter& out, Written written) : out_(out), written_(std::move(written)), buf_(kBlock + kSlack)
+    LineWriter(Out out, Written written) : out_(std::move(out)), written_(std::move(written)), buf_(kBlock + kSlack)
     {
         for (int c = 0; c < 128; ++c)
             forward_[c] = char(c);
@@ -531,7 +543,7 @@ private:
     {
         if (used_ == 0)
             return;
-        ok_ = out_.write(QByteArray::fromRawData(buf_.data(), qsizetype(used_))) && ok_;
+        ok_ = out_(QByteArrayView(buf_.data(), qsizetype(used_))) && ok_;
         if (written_)
             written_(QByteArrayView(buf_.data(), qsizetype(used_)));
         used_ = 0;
@@ -558,7 +570,7 @@ private:
         return p;
     }
 
-    files::FileWriter& out_;
+    Out out_;
     Written written_;
     std::vector<char> buf_;
     std::size_t used_ = 0;
@@ -715,6 +727,8 @@ public:
     }
     ReadSnapshot(const ReadSnapshot&) = delete;
     ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+    // False when the caller's transaction holds the snapshot.
+    bool own() const { return own_; }
 
 private:
     sqlite3* db_;
@@ -735,6 +749,19 @@ QString fileStamp(const QString& path)
     return QStringLiteral("%1:%2").arg(size).arg(qint64(time.time_since_epoch().count()));
 }
 
+// The change counter SQLite raises with every committed write, as the
+// connection's snapshot sees it. Read through SQLite's own handle: opening
+// the file a second time would drop the snapshot's lock when closed.
+std::optional<quint32> changeCounter(sqlite3* db)
+{
+    sqlite3_file* file = nullptr;
+    unsigned char header[4] = {};
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK || !file
+        || !file->pMethods || file->pMethods->xRead(file, header, 4, 24) != SQLITE_OK)
+        return std::nullopt;
+    return (quint32(header[0]) << 24) | (quint32(header[1]) << 16) | (quint32(header[2]) << 8) | quint32(header[3]);
+}
+
 // What the journal is made of, read inside the snapshot: the company file
 // (its path, size and time, schema version and the change counter SQLite
 // raises with every committed write, whoever wrote), the program that posts
@@ -749,15 +776,9 @@ QString dataFingerprint(sqlite3* db, const FicaRates& rates)
         schema = sqlite3_column_int64(st, 0);
     sqlite3_finalize(st);
 
-    // Through SQLite's own handle: opening the file a second time would
-    // drop the snapshot's lock when closed.
-    sqlite3_file* file = nullptr;
-    unsigned char header[4] = {};
-    if (schema < 0 || sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) != SQLITE_OK
-        || !file || !file->pMethods || file->pMethods->xRead(file, header, 4, 24) != SQLITE_OK)
+    const std::optional<quint32> counter = changeCounter(db);
+    if (schema < 0 || !counter)
         return {};
-    const quint32 counter = (quint32(header[0]) << 24) | (quint32(header[1]) << 16)
-                            | (quint32(header[2]) << 8) | quint32(header[3]);
     const char* name = sqlite3_db_filename(db, "main");
     if (!name || !*name)
         return {};
@@ -766,11 +787,111 @@ QString dataFingerprint(sqlite3* db, const FicaRates& rates)
     return QStringLiteral("2|%1|%2|%3|%4|%5|%6:%7")
         .arg(dbPath, fileStamp(dbPath))
         .arg(schema)
-        .arg(counter)
+        .arg(*counter)
         .arg(fileStamp(program))
         .arg(rates.socialSecurity.raw())
         .arg(rates.medicare.raw());
 }
+
+// The later sources, read beside the first ones on a connection of their
+// own and written to a scratch file beside the journal. It reads the same
+// snapshot as the run: the run holds its read lock from before this starts,
+// so no write can be committed in between, and the change counters agree.
+class SecondPart {
+public:
+    // Null when the snapshot cannot be shared (a database in memory, a write
+    // waiting for the lock, another counter): the run reads every source.
+    static std::unique_ptr<SecondPart> start(sqlite3* db, const QString& outputPath, const RunContext& context)
+    {
+        const char* name = sqlite3_db_filename(db, "main");
+        const std::optional<quint32> counter = changeCounter(db);
+        if (!name || !*name || !counter)
+            return nullptr;
+        std::unique_ptr<SecondPart> part(new SecondPart(context, outputPath));
+        if (sqlite3_open_v2(name, &part->db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK
+            || !part->scratch_.open())
+            return nullptr;
+        // No waiting: a writer queued for the lock would wait for the run,
+        // and the run for this part.
+        sqlite3_busy_timeout(part->db_, 0);
+        if (sqlite3_exec(part->db_, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr)
+                != SQLITE_OK
+            || changeCounter(part->db_) != counter)
+            return nullptr;
+        part->thread_ = std::thread([p = part.get()] { p->work(); });
+        return part;
+    }
+    ~SecondPart()
+    {
+        if (thread_.joinable())
+            thread_.join();
+        if (db_)
+            sqlite3_close(db_);
+    }
+    SecondPart(const SecondPart&) = delete;
+    SecondPart& operator=(const SecondPart&) = delete;
+
+    // Waits for the part; its error, empty when it was read whole.
+    QString finish()
+    {
+        if (thread_.joinable())
+            thread_.join();
+        return error_;
+    }
+    // Its lines, in the blocks they were written in.
+    bool copyTo(const std::function<bool(QByteArrayView)>& out)
+    {
+        if (!scratch_.seek(0))
+            return false;
+        QByteArray block;
+        for (const qsizetype size : blocks_) {
+            block = scratch_.read(size);
+            if (block.size() != size || !out(QByteArrayView(block)))
+                return false;
+        }
+        return true;
+    }
+    qint64 count() const { return count_; }
+    const QStringList& unnamed() const { return context_.unnamed; }
+    JournalSummary sums() const { return summer_.result(); }
+
+private:
+    SecondPart(const RunContext& context, const QString& outputPath)
+        : context_(context), scratch_(outputPath + QStringLiteral(".XXXXXX"))
+    {
+        context_.unnamed.clear();
+    }
+    void work()
+    {
+        try {
+            LineWriter writer(
+                [this](QByteArrayView b) { return scratch_.write(b.data(), b.size()) == b.size(); },
+                [this](QByteArrayView b) {
+                    blocks_.push_back(b.size());
+                    summer_.add(b);
+                });
+            runSources(db_, writer, {}, context_, Sources::Second);
+            if (!writer.finish() || !scratch_.flush())
+                error_ = scratch_.errorString().isEmpty() ? QStringLiteral("The journal could not be written.")
+                                                          : scratch_.errorString();
+            count_ = writer.count();
+        } catch (const data::DataError& e) {
+            error_ = e.message();
+        } catch (const std::exception& e) {
+            error_ = QString::fromUtf8(e.what());
+        }
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    }
+
+    RunContext context_;
+    QTemporaryFile scratch_;
+    sqlite3* db_ = nullptr;
+    std::vector<qsizetype> blocks_;
+    JournalSummer summer_;
+    qint64 count_ = 0;
+    QString error_;
+    std::thread thread_;
+};
 
 RebuildResult run(const data::Connection& connection, const QString& outputPath, const Progress& progress,
                   bool reuse)
@@ -785,6 +906,7 @@ RebuildResult run(const data::Connection& connection, const QString& outputPath,
     QString fingerprint;
     QStringList unnamed;
     std::unique_ptr<SummerThread> summer;
+    JournalSummary laterSums; // of the sources read on a second connection
     try {
         const ReadSnapshot snapshot(db);
         const FicaRates rates = readRates();
@@ -806,9 +928,15 @@ RebuildResult run(const data::Connection& connection, const QString& outputPath,
         if (!file.open())
             return failed(outputPath, file.errorString());
         summer = std::make_unique<SummerThread>();
-        LineWriter writer(file, [&](QByteArrayView block) { summer->add(block); });
+        const auto toFile = [&](QByteArrayView block) {
+            return file.write(QByteArray::fromRawData(block.data(), block.size()));
+        };
+        LineWriter writer(toFile, [&](QByteArrayView block) { summer->add(block); });
         RunContext context = startRun(db, rates);
-        runSources(db, writer, progress, context);
+        // The later sources are read meanwhile on a second connection, when
+        // it can share this snapshot.
+        std::unique_ptr<SecondPart> second = snapshot.own() ? SecondPart::start(db, outputPath, context) : nullptr;
+        runSources(db, writer, progress, context, second ? Sources::First : Sources::All);
         if (!writer.finish()) {
             const QString error = file.errorString();
             file.cancel();
@@ -816,6 +944,24 @@ RebuildResult run(const data::Connection& connection, const QString& outputPath,
         }
         count = writer.count();
         unnamed = std::move(context.unnamed);
+        if (second) {
+            if (const QString error = second->finish(); !error.isEmpty()) {
+                file.cancel();
+                return failed(outputPath, error);
+            }
+            for (const int percent : {80, 85, 90}) {
+                if (progress)
+                    progress(percent);
+            }
+            if (!second->copyTo(toFile)) {
+                const QString error = file.errorString();
+                file.cancel();
+                return failed(outputPath, error.isEmpty() ? QStringLiteral("The journal could not be written.") : error);
+            }
+            count += second->count();
+            unnamed += second->unnamed();
+            laterSums = second->sums();
+        }
     } catch (const data::DataError& e) {
         file.cancel();
         return failed(outputPath, e.message());
@@ -827,7 +973,8 @@ RebuildResult run(const data::Connection& connection, const QString& outputPath,
     files::remove(stampPath(outputPath));
     if (!file.commit())
         return failed(outputPath, file.errorString());
-    const JournalSummary sums = summer->finish();
+    JournalSummary sums = summer->finish();
+    appendJournalSummary(sums, laterSums);
     rememberJournalSummary(outputPath, sums);
     const QString written = fileStamp(outputPath);
     Sealer::instance().start([outputPath, fingerprint, count, sums, written] {

@@ -576,6 +576,15 @@ std::optional<QVector<JournalEntryLine>> readJournalLinesOf(const QString& path,
     return out;
 }
 
+void appendJournalSummary(JournalSummary& summary, const JournalSummary& later)
+{
+    if (later.isEmpty()) return;
+    QHash<QPair<QString, QString>, qsizetype> index;
+    index.reserve(summary.size());
+    for (qsizetype i = 0; i < summary.size(); ++i) index.insert({summary[i].dateSort, summary[i].description}, i);
+    for (const JournalDaySum& d : later) addSum(index, summary, d.dateSort, d.description, d.amount, d.hasAmount);
+}
+
 JournalSummary summarizeJournal(const QVector<JournalEntryLine>& lines)
 {
     JournalSummary out;

@@ -67,6 +67,9 @@ struct JournalDaySum {
 using JournalSummary = QVector<JournalDaySum>;
 
 JournalSummary summarizeJournal(const QVector<JournalEntryLine>& lines);
+// The sums of a journal's later lines added to those of its earlier ones:
+// what summing the whole would give.
+void appendJournalSummary(JournalSummary& summary, const JournalSummary& later);
 // Straight from the scrambled file, without keeping its lines. The last
 // result is kept and given again while the file stays as it was.
 std::optional<JournalSummary> readJournalSummary(const QString& path);
