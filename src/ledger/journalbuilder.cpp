@@ -853,7 +853,7 @@ public:
     }
     qint64 count() const { return count_; }
     const QStringList& unnamed() const { return context_.unnamed; }
-    JournalSummary sums() const { return summer_.result(); }
+    JournalSummary sums() { return summer_.finish(); }
 
 private:
     SecondPart(const RunContext& context, const QString& outputPath)
@@ -887,7 +887,7 @@ private:
     QTemporaryFile scratch_;
     sqlite3* db_ = nullptr;
     std::vector<qsizetype> blocks_;
-    JournalSummer summer_;
+    SummerThread summer_;
     qint64 count_ = 0;
     QString error_;
     std::thread thread_;
