@@ -424,51 +424,36 @@ TEST_F(InvoiceWindowTest, ANewDateReachesTheItemsOnlyWithTheHeader)
     w.CreateNewRecord();
     clickTab(w.TabStrip1, 0);
     clickTab(w.TabStrip1, 1);
+    // Clicked into, typed over and left for the next box, as a user does.
     const auto typeDate = [&](const QString& date) {
-        w.TextDateCreated->setFocus();
-        QApplication::processEvents();
-        w.TextDateCreated->selectAll();
+        qm::test::clickAt(w.TextDateCreated, w.TextDateCreated->rect().center());
+        QTest::keyClick(w.TextDateCreated, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(w.TextDateCreated, date);
-        w.TextAddress->setFocus();
-        QApplication::processEvents();
+        qm::test::clickAt(w.TextAddress, w.TextAddress->rect().center());
     };
     const QString items = QStringLiteral("SELECT count(*) FROM InvoiceItems WHERE InvoiceNumber = '0000000001' "
                                          "AND DateSort = '%1' AND DateItem = '%2'");
     ASSERT_EQ(count(items.arg("20260315", "03/15/26")), 4);
 
+    // Saved: the header and every item row take the new date together.
+    typeDate(QStringLiteral("4/1/26"));
+    clickTab(w.TabStrip1, 0);
+    EXPECT_EQ(stored(QStringLiteral("SELECT DateSort FROM Invoices")), QStringLiteral("20260401"));
+    EXPECT_EQ(count(items.arg("20260401", "04/01/26")), 4);
+    EXPECT_FALSE(w.itemRecordset().hasPendingChanges());
+
     // Refused: another workstation changed the header first. Header and
     // items keep their stored date; the grid shows the new one, pending.
-    typeDate(QStringLiteral("04/01/26"));
+    clickTab(w.TabStrip1, 1);
+    typeDate(QStringLiteral("04/20/26"));
     db.execute(QStringLiteral("UPDATE Invoices SET Notes = 'other workstation' WHERE strNumber = '0000000001'"));
     dialogs.expect(lockedText(), QStringLiteral("Database Locked"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
     clickTab(w.TabStrip1, 0);
     EXPECT_TRUE(dialogs.allAnswered());
-    EXPECT_EQ(stored(QStringLiteral("SELECT DateSort FROM Invoices")), QStringLiteral("20260315"));
-    EXPECT_EQ(count(items.arg("20260315", "03/15/26")), 4);
-    EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("DateItem")), QStringLiteral("04/01/26"));
-    EXPECT_TRUE(w.itemRecordset().hasPendingChanges());
-}
-
-TEST_F(InvoiceWindowTest, ANewDateIsStoredOnTheHeaderAndItsItemsTogether)
-{
-    ScriptedDialogs dialogs;
-    frmInvoices& w = openWindow();
-    w.CreateNewRecord();
-    clickTab(w.TabStrip1, 0);
-    clickTab(w.TabStrip1, 1);
-    w.TextDateCreated->setFocus();
-    QApplication::processEvents();
-    w.TextDateCreated->selectAll();
-    QTest::keyClicks(w.TextDateCreated, QStringLiteral("4/1/26"));
-    w.TextAddress->setFocus();
-    QApplication::processEvents();
-    clickTab(w.TabStrip1, 0);
-    EXPECT_TRUE(dialogs.allAnswered());
     EXPECT_EQ(stored(QStringLiteral("SELECT DateSort FROM Invoices")), QStringLiteral("20260401"));
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems WHERE InvoiceNumber = '0000000001' "
-                                   "AND DateSort = '20260401' AND DateItem = '04/01/26'")),
-              4);
-    EXPECT_FALSE(w.itemRecordset().hasPendingChanges());
+    EXPECT_EQ(count(items.arg("20260401", "04/01/26")), 4);
+    EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("DateItem")), QStringLiteral("04/20/26"));
+    EXPECT_TRUE(w.itemRecordset().hasPendingChanges());
 }
 
 TEST_F(InvoiceWindowTest, TypedCustomerAndEmptiedDateAreStored)
