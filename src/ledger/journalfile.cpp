@@ -499,33 +499,8 @@ std::optional<QVector<JournalEntryLine>> readJournalFile(const QString& path,
     return parseJournalLines(*lines);
 }
 
-namespace {
-
-// The last journal read whole, shared with every caller while its file
-// stays as it was.
-struct KeptLines {
-    QMutex mutex;
-    FileState state;
-    QVector<JournalEntryLine> lines;
-};
-
-KeptLines& keptLines()
-{
-    static KeptLines kept;
-    return kept;
-}
-
-} // namespace
-
 std::optional<QVector<JournalEntryLine>> readJournalFile(const QString& path)
 {
-    KeptLines& kept = keptLines();
-    const QMutexLocker lock(&kept.mutex);
-    const FileState state = FileState::of(path);
-    if (state.sameAs(kept.state)) return kept.lines;
-    kept.lines = {};
-    kept.state = {};
-
     // Parsed straight from the bytes: one pass, no line texts in between.
     QVector<JournalEntryLine> out;
     const bool read = withFileBytes(path, [&](const QByteArray& bytes) {
@@ -534,8 +509,6 @@ std::optional<QVector<JournalEntryLine>> readJournalFile(const QString& path)
         forEachRawLine(bytes, [&](const RawLine& raw) { out.push_back(lineOf(raw, texts)); });
     });
     if (!read) return std::nullopt;
-    kept.lines = out;
-    kept.state = state;
     return out;
 }
 
@@ -543,14 +516,6 @@ std::optional<QVector<JournalEntryLine>> readJournalLinesOf(const QString& path,
                                                             const std::function<bool(const QString&)>& wanted)
 {
     QVector<JournalEntryLine> out;
-    KeptLines& kept = keptLines();
-    const QMutexLocker lock(&kept.mutex);
-    if (FileState::of(path).sameAs(kept.state)) {
-        for (const JournalEntryLine& l : std::as_const(kept.lines)) {
-            if (wanted(l.description)) out.push_back(l);
-        }
-        return out;
-    }
     // Only the wanted lines are built; whether an account text is wanted is
     // decided once per distinct text.
     FieldTexts texts;

@@ -46,12 +46,10 @@ QVector<JournalEntryLine> parseJournalLines(const QStringList& plainLines);
 using Unscrambler = std::function<QString(QString)>;
 std::optional<QVector<JournalEntryLine>> readJournalFile(const QString& path,
                                                          const Unscrambler& unscramble);
-// The same with the application's own unscrambler. The last result is kept
-// and given again while the file stays as it was.
+// The same with the application's own unscrambler.
 std::optional<QVector<JournalEntryLine>> readJournalFile(const QString& path);
 // The lines whose account text (Description) `wanted` accepts, in file
-// order: from the kept journal while its file is unchanged, else straight
-// from the file, building only those lines and keeping nothing.
+// order, straight from the file: only those lines are built.
 std::optional<QVector<JournalEntryLine>> readJournalLinesOf(const QString& path,
                                                             const std::function<bool(const QString&)>& wanted);
 

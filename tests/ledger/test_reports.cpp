@@ -217,7 +217,7 @@ TEST(JournalLoading, ReadsAndUnscramblesTheFile)
     EXPECT_TRUE(none->isEmpty());
 }
 
-TEST(JournalLoading, AKeptJournalIsReadAgainOnceTheFileChanges)
+TEST(JournalLoading, KeptSumsAreMadeAgainOnceTheFileChanges)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -345,7 +345,7 @@ TEST(JournalLoading, SumsMadeAlongAPieceAtATimeEqualTheWholeFiles)
     EXPECT_EQ(texts(pieces.result()), whole);
 }
 
-TEST(JournalLoading, OneAccountsLinesAreTheSameFromTheFileAndFromTheKeptJournal)
+TEST(JournalLoading, OneAccountsLinesAreThoseOfTheWholeJournal)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -368,7 +368,7 @@ TEST(JournalLoading, OneAccountsLinesAreTheSameFromTheFileAndFromTheKeptJournal)
         for (const auto& l : journal(plain)) {
             if (wanted(l.description)) expected.push_back(l);
         }
-        // Once after a write (from the file), once with the journal kept.
+        // Twice, once after an unrelated write: both straight from the file.
         qm::files::writeText(dir.filePath(QStringLiteral("other.txt")), QStringLiteral("x"));
         const auto fromFile = readJournalLinesOf(path, wanted);
         ASSERT_TRUE(readJournalFile(path));
