@@ -310,159 +310,163 @@ RunContext startRun(sqlite3* db, const FicaRates& rates)
     return c;
 }
 
-// The sources in file order, in two parts that can be read side by side.
-enum class Sources { All, First, Second };
+// The sources in file order: the first part (general journal, deposits,
+// payments, paychecks, invoices), then the later one (receipts, credit
+// memos, vendor invoices and returns), which a rebuild can read beside it.
+using Step = std::function<void(int percent)>;
 
-void runSources(sqlite3* db, PostingSink& sink, const Progress& progress, RunContext& run,
-                Sources part = Sources::All)
+void runFirstSources(sqlite3* db, PostingSink& sink, const Step& step, RunContext& run)
 {
-    const bool first = part != Sources::Second, second = part != Sources::First;
-    const auto step = [&](int percent) {
+    using GJ = GeneralJournalRow;
+    forEachRow<GJ>(db, "GeneralJournal", "strNumber",
+                   {{"DateSort", &GJ::DateSort}, {"DateTrans", &GJ::DateTrans},
+                    {"DocRef", &GJ::DocRef}, {"Description", &GJ::Description},
+                    {"Explanation", &GJ::Explanation}, {"Amount", &GJ::Amount}},
+                   [&](GJ& r) {
+                       run.postTo(r.Description, r.Amount, [&] { return r.DocRef; });
+                       generalJournalPosting(r, sink);
+                   });
+    step(10);
+
+    using BD = BankDepositRow;
+    forEachRow<BD>(db, "BankDeposits", "strNumber",
+                   {{"BankTrans", &BD::BankTrans}, {"BankAccount", &BD::BankAccount},
+                    {"DateSort", &BD::DateSort}, {"DateTrans", &BD::DateTrans},
+                    {"DocRef", &BD::DocRef}, {"Payee", &BD::Payee}, {"Account", &BD::Account},
+                    {"Amount", &BD::Amount}},
+                   [&](BD& r) {
+                       run.postTo(r.Account, r.Amount, [&] {
+                           return QStringLiteral("Bt-") + QString::number(r.BankTrans.toLongLong());
+                       });
+                       bankDepositPostings(r, sink);
+                   });
+    step(20);
+
+    using BT = BankTransRow;
+    forEachRow<BT>(db, "BankTrans", "strNumber",
+                   {{"Type", &BT::Type}, {"Payment", &BT::Payment}, {"BankTrans", &BT::BankTrans},
+                    {"BankAccount", &BT::BankAccount}, {"DateSort", &BT::DateSort},
+                    {"DateTrans", &BT::DateTrans}, {"Payee", &BT::Payee},
+                    {"NumberTrans", &BT::NumberTrans}, {"Account", &BT::Account}},
+                   [&](BT& r) {
+                       if (r.Type == u"P")
+                           run.postTo(r.Account, r.Payment, [&] { return r.BankTrans; });
+                       bankPaymentPostings(r, sink);
+                   });
+    step(40);
+
+    using PC = PaycheckRow;
+    forEachRow<PC>(db, "Paychecks", "strNumber",
+                   {{"strNumber", &PC::strNumber}, {"DateSort", &PC::DateSort},
+                    {"DatePaycheck", &PC::DatePaycheck}, {"Employee", &PC::Employee},
+                    {"BankAccount", &PC::BankAccount}, {"BankNumber", &PC::BankNumber},
+                    {"GrossWages", &PC::GrossWages}, {"EICAdvance", &PC::EICAdvance},
+                    {"FICA", &PC::FICA}, {"FedIncomeTax", &PC::FedIncomeTax},
+                    {"StateIncomeTax", &PC::StateIncomeTax},
+                    {"LocalIncomeTax", &PC::LocalIncomeTax}, {"Dental", &PC::Dental},
+                    {"Medical", &PC::Medical}, {"K401plan", &PC::K401plan},
+                    {"MedicalReimb", &PC::MedicalReimb}, {"ChildCare", &PC::ChildCare},
+                    {"OtherDeductions", &PC::OtherDeductions},
+                    {"OtherContrib", &PC::OtherContrib}, {"NetWages", &PC::NetWages}},
+                   [&](const PC& r) { paycheckPostings(r, run.rates, sink); });
+    step(50);
+
+    using IV = InvoiceRow;
+    forEachRow<IV>(db, "Invoices", "strNumber",
+                   {{"Invoice", &IV::Invoice}, {"DateSort", &IV::DateSort},
+                    {"DateCreated", &IV::DateCreated}, {"CustomerName", &IV::CustomerName},
+                    {"SubTotal", &IV::SubTotal}, {"Discount", &IV::Discount},
+                    {"Shipping", &IV::Shipping}, {"SalesTax", &IV::SalesTax},
+                    {"TotalAmnt", &IV::TotalAmnt}},
+                   [&](const IV& r) { invoicePostings(r, sink); });
+    step(70);
+}
+
+void runLaterSources(sqlite3* db, PostingSink& sink, const Step& step, RunContext& run)
+{
+    using RC = ReceiptRow;
+    forEachRow<RC>(db, "Receipts", "strNumber",
+                   {{"Receipt", &RC::Receipt}, {"DateSort", &RC::DateSort},
+                    {"DateCreated", &RC::DateCreated}, {"CustomerName", &RC::CustomerName},
+                    {"ReceiptType", &RC::ReceiptType}, {"SubTotal", &RC::SubTotal},
+                    {"Discount", &RC::Discount}, {"Shipping", &RC::Shipping},
+                    {"SalesTax", &RC::SalesTax}, {"TotalAmnt", &RC::TotalAmnt}},
+                   [&](const RC& r) { receiptPostings(r, sink); });
+    step(80);
+
+    using CM = CreditMemoRow;
+    forEachRow<CM>(db, "CreditMemos", "strNumber",
+                   {{"CreditMemo", &CM::CreditMemo}, {"DateSort", &CM::DateSort},
+                    {"DateCreated", &CM::DateCreated}, {"CustomerName", &CM::CustomerName},
+                    {"SubTotal", &CM::SubTotal}, {"Discount", &CM::Discount},
+                    {"Shipping", &CM::Shipping}, {"SalesTax", &CM::SalesTax},
+                    {"TotalAmnt", &CM::TotalAmnt}},
+                   [&](const CM& r) { creditMemoPostings(r, sink); });
+    step(85);
+
+    {
+        using VH = VendorInvoiceRow;
+        using VI = VendorInvoiceItemRow;
+        const KeptRows<VH> headers(
+            db, "VendorInvoices", "strNumber", &VH::strNumber,
+            {{"strNumber", &VH::strNumber}, {"Invoice", &VH::Invoice}, {"DateSort", &VH::DateSort},
+             {"DateCreated", &VH::DateCreated}, {"VendorName", &VH::VendorName},
+             {"Discount", &VH::Discount}, {"Shipping", &VH::Shipping}, {"SalesTax", &VH::SalesTax},
+             {"TotalAmnt", &VH::TotalAmnt}},
+            [](VH&) {});
+        const Fields<VI> fields{{"InvoiceNumber", &VI::InvoiceNumber}, {"DateSort", &VI::DateSort},
+                                {"DateItem", &VI::DateItem}, {"Account", &VI::Account}, {"Amount", &VI::Amount}};
+        const auto account = [&](VI& r) {
+            run.postTo(r.Account, r.Amount, [&] {
+                return QStringLiteral("VI-") + QString::number(r.InvoiceNumber.toLongLong());
+            });
+        };
+        OrderedRows<VI, decltype(account)> ordered(db, "VendorInvoiceItems", "InvoiceNumber", &VI::InvoiceNumber, fields, account);
+        if (ordered.ordered()) {
+            vendorInvoicePostings(headers, ordered, sink);
+        } else {
+            const KeptRows<VI> items(db, "VendorInvoiceItems", "InvoiceNumber", &VI::InvoiceNumber, fields, account);
+            vendorInvoicePostings(headers, items, sink);
+        }
+    }
+    step(90);
+
+    {
+        using VH = VendorReturnRow;
+        using VI = VendorReturnItemRow;
+        const KeptRows<VH> headers(
+            db, "VendorReturns", "strNumber", &VH::strNumber,
+            {{"strNumber", &VH::strNumber}, {"VendorReturn", &VH::VendorReturn}, {"DateSort", &VH::DateSort},
+             {"DateCreated", &VH::DateCreated}, {"VendorName", &VH::VendorName},
+             {"Discount", &VH::Discount}, {"Shipping", &VH::Shipping}, {"SalesTax", &VH::SalesTax},
+             {"TotalAmnt", &VH::TotalAmnt}},
+            [](VH&) {});
+        const Fields<VI> fields{{"VendorReturn", &VI::VendorReturn}, {"DateSort", &VI::DateSort},
+                                {"DateItem", &VI::DateItem}, {"Account", &VI::Account}, {"Amount", &VI::Amount}};
+        const auto account = [&](VI& r) {
+            run.postTo(r.Account, r.Amount, [&] {
+                return QStringLiteral("VR-") + QString::number(r.VendorReturn.toLongLong());
+            });
+        };
+        OrderedRows<VI, decltype(account)> ordered(db, "VendorReturnItems", "VendorReturn", &VI::VendorReturn, fields, account);
+        if (ordered.ordered()) {
+            vendorReturnPostings(headers, ordered, sink);
+        } else {
+            const KeptRows<VI> items(db, "VendorReturnItems", "VendorReturn", &VI::VendorReturn, fields, account);
+            vendorReturnPostings(headers, items, sink);
+        }
+    }
+}
+
+void runSources(sqlite3* db, PostingSink& sink, const Progress& progress, RunContext& run)
+{
+    const Step step = [&](int percent) {
         if (progress)
             progress(percent);
     };
     step(5);
-
-    if (first) {
-        using GJ = GeneralJournalRow;
-        forEachRow<GJ>(db, "GeneralJournal", "strNumber",
-                       {{"DateSort", &GJ::DateSort}, {"DateTrans", &GJ::DateTrans},
-                        {"DocRef", &GJ::DocRef}, {"Description", &GJ::Description},
-                        {"Explanation", &GJ::Explanation}, {"Amount", &GJ::Amount}},
-                       [&](GJ& r) {
-                           run.postTo(r.Description, r.Amount, [&] { return r.DocRef; });
-                           generalJournalPosting(r, sink);
-                       });
-        step(10);
-
-        using BD = BankDepositRow;
-        forEachRow<BD>(db, "BankDeposits", "strNumber",
-                       {{"BankTrans", &BD::BankTrans}, {"BankAccount", &BD::BankAccount},
-                        {"DateSort", &BD::DateSort}, {"DateTrans", &BD::DateTrans},
-                        {"DocRef", &BD::DocRef}, {"Payee", &BD::Payee}, {"Account", &BD::Account},
-                        {"Amount", &BD::Amount}},
-                       [&](BD& r) {
-                           run.postTo(r.Account, r.Amount, [&] {
-                               return QStringLiteral("Bt-") + QString::number(r.BankTrans.toLongLong());
-                           });
-                           bankDepositPostings(r, sink);
-                       });
-        step(20);
-
-        using BT = BankTransRow;
-        forEachRow<BT>(db, "BankTrans", "strNumber",
-                       {{"Type", &BT::Type}, {"Payment", &BT::Payment}, {"BankTrans", &BT::BankTrans},
-                        {"BankAccount", &BT::BankAccount}, {"DateSort", &BT::DateSort},
-                        {"DateTrans", &BT::DateTrans}, {"Payee", &BT::Payee},
-                        {"NumberTrans", &BT::NumberTrans}, {"Account", &BT::Account}},
-                       [&](BT& r) {
-                           if (r.Type == u"P")
-                               run.postTo(r.Account, r.Payment, [&] { return r.BankTrans; });
-                           bankPaymentPostings(r, sink);
-                       });
-        step(40);
-
-        using PC = PaycheckRow;
-        forEachRow<PC>(db, "Paychecks", "strNumber",
-                       {{"strNumber", &PC::strNumber}, {"DateSort", &PC::DateSort},
-                        {"DatePaycheck", &PC::DatePaycheck}, {"Employee", &PC::Employee},
-                        {"BankAccount", &PC::BankAccount}, {"BankNumber", &PC::BankNumber},
-                        {"GrossWages", &PC::GrossWages}, {"EICAdvance", &PC::EICAdvance},
-                        {"FICA", &PC::FICA}, {"FedIncomeTax", &PC::FedIncomeTax},
-                        {"StateIncomeTax", &PC::StateIncomeTax},
-                        {"LocalIncomeTax", &PC::LocalIncomeTax}, {"Dental", &PC::Dental},
-                        {"Medical", &PC::Medical}, {"K401plan", &PC::K401plan},
-                        {"MedicalReimb", &PC::MedicalReimb}, {"ChildCare", &PC::ChildCare},
-                        {"OtherDeductions", &PC::OtherDeductions},
-                        {"OtherContrib", &PC::OtherContrib}, {"NetWages", &PC::NetWages}},
-                       [&](const PC& r) { paycheckPostings(r, run.rates, sink); });
-        step(50);
-
-        using IV = InvoiceRow;
-        forEachRow<IV>(db, "Invoices", "strNumber",
-                       {{"Invoice", &IV::Invoice}, {"DateSort", &IV::DateSort},
-                        {"DateCreated", &IV::DateCreated}, {"CustomerName", &IV::CustomerName},
-                        {"SubTotal", &IV::SubTotal}, {"Discount", &IV::Discount},
-                        {"Shipping", &IV::Shipping}, {"SalesTax", &IV::SalesTax},
-                        {"TotalAmnt", &IV::TotalAmnt}},
-                       [&](const IV& r) { invoicePostings(r, sink); });
-        step(70);
-    }
-
-    if (second) {
-        using RC = ReceiptRow;
-        forEachRow<RC>(db, "Receipts", "strNumber",
-                       {{"Receipt", &RC::Receipt}, {"DateSort", &RC::DateSort},
-                        {"DateCreated", &RC::DateCreated}, {"CustomerName", &RC::CustomerName},
-                        {"ReceiptType", &RC::ReceiptType}, {"SubTotal", &RC::SubTotal},
-                        {"Discount", &RC::Discount}, {"Shipping", &RC::Shipping},
-                        {"SalesTax", &RC::SalesTax}, {"TotalAmnt", &RC::TotalAmnt}},
-                       [&](const RC& r) { receiptPostings(r, sink); });
-        step(80);
-
-        using CM = CreditMemoRow;
-        forEachRow<CM>(db, "CreditMemos", "strNumber",
-                       {{"CreditMemo", &CM::CreditMemo}, {"DateSort", &CM::DateSort},
-                        {"DateCreated", &CM::DateCreated}, {"CustomerName", &CM::CustomerName},
-                        {"SubTotal", &CM::SubTotal}, {"Discount", &CM::Discount},
-                        {"Shipping", &CM::Shipping}, {"SalesTax", &CM::SalesTax},
-                        {"TotalAmnt", &CM::TotalAmnt}},
-                       [&](const CM& r) { creditMemoPostings(r, sink); });
-        step(85);
-
-        {
-            using VH = VendorInvoiceRow;
-            using VI = VendorInvoiceItemRow;
-            const KeptRows<VH> headers(
-                db, "VendorInvoices", "strNumber", &VH::strNumber,
-                {{"strNumber", &VH::strNumber}, {"Invoice", &VH::Invoice}, {"DateSort", &VH::DateSort},
-                 {"DateCreated", &VH::DateCreated}, {"VendorName", &VH::VendorName},
-                 {"Discount", &VH::Discount}, {"Shipping", &VH::Shipping}, {"SalesTax", &VH::SalesTax},
-                 {"TotalAmnt", &VH::TotalAmnt}},
-                [](VH&) {});
-            const Fields<VI> fields{{"InvoiceNumber", &VI::InvoiceNumber}, {"DateSort", &VI::DateSort},
-                                    {"DateItem", &VI::DateItem}, {"Account", &VI::Account}, {"Amount", &VI::Amount}};
-            const auto account = [&](VI& r) {
-                run.postTo(r.Account, r.Amount, [&] {
-                    return QStringLiteral("VI-") + QString::number(r.InvoiceNumber.toLongLong());
-                });
-            };
-            OrderedRows<VI, decltype(account)> ordered(db, "VendorInvoiceItems", "InvoiceNumber", &VI::InvoiceNumber, fields, account);
-            if (ordered.ordered()) {
-                vendorInvoicePostings(headers, ordered, sink);
-            } else {
-                const KeptRows<VI> items(db, "VendorInvoiceItems", "InvoiceNumber", &VI::InvoiceNumber, fields, account);
-                vendorInvoicePostings(headers, items, sink);
-            }
-        }
-        step(90);
-
-        {
-            using VH = VendorReturnRow;
-            using VI = VendorReturnItemRow;
-            const KeptRows<VH> headers(
-                db, "VendorReturns", "strNumber", &VH::strNumber,
-                {{"strNumber", &VH::strNumber}, {"VendorReturn", &VH::VendorReturn}, {"DateSort", &VH::DateSort},
-                 {"DateCreated", &VH::DateCreated}, {"VendorName", &VH::VendorName},
-                 {"Discount", &VH::Discount}, {"Shipping", &VH::Shipping}, {"SalesTax", &VH::SalesTax},
-                 {"TotalAmnt", &VH::TotalAmnt}},
-                [](VH&) {});
-            const Fields<VI> fields{{"VendorReturn", &VI::VendorReturn}, {"DateSort", &VI::DateSort},
-                                    {"DateItem", &VI::DateItem}, {"Account", &VI::Account}, {"Amount", &VI::Amount}};
-            const auto account = [&](VI& r) {
-                run.postTo(r.Account, r.Amount, [&] {
-                    return QStringLiteral("VR-") + QString::number(r.VendorReturn.toLongLong());
-                });
-            };
-            OrderedRows<VI, decltype(account)> ordered(db, "VendorReturnItems", "VendorReturn", &VI::VendorReturn, fields, account);
-            if (ordered.ordered()) {
-                vendorReturnPostings(headers, ordered, sink);
-            } else {
-                const KeptRows<VI> items(db, "VendorReturnItems", "VendorReturn", &VI::VendorReturn, fields, account);
-                vendorReturnPostings(headers, items, sink);
-            }
-        }
-    }
+    runFirstSources(db, sink, step, run);
+    runLaterSources(db, sink, step, run);
 }
 
 // A journal line as the file holds it, written straight into the file's
@@ -870,7 +874,7 @@ private:
                     blocks_.push_back(b.size());
                     summer_.add(b);
                 });
-            runSources(db_, writer, {}, context_, Sources::Second);
+            runLaterSources(db_, writer, [](int) {}, context_);
             if (!writer.finish() || !scratch_.flush())
                 error_ = scratch_.errorString().isEmpty() ? QStringLiteral("The journal could not be written.")
                                                           : scratch_.errorString();
@@ -936,7 +940,14 @@ RebuildResult run(const data::Connection& connection, const QString& outputPath,
         // The later sources are read meanwhile on a second connection, when
         // it can share this snapshot.
         std::unique_ptr<SecondPart> second = snapshot.own() ? SecondPart::start(db, outputPath, context) : nullptr;
-        runSources(db, writer, progress, context, second ? Sources::First : Sources::All);
+        const Step step = [&](int percent) {
+            if (progress)
+                progress(percent);
+        };
+        step(5);
+        runFirstSources(db, writer, step, context);
+        if (!second)
+            runLaterSources(db, writer, step, context);
         if (!writer.finish()) {
             const QString error = file.errorString();
             file.cancel();
@@ -949,10 +960,8 @@ RebuildResult run(const data::Connection& connection, const QString& outputPath,
                 file.cancel();
                 return failed(outputPath, error);
             }
-            for (const int percent : {80, 85, 90}) {
-                if (progress)
-                    progress(percent);
-            }
+            for (const int percent : {80, 85, 90})
+                step(percent);
             if (!second->copyTo(toFile)) {
                 const QString error = file.errorString();
                 file.cancel();
