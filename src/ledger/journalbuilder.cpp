@@ -695,7 +695,13 @@ public:
     }
 
 private:
-    Sealer() = default;
+    // Joined as the application object goes, before the program's statics
+    // that its work uses are destroyed.
+    Sealer()
+    {
+        if (QCoreApplication::instance())
+            qAddPostRoutine([] { Sealer::instance().wait(); });
+    }
     std::mutex mutex_;
     std::thread thread_;
 };

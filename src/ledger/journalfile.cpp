@@ -596,10 +596,12 @@ struct SummaryCache {
     CachedSummary kept;
 };
 
+// Never destroyed: the thread that stores a rebuilt journal's sums may still
+// run while the program's statics are destroyed at its exit.
 SummaryCache& summaryCache()
 {
-    static SummaryCache cache;
-    return cache;
+    static SummaryCache* const cache = new SummaryCache;
+    return *cache;
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "database/createdb.h"
 #include "database/dsnfile.h"
 #include "database/schema.h"
+#include "ledger/journalbuilder.h"
 #include "platform/controls.h"
 #include "platform/datagrid.h"
 #include "platform/forms.h"
@@ -39,6 +40,8 @@ void CompanyFixture::TearDown()
 {
     ui::closeAll();
     flushDeletes();
+    // A rebuilt journal's stamp is written before the company folder goes.
+    ledger::waitForJournalOnDisk();
     db.close();
     app::DefaultArray = previousCache_;
     app::DefaultArrayCount = previousCount_;
