@@ -5,6 +5,7 @@
 #include "platform/data.h"
 #include "platform/textfile.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -1083,6 +1084,8 @@ TEST_F(JournalRebuild, FailedRunLeavesNoBooks)
     EXPECT_FALSE(r.ok);
     EXPECT_TRUE(r.error.contains(QStringLiteral("Receipts")));
     EXPECT_FALSE(qm::files::exists(gjPath));
+    // Nor any scratch file of the part read beside the first.
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("GJ.txt*")}, QDir::Files | QDir::Hidden), QStringList());
     EXPECT_THROW(readJournal(db), std::exception);
 }
 
