@@ -311,40 +311,82 @@ private:
     std::size_t count_ = 0;
 };
 
+// Distinct texts numbered in the order first met. Explanations are only
+// shown, so they are not looked up (`distinct` false).
+class TextIds {
+public:
+    TextIds(QVector<QString>& texts, bool distinct) : texts_(texts), distinct_(distinct) {}
+    quint32 of(const QString& text)
+    {
+        if (!distinct_) {
+            texts_.push_back(text);
+            return quint32(texts_.size() - 1);
+        }
+        auto it = ids_.constFind(text);
+        if (it == ids_.constEnd()) {
+            it = ids_.insert(text, quint32(texts_.size()));
+            texts_.push_back(text);
+        }
+        return *it;
+    }
+
+private:
+    QVector<QString>& texts_;
+    QHash<QString, quint32> ids_;
+    bool distinct_;
+};
+
+// The same keyed by a field's scrambled bytes: a run of equal bytes (the
+// lines of one document follow each other) is decoded once, and so is each
+// distinct text of a field with few of them (`few`: dates and accounts).
+class ByteIds {
+public:
+    ByteIds(QVector<QString>& texts, bool distinct, int width, bool few)
+        : texts_(texts, distinct), width_(width), few_(few)
+    {
+    }
+    quint32 of(const char* b, const char* e)
+    {
+        const std::string_view bytes(b, std::size_t(e - b));
+        if (hasLast_ && bytes == last_) return lastId_;
+        if (few_) {
+            // Distinct bytes may decode alike: each gets its text's number.
+            bool added = false;
+            const quint32 key = table_.of(bytes, quint32(textOf_.size()), added);
+            if (added) textOf_.push_back(texts_.of(decodeField(b, e, width_)));
+            lastId_ = textOf_[key];
+        } else {
+            lastId_ = texts_.of(decodeField(b, e, width_));
+        }
+        last_ = bytes;
+        hasLast_ = true;
+        return lastId_;
+    }
+
+private:
+    TextIds texts_;
+    int width_;
+    bool few_;
+    KeyTable table_;
+    std::vector<quint32> textOf_;
+    std::string_view last_;
+    quint32 lastId_ = 0;
+    bool hasLast_ = false;
+};
+
 // Lines of a journal share most of their texts: a day's date, an account
 // text, and within a document its reference and explanation. Equal bytes
 // give one shared string, decoded once; the journal in memory shrinks and
 // the reading saves an allocation per field.
 class FieldTexts {
 public:
-    QString text(int field, const char* b, const char* e)
-    {
-        Last& last = last_[field];
-        const std::string_view bytes(b, std::size_t(e - b));
-        if (last.valid && last.bytes == bytes) return last.text;
-        QString t;
-        if (field == 0 || field == 1 || field == 3) {
-            // Few distinct texts: dates and accounts.
-            bool added = false;
-            const quint32 k = seen_[field].of(bytes, quint32(decoded_[field].size()), added);
-            if (added) decoded_[field].push_back(decodeField(b, e, kWidths[field]));
-            t = decoded_[field][k];
-        } else {
-            t = decodeField(b, e, kWidths[field]);
-        }
-        last = {bytes, t, true};
-        return t;
-    }
+    QString text(int field, const char* b, const char* e) { return texts_[field][ids_[field].of(b, e)]; }
 
 private:
-    struct Last {
-        std::string_view bytes;
-        QString text;
-        bool valid = false;
-    };
-    Last last_[6];
-    KeyTable seen_[4];
-    std::vector<QString> decoded_[4];
+    QVector<QString> texts_[6];
+    ByteIds ids_[6] = {ByteIds(texts_[0], true, kWidths[0], true),   ByteIds(texts_[1], true, kWidths[1], true),
+                       ByteIds(texts_[2], false, kWidths[2], false), ByteIds(texts_[3], true, kWidths[3], true),
+                       ByteIds(texts_[4], false, kWidths[4], false), ByteIds(texts_[5], false, kWidths[5], false)};
 };
 
 JournalEntryLine lineOf(const RawLine& raw, FieldTexts& texts)
@@ -695,17 +737,10 @@ void rememberJournalSummary(const QString& path, const JournalSummary& summary)
 
 void keepJournalSummary(const QString& path, const JournalSummary& summary)
 {
-    SummaryCache& cache = summaryCache();
-    const QMutexLocker lock(&cache.mutex);
-    // The state is taken after the save, which counts as a write.
-    if (saveJournalSums(path, summary)) {
-        const FileState state = FileState::of(path);
-        if (state.known) {
-            cache.kept = {state, std::make_shared<JournalSummary>(summary)};
-            return;
-        }
-    }
-    cache.kept = {};
+    // Remembered after the save, which counts as a write; sums that could
+    // not be saved are read from the journal again when asked for.
+    if (saveJournalSums(path, summary))
+        rememberJournalSummary(path, summary);
 }
 
 // Raw sums keyed by the scrambled bytes of DateSort and of the account, each
@@ -834,69 +869,6 @@ std::optional<JournalSummary> readJournalSummary(const QString& path)
 }
 
 namespace {
-
-// Distinct texts numbered in the order first met. Explanations are only
-// shown, so they are not looked up (`distinct` false).
-class TextIds {
-public:
-    TextIds(QVector<QString>& texts, bool distinct) : texts_(texts), distinct_(distinct) {}
-    quint32 of(const QString& text)
-    {
-        if (!distinct_) {
-            texts_.push_back(text);
-            return quint32(texts_.size() - 1);
-        }
-        auto it = ids_.constFind(text);
-        if (it == ids_.constEnd()) {
-            it = ids_.insert(text, quint32(texts_.size()));
-            texts_.push_back(text);
-        }
-        return *it;
-    }
-
-private:
-    QVector<QString>& texts_;
-    QHash<QString, quint32> ids_;
-    bool distinct_;
-};
-
-// The same keyed by a field's scrambled bytes: a run of equal bytes (the
-// lines of one document follow each other) is decoded once, and so is each
-// distinct text of a field with few of them (`few`: dates and accounts).
-class ByteIds {
-public:
-    ByteIds(QVector<QString>& texts, bool distinct, int width, bool few)
-        : texts_(texts, distinct), width_(width), few_(few)
-    {
-    }
-    quint32 of(const char* b, const char* e)
-    {
-        const std::string_view bytes(b, std::size_t(e - b));
-        if (hasLast_ && bytes == last_) return lastId_;
-        if (few_) {
-            // Distinct bytes may decode alike: each gets its text's number.
-            bool added = false;
-            const quint32 key = table_.of(bytes, quint32(textOf_.size()), added);
-            if (added) textOf_.push_back(texts_.of(decodeField(b, e, width_)));
-            lastId_ = textOf_[key];
-        } else {
-            lastId_ = texts_.of(decodeField(b, e, width_));
-        }
-        last_ = bytes;
-        hasLast_ = true;
-        return lastId_;
-    }
-
-private:
-    TextIds texts_;
-    int width_;
-    bool few_;
-    KeyTable table_;
-    std::vector<quint32> textOf_;
-    std::string_view last_;
-    quint32 lastId_ = 0;
-    bool hasLast_ = false;
-};
 
 // DocRefs numbered by their text without keeping it (0: the blank one).
 // Most are plain bytes that decode one character each, and only those
