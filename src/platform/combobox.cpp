@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaMethod>
+#include <QAbstractItemView>
 #include <QTimer>
 #include <memory>
 
@@ -137,7 +138,9 @@ void ComboBox::keyPressEvent(QKeyEvent* event)
         const bool wasPicking = picking_;
         picking_ = picking_ || listKey;
         QComboBox::keyPressEvent(e);
-        picking_ = wasPicking;
+        // F4 or Alt+Down opened the list: the entry chosen in it is a pick.
+        if (!view()->isVisible())
+            picking_ = wasPicking;
     }
 }
 

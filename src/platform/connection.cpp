@@ -80,7 +80,7 @@ std::shared_ptr<Connection::Impl> Connection::openImpl(const QString& path, bool
         throw DataError(kindOf(rc), QStringLiteral("The database file %1 cannot be opened: %2").arg(path, msg));
     }
     sqlite3_extended_result_codes(impl->db, 1);
-    sqlite3_busy_timeout(impl->db, 5000);
+    sqlite3_busy_timeout(impl->db, defaultBusyTimeout());
     // Several workstations share the file: a rollback journal, not WAL.
     // The pragma also reads the header, so a file that is no database fails here.
     sqlite3_stmt* s = nullptr;
@@ -142,6 +142,14 @@ void Connection::transactionEnded(int level, bool committed)
 }
 
 QString Connection::databasePath() const { return d_ ? d_->path : QString(); }
+
+namespace {
+int g_busyTimeout = 5000;
+} // namespace
+
+int Connection::defaultBusyTimeout() { return g_busyTimeout; }
+
+void Connection::setDefaultBusyTimeout(int milliseconds) { g_busyTimeout = milliseconds; }
 
 void Connection::setBusyTimeout(int milliseconds)
 {

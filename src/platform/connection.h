@@ -43,7 +43,12 @@ public:
     bool isOpen() const;
     void close(); // closes for every copy
     QString databasePath() const;
-    void setBusyTimeout(int milliseconds); // default 5000
+    void setBusyTimeout(int milliseconds); // default: defaultBusyTimeout()
+
+    // How long a new connection waits for another workstation's lock before
+    // it reports the file locked (5000 ms); tests shorten it.
+    static int defaultBusyTimeout();
+    static void setDefaultBusyTimeout(int milliseconds);
 
     // Rows changed by an INSERT/UPDATE/DELETE.
     int execute(const QString& sql, const Params& params = {});

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "platform/connection.h"
 #include "support/scripted_dialogs.h"
 
 // Every test program gets one QApplication so that window tests can run
@@ -11,6 +12,9 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    // A lock another connection holds is met at once rather than after the
+    // five seconds a workstation waits for it.
+    qm::data::Connection::setDefaultBusyTimeout(100);
     // Under every test's own script: a prompt nobody scripted fails the test
     // it appears in instead of waiting for a click that never comes.
     qm::test::ScriptedDialogs unscripted;
