@@ -1,4 +1,3 @@
-#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
@@ -8,6 +7,8 @@
 #include "app/credentials.h"
 
 #include "app/shell.h"
+#include "platform/application.h"
+#include "platform/dataerror.h"
 #include "banking/bankingwindows.h"
 #include "backup/backupwindows.h"
 #include "ledger/ledgerwindows.h"
@@ -45,7 +46,7 @@ int main(int argc, char** argv)
         if (qm::app::kSetAdminPasswordOption == QString::fromLocal8Bit(argv[i]))
             return setAdminPasswordFromTerminal(argc, argv);
 
-    QApplication app(argc, argv);
+    qm::ui::Application app(argc, argv);
     app.setApplicationName("Quillmont");
     // Every subsystem names its windows to the shell before it starts.
     qm::print::registerPrintWindows();
@@ -62,6 +63,11 @@ int main(int argc, char** argv)
     qm::backup::registerBackupWindows();
     qm::setup::registerSetupWindows();
     qm::reports::registerReportWindows();
-    qm::app::startShell();
+    try {
+        qm::app::startShell();
+    } catch (const qm::data::DataError& error) {
+        // The main window is up: the user can try again from its menus.
+        qm::ui::Application::reportHandlerError(error);
+    }
     return app.exec();
 }

@@ -21,7 +21,9 @@
 #include "forms/missingrecords.h"
 #include "forms/transactionformrules.h"
 
+#include <QLineEdit>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <functional>
 
@@ -285,11 +287,14 @@ protected:
     // Sales tax from the tax percent, then the total unless it passes the
     // limit (`limitTitle` over the refusal; empty: the usual one).
     // `marksTotals`: the recompute marks TotalsChanged.
-    void recalculateTotals(bool marksTotals = true, const QString& limitTitle = QString());
+    // Returns false when the total was refused.
+    bool recalculateTotals(bool marksTotals = true, const QString& limitTitle = QString());
     // The current row's amount into its cell and the subtotal, then the
     // totals on File/Edit; `storedAmount` gives what the row held (default:
     // its Amount cell).
     void recalculateLineAmount(const std::function<QString()>& storedAmount = {});
+    void noteGoodCell();
+    void restoreGoodCell();
     // The picked party's cache line into the address boxes; `onlyGiven`: a
     // short line leaves the boxes past its end alone.
     void fillPartyAddress(bool onlyGiven = false);
@@ -527,6 +532,14 @@ private:
     bool binding_ = false;
     bool addingRow_ = false;
     bool pickerFilling_ = false;
+    // The totals of the last recalculation were refused.
+    bool totalsRefused_ = false;
+    // The quantity or price being typed as it last gave amounts within the
+    // limits; a refused keystroke puts it back.
+    struct GoodCell {
+        QPointer<QLineEdit> editor;
+        QString text;
+    } goodCell_;
 };
 
 } // namespace qm::sales

@@ -283,7 +283,7 @@ void TransactionForm::fillPartyAndEmployeeLists(ui::ComboBox* terms, ui::ComboBo
     fillPickList(party_, pickEntries(a, n, spec_.partyColumn + u'|', 1));
 }
 
-void TransactionForm::recalculateTotals(bool marksTotals, const QString& limitTitle)
+bool TransactionForm::recalculateTotals(bool marksTotals, const QString& limitTitle)
 {
     if (marksTotals)
         TotalsChanged = true;
@@ -293,12 +293,14 @@ void TransactionForm::recalculateTotals(bool marksTotals, const QString& limitTi
     RunningSubTotal = t.subTotal;
     if (t.taxComputed)
         TextSalesTax->setText(t.salesTaxText);
+    totalsRefused_ = t.refused;
     if (t.refused)
         ui::msgBox(totalLimitMessage(), ui::vbOKOnly + ui::vbExclamation,
                    limitTitle.isEmpty() ? totalLimitTitle() : limitTitle);
     else
         TextTotalAmnt->setText(t.totalText);
     RecalcEnabled = true;
+    return !t.refused;
 }
 
 void TransactionForm::recalculateLineAmount(const std::function<QString()>& storedAmount)
@@ -323,13 +325,50 @@ void TransactionForm::recalculateLineAmount(const std::function<QString()>& stor
     if (r.refused) {
         // Neither the cell nor the subtotal takes an amount nobody can store.
         ui::msgBox(lineLimitMessage(), ui::vbOKOnly + ui::vbExclamation, lineLimitTitle());
+        restoreGoodCell();
         return;
     }
+    const QString amountBefore = itemCell(QStringLiteral("Amount"));
+    const Money runningBefore = RunningSubTotal;
+    const QString subTotalBefore = TextSubTotal->text();
+    const QString salesTaxBefore = TextSalesTax ? TextSalesTax->text() : QString();
     setItemCell(QStringLiteral("Amount"), r.amountText);
     RunningSubTotal = r.runningSubTotal;
     TextSubTotal->setText(r.subTotalText);
-    if (fileTabSelected())
+    if (fileTabSelected()) {
+        totalsRefused_ = false;
         CalculateTotals();
+        if (totalsRefused_) {
+            // The line would take the total past the limit: all of it stays
+            // as it was before the keystroke.
+            setItemCell(QStringLiteral("Amount"), amountBefore);
+            RunningSubTotal = runningBefore;
+            TextSubTotal->setText(subTotalBefore);
+            if (TextSalesTax)
+                TextSalesTax->setText(salesTaxBefore);
+            restoreGoodCell();
+            return;
+        }
+    }
+    noteGoodCell();
+}
+
+void TransactionForm::noteGoodCell()
+{
+    goodCell_ = {DataGrid2->editor(), DataGrid2->text()};
+}
+
+void TransactionForm::restoreGoodCell()
+{
+    const int row = DataGrid2->row();
+    const int column = DataGrid2->col();
+    if (row < 0 || column < 0 || !items_->isOpen() || row >= items_->recordCount())
+        return;
+    // Before any good keystroke of this edit, the row still holds what it
+    // had when the edit began.
+    const bool typedGood = goodCell_.editor && goodCell_.editor == DataGrid2->editor();
+    const QString text = typedGood ? goodCell_.text : items_->valueAt(row, column).toString();
+    setItemCell(items_->fieldName(column), text);
 }
 
 void TransactionForm::fillPartyAddress(bool onlyGiven)

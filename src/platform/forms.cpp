@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/controls.h"
+#include "platform/dataerror.h"
 #include "platform/validate.h"
 
 namespace qm::ui {
@@ -79,7 +80,19 @@ void Form::load()
         return;
     loaded_ = true;
     g_loaded.append(this);
-    Form_Load();
+    try {
+        Form_Load();
+    } catch (const data::DataError&) {
+        // Opened while another workstation holds the file (or the file is
+        // gone): the half-loaded window goes without its unload handlers,
+        // and whoever opened it stops with the error, which the
+        // application reports.
+        unloaded_ = true;
+        forget(this);
+        emit unloaded();
+        outer()->deleteLater();
+        throw;
+    }
 }
 
 QWidget* Form::outer() const

@@ -1,12 +1,25 @@
 #include "platform/griddelegate.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QLineEdit>
 
 #include "platform/datagrid.h"
+#include "platform/dialogs.h"
 
 namespace qm::ui {
 
 using qm::data::Recordset;
+
+namespace {
+
+// Set on an editor while its keystroke is reported: whatever the handler
+// does (a message box, a requery), the editor outlives the report, since
+// the line edit still works on itself after its signal returns.
+const char* const kReporting = "qmReporting";
+const char* const kGoneAfterReport = "qmGoneAfterReport";
+
+} // namespace
 
 GridDelegate::GridDelegate(DataGrid* grid)
     : QStyledItemDelegate(grid)
@@ -25,8 +38,33 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     grid_->editor_ = editor;
     grid_->editColumn_ = index.column();
     DataGrid* grid = grid_;
-    connect(editor, &QLineEdit::textEdited, grid, [grid] { emit grid->Change(); });
+    connect(editor, &QLineEdit::textEdited, grid, [grid, editor] {
+        editor->setProperty(kReporting, true);
+        emit grid->Change();
+        editor->setProperty(kReporting, QVariant());
+        if (editor->property(kGoneAfterReport).toBool())
+            editor->deleteLater();
+    });
     return editor;
+}
+
+void GridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) const
+{
+    if (editor->property(kReporting).toBool()) {
+        editor->hide();
+        editor->setProperty(kGoneAfterReport, true);
+        return;
+    }
+    QStyledItemDelegate::destroyEditor(editor, index);
+}
+
+bool GridDelegate::eventFilter(QObject* object, QEvent* event)
+{
+    // A message box takes the focus only while it is up: the cell stays in
+    // edit, and its text is not written into the row behind the box.
+    if (event->type() == QEvent::FocusOut && (Dialogs::isShowing() || QApplication::activeModalWidget()))
+        return false;
+    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 } // namespace qm::ui

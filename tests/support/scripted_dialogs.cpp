@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QPushButton>
 #include <QEventLoop>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -24,15 +26,33 @@ const char* kindName(int kind)
 }
 } // namespace
 
-// While it is shown, a real modal box runs an event loop of its own: what
-// was posted is delivered, and a window that unloaded itself before the box
-// goes, so that a handler touching its window afterwards is caught.
+// While it is shown, a real modal box is a window of its own that takes the
+// focus from the control that showed it and runs an event loop: what was
+// posted is delivered, and a window that unloaded itself before the box
+// goes, so that a handler touching its window afterwards is caught. When it
+// goes, the window that was active gets the focus back.
 static void runModalTurn()
 {
     if (!QCoreApplication::instance())
         return;
+    QPointer<QWidget> active = QApplication::activeWindow();
+    QPointer<QWidget> focus = QApplication::focusWidget();
+    QDialog box;
+    box.setModal(true);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &box);
+    ok->setDefault(true);
     QEventLoop loop;
-    QTimer::singleShot(0, &loop, &QEventLoop::quit);
+    // The box comes up inside its own loop, so what its coming takes away
+    // (a cell editor losing the focus) goes in that loop, as it does for a
+    // real box; a few turns deliver what that posted.
+    QTimer::singleShot(0, &loop, [&] {
+        if (ScriptedDialogs::boxesTakeFocus()) {
+            box.show();
+            QApplication::setActiveWindow(&box);
+            ok->setFocus(Qt::ActiveWindowFocusReason);
+        }
+        QTimer::singleShot(0, &loop, [&] { QTimer::singleShot(0, &loop, &QEventLoop::quit); });
+    });
     loop.exec();
     QList<QPointer<QWidget>> gone;
     for (QWidget* w : QApplication::allWidgets()) {
@@ -43,7 +63,22 @@ static void runModalTurn()
     for (const QPointer<QWidget>& w : gone)
         if (w)
             QCoreApplication::sendPostedEvents(w, QEvent::DeferredDelete);
+    if (box.isVisible()) {
+        box.hide();
+        if (active && active->isVisible())
+            QApplication::setActiveWindow(active);
+        if (focus && focus->isVisible() && focus->window() == QApplication::activeWindow())
+            focus->setFocus(Qt::ActiveWindowFocusReason);
+    }
 }
+
+namespace {
+bool g_takeFocus = true;
+} // namespace
+
+bool ScriptedDialogs::boxesTakeFocus() { return g_takeFocus; }
+
+void ScriptedDialogs::setBoxesTakeFocus(bool take) { g_takeFocus = take; }
 
 QString visibleLineBreaks(const QString& text)
 {

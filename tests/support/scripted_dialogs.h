@@ -1,8 +1,8 @@
 #pragma once
 // Answers message boxes, input boxes and file dialogs from a script, in
-// order. While "shown" each runs the event loop once, as a modal box does:
-// posted events are delivered, and a window that unloaded itself is deleted,
-// before it answers. Anything the script did not expect fails the running test, and so
+// order. While "shown" each is a modal window that takes the focus and runs
+// the event loop once, as a real box does: posted events are delivered, and a
+// window that unloaded itself is deleted, before it answers. Anything the script did not expect fails the running test, and so
 // does an expectation left unanswered when the script goes away.
 #include <QString>
 #include <QStringList>
@@ -31,6 +31,11 @@ public:
     // The next open or save dialog; nullopt answers Cancel.
     ScriptedDialogs& expectOpen(std::optional<qm::ui::FileChoice> answer);
     ScriptedDialogs& expectSave(std::optional<qm::ui::FileChoice> answer);
+
+    // Whether a box is a modal window that takes the focus while it is up,
+    // as a real one is (the default).
+    static bool boxesTakeFocus();
+    static void setBoxesTakeFocus(bool take);
 
     // Every prompt shown so far, "title: text", for diagnostics.
     QStringList shown() const { return shown_; }

@@ -1,6 +1,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include "platform/application.h"
 #include "platform/connection.h"
 #include "support/scripted_dialogs.h"
 
@@ -10,7 +11,7 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    qm::ui::Application app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     // A lock another connection holds is met at once rather than after the
     // five seconds a workstation waits for it.
