@@ -26,6 +26,7 @@
 #include "app/frmloaddefaults.h"
 #include "app/frmwelcomemessage.h"
 #include "app/openers.h"
+#include "app/rights.h"
 #include "app/shellrules.h"
 #include "database/frmdbsetup.h"
 #include "database/frmdsnlist.h"
@@ -457,28 +458,36 @@ QMenu* MDIMain::addMenu(QWidget* parent, const QString& name, const QString& cap
 }
 
 QAction* MDIMain::addItem(QMenu* menu, const QString& name, const QString& caption,
-                          const QKeySequence& shortcut, std::function<void()> handler)
+                          const QKeySequence& shortcut, Command command)
 {
     QAction* a = menu->addAction(caption);
     a->setObjectName(name);
     if (!shortcut.isEmpty())
         a->setShortcut(shortcut);
-    if (handler)
-        connect(a, &QAction::triggered, this, [this, a, handler] {
-            // A hidden menu's shortcut or a late trigger must not reach a
-            // company nobody is logged in to.
-            if (needsSession(a) && !loggedIn_)
+    if (!command.target.isEmpty())
+        targets_.insert(a, command.target);
+    if (command.run)
+        connect(a, &QAction::triggered, this, [this, a, run = std::move(command.run)] {
+            // Whatever triggered it (a shortcut, code, an assistive program
+            // reaching a hidden item), it asks here, not the menu's looks.
+            if (!mayRun(a))
                 return;
-            handler();
+            run();
         });
     items_.insert(name, a);
     return a;
 }
 
 QAction* MDIMain::addItem(QMenu* menu, const QString& name, const QString& caption,
-                          const QKeySequence& shortcut, void (MDIMain::*handler)())
+                          const QKeySequence& shortcut, std::function<void()> handler)
 {
-    return addItem(menu, name, caption, shortcut, [this, handler] { (this->*handler)(); });
+    return addItem(menu, name, caption, shortcut, Command{QString(), std::move(handler)});
+}
+
+QAction* MDIMain::addItem(QMenu* menu, const QString& name, const QString& caption,
+                          const QKeySequence& shortcut, void (MDIMain::*handler)(), const QString& target)
+{
+    return addItem(menu, name, caption, shortcut, Command{target, [this, handler] { (this->*handler)(); }});
 }
 
 bool MDIMain::needsSession(const QAction* item) const
@@ -495,6 +504,18 @@ bool MDIMain::needsSession(const QAction* item) const
     return false;
 }
 
+bool MDIMain::mayRun(const QAction* item) const
+{
+    if (needsSession(item) && !loggedIn_)
+        return false;
+    return sessionMayOpen(targets_.value(item));
+}
+
+bool MDIMain::mayRun(const ui::CommandButton* button) const
+{
+    return loggedIn_ && sessionMayOpen(targets_.value(button));
+}
+
 QAction* MDIMain::addSeparator(QMenu* menu, const QString& name)
 {
     QAction* a = menu->addSeparator();
@@ -508,10 +529,11 @@ void MDIMain::buildMenus()
     QMenuBar* bar = menuBar();
     const QKeySequence none;
     auto open = [](const QString& window, OpenKind kind) {
-        return [window, kind] { openWindow(window, kind); };
+        return Command{window, [window, kind] { openWindow(window, kind); }};
     };
     auto lookup = [](const QString& caption) {
-        return [caption] { openTextWindow(QStringLiteral("frmAdminSetup"), caption); };
+        return Command{QStringLiteral("frmAdminSetup"),
+                       [caption] { openTextWindow(QStringLiteral("frmAdminSetup"), caption); }};
     };
     const OpenKind single = OpenKind::Single;
     const OpenKind singleCascade = OpenKind::SingleCascade;
@@ -522,7 +544,7 @@ void MDIMain::buildMenus()
     QMenu* file = addMenu(bar, QStringLiteral("mnuFile"), QStringLiteral("&File"));
     QMenu* admin = addMenu(file, QStringLiteral("mnuAdministration"), QStringLiteral("&Administration"));
     addItem(admin, QStringLiteral("mnuLogInMessage"), QStringLiteral("Employee &Log In Message"), none,
-            &MDIMain::mnuLogInMessage_Click);
+            &MDIMain::mnuLogInMessage_Click, QStringLiteral("frmWelcomeMessage"));
     addSeparator(admin, QStringLiteral("mnuBar1"));
     addItem(admin, QStringLiteral("mnuCompany"), QStringLiteral("&Company"), none,
             open(QStringLiteral("frmCompany"), single));
@@ -564,10 +586,10 @@ void MDIMain::buildMenus()
             open(QStringLiteral("frmDBArchive"), single));
     QMenu* restore = addMenu(admin, QStringLiteral("mnuSetupRestore"), QStringLiteral("&Setup && Restore"));
     addItem(restore, QStringLiteral("mnuDatabaseDBSetup"), QStringLiteral("Database Setup"), none,
-            &MDIMain::mnuDatabaseDBSetup_Click);
+            &MDIMain::mnuDatabaseDBSetup_Click, QStringLiteral("frmDBSetup"));
     addSeparator(restore, QStringLiteral("mnuBar7"));
     addItem(restore, QStringLiteral("mnuCreateDSNFile"), QStringLiteral("&Create DSN Connection"), none,
-            &MDIMain::mnuCreateDSNFile_Click);
+            &MDIMain::mnuCreateDSNFile_Click, QStringLiteral("frmDSNSetup"));
     addItem(restore, QStringLiteral("mnuRestoreDatabase"), QStringLiteral("&Restore Database"), none,
             open(QStringLiteral("frmDBRestore"), single));
     addSeparator(restore, QStringLiteral("mnuBar8"));
@@ -606,10 +628,12 @@ void MDIMain::buildMenus()
     QMenu* customers = addMenu(bar, QStringLiteral("mnuCustomers"), QStringLiteral("&Customers"));
     addItem(customers, QStringLiteral("mnuNewInvoice"), QStringLiteral("New &Invoice"),
             QKeySequence(Qt::CTRL | Qt::Key_I),
-            [this] { newDocument(QStringLiteral("Invoice"), QStringLiteral("NewInvoice")); });
+            Command{QStringLiteral("NewInvoice"),
+                    [this] { newDocument(QStringLiteral("Invoice"), QStringLiteral("NewInvoice")); }});
     addItem(customers, QStringLiteral("mnuNewReceipt"), QStringLiteral("New &Receipt"),
             QKeySequence(Qt::CTRL | Qt::Key_R),
-            [this] { newDocument(QStringLiteral("Receipt"), QStringLiteral("NewReceipt")); });
+            Command{QStringLiteral("NewReceipt"),
+                    [this] { newDocument(QStringLiteral("Receipt"), QStringLiteral("NewReceipt")); }});
     addSeparator(customers, QStringLiteral("mnuBar13"));
     addItem(customers, QStringLiteral("mnuCustomersList"), QStringLiteral("&Customers"), none,
             open(QStringLiteral("frmCustomers"), single));
@@ -722,35 +746,38 @@ void MDIMain::buildToolbar()
         Glyph glyph;
         const char* letter;
         QColor colour;
+        const char* target; // what it opens, for its right
         std::function<void()> action;
     };
     const QColor paper(255, 255, 240);
     const QList<Button> table{
-        {"CommandInvoices", "Invoices", Glyph::Page, "I", paper,
+        {"CommandInvoices", "Invoices", Glyph::Page, "I", paper, "frmInvoices",
          [] { openWindow(QStringLiteral("frmInvoices"), OpenKind::SingleCascade); }},
-        {"CommandReceipts", "Receipts", Glyph::Page, "R", paper,
+        {"CommandReceipts", "Receipts", Glyph::Page, "R", paper, "frmReceipts",
          [] { openWindow(QStringLiteral("frmReceipts"), OpenKind::SingleCascade); }},
-        {"CommandNewInvoice", "New Invoice", Glyph::NewPage, "I", paper,
+        {"CommandNewInvoice", "New Invoice", Glyph::NewPage, "I", paper, "NewInvoice",
          [this] { newDocument(QStringLiteral("Invoice"), QStringLiteral("NewInvoice")); }},
-        {"CommandNewReceipt", "New Receipt", Glyph::NewPage, "R", paper,
+        {"CommandNewReceipt", "New Receipt", Glyph::NewPage, "R", paper, "NewReceipt",
          [this] { newDocument(QStringLiteral("Receipt"), QStringLiteral("NewReceipt")); }},
-        {"CommandCustomers", "Clients", Glyph::Person, "", QColor(120, 160, 220),
+        {"CommandCustomers", "Clients", Glyph::Person, "", QColor(120, 160, 220), "frmCustomers",
          [] { openWindow(QStringLiteral("frmCustomers"), OpenKind::Single); }},
-        {"CommandVendors", "Vendors", Glyph::Building, "", QColor(200, 170, 120),
+        {"CommandVendors", "Vendors", Glyph::Building, "", QColor(200, 170, 120), "frmVendors",
          [] { openWindow(QStringLiteral("frmVendors"), OpenKind::Single); }},
-        {"CommandInventoryItems", "Inventory Items", Glyph::Box, "", QColor(220, 190, 130),
+        {"CommandInventoryItems", "Inventory Items", Glyph::Box, "", QColor(220, 190, 130), "frmInventoryItems",
          [] { openWindow(QStringLiteral("frmInventoryItems"), OpenKind::Single); }},
-        {"CommandVendorItems", "Vendor Items", Glyph::VendorBox, "V", QColor(190, 210, 150),
+        {"CommandVendorItems", "Vendor Items", Glyph::VendorBox, "V", QColor(190, 210, 150), "frmVendorItems",
          [] { openWindow(QStringLiteral("frmVendorItems"), OpenKind::Single); }},
-        {"CommandDailyMessages", "Daily Messages", Glyph::Envelope, "", QColor(250, 240, 200),
+        {"CommandDailyMessages", "Daily Messages", Glyph::Envelope, "", QColor(250, 240, 200), "frmDailyMessages",
          [] { openWindow(QStringLiteral("frmDailyMessages"), OpenKind::Single); }},
-        {"CommandTextEditor", "Rich Text Editor", Glyph::Text, "", Qt::white,
+        {"CommandTextEditor", "Rich Text Editor", Glyph::Text, "", Qt::white, "frmRTF",
          [] { openWindow(QStringLiteral("frmRTF"), OpenKind::New); }},
-        {"CommandCalculator", "Calculator", Glyph::Calculator, "", QColor(170, 170, 180),
+        {"CommandCalculator", "Calculator", Glyph::Calculator, "", QColor(170, 170, 180), "frmCalculator",
          [] { openWindow(QStringLiteral("frmCalculator"), OpenKind::New); }},
-        // The two bank buttons have no action.
-        {"CommandWriteChecks", "Write Checks", Glyph::Cheque, "", QColor(180, 220, 200), {}},
-        {"CommandRegister", "Check Register/Reconcile", Glyph::Register, "", QColor(235, 235, 235), {}},
+        // The two bank buttons have no action; they stand for the bank
+        // register and go with its right.
+        {"CommandWriteChecks", "Write Checks", Glyph::Cheque, "", QColor(180, 220, 200), "frmBankRegister", {}},
+        {"CommandRegister", "Check Register/Reconcile", Glyph::Register, "", QColor(235, 235, 235),
+         "frmBankRegister", {}},
     };
 
     auto* strip = new QWidget;
@@ -768,9 +795,11 @@ void MDIMain::buildToolbar()
         button->setToolTipText(QString::fromLatin1(b.tip));
         button->setFocusPolicy(Qt::NoFocus); // a toolbar press leaves the field's focus alone
         button->setAutoDefault(false);
+        if (*b.target)
+            targets_.insert(button, QString::fromLatin1(b.target));
         if (b.action)
-            connect(button, &ui::CommandButton::Click, this, [this, action = b.action] {
-                if (loggedIn_)
+            connect(button, &ui::CommandButton::Click, this, [this, button, action = b.action] {
+                if (mayRun(button))
                     action();
             });
         row->addWidget(button);
@@ -814,12 +843,38 @@ void MDIMain::hideRightsItems()
         setItemVisible(name, false);
     for (const QString& name : toolbarButtons())
         setItemVisible(name, false);
+    applyRights();
 }
 
 void MDIMain::hideDatabaseSetupItems()
 {
     for (const QString& name : databaseSetupItems())
         setItemVisible(name, false);
+    applyRights();
+}
+
+void MDIMain::applyRights()
+{
+    // An item is on only while it and every menu above it are shown; the
+    // hidden ones' shortcuts go with them.
+    std::function<void(QMenu*, bool)> walk = [&](QMenu* menu, bool reachable) {
+        for (QAction* a : menu->actions()) {
+            const bool on = reachable && a->isVisible() && (a->isSeparator() || mayRun(a));
+            a->setEnabled(on);
+            if (a->menu())
+                walk(a->menu(), on);
+        }
+    };
+    for (const QString& name : rightsMenus()) {
+        QAction* menu = menuItem(name);
+        const bool on = loggedIn_ && menu->isVisible();
+        menu->setEnabled(on);
+        walk(menu->menu(), on);
+    }
+    for (const QString& name : toolbarButtons()) {
+        ui::CommandButton* button = toolbarButton(name);
+        button->setEnabled(!button->isHidden() && mayRun(button));
+    }
 }
 
 // ---- Start-up ----------------------------------------------------------------------
@@ -828,10 +883,11 @@ void MDIMain::MDIForm_Load()
 {
     ui::setMousePointer(ui::MousePointer::Hourglass);
     setCaption(kProductCaption);
+    loggedIn_ = false;
+    setSessionRights({});
     hideRightsItems();
     menuItem(QStringLiteral("mnuLogIn"))->setEnabled(false);
     menuItem(QStringLiteral("mnuLogOut"))->setEnabled(false);
-    loggedIn_ = false;
     userDisplayName_.clear();
     TimeIn.clear();
     backupTime_ = readBackupTime(backupTimeFilePath());
@@ -868,17 +924,23 @@ void MDIMain::beginSession(const LogInResult& result, const ui::Form* keep)
     if (!result.success)
         return;
     if (loggedIn_) {
-        // Nothing of the previous user's stays: neither menus nor windows.
-        // Log In logs out first, so this is only a safety net.
+        // Nothing of the previous user's stays: neither rights, menus nor
+        // windows. Log In logs out first, so this is only a safety net.
+        loggedIn_ = false;
+        setSessionRights({});
         hideRightsItems();
         closeChildWindows(keep);
     }
+    // The rights are those of this log-in, read now; menus, buttons and
+    // every opener follow them until the log-out.
+    setSessionRights(rightsOf(result));
+    loggedIn_ = true;
     for (const QString& name : itemsShownBy(result))
         setItemVisible(name, true);
     menuItem(QStringLiteral("mnuLogIn"))->setEnabled(true);
     menuItem(QStringLiteral("mnuLogOut"))->setEnabled(true);
-    loggedIn_ = true;
     userDisplayName_ = result.fullName;
+    applyRights();
 }
 
 void MDIMain::closeChildWindows(const ui::Form* keep)
@@ -918,8 +980,9 @@ bool MDIMain::LogOut()
                ui::vbOKOnly + ui::vbInformation, QStringLiteral("Log Out"));
     setCaption(companyPartOfCaption(caption()));
     TimeIn.clear();
-    hideRightsItems();
     loggedIn_ = false;
+    setSessionRights({});
+    hideRightsItems();
     userDisplayName_.clear();
     ui::setMousePointer(ui::MousePointer::Default);
     showChooser();

@@ -101,19 +101,37 @@ private:
     MDIMain();
     ~MDIMain() override;
 
+    // What a menu item runs, and the name of the window or operation it
+    // opens (rights.h), by which its right is found.
+    struct Command {
+        QString target;
+        std::function<void()> run;
+    };
+
     void buildMenus();
     void buildToolbar();
     QMenu* addMenu(QWidget* parent, const QString& name, const QString& caption);
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption,
-                     const QKeySequence& shortcut, void (MDIMain::*handler)());
+                     const QKeySequence& shortcut, void (MDIMain::*handler)(),
+                     const QString& target = QString());
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption,
                      const QKeySequence& shortcut, std::function<void()> handler);
+    QAction* addItem(QMenu* menu, const QString& name, const QString& caption,
+                     const QKeySequence& shortcut, Command command);
     QAction* addSeparator(QMenu* menu, const QString& name);
     void hideRightsItems();
     void setItemVisible(const QString& name, bool visible);
     // Items that read or write the company: the rights menus' and Defaults
     // Update. They do nothing while nobody is logged in.
     bool needsSession(const QAction* item) const;
+    // The check every command makes when triggered, by whatever route: a
+    // session where one is needed, and the right of what it opens.
+    bool mayRun(const QAction* item) const;
+    bool mayRun(const ui::CommandButton* button) const;
+    // The rights menus' items and the toolbar buttons are enabled exactly
+    // while they are shown and may run, so a hidden command is offered to
+    // no assistive program either. Run whenever the session changes.
+    void applyRights();
 
     // Menu commands with steps of their own.
     void newDocument(const QString& noun, const QString& operation);
@@ -143,6 +161,8 @@ private:
     QMdiArea* area_ = nullptr;
     QHash<QString, QAction*> items_;
     QHash<QString, ui::CommandButton*> buttons_;
+    // What each menu item and toolbar button opens ("" for the rest).
+    QHash<const QObject*, QString> targets_;
     QString backupTime_;
     // What the field last switching the menu on held when it got the focus:
     // Undo falls back to it when the field has no edit of its own to take back.

@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "app/rights.h"
 #include "platform/controls.h"
 
 namespace qm::app {
@@ -69,6 +70,8 @@ QStringList registeredNames()
 
 bool openWindow(const QString& windowName, OpenKind kind)
 {
+    if (!sessionMayOpen(windowName))
+        return false;
     // A copy: the opened window may register or unregister names.
     const std::function<void()> open = openers().value(windowName);
     if (!open)
@@ -82,6 +85,8 @@ bool openWindow(const QString& windowName, OpenKind kind)
 
 bool runOperation(const QString& name)
 {
+    if (!sessionMayOpen(name))
+        return false;
     const std::function<void()> run = openers().value(name);
     if (!run)
         return false;
@@ -91,6 +96,8 @@ bool runOperation(const QString& name)
 
 bool openTextWindow(const QString& windowName, const QString& text)
 {
+    if (!sessionMayOpen(windowName))
+        return false;
     const std::function<void(const QString&)> open = textOpeners().value(windowName);
     if (!open)
         return false;

@@ -1,7 +1,9 @@
 #pragma once
 // Windows of the subsystems above the shell are opened by name: each
 // subsystem registers its windows and operations at start-up, and the menus
-// and the toolbar ask for them here. A name nobody registered opens nothing.
+// and the toolbar ask for them here. A name nobody registered opens nothing,
+// and neither does a name bound to a right the session logged in lacks
+// (rights.h): every route to such a window passes here.
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -37,11 +39,13 @@ bool isRegistered(const QString& windowName);
 QStringList registeredNames();
 
 // Wait pointer, the registered function, the cascade the kind asks for,
-// default pointer. False (and nothing happens) when the name is unknown.
+// default pointer. False (and nothing happens) when the name is unknown or
+// the session lacks its right.
 bool openWindow(const QString& windowName, OpenKind kind);
-// Runs a registered operation as it is; false when unknown.
+// Runs a registered operation as it is; false when unknown or not allowed.
 bool runOperation(const QString& name);
 // Wait pointer, the registered text window, default pointer; no cascade.
+// False when unknown or not allowed.
 bool openTextWindow(const QString& windowName, const QString& text);
 
 // The usual registrations of a window class.

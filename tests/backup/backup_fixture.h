@@ -10,6 +10,7 @@
 #include "platform/data.h"
 #include "platform/forms.h"
 #include "support/file_size_limit.h"
+#include "support/session_rights.h"
 #include "platform/textfile.h"
 #include "platform/ui_helpers.h"
 #include "platform/usformat.h"
@@ -229,6 +230,7 @@ protected:
 
 private:
     QString previousFolder_;
+    qm::test::AdministratorRights rights_;
 };
 
 } // namespace qm::backup::test

@@ -381,6 +381,8 @@ TEST_F(BackupWindows, TheDailyBackupRunsInItsMinuteFromTheMainWindowsTimer)
     app::DefaultArrayCount = 16;
     ui::closeAll();
     qm::test::flushDeletes();
+    // Start-up left nobody logged in; a user with the Administration menu opens the window.
+    qm::test::AdministratorRights administrator;
 
     // The window open at that moment is closed by the run.
     open<frmDBArchive>();

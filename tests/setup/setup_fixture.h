@@ -19,6 +19,7 @@
 #include "platform/ui_helpers.h"
 #include "setup/setupwindows.h"
 #include "support/scripted_dialogs.h"
+#include "support/session_rights.h"
 
 namespace qm::setup::test {
 
@@ -34,6 +35,7 @@ struct SetupTest : ::testing::Test {
     QString previousFolder;
     std::unique_ptr<qm::test::ScriptedDialogs> boxes;
     QDate today{2026, 6, 17}; // a Wednesday
+    qm::test::AdministratorRights rights;
 
     void SetUp() override
     {
