@@ -525,8 +525,11 @@ void CardFileForm::Form_Load()
     try {
         conn_ = data::Connection::open(app::MDIMain::instance().ConnectString);
         fillPickLists();
-    } catch (const DataError&) {
-        // no company file to read: the window stays empty
+    } catch (const DataError& error) {
+        // no company file to read: the window stays empty; a lock held
+        // elsewhere is said
+        if (error.kind() == data::ErrorKind::Locked)
+            throw;
     }
     TabStrip1->setCurrentIndex(kListTab);
     bringToFront(FrameList);
@@ -558,8 +561,10 @@ void CardFileForm::openList(const Statement& given, bool withListFilter)
             rs_->moveFirst();
         if (withListFilter && !listFilter().isEmpty())
             rs_->setFilter(listFilter());
-    } catch (const DataError&) {
+    } catch (const DataError& error) {
         rs_->close();
+        if (error.kind() == data::ErrorKind::Locked)
+            throw;
     }
 }
 

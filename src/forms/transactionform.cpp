@@ -553,8 +553,10 @@ void TransactionForm::Form_Load()
                                    spec_.partyColumn).sql;
     try {
         conn_ = data::Connection::open(app::MDIMain::instance().ConnectString);
-    } catch (const data::DataError&) {
-        // No database: the window opens empty.
+    } catch (const data::DataError& error) {
+        // No database: the window opens empty; a lock held elsewhere is said.
+        if (error.kind() == data::ErrorKind::Locked)
+            throw;
     }
     ListData();
     FileTabShown = HeaderChanged = ItemsChanged = PartyChanged = ItemNameChanged = TotalsChanged = false;

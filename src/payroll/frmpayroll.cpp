@@ -586,8 +586,11 @@ void frmPayroll::Form_Load()
     bringToFront(FrameEmployees);
     try {
         db_ = data::Connection::open(app::MDIMain::instance().ConnectString);
-    } catch (const DataError&) {
-        // no company file: the window opens with an empty list
+    } catch (const DataError& error) {
+        // no company file: the window opens with an empty list; a lock held
+        // elsewhere is said
+        if (error.kind() == data::ErrorKind::Locked)
+            throw;
     }
     ListPaychecks();
     PaycheckChanged = false;

@@ -105,8 +105,10 @@ void frmAdminSetup::ADODB_Connect()
     try {
         connection_ = data::Connection::open(app::MDIMain::instance().ConnectString);
         Adodc1.open(connection_, sql, {QString()});
-    } catch (const data::DataError&) {
+    } catch (const data::DataError& error) {
         Adodc1.close(); // no database to show: the grid stays empty
+        if (error.kind() == data::ErrorKind::Locked)
+            throw;
         return;
     }
     if (Adodc1.recordCount() == 0) {

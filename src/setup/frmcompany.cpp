@@ -123,8 +123,10 @@ void frmCompany::BindFields()
         try {
             connection_ = data::Connection::open(connect);
             Adodc1.open(connection_, kRecordSource, {QString()});
-        } catch (const data::DataError&) {
+        } catch (const data::DataError& error) {
             Adodc1.close(); // no company to show: the fields stay empty
+            if (error.kind() == data::ErrorKind::Locked)
+                throw;
         }
     }
     if (onRow()) {
