@@ -42,4 +42,35 @@ CurrencyEntry checkCurrencyEntry(const QString& typed, const CurrencyEntryRules&
     return {money, false, {}};
 }
 
+bool tooLargeForBox(const QString& typed, const CurrencyEntryRules& rules)
+{
+    CurrencyEntryRules unlimited = rules;
+    unlimited.maxLength = 0;
+    return rules.maxLength > 0 && checkCurrencyEntry(typed, rules).refused
+        && !checkCurrencyEntry(typed, unlimited).refused;
+}
+
+QString largestAmountText(int maxLength, AmountSign sign)
+{
+    QString largest;
+    std::int64_t units = 10;
+    for (int digits = 1; digits <= 13; ++digits, units *= 10) {
+        // 9.99, 99.99, 999.99, ...
+        const Money m = Money::fromRaw(units * Money::Scale - Money::Scale / 100);
+        QString text = (sign == AmountSign::Negative ? -m : m).toPlainText();
+        FilterCurrency(text);
+        if (maxLength > 0 && text.size() > maxLength)
+            break;
+        largest = m.toPlainText();
+        FilterCurrency(largest);
+    }
+    return largest;
+}
+
+QString amountLimitMessage(const QString& what, int maxLength, AmountSign sign)
+{
+    return what + QStringLiteral(" cannot be larger than ") + largestAmountText(maxLength, sign)
+        + QLatin1Char('.');
+}
+
 } // namespace qm::app

@@ -45,4 +45,13 @@ struct CurrencyEntry {
 // parentheses for a negative.
 CurrencyEntry checkCurrencyEntry(const QString& typed, const CurrencyEntryRules& rules = {});
 
+// True when `typed` is an amount that only its money text's length refuses:
+// the box holds no amount that large.
+bool tooLargeForBox(const QString& typed, const CurrencyEntryRules& rules);
+// The largest amount whose money text (with the rules' sign) fits
+// `maxLength` characters, as positive money text: "999.99" for six.
+QString largestAmountText(int maxLength, AmountSign sign = AmountSign::Positive);
+// "`what` cannot be larger than 999.99." for an amount refused as too large.
+QString amountLimitMessage(const QString& what, int maxLength, AmountSign sign = AmountSign::Positive);
+
 } // namespace qm::app

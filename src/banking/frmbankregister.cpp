@@ -417,6 +417,8 @@ void frmBankRegister::ComboAccount_Click()
 
 void frmBankRegister::writeAccountSetting()
 {
+    if (!isBankAccountChosen())
+        return;
     QString value = ComboAccount->text().trimmed();
     app::ScrambleText(value);
     const QString path = files::inProgramFolder(AccountSettingsFile);
@@ -1007,7 +1009,28 @@ void frmBankRegister::CheckPayee()
 
 void frmBankRegister::CommandNew_Click()
 {
+    if (!ListNew->isVisible() && !accountChosen())
+        return;
     ListNew->setVisible(!ListNew->isVisible());
+}
+
+bool frmBankRegister::isBankAccountChosen() const
+{
+    const QString text = ComboAccount->text();
+    return !text.trimmed().isEmpty() && bankAccounts_.split(u'|').contains(text);
+}
+
+// A transaction belongs to the bank account shown; with none chosen ("Select
+// Account", a typed text) it would belong to no account of the books.
+bool frmBankRegister::accountChosen()
+{
+    if (isBankAccountChosen())
+        return true;
+    ListNew->hide();
+    ui::msgBox(QStringLiteral("Please select a valid Account Description"), ui::vbOKOnly + ui::vbExclamation,
+               QStringLiteral("Chart of Accounts"));
+    ComboAccount->setFocus();
+    return false;
 }
 
 void frmBankRegister::ListNew_Click()
@@ -1079,6 +1102,8 @@ static QString addBankRow(frmBankRegister& reg, const NewRow& kind, bool deposit
 
 bool frmBankRegister::NewPayment()
 {
+    if (!accountChosen())
+        return false;
     if (ui::msgBox(QStringLiteral("New Payment will be Entered.\r\nDo you want to enter a payment?"),
                    ui::vbOKCancel + ui::vbExclamation, QStringLiteral("New Payment"))
         != ui::vbOK)
@@ -1094,6 +1119,8 @@ bool frmBankRegister::NewPayment()
 
 bool frmBankRegister::NewDeposit()
 {
+    if (!accountChosen())
+        return false;
     if (ui::msgBox(QStringLiteral("New Deposit will be Entered.\r\nDo you want to enter a deposit?"),
                    ui::vbOKCancel + ui::vbExclamation, QStringLiteral("New Deposit"))
         != ui::vbOK)
@@ -1194,11 +1221,9 @@ void frmBankRegister::CommandPrint_Click()
 void frmBankRegister::Form_QueryUnload(bool& cancel, ui::UnloadMode)
 {
     cancel = false;
-    QString value = ComboAccount->text();
-    app::ScrambleText(value);
-    const QString path = files::inProgramFolder(AccountSettingsFile);
-    files::setNormalAttributes(path);
-    files::writeText(path, value);
+    // Only a bank account is remembered, never "Select Account".
+    if (isBankAccountChosen())
+        writeAccountSetting();
     SaveFormData();
     if (ui::hasInstance<frmBankDeposit>())
         ui::instance<frmBankDeposit>().hide();

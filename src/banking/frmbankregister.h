@@ -146,6 +146,8 @@ public:
 
     // The account list: "|" + every bank account text.
     QString bankAccountList() const { return bankAccounts_; }
+    // The account box names one of the bank accounts.
+    bool isBankAccountChosen() const;
 
 protected:
     void Form_Load() override;
@@ -163,6 +165,8 @@ private:
     void moveToNumber(const QString& strNumber);
     void hideEditors();
     void writeAccountSetting();
+    // True when a bank account is chosen; otherwise asks for one.
+    bool accountChosen();
     QString sortColumn() const;
 
     qm::data::Connection connection_;

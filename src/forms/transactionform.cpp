@@ -884,6 +884,8 @@ void TransactionForm::SaveFormData()
             CheckParty();
         return;
     }
+    if (!documentSavable())
+        return;
     // Items, header, totals and the paid and due they settle are stored
     // together or not at all: a refused part undoes the others, and the
     // record sets take back what the rollback undid, so nothing typed is lost.

@@ -395,6 +395,9 @@ protected:
     // Asked before the current document is deleted; false: it stays (the
     // window has told the user why).
     virtual bool documentDeletable() { return true; }
+    // Asked before a save writes anything; false: nothing is written, the
+    // edits stay pending and the window has told the user why.
+    virtual bool documentSavable() { return true; }
     // A field's Change (not while binding), Validate and combo Click.
     virtual void fieldChange(int field);
     virtual void fieldValidate(int field, bool& cancel);

@@ -389,23 +389,33 @@ void frmGeneralJournal::TabStrip1_Click()
     if (TabStrip1->selectedIndex() == 0) {
         if (fieldChanged_)
             SaveJournalLines();
-        if (balanceCheckDue_) {
-            const Money imbalance = CheckJournalBalance();
-            if (!imbalance.isZero()) {
-                selectTabFromCode(1);
-                showPage(FrameEntry);
-            } else {
-                RefreshJournalList();
-                showPage(FrameList);
-            }
-            balanceCheckDue_ = false;
-        } else {
-            RefreshJournalList();
-            showPage(FrameList);
+        // Every attempt checks: an entry that does not balance is never left.
+        if (balanceCheckDue_ && !entryMayBeLeft()) {
+            selectTabFromCode(1);
+            showPage(FrameEntry);
+            return;
         }
+        balanceCheckDue_ = false;
+        RefreshJournalList();
+        showPage(FrameList);
+    } else if (balanceCheckDue_) {
+        // The entry shown stays; the list's row may be another entry.
+        showPage(FrameEntry);
     } else {
         EditJournalEntry();
     }
+}
+
+// The open entry may be left when its lines balance (none left counts).
+// An entry a refused save locked is read again as stored first, so that the
+// user can balance what is stored rather than be held by it.
+bool frmGeneralJournal::entryMayBeLeft()
+{
+    if (!lines_.isOpen())
+        return true;
+    if (locked_)
+        ShowJournalLines();
+    return CheckJournalBalance().isZero();
 }
 
 void frmGeneralJournal::EditJournalEntry()
@@ -787,10 +797,8 @@ void frmGeneralJournal::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
     if (fieldChanged_)
         SaveJournalLines();
     // An entry tab that never showed an entry has nothing to test.
-    if (TabStrip1->selectedIndex() == 1 && lines_.isOpen()) {
-        if (!CheckJournalBalance().isZero())
-            cancel = true;
-    }
+    if (balanceCheckDue_ && !entryMayBeLeft())
+        cancel = true;
 }
 
 } // namespace qm::ledger

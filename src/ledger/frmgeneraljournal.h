@@ -88,6 +88,8 @@ private:
     void SetAmountSort();
     // Returns the imbalance after showing any warning.
     Money CheckJournalBalance();
+    // Runs the balance check of the open entry; false: it stays open.
+    bool entryMayBeLeft();
     void fillAccountList();
     void connectLinesGrid();
 

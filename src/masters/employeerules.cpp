@@ -126,6 +126,16 @@ LeaveResult payAmountLeave(const QString& text, int width)
     return {e.text, e.refused};
 }
 
+QString payAmountMessage(const QString& column, const QString& text, int width)
+{
+    if (!app::tooLargeForBox(text, {.maxLength = width}))
+        return kCurrencyMessage;
+    const QString what = column == QLatin1String("HourlyRate")     ? QStringLiteral("Hourly Rate")
+                         : column == QLatin1String("OvertimeRate") ? QStringLiteral("Overtime Hourly Rate")
+                                                                   : QStringLiteral("Amount");
+    return app::amountLimitMessage(what, width);
+}
+
 QString payrollEmployeeName(const QString& first, const QString& middle, const QString& last)
 {
     return first + kBlank + middle + kBlank + last;

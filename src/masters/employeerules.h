@@ -73,6 +73,10 @@ LeaveResult payPeriodLeave(const QString& text);
 // a text that is no amount, and an amount whose money text `width`
 // characters cannot hold (0: no limit).
 LeaveResult payAmountLeave(const QString& text, int width);
+// What refusing a pay amount of `column` says: the largest amount the
+// column holds when the text is an amount only too large for it, else the
+// currency message.
+QString payAmountMessage(const QString& column, const QString& text, int width);
 
 // The name on the payroll page: first, middle and last as they stand,
 // joined by single blanks.

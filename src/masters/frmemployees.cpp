@@ -347,7 +347,7 @@ void frmEmployees::fieldValidate(int field, bool& cancel)
         leave(field, r.text, r.refused, kDateMessage, kDateTitle, cancel);
     } else if (isAmountColumn(column)) {
         const LeaveResult r = payAmountLeave(text, fieldWidth(field));
-        leave(field, r.text, r.refused, kCurrencyMessage, kCurrencyTitle, cancel);
+        leave(field, r.text, r.refused, payAmountMessage(column, text, fieldWidth(field)), kCurrencyTitle, cancel);
     } else if (column == QLatin1String("Allowances")) {
         const LeaveResult r = allowancesLeave(text);
         leave(field, r.text, r.refused, kAllowancesMessage, kAllowancesTitle, cancel);

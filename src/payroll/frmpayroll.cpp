@@ -812,7 +812,10 @@ void frmPayroll::NewPaycheck()
         return;
     const QString employeeRow = app::DefaultArray.at(index);
     try {
-        createPaycheck(db_, readPaycheckAccount(), employeeRow, us::today());
+        // The account last paid from, while it is still a bank account;
+        // else none, and the save asks for one.
+        createPaycheck(db_, chosenBankAccount(readPaycheckAccount(), ComboBankAccount->listTexts()).value_or(kBlank),
+                       employeeRow, us::today());
     } catch (const DataError& e) {
         reportSaveFailure(e);
         return;
@@ -957,12 +960,16 @@ void frmPayroll::amountChange(const AmountBox& a)
 
 void frmPayroll::amountValidate(const AmountBox& a, bool& cancel)
 {
-    const FieldCheck r = checkAmount(a.box->text(), a.deduction, paycheckWidth(a.column));
+    const int width = paycheckWidth(a.column);
+    const FieldCheck r = checkAmount(a.box->text(), a.deduction, width);
     if (!r.rewrite)
         return;
     if (r.refused) {
         cancel = true;
-        qm::ui::msgBox(a.message, qm::ui::vbOKOnly | qm::ui::vbExclamation, a.title);
+        // A number too large for the column says how large it may be.
+        const QString what = a.title == QLatin1String("Currency") ? QStringLiteral("Amount") : a.title;
+        qm::ui::msgBox(amountRefusal(a.box->text(), a.deduction, width, what, a.message),
+                       qm::ui::vbOKOnly | qm::ui::vbExclamation, a.title);
     }
     a.box->setText(r.text);
 }
@@ -1019,6 +1026,34 @@ void frmPayroll::CalculatePaycheck()
     LabelNetWages->setCaption(f.netWages);
     TextAmount->setText(f.netWages);
     Calculating = false;
+    // Without a table the wages go out untaxed: said once per paycheck.
+    if (f.noTaxTable && taxTableToldFor_ != LabelstrNumber->caption()) {
+        taxTableToldFor_ = LabelstrNumber->caption();
+        qm::ui::msgBox(noTaxTableMessage(), qm::ui::vbOKOnly | qm::ui::vbExclamation, QStringLiteral("Tax Table"));
+    }
+}
+
+// The paycheck is paid from one of the bank accounts; asks for one when the
+// box names none ("Select Account", a typed text).
+bool frmPayroll::bankAccountChosen()
+{
+    const QStringList accounts = ComboBankAccount->listTexts();
+    std::optional<QString> account = chosenBankAccount(ComboBankAccount->text(), accounts);
+    if (!account)
+        account = chosenBankAccount(bankAccountText(ComboBankAccount->text()), accounts);
+    if (account) {
+        // Stored as the chart writes it; putting it back is no edit.
+        const bool was = binding_;
+        binding_ = true;
+        ComboBankAccount->setText(*account);
+        binding_ = was;
+        return true;
+    }
+    qm::ui::msgBox(QStringLiteral("Please select a valid Bank Account."), qm::ui::vbOKOnly | qm::ui::vbExclamation,
+                   QStringLiteral("Bank Account"));
+    if (ComboBankAccount->isVisible())
+        ComboBankAccount->setFocus();
+    return false;
 }
 
 // ---------------------------------------------------------------------------
@@ -1032,6 +1067,11 @@ void frmPayroll::SavePaycheck()
     PaycheckChanged = false;
     if (!Adodc1->isOpen() || Adodc1->currentRow() < 0)
         return;
+    // Never stored without the bank account that pays it.
+    if (!bankAccountChosen()) {
+        PaycheckChanged = true;
+        return;
+    }
 
     // The boxes as a save stores them: cleaned, earnings positive and
     // deductions negative; a box holding the blank keeps what it holds.
@@ -1051,7 +1091,6 @@ void frmPayroll::SavePaycheck()
         app::FilterText(number);
         ComboNumberTrans->setText(number);
     }
-    ComboBankAccount->setText(bankAccountText(ComboBankAccount->text()));
     for (TextBox* box : {TextDateFrom, TextDateTo, TextDatePaycheck})
         if (box->text() != kBlank)
             box->setText(savedDate(box->text()));
@@ -1134,6 +1173,8 @@ void frmPayroll::reportSaveFailure(const DataError& error)
 
 void frmPayroll::CommandEnterSave_Click()
 {
+    if (!bankAccountChosen())
+        return;
     writePaycheckAccount(ComboBankAccount->text());
     qm::ui::msgBox(kEditsText, qm::ui::vbOKOnly | qm::ui::vbExclamation, kEditsTitle);
     SavePaycheck();
@@ -1176,6 +1217,9 @@ void frmPayroll::CommandPrint_Click()
     if (PaycheckChanged) {
         qm::ui::msgBox(kEditsText, qm::ui::vbOKOnly | qm::ui::vbExclamation, kEditsTitle);
         SavePaycheck();
+        // A refused save (no bank account, a value too long) stored nothing to print.
+        if (PaycheckChanged)
+            return;
     }
     PrintPaystub();
 }

@@ -152,6 +152,7 @@ private:
     void NewPaycheck();
     void CalculatePaycheck();
     void SavePaycheck();
+    bool bankAccountChosen();
     void PrintPaystub();
     // Writes every pending change of the list with the bank transactions of
     // the paychecks changed and the balances of their accounts, in one
@@ -193,6 +194,7 @@ private:
     bool PaycheckChanged = false;
     bool Calculating = false;
     bool binding_ = false; // the binding fills the controls
+    QString taxTableToldFor_; // the paycheck told that no tax table is loaded
 };
 
 } // namespace qm::payroll

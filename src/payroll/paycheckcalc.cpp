@@ -181,6 +181,11 @@ QString paycheckLimitMessage()
     return QStringLiteral("Amount cannot be larger than 9,999,999,999.99\r\nPlease enter less amount.");
 }
 
+QString noTaxTableMessage()
+{
+    return QStringLiteral("No Tax Table is loaded.\r\nNo FICA or federal income tax was withheld.");
+}
+
 std::optional<TaxBracket> withholdingBracket(const QStringList& lines, const QString& status,
                                              const QString& period, Money wage)
 {
@@ -250,6 +255,7 @@ PaycheckFigures calculatePaycheck(const PaycheckBoxes& boxes, const QStringList&
     f.fica = boxes.fica;
     f.fedIncomeTax = boxes.fedIncomeTax;
     if (!f.stopped) {
+        f.noTaxTable = !setup::holdsTaxFigures(taxLines);
         f.scan = scanTaxTable(taxLines, f.employee.status, f.period, gross, f.employee.allowances);
         const TaxScan& s = f.scan;
 

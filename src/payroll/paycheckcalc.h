@@ -102,6 +102,9 @@ struct PaycheckFigures {
     // Gross wages of zero or less: only the line amounts and the gross are
     // new; FICA, federal tax, total and net are those shown before.
     bool stopped = false;
+    // Wages were taxed by a table that holds no tax figure (none installed):
+    // FICA and federal tax are 0 and the user must be told.
+    bool noTaxTable = false;
     // A figure left the money range or passed the limit: nothing is to be
     // shown but the limit message.
     bool refused = false;
@@ -121,6 +124,8 @@ std::optional<TaxBracket> withholdingBracket(const QStringList& lines, const QSt
 
 PaycheckFigures calculatePaycheck(const PaycheckBoxes& boxes, const QStringList& cache,
                                   qint32 count, const QStringList& taxLines);
+// Said when a paycheck was computed without a tax table (title "Tax Table").
+QString noTaxTableMessage();
 
 // The value of a box: its money reading when numeric, none otherwise.
 std::optional<Money> boxValue(const QString& text);

@@ -44,6 +44,15 @@ FieldCheck checkAmount(const QString& text, bool deduction, int width)
     return {e.text, e.refused, true};
 }
 
+QString amountRefusal(const QString& text, bool deduction, int width, const QString& what,
+                      const QString& message)
+{
+    const app::AmountSign sign = amountSign(deduction);
+    if (app::tooLargeForBox(text, {.sign = sign, .maxLength = width}))
+        return app::amountLimitMessage(what, width, sign);
+    return message;
+}
+
 FieldCheck checkDate(const QString& text)
 {
     if (text == kBlank)
@@ -76,6 +85,17 @@ QString bankAccountText(const QString& text)
     if (text == kBlank)
         return text;
     return filtered(app::FilterName, text).left(kBankAccountWidth);
+}
+
+std::optional<QString> chosenBankAccount(const QString& text, const QStringList& accounts)
+{
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty())
+        return std::nullopt;
+    for (const QString& account : accounts)
+        if (account.trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
+            return account;
+    return std::nullopt;
 }
 
 QString savedAmount(const QString& text, bool deduction)
@@ -218,7 +238,7 @@ QString readPaycheckAccount()
 {
     const QString path = paycheckAccountFilePath();
     if (!files::exists(path))
-        return QStringLiteral("Select Account");
+        return kBlank;
     const QStringList lines = files::readLines(path).value_or(QStringList());
     // The bank transaction holds no more than this.
     return app::unscrambled(lines.value(0)).left(kBankAccountWidth);

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 namespace qm::payroll {
 
@@ -30,6 +31,11 @@ struct FieldCheck {
 // text of its absolute value, negated for a deduction. A text that is not a
 // number, or whose money text would not fit `width`, is refused.
 FieldCheck checkAmount(const QString& text, bool deduction, int width);
+// What refusing an amount box says: the largest amount the box holds when
+// `text` is an amount only too large for `width` (`what` names the box),
+// else `message`.
+QString amountRefusal(const QString& text, bool deduction, int width, const QString& what,
+                      const QString& message);
 // A paycheck date box: " " stays; a date becomes MM/DD/YY; any other text is
 // refused and stays cleaned.
 FieldCheck checkDate(const QString& text);
@@ -39,6 +45,9 @@ FieldCheck checkDate(const QString& text);
 FieldCheck checkCheckNumber(const QString& text);
 // The bank account box: " " stays; capitalised words cut to 32 characters.
 QString bankAccountText(const QString& text);
+// The bank account of `accounts` that the box's text names, letter case and
+// outer blanks aside; nullopt for any other text ("Select Account", " ").
+std::optional<QString> chosenBankAccount(const QString& text, const QStringList& accounts);
 
 // An amount as the save stores it: cleaned, and a number as money text of
 // its absolute value, negated for a deduction.
@@ -75,8 +84,8 @@ ColumnValues bankTransValues(const std::function<QString(const QString&)>& colum
 // ---- P8X2WDMI.dat ------------------------------------------------------------------
 
 QString paycheckAccountFilePath();
-// The bank account a new paycheck takes: the file's first line unscrambled,
-// cut to the bank transaction's width; "Select Account" without the file.
+// The bank account last used: the file's first line unscrambled, cut to the
+// bank transaction's width; " " without the file.
 QString readPaycheckAccount();
 // The box's text scrambled, without a line end; false when it failed.
 bool writePaycheckAccount(const QString& accountText);

@@ -178,6 +178,37 @@ void frmReceipts::ComboReceiptType_Click()
     showInvoiceLink();
 }
 
+// Only the two types post: any other text (a name typed into the wrong box)
+// would leave the receipt out of the books.
+void frmReceipts::ComboReceiptType_Validate(bool& cancel)
+{
+    if (boxLocked(ComboReceiptType))
+        return; // a deposited receipt keeps what it holds
+    const std::optional<QString> type = receiptTypeOf(ComboReceiptType->text());
+    if (!type) {
+        cancel = true;
+        ui::msgBox(ReceiptTypeMessage, ui::vbOKOnly + ui::vbExclamation, ReceiptTypeTitle);
+        return;
+    }
+    if (*type != ComboReceiptType->text())
+        ComboReceiptType->setText(*type);
+    // A typed type counts as a picked one: it marks the receipt and switches
+    // the invoice link.
+    if (fileTabSelected())
+        HeaderChanged = true;
+    if (*type == CashSalesReceipt && !TextInvoice->text().trimmed().isEmpty())
+        TextInvoice->setText(Blank);
+    showInvoiceLink();
+}
+
+bool frmReceipts::documentSavable()
+{
+    if (receiptsWithoutType(headerSet()).isEmpty())
+        return true;
+    ui::msgBox(ReceiptTypeMessage, ui::vbOKOnly + ui::vbExclamation, ReceiptTypeTitle);
+    return false;
+}
+
 void frmReceipts::CommandInvoices_Click()
 {
     if (ListInvoices->isVisible()) {
@@ -234,8 +265,12 @@ void frmReceipts::fieldValidate(int field, bool& cancel)
 {
     QWidget* box = fieldBox(field);
     const QString typed = boxText(box);
-    if (field == typeField_ || typed == Blank)
-        return; // the type has no check of its own
+    if (field == typeField_) {
+        ComboReceiptType_Validate(cancel);
+        return;
+    }
+    if (typed == Blank)
+        return;
     if (field == paymentMethodField_) {
         QString t = typed;
         app::FilterName(t);

@@ -61,6 +61,8 @@ protected:
     void documentWriteStarting(DocumentWrite write) override;
     void documentWritten(DocumentWrite write) override;
     bool documentDeletable() override;
+    // A receipt of neither type is never stored.
+    bool documentSavable() override;
     void fieldChange(int field) override;
     void fieldValidate(int field, bool& cancel) override;
     std::optional<app::CurrencyEntryRules> moneyBoxRules(int field) const override;
@@ -72,6 +74,7 @@ private:
     struct PendingSave;
     void buildFields();
     void ComboReceiptType_Click();
+    void ComboReceiptType_Validate(bool& cancel);
     void CommandInvoices_Click();
     void ListInvoices_Click();
     void showInvoiceLink();

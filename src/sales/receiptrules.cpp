@@ -114,6 +114,33 @@ QString heldReceiptText(const QString& receipt, const HoldingDeposit& d)
     return QStringLiteral("Receipt %1 is deposited in %2.\r\nDelete its deposit item first.").arg(receipt, where);
 }
 
+std::optional<QString> receiptTypeOf(const QString& text)
+{
+    const QString t = text.trimmed();
+    for (const QString& type : {CashSalesReceipt, PaymentReceipt})
+        if (t.compare(type, Qt::CaseInsensitive) == 0)
+            return type;
+    return std::nullopt;
+}
+
+QStringList receiptsWithoutType(const data::Recordset& rs)
+{
+    QStringList receipts;
+    const int type = rs.isOpen() ? rs.fieldIndex(QStringLiteral("ReceiptType")) : -1;
+    if (type < 0)
+        return receipts;
+    const int shown = rs.fieldIndex(QStringLiteral("Receipt"));
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const data::RowStatus status = rs.statusAt(r);
+        if (status == data::RowStatus::Unchanged || status == data::RowStatus::Deleted)
+            continue;
+        const QString value = rs.valueAt(r, type).toString();
+        if (value != CashSalesReceipt && value != PaymentReceipt)
+            receipts << rs.valueAt(r, shown).toString();
+    }
+    return receipts;
+}
+
 QList<PendingRow> changedRows(const data::Recordset& rs, const QString& keyColumn)
 {
     QList<PendingRow> rows;

@@ -16,6 +16,13 @@ namespace qm::sales {
 inline const QString CashSalesReceipt = QStringLiteral("Cash Sales Receipt");
 inline const QString PaymentReceipt = QStringLiteral("Payment Receipt");
 
+// The type a typed text names, letter case and outer blanks aside; nullopt
+// for any other text. A receipt of another type would post nothing.
+std::optional<QString> receiptTypeOf(const QString& text);
+// Refusal of a receipt type that is neither of the two.
+inline const QString ReceiptTypeMessage = QStringLiteral("Please select a valid Receipt Type.");
+inline const QString ReceiptTypeTitle = QStringLiteral("Receipt Type");
+
 // The eleven boxes of the receipt search, in the order their conditions are
 // written.
 QList<SearchBox> receiptSearchBoxes();
@@ -59,5 +66,8 @@ struct PendingRow {
     QString key;
 };
 QList<PendingRow> changedRows(const data::Recordset& rs, const QString& keyColumn);
+// The display numbers of the rows a save would write whose ReceiptType is
+// not exactly one of the two types.
+QStringList receiptsWithoutType(const data::Recordset& rs);
 
 } // namespace qm::sales

@@ -132,6 +132,17 @@ FicaRates readFicaRates(const QStringList& lines)
     return r;
 }
 
+bool holdsTaxFigures(const QStringList& lines)
+{
+    const FicaRates r = readFicaRates(lines);
+    if (!r.ssTax.isZero() || !r.medTax.isZero())
+        return true;
+    for (const QString& line : lines)
+        if (lineHasKey(line, QStringLiteral("FedWith|")))
+            return true;
+    return false;
+}
+
 PaycheckScan scanForPaycheck(const QStringList& lines, const QString& status, const QString& period,
                              Money gross, int allowances)
 {

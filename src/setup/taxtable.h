@@ -65,6 +65,10 @@ struct FicaRates {
     Money medTax;
 };
 FicaRates readFicaRates(const QStringList& lines);
+// The lines hold some tax figure: a social security or Medicare rate other
+// than 0, or a withholding line ("FedWith|"). Without one (no file, an empty
+// or foreign one) a paycheck withholds nothing.
+bool holdsTaxFigures(const QStringList& lines);
 
 // The paycheck calculation's single pass: for each line in order,
 //  a. the allowance line of the period sets the allowance value,

@@ -107,3 +107,37 @@ TEST(CurrencyEntry, RefusalCarriesTheMessageOfItsRules)
     EXPECT_EQ(e.message, QStringLiteral("Please enter a valid amount."));
     EXPECT_TRUE(checkCurrencyEntry(QStringLiteral("4"), kOwnMessage).message.isEmpty());
 }
+
+// A number refused only for its length says how large the box may hold.
+TEST(CurrencyEntry, TheLimitOfABoxIsTheLargestAmountItsWidthHolds)
+{
+    struct LimitCase {
+        int width;
+        AmountSign sign;
+        const char* largest;
+    };
+    const LimitCase limits[] = {
+        {6, AmountSign::Positive, "999.99"},     {10, AmountSign::Positive, "999,999.99"},
+        {10, AmountSign::Negative, "9,999.99"},  {16, AmountSign::Positive, "9,999,999,999.99"},
+        {4, AmountSign::Positive, "9.99"},
+    };
+    for (const LimitCase& c : limits)
+        EXPECT_EQ(largestAmountText(c.width, c.sign), QString::fromLatin1(c.largest)) << c.width;
+    EXPECT_EQ(amountLimitMessage(QStringLiteral("Hourly Rate"), 6),
+              QStringLiteral("Hourly Rate cannot be larger than 999.99."));
+
+    struct TooLargeCase {
+        const char* typed;
+        const CurrencyEntryRules& rules;
+        bool tooLarge;
+    };
+    const CurrencyEntryRules width6{.maxLength = 6};
+    const TooLargeCase cases[] = {
+        {"999.99", width6, false},       {"999.994", width6, false}, {"999.995", width6, true},
+        {"1000", width6, true},          {"-1,000", width6, true},   {"ten", width6, false},
+        {" ", width6, false},            {"10000", kNegativeWidth10, true}, {"9999.99", kNegativeWidth10, false},
+        {"123456789012", kPlain, false}, // no width, no limit
+    };
+    for (const TooLargeCase& c : cases)
+        EXPECT_EQ(tooLargeForBox(QString::fromLatin1(c.typed), c.rules), c.tooLarge) << c.typed;
+}

@@ -208,6 +208,61 @@ TEST_F(BankWindowTest, OpensOnTheRememberedAccountWithItsBalances)
     EXPECT_EQ(again.recordset()->recordCount(), 2);
 }
 
+// A payment or deposit belongs to the bank account the register shows: with
+// none chosen New asks for one and makes nothing, and "Select Account" (or a
+// typed text) is never remembered as the last account.
+TEST_F(BankWindowTest, NewAsksForABankAccountAndNoneIsRemembered)
+{
+    const QString settings = dir.filePath(QStringLiteral("LXZ2WDNI.dat"));
+    const QString ask = QStringLiteral("Please select a valid Account Description");
+    qm::test::ScriptedDialogs dialogs;
+    {
+        frmBankRegister& reg = ui::instance<frmBankRegister>();
+        reg.showForm();
+        qm::test::showActive(*reg.window());
+        ASSERT_EQ(reg.ComboAccount->text(), QStringLiteral("Select Account"));
+        for (const QString typed : {QString(), QStringLiteral("Petty Cash"), QStringLiteral("101")}) {
+            if (!typed.isEmpty())
+                qm::test::typeOver(reg.ComboAccount, typed);
+            dialogs.expect(ask, QStringLiteral("Chart of Accounts"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
+            qm::test::clickThroughWindow(reg.CommandNew);
+            EXPECT_TRUE(dialogs.allAnswered()) << typed.toStdString();
+            EXPECT_FALSE(reg.ListNew->isVisible()) << typed.toStdString();
+            EXPECT_TRUE(QApplication::focusWidget() == reg.ComboAccount
+                        || QApplication::focusWidget() == reg.ComboAccount->lineEdit())
+                << typed.toStdString();
+        }
+        EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM BankTrans")), QStringLiteral("0"));
+        reg.unload(ui::UnloadMode::ControlMenu);
+        qm::test::flushDeletes();
+    }
+    EXPECT_FALSE(files::exists(settings));
+
+    // A chosen account is remembered; a text typed over it later is not.
+    {
+        frmBankRegister& reg = openRegister(QStringLiteral("102 Bank Account"));
+        qm::test::typeOver(reg.ComboAccount, QStringLiteral("Select Account"));
+        dialogs.expect(ask, QStringLiteral("Chart of Accounts"), ui::vbOK);
+        qm::test::clickThroughWindow(reg.CommandNew);
+        EXPECT_TRUE(dialogs.allAnswered());
+        reg.unload(ui::UnloadMode::ControlMenu);
+        qm::test::flushDeletes();
+    }
+    frmBankRegister& reg = ui::instance<frmBankRegister>();
+    reg.showForm();
+    qm::test::showActive(*reg.window());
+    EXPECT_EQ(reg.ComboAccount->text(), QStringLiteral("102 Bank Account"));
+
+    // With it, New makes a payment of that account.
+    dialogs.expect(QStringLiteral("New Payment will be Entered.\r\nDo you want to enter a payment?"),
+                   QStringLiteral("New Payment"), ui::vbOK);
+    qm::test::clickThroughWindow(reg.CommandNew);
+    ASSERT_TRUE(reg.ListNew->isVisible());
+    qm::test::clickRow(reg.ListNew, QStringLiteral("Payment"));
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(bank("BankAccount", QStringLiteral("1")), QStringLiteral("102 Bank Account"));
+}
+
 TEST_F(BankWindowTest, PaymentSavedUpdatesBalancesVendorInvoiceAndOffersThePayee)
 {
     addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("D"), QStringLiteral("3/1/26"),

@@ -1,4 +1,5 @@
 #include <QDateEdit>
+#include <functional>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -26,6 +27,9 @@ const QString kFewer = "The double-entry accounting system requires at least two
                        "Example\r\nIf a telephone bill is paid from cash,\r\n"
                        "the cash account is decreased and\r\n"
                        "the telephone expense account is decreased.";
+const QString kDeleteLine = "WARNING: Transaction will be Deleted.\r\nDo you want to Delete Transaction?";
+const QString kAssetsOnly = "Assets = Liabilities + Equity\r\n\r\n"
+                            "An Asset account increase must decrease another Asset account equally.";
 
 struct JournalWindow : ::testing::Test {
     qm::test::CompanyDb db;
@@ -63,6 +67,19 @@ struct JournalWindow : ::testing::Test {
     {
         qm::test::typeOver(gj->TextAmount, text);
         qm::test::clickThroughWindow(gj->TextExplanation);
+    }
+    // Deletes the entry's lines one by one as a user does, then leaves the
+    // emptied entry for the list (warned that it has fewer than two lines).
+    void deleteLinesAndLeave()
+    {
+        while (gj->linesRecordset().recordCount() > 0) {
+            dialogs.expect(kDeleteLine, "General Journal Entry", vbOK);
+            qm::test::clickThroughWindow(gj->CommandDelete2);
+        }
+        dialogs.expect(kFewer, "WARNING", vbOK);
+        clickTab(0);
+        EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
+        EXPECT_TRUE(gj->FrameList->isVisible());
     }
     QStringList stored(const QString& column, const QString& docRef = "GJ-1") const
     {
@@ -128,7 +145,7 @@ TEST_F(JournalWindow, RecordsABalancedEntryAndListsItInItsPeriod)
     EXPECT_EQ(gj->listRecordset().field("DocRef"), "GJ-1");
 }
 
-TEST_F(JournalWindow, AnUnbalancedEntryIsHeldOnceAndTheWindowStaysOpen)
+TEST_F(JournalWindow, AnUnbalancedEntryIsHeldAndTheWindowStaysOpen)
 {
     newEntry();
     chooseAccount("101 Cash");
@@ -159,16 +176,94 @@ TEST_F(JournalWindow, AnUnbalancedEntryIsHeldOnceAndTheWindowStaysOpen)
     EXPECT_FALSE(qm::ui::hasInstance<frmGeneralJournal>());
 }
 
-TEST_F(JournalWindow, ASecondReturnToTheListIsNotTested)
+// Every way out of an unbalanced entry checks it, every time: the entry
+// stays until it balances or its lines are deleted.
+TEST_F(JournalWindow, AnUnbalancedEntryIsHeldAtEveryAttemptToLeaveIt)
+{
+    // Listed by reference, GJ-9 is the list's last row once GJ-10 is made.
+    db.addJournalRow("0000000001", "20260310", "GJ-9", "101 Cash", "10.00");
+    db.addJournalRow("0000000002", "20260310", "GJ-9", "401 Sales", "10.00");
+    ASSERT_TRUE(qm::test::pickFromList(gj->ComboSort, "Document Reference"));
+    newEntry();
+    ASSERT_EQ(gj->LabelDocRef->caption(), "GJ-10");
+    chooseAccount("101 Cash");
+    typeAmount("100");
+    qm::test::clickThroughWindow(gj->CommandNew2);
+    chooseAccount("102 Bank Account");
+    typeAmount("-60");
+    ASSERT_EQ(gj->listRecordset().field("DocRef"), "GJ-9");
+
+    auto held = [this](const char* way) {
+        EXPECT_TRUE(dialogs.allAnswered()) << way << ": " << dialogs.shown().join('\n').toStdString();
+        EXPECT_EQ(gj->TabStrip1->selectedIndex(), 1) << way;
+        EXPECT_TRUE(gj->FrameEntry->isVisible()) << way;
+        EXPECT_EQ(gj->LabelDocRef->caption(), "GJ-10") << way;
+        EXPECT_EQ(gj->linesRecordset().recordCount(), 2) << way;
+    };
+    struct Way {
+        const char* name;
+        bool warns;
+        std::function<void()> leave;
+    };
+    const QList<Way> ways = {
+        {"the list tab clicked", true, [this] { clickTab(0); }},
+        {"the list tab by the arrow key", true,
+         [this] {
+             gj->TabStrip1->setFocus();
+             QApplication::processEvents();
+             qm::test::pressKey(Qt::Key_Left);
+         }},
+        {"the list tab by its Alt key", true, [] { qm::test::pressKey(Qt::Key_J, Qt::AltModifier); }},
+        // The entry tab again would open the list's current entry, GJ-9.
+        {"the entry tab clicked again", false, [this] { clickTab(1); }},
+        {"the window closed from code", true, [this] { EXPECT_FALSE(gj->unload()); }},
+        {"the window's frame closed", true, [this] { EXPECT_FALSE(gj->subWindow()->close()); }},
+    };
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        for (const Way& way : ways) {
+            if (way.warns)
+                dialogs.expect(kAssetsOnly, "WARNING", vbOK, qm::ui::vbOKOnly + qm::ui::vbCritical);
+            way.leave();
+            held(way.name);
+        }
+    }
+    EXPECT_TRUE(qm::ui::hasInstance<frmGeneralJournal>());
+    EXPECT_EQ(stored("Amount", "GJ-10"), (QStringList{"100.00", "(60.00)"}));
+
+    // Its lines deleted, it may go; GJ-9 is as it was.
+    deleteLinesAndLeave();
+    EXPECT_EQ(stored("Amount", "GJ-10"), QStringList{});
+    EXPECT_EQ(stored("Amount", "GJ-9"), (QStringList{"10.00", "10.00"}));
+}
+
+// Balanced on a later attempt, the entry is left at once and without a word.
+TEST_F(JournalWindow, AnEntryBalancedAfterBeingHeldIsLeft)
 {
     newEntry();
     chooseAccount("101 Cash");
     typeAmount("100");
-    dialogs.expect(kFewer, "WARNING", vbOK);
-    clickTab(0);
+    qm::test::clickThroughWindow(gj->CommandNew2);
+    chooseAccount("102 Bank Account");
+    typeAmount("-60");
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        dialogs.expect(kAssetsOnly, "WARNING", vbOK);
+        clickTab(0);
+        EXPECT_EQ(gj->TabStrip1->selectedIndex(), 1);
+    }
+    // The check showed the first line; the bank line is mended.
+    qm::test::clickThroughWindow(gj->CommandLast2);
+    ASSERT_EQ(gj->ComboChartofAccounts->text(), "102 Bank Account");
+    typeAmount("-100");
     clickTab(0);
     EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
-    EXPECT_EQ(gj->listRecordset().recordCount(), 1);
+    EXPECT_TRUE(gj->FrameList->isVisible());
+    EXPECT_EQ(stored("Amount"), (QStringList{"100.00", "(100.00)"}));
+    // Opened again and left again: checked again, balanced, no word.
+    qm::test::clickThroughWindow(gj->CommandFirst);
+    clickTab(1);
+    EXPECT_EQ(gj->LabelDocRef->caption(), "GJ-1");
+    clickTab(0);
+    EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
 }
 
 TEST_F(JournalWindow, RefusesAnAccountTextThatIsNoAccount)
@@ -222,17 +317,16 @@ TEST_F(JournalWindow, AFailedLineSaveLocksTheEntryAndKeepsWhatWasTyped)
     EXPECT_FALSE(gj->OptionIncrease->isEnabled());
     EXPECT_EQ(stored("Amount"), QStringList{"5.00"});
 
-    // Opening the entry again shows it as stored and unlocks it.
+    // Leaving reads the entry again as stored and unlocks it: what is stored
+    // is what must balance, and the user can now mend it.
     dialogs.expect(kFewer, "WARNING", vbOK);
     clickTab(0);
-    clickTab(0);
-    clickTab(1);
+    EXPECT_EQ(gj->TabStrip1->selectedIndex(), 1);
     EXPECT_FALSE(gj->isEntryLocked());
+    EXPECT_FALSE(gj->TextAmount->isLocked());
+    EXPECT_TRUE(gj->CommandDelete2->isEnabled());
     EXPECT_EQ(gj->TextAmount->text(), "5.00");
-    EXPECT_EQ(gj->LabelCommand->caption(), "Edit Journal Entry");
-    dialogs.expect(kFewer, "WARNING", vbOK);
-    clickTab(0);
-    clickTab(0);
+    deleteLinesAndLeave();
 }
 
 // An amount too large for its column blames no other workstation: the
@@ -252,9 +346,7 @@ TEST_F(JournalWindow, AnAmountTooLongForItsColumnSaysSoAndStaysEditable)
 
     typeAmount("50");
     EXPECT_EQ(stored("Amount"), QStringList{"50.00"});
-    dialogs.expect(kFewer, "WARNING", vbOK);
-    clickTab(0);
-    clickTab(0);
+    deleteLinesAndLeave();
 }
 
 TEST_F(JournalWindow, DeletesWholeEntriesOnlyAndListsByHandChangedDates)
@@ -396,9 +488,7 @@ TEST_F(JournalWindow, AnAmountLeftForAnotherWindowIsCheckedBeforeItIsSaved)
     EXPECT_EQ(stored("Amount"), QStringList{"(12.00)"});
     EXPECT_EQ(stored("AmountSort"), QStringList{"1999999988"});
 
-    dialogs.expect(kFewer, "WARNING", vbOK);
-    clickTab(0);
-    clickTab(0);
+    deleteLinesAndLeave();
 }
 
 } // namespace

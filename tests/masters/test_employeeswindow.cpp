@@ -397,12 +397,20 @@ TEST_F(EmployeeWindow, PayrollFieldsAreCheckedWhenLeft)
         QString title;
     };
     const QString money = "Please enter a valid currency amount.";
+    // An amount its column cannot hold is refused with the largest it holds.
+    const QString rateLimit = "Hourly Rate cannot be larger than 999.99.";
     const Case cases[] = {
         {"HourlyRate", "-12.5", "12.50", "", ""},
+        {"OvertimeRate", "999.99", "999.99", "", ""},
+        {"OvertimeRate", "1000.5", "1000.5", "Overtime Hourly Rate cannot be larger than 999.99.", "Currency"},
         {"OvertimeRate", "7", "7.00", "", ""},
         {"BasePay", "2000", "2,000.00", "", ""},
+        {"BasePay", "999999.99", "999,999.99", "", ""},
+        {"BasePay", "1000000", "1000000", "Amount cannot be larger than 999,999.99.", "Currency"},
         {"HourlyRate", "ten", "ten", money, "Currency"},
-        {"HourlyRate", "1000", "1000", money, "Currency"},
+        {"HourlyRate", "1000", "1000", rateLimit, "Currency"},
+        {"HourlyRate", "$1,000", "$1,000", rateLimit, "Currency"},
+        {"HourlyRate", "999.99", "999.99", "", ""},
         {"BasePay", "  ", " ", "", ""},
         {"Allowances", "10", "10", "Please select 1 - 9", "Allowances"},
         {"Allowances", "0", "0", "Please select 1 - 9", "Allowances"},

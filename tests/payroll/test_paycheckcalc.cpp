@@ -366,3 +366,37 @@ TEST(TaxTableReading, FileLinesLoseTheirLineEnds)
     EXPECT_EQ(scanTaxTable(lines, "Single", "Weekly", m("100"), 1).ssTax, m("0.062"));
     EXPECT_TRUE(readTaxTableLines(dir.filePath("missing.txt")).isEmpty());
 }
+
+TEST(PaycheckCalculation, WagesTaxedWithoutATaxTableAreMarked)
+{
+    const QStringList cache = cacheWith({employeeRow("0000000001", "Smith, John A", "Single", "1")});
+    PaycheckBoxes b;
+    b.employeeNumber = "0000000001";
+    b.employee = "Smith, John A";
+    b.dateFrom = "01/01/26";
+    b.dateTo = "01/07/26";
+    b.hourlyRate = "10.00";
+    b.hourlyHours = "40";
+    b.fica = b.fedIncomeTax = b.taxContrib = b.netWages = " ";
+    struct Case {
+        const char* what;
+        QStringList table;
+        const char* hours;
+        bool marked;
+        const char* net;
+    };
+    const Case cases[] = {
+        {"no table", {}, "40", true, "400.00"},
+        {"a table of no figures", {"01/01/2026", "nothing"}, "40", true, "400.00"},
+        {"the example table", qm::test::exampleTaxTable(), "40", false, "333.40"},
+        {"nothing earned, nothing taxed", {}, "0", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        b.hourlyHours = QString::fromLatin1(c.hours);
+        const PaycheckFigures f = calculatePaycheck(b, cache, qint32(cache.size()) - 1, c.table);
+        EXPECT_EQ(f.noTaxTable, c.marked) << c.what;
+        if (c.net)
+            EXPECT_EQ(f.netWages, QString::fromLatin1(c.net)) << c.what;
+    }
+    EXPECT_EQ(noTaxTableMessage(), "No Tax Table is loaded.\r\nNo FICA or federal income tax was withheld.");
+}

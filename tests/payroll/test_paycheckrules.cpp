@@ -164,7 +164,7 @@ TEST(NewPaycheck, BankAccountSettingsFile)
 {
     QTemporaryDir dir;
     qm::files::setProgramFolder(dir.path());
-    EXPECT_EQ(readPaycheckAccount(), "Select Account");
+    EXPECT_EQ(readPaycheckAccount(), " ");
     ASSERT_TRUE(writePaycheckAccount("101 Cash"));
     // Scrambled and without a line end.
     const auto all = qm::files::readAll(paycheckAccountFilePath());
@@ -176,4 +176,32 @@ TEST(NewPaycheck, BankAccountSettingsFile)
     // A longer value than a bank transaction holds is cut to it.
     ASSERT_TRUE(writePaycheckAccount("101 " + QString(40, u'x')));
     EXPECT_EQ(readPaycheckAccount().size(), 32);
+}
+
+TEST(PaycheckFields, TheBankAccountChosenIsOneOfTheList)
+{
+    const QStringList accounts = {"101 Cash", "102 Bank Account", "105 Petty cash"};
+    struct Case {
+        const char* typed;
+        const char* chosen; // nullptr: none
+    };
+    const Case cases[] = {
+        {"101 Cash", "101 Cash"},   {" 102 BANK ACCOUNT ", "102 Bank Account"},
+        {"105 Petty Cash", "105 Petty cash"}, // the save's capitals find the chart's text
+        {"Select Account", nullptr}, {" ", nullptr}, {"", nullptr}, {"101", nullptr}, {"Cash", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::optional<QString> chosen = chosenBankAccount(QString::fromLatin1(c.typed), accounts);
+        if (c.chosen)
+            EXPECT_EQ(chosen, QString::fromLatin1(c.chosen)) << c.typed;
+        else
+            EXPECT_FALSE(chosen.has_value()) << c.typed;
+    }
+    // A box too large for its column says how large it may be.
+    EXPECT_EQ(amountRefusal("1000", false, 6, "Hourly Rate", "Please enter a valid number."),
+              "Hourly Rate cannot be larger than 999.99.");
+    EXPECT_EQ(amountRefusal("abc", false, 6, "Hourly Rate", "Please enter a valid number."),
+              "Please enter a valid number.");
+    EXPECT_EQ(amountRefusal("10000", true, 10, "Amount", "Please enter a valid currency amount."),
+              "Amount cannot be larger than 9,999.99.");
 }

@@ -6,6 +6,9 @@
 #include "platform/datagrid.h"
 #include "print/frmrtf.h"
 
+#include <QFile>
+#include <functional>
+
 using namespace qm::test;
 using qm::Money;
 using qm::payroll::frmPayroll;
@@ -173,7 +176,7 @@ TEST_F(PayrollWindow, NewPaycheckInsertsThePaycheckAndItsBankTransactionTogether
     create(w);
     EXPECT_EQ(count("SELECT count(*) FROM Paychecks"), 1);
     const QList<QPair<QString, QString>> expected = {
-        {"BankNumber", "0000000100"}, {"BankAccount", "Select Account"}, {"DateSort", "20260109"},
+        {"BankNumber", "0000000100"}, {"BankAccount", " "},            {"DateSort", "20260109"},
         {"DatePaycheck", "01/09/26"}, {"DateFrom", " "},                {"EmployeeNumber", "0000000001"},
         {"Employee", "Smith, John A"}, {"Address1", "4 Oak Rd"},         {"Address2", " "},
         {"HourlyRate", "10.00"},      {"OvertimeRate", "15.00"},         {"BasePay", " "},
@@ -184,7 +187,8 @@ TEST_F(PayrollWindow, NewPaycheckInsertsThePaycheckAndItsBankTransactionTogether
     // The bank transaction holds four columns until the paycheck is saved.
     EXPECT_EQ(bank("BankTrans", "0000000100"), "Bt-100");
     EXPECT_EQ(bank("Type", "0000000100"), "E");
-    EXPECT_EQ(bank("BankAccount", "0000000100"), "Select Account");
+    // No account was used before: none, until the save asks for one.
+    EXPECT_EQ(bank("BankAccount", "0000000100"), " ");
     for (const QString column : {"Payment", "DateSort", "Payee", "Balance", "AmountSort"})
         EXPECT_EQ(bank(column, "0000000100"), "<null>") << column.toStdString();
 
@@ -388,6 +392,7 @@ TEST_F(PayrollWindow, FieldChecksAndTheirMessages)
 {
     frmPayroll& w = open();
     create(w);
+    chooseAccount(w, "101 Cash");
     // Amounts before the pay period: a warning, typing still possible.
     boxes->expect("WARNING: Pay Period Dates must be entered \r\nbefore entering payroll amounts.", "Pay Period",
                   qm::ui::vbOK, qm::ui::vbOKOnly | qm::ui::vbCritical);
@@ -426,8 +431,9 @@ TEST_F(PayrollWindow, FieldChecksAndTheirMessages)
     EXPECT_EQ(w.ComboNumberTrans->text(), "14");
     EXPECT_EQ(w.TextStateProvince->text(), "MT");
 
-    // Amounts longer than their column are refused where they are typed.
-    boxes->expect("Please enter a valid currency amount.", "Currency", qm::ui::vbOK, kNotice);
+    // Amounts longer than their column are refused where they are typed,
+    // saying how large they may be.
+    boxes->expect("Amount cannot be larger than 9,999.99.", "Currency", qm::ui::vbOK, kNotice);
     typeInto(w.TextDental, "10000");
     clickThroughWindow(w.TextNotes);
     EXPECT_EQ(QApplication::focusWidget(), w.TextDental);
@@ -450,6 +456,7 @@ TEST_F(PayrollWindow, FieldChecksAndTheirMessages)
 
 TEST_F(PayrollWindow, ListMovesDoNotMarkTheDetailsAndClosingSaves)
 {
+    qm::payroll::writePaycheckAccount("101 Cash");
     frmPayroll& w = open();
     create(w);
     create(w);
@@ -477,6 +484,7 @@ TEST_F(PayrollWindow, FailedSaveReportsAndKeepsWhatWasTyped)
 {
     frmPayroll& w = open();
     create(w);
+    chooseAccount(w, "101 Cash");
     typeInto(w.TextDateFrom, "1/1/26");
     typeInto(w.TextDateTo, "1/7/26");
     typeInto(w.TextBasePay, "999999.99");
@@ -537,4 +545,159 @@ TEST_F(PayrollWindow, PrintSavesFirstAndShowsThePaystub)
     EXPECT_TRUE(rtf.contains("\\par Net Wages" + QString(25, ' ') + "328.35" + QString(23, ' ') + "328.35"));
     boxes->expect("Save changes to Document?", "Rich Text", qm::ui::vbNo);
     doc->unload();
+}
+
+// A paycheck is paid from a bank account: every save asks for one while the
+// box names none, stores nothing meanwhile, and "Select Account" is never
+// remembered as the last account.
+TEST_F(PayrollWindow, APaycheckIsNeverStoredWithoutABankAccount)
+{
+    // What an older version remembered before any account was chosen.
+    ASSERT_TRUE(qm::payroll::writePaycheckAccount("Select Account"));
+    frmPayroll& w = open();
+    create(w);
+    EXPECT_EQ(paycheck("BankAccount"), " ");
+    EXPECT_EQ(bank("BankAccount", "0000000001"), " ");
+    typeInto(w.TextDateFrom, "1/1/26");
+    typeInto(w.TextDateTo, "1/7/26");
+    typeInto(w.TextHourlyHours, "40");
+    const QString ask = "Please select a valid Bank Account.";
+
+    struct Way {
+        const char* name;
+        bool editsFirst; // the "changes will be saved" notice comes first
+        std::function<void()> save;
+    };
+    const QList<Way> ways = {
+        {"Enter/Save", false, [&w] { clickThroughWindow(w.CommandEnterSave); }},
+        {"the list tab", true, [&w] { clickTab(w.TabStrip1, 1); }},
+        {"Print", true, [&w] { clickThroughWindow(w.CommandPrint); }},
+    };
+    for (const char* typed : {"", "Select Account", "Petty Cash"}) {
+        if (QString(typed).isEmpty())
+            ASSERT_EQ(w.ComboBankAccount->text(), " ");
+        else
+            typeInto(w.ComboBankAccount, typed);
+        for (const Way& way : ways) {
+            if (w.TabStrip1->selectedIndex() != 2)
+                clickTab(w.TabStrip1, 2);
+            typeInto(w.TextNotes, QString("by ") + way.name);
+            if (way.editsFirst)
+                boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+            boxes->expect(ask, "Bank Account", qm::ui::vbOK, kNotice);
+            way.save();
+            EXPECT_TRUE(boxes->allAnswered()) << typed << ", " << way.name;
+            EXPECT_EQ(paycheck("NetWages"), " ") << typed << ", " << way.name;
+            EXPECT_EQ(paycheck("Notes"), " ") << typed << ", " << way.name;
+            EXPECT_EQ(bank("Payment", "0000000001"), "<null>") << typed << ", " << way.name;
+        }
+    }
+    EXPECT_EQ(qm::payroll::readPaycheckAccount(), "Select Account") << "nothing remembered";
+
+    // Chosen, it is stored in both rows and remembered for the next paycheck.
+    ASSERT_EQ(w.framePage(), w.FrameDetails);
+    typeInto(w.ComboBankAccount, "102 bank account");
+    typeInto(w.TextNotes, "week 1");
+    boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+    clickThroughWindow(w.CommandEnterSave);
+    EXPECT_TRUE(boxes->allAnswered());
+    EXPECT_EQ(paycheck("BankAccount"), "102 Bank Account");
+    EXPECT_EQ(paycheck("Notes"), "week 1");
+    EXPECT_EQ(bank("BankAccount", "0000000001"), "102 Bank Account");
+    EXPECT_EQ(bank("Payment", "0000000001"), paycheck("NetWages"));
+    EXPECT_EQ(qm::payroll::readPaycheckAccount(), "102 Bank Account");
+    create(w);
+    EXPECT_EQ(paycheck("BankAccount", "0000000002"), "102 Bank Account");
+}
+
+// Without a tax table no FICA or federal tax is withheld: the computation
+// says so, once for each paycheck, instead of paying net as gross in silence.
+TEST_F(PayrollWindow, APaycheckComputedWithoutATaxTableSaysSo)
+{
+    const QString told = "No Tax Table is loaded.\r\nNo FICA or federal income tax was withheld.";
+    for (const QStringList& table : {QStringList{}, QStringList{"01/01/2026", "no figures here"}}) {
+        SCOPED_TRACE(table.join('|').toStdString());
+        const QString path = dir.filePath("TaxTable.txt");
+        QFile::remove(path);
+        if (!table.isEmpty())
+            ASSERT_TRUE(qm::files::writeLines(path, table));
+        frmPayroll& w = open();
+        create(w);
+        chooseAccount(w, "101 Cash");
+        typeInto(w.TextDateFrom, "1/1/26");
+        typeInto(w.TextDateTo, "1/7/26");
+        boxes->expect(told, "Tax Table", qm::ui::vbOK, kNotice);
+        typeInto(w.TextHourlyHours, "40");
+        EXPECT_TRUE(boxes->allAnswered());
+        EXPECT_EQ(w.LabelGrossWages->caption(), "400.00");
+        EXPECT_EQ(w.TextFICA->text(), "0.00");
+        EXPECT_EQ(w.TextFedIncomeTax->text(), "0.00");
+        EXPECT_EQ(w.LabelNetWages->caption(), "400.00");
+        // Said once for the paycheck, not at every figure typed or saved.
+        typeInto(w.TextHourlyHours, "38");
+        boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+        clickThroughWindow(w.CommandEnterSave);
+        EXPECT_EQ(paycheck("NetWages"), "380.00");
+        // The next paycheck is told again.
+        create(w);
+        typeInto(w.TextDateFrom, "1/1/26");
+        typeInto(w.TextDateTo, "1/7/26");
+        boxes->expect(told, "Tax Table", qm::ui::vbOK, kNotice);
+        typeInto(w.TextHourlyHours, "1");
+        EXPECT_TRUE(boxes->allAnswered());
+        boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+        w.unload();
+        flushDeletes();
+        EXPECT_TRUE(boxes->allAnswered());
+        auto c = db();
+        c.execute("DELETE FROM Paychecks");
+        c.execute("DELETE FROM BankTrans");
+    }
+}
+
+// The rate and hours boxes hold six characters: 999.99 is taken, and a
+// larger number is refused with the limit, not as "no valid number".
+TEST_F(PayrollWindow, RatesAndHoursAtAndBeyondTheirLimit)
+{
+    frmPayroll& w = open();
+    create(w);
+    chooseAccount(w, "101 Cash");
+    typeInto(w.TextDateFrom, "1/1/26");
+    typeInto(w.TextDateTo, "1/7/26");
+    struct Case {
+        qm::ui::TextBox* box;
+        const char* title;
+    };
+    const Case cases[] = {{w.TextHourlyRate, "Hourly Rate"},
+                          {w.TextOvertimeRate, "Overtime Hourly Rate"},
+                          {w.TextHourlyHours, "Hours"},
+                          {w.TextOvertimeHours, "Overtime Hours"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        // The box takes six characters as typed, too.
+        for (const char* beyond : {"1000", "1000.5", "$1,000", "99999"}) {
+            boxes->expect(QString(c.title) + " cannot be larger than 999.99.", c.title, qm::ui::vbOK, kNotice);
+            typeInto(c.box, beyond);
+            clickThroughWindow(w.TextNotes);
+            EXPECT_TRUE(boxes->allAnswered()) << beyond;
+            EXPECT_EQ(QApplication::focusWidget(), c.box) << beyond;
+        }
+        boxes->expect("Please enter a valid number.", c.title, qm::ui::vbOK, kNotice);
+        typeInto(c.box, "ten");
+        clickThroughWindow(w.TextNotes);
+        EXPECT_EQ(QApplication::focusWidget(), c.box);
+        typeInto(c.box, "999.99");
+        clickThroughWindow(w.TextNotes);
+        EXPECT_EQ(QApplication::focusWidget(), w.TextNotes);
+        EXPECT_EQ(c.box->text(), "999.99");
+    }
+    // The rates at their limit are paid and stored as typed.
+    typeInto(w.TextHourlyHours, "1");
+    typeInto(w.TextOvertimeHours, "1");
+    boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+    clickThroughWindow(w.CommandEnterSave);
+    EXPECT_TRUE(boxes->allAnswered());
+    EXPECT_EQ(paycheck("HourlyRate"), "999.99");
+    EXPECT_EQ(paycheck("OvertimeRate"), "999.99");
+    EXPECT_EQ(paycheck("GrossWages"), "1,999.98");
 }

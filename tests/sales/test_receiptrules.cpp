@@ -218,5 +218,26 @@ TEST(ReceiptPrintout, LongCustomerTextsAreCutAt69AndEscapedAfter)
     EXPECT_TRUE(doc.contains(QStringLiteral("\\par ") + QString(60, u'x') + QStringLiteral("\\{\\}\\\\yyyyyy\\par ")));
 }
 
+TEST(ReceiptRules, OnlyTheTwoReceiptTypesAreTypes)
+{
+    struct Case {
+        const char* typed;
+        const char* type; // nullptr: refused
+    };
+    const Case cases[] = {
+        {"Cash Sales Receipt", "Cash Sales Receipt"}, {"Payment Receipt", "Payment Receipt"},
+        {" payment receipt ", "Payment Receipt"},     {"CASH SALES RECEIPT", "Cash Sales Receipt"},
+        {"Bay Cafe", nullptr},  {" ", nullptr}, {"", nullptr}, {"Payment", nullptr},
+        {"Cash Sales Receipts", nullptr},
+    };
+    for (const Case& c : cases) {
+        const std::optional<QString> type = receiptTypeOf(QString::fromLatin1(c.typed));
+        if (c.type)
+            EXPECT_EQ(type, QString::fromLatin1(c.type)) << c.typed;
+        else
+            EXPECT_FALSE(type.has_value()) << c.typed;
+    }
+}
+
 } // namespace
 } // namespace qm::sales

@@ -1,6 +1,8 @@
 // The receipt window driven as a user drives it, over a temporary company.
 #include "invoices_fixture.h"
 
+#include <functional>
+
 #include "app/mdimain.h"
 #include "sales/frmreceipts.h"
 
@@ -488,6 +490,93 @@ TEST_F(ReceiptWindowTest, SaveConflictShowsDatabaseLockedWritesNothingAndKeepsTh
     EXPECT_TRUE(w.headerRecordset().hasPendingChanges());
     EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("Description")), QStringLiteral("Deposit on order"));
     EXPECT_TRUE(w.itemRecordset().hasPendingChanges());
+}
+
+// Only the two types post: any other text typed into the type box is
+// refused where it is typed and never stored, however the receipt is left.
+TEST_F(ReceiptWindowTest, ATypedReceiptTypeOtherThanTheTwoIsRefusedAndNeverStored)
+{
+    addOpenInvoice("1", "Acme Supply", "500.00");
+    addReceipt("1", "03/10/26", "Acme Supply", "Springfield", "I-1", "200.00");
+    ScriptedDialogs dialogs;
+    frmReceipts& w = openReceipts();
+    qm::test::clickTab(w.TabStrip1, 1);
+    ASSERT_EQ(w.TextReceipt->text(), QStringLiteral("R-1"));
+    const QString row = QStringLiteral("SELECT %1 FROM Receipts WHERE Receipt = 'R-1'");
+
+    qm::test::typeOver(w.TextCity, QStringLiteral("Helena"));
+    qm::test::typeOver(w.ComboReceiptType, QStringLiteral("Bay Cafe"));
+    const auto inTypeBox = [&w] {
+        QWidget* f = QApplication::focusWidget();
+        return f == w.ComboReceiptType || f == w.ComboReceiptType->lineEdit();
+    };
+    ASSERT_TRUE(inTypeBox());
+    struct Way {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const QList<Way> ways = {
+        {"a click into another box", [&w] { qm::test::clickThroughWindow(w.TextPaymentName); }},
+        {"the list tab", [&w] { qm::test::clickTab(w.TabStrip1, 0); }},
+        {"a click into the item grid",
+         [&w] { qm::test::clickCell(w.DataGrid2, 0, column(w.DataGrid2, QStringLiteral("Quantity"))); }},
+        {"the Tab key", [] { qm::test::pressKey(Qt::Key_Tab); }},
+    };
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        for (const Way& way : ways) {
+            dialogs.expect(QStringLiteral("Please select a valid Receipt Type."), QStringLiteral("Receipt Type"),
+                           ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
+            way.leave();
+            EXPECT_TRUE(dialogs.allAnswered()) << way.name;
+            EXPECT_TRUE(inTypeBox()) << way.name;
+            EXPECT_EQ(w.frontPage(), w.FrameFile) << way.name;
+            EXPECT_EQ(w.ComboReceiptType->text(), QStringLiteral("Bay Cafe")) << way.name;
+        }
+    }
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Receipts")), 1);
+
+    // Closed as it stands: the save says why and stores nothing of it.
+    dialogs.expect(QStringLiteral("Please select a valid Receipt Type."), QStringLiteral("Receipt Type"), ui::vbOK);
+    w.unload(ui::UnloadMode::ControlMenu);
+    qm::test::flushDeletes();
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(stored(row.arg("ReceiptType")), QStringLiteral("Payment Receipt"));
+    EXPECT_EQ(stored(row.arg("City")), QStringLiteral("Springfield"));
+    EXPECT_EQ(stored(row.arg("Invoice")), QStringLiteral("I-1"));
+}
+
+// A type typed in other letters is the type itself, and switches the
+// invoice link as a pick does.
+TEST_F(ReceiptWindowTest, ATypedReceiptTypeCountsAsTheTypePicked)
+{
+    addOpenInvoice("1", "Acme Supply", "500.00");
+    addReceipt("1", "03/10/26", "Acme Supply", "Springfield", " ", "200.00");
+    ScriptedDialogs dialogs;
+    frmReceipts& w = openReceipts();
+    qm::test::clickTab(w.TabStrip1, 1);
+    ASSERT_FALSE(w.TextInvoice->isVisible());
+    const QString row = QStringLiteral("SELECT %1 FROM Receipts WHERE Receipt = 'R-1'");
+
+    qm::test::typeOver(w.ComboReceiptType, QStringLiteral(" payment RECEIPT"));
+    qm::test::clickThroughWindow(w.TextCity);
+    EXPECT_EQ(w.ComboReceiptType->text(), QStringLiteral("Payment Receipt"));
+    EXPECT_TRUE(w.TextInvoice->isVisible());
+    qm::test::typeOver(w.TextInvoice, QStringLiteral("I-1"));
+    qm::test::clickTab(w.TabStrip1, 0);
+    EXPECT_EQ(stored(row.arg("ReceiptType")), QStringLiteral("Payment Receipt"));
+    EXPECT_EQ(paidDue(QStringLiteral("I-1")), QStringLiteral("200.00/300.00"));
+
+    // Typed back to a cash sale, alone: the receipt names no invoice and is stored so.
+    qm::test::clickTab(w.TabStrip1, 1);
+    qm::test::typeOver(w.ComboReceiptType, QStringLiteral("cash sales receipt"));
+    qm::test::clickThroughWindow(w.TextCity);
+    EXPECT_EQ(w.ComboReceiptType->text(), QStringLiteral("Cash Sales Receipt"));
+    EXPECT_FALSE(w.TextInvoice->isVisible());
+    qm::test::clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(stored(row.arg("ReceiptType")), QStringLiteral("Cash Sales Receipt"));
+    EXPECT_EQ(stored(row.arg("Invoice")), QStringLiteral(" "));
+    EXPECT_EQ(paidDue(QStringLiteral("I-1")), QStringLiteral("0.00/500.00"));
 }
 
 } // namespace qm::sales::test

@@ -241,3 +241,24 @@ TEST(TaxTableContent, CheckedBeforeADownloadIsAccepted)
         }
     }
 }
+
+// A table that withholds nothing is no table: the paycheck must say so.
+TEST(TaxTableContent, HoldsTaxFiguresOnlyWithARateOrAWithholdingLine)
+{
+    struct Case {
+        const char* what;
+        QStringList lines;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"the example table", kSample, true},
+        {"no file", {}, false},
+        {"only the date", {"01/01/2026"}, false},
+        {"FICA lines of 0 and lines of no key", {"01/01/2026", "FICA|SSTax|0", "FICA|MedTax|x", "hello"}, false},
+        {"keys in other letters", {"01/01/2026", "fica|sstax|0.062", "fedwith|weekly|60"}, false},
+        {"one Medicare rate", {"FICA|MedTax|0.0145"}, true},
+        {"withholding lines only", {"FedWith|Weekly|60.00"}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(holdsTaxFigures(c.lines), c.holds) << c.what;
+}
