@@ -389,10 +389,10 @@ qint64 rawFileRead(const QString& path)
 }
 
 // The report windows keep the journal's sums while the file stays as it
-// was; a write through the file layer makes the next load read it again.
-void forgetLoadedJournal(const QString& folder)
+// was; a new session starts without them.
+void forgetLoadedJournal()
 {
-    qm::files::writeText(folder + QStringLiteral("/touch.txt"), QStringLiteral("x"));
+    qm::ledger::forgetJournalSummary();
 }
 
 struct LogIn {
@@ -476,14 +476,13 @@ void timeReports(qm::data::Connection& db, const QString& gjPath, int runs, cons
     const QDate from(2020, 1, 1), to(2024, 12, 31);
     const QVector<ReportChartRow> chart = readReportChart(db);
     const QVector<ReportDrawRow> draws = readOwnerDraws(db);
-    const QString folder = QFileInfo(gjPath).path();
 
     const qint64 fileNs = timed(runs, [&] { rawFileRead(gjPath); });
     // What the general journal report loads: every line as numbers of its
     // distinct texts.
     // Every load below as in a new session: what was kept is forgotten
     // first, outside the time.
-    const auto forget = [&] { forgetLoadedJournal(folder); };
+    const auto forget = [] { forgetLoadedJournal(); };
     const qint64 loadNs = timed(runs, [&] { readJournalColumns(gjPath, [](const QString&) { return true; }); }, forget);
     // Right after a rebuild the sums are made from the text; later sessions
     // take the ones kept beside the journal.

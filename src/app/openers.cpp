@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include "app/defaultcache.h"
+#include "app/mdimain.h"
 #include "platform/controls.h"
 
 namespace qm::app {
@@ -74,6 +76,8 @@ bool openWindow(const QString& windowName, OpenKind kind)
     if (!open)
         return false;
     BusyPointer busy;
+    // Pick lists follow whatever was saved since the cache was read.
+    refreshDefaultArray(MDIMain::instance().ConnectString);
     open();
     if (kind == OpenKind::SingleCascade || kind == OpenKind::NewCascade)
         ui::cascade();
@@ -95,6 +99,7 @@ bool openTextWindow(const QString& windowName, const QString& text)
     if (!open)
         return false;
     BusyPointer busy;
+    refreshDefaultArray(MDIMain::instance().ConnectString);
     open(text);
     return true;
 }
