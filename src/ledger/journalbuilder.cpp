@@ -751,7 +751,12 @@ QString stampOf(const JournalFileId& id)
 {
     if (!id.known)
         return {};
-    return QStringLiteral("%1:%2:%3:%4:%5").arg(id.size).arg(id.modified).arg(id.changed).arg(id.device).arg(id.inode);
+    return QStringLiteral("%1:%2:%3:%4:%5")
+        .arg(id.size)
+        .arg(id.modified)
+        .arg(id.changed)
+        .arg(id.device)
+        .arg(id.inode);
 }
 
 QString fileStamp(const QString& path)

@@ -34,6 +34,7 @@
 
 #include <cstdio>
 #include <thread>
+#include <tuple>
 
 namespace qm::sales::test {
 
@@ -431,7 +432,8 @@ TEST_F(BooksBalance, AReportShowsWhatWasSavedAfterTheLogIn)
         data::Connection other = data::Connection::open(app::MDIMain::instance().ConnectString);
         data::Transaction t(other);
         for (const auto& [number, account, amount] :
-             {std::tuple{"0000000001", "101 Cash", "500.00"}, std::tuple{"0000000002", "311 Owner`s, Capital", "500.00"}})
+             {std::tuple{"0000000001", "101 Cash", "500.00"},
+              std::tuple{"0000000002", "311 Owner`s, Capital", "500.00"}})
             other.execute(QStringLiteral("INSERT INTO GeneralJournal (strNumber, DateSort, DateTrans, DocRef, "
                                          "Description, Explanation, AmountSort, Amount) VALUES (?, '20260310', "
                                          "'03/10/26', 'GJ-1', ?, 'Owner investment', ' ', ?)"),
