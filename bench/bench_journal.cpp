@@ -17,6 +17,7 @@
 // fresh process with its peak memory, on the five-year company and on
 // companies of 1,000, 10,000 and 50,000 sales (an invoice with item rows and
 // a payment receipt each). Every figure is a median of the runs.
+#include "database/dsnfile.h"
 #include "database/schema.h"
 #include "ledger/journalbuilder.h"
 #include "ledger/journalfile.h"
@@ -605,15 +606,23 @@ int main(int argc, char** argv)
     const qint64 rebuildNs = timed(runs, rebuild, onDisk);
     const qint64 sealNs = timed(runs, onDisk, rebuild);
     const qint64 refreshNs = timed(runs, [&] { qm::ledger::refreshJournal(db, gjPath); }, onDisk);
+    // What a report checks before it reads the journal: the same stamp, on a
+    // connection of its own through the company's definition.
+    const qm::database::DsnWriteResult dsn = qm::database::writeDsnFile(dbPath, folder);
+    const QString connectString = qm::database::connectStringFor(dsn.dsnPath);
+    const qint64 checkNs = timed(runs, [&] { qm::ledger::journalIsCurrent(connectString, gjPath); });
     std::printf("journal: %lld lines, %.1f MB (medians of %d runs)\n", static_cast<long long>(lines),
                 qm::files::size(gjPath) / 1048576.0, runs);
     std::printf("bare SQLite read of the rows:      %6.0f ms\n"
                 "postings in memory:                %6.0f ms  %5.2f x bare read\n"
                 "journal rebuild (GJ.txt in place): %6.0f ms  %5.2f x bare read (aim: 2)\n"
                 "  then on another thread, to the disk with its stamp and sums: %.0f ms\n"
-                "log-in, books unchanged:           %6.0f ms  %5.2f x bare read (rebuild skipped)\n",
+                "log-in, books unchanged:           %6.0f ms  %5.2f x bare read (rebuild skipped)\n"
+                "report's check, books unchanged:   %6.2f ms  %5.2f x bare read%s\n",
                 readNs / 1e6, postingsNs / 1e6, double(postingsNs) / readNs, rebuildNs / 1e6,
-                double(rebuildNs) / readNs, sealNs / 1e6, refreshNs / 1e6, double(refreshNs) / readNs);
+                double(rebuildNs) / readNs, sealNs / 1e6, refreshNs / 1e6, double(refreshNs) / readNs,
+                checkNs / 1e6, double(checkNs) / readNs,
+                qm::ledger::journalIsCurrent(connectString, gjPath) ? "" : " (found the books changed)");
 
     timeReports(db, gjPath, runs, qEnvironmentVariable("QM_BENCH_DUMP"));
     db.close();
