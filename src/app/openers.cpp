@@ -32,6 +32,14 @@ public:
     BusyPointer& operator=(const BusyPointer&) = delete;
 };
 
+// Pick lists follow whatever was saved since the cache was read; before
+// the main window exists there is no company to follow.
+void followSaves()
+{
+    if (MDIMain::hasInstance())
+        refreshDefaultArray(MDIMain::instance().ConnectString);
+}
+
 } // namespace
 
 void registerWindow(const QString& windowName, std::function<void()> open)
@@ -76,8 +84,7 @@ bool openWindow(const QString& windowName, OpenKind kind)
     if (!open)
         return false;
     BusyPointer busy;
-    // Pick lists follow whatever was saved since the cache was read.
-    refreshDefaultArray(MDIMain::instance().ConnectString);
+    followSaves();
     open();
     if (kind == OpenKind::SingleCascade || kind == OpenKind::NewCascade)
         ui::cascade();
@@ -99,7 +106,7 @@ bool openTextWindow(const QString& windowName, const QString& text)
     if (!open)
         return false;
     BusyPointer busy;
-    refreshDefaultArray(MDIMain::instance().ConnectString);
+    followSaves();
     open(text);
     return true;
 }
