@@ -17,6 +17,7 @@
 // fresh process with its peak memory, on the five-year company and on
 // companies of 1,000, 10,000 and 50,000 sales (an invoice with item rows and
 // a payment receipt each). Every figure is a median of the runs.
+#include "database/dsnfile.h"
 #include "database/schema.h"
 #include "ledger/journalbuilder.h"
 #include "ledger/journalfile.h"
@@ -389,10 +390,10 @@ qint64 rawFileRead(const QString& path)
 }
 
 // The report windows keep the journal's sums while the file stays as it
-// was; a write through the file layer makes the next load read it again.
-void forgetLoadedJournal(const QString& folder)
+// was; a new session starts without them.
+void forgetLoadedJournal()
 {
-    qm::files::writeText(folder + QStringLiteral("/touch.txt"), QStringLiteral("x"));
+    qm::ledger::forgetJournalSummary();
 }
 
 struct LogIn {
@@ -476,14 +477,13 @@ void timeReports(qm::data::Connection& db, const QString& gjPath, int runs, cons
     const QDate from(2020, 1, 1), to(2024, 12, 31);
     const QVector<ReportChartRow> chart = readReportChart(db);
     const QVector<ReportDrawRow> draws = readOwnerDraws(db);
-    const QString folder = QFileInfo(gjPath).path();
 
     const qint64 fileNs = timed(runs, [&] { rawFileRead(gjPath); });
     // What the general journal report loads: every line as numbers of its
     // distinct texts.
     // Every load below as in a new session: what was kept is forgotten
     // first, outside the time.
-    const auto forget = [&] { forgetLoadedJournal(folder); };
+    const auto forget = [] { forgetLoadedJournal(); };
     const qint64 loadNs = timed(runs, [&] { readJournalColumns(gjPath, [](const QString&) { return true; }); }, forget);
     // Right after a rebuild the sums are made from the text; later sessions
     // take the ones kept beside the journal.
@@ -606,15 +606,23 @@ int main(int argc, char** argv)
     const qint64 rebuildNs = timed(runs, rebuild, onDisk);
     const qint64 sealNs = timed(runs, onDisk, rebuild);
     const qint64 refreshNs = timed(runs, [&] { qm::ledger::refreshJournal(db, gjPath); }, onDisk);
+    // What a report checks before it reads the journal: the same stamp, on a
+    // connection of its own through the company's definition.
+    const qm::database::DsnWriteResult dsn = qm::database::writeDsnFile(dbPath, folder);
+    const QString connectString = qm::database::connectStringFor(dsn.dsnPath);
+    const qint64 checkNs = timed(runs, [&] { qm::ledger::journalIsCurrent(connectString, gjPath); });
     std::printf("journal: %lld lines, %.1f MB (medians of %d runs)\n", static_cast<long long>(lines),
                 qm::files::size(gjPath) / 1048576.0, runs);
     std::printf("bare SQLite read of the rows:      %6.0f ms\n"
                 "postings in memory:                %6.0f ms  %5.2f x bare read\n"
                 "journal rebuild (GJ.txt in place): %6.0f ms  %5.2f x bare read (aim: 2)\n"
                 "  then on another thread, to the disk with its stamp and sums: %.0f ms\n"
-                "log-in, books unchanged:           %6.0f ms  %5.2f x bare read (rebuild skipped)\n",
+                "log-in, books unchanged:           %6.0f ms  %5.2f x bare read (rebuild skipped)\n"
+                "report's check, books unchanged:   %6.2f ms  %5.2f x bare read%s\n",
                 readNs / 1e6, postingsNs / 1e6, double(postingsNs) / readNs, rebuildNs / 1e6,
-                double(rebuildNs) / readNs, sealNs / 1e6, refreshNs / 1e6, double(refreshNs) / readNs);
+                double(rebuildNs) / readNs, sealNs / 1e6, refreshNs / 1e6, double(refreshNs) / readNs,
+                checkNs / 1e6, double(checkNs) / readNs,
+                qm::ledger::journalIsCurrent(connectString, gjPath) ? "" : " (found the books changed)");
 
     timeReports(db, gjPath, runs, qEnvironmentVariable("QM_BENCH_DUMP"));
     db.close();

@@ -5,6 +5,7 @@
 #include "platform/textfile.h"
 
 #include <QByteArray>
+#include <sqlite3.h>
 #include <algorithm>
 
 namespace qm::app {
@@ -369,12 +370,83 @@ DefaultSource readDefaultSource(data::Connection& c)
     return s;
 }
 
+namespace {
+
+// The source of the cache in place, and the list as it was put there: a
+// cache changed or replaced by other code no longer shares its data.
+struct LoadedCache {
+    DefaultSourceVersion version;
+    QStringList array;
+};
+
+LoadedCache& loadedCache()
+{
+    static LoadedCache loaded;
+    return loaded;
+}
+
+} // namespace
+
+DefaultSourceVersion defaultSourceVersion(data::Connection& connection)
+{
+    DefaultSourceVersion v;
+    sqlite3* db = connection.handle();
+    const char* name = db ? sqlite3_db_filename(db, "main") : nullptr;
+    if (!name || !*name)
+        return v;
+    // The counter is read under a read lock, so no write is half done.
+    const bool own = sqlite3_get_autocommit(db) != 0;
+    if (own && sqlite3_exec(db, "BEGIN; SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        return v;
+    }
+    sqlite3_file* file = nullptr;
+    unsigned char header[4] = {};
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &file) == SQLITE_OK && file && file->pMethods
+        && file->pMethods->xRead(file, header, 4, 24) == SQLITE_OK) {
+        v.path = QString::fromUtf8(name);
+        v.counter = (quint32(header[0]) << 24) | (quint32(header[1]) << 16) | (quint32(header[2]) << 8)
+                    | quint32(header[3]);
+        v.known = true;
+    }
+    if (own)
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return v;
+}
+
+void useDefaultCache(DefaultCache cache, const DefaultSourceVersion& version)
+{
+    DefaultArray = std::move(cache.array);
+    DefaultArrayCount = cache.count;
+    loadedCache() = {version, DefaultArray};
+}
+
+bool refreshDefaultArray(const QString& connectString)
+{
+    const LoadedCache& loaded = loadedCache();
+    if (!loaded.version.known || DefaultArrayCount == 0 || !DefaultArray.isSharedWith(loaded.array))
+        return false;
+    try {
+        data::Connection connection = data::Connection::open(connectString);
+        const DefaultSourceVersion now = defaultSourceVersion(connection);
+        if (!now.known || now == loaded.version) {
+            connection.close();
+            return false;
+        }
+        DefaultCache cache = buildDefaultCache(readDefaultSource(connection));
+        connection.close();
+        useDefaultCache(std::move(cache), now);
+        return true;
+    } catch (const data::DataError&) {
+        return false;
+    }
+}
+
 void LoadDefaultArray(data::Connection& connection)
 {
     // Read everything first: a failed read leaves the previous cache whole.
-    DefaultCache cache = buildDefaultCache(readDefaultSource(connection));
-    DefaultArray = std::move(cache.array);
-    DefaultArrayCount = cache.count;
+    const DefaultSourceVersion version = defaultSourceVersion(connection);
+    useDefaultCache(buildDefaultCache(readDefaultSource(connection)), version);
 }
 
 void LoadDefaultArray(const QString& connectString)

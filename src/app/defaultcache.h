@@ -69,6 +69,28 @@ void LoadDefaultArray(data::Connection& connection);
 // ("FILEDSN=...") names, closed before it returns.
 void LoadDefaultArray(const QString& connectString);
 
+// What a cache was read from: the company file and the change counter SQLite
+// raises with every committed write to it, from any workstation. Taken
+// before the tables are read, so a write in between only makes the next
+// check read again.
+struct DefaultSourceVersion {
+    QString path;
+    quint32 counter = 0;
+    bool known = false; // a file of its own (not a database in memory)
+    bool operator==(const DefaultSourceVersion&) const = default;
+};
+DefaultSourceVersion defaultSourceVersion(data::Connection& connection);
+// Puts `cache`, read from `version`, in place of DefaultArray and
+// DefaultArrayCount.
+void useDefaultCache(DefaultCache cache, const DefaultSourceVersion& version);
+// Reads the cache again when the company file changed since it was read (a
+// customer, item, vendor or account saved in any window, or anything saved on
+// another workstation), so the pick lists of windows opened afterwards offer
+// what was saved. Only a cache the loader read is followed; one set by other
+// code stays as it is, and so does the cache when the file cannot be read.
+// True when it was read again.
+bool refreshDefaultArray(const QString& connectString);
+
 // ---- Readers --------------------------------------------------------------
 
 // A row's tag is its text up to and including the first "|" (the whole text

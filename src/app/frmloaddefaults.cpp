@@ -72,17 +72,17 @@ void frmLoadDefaults::LoadDefaults()
 
     try {
         data::Connection connection = data::Connection::open(main.ConnectString);
+        const DefaultSourceVersion version = defaultSourceVersion(connection);
         const DefaultSource source = readDefaultSource(connection);
         for (int value : {15, 20, 25, 30})
             setProgress(value);
-        const DefaultCache cache = buildDefaultCache(source);
+        DefaultCache cache = buildDefaultCache(source);
         for (int value = 35; value <= 95; value += 5)
             setProgress(value);
         for (int value : {96, 97})
             setProgress(value);
         connection.close();
-        DefaultArray = cache.array;
-        DefaultArrayCount = cache.count;
+        useDefaultCache(std::move(cache), version);
         setProgress(100);
     } catch (const std::exception& e) {
         // The old cache stays; the window must not be left unclosable.

@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include "app/defaultcache.h"
+#include "app/mdimain.h"
 #include "app/rights.h"
 #include "platform/controls.h"
 
@@ -30,6 +32,14 @@ public:
     BusyPointer(const BusyPointer&) = delete;
     BusyPointer& operator=(const BusyPointer&) = delete;
 };
+
+// Pick lists follow whatever was saved since the cache was read; before
+// the main window exists there is no company to follow.
+void followSaves()
+{
+    if (MDIMain::hasInstance())
+        refreshDefaultArray(MDIMain::instance().ConnectString);
+}
 
 } // namespace
 
@@ -77,6 +87,7 @@ bool openWindow(const QString& windowName, OpenKind kind)
     if (!open)
         return false;
     BusyPointer busy;
+    followSaves();
     open();
     if (kind == OpenKind::SingleCascade || kind == OpenKind::NewCascade)
         ui::cascade();
@@ -102,6 +113,7 @@ bool openTextWindow(const QString& windowName, const QString& text)
     if (!open)
         return false;
     BusyPointer busy;
+    followSaves();
     open(text);
     return true;
 }

@@ -18,10 +18,12 @@
 #include "app/mdimain.h"
 #include "app/openers.h"
 #include "forms/periodspicker.h"
+#include "ledger/journalbuilder.h"
 #include "platform/data.h"
 #include "platform/dialogs.h"
 #include "platform/textfile.h"
 #include "platform/usformat.h"
+#include "platform/waitcursor.h"
 #include "print/frmrtf.h"
 
 namespace qm::ledger {
@@ -234,13 +236,40 @@ void ReportForm::CheckJournalFile()
     if (busy_)
         return;
     if (files::exists(journalPath())) {
-        journalReady();
+        if (bringJournalUpToDate())
+            journalReady();
         return;
     }
     // The one defaults window rebuilds the journal file; the next Calculate
     // computes the report.
     if (!app::openWindow(QStringLiteral("frmLoadDefaults"), app::OpenKind::Single))
         ui::instance<app::frmLoadDefaults>().showForm();
+}
+
+bool ReportForm::bringJournalUpToDate()
+{
+    // Anything saved since the journal was built (here or on another
+    // workstation) changes the company file and with it the fingerprint the
+    // stamp keeps; only then is the journal rebuilt, in the journal builder's
+    // window, which tells the user when it fails.
+    const QString connectString = app::MDIMain::instance().ConnectString;
+    if (journalIsCurrent(connectString, journalPath()))
+        return true;
+    if (!app::runOperation(QStringLiteral("RefreshJournal"))) {
+        // No builder window in this program: the same run without it.
+        RebuildResult rebuilt;
+        {
+            ui::WaitCursor wait;
+            rebuilt = refreshJournal(connectString, journalPath());
+        }
+        if (!rebuilt.ok) {
+            ui::msgBox(QStringLiteral("The accounting data could not be loaded from the database.\r\n")
+                           + rebuilt.error,
+                       ui::vbOKOnly + ui::vbCritical, QStringLiteral("Accounting Data"));
+        }
+    }
+    // A failed rebuild leaves no journal, so no report of stale books.
+    return files::exists(journalPath());
 }
 
 void ReportForm::CommandCalculate_Click()

@@ -75,8 +75,12 @@ protected:
     virtual void journalReady() = 0;
 
     // The journal-file gate: the computation, or the defaults window (which
-    // rebuilds the file) when there is no journal file yet.
+    // rebuilds the file) when there is no journal file yet. A journal that
+    // no longer holds the books is rebuilt first.
     void CheckJournalFile();
+    // Rebuilds the journal when the books changed since it was built; false
+    // when there is no journal after all (the rebuild failed).
+    bool bringJournalUpToDate();
 
     // The shared steps of the computations.
     // A null date when the picker holds none.

@@ -52,6 +52,15 @@ void frmLoadGJtxt::tmrTimer_Timer()
         CreateGJtxt();
 }
 
+void frmLoadGJtxt::RefreshJournal()
+{
+    frmLoadGJtxt& w = ui::instance<frmLoadGJtxt>();
+    w.showForm();
+    w.tmrTimer->setEnabled(false);
+    w.ticks_ = 1; // the run is this one
+    w.CreateGJtxt();
+}
+
 void frmLoadGJtxt::setProgress(int value)
 {
     // The run holds the event loop, so the bar is painted here.

@@ -24,6 +24,10 @@ public:
     // message when the rebuild failed.
     void CreateGJtxt();
 
+    // Shows the window and runs CreateGJtxt at once rather than on the
+    // timer's tick: a report waits for the journal it reads.
+    static void RefreshJournal();
+
     // The journal file's path: the program folder's GJ.txt.
     static QString journalPath();
 

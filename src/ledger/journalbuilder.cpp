@@ -745,18 +745,23 @@ private:
     bool own_;
 };
 
-// Size and modification time; empty when the file is missing.
+// Which file it is (device and inode, size, write and change times); empty
+// when the file is missing.
+QString stampOf(const JournalFileId& id)
+{
+    if (!id.known)
+        return {};
+    return QStringLiteral("%1:%2:%3:%4:%5")
+        .arg(id.size)
+        .arg(id.modified)
+        .arg(id.changed)
+        .arg(id.device)
+        .arg(id.inode);
+}
+
 QString fileStamp(const QString& path)
 {
-    std::error_code ec;
-    const std::filesystem::path p(path.toStdU16String());
-    const auto size = std::filesystem::file_size(p, ec);
-    if (ec)
-        return {};
-    const auto time = std::filesystem::last_write_time(p, ec);
-    if (ec)
-        return {};
-    return QStringLiteral("%1:%2").arg(size).arg(qint64(time.time_since_epoch().count()));
+    return stampOf(journalFileId(path));
 }
 
 // The change counter SQLite raises with every committed write, as the
@@ -794,13 +799,28 @@ QString dataFingerprint(sqlite3* db, const FicaRates& rates)
         return {};
     const QString dbPath = QString::fromUtf8(name);
     const QString program = QCoreApplication::instance() ? QCoreApplication::applicationFilePath() : QString();
-    return QStringLiteral("2|%1|%2|%3|%4|%5|%6:%7")
+    return QStringLiteral("3|%1|%2|%3|%4|%5|%6:%7")
         .arg(dbPath, fileStamp(dbPath))
         .arg(schema)
         .arg(*counter)
         .arg(fileStamp(program))
         .arg(rates.socialSecurity.raw())
         .arg(rates.medicare.raw());
+}
+
+// The line count of the journal at outputPath when its stamp vouches that
+// it holds these books (the fingerprint read inside the snapshot); nullopt
+// when it may not.
+std::optional<qint64> vouchedLineCount(const QString& outputPath, const QString& fingerprint)
+{
+    if (fingerprint.isEmpty())
+        return std::nullopt;
+    const QStringList stored =
+        files::readAll(stampPath(outputPath)).value_or(QString()).split(QStringLiteral("\r\n"));
+    const QString journal = fileStamp(outputPath);
+    if (stored.size() != 2 || journal.isEmpty() || stored[0] != fingerprint + u'|' + journal)
+        return std::nullopt;
+    return stored[1].toLongLong();
 }
 
 // The later sources, read beside the first ones on a connection of their
@@ -921,17 +941,14 @@ RebuildResult run(const data::Connection& connection, const QString& outputPath,
         const ReadSnapshot snapshot(db);
         const FicaRates rates = readRates();
         fingerprint = dataFingerprint(db, rates);
-        if (reuse && !fingerprint.isEmpty()) {
-            const QStringList stored =
-                files::readAll(stampPath(outputPath)).value_or(QString()).split(QStringLiteral("\r\n"));
-            const QString journal = fileStamp(outputPath);
-            if (stored.size() == 2 && !journal.isEmpty() && stored[0] == fingerprint + u'|' + journal) {
+        if (reuse) {
+            if (const std::optional<qint64> lines = vouchedLineCount(outputPath, fingerprint)) {
                 if (progress)
                     progress(100);
                 RebuildResult r;
                 r.ok = true;
                 r.reused = true;
-                r.lineCount = stored[1].toLongLong();
+                r.lineCount = *lines;
                 return r;
             }
         }
@@ -988,20 +1005,21 @@ RebuildResult run(const data::Connection& connection, const QString& outputPath,
     files::remove(stampPath(outputPath));
     if (!file.commit())
         return failed(outputPath, file.errorString());
+    // The file just renamed into place: what the stamp and the sums vouch for.
+    const JournalFileId written = journalFileId(outputPath);
     JournalSummary sums = summer->finish();
     appendJournalSummary(sums, laterSums);
-    rememberJournalSummary(outputPath, sums);
-    const QString written = fileStamp(outputPath);
+    rememberJournalSummary(outputPath, sums, written);
     Sealer::instance().start([outputPath, fingerprint, count, sums, written] {
         // Nothing vouches for a file that is not on the disk, or that another
         // program has replaced meanwhile.
-        if (!files::syncToDisk(outputPath) || fileStamp(outputPath) != written)
+        if (!files::syncToDisk(outputPath) || journalFileId(outputPath) != written)
             return;
         if (!fingerprint.isEmpty()) {
             files::writeText(stampPath(outputPath),
-                             fingerprint + u'|' + written + QStringLiteral("\r\n") + QString::number(count));
+                             fingerprint + u'|' + stampOf(written) + QStringLiteral("\r\n") + QString::number(count));
         }
-        keepJournalSummary(outputPath, sums);
+        keepJournalSummary(outputPath, sums, written);
     });
     if (progress)
         progress(100);
@@ -1031,6 +1049,26 @@ RebuildResult runByConnectString(const QString& connectString, const QString& ou
 void waitForJournalOnDisk()
 {
     Sealer::instance().wait();
+}
+
+bool journalIsCurrent(const QString& connectString, const QString& outputPath)
+{
+    // The stamp of the last run is written before it is looked at.
+    Sealer::instance().wait();
+    try {
+        data::Connection connection = data::Connection::open(connectString);
+        bool current = false;
+        {
+            const ReadSnapshot snapshot(connection.handle());
+            current = vouchedLineCount(outputPath, dataFingerprint(connection.handle(), readRates())).has_value();
+        }
+        connection.close();
+        return current;
+    } catch (const data::DataError&) {
+        return false;
+    } catch (const std::exception&) {
+        return false;
+    }
 }
 
 JournalLines readJournal(const data::Connection& connection, const Progress& progress)

@@ -57,6 +57,12 @@ RebuildResult refreshJournal(const data::Connection& connection, const QString& 
 RebuildResult refreshJournal(const QString& connectString, const QString& outputPath,
                              const Progress& progress = {});
 
+// Whether the journal at outputPath still holds the books of the company
+// that connectString names, as its stamp says: what refreshJournal checks
+// before it skips the rebuild, without rebuilding. False when the company
+// cannot be read. Costs an open of the company and a look at two files.
+bool journalIsCurrent(const QString& connectString, const QString& outputPath);
+
 // A rebuilt journal is in place (and its sums in memory) when the rebuild
 // returns; its way to the disk, the stamp and the sums kept beside it follow
 // on another thread. This waits for them, as every rebuild does first.

@@ -22,7 +22,11 @@
 #include <string_view>
 #include <unordered_map>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 namespace qm::ledger {
 
@@ -419,39 +423,77 @@ void addSum(QHash<QPair<QString, QString>, qsizetype>& index, JournalSummary& ou
     }
 }
 
-// What tells a journal file as it was read from the same one changed: its
-// size and time, and the count of writes through the file layer (a write
-// within the clock's resolution leaves the time as it was).
-struct FileState {
-    QString path;
-    qint64 size = -1;
-    std::filesystem::file_time_type time{};
-    quint64 writes = 0;
-    bool known = false; // size and time could be read
-
-    static FileState of(const QString& path)
-    {
-        FileState s;
-        std::error_code ec;
-        const std::filesystem::path fsPath(path.toStdU16String());
-        const auto size = std::filesystem::file_size(fsPath, ec);
-        if (!ec) s.time = std::filesystem::last_write_time(fsPath, ec);
-        s.path = path;
-        s.size = ec ? -1 : qint64(size);
-        s.writes = files::writeCount();
-        s.known = !ec;
-        return s;
-    }
-    bool sameAs(const FileState& o) const
-    {
-        return known && o.known && path == o.path && size == o.size && time == o.time && writes == o.writes;
-    }
-};
-
+// What the sums in memory were made from: the file, and the count of writes
+// to its path through the file layer (a write within the clock's step and
+// of the same size may leave the rest as it was).
 struct CachedSummary {
-    FileState state;
+    QString path;
+    JournalFileId file;
+    quint64 writes = 0;
     std::shared_ptr<const JournalSummary> summary;
 };
+
+JournalFileId idOf(const struct stat& st)
+{
+    JournalFileId id;
+    id.device = quint64(st.st_dev);
+    id.inode = quint64(st.st_ino);
+    id.size = qint64(st.st_size);
+    id.modified = qint64(st.st_mtim.tv_sec) * 1000000000 + qint64(st.st_mtim.tv_nsec);
+    id.changed = qint64(st.st_ctim.tv_sec) * 1000000000 + qint64(st.st_ctim.tv_nsec);
+    id.known = true;
+    return id;
+}
+
+// A journal's bytes read through one descriptor, with the identity of the
+// file read: `stable` when the file looked the same before and after.
+struct ReadBytes {
+    QByteArray bytes;
+    JournalFileId file;
+    bool stable = false;
+};
+
+std::optional<ReadBytes> readThroughDescriptor(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
+    struct stat before {};
+    if (::fstat(fd, &before) != 0 || S_ISDIR(before.st_mode))
+        return std::nullopt;
+    ReadBytes out;
+    out.file = idOf(before);
+    // Sized once for the file as it is, and read on to its end all the same
+    // (a pipe has no size).
+    QByteArray& bytes = out.bytes;
+    bytes.resize(qsizetype(before.st_size));
+    platform::adviseLargePages(bytes.data(), std::size_t(bytes.size()));
+    qsizetype got = 0;
+    char more[16 * 1024];
+    for (;;) {
+        const bool full = got == bytes.size();
+        const ssize_t n = full ? ::read(fd, more, sizeof more)
+                               : ::read(fd, bytes.data() + got, std::size_t(bytes.size() - got));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        if (full)
+            bytes.append(more, qsizetype(n));
+        got += qsizetype(n);
+    }
+    out.bytes.truncate(got);
+    struct stat after {};
+    out.stable = ::fstat(fd, &after) == 0 && idOf(after) == out.file && qint64(got) == out.file.size;
+    return out;
+}
 
 } // namespace
 
@@ -602,33 +644,8 @@ JournalSummary summarizeJournal(const QVector<JournalEntryLine>& lines)
 
 namespace {
 
-// Which journal file the kept sums belong to: a rebuild renames a new file
-// into place, which changes the inode and the time even when the size stays.
-struct JournalIdentity {
-    qint64 size = -1;
-    qint64 seconds = 0;
-    qint64 nanoseconds = 0;
-    quint64 inode = 0;
-    bool known = false;
-    bool operator==(const JournalIdentity&) const = default;
-};
-
-JournalIdentity identityOf(const QString& path)
-{
-    JournalIdentity id;
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return id;
-    id.size = qint64(st.st_size);
-    id.seconds = qint64(st.st_mtim.tv_sec);
-    id.nanoseconds = qint64(st.st_mtim.tv_nsec);
-    id.inode = quint64(st.st_ino);
-    id.known = true;
-    return id;
-}
-
 constexpr quint32 kSumsMagic = 0x514d4a53; // "QMJS"
-constexpr quint32 kSumsVersion = 2;
+constexpr quint32 kSumsVersion = 3;
 // A sum on file: the numbers of its DateSort and account text in the lists
 // before the sums, the raw amount and hasAmount, little-endian.
 constexpr qsizetype kSumBytes = 4 + 4 + 8 + 1;
@@ -646,16 +663,8 @@ SummaryCache& summaryCache()
     return *cache;
 }
 
-} // namespace
-
-QString journalSumsPath(const QString& journalPath)
+bool saveSums(const QString& journalPath, const JournalSummary& summary, const JournalFileId& id)
 {
-    return journalPath + QStringLiteral(".sums");
-}
-
-bool saveJournalSums(const QString& journalPath, const JournalSummary& summary)
-{
-    const JournalIdentity id = identityOf(journalPath);
     if (!id.known)
         return false;
     // The few distinct days and accounts once each; the sums refer to them.
@@ -681,36 +690,68 @@ bool saveJournalSums(const QString& journalPath, const JournalSummary& summary)
     QByteArray bytes;
     QDataStream out(&bytes, QIODevice::WriteOnly);
     out.setVersion(QDataStream::Qt_6_0);
-    out << kSumsMagic << kSumsVersion << id.size << id.seconds << id.nanoseconds << id.inode << dates << accounts
-        << qint64(summary.size()) << sums;
+    out << kSumsMagic << kSumsVersion << id.device << id.inode << id.size << id.modified << id.changed << dates
+        << accounts << qint64(summary.size()) << sums;
     return files::writeBytes(journalSumsPath(journalPath), bytes);
 }
 
-std::optional<JournalSummary> loadJournalSums(const QString& journalPath)
+// A list of texts as the stream holds it, each count checked against the
+// bytes left first: a damaged count must not reserve gigabytes.
+bool readTexts(QDataStream& in, qint64 streamSize, QStringList& texts)
 {
-    const JournalIdentity id = identityOf(journalPath);
+    const auto left = [&] { return streamSize - in.device()->pos(); };
+    quint32 count = 0;
+    in >> count;
+    // Each text takes at least its four-byte length.
+    if (in.status() != QDataStream::Ok || qint64(count) > left() / 4)
+        return false;
+    texts.reserve(qsizetype(count));
+    for (quint32 i = 0; i < count; ++i) {
+        quint32 bytes = 0;
+        if (in.device()->peek(reinterpret_cast<char*>(&bytes), 4) != 4)
+            return false;
+        bytes = qFromBigEndian(bytes);
+        if (bytes != 0xFFFFFFFFu && (bytes % 2 != 0 || qint64(bytes) > left() - 4))
+            return false;
+        QString text;
+        in >> text;
+        if (in.status() != QDataStream::Ok)
+            return false;
+        texts.push_back(text);
+    }
+    return true;
+}
+
+std::optional<JournalSummary> loadSums(const QString& journalPath, const JournalFileId& id)
+{
     if (!id.known)
         return std::nullopt;
-    QFile file(journalSumsPath(journalPath));
-    if (!file.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = files::readBytes(journalSumsPath(journalPath));
+    if (!bytes)
         return std::nullopt;
-    QDataStream in(&file);
+    QDataStream in(*bytes);
     in.setVersion(QDataStream::Qt_6_0);
+    const qint64 streamSize = bytes->size();
     quint32 magic = 0, version = 0;
-    JournalIdentity kept;
+    JournalFileId kept;
     in >> magic >> version;
     if (in.status() != QDataStream::Ok || magic != kSumsMagic || version != kSumsVersion)
         return std::nullopt;
-    in >> kept.size >> kept.seconds >> kept.nanoseconds >> kept.inode;
+    in >> kept.device >> kept.inode >> kept.size >> kept.modified >> kept.changed;
     kept.known = true;
     if (in.status() != QDataStream::Ok || !(kept == id))
         return std::nullopt;
     QStringList dates, accounts;
-    qint64 count = -1;
-    QByteArray sums;
-    in >> dates >> accounts >> count >> sums;
-    if (in.status() != QDataStream::Ok || !in.atEnd() || count < 0 || sums.size() != count * kSumBytes)
+    if (!readTexts(in, streamSize, dates) || !readTexts(in, streamSize, accounts))
         return std::nullopt;
+    qint64 count = -1;
+    quint32 sumBytes = 0;
+    in >> count >> sumBytes;
+    const qint64 left = streamSize - in.device()->pos();
+    if (in.status() != QDataStream::Ok || count < 0 || count > left / kSumBytes || qint64(sumBytes) != left
+        || qint64(sumBytes) != count * kSumBytes)
+        return std::nullopt;
+    const QByteArray sums = bytes->right(qsizetype(sumBytes));
     JournalSummary summary;
     summary.reserve(qsizetype(count));
     const uchar* p = reinterpret_cast<const uchar*>(sums.constData());
@@ -725,22 +766,59 @@ std::optional<JournalSummary> loadJournalSums(const QString& journalPath)
     return summary;
 }
 
-void rememberJournalSummary(const QString& path, const JournalSummary& summary)
+} // namespace
+
+JournalFileId journalFileId(const QString& path)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
+        return {};
+    return idOf(st);
+}
+
+QString journalSumsPath(const QString& journalPath)
+{
+    return journalPath + QStringLiteral(".sums");
+}
+
+bool saveJournalSums(const QString& journalPath, const JournalSummary& summary)
+{
+    const JournalFileId id = journalFileId(journalPath);
+    if (!saveSums(journalPath, summary, id))
+        return false;
+    rememberJournalSummary(journalPath, summary, id);
+    return true;
+}
+
+std::optional<JournalSummary> loadJournalSums(const QString& journalPath)
+{
+    return loadSums(journalPath, journalFileId(journalPath));
+}
+
+void rememberJournalSummary(const QString& path, const JournalSummary& summary, const JournalFileId& file)
 {
     SummaryCache& cache = summaryCache();
     const QMutexLocker lock(&cache.mutex);
-    const FileState state = FileState::of(path);
     cache.kept = {};
-    if (state.known)
-        cache.kept = {state, std::make_shared<JournalSummary>(summary)};
+    // Sums of a file the path no longer names would stand for the next one.
+    if (file.known && journalFileId(path) == file)
+        cache.kept = {path, file, files::writeCount(path), std::make_shared<JournalSummary>(summary)};
 }
 
-void keepJournalSummary(const QString& path, const JournalSummary& summary)
+void forgetJournalSummary()
 {
-    // Remembered after the save, which counts as a write; sums that could
+    SummaryCache& cache = summaryCache();
+    const QMutexLocker lock(&cache.mutex);
+    cache.kept = {};
+}
+
+void keepJournalSummary(const QString& path, const JournalSummary& summary, const JournalFileId& file)
+{
+    // Saved under the identity of the file they were made from, so a file
+    // renamed into place meanwhile never passes for theirs; sums that could
     // not be saved are read from the journal again when asked for.
-    if (saveJournalSums(path, summary))
-        rememberJournalSummary(path, summary);
+    if (journalFileId(path) == file && saveSums(path, summary, file))
+        rememberJournalSummary(path, summary, file);
 }
 
 // Raw sums keyed by the scrambled bytes of DateSort and of the account, each
@@ -841,31 +919,38 @@ std::optional<JournalSummary> readJournalSummary(const QString& path)
     const QMutexLocker lock(&shared.mutex);
     CachedSummary& cache = shared.kept;
 
-    const FileState state = FileState::of(path);
-    if (cache.summary && state.sameAs(cache.state)) return *cache.summary;
-    // A new session takes the sums kept beside the journal it belongs to.
-    if (auto kept = loadJournalSums(path)) {
-        auto summary = std::make_shared<JournalSummary>(std::move(*kept));
-        cache = {state, summary};
-        return *summary;
-    }
-
-    auto summary = std::make_shared<JournalSummary>();
-    const bool read = withFileBytes(path, [&](const QByteArray& bytes) {
+    // A file replaced or changed while it was read is read again, a few
+    // times at most; the sums of such a read are given but never kept.
+    std::optional<JournalSummary> unkept;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const quint64 writes = files::writeCount(path);
+        const JournalFileId now = journalFileId(path);
+        if (cache.summary && now.known && cache.path == path && cache.file == now && cache.writes == writes)
+            return *cache.summary;
+        // A new session takes the sums kept beside the journal it belongs to.
+        if (auto kept = loadSums(path, now)) {
+            auto summary = std::make_shared<JournalSummary>(std::move(*kept));
+            cache = {path, now, writes, summary};
+            return *summary;
+        }
+        const std::optional<ReadBytes> read = readThroughDescriptor(path);
+        if (!read) {
+            cache = {};
+            return unkept;
+        }
         JournalSummer summer;
-        summer.add(QByteArrayView(bytes));
-        *summary = summer.result();
-    });
-    if (!read) return std::nullopt;
-    // Kept for the next session; the write counts as one, so the state is
-    // taken after it.
-    if (state.known && saveJournalSums(path, *summary)) {
-        cache = {FileState::of(path), summary};
-        return *summary;
+        summer.add(QByteArrayView(read->bytes));
+        auto summary = std::make_shared<JournalSummary>(summer.result());
+        if (read->stable && journalFileId(path) == read->file && files::writeCount(path) == writes) {
+            // Kept for the next session, tied to the file read.
+            saveSums(path, *summary, read->file);
+            cache = {path, read->file, writes, summary};
+            return *summary;
+        }
+        cache = {};
+        unkept = *summary;
     }
-    cache = {state, summary};
-    if (!state.known) cache.summary.reset();
-    return *summary;
+    return unkept;
 }
 
 namespace {

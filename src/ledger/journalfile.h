@@ -69,7 +69,11 @@ JournalSummary summarizeJournal(const QVector<JournalEntryLine>& lines);
 // what summing the whole would give.
 void appendJournalSummary(JournalSummary& summary, const JournalSummary& later);
 // Straight from the scrambled file, without keeping its lines. The last
-// result is kept and given again while the file stays as it was.
+// result is kept and given again while the file stays as it was. The sums
+// are tied to the file that was read: when the path names another file
+// once it is read (one renamed into place meanwhile), or the file changed
+// while it was read, they are neither kept nor remembered, and the file at
+// the path is read again.
 std::optional<JournalSummary> readJournalSummary(const QString& path);
 // Sums a journal file's scrambled bytes as they come, in pieces that each end
 // at the end of a line; result() equals readJournalSummary of the whole file.
@@ -86,15 +90,36 @@ private:
     struct State;
     std::unique_ptr<State> d_;
 };
-// The sums of the journal file just written at `path`, kept beside it and in
-// memory as readJournalSummary would after reading it; remember... keeps
-// them in memory only.
-void keepJournalSummary(const QString& path, const JournalSummary& summary);
-void rememberJournalSummary(const QString& path, const JournalSummary& summary);
+// Which file a journal is: its device and inode, size, and the times of its
+// last write and last change. A rebuild renames a new file into place (a new
+// inode); an edit in place that puts the size and the write time back still
+// moves the change time, which no program can set.
+struct JournalFileId {
+    quint64 device = 0;
+    quint64 inode = 0;
+    qint64 size = -1;
+    qint64 modified = 0; // nanoseconds since the epoch
+    qint64 changed = 0;  // nanoseconds since the epoch
+    bool known = false;  // the file could be looked at
+    bool operator==(const JournalFileId&) const = default;
+};
+// The file the path names now; not known when there is none.
+JournalFileId journalFileId(const QString& path);
+
+// The sums of the journal file `file`, just written at `path`, kept beside
+// it and in memory as readJournalSummary would after reading it;
+// remember... keeps them in memory only. Neither keeps anything once the
+// path names another file.
+void keepJournalSummary(const QString& path, const JournalSummary& summary, const JournalFileId& file);
+void rememberJournalSummary(const QString& path, const JournalSummary& summary, const JournalFileId& file);
+
+// Drops the sums kept in memory, as a new session starts without them.
+void forgetJournalSummary();
 
 // The sums kept beside a journal file (its path + ".sums") for the next
-// session: saved with the journal's size, time and inode, and loaded only
-// while the journal is still that file.
+// session: saved with the journal's identity, and loaded only while the
+// journal is still that file. saveJournalSums keeps them for the file the
+// path names now, in memory too.
 QString journalSumsPath(const QString& journalPath);
 bool saveJournalSums(const QString& journalPath, const JournalSummary& summary);
 std::optional<JournalSummary> loadJournalSums(const QString& journalPath);

@@ -12,6 +12,8 @@ namespace qm::ledger {
 void registerLedgerWindows()
 {
     app::registerSingle<frmLoadGJtxt>(QStringLiteral("frmLoadGJtxt"));
+    // The reports bring the journal up to date through the same window.
+    app::registerOperation(QStringLiteral("RefreshJournal"), [] { frmLoadGJtxt::RefreshJournal(); });
     app::registerSingle<frmGeneralJournal>(QStringLiteral("frmGeneralJournal"));
     app::registerSingle<frmChartofAccounts>(QStringLiteral("frmChartofAccounts"));
     // The chart window's Print is the master-list printout.

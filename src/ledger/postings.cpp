@@ -705,7 +705,8 @@ void creditMemoPostings(const CreditMemoRow& row, PostingSink& out)
     Text explanation;
     appendSalesExplanation(explanation, u"Credit Memo ", row.CreditMemo, row.CustomerName);
     const Entry e{row.DateSort, row.DateCreated, row.CreditMemo, explanation.view(), out};
-    e.add(u"202 Accounts Payable", signedAmount(row.TotalAmnt));
+    // A memo settles its invoice as a payment does: the receivable goes down.
+    e.add(u"122 Accounts Receivable", negated(signedAmount(row.TotalAmnt)));
     e.add(u"231 Sales Tax Payable", negated(signedAmount(row.SalesTax)));
     e.add(u"401.1 Sales Returns and Allowances",
           negated(sum({signedAmount(row.SubTotal), signedAmount(row.Shipping)})));

@@ -229,6 +229,8 @@ void invoicePostings(const InvoiceRow& row, PostingSink& out);
 // "Payment Receipt" 2 lines, "Cash Sales Receipt" 4, any other type none.
 JournalLines receiptPostings(const ReceiptRow& row);
 void receiptPostings(const ReceiptRow& row, PostingSink& out);
+// Four lines; the total credits 122 Accounts Receivable, as the memo counts
+// as paid on its invoice.
 JournalLines creditMemoPostings(const CreditMemoRow& row);
 void creditMemoPostings(const CreditMemoRow& row, PostingSink& out);
 

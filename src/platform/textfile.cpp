@@ -4,12 +4,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 #include <QTemporaryFile>
 
 #include <array>
 #include <atomic>
 #include <filesystem>
+#include <mutex>
 
 #ifdef Q_OS_LINUX
 #include <fcntl.h>
@@ -43,9 +45,37 @@ std::atomic<quint64>& writes()
     return count;
 }
 
-bool save(const QString& path, const QByteArray& bytes, QString* error)
+// The same per file, so that a reader of one file does not take the writes
+// of its neighbours for changes of its own.
+struct PathWrites {
+    std::mutex mutex;
+    QHash<QString, quint64> count;
+};
+
+PathWrites& pathWrites()
+{
+    // Never destroyed: a thread may still write as the statics go.
+    static PathWrites* const counts = new PathWrites;
+    return *counts;
+}
+
+QString writeKey(const QString& path)
+{
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+}
+
+void countWrite(const QString& path)
 {
     ++writes();
+    const QString key = writeKey(path);
+    PathWrites& counts = pathWrites();
+    const std::lock_guard lock(counts.mutex);
+    ++counts.count[key];
+}
+
+bool save(const QString& path, const QByteArray& bytes, QString* error)
+{
+    countWrite(path);
     FileWriter file(path);
     if (file.open() && file.write(bytes) && file.commit())
         return true;
@@ -130,7 +160,7 @@ bool FileWriter::commit()
 {
     if (failed_)
         return false;
-    ++writes();
+    countWrite(path_);
     // commit() does not look at the result of its own flush, so a full disk
     // would rename a cut file into place: flush first and check.
     if (!file_->flush())
@@ -309,6 +339,14 @@ quint64 writeCount()
     return writes();
 }
 
+quint64 writeCount(const QString& path)
+{
+    const QString key = writeKey(path);
+    PathWrites& counts = pathWrites();
+    const std::lock_guard lock(counts.mutex);
+    return counts.count.value(key, 0);
+}
+
 bool exists(const QString& path)
 {
     const QFileInfo info(path);
@@ -324,7 +362,7 @@ bool remove(const QString& path)
 {
     if (!exists(path))
         return false;
-    ++writes();
+    countWrite(path);
     return QFile::remove(path);
 }
 

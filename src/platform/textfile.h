@@ -44,6 +44,8 @@ std::optional<QByteArray> readBytes(const QString& path);
 // Rises with every write and removal made through this layer, so a copy
 // kept in memory knows when a file it was read from may have changed.
 quint64 writeCount();
+// The same for one file (as named by its path) only.
+quint64 writeCount(const QString& path);
 
 // A file written piece by piece under a temporary name and renamed into
 // place by commit() only when every write and the final flush succeeded

@@ -160,7 +160,7 @@ QString perItemReport(data::Connection& connection, const ReportRequest& request
 {
     QVector<ReportRow> rows;
     for (const ItemSource& source : sources) {
-        const SourceRows read = SourceRows::itemRows(connection, source.table, request);
+        const SourceRows read = SourceRows::itemRows(connection, source.table, request, source.cashSalesOnly);
         for (int i = 0; i < read.size(); ++i) {
             ReportRow row;
             row.groupKey = read.text(i, 1).trimmed();
@@ -196,7 +196,7 @@ QString perCategoryReport(data::Connection& connection, const ReportRequest& req
 
     QVector<ReportRow> rows;
     for (const ItemSource& source : sources) {
-        const SourceRows read = SourceRows::itemRows(connection, source.table, request);
+        const SourceRows read = SourceRows::itemRows(connection, source.table, request, source.cashSalesOnly);
         for (int i = 0; i < read.size(); ++i) {
             ReportRow row;
             const auto found = categories.constFind(read.text(i, 1).trimmed());

@@ -56,6 +56,7 @@ struct ItemSource {
     QString table;
     int sign = 1;
     int column = 0;
+    bool cashSalesOnly = false; // receipt rows: only those of cash sales receipts
 };
 
 // Quantity and amount per item name, 36/16/17 wide.

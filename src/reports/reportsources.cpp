@@ -38,14 +38,22 @@ SourceRows SourceRows::documents(data::Connection& connection, const QString& ta
     return rows;
 }
 
-SourceRows SourceRows::itemRows(data::Connection& connection, const QString& table, const ReportRequest& request)
+SourceRows SourceRows::itemRows(data::Connection& connection, const QString& table, const ReportRequest& request,
+                                bool cashSalesOnly)
 {
+    QString condition = QStringLiteral("NOT (ItemName = ?) AND NOT (ItemName = ?)");
+    data::Params params{QString(), QStringLiteral(" ")};
+    if (cashSalesOnly) {
+        // Exactly that text, as everywhere else the type decides.
+        condition += QStringLiteral(" AND ReceiptNumber IN "
+                                    "(SELECT strNumber FROM Receipts WHERE ReceiptType = ? COLLATE BINARY)");
+        params << QStringLiteral("Cash Sales Receipt");
+    }
     SourceRows rows;
     rows.result_ = runSource(connection, table,
                              {QStringLiteral("DateSort"), QStringLiteral("ItemName"), QStringLiteral("Quantity"),
                               QStringLiteral("Amount")},
-                             QStringLiteral("NOT (ItemName = ?) AND NOT (ItemName = ?)"),
-                             {QString(), QStringLiteral(" ")}, request);
+                             condition, params, request);
     return rows;
 }
 

@@ -22,9 +22,11 @@ public:
     static SourceRows documents(data::Connection& connection, const QString& table,
                                 const QStringList& columns, const ReportRequest& request);
     // Every item row with an item name (neither "" nor " ") in the period:
-    // DateSort, ItemName, Quantity, Amount.
+    // DateSort, ItemName, Quantity, Amount. `cashSalesOnly` (receipt rows):
+    // only the rows of receipts whose ReceiptType is exactly "Cash Sales
+    // Receipt", so a payment's row is no sale.
     static SourceRows itemRows(data::Connection& connection, const QString& table,
-                               const ReportRequest& request);
+                               const ReportRequest& request, bool cashSalesOnly = false);
 
     int size() const { return int(result_.rows.size()); }
     QString text(int row, int column) const;

@@ -124,7 +124,11 @@ QString salesByItemReport(data::Connection& c, const ReportRequest& request, Per
     texts.closing = emptyLines(2)
                     + QStringList{QStringLiteral("    Gross Sales = Invoices(All) + Receipts(Cash Sales) - Credit Memos"),
                                   QString()};
-    return perItemReport(c, request, periodTexts, salesItemSources(), texts);
+    // As the footnote says: a payment receipt's row sells nothing.
+    QVector<ItemSource> sources = salesItemSources();
+    for (ItemSource& source : sources)
+        source.cashSalesOnly = source.table == QLatin1String("ReceiptItems");
+    return perItemReport(c, request, periodTexts, sources, texts);
 }
 
 QString salesBySalespersonReport(data::Connection& c, const ReportRequest& request, PeriodTexts& periodTexts)
@@ -187,11 +191,14 @@ QString salesTaxesReport(data::Connection& c, const ReportRequest& request, Peri
             row.sortKey = read.text(i, 0).trimmed();
             row.groupKey = read.text(i, 1).trimmed();
             if (const auto tax = amountOf(read.text(i, 3))) {
+                // Only a document that carries tax has taxable sales.
                 Money taxable;
-                if (const auto sub = amountOf(read.text(i, 2)))
-                    taxable += *sub;
-                if (const auto discount = amountOf(read.text(i, 4)))
-                    taxable -= *discount;
+                if (!tax->isZero()) {
+                    if (const auto sub = amountOf(read.text(i, 2)))
+                        taxable += *sub;
+                    if (const auto discount = amountOf(read.text(i, 4)))
+                        taxable -= *discount;
+                }
                 const Money total = amountOf(read.text(i, 5)).value_or(Money{});
                 row.add[0] = sign > 0 ? total : -total;
                 row.add[1] = sign > 0 ? taxable : -taxable;

@@ -1,10 +1,14 @@
 #include "app/defaultcache.h"
+#include "app/mdimain.h"
+#include "app/openers.h"
 #include "app/scramble.h"
 #include "database/createdb.h"
+#include "database/dsnfile.h"
 #include "platform/data.h"
 #include "platform/textfile.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -340,4 +344,51 @@ TEST_F(CacheGlobals, BuiltFromANewCompanyDatabase)
     EXPECT_TRUE(chart.at(at401 + 2).startsWith(QStringLiteral("401.2 ")));
     // Every row of the cache sits within the sized list.
     EXPECT_LT(DefaultArrayCount, DefaultArray.size());
+}
+
+// A cache the loader read follows the company file: a save anywhere (here
+// from another connection, as another window or workstation) is in the pick
+// lists of the windows opened afterwards.
+TEST_F(CacheGlobals, FollowsTheCompanyFileIntoTheWindowsOpenedAfterASave)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString db = dir.filePath(QStringLiteral("DB.mdb"));
+    ASSERT_TRUE(qm::database::createCompanyDatabase(db).ok());
+    const auto dsn = qm::database::writeDsnFile(db, dir.path());
+    ASSERT_TRUE(dsn.ok) << dsn.error.toStdString();
+    MDIMain& main = MDIMain::instance();
+    const QString previousConnect = main.ConnectString;
+    const auto restore = qScopeGuard([&] {
+        main.ConnectString = previousConnect;
+        unregisterWindow(QStringLiteral("CacheProbe"));
+    });
+    main.ConnectString = qm::database::connectStringFor(dsn.dsnPath);
+    QStringList offered;
+    registerWindow(QStringLiteral("CacheProbe"),
+                   [&] { offered = defaultRowsTagged(QStringLiteral("CustomerName|")); });
+    const auto save = [&](const char* number, const char* name) {
+        auto other = qm::data::Connection::openFile(db);
+        other.execute(QStringLiteral("INSERT INTO Customers (strNumber, CustomerName) VALUES (?, ?)"),
+                      {QString::fromLatin1(number), QString::fromLatin1(name)});
+        other.close();
+    };
+
+    LoadDefaultArray(main.ConnectString); // the log-in
+    const QStringList loaded = DefaultArray;
+    ASSERT_TRUE(openWindow(QStringLiteral("CacheProbe"), OpenKind::Single));
+    EXPECT_TRUE(offered.isEmpty());
+    EXPECT_TRUE(DefaultArray.isSharedWith(loaded)) << "nothing saved: nothing read";
+
+    save("0000000001", "Zephyr Foods");
+    ASSERT_TRUE(openWindow(QStringLiteral("CacheProbe"), OpenKind::Single));
+    ASSERT_EQ(offered.size(), 1);
+    EXPECT_TRUE(offered.first().startsWith(QStringLiteral("Zephyr Foods|")));
+
+    // A cache put in place by other code is not the loader's to replace.
+    DefaultArray = {QString(), QStringLiteral("CustomerName|Hand Made")};
+    DefaultArrayCount = 1;
+    save("0000000002", "Yarrow Bakery");
+    EXPECT_FALSE(refreshDefaultArray(main.ConnectString));
+    EXPECT_EQ(DefaultArray.at(1), QStringLiteral("CustomerName|Hand Made"));
 }

@@ -19,6 +19,22 @@
 #include "purchasing/vendorpaiddue.h"
 #include "sales/frmcreditmemos.h"
 #include "sales/frmreceipts.h"
+#include "app/openers.h"
+#include "ledger/frmloadgjtxt.h"
+#include "ledger/ledgerwindows.h"
+#include "ledger/reportwindows.h"
+#include "reports/reportsources.h"
+#include "reports/salesreports.h"
+
+#include <QScopeGuard>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <thread>
+#include <tuple>
 
 namespace qm::sales::test {
 
@@ -58,8 +74,9 @@ protected:
         qm::test::flushDeletes();
     }
 
-    // A payment receipt on an invoice, typed into the receipt window.
-    void paymentThroughTheWindow(const QString& invoice, const QString& amount)
+    // A payment receipt on an invoice, typed into the receipt window; the
+    // user may name its row as well.
+    void paymentThroughTheWindow(const QString& invoice, const QString& amount, const QString& rowName = {})
     {
         ScriptedDialogs dialogs;
         frmReceipts& w = ui::instance<frmReceipts>();
@@ -74,6 +91,12 @@ protected:
             if (w.ListInvoices->list(i).mid(9).startsWith(invoice + u' '))
                 w.ListInvoices->setListIndex(i);
         ASSERT_EQ(w.TextInvoice->text(), invoice);
+        if (!rowName.isEmpty()) {
+            // A name that is no item is kept when the user makes no item of it.
+            dialogs.expect(QStringLiteral("Item File does not exist.\r\nDo you want to Create a New Item File?"),
+                           QStringLiteral("Item File"), ui::vbNo);
+            typeCell(w.DataGrid2, 0, QStringLiteral("ItemName"), rowName);
+        }
         typeCell(w.DataGrid2, 0, QStringLiteral("Quantity"), QStringLiteral("1"));
         typeCell(w.DataGrid2, 0, QStringLiteral("UnitPrice"), amount);
         w.TabStrip1->selectTab(0);
@@ -236,6 +259,26 @@ protected:
         (void)vendorInvoiceNumber;
     }
 
+    // The amount at the end of the report line that holds `label`; "" when
+    // no line does.
+    static QString amountOn(const QString& report, const QString& label)
+    {
+        for (const QString& line : report.split(QStringLiteral("\r\n")))
+            if (line.contains(label))
+                return line.trimmed().section(u' ', -1);
+        return {};
+    }
+
+    // A sales report of the whole year as the report window computes it.
+    QString salesReport(reports::ReportFunction report, const QString& title)
+    {
+        data::Connection c = reports::openReportConnection(app::MDIMain::instance().ConnectString);
+        reports::PeriodTexts texts;
+        return report(c, {QStringLiteral("Main Street Bakery"), title, QDate(2026, 1, 1), QDate(2026, 12, 31),
+                          us::today()},
+                      texts);
+    }
+
     // The two column totals of the trial balance as of the end of the year.
     std::pair<QString, QString> trialBalanceTotals(const QString& gjPath)
     {
@@ -330,6 +373,136 @@ TEST_F(BooksBalance, EveryKindOfDocumentKeepsTheBooksAndItsOwnRowsInAgreement)
         EXPECT_EQ(value(vendorInvoices.text(i, QStringLiteral("TotalDue"))), expected.due) << invoice.toStdString();
     }
     EXPECT_EQ(stored(QStringLiteral("SELECT TotalDue FROM VendorInvoices")), QStringLiteral("56.35"));
+}
+
+TEST_F(BooksBalance, AMemoOnAPartlyPaidInvoiceLeavesReceivablesEqualToWhatIsDue)
+{
+    invoiceThroughTheWindow({QStringLiteral("300.00"), QStringLiteral("40.50")}, QStringLiteral("0"));
+    // The customer pays part; the user names the receipt's row "Payment".
+    paymentThroughTheWindow(QStringLiteral("I-1"), QStringLiteral("25.00"), QStringLiteral("Payment"));
+    creditMemoThroughTheWindow(QStringLiteral("I-1"), QStringLiteral("25.00"), QStringLiteral("0"));
+    ASSERT_EQ(stored(QStringLiteral("SELECT TotalDue FROM Invoices WHERE Invoice = 'I-1'")), QStringLiteral("290.50"));
+
+    const QString gjPath = files::inProgramFolder(QStringLiteral("GJ.txt"));
+    const ledger::RebuildResult rebuilt = ledger::rebuildJournal(db, gjPath);
+    ASSERT_TRUE(rebuilt.ok) << rebuilt.error.toStdString();
+    const auto sums = ledger::readJournalSummary(gjPath);
+    ASSERT_TRUE(sums.has_value());
+    const QString trial = ledger::trialBalanceReport(*sums, QStringLiteral("Main Street Bakery"), QDate(2026, 12, 31));
+
+    // The ledger's receivables are the open invoices the aged list shows,
+    // and no vendor is owed anything.
+    const QString aged = salesReport(reports::agedReceivablesReport, QStringLiteral("Aged Receivables"));
+    QString agedTotal;
+    for (const QString& line : aged.split(QStringLiteral("\r\n")))
+        if (line.startsWith(QStringLiteral("All Customers")))
+            agedTotal = line.mid(13).trimmed().section(u' ', 0, 0);
+    EXPECT_EQ(agedTotal, QStringLiteral("290.50"));
+    EXPECT_EQ(amountOn(trial, QStringLiteral("122 Accounts Receivable")), agedTotal);
+    EXPECT_EQ(amountOn(trial, QStringLiteral("202 Accounts Payable")), QString());
+    const auto [debit, credit] = trialBalanceTotals(gjPath);
+    EXPECT_EQ(debit, credit);
+
+    // The payment's row is no sale: the widgets sold less the one returned.
+    const QString byItem = salesReport(reports::salesByItemReport, QStringLiteral("Sales by Item"));
+    EXPECT_EQ(amountOn(byItem, QStringLiteral("Payment")), QString());
+    EXPECT_EQ(amountOn(byItem, QStringLiteral("All Items")), QStringLiteral("315.50"));
+}
+
+TEST_F(BooksBalance, AReportShowsWhatWasSavedAfterTheLogIn)
+{
+    // The journal as the log-in left it, and the reports bringing it up to
+    // date through the journal builder's window.
+    const QString gjPath = ledger::ReportForm::journalPath();
+    ASSERT_TRUE(ledger::refreshJournal(app::MDIMain::instance().ConnectString, gjPath).ok);
+    const QStringList registered = app::registeredNames();
+    ledger::registerLedgerWindows();
+    const auto unregister = qScopeGuard([&] {
+        for (const QString& name : app::registeredNames())
+            if (!registered.contains(name))
+                app::unregisterWindow(name);
+    });
+    auto& early = ui::createNew<ledger::frmTrialBalance>();
+    early.showForm();
+    EXPECT_EQ(amountOn(early.TextReport->text(), QStringLiteral("122 Accounts Receivable")), QString());
+
+    // A sale in this session, and a journal entry from another workstation.
+    invoiceThroughTheWindow({QStringLiteral("19.99"), QStringLiteral("40.00")}, QStringLiteral("6.5"));
+    {
+        data::Connection other = data::Connection::open(app::MDIMain::instance().ConnectString);
+        data::Transaction t(other);
+        for (const auto& [number, account, amount] :
+             {std::tuple{"0000000001", "101 Cash", "500.00"},
+              std::tuple{"0000000002", "311 Owner`s, Capital", "500.00"}})
+            other.execute(QStringLiteral("INSERT INTO GeneralJournal (strNumber, DateSort, DateTrans, DocRef, "
+                                         "Description, Explanation, AmountSort, Amount) VALUES (?, '20260310', "
+                                         "'03/10/26', 'GJ-1', ?, 'Owner investment', ' ', ?)"),
+                          {QString::fromLatin1(number), QString::fromLatin1(account), QString::fromLatin1(amount)});
+        t.commit();
+        other.close();
+    }
+
+    auto& later = ui::createNew<ledger::frmTrialBalance>();
+    later.showForm();
+    const QString report = later.TextReport->text();
+    EXPECT_EQ(amountOn(report, QStringLiteral("122 Accounts Receivable")), QStringLiteral("63.89"));
+    EXPECT_EQ(amountOn(report, QStringLiteral("101 Cash")), QStringLiteral("500.00"));
+    EXPECT_FALSE(ui::hasInstance<ledger::frmLoadGJtxt>()) << "the builder's window closes when done";
+    // Calculate in the window opened before shows the same books.
+    early.CommandCalculate->click();
+    EXPECT_EQ(early.TextReport->text(), report);
+}
+
+TEST_F(BooksBalance, SumsOfAJournalReplacedWhileItIsReadAreNeverTakenForTheNewOne)
+{
+    // Two journals of the company: before and after a sale.
+    QDir(dir.path()).mkdir(QStringLiteral("swap"));
+    const QString oldPath = dir.filePath(QStringLiteral("swap/old.txt"));
+    const QString newPath = dir.filePath(QStringLiteral("swap/new.txt"));
+    const QString gjPath = dir.filePath(QStringLiteral("swap/GJ.txt"));
+    invoiceThroughTheWindow({QStringLiteral("19.99")}, QStringLiteral("6.5"));
+    ASSERT_TRUE(ledger::rebuildJournal(db, oldPath).ok);
+    invoiceThroughTheWindow({QStringLiteral("1,000,000.00")}, QStringLiteral("0"));
+    ASSERT_TRUE(ledger::rebuildJournal(db, newPath).ok);
+    ledger::waitForJournalOnDisk();
+    const QByteArray oldBytes = files::readBytes(oldPath).value_or(QByteArray());
+    ASSERT_FALSE(oldBytes.isEmpty());
+
+    // The journal is read from a pipe: the old journal comes through it, and
+    // the new one is renamed into place before the read ends.
+    ASSERT_EQ(::mkfifo(QFile::encodeName(gjPath).constData(), 0600), 0);
+    std::thread other([&] {
+        const int fd = ::open(QFile::encodeName(gjPath).constData(), O_WRONLY);
+        if (fd < 0)
+            return;
+        for (qsizetype at = 0; at < oldBytes.size();) {
+            const ssize_t n = ::write(fd, oldBytes.constData() + at, std::size_t(oldBytes.size() - at));
+            if (n <= 0)
+                break;
+            at += n;
+        }
+        std::rename(QFile::encodeName(newPath).constData(), QFile::encodeName(gjPath).constData());
+        ::close(fd);
+    });
+    const auto read = ledger::readJournalSummary(gjPath);
+    other.join();
+
+    // What is given, kept in memory and kept for the next session belongs
+    // to the journal the path names: the new one.
+    const auto lines = ledger::readJournalFile(gjPath);
+    ASSERT_TRUE(lines.has_value());
+    const QString company = QStringLiteral("Main Street Bakery");
+    const QString expected = ledger::trialBalanceReport(*lines, company, QDate(2026, 12, 31));
+    ASSERT_TRUE(expected.contains(QStringLiteral("1,000,021.29")));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(ledger::trialBalanceReport(*read, company, QDate(2026, 12, 31)), expected);
+    EXPECT_EQ(ledger::trialBalanceReport(ledger::readJournalSummary(gjPath).value_or(ledger::JournalSummary{}),
+                                         company, QDate(2026, 12, 31)),
+              expected);
+    const auto kept = ledger::loadJournalSums(gjPath);
+    if (kept) {
+        EXPECT_EQ(ledger::trialBalanceReport(*kept, company, QDate(2026, 12, 31)), expected);
+    }
 }
 
 } // namespace qm::sales::test

@@ -17,7 +17,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+
+#include "inplace_edit.h"
 
 using namespace qm::ledger;
 using qm::Money;
@@ -395,6 +398,11 @@ TEST_F(JournalRefresh, NextLogInJournalEqualsAFullRebuildAfterEveryChange)
                            QByteArray b = bytes(gjPath);
                            b.replace("\r\n", "\n");
                            qm::files::writeBytes(gjPath, b + "x|y|z|a|b|c\n");
+                       }});
+    changes.push_back({QStringLiteral("journal file edited in place, its size and time put back"), [&] {
+                           QByteArray b = bytes(gjPath);
+                           std::reverse(b.begin(), b.begin() + b.indexOf('\r'));
+                           ASSERT_TRUE(qm::test::editInPlaceKeepingSizeAndTime(gjPath, b));
                        }});
     changes.push_back({QStringLiteral("journal file removed"), [&] { qm::files::remove(gjPath); }});
     changes.push_back({QStringLiteral("stamp removed"), [&] { qm::files::remove(gjPath + QStringLiteral(".stamp")); }});

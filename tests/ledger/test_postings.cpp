@@ -606,13 +606,13 @@ TEST(SalesPostings, CreditMemos)
     CreditMemoRow unset;
     const JournalLines lines = creditMemoPostings(c5);
     EXPECT_EQ(texts(lines),
-              list({"20240125|01/25/24|C-5|202 Accounts Payable|Credit Memo C-5 Acme Tool Co|103",
+              list({"20240125|01/25/24|C-5|122 Accounts Receivable|Credit Memo C-5 Acme Tool Co|-103",
                     "20240125|01/25/24|C-5|231 Sales Tax Payable|Credit Memo C-5 Acme Tool Co|-8",
                     "20240125|01/25/24|C-5|401.1 Sales Returns and Allowances|Credit Memo C-5 Acme Tool Co|-105",
                     "20240125|01/25/24|C-5|401.2 Sales Discounts|Credit Memo C-5 Acme Tool Co|10"}));
     EXPECT_EQ(debitsLessCredits(lines), Money{});
     EXPECT_EQ(texts(creditMemoPostings(unset)),
-              list({"|||202 Accounts Payable|Credit Memo |0", "|||231 Sales Tax Payable|Credit Memo |0",
+              list({"|||122 Accounts Receivable|Credit Memo |0", "|||231 Sales Tax Payable|Credit Memo |0",
                     "|||401.1 Sales Returns and Allowances|Credit Memo |0",
                     "|||401.2 Sales Discounts|Credit Memo |0"}));
 }
@@ -917,7 +917,7 @@ TEST_F(JournalRebuild, EverySourceInOrder)
         inv.arg("401.2 Sales Discounts", "0"),
         "20240120|01/20/24|R-7|103 Undeposited Funds|Payment Receipt R-7 Acme Tool Co|103",
         "20240120|01/20/24|R-7|122 Accounts Receivable|Payment Receipt R-7 Acme Tool Co|-103",
-        "20240125|01/25/24|C-5|202 Accounts Payable|Credit Memo C-5 Acme Tool Co|10",
+        "20240125|01/25/24|C-5|122 Accounts Receivable|Credit Memo C-5 Acme Tool Co|-10",
         "20240125|01/25/24|C-5|231 Sales Tax Payable|Credit Memo C-5 Acme Tool Co|0",
         "20240125|01/25/24|C-5|401.1 Sales Returns and Allowances|Credit Memo C-5 Acme Tool Co|-10",
         "20240125|01/25/24|C-5|401.2 Sales Discounts|Credit Memo C-5 Acme Tool Co|0",

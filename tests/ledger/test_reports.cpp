@@ -6,11 +6,18 @@
 #include "ledger/statements.h"
 #include "platform/textfile.h"
 
+#include <QDataStream>
 #include <QFile>
+#include <QtEndian>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <string>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include "inplace_edit.h"
 
 using namespace qm::ledger;
 using qm::Money;
@@ -286,6 +293,8 @@ TEST(JournalLoading, SumsKeptBesideTheJournalServeOnlyThatFile)
     other.first().amount = qm::Money::fromUnits(123);
     ASSERT_TRUE(saveJournalSums(path, other));
     EXPECT_EQ(texts(readJournalSummary(path)), texts(other));
+    forgetJournalSummary();
+    EXPECT_EQ(texts(readJournalSummary(path)), texts(other));
 
     // A journal written again, even of the same size, is read afresh.
     ASSERT_TRUE(write(kFixtureLines));
@@ -304,6 +313,168 @@ TEST(JournalLoading, SumsKeptBesideTheJournalServeOnlyThatFile)
     }
     ASSERT_TRUE(QFile::remove(path));
     EXPECT_EQ(texts(loadJournalSums(path)), QStringList{q("none")});
+}
+
+// ---- Which file kept sums belong to -------------------------------------------
+
+QStringList sumTexts(const std::optional<JournalSummary>& sums)
+{
+    if (!sums) return {q("none")};
+    QStringList out;
+    for (const JournalDaySum& d : *sums)
+        out << d.dateSort + u'|' + d.description + u'|' + d.amount.toMoneyText() + (d.hasAmount ? u'+' : u'-');
+    return out;
+}
+
+struct KeptSums : ::testing::Test {
+    QTemporaryDir dir;
+    QString path = dir.filePath(QStringLiteral("GJ.txt"));
+
+    // The bytes of a journal of these plain lines, as the file layer writes them.
+    QByteArray journalBytes(const QStringList& plain)
+    {
+        const QString scratch = dir.filePath(QStringLiteral("scratch.txt"));
+        QStringList lines;
+        for (const QString& l : plain) lines << qm::app::scrambled(l);
+        EXPECT_TRUE(qm::files::writeLines(scratch, lines));
+        return qm::files::readBytes(scratch).value_or(QByteArray());
+    }
+    bool write(const QStringList& plain) { return qm::files::writeBytes(path, journalBytes(plain)); }
+    static QStringList sumsOf(const QStringList& plain) { return sumTexts(summarizeJournal(journal(plain))); }
+};
+
+// The fixture's first line with another amount of the same length.
+QStringList otherAmounts()
+{
+    QStringList lines = kFixtureLines;
+    lines.first().replace(q("|5000"), q("|6000"));
+    return lines;
+}
+
+TEST_F(KeptSums, AJournalEditedInPlaceWithItsSizeAndTimePutBackIsReadAgain)
+{
+    ASSERT_TRUE(write(kFixtureLines));
+    ASSERT_EQ(sumTexts(readJournalSummary(path)), sumsOf(kFixtureLines));
+    ASSERT_EQ(sumTexts(loadJournalSums(path)), sumsOf(kFixtureLines));
+
+    const QByteArray edited = journalBytes(otherAmounts());
+    ASSERT_NE(edited, qm::files::readBytes(path).value_or(QByteArray()));
+    ASSERT_TRUE(qm::test::editInPlaceKeepingSizeAndTime(path, edited));
+    // Neither the sums beside the file nor those in memory stand for it now.
+    EXPECT_EQ(sumTexts(loadJournalSums(path)), QStringList{q("none")});
+    EXPECT_EQ(sumTexts(readJournalSummary(path)), sumsOf(otherAmounts()));
+    EXPECT_EQ(sumTexts(loadJournalSums(path)), sumsOf(otherAmounts()));
+}
+
+TEST_F(KeptSums, WritesBesideTheJournalLeaveTheSumsInMemoryStanding)
+{
+    ASSERT_TRUE(write(kFixtureLines));
+    // Sums marked so that a read of the file would show.
+    JournalSummary marked = summarizeJournal(journal(kFixtureLines));
+    marked.first().amount = Money::fromUnits(777);
+    rememberJournalSummary(path, marked, journalFileId(path));
+
+    // What the sealing thread writes after a rebuild: the stamp, the sums.
+    ASSERT_TRUE(qm::files::writeText(path + q(".stamp"), q("stamp")));
+    ASSERT_TRUE(qm::files::writeBytes(journalSumsPath(path), QByteArray("sums")));
+    EXPECT_EQ(sumTexts(readJournalSummary(path)), sumTexts(marked)) << "not read again";
+
+    // A write to the journal itself is one, even of the same bytes.
+    ASSERT_TRUE(write(kFixtureLines));
+    EXPECT_EQ(sumTexts(readJournalSummary(path)), sumsOf(kFixtureLines));
+}
+
+TEST_F(KeptSums, SumsOfAFileThePathNoLongerNamesAreNeitherKeptNorRemembered)
+{
+    ASSERT_TRUE(write(kFixtureLines));
+    const JournalFileId first = journalFileId(path);
+    const JournalSummary firstSums = summarizeJournal(journal(kFixtureLines));
+    // Another journal renamed into place before the first one's sums are kept.
+    ASSERT_TRUE(write(otherAmounts()));
+    ASSERT_FALSE(journalFileId(path) == first);
+
+    keepJournalSummary(path, firstSums, first);
+    EXPECT_EQ(sumTexts(loadJournalSums(path)), QStringList{q("none")});
+    rememberJournalSummary(path, firstSums, first);
+    EXPECT_EQ(sumTexts(readJournalSummary(path)), sumsOf(otherAmounts()));
+}
+
+// The address space may grow by `room` bytes at most while it lives, so a
+// reservation of gigabytes fails at once.
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(rlim_t room)
+    {
+        getrlimit(RLIMIT_AS, &old_);
+        QFile statm(q("/proc/self/statm"));
+        rlim_t used = 0;
+        if (statm.open(QIODevice::ReadOnly))
+            used = rlim_t(statm.readAll().split(' ').value(0).toULongLong()) * rlim_t(sysconf(_SC_PAGESIZE));
+        const rlimit limit{used + room, old_.rlim_max};
+        setrlimit(RLIMIT_AS, &limit);
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &old_); }
+    AddressSpaceLimit(const AddressSpaceLimit&) = delete;
+    AddressSpaceLimit& operator=(const AddressSpaceLimit&) = delete;
+
+private:
+    rlimit old_{};
+};
+
+TEST_F(KeptSums, ADamagedCountIsRefusedBeforeAnythingIsReserved)
+{
+    ASSERT_TRUE(write(kFixtureLines));
+    ASSERT_TRUE(readJournalSummary(path));
+    const QByteArray whole = qm::files::readBytes(journalSumsPath(path)).value_or(QByteArray());
+    // Where each count stands, read from the file as written: after the
+    // magic, the version and the journal's identity (48 bytes).
+    QDataStream in(whole);
+    in.setVersion(QDataStream::Qt_6_0);
+    ASSERT_EQ(in.skipRawData(48), 48);
+    const qint64 datesAt = in.device()->pos();
+    QStringList texts;
+    in >> texts;
+    const qint64 accountsAt = in.device()->pos();
+    in >> texts;
+    const qint64 countAt = in.device()->pos();
+    ASSERT_EQ(in.status(), QDataStream::Ok);
+
+    const auto bigEndian = [](auto value) {
+        QByteArray b(sizeof value, '\0');
+        qToBigEndian(value, b.data());
+        return b;
+    };
+    struct Case {
+        const char* field;
+        qint64 at;
+        QByteArray value;
+    };
+    const Case cases[] = {
+        {"count of dates", datesAt, bigEndian(quint32(0xFFFFFFF0))},
+        {"length of the first date", datesAt + 4, bigEndian(quint32(0x7FFFFFF0))},
+        {"count of accounts", accountsAt, bigEndian(quint32(0xFFFFFFF0))},
+        {"count of sums", countAt, bigEndian(qint64(0x7FFFFFFFFFFFFFF0))},
+        {"length of the sums", countAt + 8, bigEndian(quint32(0xFFFFFFF0))},
+    };
+    const auto put = [&](const QByteArray& bytes) {
+        QFile f(journalSumsPath(path));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(bytes);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        QByteArray damaged = whole;
+        damaged.replace(c.at, c.value.size(), c.value);
+        put(damaged);
+        std::optional<JournalSummary> loaded;
+        {
+            AddressSpaceLimit limit(rlim_t(256) << 20);
+            EXPECT_NO_THROW(loaded = loadJournalSums(path));
+        }
+        EXPECT_FALSE(loaded.has_value());
+    }
+    put(whole);
+    EXPECT_EQ(sumTexts(loadJournalSums(path)), sumsOf(kFixtureLines)) << "the places were right";
 }
 
 TEST(JournalLoading, SumsMadeAlongAPieceAtATimeEqualTheWholeFiles)

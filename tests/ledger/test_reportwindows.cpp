@@ -1,11 +1,15 @@
 #include <QDateEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "app/openers.h"
+#include "ledger/frmloadgjtxt.h"
 #include "ledger/journalbuilder.h"
 #include "ledger/journalfile.h"
 #include "ledger/periods.h"
@@ -305,15 +309,59 @@ TEST_F(ReportWindows, WithoutTheJournalFileTheDefaultsWindowOpensInsteadOfComput
     }
 }
 
-TEST_F(ReportWindows, AnEmptyJournalFileCountsAsPresent)
+TEST_F(ReportWindows, AnEmptyJournalFileCountsAsPresentAndIsBroughtUpToDate)
 {
+    // No stamp vouches for a file written by another hand: it is rebuilt
+    // rather than taken for books without entries.
     ASSERT_TRUE(qm::files::writeText(ReportForm::journalPath(), QString()));
     auto& w = qm::ui::createNew<frmGeneralJournalReport>();
     w.showForm();
     setPeriod(w, kFrom, kTo);
     w.CommandCalculate->click();
     EXPECT_EQ(defaults.shown, 0);
-    EXPECT_EQ(w.TextReport->text(), layout::kNoRecords);
+    EXPECT_EQ(w.TextReport->text(), generalJournalReport(journalOnFile(), kReportCaption, kFrom, kTo));
+    EXPECT_NE(w.TextReport->text(), layout::kNoRecords);
+}
+
+// Every report that reads the journal rebuilds it first when anything was
+// saved since it was built, and only then.
+TEST_F(ReportWindows, ReportsRebuildTheJournalOnlyWhenTheBooksChanged)
+{
+    int rebuilds = 0;
+    qm::app::registerOperation("RefreshJournal", [&] {
+        ++rebuilds;
+        frmLoadGJtxt::RefreshJournal();
+    });
+    const auto unregister = qScopeGuard([] { qm::app::unregisterWindow("RefreshJournal"); });
+    for (const ReportCase& c : reportCases()) {
+        SCOPED_TRACE(c.window);
+        ReportForm& w = c.create();
+        w.showForm();
+        chooseCash(w);
+        setPeriod(w, kFrom, kTo);
+        w.CommandCalculate->click();
+        EXPECT_EQ(rebuilds, 0) << "unchanged books are not rebuilt";
+
+        // Saved from another workstation after the journal was built.
+        static int entry = 100;
+        ++entry;
+        company.addJournalRow(QString::number(2 * entry).rightJustified(10, '0'), "20060215",
+                              QString("GJ-%1").arg(entry), "101 Cash", "Counter sale", "10.00");
+        company.addJournalRow(QString::number(2 * entry + 1).rightJustified(10, '0'), "20060215",
+                              QString("GJ-%1").arg(entry), "311 Owner`s, Capital", "Counter sale", "10.00");
+        w.CommandCalculate->click();
+        EXPECT_EQ(rebuilds, 1);
+        EXPECT_FALSE(qm::ui::hasInstance<frmLoadGJtxt>()) << "the builder's window closes when done";
+        EXPECT_EQ(w.TextReport->text(), c.expected(w, company));
+        const QVector<JournalEntryLine> onFile = journalOnFile();
+        EXPECT_TRUE(std::any_of(onFile.begin(), onFile.end(),
+                                [&](const JournalEntryLine& l) { return l.docRef == QString("GJ-%1").arg(entry); }));
+        w.CommandCalculate->click();
+        EXPECT_EQ(rebuilds, 1);
+        rebuilds = 0;
+        w.unload();
+        qm::test::flushDeletes();
+    }
 }
 
 TEST_F(ReportWindows, MissingDatesGiveTheDateMessageInTheBox)

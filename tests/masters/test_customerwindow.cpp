@@ -1,7 +1,12 @@
+#include "app/defaultcache.h"
+#include "app/openers.h"
 #include "masters/frmcustomers.h"
 #include "masters/frmvendors.h"
 #include "masters_fixture.h"
 #include "platform/datagrid.h"
+#include "sales/frminvoices.h"
+
+#include <QScopeGuard>
 
 using namespace qm::test;
 using qm::masters::frmCustomers;
@@ -222,6 +227,43 @@ TEST_F(CustomerWindow, BrowsingSavesTheShownVendorButNoCustomer)
     // Nothing moved since: another tab change writes nothing new.
     clickTab(v.TabStrip1, 0);
     EXPECT_FALSE(v.recordChanged());
+}
+
+} // namespace
+
+namespace {
+
+// A customer saved in its window is offered by the invoice window opened
+// afterwards from the menu, with no Defaults Update in between.
+TEST_F(CustomerWindow, ACustomerSavedIsOfferedByTheInvoiceWindowOpenedAfterwards)
+{
+    const QStringList previousCache = qm::app::DefaultArray;
+    const qint32 previousCount = qm::app::DefaultArrayCount;
+    const auto restore = qScopeGuard([&] {
+        qm::app::unregisterWindow("frmInvoices");
+        qm::app::DefaultArray = previousCache;
+        qm::app::DefaultArrayCount = previousCount;
+    });
+    qm::app::LoadDefaultArray(qm::app::MDIMain::instance().ConnectString); // the log-in
+    qm::app::registerSingle<qm::sales::frmInvoices>("frmInvoices");
+
+    frmCustomers& customers = open<frmCustomers>();
+    boxes->expect("New Customer File will be Created.\r\nDo you want to Create Customer File?", "New Customer File",
+                  qm::ui::vbOK, kConfirm);
+    clickThroughWindow(customers.CommandNew);
+    typeInto(customers.editField("CustomerName"), "Zephyr Foods");
+    customers.TabStrip1->selectTab(0); // saves
+    ASSERT_EQ(stored("CustomerName", "0000000004"), "Zephyr Foods");
+    customers.unload();
+    flushDeletes();
+
+    ASSERT_TRUE(qm::app::openWindow("frmInvoices", qm::app::OpenKind::Single));
+    auto& invoices = qm::ui::instance<qm::sales::frmInvoices>();
+    QStringList offered;
+    for (int i = 0; i < invoices.ComboCustomerName->listCount(); ++i)
+        offered << invoices.ComboCustomerName->list(i);
+    EXPECT_TRUE(offered.contains("Zephyr Foods")) << offered.join(", ").toStdString();
+    EXPECT_TRUE(offered.contains("Baker Supply"));
 }
 
 } // namespace

@@ -355,7 +355,7 @@ inline const QStringList kSalesTaxes = {
     "04/05/06                   1,134.00         1,050.00            84.00",
     "_____________________________________________________________________",
     "",
-    "All Dates                  1,738.20         1,615.00           123.20",
+    "All Dates                  1,738.20         1,540.00           123.20",
 };
 inline const QStringList kSalesTaxesEmpty = {
     "                            Sample Company",

@@ -186,4 +186,37 @@ TEST_F(ReportRules, ReceiptTypesDecideTheSalesColumns)
     EXPECT_EQ(body(activity), QStringList{"Walk In                       10.00            70.00             0.00"});
 }
 
+TEST_F(ReportRules, SalesByItemTakesTheRowsOfCashSalesReceiptsOnly)
+{
+    // A day of counter sales and a customer paying an invoice.
+    company.invoice("0000000001", "20060410", "Acme", " ", "290.50", "0.00", "0.00", "290.50", "0.00");
+    company.itemRow("InvoiceItems", "0000000001", "0001", "20060410", "Widget", "2", "290.50");
+    company.receipt("0000000001", "20060410", "Walk In", "Cash Sales Receipt", " ", "305.00", "0.00", "305.00");
+    company.itemRow("ReceiptItems", "0000000001", "0001", "20060410", "Widget", "1", "305.00");
+    company.receipt("0000000002", "20060410", "Acme", "Payment Receipt", " ", "310.50", "0.00", "310.50");
+    company.itemRow("ReceiptItems", "0000000002", "0001", "20060410", "Payment", "1", "310.50");
+    // Only the two types of the list are sales or payments; any other text sells nothing.
+    company.receipt("0000000003", "20060410", "Walk In", "cash sales receipt", " ", "7.00", "0.00", "7.00");
+    company.itemRow("ReceiptItems", "0000000003", "0001", "20060410", "Widget", "1", "7.00");
+
+    const QString text = compute(salesByItemReport, "Sales by Item", std::nullopt, std::nullopt);
+    EXPECT_EQ(body(text), QStringList{"Widget                                          3.00           595.50"});
+    EXPECT_TRUE(text.contains("All Items                                       3.00           595.50\r\n"));
+}
+
+TEST_F(ReportRules, TaxableSalesAreThoseOfDocumentsThatCarryTax)
+{
+    // One day: a taxed invoice, an untaxed invoice and an untaxed cash sale.
+    company.invoice("0000000001", "20060410", "Acme", " ", "100.00", "0.00", "8.00", "108.00", "108.00");
+    company.invoice("0000000002", "20060410", "Beta", " ", "420.50", "0.00", "0.00", "420.50", "420.50");
+    company.receipt("0000000001", "20060410", "Walk In", "Cash Sales Receipt", " ", "100.00", "0.00", "100.00");
+    // A memo that takes back tax takes back its taxable sale; an untaxed one takes back none.
+    company.creditMemo("0000000001", "20060410", "Acme", " ", "10.00", "0.80", "10.80");
+    company.creditMemo("0000000002", "20060410", "Beta", " ", "20.00", "0.00", "20.00");
+
+    const QString text = compute(salesTaxesReport, "Sales Taxes", std::nullopt, std::nullopt);
+    EXPECT_EQ(body(text), QStringList{"04/10/06                     597.70            90.00             7.20"});
+    EXPECT_TRUE(text.endsWith("All Dates                    597.70            90.00             7.20\r\n"));
+}
+
 } // namespace
