@@ -75,7 +75,7 @@ void openUnderLockThenFree(DocumentLockTest& test, const char* name, const QStri
     }
     open();
     ASSERT_TRUE(ui::hasInstance<Window>());
-    EXPECT_TRUE(ui::instance<Window>().isVisible());
+    EXPECT_FALSE(ui::instance<Window>().isHidden());
     ui::instance<Window>().unload();
     qm::test::flushDeletes();
     app::unregisterWindow(windowName);
