@@ -2,8 +2,10 @@
 // Driving real windows offscreen: clicks go through the window, as a user's
 // do, so that application event filters see them first.
 #include <QAbstractItemView>
+#include <algorithm>
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabBar>
@@ -121,6 +123,23 @@ inline void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifi
     QApplication::processEvents();
 }
 
+// A key as the keyboard sends it: to the window that has the focus, so that
+// shortcuts, an open drop-down list and the focused control each see it as
+// they would.
+inline void keyThroughWindow(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWindow* target = QGuiApplication::focusWindow();
+    if (QWidget* popup = QApplication::activePopupWidget())
+        target = popup->windowHandle();
+    if (!target)
+        if (QWidget* active = QApplication::activeWindow())
+            target = active->windowHandle();
+    if (!target)
+        return;
+    QTest::keyClick(target, key, modifiers);
+    QApplication::processEvents();
+}
+
 // Clicks into a box (a combo box's text part), selects what it holds with
 // End and Shift+Home and types `text` over it, as a user replaces a field. Whether the
 // click got the focus (a Validate elsewhere may have refused it) is left to
@@ -164,6 +183,38 @@ inline bool pickFromList(QComboBox* combo, const QString& entry)
     QWidget* popup = view->window();
     QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, Qt::NoModifier, view->viewport()->mapTo(popup, p));
     QApplication::processEvents();
+    return !view->isVisible();
+}
+
+// Picks an entry of a combo box with the keyboard: a click into the box (a
+// list-only box opens its list for the click; Escape closes it again), the
+// list opened with `opener` (Alt+Down or F4), the arrows to the entry and
+// Enter. False when the entry is not in the list or the list did not open
+// or close.
+inline bool pickByKeys(QComboBox* combo, const QString& entry, QKeyCombination opener = Qt::ALT | Qt::Key_Down)
+{
+    const int index = combo->findText(entry);
+    if (index < 0)
+        return false;
+    clickThroughWindow(combo->lineEdit() ? static_cast<QWidget*>(combo->lineEdit()) : combo);
+    if (combo->view()->isVisible())
+        keyThroughWindow(Qt::Key_Escape);
+    if (QApplication::focusWidget() != combo && QApplication::focusWidget() != combo->lineEdit())
+        return false;
+    keyThroughWindow(opener.key(), opener.keyboardModifiers());
+    QAbstractItemView* view = combo->view();
+    if (!view->isVisible())
+        return false;
+    const int from = view->currentIndex().isValid() ? view->currentIndex().row() : -1;
+    if (from < 0)
+        keyThroughWindow(Qt::Key_Home);
+    for (int row = std::max(from, 0); row < index; ++row)
+        keyThroughWindow(Qt::Key_Down);
+    for (int row = from; row > index; --row)
+        keyThroughWindow(Qt::Key_Up);
+    if (view->currentIndex().row() != index)
+        return false;
+    keyThroughWindow(Qt::Key_Enter);
     return !view->isVisible();
 }
 
