@@ -218,6 +218,30 @@ inline bool pickByKeys(QComboBox* combo, const QString& entry, QKeyCombination o
     return !view->isVisible();
 }
 
+// The ways a user picks an entry: the mouse, or the keys with the list
+// opened by Alt+Down or by F4.
+enum class PickBy { Mouse, AltDown, F4 };
+
+inline const char* pickByName(PickBy by)
+{
+    switch (by) {
+    case PickBy::Mouse: return "Mouse";
+    case PickBy::AltDown: return "AltDown";
+    case PickBy::F4: return "F4";
+    }
+    return "";
+}
+
+inline bool pickBy(PickBy by, QComboBox* combo, const QString& entry)
+{
+    switch (by) {
+    case PickBy::Mouse: return pickFromList(combo, entry);
+    case PickBy::AltDown: return pickByKeys(combo, entry, Qt::ALT | Qt::Key_Down);
+    case PickBy::F4: return pickByKeys(combo, entry, QKeyCombination(Qt::Key_F4));
+    }
+    return false;
+}
+
 // Moves the focus by a click into another window (an MDI child or a window
 // of its own): on `target`, one of its controls.
 inline void clickIntoWindow(QWidget* target)
