@@ -6,6 +6,8 @@
 #include "shell_fixture.h"
 
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
@@ -266,5 +268,42 @@ INSTANTIATE_TEST_SUITE_P(Table, UntouchedPrintoutClose,
                          ::testing::Values(ClosePath::WindowFileExit, ClosePath::CloseBox, ClosePath::MainExit,
                                            ClosePath::LogOut),
                          [](const auto& info) { return std::string(pathName(info.param)); });
+
+// With the program's own message boxes, answered by a click on their
+// buttons: the main window's Exit after No ends the program.
+TEST_F(DocumentClose, RealBoxesNoOnExitEndsTheProgram)
+{
+    QPointer<print::frmRTF> doc = typedDocument(QStringLiteral("Call the bank"));
+    ASSERT_TRUE(doc);
+    dialogs_.reset();
+    ui::Dialogs* scripted = &ui::dialogs();
+    ui::QtDialogs real; // the program's own boxes from here
+    ui::setDialogs(&real);
+    QStringList seen;
+    QTimer answer;
+    answer.setInterval(5);
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        seen << box->text();
+        QAbstractButton* button = box->button(QMessageBox::No);
+        if (!button)
+            button = box->button(QMessageBox::Ok);
+        ASSERT_NE(button, nullptr);
+        qm::test::clickThroughWindow(button);
+    });
+    answer.start();
+    clickMenuItem(main().menuBar(), main().menuItem(QStringLiteral("mnuExit")));
+    qm::test::flushDeletes();
+    answer.stop();
+    ui::setDialogs(scripted);
+    dialogs_.emplace();
+    ASSERT_EQ(seen.size(), 2) << seen.join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(seen.at(0), kQuestion);
+    EXPECT_TRUE(seen.at(1).startsWith(QStringLiteral("User Log Off"))) << seen.at(1).toStdString();
+    EXPECT_TRUE(!doc || doc->isUnloaded());
+    EXPECT_FALSE(main().isVisible()) << "the program ended";
+}
 
 } // namespace

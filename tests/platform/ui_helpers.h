@@ -170,11 +170,14 @@ inline bool pickFromList(QComboBox* combo, const QString& entry)
     if (index < 0)
         return false;
     clickThroughWindow(combo->lineEdit() ? static_cast<QWidget*>(combo->lineEdit()) : combo);
-    if (QApplication::focusWidget() != combo && QApplication::focusWidget() != combo->lineEdit())
-        return false;
-    combo->showPopup();
-    QApplication::processEvents();
     QAbstractItemView* view = combo->view();
+    // A list-only box opens its list for the click itself.
+    if (!view->isVisible()) {
+        if (QApplication::focusWidget() != combo && QApplication::focusWidget() != combo->lineEdit())
+            return false;
+        combo->showPopup();
+        QApplication::processEvents();
+    }
     if (!view->isVisible())
         return false;
     const QModelIndex at = view->model()->index(index, combo->modelColumn(), combo->rootModelIndex());
