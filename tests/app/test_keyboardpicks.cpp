@@ -6,6 +6,9 @@
 #include "shell_fixture.h"
 
 #include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QMenu>
@@ -105,6 +108,41 @@ QStringList windowState(const QWidget* form)
 // pointer named in a class of QObject's own.
 struct Receivers : QObject {
     static int of(const QObject* o, const char* signal) { return (o->*(&Receivers::receivers))(signal); }
+};
+
+// The program folder's settings files (a remembered account, a period), put
+// back as they were when it goes, so that each way of picking starts alike.
+class SettingsFiles {
+public:
+    explicit SettingsFiles(const QString& folder) : folder_(folder)
+    {
+        for (const QFileInfo& f : QDir(folder_).entryInfoList(QDir::Files))
+            if (isSetting(f))
+                files_.insert(f.fileName(), readAll(f.filePath()));
+    }
+    ~SettingsFiles()
+    {
+        for (const QFileInfo& f : QDir(folder_).entryInfoList(QDir::Files))
+            if (isSetting(f) && !files_.contains(f.fileName()))
+                QFile::remove(f.filePath());
+        for (auto it = files_.begin(); it != files_.end(); ++it) {
+            QFile out(QDir(folder_).filePath(it.key()));
+            if (out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                out.write(it.value());
+        }
+    }
+    SettingsFiles(const SettingsFiles&) = delete;
+    SettingsFiles& operator=(const SettingsFiles&) = delete;
+
+private:
+    static bool isSetting(const QFileInfo& f) { return f.suffix().compare(QLatin1String("dat"), Qt::CaseInsensitive) == 0; }
+    static QByteArray readAll(const QString& path)
+    {
+        QFile in(path);
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+    }
+    QString folder_;
+    QMap<QString, QByteArray> files_;
 };
 
 struct PickCase {
@@ -281,6 +319,7 @@ TEST_F(KeyboardPicks, EveryPickHandlerSeesTheSameFromKeysAsFromTheMouse)
         const qm::test::PickBy ways[] = {qm::test::PickBy::Mouse, qm::test::PickBy::AltDown, qm::test::PickBy::F4};
         bool picked = true;
         for (int i = 0; i < 3; ++i) {
+            const SettingsFiles kept(dir.path());
             run(c.command);
             ui::Form* form = openedForm(c.form);
             ASSERT_NE(form, nullptr);
