@@ -110,11 +110,7 @@ frmRTF::frmRTF()
     base.setPointSizeF(9.75);
     rtfData->document()->setDefaultFont(base);
 
-    connect(rtfData->document(), &QTextDocument::contentsChanged, this, [this] {
-        DocumentChanged = true;
-        ++contentChanges_;
-    });
-    connect(rtfData, &RichTextBox::GotFocus, this, [this] { DocumentChanged = false; });
+    connect(rtfData->document(), &QTextDocument::contentsChanged, this, [this] { ++contentChanges_; });
     connect(rtfData, &QTextEdit::selectionChanged, this, &frmRTF::rtfData_SelChange);
     connect(rtfData, &QTextEdit::cursorPositionChanged, this, &frmRTF::rtfData_SelChange);
     connect(rtfData, &RichTextBox::EditMenuRequested, this,
@@ -305,7 +301,7 @@ void frmRTF::Form_Load()
         setToggle(b, false);
     hideLists();
     filling_ = false;
-    DocumentChanged = false;
+    rtfData->setEdited(false);
     DocumentFile.clear();
 }
 
@@ -340,6 +336,7 @@ frmRTF& frmRTF::showRtf(const QString& caption, const QString& rtf)
 
 void frmRTF::setBaseFontName(const QString& name)
 {
+    const RichTextBox::Filling filling(*rtfData);
     QFont f = rtfData->document()->defaultFont();
     f.setFamilies(fontFamiliesFor(name));
     if (fontFamiliesFor(name).contains(QStringLiteral("monospace")))
@@ -349,18 +346,23 @@ void frmRTF::setBaseFontName(const QString& name)
 
 void frmRTF::setSelFontSize(double points)
 {
+    const RichTextBox::Filling filling(*rtfData);
     if (points > 0)
         rtfData->setFontPointSize(points);
 }
 
 void frmRTF::setText(const QString& text)
 {
+    const RichTextBox::Filling filling(*rtfData);
     kept_->forget();
     rtfData->setPlainText(editorLines(text));
 }
 
 bool frmRTF::setTextRTF(const QString& rtf)
 {
+    if (!rtf::isRtf(rtf))
+        return false; // the box and its mark stay as they were
+    const RichTextBox::Filling filling(*rtfData);
     return kept_->load(rtf);
 }
 
@@ -377,8 +379,6 @@ QString frmRTF::textRTF() const
 void frmRTF::focusDocument()
 {
     rtfData->setFocus(Qt::OtherFocusReason);
-    // Counted as received even while the window is not the active one.
-    DocumentChanged = false;
 }
 
 // ---------------------------------------------------------------------------
@@ -392,7 +392,7 @@ int frmRTF::askToSave()
 
 void frmRTF::NewDocument()
 {
-    if (DocumentChanged) {
+    if (documentChanged()) {
         const int answer = askToSave();
         if (answer == ui::vbYes) {
             SaveDocumentAs();
@@ -401,6 +401,7 @@ void frmRTF::NewDocument()
         if (answer != ui::vbNo)
             return;
     }
+    const RichTextBox::Filling filling(*rtfData);
     kept_->forget();
     rtfData->clear();
     // A later Save must not write the new document over the old one's file.
@@ -409,7 +410,7 @@ void frmRTF::NewDocument()
 
 void frmRTF::OpenDocument()
 {
-    if (DocumentChanged) {
+    if (documentChanged()) {
         const int answer = askToSave();
         if (answer == ui::vbCancel)
             return;
@@ -468,7 +469,7 @@ bool frmRTF::SaveDocument()
         return SaveDocumentAs();
     if (!writeDocument(DocumentFile, savesAsText(DocumentFile)))
         return false;
-    DocumentChanged = false;
+    rtfData->setEdited(false);
     return true;
 }
 
@@ -493,7 +494,7 @@ bool frmRTF::SaveDocumentAs()
     if (!writeDocument(path, type == 3))
         return false;
     DocumentFile = path;
-    DocumentChanged = false;
+    rtfData->setEdited(false);
     return true;
 }
 
@@ -525,14 +526,15 @@ int frmRTF::PrintDocument()
 
 void frmRTF::Form_QueryUnload(bool& cancel, ui::UnloadMode)
 {
-    if (!DocumentChanged)
+    if (!documentChanged())
         return;
     const int answer = askToSave();
     if (answer == ui::vbNo)
         return;
-    // Yes saves and stays open; Cancel keeps the window and its text.
-    if (answer == ui::vbYes)
-        SaveDocumentAs();
+    // Yes closes once the document is written; a save not made, and Cancel,
+    // keep the window and its text (and stop a log-out or exit).
+    if (answer == ui::vbYes && SaveDocumentAs())
+        return;
     cancel = true;
 }
 

@@ -9,7 +9,8 @@
 //     frmRTF::showRtf("Invoice", rtf);
 // or step by step: ui::createNew<frmRTF>(), showForm(), setCaption(),
 // setBaseFontName()/setSelFontSize(), setText() or setTextRTF(), and
-// focusDocument() where the printout counts as unchanged.
+// focusDocument() where the box should have the focus. What a caller puts in
+// is no change: only the user's edits make closing ask to save.
 #include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/rtf.h"
@@ -33,8 +34,7 @@ public:
     ~frmRTF() override;
 
     // A new window, shown, with the caption and the plain text in the font
-    // given. `giveFocus`: the box takes the focus, so the printout counts as
-    // unchanged and closes without the save question.
+    // given. `giveFocus`: the box takes the focus.
     static frmRTF& showPlainText(const QString& caption, const QString& text,
                                  const QString& fontName = QStringLiteral("Courier New"),
                                  double fontSize = 10, bool giveFocus = false);
@@ -54,10 +54,12 @@ public:
     QString text() const;
     // The RTF a save writes: the text given, while nobody edited it.
     QString textRTF() const;
-    // Gives the box the focus, which counts the document as unchanged.
+    // Gives the box the focus.
     void focusDocument();
 
-    bool documentChanged() const { return DocumentChanged; }
+    // The changed mark: the user edited the document since it was put in,
+    // opened, cleared by New or saved.
+    bool documentChanged() const { return rtfData->isEdited(); }
     QString documentFile() const { return DocumentFile; }
 
     // Commands (menu items and toolbar buttons).
@@ -154,7 +156,6 @@ private:
     void setBullets(bool on);
 
     QString DocumentFile;
-    bool DocumentChanged = false;
     std::unique_ptr<rtf::KeptRtf> kept_;
     bool filling_ = false;
     struct SelectionKey {

@@ -4,6 +4,7 @@
 #include <QFocusEvent>
 #include <QMimeData>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 
 namespace qm::print {
@@ -14,6 +15,12 @@ RichTextBox::RichTextBox(QWidget* parent)
     setObjectName(QStringLiteral("rtfData"));
     setAcceptRichText(false); // pasted and dropped text comes in plain
     setTabChangesFocus(false);
+    connect(document(), &QTextDocument::contentsChanged, this, [this] {
+        if (filling_ > 0)
+            return;
+        edited_ = true;
+        emit Edited();
+    });
 }
 
 void RichTextBox::focusInEvent(QFocusEvent* event)

@@ -38,17 +38,11 @@ const QMap<QString, QList<Prompt>>& openingPrompts()
     return prompts;
 }
 
-// The questions closing a command's window asks: a list printout is a new
-// document that offers to be saved.
+// The questions closing a command's window asks. None does: a list
+// printout nobody edited closes without offering to be saved.
 const QMap<QString, QList<Prompt>>& closingPrompts()
 {
-    static const QMap<QString, QList<Prompt>> prompts = [] {
-        QMap<QString, QList<Prompt>> m;
-        for (const char* name : {"mnuChartofAccountsPrint", "mnuCustomersPrint", "mnuEmployeesPrint", "mnuItemsPrint",
-                                 "mnuPayeesList", "mnuVendorsPrint", "mnuVendorItemsList"})
-            m.insert(QString::fromLatin1(name), {{"Save changes to Document?", "Rich Text", ui::vbNo}});
-        return m;
-    }();
+    static const QMap<QString, QList<Prompt>> prompts;
     return prompts;
 }
 

@@ -782,3 +782,55 @@ TEST_F(BankWindowTest, APaymentLeftForTheRegisterIsCheckedBeforeItIsSaved)
     qm::test::clickCell(reg.DataGrid1, 0, 5);
     EXPECT_EQ(pay.ComboChartofAccounts->text(), QStringLiteral("202 Accounts Payable"));
 }
+
+// The account picked with the keys as with the mouse: the register lists
+// that account, and a new payment goes into the account it lists.
+namespace {
+
+class BankAccountPick : public BankWindowTest, public ::testing::WithParamInterface<qm::test::PickBy> {};
+
+TEST_P(BankAccountPick, ListsThePickedAccountAndANewPaymentLandsThere)
+{
+    addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("D"), QStringLiteral("3/1/26"),
+             QStringLiteral("Deposit"), QStringLiteral(" "), QStringLiteral("100.00"), QStringLiteral("100.00"));
+    addTrans(QStringLiteral("2"), QStringLiteral("102 Bank Account"), QStringLiteral("D"), QStringLiteral("3/1/26"),
+             QStringLiteral("Deposit"), QStringLiteral(" "), QStringLiteral("500.00"), QStringLiteral("500.00"));
+    addTrans(QStringLiteral("3"), QStringLiteral("102 Bank Account"), QStringLiteral("P"), QStringLiteral("3/5/26"),
+             QStringLiteral("Acme Supply"), QStringLiteral("5.00"), QStringLiteral(" "), QStringLiteral("495.00"));
+    frmBankRegister& reg = openRegister();
+    ASSERT_EQ(reg.recordset()->recordCount(), 1);
+
+    ASSERT_TRUE(qm::test::pickBy(GetParam(), reg.ComboAccount, QStringLiteral("102 Bank Account")));
+    EXPECT_EQ(reg.ComboAccount->text(), QStringLiteral("102 Bank Account"));
+    EXPECT_EQ(reg.ComboAccountSearch->text(), QStringLiteral("102 Bank Account"));
+    EXPECT_EQ(reg.recordset()->recordCount(), 2);
+    EXPECT_EQ(rowOf(reg, QStringLiteral("1")), -1) << "the old account's rows are gone";
+    EXPECT_EQ(reg.TextBalance->text(), QStringLiteral("495.00"));
+
+    qm::test::ScriptedDialogs dialogs;
+    dialogs.expect(QStringLiteral("New Payment will be Entered.\r\nDo you want to enter a payment?"),
+                   QStringLiteral("New Payment"), ui::vbOK);
+    qm::test::clickThroughWindow(reg.CommandNew);
+    ASSERT_TRUE(reg.ListNew->isVisible());
+    qm::test::clickRow(reg.ListNew, QStringLiteral("Payment"));
+    frmBankPayment& pay = ui::instance<frmBankPayment>();
+    ASSERT_TRUE(pay.isVisible());
+    EXPECT_EQ(bank("BankAccount", QStringLiteral("4")), QStringLiteral("102 Bank Account"));
+    qm::test::typeOver(pay.ComboPayee, QStringLiteral("Acme Supply"));
+    qm::test::typeOver(pay.TextAmount, QStringLiteral("20"));
+    dialogs.expect(QStringLiteral("Payee File does not exist.\r\nDo you want to Create a New Payee File?"),
+                   QStringLiteral("Payee File"), ui::vbNo);
+    qm::test::clickThroughWindow(pay.CommandEnterSave);
+    qm::test::flushDeletes();
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(bank("BankAccount", QStringLiteral("4")), QStringLiteral("102 Bank Account"));
+    EXPECT_EQ(bank("Payment", QStringLiteral("4")), QStringLiteral("20.00"));
+    EXPECT_GE(rowOf(reg, QStringLiteral("4")), 0) << "the register lists the new payment";
+    EXPECT_EQ(reg.TextBalance->text(), QStringLiteral("475.00"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, BankAccountPick,
+                         ::testing::Values(qm::test::PickBy::Mouse, qm::test::PickBy::AltDown, qm::test::PickBy::F4),
+                         [](const auto& info) { return std::string(qm::test::pickByName(info.param)); });
+
+} // namespace

@@ -246,4 +246,35 @@ TEST_F(ChartWindows, PrintUsesTheListPrintoutHandedIn)
     EXPECT_EQ(printed, 1);
 }
 
+// Type and category picked with the keys as with the mouse: the type fills
+// the category list, the category asks for the description, and the
+// account is stored with both.
+struct ChartTypePick : ChartWindows, ::testing::WithParamInterface<qm::test::PickBy> {};
+
+TEST_P(ChartTypePick, FillsTheCategoriesAndStoresTheAccount)
+{
+    qm::test::clickThroughWindow(chart->CommandNew);
+    ASSERT_TRUE(edit->isShown());
+    qm::test::fitMainWindow(*edit);
+    qm::test::typeOver(edit->TextAccountNumber, "106");
+    EXPECT_EQ(edit->ComboAccountCategory->listCount(), 0);
+    ASSERT_TRUE(qm::test::pickBy(GetParam(), edit->ComboAccountType, edit->ComboAccountType->itemText(0)));
+    EXPECT_EQ(edit->ComboAccountCategory->listCount(), 9);
+    EXPECT_EQ(edit->ComboAccountCategory->text(), "Select Category");
+    ASSERT_TRUE(qm::test::pickBy(GetParam(), edit->ComboAccountCategory, kCash));
+    EXPECT_EQ(edit->TextAccountDescription->text(), "Enter Account Description");
+    qm::test::typeOver(edit->TextAccountDescription, "Change Fund");
+
+    dialogs.expect("Do you want to enter and save the following account information?\r\n\r\n"
+                   "ASSETS\r\n      CASH RELATED ACCOUNTS\r\n            106 Change Fund",
+                   kTitle, vbOK, qm::ui::vbOKCancel + qm::ui::vbExclamation);
+    qm::test::clickThroughWindow(edit->CommandEnterSave);
+    EXPECT_EQ(rows("106"), 1);
+    EXPECT_GE(lineIndex("      106 Change Fund"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ChartTypePick,
+                         ::testing::Values(qm::test::PickBy::Mouse, qm::test::PickBy::AltDown, qm::test::PickBy::F4),
+                         [](const auto& info) { return std::string(qm::test::pickByName(info.param)); });
+
 } // namespace

@@ -271,10 +271,8 @@ TEST_F(ReportWindows, PrintOpensADocumentWithTheTextAsItStands)
         EXPECT_EQ(doc->text(), w.TextReport->text());
         EXPECT_EQ(doc->ComboFontName->text(), "Courier New");
         EXPECT_EQ(doc->ComboFontSize->text(), "10");
-        // Without the focus the printout counts as changed (it would ask
-        // before closing); give it the focus so the test closes quietly.
-        EXPECT_EQ(doc->documentChanged(), !c.printTakesFocus);
-        doc->focusDocument();
+        // With the focus or without, nobody edited the printout.
+        EXPECT_FALSE(doc->documentChanged());
     }
 }
 
@@ -284,7 +282,7 @@ TEST_F(ReportWindows, PrintBeforeCalculateCopiesTheHint)
     w.showForm();
     qm::print::frmRTF& doc = w.CommandPrint_Click();
     EXPECT_EQ(doc.text(), kDatesHint);
-    doc.focusDocument();
+    EXPECT_FALSE(doc.documentChanged());
 }
 
 TEST_F(ReportWindows, WithoutTheJournalFileTheDefaultsWindowOpensInsteadOfComputing)

@@ -543,8 +543,7 @@ TEST_F(PayrollWindow, PrintSavesFirstAndShowsThePaystub)
     EXPECT_TRUE(rtf.contains("\\b ACME TOOLS   \\plain\\f4\\fs20\\par  12 Main St   \\par  Helena, MT   59601"));
     EXPECT_TRUE(rtf.contains("\\par Hours" + QString(16, ' ') + "40.00 hrs" + QString(23, ' ') + "40 hrs"));
     EXPECT_TRUE(rtf.contains("\\par Net Wages" + QString(25, ' ') + "328.35" + QString(23, ' ') + "328.35"));
-    boxes->expect("Save changes to Document?", "Rich Text", qm::ui::vbNo);
-    doc->unload();
+    EXPECT_TRUE(doc->unload()) << "an untouched paystub closes without asking";
 }
 
 // A paycheck is paid from a bank account: every save asks for one while the

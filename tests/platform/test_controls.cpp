@@ -6,6 +6,7 @@
 #include <QDateEdit>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "platform/controls.h"
@@ -282,6 +283,158 @@ TEST(ComboBox, ClickIsAPickAndChangeIsTyping)
     EXPECT_EQ(click.count(), 1);
     QTest::keyClick(combo, Qt::Key_Down);
     EXPECT_EQ(click.count(), 2) << "an arrow key moves through the list";
+}
+
+// Picks made with the keyboard: the list opened with Alt+Down or F4, an entry
+// chosen with the arrows and Enter, or an arrow on the closed box. Each is a
+// Click exactly when a mouse pick of the same entry is, and once the list is
+// closed, Return on a typed text is no pick again.
+namespace {
+
+struct KeyStroke {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+};
+
+struct KeyPickCase {
+    const char* name;
+    std::vector<KeyStroke> keys;
+    int clicks;
+    const char* text;
+};
+
+class ComboKeyPick : public ::testing::TestWithParam<std::tuple<ComboBox::Style, KeyPickCase>> {
+protected:
+    void SetUp() override
+    {
+        auto* layout = new QVBoxLayout(&w);
+        before = new QLineEdit(&w);
+        combo = new ComboBox(QStringLiteral("ComboAccount"), std::get<0>(GetParam()), &w);
+        combo->addItems({QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")});
+        combo->setCurrentIndex(0);
+        layout->addWidget(before);
+        layout->addWidget(combo);
+        w.resize(240, 120);
+        showActive(w);
+        qm::test::clickThroughWindow(before);
+        qm::test::keyThroughWindow(Qt::Key_Tab); // into the box, as a user gets there
+    }
+
+    QWidget w;
+    QLineEdit* before = nullptr;
+    ComboBox* combo = nullptr;
+};
+
+} // namespace
+
+TEST_P(ComboKeyPick, DoesWhatTheMousePickDoes)
+{
+    const KeyPickCase& c = std::get<1>(GetParam());
+    ASSERT_TRUE(QApplication::focusWidget() == combo || QApplication::focusWidget() == combo->lineEdit());
+    QSignalSpy click(combo, &ComboBox::Click);
+    QSignalSpy change(combo, &ComboBox::Change);
+    QStringList textAtClick;
+    QObject::connect(combo, &ComboBox::Click, combo, [&] { textAtClick << combo->text(); });
+    for (const KeyStroke& k : c.keys)
+        qm::test::keyThroughWindow(k.key, k.modifiers);
+    EXPECT_FALSE(combo->view()->isVisible()) << "the list closed";
+    EXPECT_EQ(click.count(), c.clicks);
+    EXPECT_EQ(combo->text(), QString::fromLatin1(c.text));
+    if (c.clicks > 0)
+        EXPECT_EQ(textAtClick.last(), QString::fromLatin1(c.text)) << "Click sees the picked entry";
+    EXPECT_EQ(change.count(), 0) << "a pick is no Change";
+
+    // The mouse, from the same start, for the same entry: a click opens the
+    // list (a list-only box opens it itself), a click on the entry picks it.
+    if (c.clicks > 0) {
+        combo->setCurrentIndex(0);
+        click.clear();
+        textAtClick.clear();
+        QApplication::processEvents(); // the last pick's end
+        qm::test::clickThroughWindow(combo->lineEdit() ? static_cast<QWidget*>(combo->lineEdit()) : combo);
+        if (!combo->view()->isVisible())
+            combo->showPopup();
+        QApplication::processEvents();
+        ASSERT_TRUE(combo->view()->isVisible());
+        QAbstractItemView* view = combo->view();
+        const QPoint at = view->visualRect(view->model()->index(combo->findText(QString::fromLatin1(c.text)), 0)).center();
+        QWidget* popup = view->window();
+        QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, Qt::NoModifier, view->viewport()->mapTo(popup, at));
+        QApplication::processEvents();
+        EXPECT_FALSE(view->isVisible());
+        EXPECT_EQ(click.count(), 1);
+        EXPECT_EQ(textAtClick.value(0), QString::fromLatin1(c.text));
+    }
+
+    // The list is closed: in a box that takes typing, Return on a typed text
+    // that matches an entry is no pick.
+    if (combo->style() == ComboBox::DropdownCombo) {
+        click.clear();
+        combo->lineEdit()->selectAll();
+        qm::test::typeKeys(combo, QStringLiteral("Gamma"));
+        qm::test::keyThroughWindow(Qt::Key_Return);
+        EXPECT_EQ(click.count(), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ComboKeyPick,
+    ::testing::Combine(
+        ::testing::Values(ComboBox::DropdownCombo, ComboBox::DropdownList),
+        ::testing::Values(
+            KeyPickCase{"AltDownArrowEnter", {{Qt::Key_Down, Qt::AltModifier}, {Qt::Key_Down}, {Qt::Key_Enter}}, 1, "Beta"},
+            KeyPickCase{"F4TwoArrowsReturn", {{Qt::Key_F4}, {Qt::Key_Down}, {Qt::Key_Down}, {Qt::Key_Return}}, 1, "Gamma"},
+            KeyPickCase{"F4DownUpReturn", {{Qt::Key_F4}, {Qt::Key_Down}, {Qt::Key_Down}, {Qt::Key_Up}, {Qt::Key_Return}}, 1, "Beta"},
+            KeyPickCase{"AltDownTwiceKeepsTheEntry", {{Qt::Key_Down, Qt::AltModifier}, {Qt::Key_Down}, {Qt::Key_Down, Qt::AltModifier}}, 0, "Alpha"},
+            KeyPickCase{"EscapeKeepsTheEntry", {{Qt::Key_F4}, {Qt::Key_Down}, {Qt::Key_Escape}}, 0, "Alpha"},
+            KeyPickCase{"F4TwiceKeepsTheEntry", {{Qt::Key_F4}, {Qt::Key_Down}, {Qt::Key_F4}}, 0, "Alpha"},
+            KeyPickCase{"DownOnTheClosedList", {{Qt::Key_Down}}, 1, "Beta"},
+            KeyPickCase{"TwoDownsOnTheClosedList", {{Qt::Key_Down}, {Qt::Key_Down}}, 2, "Gamma"},
+            KeyPickCase{"UpAtTheTopIsNoPick", {{Qt::Key_Up}}, 0, "Alpha"})),
+    [](const auto& info) {
+        return std::string(std::get<0>(info.param) == ComboBox::DropdownCombo ? "Combo" : "List")
+            + std::get<1>(info.param).name;
+    });
+
+TEST(ComboBox, AListClosedByAClickElsewhereLeavesNoPickBehind)
+{
+    QWidget w;
+    auto* layout = new QVBoxLayout(&w);
+    auto* other = new QLineEdit(&w);
+    auto* combo = new ComboBox(QStringLiteral("ComboAccount"), ComboBox::DropdownCombo, &w);
+    combo->addItems({QStringLiteral("Alpha"), QStringLiteral("Beta")});
+    layout->addWidget(combo);
+    layout->addWidget(other);
+    w.resize(240, 120);
+    showActive(w);
+    qm::test::clickThroughWindow(combo->lineEdit());
+    QSignalSpy click(combo, &ComboBox::Click);
+    qm::test::keyThroughWindow(Qt::Key_F4);
+    ASSERT_TRUE(combo->view()->isVisible());
+    qm::test::clickThroughWindow(other); // closes the list, picks nothing
+    EXPECT_FALSE(combo->view()->isVisible());
+    qm::test::clickThroughWindow(combo->lineEdit());
+    combo->lineEdit()->selectAll();
+    qm::test::typeKeys(combo, QStringLiteral("Beta"));
+    qm::test::keyThroughWindow(Qt::Key_Return);
+    EXPECT_EQ(click.count(), 0);
+}
+
+TEST(ComboBox, ALockedBoxOpensNoListFromTheKeyboard)
+{
+    QWidget w;
+    auto* combo = new ComboBox(QStringLiteral("ComboAccount"), ComboBox::DropdownList, &w);
+    combo->addItems({QStringLiteral("Alpha"), QStringLiteral("Beta")});
+    combo->setLocked(true);
+    showActive(w);
+    qm::test::clickThroughWindow(combo); // a locked box opens no list for the mouse either
+    QSignalSpy click(combo, &ComboBox::Click);
+    for (const KeyStroke k : {KeyStroke{Qt::Key_F4}, KeyStroke{Qt::Key_Down, Qt::AltModifier}, KeyStroke{Qt::Key_Down}}) {
+        qm::test::keyThroughWindow(k.key, k.modifiers);
+        EXPECT_FALSE(combo->view()->isVisible());
+    }
+    EXPECT_EQ(click.count(), 0);
+    EXPECT_EQ(combo->text(), QStringLiteral("Alpha"));
 }
 
 TEST(ListBox, RightClickLeavesTheSelectionAlone)

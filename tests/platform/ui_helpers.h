@@ -2,8 +2,10 @@
 // Driving real windows offscreen: clicks go through the window, as a user's
 // do, so that application event filters see them first.
 #include <QAbstractItemView>
+#include <algorithm>
 #include <QApplication>
 #include <QComboBox>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTabBar>
@@ -121,6 +123,23 @@ inline void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifi
     QApplication::processEvents();
 }
 
+// A key as the keyboard sends it: to the window that has the focus, so that
+// shortcuts, an open drop-down list and the focused control each see it as
+// they would.
+inline void keyThroughWindow(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QWindow* target = QGuiApplication::focusWindow();
+    if (QWidget* popup = QApplication::activePopupWidget())
+        target = popup->windowHandle();
+    if (!target)
+        if (QWidget* active = QApplication::activeWindow())
+            target = active->windowHandle();
+    if (!target)
+        return;
+    QTest::keyClick(target, key, modifiers);
+    QApplication::processEvents();
+}
+
 // Clicks into a box (a combo box's text part), selects what it holds with
 // End and Shift+Home and types `text` over it, as a user replaces a field. Whether the
 // click got the focus (a Validate elsewhere may have refused it) is left to
@@ -151,11 +170,14 @@ inline bool pickFromList(QComboBox* combo, const QString& entry)
     if (index < 0)
         return false;
     clickThroughWindow(combo->lineEdit() ? static_cast<QWidget*>(combo->lineEdit()) : combo);
-    if (QApplication::focusWidget() != combo && QApplication::focusWidget() != combo->lineEdit())
-        return false;
-    combo->showPopup();
-    QApplication::processEvents();
     QAbstractItemView* view = combo->view();
+    // A list-only box opens its list for the click itself.
+    if (!view->isVisible()) {
+        if (QApplication::focusWidget() != combo && QApplication::focusWidget() != combo->lineEdit())
+            return false;
+        combo->showPopup();
+        QApplication::processEvents();
+    }
     if (!view->isVisible())
         return false;
     const QModelIndex at = view->model()->index(index, combo->modelColumn(), combo->rootModelIndex());
@@ -165,6 +187,62 @@ inline bool pickFromList(QComboBox* combo, const QString& entry)
     QTest::mouseClick(popup->windowHandle(), Qt::LeftButton, Qt::NoModifier, view->viewport()->mapTo(popup, p));
     QApplication::processEvents();
     return !view->isVisible();
+}
+
+// Picks an entry of a combo box with the keyboard: a click into the box (a
+// list-only box opens its list for the click; Escape closes it again), the
+// list opened with `opener` (Alt+Down or F4), the arrows to the entry and
+// Enter. False when the entry is not in the list or the list did not open
+// or close.
+inline bool pickByKeys(QComboBox* combo, const QString& entry, QKeyCombination opener = Qt::ALT | Qt::Key_Down)
+{
+    const int index = combo->findText(entry);
+    if (index < 0)
+        return false;
+    clickThroughWindow(combo->lineEdit() ? static_cast<QWidget*>(combo->lineEdit()) : combo);
+    if (combo->view()->isVisible())
+        keyThroughWindow(Qt::Key_Escape);
+    if (QApplication::focusWidget() != combo && QApplication::focusWidget() != combo->lineEdit())
+        return false;
+    keyThroughWindow(opener.key(), opener.keyboardModifiers());
+    QAbstractItemView* view = combo->view();
+    if (!view->isVisible())
+        return false;
+    const int from = view->currentIndex().isValid() ? view->currentIndex().row() : -1;
+    if (from < 0)
+        keyThroughWindow(Qt::Key_Home);
+    for (int row = std::max(from, 0); row < index; ++row)
+        keyThroughWindow(Qt::Key_Down);
+    for (int row = from; row > index; --row)
+        keyThroughWindow(Qt::Key_Up);
+    if (view->currentIndex().row() != index)
+        return false;
+    keyThroughWindow(Qt::Key_Enter);
+    return !view->isVisible();
+}
+
+// The ways a user picks an entry: the mouse, or the keys with the list
+// opened by Alt+Down or by F4.
+enum class PickBy { Mouse, AltDown, F4 };
+
+inline const char* pickByName(PickBy by)
+{
+    switch (by) {
+    case PickBy::Mouse: return "Mouse";
+    case PickBy::AltDown: return "AltDown";
+    case PickBy::F4: return "F4";
+    }
+    return "";
+}
+
+inline bool pickBy(PickBy by, QComboBox* combo, const QString& entry)
+{
+    switch (by) {
+    case PickBy::Mouse: return pickFromList(combo, entry);
+    case PickBy::AltDown: return pickByKeys(combo, entry, Qt::ALT | Qt::Key_Down);
+    case PickBy::F4: return pickByKeys(combo, entry, QKeyCombination(Qt::Key_F4));
+    }
+    return false;
 }
 
 // Moves the focus by a click into another window (an MDI child or a window

@@ -5,6 +5,7 @@
 #include "print/modprintlists.h"
 #include "print/printlists.h"
 #include "print_support.h"
+#include "platform/ui_helpers.h"
 #include "support/scripted_dialogs.h"
 
 #include <QPrinter>
@@ -42,17 +43,36 @@ protected:
         frmRTF::printDialog = nullptr;
         for (ui::Form* f : ui::loadedForms())
             if (auto* w = qobject_cast<frmRTF*>(f))
-                w->focusDocument(); // unchanged: closes without the question
+                w->rtfData->setEdited(false); // closes without the question
         ui::closeAll();
         pt::flushDeletes();
     }
     QString at(const QString& name) const { return dir.filePath(name); }
+    // A new window whose text the user typed.
     static frmRTF& typed(const QString& text)
     {
         frmRTF& w = ui::createNew<frmRTF>();
         w.showForm();
-        w.setText(text); // a caller's text counts as a change
+        typeOver(w, text);
         return w;
+    }
+    // The user replaces the whole text by typing: a click into the box,
+    // Ctrl+A, then the lines a key at a time.
+    static void typeOver(frmRTF& w, const QString& text)
+    {
+        qm::test::showActive(*w.window());
+        qm::test::fitMainWindow(w);
+        qm::test::clickThroughWindow(w.rtfData->viewport());
+        ASSERT_EQ(QApplication::focusWidget(), w.rtfData);
+        qm::test::keyThroughWindow(Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty())
+            qm::test::keyThroughWindow(Qt::Key_Delete);
+        const QStringList lines = text.split(QStringLiteral("\r\n"));
+        for (int i = 0; i < lines.size(); ++i) {
+            if (i > 0)
+                qm::test::keyThroughWindow(Qt::Key_Return);
+            qm::test::typeKeys(w.rtfData, lines.at(i));
+        }
     }
     void writeFile(const QString& name, const QByteArray& bytes)
     {
@@ -107,19 +127,25 @@ TEST_F(DocumentWindow, TheCloseQuestionsThreeAnswers)
         EXPECT_EQ(w.text(), QStringLiteral("draft"));
         EXPECT_TRUE(w.documentChanged());
     }
-    {   // Yes: Save As, the window stays; closed again, it asks nothing.
+    {   // Yes with the save dialog cancelled: nothing written, the window stays.
+        frmRTF& w = typed(QStringLiteral("draft"));
+        ScriptedDialogs dialogs;
+        dialogs.expect(kQuestion, kTitle, ui::vbYes, kQuestionStyle);
+        dialogs.expectSave(std::nullopt);
+        EXPECT_FALSE(w.unload(ui::UnloadMode::ControlMenu));
+        EXPECT_TRUE(w.documentChanged());
+        EXPECT_EQ(w.text(), QStringLiteral("draft"));
+        w.focusDocument();
+        EXPECT_TRUE(w.documentChanged()) << "the focus clears nothing";
+    }
+    {   // Yes: Save As, then the window closes.
         frmRTF& w = typed(QStringLiteral("line 1\r\nline 2"));
-        {
-            ScriptedDialogs dialogs;
-            dialogs.expect(kQuestion, kTitle, ui::vbYes, kQuestionStyle);
-            dialogs.expectSave(ui::FileChoice{at(QStringLiteral("kept")), 3});
-            EXPECT_FALSE(w.unload(ui::UnloadMode::ControlMenu));
-            EXPECT_EQ(dialogs.lastFileRequest().filterIndex, 2);
-        }
-        EXPECT_EQ(readBytes(at(QStringLiteral("kept.txt"))), QByteArray("line 1\r\nline 2"));
-        EXPECT_EQ(w.documentFile(), at(QStringLiteral("kept.txt")));
-        EXPECT_FALSE(w.documentChanged());
+        ScriptedDialogs dialogs;
+        dialogs.expect(kQuestion, kTitle, ui::vbYes, kQuestionStyle);
+        dialogs.expectSave(ui::FileChoice{at(QStringLiteral("kept")), 3});
         EXPECT_TRUE(w.unload(ui::UnloadMode::ControlMenu));
+        EXPECT_EQ(dialogs.lastFileRequest().filterIndex, 2);
+        EXPECT_EQ(readBytes(at(QStringLiteral("kept.txt"))), QByteArray("line 1\r\nline 2"));
     }
 }
 
@@ -135,7 +161,7 @@ TEST_F(DocumentWindow, NewAndOpenAskFirst)
     EXPECT_EQ(w.text(), QStringLiteral("old text"));
     EXPECT_TRUE(rtf::isRtf(QString::fromLatin1(readBytes(at(QStringLiteral("old.rtf"))))));
 
-    w.setText(QStringLiteral("changed"));
+    typeOver(w, QStringLiteral("changed"));
     {   // New, Cancel: nothing happens. Open, Cancel: no dialog.
         ScriptedDialogs dialogs;
         dialogs.expect(kQuestion, kTitle, ui::vbCancel, kQuestionStyle);
@@ -144,14 +170,15 @@ TEST_F(DocumentWindow, NewAndOpenAskFirst)
         w.OpenDocument();
     }
     EXPECT_EQ(w.text(), QStringLiteral("changed"));
-    {   // New, No: cleared, and counted as a change.
+    {   // New, No: cleared; the new empty document is unchanged.
         ScriptedDialogs dialogs;
         dialogs.expect(kQuestion, kTitle, ui::vbNo, kQuestionStyle);
         w.NewDocument();
     }
     EXPECT_EQ(w.text(), QString());
-    EXPECT_TRUE(w.documentChanged());
+    EXPECT_FALSE(w.documentChanged());
     EXPECT_TRUE(w.documentFile().isEmpty());
+    typeOver(w, QStringLiteral("next"));
     {   // Open, Yes with the save dialog cancelled: the open does not go on.
         ScriptedDialogs dialogs;
         dialogs.expect(kQuestion, kTitle, ui::vbYes, kQuestionStyle);
@@ -198,7 +225,7 @@ TEST_F(DocumentWindow, SaveAsNamesAndTypes)
     EXPECT_FALSE(QFile::exists(at(QStringLiteral("quart.rtf"))));
 
     // An existing file: No keeps it and the name.
-    w.setText(QStringLiteral("other"));
+    typeOver(w, QStringLiteral("other"));
     const QByteArray before = readBytes(at(QStringLiteral("quarterly.rtf")));
     {
         ScriptedDialogs dialogs;
@@ -323,7 +350,7 @@ TEST_F(DocumentWindow, PrintoutsKeepTheirRtfUntilEdited)
     EXPECT_EQ(w.caption(), QStringLiteral("Invoice"));
     EXPECT_EQ(w.text(), QStringLiteral("O'Neil {Co} \\ caf\u00e9\r\n"));
     EXPECT_EQ(w.textRTF(), rtf);
-    EXPECT_TRUE(w.documentChanged()); // a printout the caller did not focus asks
+    EXPECT_FALSE(w.documentChanged()) << "a printout is no edit";
 
     w.rtfData->moveCursor(QTextCursor::End);
     w.rtfData->insertPlainText(QStringLiteral("more"));
@@ -344,7 +371,7 @@ TEST_F(DocumentWindow, FormattingButtonsHandTheFocusBack)
     EXPECT_FALSE(frmRTF::isOn(w.CommandBold));
     w.CommandBold->click();
     EXPECT_TRUE(frmRTF::isOn(w.CommandBold));
-    EXPECT_FALSE(w.documentChanged());
+    EXPECT_TRUE(w.documentChanged()) << "the focus handed back clears no edit";
     EXPECT_EQ(w.rtfData->document()->begin().begin().fragment().charFormat().fontWeight(), QFont::Bold);
 
     // The selection's state shows on the toolbar: all bold, mixed, none.
@@ -429,7 +456,7 @@ protected:
     {
         for (ui::Form* f : ui::loadedForms())
             if (auto* w = qobject_cast<frmRTF*>(f))
-                w->focusDocument();
+                w->rtfData->setEdited(false);
         ui::closeAll();
         pt::flushDeletes();
     }
@@ -460,7 +487,7 @@ TEST_F(ListPrintouts, OpenANewCourierWindowPerCall)
         const QTextCharFormat f = w->rtfData->document()->begin().begin().fragment().charFormat();
         EXPECT_DOUBLE_EQ(f.fontPointSize(), 10);
         EXPECT_EQ(w->rtfData->document()->defaultFont().families().value(0), QStringLiteral("Courier New"));
-        EXPECT_TRUE(w->documentChanged());
+        EXPECT_FALSE(w->documentChanged());
     }
     EXPECT_EQ(PrintItems()->caption(), QStringLiteral("Inventory Items List (Invoice/Receipts}"));
     EXPECT_NE(PrintCustomers(), PrintCustomers());

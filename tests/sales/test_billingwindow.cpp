@@ -286,9 +286,8 @@ TEST_F(BillingWindow, StatementOpensInADocumentWindow)
     EXPECT_EQ(opened[0]->caption(), "Invoice # I-1");
     EXPECT_TRUE(opened[0]->textRTF().startsWith(R"({\rtf1\ansi\deff0\deftab720)"));
     EXPECT_TRUE(opened[0]->text().contains("BILLING"));
-    // The document window asks about its unsaved document when it closes.
-    boxes->expect("Save changes to Document?", "Rich Text", vbNo);
-    opened[0]->unload();
+    // Nobody edited the printout: it closes without asking.
+    EXPECT_TRUE(opened[0]->unload());
 }
 
 } // namespace

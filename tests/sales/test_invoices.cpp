@@ -615,4 +615,34 @@ TEST_F(InvoiceWindowTest, TheEditMenuIsOnInTheFieldsAndTheItemGridOnly)
     EXPECT_TRUE(dialogs.allAnswered());
 }
 
+// The customer picked with the keys as with the mouse fills the bill-to
+// block, and the save stores it.
+class InvoiceCustomerPick : public InvoiceWindowTest, public ::testing::WithParamInterface<qm::test::PickBy> {};
+
+TEST_P(InvoiceCustomerPick, FillsTheAddressAndStoresIt)
+{
+    ScriptedDialogs dialogs;
+    frmInvoices& w = openWindow();
+    dialogs.expect(newQuestion(), QStringLiteral("New Customer Invoice"), ui::vbOK,
+                   ui::vbOKCancel + ui::vbExclamation);
+    qm::test::clickThroughWindow(w.CommandNew);
+    ASSERT_EQ(w.frontPage(), w.FrameFile);
+    qm::test::fitMainWindow(w);
+    ASSERT_TRUE(qm::test::pickBy(GetParam(), w.ComboCustomerName, QStringLiteral("Acme Supply")));
+    EXPECT_EQ(w.TextAddress->text(), QStringLiteral("12 Main St"));
+    EXPECT_EQ(w.TextCity->text(), QStringLiteral("Springfield"));
+    EXPECT_EQ(w.TextPhoneNumber->text(), QStringLiteral("(217) 555-1212"));
+    EXPECT_TRUE(w.HeaderChanged);
+
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(QStringLiteral(" | ")).toStdString();
+    const QString row = QStringLiteral("SELECT %1 FROM Invoices WHERE strNumber = '0000000001'");
+    EXPECT_EQ(stored(row.arg("CustomerName")), QStringLiteral("Acme Supply"));
+    EXPECT_EQ(stored(row.arg("Address")), QStringLiteral("12 Main St"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, InvoiceCustomerPick,
+                         ::testing::Values(qm::test::PickBy::Mouse, qm::test::PickBy::AltDown, qm::test::PickBy::F4),
+                         [](const auto& info) { return std::string(qm::test::pickByName(info.param)); });
+
 } // namespace qm::sales::test

@@ -579,4 +579,33 @@ TEST_F(ReceiptWindowTest, ATypedReceiptTypeCountsAsTheTypePicked)
     EXPECT_EQ(paidDue(QStringLiteral("I-1")), QStringLiteral("0.00/500.00"));
 }
 
+
+// "Payment Receipt" picked with the keys as with the mouse shows the
+// invoice box and its button; a cash sale picked back hides them.
+class ReceiptTypePick : public ReceiptWindowTest, public ::testing::WithParamInterface<qm::test::PickBy> {};
+
+TEST_P(ReceiptTypePick, ShowsTheInvoiceBox)
+{
+    ScriptedDialogs dialogs;
+    frmReceipts& w = openReceipts();
+    dialogs.expect(QStringLiteral("New Customer Receipt will be Created.\r\nDo you want to Create a New Customer Receipt?"),
+                   QStringLiteral("New Customer Receipt"), ui::vbOK, ui::vbOKCancel + ui::vbExclamation);
+    qm::test::clickThroughWindow(w.CommandNew);
+    ASSERT_EQ(w.frontPage(), w.FrameFile);
+    qm::test::fitMainWindow(w);
+    EXPECT_FALSE(w.TextInvoice->isVisible());
+    ASSERT_TRUE(qm::test::pickBy(GetParam(), w.ComboCustomerName, QStringLiteral("Acme Supply")));
+    ASSERT_TRUE(qm::test::pickBy(GetParam(), w.ComboReceiptType, QStringLiteral("Payment Receipt")));
+    EXPECT_TRUE(w.TextInvoice->isVisible());
+    EXPECT_TRUE(w.CommandInvoices->isVisible());
+    ASSERT_TRUE(qm::test::pickBy(GetParam(), w.ComboReceiptType, QStringLiteral("Cash Sales Receipt")));
+    EXPECT_FALSE(w.TextInvoice->isVisible());
+    EXPECT_FALSE(w.CommandInvoices->isVisible());
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(QStringLiteral(" | ")).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ReceiptTypePick,
+                         ::testing::Values(qm::test::PickBy::Mouse, qm::test::PickBy::AltDown, qm::test::PickBy::F4),
+                         [](const auto& info) { return std::string(qm::test::pickByName(info.param)); });
+
 } // namespace qm::sales::test

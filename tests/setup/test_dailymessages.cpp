@@ -238,7 +238,7 @@ TEST_F(DailyMessagesWindow, PrintoutListsTheShownNotes)
     ASSERT_NE(rtf, nullptr);
     EXPECT_EQ(rtf->caption(), QStringLiteral("Daily Messages"));
     EXPECT_EQ(rtf->text(), QStringLiteral("Daily Messages\r\n6/17/2026 to 6/17/2026\r\n\r\n06/17/26\tCall Bob\r\n"));
-    rtf->focusDocument();
+    EXPECT_TRUE(rtf->unload()) << "the untouched listing closes without asking";
 }
 
 TEST_F(SetupTest, NewNumbersAreDrawnAndInsertedUnderOneWriteLock)
