@@ -647,8 +647,12 @@ TEST_F(BankWindowTest, ATypedAccountCellTakesOnlyAWholeAccount)
     ASSERT_EQ(items->recordCount(), 1);
     const int account = items->fieldIndex(QStringLiteral("Account"));
     const QString was = items->valueAt(0, account).toString();
+    // From the Amount cell, which no picker covers, left to the account.
     const auto typeAccount = [&](const QString& text) {
-        qm::test::clickCell(dep.DataGrid1, 0, account);
+        qm::test::clickCell(dep.DataGrid1, 0, items->fieldIndex(QStringLiteral("Amount")));
+        for (int i = 0; i < 8 && dep.DataGrid1->currentIndex().column() != account; ++i)
+            qm::test::pressKey(Qt::Key_Left);
+        ASSERT_EQ(dep.DataGrid1->currentIndex().column(), account);
         for (const QChar ch : text)
             qm::test::typeKeys(dep.DataGrid1, QString(ch));
         qm::test::pressKey(Qt::Key_Return);

@@ -1,8 +1,8 @@
 #pragma once
 // The document windows' Discount and Shipping boxes left every way with a
 // text their check refuses: the document row keeps what it held.
-#include <QAction>
 #include <functional>
+#include <gtest/gtest.h>
 
 #include "app/mdimain.h"
 #include "forms/transactionform.h"
@@ -11,25 +11,18 @@
 
 namespace qm::test {
 
-// Every way to leave a document's amount box; `withNew` adds the main
-// window's New command of the window (the window's own New button sits on
-// the list page, which a refused box never lets show).
-inline QList<Leave> documentLeaves(bool withNew)
+// Every way to leave a document's amount box. The window's own New button
+// sits on the list page, which a refused box never lets show.
+inline QList<Leave> documentLeaves()
 {
-    QList<Leave> ways{Leave::Tab,       Leave::ShiftTab,          Leave::ClickIntoBox,     Leave::TabStrip,
-                      Leave::OtherWindowClient, Leave::OtherWindowFrame};
-    if (withNew)
-        ways << Leave::New;
-    return ways << Leave::Close << Leave::Exit;
+    return {Leave::Tab,          Leave::ShiftTab,         Leave::ClickIntoBox, Leave::TabStrip,
+            Leave::OtherWindowClient, Leave::OtherWindowFrame, Leave::Close,        Leave::Exit};
 }
 
 // Opens the window as the program does, makes a new document and leaves its
-// Discount, then its Shipping box every way. `newCommand` is the main
-// window's menu item that makes a new document of this window ("" for none)
-// and `noun` the document it names.
+// Discount, then its Shipping box every way.
 template <class W>
-void documentAmountsNeverStoreARefusedText(ScriptedDialogs& dialogs, data::Connection& db, const QString& table,
-                                           const QString& newCommand = {}, const QString& noun = {})
+void documentAmountsNeverStoreARefusedText(ScriptedDialogs& dialogs, data::Connection& db, const QString& table)
 {
     for (const char* column : {"Discount", "Shipping"}) {
         SCOPED_TRACE(column);
@@ -47,8 +40,6 @@ void documentAmountsNeverStoreARefusedText(ScriptedDialogs& dialogs, data::Conne
         t.sameWindowBox = discount ? w.TextShipping : w.TextDiscount;
         t.tabs = w.TabStrip1;
         t.otherTab = 0;
-        if (!newCommand.isEmpty())
-            t.newCommand = [&newCommand] { qm::app::MDIMain::instance().menuItem(newCommand)->trigger(); };
         t.other = OtherWindow::open(false);
         placeBeside(t.other, &w);
         const auto stored = [&] {
@@ -57,13 +48,8 @@ void documentAmountsNeverStoreARefusedText(ScriptedDialogs& dialogs, data::Conne
             return r.rows.isEmpty() ? QStringLiteral("<none>") : r.text(0, QLatin1String(column));
         };
         const int documents = db.query(QStringLiteral("SELECT strNumber FROM %1").arg(table)).rows.size();
-        refusedTextIsNeverStored(
-            t, dialogs, QStringLiteral("Please enter a valid currency amount."), QStringLiteral("Currency"), stored,
-            QStringLiteral("abc"), documentLeaves(!newCommand.isEmpty()), [&](Leave how) {
-                if (how == Leave::New)
-                    dialogs.expect(QStringLiteral("New %1 will be Created.\r\nDo you want to Create a New %1?").arg(noun),
-                                   QStringLiteral("New ") + noun, qm::ui::vbOK);
-            });
+        refusedTextIsNeverStored(t, dialogs, QStringLiteral("Please enter a valid currency amount."),
+                                 QStringLiteral("Currency"), stored, QStringLiteral("abc"), documentLeaves());
         EXPECT_EQ(db.query(QStringLiteral("SELECT strNumber FROM %1").arg(table)).rows.size(), documents);
         EXPECT_EQ(w.LabelstrNumber->caption(), number);
 

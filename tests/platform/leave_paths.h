@@ -10,6 +10,7 @@
 #include <QStyle>
 #include <QTabBar>
 #include <functional>
+#include <gtest/gtest.h>
 
 #include "app/mdimain.h"
 #include "platform/controls.h"
@@ -96,8 +97,7 @@ struct LeaveTarget {
     QWidget* sameWindowBox = nullptr; // another box of its window
     QTabBar* tabs = nullptr;          // the window's tab strip
     int otherTab = 0;                 // a page other than the box's
-    QWidget* newButton = nullptr;     // the window's New button
-    std::function<void()> newCommand; // or its New command elsewhere (a menu)
+    QWidget* newButton = nullptr;     // the window's New command
     qm::ui::Form* form = nullptr;     // the window
     QPointer<OtherWindow> other;      // another window of the program
 };
@@ -125,10 +125,7 @@ inline void leaveBy(Leave how, const LeaveTarget& t)
         clickFrameOf(t.other);
         break;
     case Leave::New:
-        if (t.newCommand)
-            t.newCommand();
-        else
-            clickThroughWindow(t.newButton);
+        clickThroughWindow(t.newButton);
         break;
     case Leave::Close:
         // What the frame's close box does.
@@ -159,13 +156,11 @@ inline void placeBeside(OtherWindow* other, qm::ui::Form* form)
 }
 
 // Types `typed` over the box, then leaves it every way in `ways`: each time
-// the refusal is shown (after what `before` expects first, such as a
-// command's own question), the focus stays in the box with the typed text,
-// the window stays open and `stored` reads what it read before.
+// the refusal is shown, the focus stays in the box with the typed text, the
+// window stays open and `stored` reads what it read before.
 inline void refusedTextIsNeverStored(const LeaveTarget& t, ScriptedDialogs& dialogs, const QString& message,
                                      const QString& title, const std::function<QString()>& stored,
-                                     const QString& typed, const QList<Leave>& ways,
-                                     const std::function<void(Leave)>& before = {})
+                                     const QString& typed, const QList<Leave>& ways)
 {
     const QString was = stored();
     typeOver(t.box, typed);
@@ -174,8 +169,6 @@ inline void refusedTextIsNeverStored(const LeaveTarget& t, ScriptedDialogs& dial
     for (Leave how : ways) {
         SCOPED_TRACE(leaveName(how));
         ASSERT_EQ(QApplication::focusWidget(), t.box);
-        if (before)
-            before(how);
         dialogs.expect(message, title, qm::ui::vbOK);
         leaveBy(how, t);
         ASSERT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();

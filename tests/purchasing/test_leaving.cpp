@@ -32,6 +32,59 @@ protected:
         CompanyFixture::TearDown();
     }
     qm::test::ScriptedDialogs dialogs;
+
+    // An account typed into the item grid's own Account cell (the keys go to the
+    // grid, not to the picker laid over it) meets the picker's check: a heading,
+    // an account number alone or a fragment is refused, the cell keeps what it
+    // held and the save stores no such account.
+    template <class W>
+    void typedAccountCellsAreChecked(const QString& itemTable, const QString& link)
+    {
+        W& w = ui::instance<W>();
+        w.showForm();
+        qm::test::showActive(*w.window());
+        qm::test::fitMainWindow(w);
+        w.CreateNewRecord();
+        const QString number = w.LabelstrNumber->caption();
+        ui::DataGrid* grid = w.DataGrid2;
+        const int account = column(grid, QStringLiteral("Account"));
+        const int description = column(grid, QStringLiteral("Description"));
+        const auto stored = [&] {
+            const data::QueryResult r = db.query(
+                QStringLiteral("SELECT Account FROM %1 WHERE %2 = ? ORDER BY strNumber").arg(itemTable, link), {number});
+            return r.rows.isEmpty() ? QStringLiteral("<none>") : r.text(0, QStringLiteral("Account"));
+        };
+        // Into the cell by the keyboard: from the description, right to the account.
+        const auto typeIntoAccountCell = [&](const QString& text) {
+            qm::test::clickCell(grid, 0, description);
+            for (int i = 0; i < 8 && grid->currentIndex().column() != account; ++i)
+                qm::test::pressKey(Qt::Key_Right);
+            ASSERT_EQ(grid->currentIndex().column(), account);
+            for (const QChar ch : text)
+                qm::test::typeKeys(grid, QString(ch)); // the first opens the cell's editor
+            ASSERT_NE(grid->editor(), nullptr);
+            qm::test::pressKey(Qt::Key_Return);
+            QApplication::processEvents();
+        };
+        for (const char* typed : {"ASSETS", "101", "1", "Cash"}) {
+            SCOPED_TRACE(typed);
+            dialogs.expect(QStringLiteral("Please select a valid Account Description"), QStringLiteral("Chart of Accounts"),
+                           ui::vbOK);
+            typeIntoAccountCell(QString::fromLatin1(typed));
+            EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+            EXPECT_EQ(cell(grid, 0, QStringLiteral("Account")), QStringLiteral(" "));
+        }
+        qm::test::clickTab(w.TabStrip1, 0);
+        EXPECT_EQ(stored(), QStringLiteral(" "));
+
+        // A whole account is taken as the chart writes it.
+        qm::test::clickTab(w.TabStrip1, 1);
+        typeIntoAccountCell(QStringLiteral("101 cash"));
+        EXPECT_EQ(cell(grid, 0, QStringLiteral("Account")), QStringLiteral("101 Cash"));
+        qm::test::clickTab(w.TabStrip1, 0);
+        EXPECT_EQ(stored(), QStringLiteral("101 Cash"));
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    }
 };
 
 TEST_F(LeavingPurchaseAmounts, PurchaseOrders)
@@ -49,68 +102,15 @@ TEST_F(LeavingPurchaseAmounts, VendorReturns)
     documentAmountsNeverStoreARefusedText<frmVendorReturns>(dialogs, db, QStringLiteral("VendorReturns"));
 }
 
-// An account typed into the item grid's own Account cell (the keys go to the
-// grid, not to the picker laid over it) meets the picker's check: a heading,
-// an account number alone or a fragment is refused, the cell keeps what it
-// held and the save stores no such account.
-template <class W>
-void typedAccountCellsAreChecked(qm::test::ScriptedDialogs& dialogs, data::Connection& db, const QString& itemTable,
-                                 const QString& link)
-{
-    W& w = ui::instance<W>();
-    w.showForm();
-    qm::test::showActive(*w.window());
-    qm::test::fitMainWindow(w);
-    w.CreateNewRecord();
-    const QString number = w.LabelstrNumber->caption();
-    ui::DataGrid* grid = w.DataGrid2;
-    const int account = qm::test::CompanyFixture::column(grid, QStringLiteral("Account"));
-    const int description = qm::test::CompanyFixture::column(grid, QStringLiteral("Description"));
-    const auto stored = [&] {
-        const data::QueryResult r = db.query(
-            QStringLiteral("SELECT Account FROM %1 WHERE %2 = ? ORDER BY strNumber").arg(itemTable, link), {number});
-        return r.rows.isEmpty() ? QStringLiteral("<none>") : r.text(0, QStringLiteral("Account"));
-    };
-    // Into the cell by the keyboard: from the description, right to the account.
-    const auto typeIntoAccountCell = [&](const QString& text) {
-        qm::test::clickCell(grid, 0, description);
-        for (int i = 0; i < 8 && grid->currentIndex().column() != account; ++i)
-            qm::test::pressKey(Qt::Key_Right);
-        ASSERT_EQ(grid->currentIndex().column(), account);
-        QTest::keyClicks(grid, text);
-        ASSERT_NE(grid->editor(), nullptr);
-        qm::test::pressKey(Qt::Key_Return);
-        QApplication::processEvents();
-    };
-    for (const char* typed : {"ASSETS", "101", "1", "Cash"}) {
-        SCOPED_TRACE(typed);
-        dialogs.expect(QStringLiteral("Please select a valid Account Description"), QStringLiteral("Chart of Accounts"),
-                       ui::vbOK);
-        typeIntoAccountCell(QString::fromLatin1(typed));
-        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
-        EXPECT_EQ(qm::test::CompanyFixture::cell(grid, 0, QStringLiteral("Account")), QStringLiteral(" "));
-    }
-    qm::test::clickTab(w.TabStrip1, 0);
-    EXPECT_EQ(stored(), QStringLiteral(" "));
-
-    // A whole account is taken as the chart writes it.
-    qm::test::clickTab(w.TabStrip1, 1);
-    typeIntoAccountCell(QStringLiteral("101 cash"));
-    EXPECT_EQ(qm::test::CompanyFixture::cell(grid, 0, QStringLiteral("Account")), QStringLiteral("101 Cash"));
-    qm::test::clickTab(w.TabStrip1, 0);
-    EXPECT_EQ(stored(), QStringLiteral("101 Cash"));
-    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
-}
-
 TEST_F(LeavingPurchaseAmounts, VendorInvoiceAccountCells)
 {
-    typedAccountCellsAreChecked<frmVendorInvoices>(dialogs, db, QStringLiteral("VendorInvoiceItems"),
+    typedAccountCellsAreChecked<frmVendorInvoices>(QStringLiteral("VendorInvoiceItems"),
                                                    QStringLiteral("InvoiceNumber"));
 }
 
 TEST_F(LeavingPurchaseAmounts, VendorReturnAccountCells)
 {
-    typedAccountCellsAreChecked<frmVendorReturns>(dialogs, db, QStringLiteral("VendorReturnItems"),
+    typedAccountCellsAreChecked<frmVendorReturns>(QStringLiteral("VendorReturnItems"),
                                                   QStringLiteral("VendorReturn"));
 }
 

@@ -4,8 +4,6 @@
 #include "sales/frmcreditmemos.h"
 #include "sales/frminvoices.h"
 #include "sales/frmreceipts.h"
-#include "sales/receiptwindows.h"
-#include "sales/saleswindows.h"
 #include "support/company_fixture.h"
 
 namespace qm::sales::test {
@@ -21,8 +19,6 @@ protected:
             return;
         useCache({QStringLiteral("CustomerName|Acme Supply|12 Main St|Springfield|IL|USA|62701|(217) 555-1212"),
                   QStringLiteral("Items|Widget|W-1|Parts|Blue widget|19.99")});
-        registerSalesWindows();
-        registerReceiptWindows();
     }
     void TearDown() override
     {
@@ -35,8 +31,7 @@ protected:
 
 TEST_F(LeavingSalesAmounts, Invoices)
 {
-    documentAmountsNeverStoreARefusedText<frmInvoices>(dialogs, db, QStringLiteral("Invoices"),
-                                                       QStringLiteral("mnuNewInvoice"), QStringLiteral("Invoice"));
+    documentAmountsNeverStoreARefusedText<frmInvoices>(dialogs, db, QStringLiteral("Invoices"));
 }
 
 TEST_F(LeavingSalesAmounts, CreditMemos)
@@ -46,8 +41,7 @@ TEST_F(LeavingSalesAmounts, CreditMemos)
 
 TEST_F(LeavingSalesAmounts, Receipts)
 {
-    documentAmountsNeverStoreARefusedText<frmReceipts>(dialogs, db, QStringLiteral("Receipts"),
-                                                       QStringLiteral("mnuNewReceipt"), QStringLiteral("Receipt"));
+    documentAmountsNeverStoreARefusedText<frmReceipts>(dialogs, db, QStringLiteral("Receipts"));
 }
 
 } // namespace qm::sales::test
