@@ -209,6 +209,7 @@ void ValidateFilter::refocusRefused(QWidget* box)
 bool ValidateFilter::validateWindow(QWidget* widget)
 {
     QWidget* window = formOf(widget);
+    // A save made by a Validate handler: the box being checked decides.
     if (!window || g_depth > 0)
         return true;
     if (g_pending && within(window, g_pending) && !checkPending())
