@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/defaultcache.h"
@@ -18,8 +19,23 @@
 #include "platform/editswitch.h"
 #include "platform/savefailure.h"
 #include "platform/usformat.h"
+#include "purchasing/vendorinvoicerules.h"
 
 namespace qm::banking {
+
+namespace {
+
+// A whole account of the chart as the list writes it; its type and category
+// headings name nothing to post to.
+std::optional<QString> chartAccountIn(const QString& accountList, const QString& text)
+{
+    const auto entry = wholeEntryOf(accountList, text);
+    if (!entry || !purchasing::isAccountText(*entry))
+        return std::nullopt;
+    return entry;
+}
+
+} // namespace
 
 namespace {
 
@@ -162,6 +178,24 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
                 e->setCursorPosition(c.limit);
             }
         }
+    });
+    // An account typed into the grid's own cell meets the picker's check: a
+    // fragment or a heading names nothing to post to, and the cell keeps
+    // what it held.
+    connect(DataGrid1, &ui::DataGrid::BeforeColUpdate, this, [this](int column, const QString&, bool& cancel) {
+        QLineEdit* editor = DataGrid1->editor();
+        if (!editor || Adodc1->fieldName(column) != QLatin1String("Account"))
+            return;
+        QString t = editor->text();
+        app::FilterText(t);
+        if (t == QLatin1String(" ") || chartAccountIn(AccountList, t))
+            return;
+        cancel = true;
+        // Not inside the editor's commit, which a modal box would outlive.
+        QTimer::singleShot(0, this, [] {
+            ui::msgBox(QStringLiteral("Please select a valid Account Description"), ui::vbOKOnly + ui::vbExclamation,
+                       QStringLiteral("Chart of Accounts"));
+        });
     });
     connect(DataGrid1, &ui::DataGrid::AfterColUpdate, this, &frmBankDeposit::gridCellEdited);
     connect(DataGrid1, &ui::DataGrid::RowColChange, this, [this](int, int) { gridRowColChange(); });
@@ -316,6 +350,10 @@ void frmBankDeposit::gridCellEdited(int column)
     } else if (field == QLatin1String("DocRef") || field == QLatin1String("Payee") || field == QLatin1String("Account")
                || field == QLatin1String("PaymentMethod") || field == QLatin1String("AuthorNumber")) {
         app::FilterText(text);
+        // Stored as the chart writes it.
+        if (field == QLatin1String("Account"))
+            if (const auto account = chartAccountIn(AccountList, text))
+                text = *account;
     } else {
         return;
     }
@@ -382,7 +420,7 @@ void frmBankDeposit::pickListValidate(ui::ComboBox* list, const QString& field, 
 void frmBankDeposit::accountPicked()
 {
     const QString t = ComboChartofAccountsItems->text().trimmed();
-    if (!wholeEntryOf(AccountList, t)) {
+    if (!chartAccountIn(AccountList, t)) {
         ui::msgBox(QStringLiteral("Please select a valid Account Description"), ui::vbOKOnly + ui::vbExclamation,
                    QStringLiteral("Chart of Accounts"));
         return;
@@ -400,7 +438,7 @@ void frmBankDeposit::accountValidate(bool& cancel)
     t = t.left(72);
     ComboChartofAccountsItems->setText(t);
     // Only a whole account of the chart: a fragment names nothing to post to.
-    const auto account = wholeEntryOf(AccountList, t);
+    const auto account = chartAccountIn(AccountList, t);
     if (!account) {
         ui::msgBox(QStringLiteral("Please select a valid Account Description"), ui::vbOKOnly + ui::vbExclamation,
                    QStringLiteral("Chart of Accounts"));

@@ -130,8 +130,8 @@ void DBSetupForm::TextReceiptNumber_Validate(bool& cancel)
 void DBSetupForm::CommandCreateDB_Click()
 {
     // Reached from a key while a start-number box holds the focus: its
-    // check still comes first.
-    if (!ui::ValidateFilter::validateFocused())
+    // check still comes first, and so does that of a box left unchecked.
+    if (!ui::ValidateFilter::validateFocused() || !ui::ValidateFilter::validateWindow(this))
         return;
 
     // Exactly as given: no trimming, no extension added.

@@ -14,6 +14,7 @@
 #include "platform/navigationbuttons.h"
 #include "platform/editswitch.h"
 #include "platform/savefailure.h"
+#include "platform/validate.h"
 
 namespace qm::masters {
 
@@ -540,6 +541,11 @@ void CardFileForm::Form_Load()
 void CardFileForm::Form_QueryUnload(bool& cancel, qm::ui::UnloadMode mode)
 {
     (void)mode;
+    // A box holding a text its check refuses keeps the window open.
+    if (!qm::ui::ValidateFilter::validateWindow(this)) {
+        cancel = true;
+        return;
+    }
     SaveFormData();
     cancel = false; // closes also after a failed save
 }
@@ -717,6 +723,9 @@ void CardFileForm::SaveFormData()
     qm::ui::WaitCursor wait;
     if (!RecordChanged)
         return;
+    // No text a box refuses is stored, whichever way its box was left.
+    if (!qm::ui::ValidateFilter::validateWindow(this))
+        return;
     RecordChanged = false;
     if (!beforeSave())
         return;
@@ -781,6 +790,8 @@ void CardFileForm::reportSaveFailure(const DataError& error)
 
 void CardFileForm::CommandNew_Click()
 {
+    if (!qm::ui::ValidateFilter::validateWindow(this))
+        return;
     const Confirmation c = newRecordConfirmation(config_.recordNoun);
     if (qm::ui::msgBox(c.text, qm::ui::vbOKCancel | qm::ui::vbExclamation, c.title) != qm::ui::vbOK)
         return;
@@ -789,6 +800,9 @@ void CardFileForm::CommandNew_Click()
 
 void CardFileForm::CreateNewRecord()
 {
+    // The shown row's edits are written with the new row: none may be refused.
+    if (!qm::ui::ValidateFilter::validateWindow(this))
+        return;
     qm::ui::WaitCursor wait;
     std::optional<QString> number;
     bool written = false;

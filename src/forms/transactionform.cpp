@@ -13,6 +13,10 @@
 #include "platform/editswitch.h"
 #include "platform/textfile.h"
 #include "platform/usformat.h"
+#include "platform/validate.h"
+
+#include <QTimer>
+#include <memory>
 #include "print/companyname.h"
 #include "forms/invoiceamounts.h"
 
@@ -567,6 +571,11 @@ void TransactionForm::Form_Load()
 void TransactionForm::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
 {
     (void)mode;
+    // A box holding a text its check refuses keeps the window open.
+    if (!ui::ValidateFilter::validateWindow(this)) {
+        cancel = true;
+        return;
+    }
     cancel = true;
     SaveFormData();
     cancel = false;
@@ -861,6 +870,10 @@ bool TransactionForm::ADODB2_ErrorSave()
 
 void TransactionForm::SaveFormData()
 {
+    // No text a box refuses is stored, whichever way its box was left; the
+    // edits stay pending.
+    if (!ui::ValidateFilter::validateWindow(this))
+        return;
     ui::WaitCursor wait;
     // Totals of an earlier failed save go with the next one.
     if ((ItemsChanged || HeaderChanged) && std::exchange(retotal_, false))
@@ -984,7 +997,7 @@ void TransactionForm::createNewRecord(int blankItemRows)
     // Pending edits of the shown document go through the save first, so
     // that they are cleaned and checked before the list is re-read; a save
     // that failed keeps them, and the list is not re-read over them.
-    if (!saveShownDocument())
+    if (!ui::ValidateFilter::validateWindow(this) || !saveShownDocument())
         return;
     ui::WaitCursor wait;
     if (!conn_.isOpen())
@@ -1236,6 +1249,38 @@ void TransactionForm::gridChange()
         CalculateLineAmount();
         HeaderChanged = true;
     }
+}
+
+void TransactionForm::acceptTypedItemCell(const QString& field,
+                                           std::function<std::optional<QString>(const QString&)> accept,
+                                           const QString& message, const QString& title)
+{
+    auto accepted = std::make_shared<std::optional<QString>>();
+    connect(DataGrid2, &ui::DataGrid::BeforeColUpdate, this,
+            [this, field, accept, message, title, accepted](int column, const QString&, bool& cancel) {
+                accepted->reset();
+                QLineEdit* editor = DataGrid2->editor();
+                if (!editor || !items_->isOpen() || items_->fieldName(column).compare(field, Qt::CaseInsensitive) != 0)
+                    return;
+                QString t = editor->text();
+                app::FilterText(t);
+                if (t == Blank)
+                    return;
+                *accepted = accept(t);
+                if (*accepted)
+                    return;
+                cancel = true;
+                // Not inside the editor's commit, which a modal box would outlive.
+                QTimer::singleShot(0, this, [message, title] {
+                    ui::msgBox(message, ui::vbOKOnly + ui::vbExclamation, title);
+                });
+            });
+    connect(DataGrid2, &ui::DataGrid::AfterColUpdate, this, [this, accepted](int column) {
+        const std::optional<QString> text = std::exchange(*accepted, std::nullopt);
+        const int row = items_->isOpen() ? items_->currentRow() : -1;
+        if (text && row >= 0 && items_->valueAt(row, column).toString() != *text)
+            items_->setValueAt(row, column, *text);
+    });
 }
 
 void TransactionForm::cleanItemCell(int row, int column)

@@ -379,6 +379,11 @@ protected:
     // The item grid's current cell moved (after the item picker's handling):
     // windows with further pickers over the grid place them here.
     virtual void itemCellMoved() {}
+    // A `field` cell typed into the item grid keeps only what `accept` makes
+    // of its cleaned text (a blank passes); a text it refuses (nullopt)
+    // leaves the cell as it was, and the message says why.
+    void acceptTypedItemCell(const QString& field, std::function<std::optional<QString>(const QString&)> accept,
+                             const QString& message, const QString& title);
     // After the tab change's own steps for File/Edit.
     virtual void fileTabEntered() {}
     // Around the writes of the save and of the delete, for a window that

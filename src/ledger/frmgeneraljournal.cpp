@@ -544,6 +544,10 @@ bool frmGeneralJournal::SaveJournalLines()
 {
     if (!lines_.isOpen())
         return true;
+    // An amount or account its box refuses is never written, whichever way
+    // the box was left.
+    if (!ui::ValidateFilter::validateWindow(this))
+        return false;
     writeBoundFields();
     if (!lines_.hasPendingChanges())
         return true;
@@ -593,7 +597,8 @@ void frmGeneralJournal::UnlockJournalEntry()
 
 void frmGeneralJournal::CommandNew2_Click()
 {
-    if (!lines_.isOpen())
+    // The shown line is written with the new one: its amount must pass first.
+    if (!lines_.isOpen() || !ui::ValidateFilter::validateWindow(this))
         return;
     ui::WaitCursor wait;
     QString rowNumber;
@@ -794,6 +799,10 @@ Money frmGeneralJournal::CheckJournalBalance()
 void frmGeneralJournal::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
 {
     (void)mode;
+    if (!ui::ValidateFilter::validateWindow(this)) {
+        cancel = true;
+        return;
+    }
     if (fieldChanged_)
         SaveJournalLines();
     // An entry tab that never showed an entry has nothing to test.

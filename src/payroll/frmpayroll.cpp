@@ -17,6 +17,7 @@
 #include "payroll/paycheckrules.h"
 #include "payroll/paycheckstore.h"
 #include "payroll/paystub.h"
+#include "platform/validate.h"
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"
 #include "platform/navigationbuttons.h"
@@ -599,6 +600,11 @@ void frmPayroll::Form_Load()
 void frmPayroll::Form_QueryUnload(bool& cancel, qm::ui::UnloadMode mode)
 {
     (void)mode;
+    // A box holding a text its check refuses keeps the window open.
+    if (!qm::ui::ValidateFilter::validateWindow(this)) {
+        cancel = true;
+        return;
+    }
     if (PaycheckChanged) {
         qm::ui::msgBox(kEditsText, qm::ui::vbOKOnly | qm::ui::vbExclamation, kEditsTitle);
         SavePaycheck();
@@ -1063,6 +1069,9 @@ void frmPayroll::SavePaycheck()
 {
     qm::ui::WaitCursor wait;
     if (!PaycheckChanged)
+        return;
+    // No text a box refuses is stored, whichever way its box was left.
+    if (!qm::ui::ValidateFilter::validateWindow(this))
         return;
     PaycheckChanged = false;
     if (!Adodc1->isOpen() || Adodc1->currentRow() < 0)

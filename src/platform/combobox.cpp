@@ -38,7 +38,10 @@ void ComboBox::init()
         // No completion and no adding of typed texts to the list.
         setInsertPolicy(QComboBox::NoInsert);
         setCompleter(nullptr);
-        connect(lineEdit(), &QLineEdit::textEdited, this, [this] { emit Change(); });
+        connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+            setUnchecked(true); // until Validate passes it
+            emit Change();
+        });
     }
     // Qt also reports an activation when Return confirms a typed text that
     // matches an entry; only a pick from the list or the arrow keys is a
@@ -60,6 +63,7 @@ void ComboBox::setText(const QString& text)
         if (text == lineEdit()->text())
             return;
         lineEdit()->setText(text);
+        setUnchecked(false);
         emit Change();
     } else {
         setCurrentIndex(findText(text, Qt::MatchExactly));

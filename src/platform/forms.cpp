@@ -166,6 +166,12 @@ void Form::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
+    // Closing leaves the box being edited: a text it refuses keeps the
+    // window open with the focus in it.
+    if (!ValidateFilter::validateClosing(this)) {
+        event->ignore();
+        return;
+    }
     bool cancel = false;
     Form_QueryUnload(cancel, mode_);
     if (cancel) {

@@ -2,6 +2,8 @@
 
 #include <QMouseEvent>
 
+#include "platform/validate.h"
+
 namespace qm::ui {
 
 TabStrip::TabStrip(QWidget* parent)
@@ -45,8 +47,23 @@ QRect TabStrip::clientRect() const
     return QRect(g.x(), g.y() + bar, g.width(), qMax(0, g.height() - bar));
 }
 
+bool TabStrip::event(QEvent* event)
+{
+    // A tab picked by its access key leaves the page like a click does.
+    if (event->type() == QEvent::Shortcut && !ValidateFilter::validateWindow(this))
+        return true;
+    return QTabBar::event(event);
+}
+
 void TabStrip::mousePressEvent(QMouseEvent* event)
 {
+    // Another page is shown only once every box of the window holds a text
+    // its check passed: the page left may hold the one refused.
+    if (event->button() == Qt::LeftButton && tabAt(event->position().toPoint()) != currentIndex()
+        && !ValidateFilter::validateWindow(this)) {
+        event->accept();
+        return;
+    }
     // A click on the tab already selected changes nothing in Qt, but is a
     // Click all the same.
     const bool again = event->button() == Qt::LeftButton

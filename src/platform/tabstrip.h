@@ -23,6 +23,7 @@ signals:
     void Click();
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:

@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QTimer>
 #include <memory>
+#include <utility>
 
 namespace qm::ui {
 
@@ -30,7 +31,22 @@ TextBox::TextBox(const QString& objectName, QWidget* parent)
 void TextBox::init()
 {
     ValidateFilter::ensureInstalled();
-    connect(this, &QLineEdit::textChanged, this, [this] { emit Change(); });
+    // What the user types stays unchecked until Validate passes it; a text
+    // written from code replaces it (textEdited comes first, for the user's
+    // edits only).
+    connect(this, &QLineEdit::textEdited, this, [this] { typed_ = true; });
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (inTypedChange_) {
+            // Written by a Change handler while it follows the user's edit.
+            emit Change();
+            return;
+        }
+        const bool typed = std::exchange(typed_, false);
+        setUnchecked(typed);
+        inTypedChange_ = typed;
+        emit Change();
+        inTypedChange_ = false;
+    });
 }
 
 void TextBox::setMaxLength(int length)

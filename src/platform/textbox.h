@@ -57,6 +57,8 @@ protected:
 private:
     void init();
     bool mouseFocusPending_ = false;
+    bool typed_ = false;         // the coming textChanged is the user's edit
+    bool inTypedChange_ = false; // Change of the user's edit running
 };
 
 } // namespace qm::ui

@@ -64,6 +64,14 @@ QWidget* pressTarget(QWidget* w)
     return nullptr;
 }
 
+QMdiSubWindow* subWindowOf(QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(w))
+            return sub;
+    return nullptr;
+}
+
 bool within(const QWidget* outer, const QWidget* w)
 {
     return w && (w == outer || outer->isAncestorOf(w));
@@ -174,8 +182,76 @@ bool ValidateFilter::isValidating()
 
 bool ValidateFilter::runGuarded(Validating* control)
 {
-    DepthGuard guard;
-    return control->runValidate();
+    QPointer<QWidget> widget = control->validatingWidget();
+    bool cancelled = false;
+    {
+        DepthGuard guard;
+        cancelled = control->runValidate();
+    }
+    // A refused text stays to be checked again by the next leave or save.
+    if (widget)
+        control->setUnchecked(cancelled);
+    return cancelled;
+}
+
+void ValidateFilter::refocusRefused(QWidget* box)
+{
+    if (!box || !box->isVisible() || boxShowing())
+        return;
+    g_restoring = true;
+    activateWindowOf(box);
+    box->setFocus(Qt::OtherFocusReason);
+    g_restoring = false;
+    g_refused = box;
+    QTimer::singleShot(0, g_filter, [] { g_refused.clear(); });
+}
+
+bool ValidateFilter::validateWindow(QWidget* widget)
+{
+    QWidget* window = formOf(widget);
+    // A save made by a Validate handler: the box being checked decides.
+    if (!window || g_depth > 0)
+        return true;
+    if (g_pending && within(window, g_pending) && !checkPending())
+        return false;
+    // The box being edited first, then the others in the order they were made.
+    QList<QPointer<QWidget>> boxes;
+    if (Validating* v = validatingControlOf(QApplication::focusWidget()); v && within(window, v->validatingWidget()))
+        boxes << v->validatingWidget();
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        auto* v = dynamic_cast<Validating*>(w);
+        // A box on a page not shown cannot be put right: it was checked when
+        // its page was left.
+        if (v && v->validatingWidget() == w && v->isUnchecked() && w->isVisible() && !boxes.contains(w))
+            boxes << w;
+    }
+    for (const QPointer<QWidget>& box : boxes) {
+        auto* v = box ? dynamic_cast<Validating*>(box.data()) : nullptr;
+        if (!v || !v->isUnchecked() || !v->hasValidateHandler())
+            continue;
+        if (!runGuarded(v))
+            continue;
+        refocusRefused(box);
+        return false;
+    }
+    return true;
+}
+
+bool ValidateFilter::validateClosing(QWidget* widget)
+{
+    QWidget* window = formOf(widget);
+    if (!window || g_depth > 0)
+        return true;
+    if (g_pending && within(window, g_pending) && !checkPending())
+        return false;
+    Validating* v = validatingControlOf(QApplication::focusWidget());
+    if (!v || !within(window, v->validatingWidget()) || !v->isUnchecked() || !v->hasValidateHandler())
+        return true;
+    QPointer<QWidget> box = v->validatingWidget();
+    if (!runGuarded(v))
+        return true;
+    refocusRefused(box);
+    return false;
 }
 
 bool ValidateFilter::validateFocused()
@@ -254,7 +330,15 @@ bool ValidateFilter::handleMousePress(QWidget* hit, QEvent*)
         return false;
     QWidget* control = v->validatingWidget();
     QWidget* target = pressTarget(hit);
-    if (!target || within(control, target) || target->isAncestorOf(focus))
+    if (!target) {
+        // A click on another window's frame (its title bar or border) brings
+        // that window forward: the box is left for it.
+        QMdiSubWindow* frame = subWindowOf(hit);
+        if (!frame || within(frame, control))
+            return false;
+        return g_refused == control || runGuarded(v);
+    }
+    if (within(control, target) || target->isAncestorOf(focus))
         return false;
     if (g_refused && g_refused == control && formOf(target) != formOf(control))
         return true;
@@ -281,7 +365,9 @@ bool ValidateFilter::handleTab(QWidget* receiver, bool backward)
         return false;
     QWidget* control = v->validatingWidget();
     QWidget* target = tabTarget(focus, control, backward);
-    if (!target || formOf(target) != formOf(control) || !causesValidation(target))
+    // Tab from the last box of a page leaves it too, wherever the focus
+    // goes next.
+    if (target && formOf(target) == formOf(control) && !causesValidation(target))
         return false;
     return runGuarded(v);
 }
@@ -381,14 +467,7 @@ bool ValidateFilter::checkPending()
     }
     // Refused: no LostFocus, so nothing is saved; the box's window comes
     // back with the refused text, as after a refused Tab.
-    if (box->isVisible() && !boxShowing()) {
-        g_restoring = true;
-        activateWindowOf(box);
-        box->setFocus(Qt::OtherFocusReason);
-        g_restoring = false;
-        g_refused = box;
-        QTimer::singleShot(0, g_filter, [] { g_refused.clear(); });
-    }
+    refocusRefused(box);
     return false;
 }
 

@@ -22,6 +22,15 @@ public:
     // Fires the control's LostFocus; used for one held back while the
     // control, left for another window, is checked.
     virtual void emitLostFocus() {}
+
+    // True while the control holds a text the user typed that its Validate
+    // has not passed since (or refused): a save must check it first. A text
+    // written from code clears it; a refusal sets it.
+    bool isUnchecked() const { return unchecked_; }
+    void setUnchecked(bool unchecked) { unchecked_ = unchecked; }
+
+private:
+    bool unchecked_ = false;
 };
 
 // True while the LostFocus of a control left for another window waits for
@@ -57,6 +66,16 @@ public:
     // Clicks and keys anywhere else run it first, so does the event loop.
     static bool checkPending();
 
+    // Runs the Validate of every control of the window holding `widget` (a
+    // form or a window of its own) that holds an unchecked text, the focused one first, as a
+    // save must before it stores anything. False when one refused: its
+    // window comes forward with the focus in it and nothing may be stored.
+    static bool validateWindow(QWidget* widget);
+
+    // The check of the window holding `widget` being closed: the Validate of its focused
+    // control when that holds an unchecked text. False when it refused.
+    static bool validateClosing(QWidget* widget);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -67,6 +86,7 @@ private:
     void handleFocusOut(QWidget* widget, int reason);
     void holdUnchecked(QWidget* control, bool lostFocusDue);
     static bool runGuarded(Validating* control);
+    static void refocusRefused(QWidget* box);
 
     QPointer<QWidget> swallowRelease_;
 };

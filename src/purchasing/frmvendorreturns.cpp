@@ -124,6 +124,10 @@ void frmVendorReturns::buildPickers()
             [this] { accountOnEntry_ = ComboChartofAccounts->text(); });
     connect(ComboChartofAccounts, &ui::ComboBox::Validate, this, &frmVendorReturns::ComboChartofAccounts_Validate);
     connect(ComboChartofAccounts, &ui::ComboBox::Click, this, &frmVendorReturns::ComboChartofAccounts_Click);
+    // An account typed into the grid's own cell meets the picker's check.
+    acceptTypedItemCell(QStringLiteral("Account"),
+                        [this](const QString& text) { return chartAccount(text, ComboChartofAccounts->listTexts()); },
+                        QStringLiteral("Please select a valid Account Description"), QStringLiteral("Chart of Accounts"));
 }
 
 void frmVendorReturns::fillPickLists()

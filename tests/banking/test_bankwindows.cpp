@@ -683,6 +683,53 @@ TEST_P(DepositSaveTest, DepositSaveIsOneTransactionAndAFailureKeepsTheTypedItems
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
 }
 
+// An account typed into a deposit item's own Account cell (the keys go to
+// the grid, not to the picker laid over it) is checked like a picked one: a
+// heading, a number alone or a fragment is refused and the cell keeps what
+// it held; the save stores no such account.
+TEST_F(BankWindowTest, ATypedAccountCellTakesOnlyAWholeAccount)
+{
+    frmBankRegister& reg = openRegister();
+    qm::test::ScriptedDialogs dialogs;
+    dialogs.expect(QStringLiteral("New Deposit will be Entered.\r\nDo you want to enter a deposit?"),
+                   QStringLiteral("New Deposit"), ui::vbOK);
+    qm::test::clickThroughWindow(reg.CommandNew);
+    qm::test::clickRow(reg.ListNew, QStringLiteral("Deposit"));
+    frmBankDeposit& dep = ui::instance<frmBankDeposit>();
+    ASSERT_TRUE(dep.isVisible());
+    const QString deposit = reg.currentField(QStringLiteral("strNumber"));
+    data::Recordset* items = dep.items();
+    ASSERT_EQ(items->recordCount(), 1);
+    const int account = items->fieldIndex(QStringLiteral("Account"));
+    const QString was = items->valueAt(0, account).toString();
+    // From the Amount cell, which no picker covers, left to the account.
+    const auto typeAccount = [&](const QString& text) {
+        qm::test::clickCell(dep.DataGrid1, 0, items->fieldIndex(QStringLiteral("Amount")));
+        for (int i = 0; i < 8 && dep.DataGrid1->currentIndex().column() != account; ++i)
+            qm::test::pressKey(Qt::Key_Left);
+        ASSERT_EQ(dep.DataGrid1->currentIndex().column(), account);
+        for (const QChar ch : text)
+            qm::test::typeKeys(dep.DataGrid1, QString(ch));
+        qm::test::pressKey(Qt::Key_Return);
+        QApplication::processEvents();
+    };
+    for (const char* typed : {"ASSETS", "101", "1", "Cash"}) {
+        SCOPED_TRACE(typed);
+        dialogs.expect(QStringLiteral("Please select a valid Account Description"), QStringLiteral("Chart of Accounts"),
+                       ui::vbOK);
+        typeAccount(QString::fromLatin1(typed));
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_EQ(items->valueAt(0, account).toString(), was);
+    }
+    typeAccount(QStringLiteral("520 rent expense"));
+    EXPECT_EQ(items->valueAt(0, account).toString(), QStringLiteral("520 Rent Expense"));
+    qm::test::clickThroughWindow(dep.CommandEnterSave);
+    qm::test::flushDeletes();
+    EXPECT_EQ(stored(QStringLiteral("SELECT Account FROM BankDeposits WHERE BankTrans = ?"), {deposit}),
+              QStringLiteral("520 Rent Expense"));
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(ByMouse, DepositSaveTest,
                          ::testing::Values(DepositSaveCase{"LastEditEnded", true},
                                            DepositSaveCase{"LastEditOpen", false}),

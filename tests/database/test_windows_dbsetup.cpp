@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QMdiSubWindow>
+#include <functional>
 
 using namespace qm::database;
 using namespace qm::database::test;
@@ -170,6 +171,58 @@ TEST_F(DbSetup, ARefusedStartNumberStopsTheCreateClick)
     EXPECT_EQ(QApplication::focusWidget(), w.TextReceiptNumber);
     EXPECT_TRUE(filesIn(dir.path()).isEmpty()) << filesIn(dir.path()).join(", ").toStdString();
     EXPECT_TRUE(qm::ui::hasInstance<frmDBSetupSingle>());
+    EXPECT_EQ(mainClosed, 0);
+    // Mended, the window closes without a word.
+    qm::test::typeOver(w.TextReceiptNumber, "1");
+}
+
+// Typed key by key and left every way: the refusal each time, the focus
+// kept, and no company made.
+TEST_F(DbSetup, ARefusedStartNumberIsCheckedEveryWayItsBoxIsLeft)
+{
+    auto& w = open<frmDBSetupSingle>();
+    struct Box {
+        qm::ui::TextBox* box;
+        qm::ui::TextBox* other;
+        const char* message;
+        const char* title;
+    };
+    struct Way {
+        const char* name;
+        std::function<void()> leave;
+    };
+    for (const Box& b : {Box{w.TextInvoiceNumber, w.TextReceiptNumber,
+                             "Please insert a starting number for invoices.", "Invoice Number"},
+                         Box{w.TextReceiptNumber, w.TextInvoiceNumber,
+                             "Please insert a starting number for receipts.", "Receipt Number"}}) {
+        SCOPED_TRACE(b.title);
+        qm::test::typeOver(b.box, "abc");
+        ASSERT_EQ(QApplication::focusWidget(), b.box);
+        const Way ways[] = {
+            {"Tab", [&] { qm::test::pressKey(Qt::Key_Tab); }},
+            {"Shift+Tab", [&] { qm::test::pressKey(Qt::Key_Backtab, Qt::ShiftModifier); }},
+            {"click into the other box", [&] { qm::test::clickThroughWindow(b.other); }},
+            {"Create Database", [&] { qm::test::clickThroughWindow(w.CommandCreateDB); }},
+            {"close", [&] { w.subWindow() ? (void)w.subWindow()->close() : (void)w.close(); }},
+        };
+        for (const Way& way : ways) {
+            SCOPED_TRACE(way.name);
+            {
+                Dialogs d;
+                d.expect(b.message, b.title, vbOK, qm::ui::vbOKOnly);
+                way.leave();
+                QApplication::processEvents();
+            }
+            qm::test::flushDeletes();
+            ASSERT_TRUE(qm::ui::hasInstance<frmDBSetupSingle>());
+            EXPECT_EQ(QApplication::focusWidget(), b.box);
+            EXPECT_EQ(b.box->text(), "abc");
+        }
+        qm::test::typeOver(b.box, "7");
+        typeKey(Qt::Key_Tab);
+        EXPECT_EQ(b.box->text(), "7");
+    }
+    EXPECT_TRUE(filesIn(dir.path()).isEmpty()) << filesIn(dir.path()).join(", ").toStdString();
     EXPECT_EQ(mainClosed, 0);
 }
 

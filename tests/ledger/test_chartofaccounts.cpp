@@ -223,6 +223,8 @@ TEST_F(ChartWindows, LeavingTheNumberBoxCleansAndChecksIt)
     dialogs.expect("Please enter a valid Account Number", kTitle, vbOK);
     qm::test::clickThroughWindow(edit->TextAccountDescription);
     EXPECT_EQ(edit->TextAccountNumber->text(), "1`06");
+    // Closing would check the refused number too.
+    edit->TextAccountNumber->setText(" ");
 }
 
 TEST_F(ChartWindows, ClosingTheChartClosesTheEditWindow)

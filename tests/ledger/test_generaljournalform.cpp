@@ -12,6 +12,7 @@
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/ui_helpers.h"
+#include "platform/leave_paths.h"
 #include "platform/usformat.h"
 #include "support/scripted_dialogs.h"
 
@@ -489,6 +490,44 @@ TEST_F(JournalWindow, AnAmountLeftForAnotherWindowIsCheckedBeforeItIsSaved)
     EXPECT_EQ(stored("AmountSort"), QStringList{"1999999988"});
 
     deleteLinesAndLeave();
+}
+
+// Every way of leaving the amount box runs its check: a refused amount is
+// never stored, nor its sort text; an accepted one is stored as the check
+// writes it, also when the box is left by another window's title bar.
+TEST_F(JournalWindow, TheAmountIsCheckedEveryWayItsBoxIsLeft)
+{
+    newEntry();
+    chooseAccount("101 Cash");
+    typeAmount("50");
+    ASSERT_EQ(stored("Amount"), QStringList{"50.00"});
+    qm::test::LeaveTarget t;
+    t.form = gj;
+    t.box = gj->TextAmount;
+    t.sameWindowBox = gj->TextExplanation;
+    t.tabs = gj->TabStrip1;
+    t.otherTab = 0;
+    t.newButton = gj->CommandNew2;
+    t.other = qm::test::OtherWindow::open(false);
+    qm::test::placeBeside(t.other, gj);
+
+    qm::test::typeOver(gj->TextAmount, "-5");
+    qm::test::leaveBy(qm::test::Leave::OtherWindowFrame, t);
+    EXPECT_EQ(stored("Amount"), QStringList{"(5.00)"});
+    EXPECT_EQ(stored("AmountSort"), QStringList{"1999999995"});
+
+    const auto line = [this] { return (stored("Amount") + stored("AmountSort")).join(u'|'); };
+    qm::test::refusedTextIsNeverStored(t, dialogs, "Please enter a valid currency amount.", "Currency", line,
+                                       "12abc", qm::test::everyLeave());
+    EXPECT_EQ(gj->linesRecordset().recordCount(), 1);
+
+    qm::test::typeOver(gj->TextAmount, "-12");
+    qm::test::clickThroughWindow(gj->TextExplanation);
+    EXPECT_EQ(stored("Amount"), QStringList{"(12.00)"});
+    EXPECT_EQ(stored("AmountSort"), QStringList{"1999999988"});
+    dialogs.expect(kFewer, "WARNING", vbOK);
+    clickTab(0);
+    clickTab(0);
 }
 
 } // namespace

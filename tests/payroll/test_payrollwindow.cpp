@@ -4,6 +4,7 @@
 #include "payroll/paycheckstore.h"
 #include "payroll_fixture.h"
 #include "platform/datagrid.h"
+#include "platform/leave_paths.h"
 #include "print/frmrtf.h"
 
 #include <QFile>
@@ -386,6 +387,35 @@ TEST_F(PayrollWindow, DeleteRemovesBothRowsAndRecomputesTheAccount)
     clickTab(w.TabStrip1, 2);
     clickThroughWindow(w.CommandDelete);
     EXPECT_EQ(count("SELECT count(*) FROM BankTrans"), 2);
+}
+
+// A paycheck amount the check refuses is never stored, whichever way its box
+// is left; mended, Enter/Save stores it.
+TEST_F(PayrollWindow, ARefusedAmountIsCheckedEveryWayItsBoxIsLeft)
+{
+    frmPayroll& w = open();
+    create(w);
+    enterWeek(w);
+    ASSERT_EQ(paycheck("Bonus"), " ");
+    LeaveTarget t;
+    t.form = &w;
+    t.box = w.TextBonus;
+    t.sameWindowBox = w.TextNotes;
+    t.tabs = w.TabStrip1;
+    t.otherTab = 1;
+    t.newButton = w.CommandEnterSave; // the save command of the page
+    t.other = OtherWindow::open(true);
+    showActive(w);
+    const auto bonus = [this] { return paycheck("Bonus") + "|" + paycheck("NetWages"); };
+    refusedTextIsNeverStored(t, *boxes, "Please enter a valid currency amount.", "Currency", bonus, "12abc",
+                             everyLeave());
+    EXPECT_EQ(w.TabStrip1->selectedIndex(), 2);
+
+    typeOver(w.TextBonus, "25");
+    boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+    clickThroughWindow(w.CommandEnterSave);
+    EXPECT_EQ(paycheck("Bonus"), "25.00");
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
 }
 
 TEST_F(PayrollWindow, FieldChecksAndTheirMessages)

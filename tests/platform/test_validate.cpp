@@ -1,6 +1,7 @@
 #include <QDialog>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QStyle>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -133,11 +134,126 @@ TEST_F(FieldWindow, ValidateFocusedRunsTheFieldsCheckForACommand)
     EXPECT_EQ(validates, 2);
 }
 
-// Closing a window does not validate its field: the close handler sees the
-// text as typed.
+// What the user typed stays unchecked until its check passes; a text written
+// from code is no typing.
+TEST_F(FieldWindow, TypedTextIsUncheckedUntilItsCheckPasses)
+{
+    EXPECT_FALSE(first->isUnchecked());
+    QTest::keyClicks(first, QStringLiteral("12x"));
+    EXPECT_TRUE(first->isUnchecked());
+    first->setText(QStringLiteral("7"));
+    EXPECT_FALSE(first->isUnchecked());
+
+    // A Change handler that rewrites the typed text leaves it the user's.
+    QObject::connect(first, &TextBox::Change, [this] {
+        if (first->text() != first->text().toUpper())
+            first->setText(first->text().toUpper());
+    });
+    QTest::keyClicks(first, QStringLiteral("x"));
+    EXPECT_EQ(first->text(), QStringLiteral("7X"));
+    EXPECT_TRUE(first->isUnchecked());
+
+    // Refused, it stays unchecked; passed, it is checked.
+    EXPECT_FALSE(ValidateFilter::validateWindow(&window));
+    EXPECT_TRUE(first->isUnchecked());
+    refuse = false;
+    EXPECT_TRUE(ValidateFilter::validateWindow(&window));
+    EXPECT_FALSE(first->isUnchecked());
+    EXPECT_EQ(validates, 2);
+    // Nothing unchecked: a save runs no check.
+    EXPECT_TRUE(ValidateFilter::validateWindow(&window));
+    EXPECT_EQ(validates, 2);
+}
+
+// A box left for a control that causes no validation is checked by the
+// next save, which brings the focus back to it.
+TEST_F(FieldWindow, ASaveChecksABoxLeftUnchecked)
+{
+    button->setCausesValidation(false);
+    QTest::keyClicks(first, QStringLiteral("12x"));
+    clickThroughWindow(button);
+    EXPECT_EQ(validates, 0);
+    EXPECT_EQ(QApplication::focusWidget(), button);
+
+    EXPECT_FALSE(ValidateFilter::validateWindow(button));
+    EXPECT_EQ(validates, 1);
+    EXPECT_EQ(QApplication::focusWidget(), first);
+
+    // An untouched box is not asked.
+    second->setFocus();
+    QTest::keyClicks(second, QStringLiteral("9"));
+    refuse = false;
+    EXPECT_TRUE(ValidateFilter::validateWindow(&window));
+    EXPECT_EQ(validates, 2);
+}
+
+// A tab strip shows another page only when every box of its window passes:
+// by a click and by the tab's access key, whichever box was left unchecked.
+struct PagedWindow : ::testing::Test {
+    QWidget window;
+    TabStrip* tabs = new TabStrip(QStringLiteral("TabStrip1"), &window);
+    TextBox* box = new TextBox(QStringLiteral("TextPrice"), &window);
+    CommandButton* button = new CommandButton(QStringLiteral("CommandOther"), QStringLiteral("Other"), &window);
+    int validates = 0;
+    int clicks = 0;
+
+    void SetUp() override
+    {
+        window.resize(300, 160);
+        tabs->addTab(QStringLiteral("&List"));
+        tabs->addTab(QStringLiteral("&File/Edit"));
+        tabs->setGeometry(0, 0, 300, 30);
+        tabs->setCurrentIndex(1);
+        box->setGeometry(10, 50, 120, 24);
+        button->setGeometry(10, 90, 100, 28);
+        button->setCausesValidation(false);
+        QObject::connect(box, &TextBox::Validate, [this](bool& cancel) {
+            ++validates;
+            cancel = box->text().contains(u'x');
+        });
+        QObject::connect(tabs, &TabStrip::Click, [this] { ++clicks; });
+        showActive(window);
+        box->setFocus();
+        QTest::keyClicks(box, QStringLiteral("12x"));
+    }
+};
+
+TEST_F(PagedWindow, AnotherPageWaitsForTheBoxesOfTheWindow)
+{
+    // The box holding the focus: the click is checked before it lands.
+    qm::test::clickTab(tabs, 0);
+    EXPECT_EQ(validates, 1);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(QApplication::focusWidget(), box);
+
+    // Left unchecked for a control that causes no validation.
+    clickThroughWindow(button);
+    EXPECT_EQ(validates, 1);
+    qm::test::clickTab(tabs, 0);
+    EXPECT_EQ(validates, 2);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(QApplication::focusWidget(), box);
+
+    clickThroughWindow(button);
+    QTest::keyClick(button, Qt::Key_L, Qt::AltModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(validates, 3);
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), box);
+
+    QTest::keyClick(box, Qt::Key_Backspace);
+    qm::test::clickTab(tabs, 0);
+    EXPECT_EQ(tabs->currentIndex(), 0);
+    EXPECT_EQ(clicks, 1);
+}
+
+// Closing a window leaves the box being edited: a text it refuses keeps the
+// window open with the focus in it, and the close handler never sees it.
 struct CloseLog {
     int validates = 0;
-    QString seenAtClose;
+    int queries = 0;
 };
 
 class FieldForm : public Form {
@@ -146,10 +262,44 @@ public:
     CloseLog* log = nullptr;
 
 protected:
-    void Form_QueryUnload(bool&, UnloadMode) override { log->seenAtClose = box->text(); }
+    void Form_QueryUnload(bool&, UnloadMode) override { ++log->queries; }
 };
 
-TEST(ValidateOnClose, ClosingAWindowDoesNotValidate)
+TEST(ValidateOnClose, ClosingAWindowChecksTheBoxBeingEdited)
+{
+    CloseLog log;
+    FieldForm& form = createNew<FieldForm>();
+    form.log = &log;
+    QObject::connect(form.box, &TextBox::Validate, [&log, &form](bool& cancel) {
+        ++log.validates;
+        cancel = form.box->text().contains(u'x');
+    });
+    form.setTopLevel(true);
+    form.showForm();
+    QApplication::setActiveWindow(&form);
+    form.box->setFocus();
+    QTest::keyClicks(form.box, QStringLiteral("12x"));
+    QPointer<FieldForm> alive(&form);
+    for (UnloadMode mode : {UnloadMode::ControlMenu, UnloadMode::Code, UnloadMode::MdiForm}) {
+        EXPECT_FALSE(form.unload(mode));
+        qm::test::flushDeletes();
+        ASSERT_FALSE(alive.isNull());
+        EXPECT_EQ(QApplication::focusWidget(), form.box);
+    }
+    EXPECT_EQ(log.validates, 3);
+    EXPECT_EQ(log.queries, 0);
+    EXPECT_EQ(form.box->text(), QStringLiteral("12x"));
+
+    QTest::keyClick(form.box, Qt::Key_Backspace);
+    EXPECT_TRUE(form.unload(UnloadMode::ControlMenu));
+    qm::test::flushDeletes();
+    EXPECT_EQ(log.validates, 4);
+    EXPECT_EQ(log.queries, 1);
+    EXPECT_TRUE(alive.isNull());
+}
+
+// An untouched box is not checked on the way out.
+TEST(ValidateOnClose, AnUntouchedBoxLetsTheWindowClose)
 {
     CloseLog log;
     FieldForm& form = createNew<FieldForm>();
@@ -162,13 +312,11 @@ TEST(ValidateOnClose, ClosingAWindowDoesNotValidate)
     form.showForm();
     QApplication::setActiveWindow(&form);
     form.box->setFocus();
-    QTest::keyClicks(form.box, QStringLiteral("12x"));
-    QPointer<FieldForm> alive(&form);
+    form.box->setText(QStringLiteral("12x"));
     EXPECT_TRUE(form.unload(UnloadMode::ControlMenu));
     qm::test::flushDeletes();
     EXPECT_EQ(log.validates, 0);
-    EXPECT_EQ(log.seenAtClose, QStringLiteral("12x"));
-    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(log.queries, 1);
 }
 
 // Two windows in an MDI area; the box of the first saves on LostFocus what
@@ -252,6 +400,38 @@ TEST_F(TwoWindows, AnotherWindowBroughtForwardWaitsForTheCheck)
     EXPECT_EQ(validates, 2);
     EXPECT_EQ(saved, QStringList{"12"});
     EXPECT_EQ(area->activeSubWindow(), second->subWindow());
+}
+
+TEST_F(TwoWindows, TabOutOfTheLastBoxOfAWindowRunsTheCheck)
+{
+    for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {
+        QTest::keyClick(first->box, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), first->box);
+        EXPECT_TRUE(saved.isEmpty());
+    }
+    EXPECT_EQ(validates, 2);
+}
+
+TEST_F(TwoWindows, AClickOnAnotherWindowsTitleBarRunsTheCheck)
+{
+    QMdiSubWindow* sub = second->subWindow();
+    sub->move(sub->x(), 0);
+    const int title = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub);
+    const QPoint bar(sub->width() / 2, qMax(2, title / 2));
+    qm::test::clickAt(sub, bar);
+    QApplication::processEvents();
+    EXPECT_EQ(validates, 1);
+    EXPECT_EQ(area->activeSubWindow(), first->subWindow());
+    EXPECT_EQ(QApplication::focusWidget(), first->box);
+    EXPECT_TRUE(saved.isEmpty());
+
+    QTest::keyClick(first->box, Qt::Key_Backspace);
+    qm::test::clickAt(sub, bar);
+    QApplication::processEvents();
+    EXPECT_EQ(validates, 2);
+    EXPECT_EQ(area->activeSubWindow(), sub);
+    EXPECT_EQ(saved, QStringList{"12"});
 }
 
 TEST_F(TwoWindows, AKeyInTheOtherWindowRunsTheCheckFirst)

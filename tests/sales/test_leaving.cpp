@@ -1,0 +1,47 @@
+// A discount or shipping the check refuses is never stored by a sales
+// document, whichever way its box is left.
+#include "platform/leave_documents.h"
+#include "sales/frmcreditmemos.h"
+#include "sales/frminvoices.h"
+#include "sales/frmreceipts.h"
+#include "support/company_fixture.h"
+
+namespace qm::sales::test {
+
+using qm::test::documentAmountsNeverStoreARefusedText;
+
+class LeavingSalesAmounts : public qm::test::CompanyFixture {
+protected:
+    void SetUp() override
+    {
+        CompanyFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        useCache({QStringLiteral("CustomerName|Acme Supply|12 Main St|Springfield|IL|USA|62701|(217) 555-1212"),
+                  QStringLiteral("Items|Widget|W-1|Parts|Blue widget|19.99")});
+    }
+    void TearDown() override
+    {
+        TransactionForm::openDocument = nullptr;
+        TransactionForm::openMessageEditor = nullptr;
+        CompanyFixture::TearDown();
+    }
+    qm::test::ScriptedDialogs dialogs;
+};
+
+TEST_F(LeavingSalesAmounts, Invoices)
+{
+    documentAmountsNeverStoreARefusedText<frmInvoices>(dialogs, db, QStringLiteral("Invoices"));
+}
+
+TEST_F(LeavingSalesAmounts, CreditMemos)
+{
+    documentAmountsNeverStoreARefusedText<frmCreditMemos>(dialogs, db, QStringLiteral("CreditMemos"));
+}
+
+TEST_F(LeavingSalesAmounts, Receipts)
+{
+    documentAmountsNeverStoreARefusedText<frmReceipts>(dialogs, db, QStringLiteral("Receipts"));
+}
+
+} // namespace qm::sales::test
