@@ -7,6 +7,7 @@
 #include <map>
 
 #include "platform/controls.h"
+#include "platform/dialogs.h"
 #include "platform/validate.h"
 
 namespace qm::ui {
@@ -155,6 +156,8 @@ void Form::closeEvent(QCloseEvent* event)
     }
     bool cancel = false;
     Form_QueryUnload(cancel, mode_);
+    if (!cancel && hasRefusedEdits())
+        cancel = !settleRefusedEdits();
     if (cancel) {
         event->ignore();
         return;
@@ -164,6 +167,20 @@ void Form::closeEvent(QCloseEvent* event)
     if (sub_ && !viaFrame) {
         // Closed from inside: take the empty frame away as well.
         sub_->hide();
+    }
+}
+
+bool Form::settleRefusedEdits()
+{
+    switch (msgBox(kRefusedEditsText, vbYesNoCancel + vbExclamation, kRefusedEditsTitle)) {
+    case vbYes:
+        // Refused again: the window has said why and stays as it is.
+        return saveRefusedEdits();
+    case vbNo:
+        discardRefusedEdits();
+        return true;
+    default:
+        return false;
     }
 }
 
