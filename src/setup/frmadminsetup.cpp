@@ -238,7 +238,10 @@ void frmAdminSetup::DataGrid1_LostFocus()
     for (const QWidget* b : {CommandFirst, CommandPrev, CommandNext, CommandLast})
         if (to == b)
             return;
-    SaveCurrentRow();
+    // Leaving saves what was typed since; a refused save is tried again by
+    // the next click that needs it.
+    if (edited_)
+        SaveCurrentRow();
 }
 
 void frmAdminSetup::CommandFirst_Click()

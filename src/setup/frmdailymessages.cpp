@@ -528,7 +528,10 @@ void frmDailyMessages::DataGrid1_LostFocus()
     for (const QWidget* b : {CommandFirst, CommandPrev, CommandNext, CommandLast, CommandNew, CommandPrint})
         if (to == b)
             return;
-    SaveCurrentRow();
+    // Leaving saves what was typed since; a refused save is tried again by
+    // the next click that needs it.
+    if (edited_)
+        SaveCurrentRow();
 }
 
 void frmDailyMessages::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
