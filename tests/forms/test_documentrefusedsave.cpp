@@ -1,12 +1,15 @@
 // A save refused under another workstation's lock keeps the document window
 // where it is with everything typed, header and rows; the same click after
-// the lock is gone stores exactly what is shown. Driven over the sales
+// the lock is gone stores exactly what is shown. Driven over the six
 // document windows, which share their form.
-#include "invoices_fixture.h"
+#include "sales/invoices_fixture.h"
 
 #include <QMdiSubWindow>
 
 #include "platform/savefailure.h"
+#include "purchasing/frmvendorinvoices.h"
+#include "purchasing/frmvendorpurchaseorders.h"
+#include "purchasing/frmvendorreturns.h"
 #include "sales/frmcreditmemos.h"
 #include "sales/frmreceipts.h"
 #include "support/write_lock.h"
@@ -97,7 +100,9 @@ protected:
     }
 };
 
-using DocumentWindows = ::testing::Types<frmInvoices, frmCreditMemos, frmReceipts>;
+using DocumentWindows =
+    ::testing::Types<frmInvoices, frmCreditMemos, frmReceipts, purchasing::frmVendorPurchaseOrders,
+                     purchasing::frmVendorInvoices, purchasing::frmVendorReturns>;
 TYPED_TEST_SUITE(RefusedDocumentSave, DocumentWindows);
 
 TYPED_TEST(RefusedDocumentSave, ATabClickUnderALockStaysAndTheSameClickLaterStoresWhatIsShown)
