@@ -873,11 +873,13 @@ bool frmBankRegister::ADODB_ErrorSave()
         result = writePending();
         tx.commit();
     } catch (const data::DataError& e) {
+        refused_ = true;
         showLockedMessage(e);
         if (ui::blamesAnotherWorkstation(e))
             LockPaymentFields();
         return false;
     }
+    refused_ = false;
     afterWrite(result);
     return true;
 }
@@ -1229,6 +1231,21 @@ void frmBankRegister::Form_QueryUnload(bool& cancel, ui::UnloadMode)
         ui::instance<frmBankDeposit>().hide();
     if (ui::hasInstance<frmBankPayment>())
         ui::instance<frmBankPayment>().hide();
+}
+
+bool frmBankRegister::saveRefusedEdits()
+{
+    // The editor's fields as shown, then every pending row.
+    EditsPending = true;
+    copyEditorFields();
+    EditsPending = !ADODB_ErrorSave();
+    return !EditsPending;
+}
+
+void frmBankRegister::discardRefusedEdits()
+{
+    Adodc1->cancelBatch();
+    refused_ = EditsPending = false;
 }
 
 void frmBankRegister::Form_Unload()

@@ -77,6 +77,9 @@ public:
     // ---- Shared with the editors -------------------------------------------------
     bool EditsPending = false;
     bool PayeeChanged = false;
+    // The last batch save was refused: its rows are pending until a save
+    // stores them or closing discards them.
+    bool hasRefusedEdits() const override { return refused_; }
     bool RecalcBalance = false;
 
     // Adodc1: the listed transactions.
@@ -152,9 +155,12 @@ public:
 protected:
     void Form_Load() override;
     void Form_QueryUnload(bool& cancel, qm::ui::UnloadMode mode) override;
+    bool saveRefusedEdits() override;
+    void discardRefusedEdits() override;
     void Form_Unload() override;
 
 private:
+    bool refused_ = false; // the last batch save failed; its rows are pending
     void BindEditorFields();
     void DataGrid1_Connect();
     void LabelstrNumber_Change();

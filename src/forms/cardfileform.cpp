@@ -547,7 +547,28 @@ void CardFileForm::Form_QueryUnload(bool& cancel, qm::ui::UnloadMode mode)
         return;
     }
     SaveFormData();
-    cancel = false; // closes also after a failed save
+    // A refused save is settled by the question the window base asks.
+    cancel = false;
+}
+
+bool CardFileForm::saveRefusedEdits()
+{
+    saveAgain();
+    return !saveRefused_;
+}
+
+void CardFileForm::saveAgain()
+{
+    // Everything shown goes, whether or not it was edited since.
+    RecordChanged = true;
+    SaveFormData();
+}
+
+void CardFileForm::discardRefusedEdits()
+{
+    rs_->cancelBatch();
+    saveRefused_ = false;
+    RecordChanged = false;
 }
 
 void CardFileForm::openList(const Statement& given, bool withListFilter)
@@ -640,8 +661,19 @@ void CardFileForm::LabelstrNumber_Change()
 
 void CardFileForm::TabStrip1_Click()
 {
-    SaveFormData();
+    // After a refused save the same click saves again.
+    if (saveRefused_)
+        saveAgain();
+    else
+        SaveFormData();
+    if (saveRefused_) {
+        // Refused: the page stays with the edits on it; the list is not
+        // shown (nor re-read) over them.
+        TabStrip1->restoreTab(shownTab_);
+        return;
+    }
     const int tab = TabStrip1->selectedIndex();
+    shownTab_ = tab;
     RecordChanged = false;
     if (tab == kListTab) {
         bringToFront(FrameList);
@@ -745,7 +777,9 @@ void CardFileForm::SaveFormData()
             // savedValue() fits the column; nothing else can refuse it
         }
     }
-    afterSave(ADODB_ErrorSave());
+    const bool saved = ADODB_ErrorSave();
+    saveRefused_ = !saved && rs_->isOpen();
+    afterSave(saved);
 }
 
 std::optional<QString> CardFileForm::valueToSave(int field) const
@@ -777,8 +811,11 @@ void CardFileForm::reportSaveFailure(const DataError& error)
         qm::ui::showSaveFailure(error, kLockedTitle);
         return;
     }
+    // Only rows the batch found changed elsewhere are singled out: a lock
+    // met before any row was written leaves the list as it is.
     try {
-        rs_->setFilterConflicting();
+        if (rs_->conflictCount() > 0)
+            rs_->setFilterConflicting();
     } catch (const DataError&) {
     }
     qm::ui::showSaveFailure(error, kLockedTitle);
@@ -804,9 +841,17 @@ void CardFileForm::CreateNewRecord()
     if (!qm::ui::ValidateFilter::validateWindow(this))
         return;
     qm::ui::WaitCursor wait;
+    // Edits a refused save left go first: the list is read again below.
+    if (saveRefused_) {
+        saveAgain();
+        if (saveRefused_)
+            return;
+    }
     std::optional<QString> number;
     bool written = false;
     if (conn_.isOpen() && rs_->isOpen()) {
+        const data::Recordset::Bookmark shown = rs_->bookmark();
+        bool added = false;
         try {
             // The number is drawn and the row written under one write lock,
             // so two workstations cannot draw the same number.
@@ -819,6 +864,7 @@ void CardFileForm::CreateNewRecord()
             if (!number)
                 throw DataError(data::ErrorKind::Other, QStringLiteral("No record number is left."));
             rs_->addNew();
+            added = true;
             for (const auto& [column, value] : newRowValues(*number))
                 rs_->setField(column, value);
             rs_->update();
@@ -834,8 +880,14 @@ void CardFileForm::CreateNewRecord()
             tx.commit();
             written = true;
         } catch (const DataError& e) {
-            written = false;
-            reportSaveFailure(e);
+            // Nothing was created: the row never written goes, and the
+            // window stays as it was, saying why.
+            if (added)
+                dropNewRow(*number);
+            if (shown >= 0)
+                rs_->moveToBookmark(shown);
+            qm::ui::showSaveFailure(e, kLockedTitle);
+            return;
         }
     }
     ComboList->setText(kListAllAlphabetical);
@@ -844,6 +896,17 @@ void CardFileForm::CreateNewRecord()
         moveToNumber(*number);
     refreshPosition();
     TabStrip1->selectTab(kFileTab);
+}
+
+void CardFileForm::dropNewRow(const QString& number)
+{
+    const int column = rs_->fieldIndex(QStringLiteral("strNumber"));
+    for (int row = 0; column >= 0 && row < rs_->recordCount(); ++row)
+        if (rs_->statusAt(row) == data::RowStatus::New && rs_->valueAt(row, column).toString() == number) {
+            rs_->setCurrentRow(row);
+            rs_->deleteCurrent();
+            return;
+        }
 }
 
 void CardFileForm::moveToNumber(const QString& number)

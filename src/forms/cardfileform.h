@@ -61,6 +61,10 @@ public:
     static bool boxLocked(const QWidget* box);
 
     bool recordChanged() const { return RecordChanged; }
+    // The last save was refused: the row's edits are on show, pending, and
+    // the window stays on its page until a save stores them or closing
+    // discards them.
+    bool hasRefusedEdits() const override { return saveRefused_; }
     // The list as read, with its pending changes.
     const qm::data::Recordset& listRecordset() const { return *rs_; }
     QString listStatementText() const { return listStatement_; }
@@ -106,6 +110,8 @@ protected:
     // ---- The form's routines ----
     void Form_Load() override;
     void Form_QueryUnload(bool& cancel, qm::ui::UnloadMode mode) override;
+    bool saveRefusedEdits() override;
+    void discardRefusedEdits() override;
     void List();
     void BindFields();
     void DataGrid1_Connect();
@@ -177,6 +183,10 @@ private:
     void openList(const Statement& statement, bool withListFilter);
     void reportSaveFailure(const qm::data::DataError& error);
     void moveToNumber(const QString& number);
+    // The refused save once more, with every value shown.
+    void saveAgain();
+    // Takes back a row New added and could not write.
+    void dropNewRow(const QString& number);
     void searchGotFocus(int box);
 
     CardFileConfig config_;
@@ -189,6 +199,8 @@ private:
     QString positionText_; // the position shown, "0" when none
     bool binding_ = false;
     bool shownOnce_ = false;
+    bool saveRefused_ = false; // the last save failed; its edits are pending
+    int shownTab_ = 0;         // the tab of the page in front
 };
 
 } // namespace qm::masters

@@ -20,12 +20,15 @@
 #include "print/companyname.h"
 #include "forms/invoiceamounts.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QAction>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <optional>
 #include <utility>
@@ -581,6 +584,27 @@ void TransactionForm::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
     cancel = false;
 }
 
+bool TransactionForm::saveRefusedEdits()
+{
+    saveAgain();
+    return !saveRefused_;
+}
+
+void TransactionForm::saveAgain()
+{
+    // Everything shown goes, whether or not it was edited since.
+    HeaderChanged = ItemsChanged = true;
+    SaveFormData();
+}
+
+void TransactionForm::discardRefusedEdits()
+{
+    items_->cancelBatch();
+    rs_->cancelBatch();
+    saveRefused_ = retotal_ = false;
+    clearMarks();
+}
+
 void TransactionForm::applyPeriodFilter()
 {
     const QString filter = period_->transactionFilter();
@@ -695,7 +719,18 @@ void TransactionForm::runPendingChecks(bool withItemCheck)
 
 void TransactionForm::TabStrip1_Click()
 {
-    SaveFormData();
+    // After a refused save the same click saves again, all that is pending.
+    if (saveRefused_)
+        saveAgain();
+    else
+        SaveFormData();
+    if (saveRefused_) {
+        // Refused: the page stays with everything on it; moving on would
+        // re-read the rows over what could not be stored.
+        TabStrip1->restoreTab(shownTab_);
+        return;
+    }
+    shownTab_ = TabStrip1->selectedIndex();
     switch (TabStrip1->selectedIndex()) {
     case 0:
         runPendingChecks(listTabRunsCheckItem());
@@ -925,6 +960,7 @@ void TransactionForm::SaveFormData()
         TotalsChanged = false;
         retotal_ = true;
     }
+    saveRefused_ = failure.has_value();
     documentWriteEnded(DocumentWrite::Save, !failure);
     if (failure)
         reportHeaderFailure(*failure);
@@ -1019,10 +1055,10 @@ bool TransactionForm::saveShownDocument()
     const auto pending = [this] {
         return (items_->isOpen() && items_->hasPendingChanges()) || (rs_->isOpen() && rs_->hasPendingChanges());
     };
-    if (pending())
+    if (pending() || saveRefused_)
         HeaderChanged = ItemsChanged = true;
     SaveFormData();
-    return !pending();
+    return !pending() && !saveRefused_;
 }
 
 void TransactionForm::showCreatedDocument(const QString& strNumber)
@@ -1480,6 +1516,14 @@ bool TransactionForm::eventFilter(QObject* watched, QEvent* event)
 
 void TransactionForm::gridLostFocus()
 {
+    // A click on a part of this window that takes no focus (the tab strip
+    // above all, whose click saves first itself) saves once that click is
+    // through, so that one click saves (and reports a refusal) once.
+    const QWidget* to = QApplication::focusWidget();
+    if (to == TabStrip1 || (to && to == subWindow())) {
+        QTimer::singleShot(0, this, [this] { SaveFormData(); });
+        return;
+    }
     SaveFormData();
 }
 

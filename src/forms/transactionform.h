@@ -118,6 +118,11 @@ public:
     // Paid and due of the shown document (windows without them do nothing).
     virtual void CalculateTotalDue() {}
 
+    // The last save of the shown document was refused: its edits (header
+    // and rows) are on show, pending, and the window stays on its page
+    // until a save stores them or closing discards them.
+    bool hasRefusedEdits() const override { return saveRefused_; }
+
     // The footer editor puts a saved message here.
     void setMessageText(const QString& text);
 
@@ -425,6 +430,8 @@ protected:
     void Form_Load() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void Form_QueryUnload(bool& cancel, ui::UnloadMode mode) override;
+    bool saveRefusedEdits() override;
+    void discardRefusedEdits() override;
     void TabStrip1_Click();
     void BindFields();
     void DataGrid1_Connect();
@@ -515,9 +522,13 @@ private:
     bool locateNumber(const QString& strNumber);
     void applyPeriodFilter();
     void showLocked(const data::DataError& error, const QString& title);
+    // The refused save once more, with every value shown.
+    void saveAgain();
     void reportHeaderFailure(const data::DataError& error);
     bool holdLocked_ = false;
     bool retotal_ = false; // a failed save's totals still to be stored
+    bool saveRefused_ = false; // the last save failed; its edits are pending
+    int shownTab_ = 0;         // the tab of the page in front
     QList<ui::SaveFailureMessage> heldLocked_;
     const ItemColumn* itemColumnOf(int gridColumn) const;
 

@@ -493,7 +493,8 @@ void frmGeneralJournal::ShowJournalLines()
 
 void frmGeneralJournal::LoadJournalLines()
 {
-    fieldChanged_ = false;
+    // Reading the lines again drops what is pending.
+    fieldChanged_ = refused_ = false;
     try {
         lines_.open(conn_, kSelectLines, {LabelDocRef->caption()});
         lines_.setSort(QStringLiteral("strNumber"));
@@ -553,8 +554,10 @@ bool frmGeneralJournal::SaveJournalLines()
         return true;
     try {
         lines_.updateBatch();
+        refused_ = false;
         return true;
     } catch (const data::DataError& e) {
+        refused_ = true;
         showLocked(e, QStringLiteral("Data Edit/Save"));
         // A value the column cannot hold blames nobody: it stays typed and
         // editable. Otherwise the entry is locked until it is opened again,
@@ -794,6 +797,17 @@ Money frmGeneralJournal::CheckJournalBalance()
     if (!warning.isEmpty())
         ui::msgBox(warning, ui::vbOKOnly + ui::vbCritical, BalanceWarningTitle);
     return result.imbalance;
+}
+
+bool frmGeneralJournal::saveRefusedEdits()
+{
+    return SaveJournalLines();
+}
+
+void frmGeneralJournal::discardRefusedEdits()
+{
+    lines_.cancelBatch();
+    refused_ = false;
 }
 
 void frmGeneralJournal::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)

@@ -21,6 +21,9 @@ public:
 
     // Binds the list grid to the list and sets its columns.
     void DataGrid1_Connect();
+    // The last save of the entry's lines was refused: they are on show,
+    // pending, until a save stores them or closing discards them.
+    bool hasRefusedEdits() const override { return refused_; }
 
     // List tab
     ui::TabStrip* TabStrip1;
@@ -69,6 +72,8 @@ public:
 protected:
     void Form_Load() override;
     void Form_QueryUnload(bool& cancel, ui::UnloadMode mode) override;
+    bool saveRefusedEdits() override;
+    void discardRefusedEdits() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -118,6 +123,7 @@ private:
     bool fieldChanged_ = false;
     bool balanceCheckDue_ = false;
     bool locked_ = false;
+    bool refused_ = false; // the last save of the lines failed; they are pending
     bool tabFromCode_ = false;
     bool showingLine_ = false;
 };

@@ -6,6 +6,7 @@
 #include <QStackedWidget>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/defaultcache.h"
 #include "app/filters.h"
@@ -609,7 +610,21 @@ void frmPayroll::Form_QueryUnload(bool& cancel, qm::ui::UnloadMode mode)
         qm::ui::msgBox(kEditsText, qm::ui::vbOKOnly | qm::ui::vbExclamation, kEditsTitle);
         SavePaycheck();
     }
+    // A refused save is settled by the question the window base asks.
     cancel = false;
+}
+
+bool frmPayroll::saveRefusedEdits()
+{
+    SavePaycheck();
+    return !saveRefused_;
+}
+
+void frmPayroll::discardRefusedEdits()
+{
+    Adodc1->cancelBatch();
+    saveRefused_ = false;
+    PaycheckChanged = false;
 }
 
 void frmPayroll::ListPaychecks()
@@ -686,10 +701,16 @@ void frmPayroll::refreshPosition()
 
 void frmPayroll::TabStrip1_Click()
 {
-    if (PaycheckChanged) {
+    if (PaycheckChanged || saveRefused_) {
         qm::ui::msgBox(kEditsText, qm::ui::vbOKOnly | qm::ui::vbExclamation, kEditsTitle);
         SavePaycheck();
     }
+    if (saveRefused_) {
+        // Refused: the paycheck stays on show with every figure typed.
+        TabStrip1->restoreTab(shownTab_);
+        return;
+    }
+    shownTab_ = TabStrip1->selectedIndex();
     switch (TabStrip1->selectedIndex()) {
     case kEmployeesTab:
         CommandCreate->setEnabled(true);
@@ -1068,7 +1089,8 @@ bool frmPayroll::bankAccountChosen()
 void frmPayroll::SavePaycheck()
 {
     qm::ui::WaitCursor wait;
-    if (!PaycheckChanged)
+    // After a refused save the next one stores what is shown, edited since or not.
+    if (!PaycheckChanged && !saveRefused_)
         return;
     // No text a box refuses is stored, whichever way its box was left.
     if (!qm::ui::ValidateFilter::validateWindow(this))
@@ -1133,6 +1155,7 @@ void frmPayroll::SavePaycheck()
         }
     if (!tooLong.isEmpty()) {
         PaycheckChanged = true;
+        saveRefused_ = true;
         reportSaveFailure(DataError(data::ErrorKind::Constraint,
                                     QStringLiteral("The value is too long for the field %1 (%2 characters at most).")
                                         .arg(tooLong)
@@ -1142,7 +1165,10 @@ void frmPayroll::SavePaycheck()
     for (const auto& [column, value] : values)
         if (Adodc1->field(column) != value || Adodc1->isNull(column))
             Adodc1->setField(column, value);
-    ADODB_ErrorSave();
+    const bool wasRefused = std::exchange(saveRefused_, !ADODB_ErrorSave());
+    // Stored at last: the figures the lock kept read-only are editable again.
+    if (wasRefused && !saveRefused_ && detailsSelected())
+        UnlockFields();
 }
 
 bool frmPayroll::ADODB_ErrorSave()

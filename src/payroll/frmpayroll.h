@@ -103,6 +103,9 @@ public:
 
     // ---- State ----
     bool paycheckChanged() const { return PaycheckChanged; }
+    // The last save was refused: the paycheck's edits are on show, pending,
+    // until a save stores them or closing discards them.
+    bool hasRefusedEdits() const override { return saveRefused_; }
     bool calculating() const { return Calculating; }
     const qm::data::Recordset& paycheckRecordset() const { return *Adodc1; }
     // The page in front.
@@ -113,6 +116,8 @@ public:
 protected:
     void Form_Load() override;
     void Form_QueryUnload(bool& cancel, qm::ui::UnloadMode mode) override;
+    bool saveRefusedEdits() override;
+    void discardRefusedEdits() override;
 
 private:
     struct Bound {
@@ -195,6 +200,8 @@ private:
     bool Calculating = false;
     bool binding_ = false; // the binding fills the controls
     QString taxTableToldFor_; // the paycheck told that no tax table is loaded
+    bool saveRefused_ = false; // the last save failed; its edits are pending
+    int shownTab_ = 0;         // the tab of the page in front
 };
 
 } // namespace qm::payroll

@@ -8,6 +8,7 @@
 
 #include "platform/controls.h"
 #include "platform/dataerror.h"
+#include "platform/dialogs.h"
 #include "platform/validate.h"
 
 namespace qm::ui {
@@ -174,6 +175,8 @@ void Form::closeEvent(QCloseEvent* event)
     }
     bool cancel = false;
     Form_QueryUnload(cancel, mode_);
+    if (!cancel && hasRefusedEdits())
+        cancel = !settleRefusedEdits();
     if (cancel) {
         event->ignore();
         return;
@@ -183,6 +186,20 @@ void Form::closeEvent(QCloseEvent* event)
     if (sub_ && !viaFrame) {
         // Closed from inside: take the empty frame away as well.
         sub_->hide();
+    }
+}
+
+bool Form::settleRefusedEdits()
+{
+    switch (msgBox(kRefusedEditsText, vbYesNoCancel + vbExclamation, kRefusedEditsTitle)) {
+    case vbYes:
+        // Refused again: the window has said why and stays as it is.
+        return saveRefusedEdits();
+    case vbNo:
+        discardRefusedEdits();
+        return true;
+    default:
+        return false;
     }
 }
 

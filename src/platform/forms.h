@@ -6,6 +6,7 @@
 #include <QList>
 #include <QPointer>
 #include <QSize>
+#include <QString>
 #include <QWidget>
 #include <typeindex>
 #include <type_traits>
@@ -23,6 +24,15 @@ enum class UnloadMode {
     TaskManager = 3,
     MdiForm = 4,     // the main window is closing
 };
+
+// Asked when a window closes (by itself, or by log-out or exit) while it
+// still holds edits its last save could not store: Yes saves them again,
+// No discards them, Cancel keeps the window open as it is.
+inline const QString kRefusedEditsText =
+    QStringLiteral("The changes in this window could not be saved.\r\n"
+                   "Do you want to save them again?\r\n\r\n"
+                   "Yes saves them again, No discards them, Cancel keeps the window open.");
+inline const QString kRefusedEditsTitle = QStringLiteral("Changes Not Saved");
 
 class Form : public QWidget {
     Q_OBJECT
@@ -51,6 +61,12 @@ public:
 
     QMdiSubWindow* subWindow() const { return sub_; }
 
+    // True while the window shows edits its last save could not store (a
+    // lock, a row changed elsewhere, a value its column cannot hold). They
+    // stay on show, pending, until a save stores them or the user discards
+    // them on closing.
+    virtual bool hasRefusedEdits() const { return false; }
+
     // Designed size of the client area; the MDI frame is fitted to it.
     void setClientSizeTwips(int width, int height);
     QSize sizeHint() const override;
@@ -76,6 +92,11 @@ protected:
         (void)mode;
     }
     virtual void Form_Unload() {}
+    // Saves the refused edits again; false when they were refused again
+    // (the window has said why).
+    virtual bool saveRefusedEdits() { return !hasRefusedEdits(); }
+    // Drops the refused edits: the window is closing without them.
+    virtual void discardRefusedEdits() {}
 
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -84,6 +105,8 @@ private:
     QWidget* outer() const;
     void keepInside(QMdiArea* host);
     void finishUnload();
+    // The question about refused edits; false keeps the window open.
+    bool settleRefusedEdits();
 
     QMdiSubWindow* sub_ = nullptr;
     QSize designSize_;

@@ -40,6 +40,15 @@ void TabStrip::selectTab(int index)
         setCurrentIndex(index);
 }
 
+void TabStrip::restoreTab(int index)
+{
+    if (index == currentIndex())
+        return;
+    adding_ = true;
+    setCurrentIndex(index);
+    adding_ = false;
+}
+
 QRect TabStrip::clientRect() const
 {
     const int bar = count() > 0 ? tabRect(0).height() : sizeHint().height();

@@ -15,6 +15,9 @@ public:
     int addTab(const QString& caption, const QString& toolTip = {}, const QIcon& icon = {});
     int selectedIndex() const { return currentIndex(); } // 0-based
     void selectTab(int index);
+    // Selects a tab without a Click: a window that cannot leave its page
+    // (its save was refused) puts the selection back.
+    void restoreTab(int index);
     // The part below the tabs, in the parent's coordinates, where the
     // window lays its frames.
     QRect clientRect() const;

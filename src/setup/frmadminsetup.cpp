@@ -1,5 +1,8 @@
 #include "setup/frmadminsetup.h"
 
+#include <utility>
+
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -101,6 +104,8 @@ void frmAdminSetup::ADODB_Connect()
         return;
     ui::WaitCursor wait;
     const QString sql = lookupListSql(*list_);
+    // Reading the list again drops what is pending.
+    refused_ = false;
     DataGrid1->setRecordset(nullptr);
     try {
         connection_ = data::Connection::open(app::MDIMain::instance().ConnectString);
@@ -155,10 +160,14 @@ bool frmAdminSetup::ADODB_ErrorSave()
 {
     try {
         Adodc1.updateBatch();
+        // Stored at last: the list is editable again.
+        if (std::exchange(refused_, false))
+            UnlockGrid();
         return true;
     } catch (const data::DataError& e) {
         // The refused edits stay in the grid (locked), so nothing typed is
-        // lost from view.
+        // lost from view, and the next save stores them.
+        refused_ = true;
         ui::showSaveFailure(e, QStringLiteral("Data Edit/Save"));
         LockGrid();
         return false;
@@ -168,12 +177,17 @@ bool frmAdminSetup::ADODB_ErrorSave()
 bool frmAdminSetup::SaveCurrentRow()
 {
     ui::WaitCursor wait;
-    if (!list_ || !onRow() || !edited_)
+    if (!list_)
         return true;
-    edited_ = false;
-    const QString text = DataGrid1->columnText(list_->valueColumn);
-    if (text != QLatin1String(" "))
-        Adodc1.setField(list_->valueColumn, cleaned(text));
+    // After a refused save the next one stores what is shown, edited since or not.
+    const bool edited = std::exchange(edited_, false) && onRow();
+    if (!edited && !refused_)
+        return true;
+    if (edited) {
+        const QString text = DataGrid1->columnText(list_->valueColumn);
+        if (text != QLatin1String(" "))
+            Adodc1.setField(list_->valueColumn, cleaned(text));
+    }
     return ADODB_ErrorSave();
 }
 
@@ -208,24 +222,35 @@ void frmAdminSetup::DataGrid1_RowColChange(int lastRow, int lastCol)
         Adodc1.setValueAt(lastRow, valueColumn(), clean);
 }
 
-void frmAdminSetup::Adodc1_WillMove()
+bool frmAdminSetup::Adodc1_WillMove()
 {
-    if (!edited_ || !onRow() || DataGrid1->col() != valueColumn())
-        return;
-    const QString clean = cleaned(DataGrid1->text());
-    if (clean != DataGrid1->text())
-        DataGrid1->setText(clean);
+    if (edited_ && onRow() && DataGrid1->col() == valueColumn()) {
+        const QString clean = cleaned(DataGrid1->text());
+        if (clean != DataGrid1->text())
+            DataGrid1->setText(clean);
+    }
+    return SaveCurrentRow();
 }
 
 void frmAdminSetup::DataGrid1_LostFocus()
 {
-    SaveCurrentRow();
+    // A move button saves the row itself, so that one click saves (and
+    // reports a refusal) once.
+    const QWidget* to = QApplication::focusWidget();
+    for (const QWidget* b : {CommandFirst, CommandPrev, CommandNext, CommandLast})
+        if (to == b)
+            return;
+    // Leaving saves what was typed since; a refused save is tried again by
+    // the next click that needs it.
+    if (edited_)
+        SaveCurrentRow();
 }
 
 void frmAdminSetup::CommandFirst_Click()
 {
     if (Adodc1.isOpen() && Adodc1.recordCount() >= 1) {
-        Adodc1_WillMove();
+        if (!Adodc1_WillMove())
+            return;
         Adodc1.moveFirst();
     }
 }
@@ -233,7 +258,8 @@ void frmAdminSetup::CommandFirst_Click()
 void frmAdminSetup::CommandPrev_Click()
 {
     if (Adodc1.isOpen() && Adodc1.recordCount() >= 1 && Adodc1.absolutePosition() > 1) {
-        Adodc1_WillMove();
+        if (!Adodc1_WillMove())
+            return;
         Adodc1.movePrevious();
     }
 }
@@ -242,7 +268,8 @@ void frmAdminSetup::CommandNext_Click()
 {
     if (Adodc1.isOpen() && Adodc1.recordCount() >= 1 && Adodc1.absolutePosition() >= 1
         && Adodc1.absolutePosition() < Adodc1.recordCount()) {
-        Adodc1_WillMove();
+        if (!Adodc1_WillMove())
+            return;
         Adodc1.moveNext();
     }
 }
@@ -250,7 +277,8 @@ void frmAdminSetup::CommandNext_Click()
 void frmAdminSetup::CommandLast_Click()
 {
     if (Adodc1.isOpen() && Adodc1.recordCount() >= 1) {
-        Adodc1_WillMove();
+        if (!Adodc1_WillMove())
+            return;
         Adodc1.moveLast();
     }
 }
@@ -301,7 +329,22 @@ void frmAdminSetup::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
 {
     (void)cancel;
     (void)mode;
-    SaveCurrentRow();
+    // A row refused before is settled by the question the window base
+    // asks; only a row typed since is saved here.
+    if (edited_)
+        SaveCurrentRow();
+}
+
+bool frmAdminSetup::saveRefusedEdits()
+{
+    return SaveCurrentRow();
+}
+
+void frmAdminSetup::discardRefusedEdits()
+{
+    Adodc1.cancelBatch();
+    refused_ = false;
+    edited_ = false;
 }
 
 } // namespace qm::setup

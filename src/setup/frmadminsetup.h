@@ -20,6 +20,9 @@ public:
     const LookupList* list() const { return list_; }
     bool isGridLocked() const { return locked_; }
     bool isEdited() const { return edited_; }
+    // The last save was refused: its rows are on show, pending, until a
+    // save stores them or closing discards them.
+    bool hasRefusedEdits() const override { return refused_; }
     data::Recordset& recordset() { return Adodc1; }
 
     ui::DataGrid* DataGrid1 = nullptr;
@@ -41,11 +44,15 @@ public:
     void DataGrid1_AfterColUpdate(int colIndex);
     void DataGrid1_RowColChange(int lastRow, int lastCol);
     void DataGrid1_LostFocus();
-    void Adodc1_WillMove();
+    // Cleans and saves the row before a move; false: refused, the move
+    // does not happen.
+    bool Adodc1_WillMove();
 
 protected:
     void Form_Load() override;
     void Form_QueryUnload(bool& cancel, ui::UnloadMode mode) override;
+    bool saveRefusedEdits() override;
+    void discardRefusedEdits() override;
 
 private:
     bool SaveCurrentRow();
@@ -61,6 +68,7 @@ private:
     data::Recordset Adodc1;
     bool edited_ = false;
     bool locked_ = false;
+    bool refused_ = false; // the last save failed; its rows are pending
 };
 
 } // namespace qm::setup

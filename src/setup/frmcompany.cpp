@@ -205,10 +205,9 @@ bool frmCompany::SaveCompany()
         Adodc1.setField(QStringLiteral("AccntMeth"), comboStoredValue(ComboAccntMeth->text(), kAccntMethWidth));
     // A refused write keeps the edits pending and marked, so the next tab
     // click or the close tries again; the typed values stay on screen.
-    if (ADODB_ErrorSave())
-        return true;
-    RecordChanged = true;
-    return false;
+    refused_ = !ADODB_ErrorSave();
+    RecordChanged = refused_;
+    return !refused_;
 }
 
 bool frmCompany::ADODB_ErrorSave()
@@ -224,8 +223,13 @@ bool frmCompany::ADODB_ErrorSave()
 
 void frmCompany::TabStrip1_Click()
 {
-    if (SaveCompany())
-        RecordChanged = false;
+    if (!SaveCompany()) {
+        // Refused: the page stays as it is, with what was typed.
+        TabStrip1->restoreTab(shownTab_);
+        return;
+    }
+    RecordChanged = false;
+    shownTab_ = TabStrip1->selectedIndex();
     if (TabStrip1->selectedIndex() == 0) {
         FrameTaxInformation->hide();
         FrameCompany->show();
@@ -241,7 +245,20 @@ void frmCompany::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
 {
     (void)cancel;
     (void)mode;
+    // A refused save is settled by the question the window base asks.
     SaveCompany();
+}
+
+bool frmCompany::saveRefusedEdits()
+{
+    RecordChanged = true;
+    return SaveCompany();
+}
+
+void frmCompany::discardRefusedEdits()
+{
+    Adodc1.cancelBatch();
+    refused_ = RecordChanged = false;
 }
 
 } // namespace qm::setup

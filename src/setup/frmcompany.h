@@ -22,6 +22,9 @@ public:
     void OpenTaxTable();
 
     bool recordChanged() const { return RecordChanged; }
+    // The last save was refused: the typed values are on show, pending,
+    // until a save stores them or closing discards them.
+    bool hasRefusedEdits() const override { return refused_; }
     // A text box by its control name (TextCompanyName ... TextEIN).
     ui::TextBox* textBox(const QString& name) const { return boxes_.value(name); }
 
@@ -39,6 +42,8 @@ public:
 protected:
     void Form_Load() override;
     void Form_QueryUnload(bool& cancel, ui::UnloadMode mode) override;
+    bool saveRefusedEdits() override;
+    void discardRefusedEdits() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -57,6 +62,8 @@ private:
     data::Connection connection_;
     data::Recordset Adodc1;
     bool RecordChanged = false;
+    bool refused_ = false; // the last save failed; its edits are pending
+    int shownTab_ = 0;     // the tab of the page in front
 };
 
 } // namespace qm::setup

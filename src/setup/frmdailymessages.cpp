@@ -1,5 +1,8 @@
 #include "setup/frmdailymessages.h"
 
+#include <utility>
+
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QSet>
@@ -108,7 +111,7 @@ void frmDailyMessages::Form_Load()
     MonthViewDateCreated->hide();
     MonthViewDateCreated->move(DataGrid1->pos());
     ComboTime->addItems(dailyPresets());
-    ComboTime->setText(QStringLiteral("Today"));
+    setPreset(QStringLiteral("Today"));
     try {
         purgeOldNotes();
     } catch (const data::DataError&) {
@@ -153,9 +156,37 @@ void frmDailyMessages::setPickers(const QDate& from, const QDate& to)
     DTPicker2->setValue(to);
 }
 
+void frmDailyMessages::setPreset(const QString& text)
+{
+    ComboTime->setText(text);
+    listedPreset_ = text;
+}
+
+bool frmDailyMessages::listMayChange()
+{
+    if (SaveCurrentRow())
+        return true;
+    // Refused: the list, its period and its pending rows stay as they are.
+    if (listedFrom_ && listedTo_)
+        setPickers(*listedFrom_, *listedTo_);
+    ComboTime->setText(listedPreset_);
+    return false;
+}
+
+void frmDailyMessages::filterByPeriod()
+{
+    const std::optional<QDate> from = DTPicker1->value();
+    const std::optional<QDate> to = DTPicker2->value();
+    Adodc1.setFilter(from && to ? QStringLiteral("DateSort >= '%1' AND DateSort <= '%2'")
+                                      .arg(us::dateSort(*from), us::dateSort(*to))
+                                : QString());
+}
+
 void frmDailyMessages::ListMessages()
 {
     ui::WaitCursor wait;
+    // Reading the list again drops what is pending.
+    refused_ = false;
     DataGrid1->setRecordset(nullptr);
     const QString connect = app::MDIMain::instance().ConnectString;
     try {
@@ -167,12 +198,10 @@ void frmDailyMessages::ListMessages()
         LabelRecordCount->setCaption(QString());
         return;
     }
+    listedFrom_ = DTPicker1->value();
+    listedTo_ = DTPicker2->value();
     Adodc1.setSort(QStringLiteral("DateSort"));
-    const std::optional<QDate> from = DTPicker1->value();
-    const std::optional<QDate> to = DTPicker2->value();
-    if (from && to)
-        Adodc1.setFilter(QStringLiteral("DateSort >= '%1' AND DateSort <= '%2'")
-                             .arg(us::dateSort(*from), us::dateSort(*to)));
+    filterByPeriod();
     DataGrid1->setRecordset(&Adodc1);
     ui::RecordsetModel* m = DataGrid1->gridModel();
     for (int c = 0; c < Adodc1.fieldCount(); ++c)
@@ -235,8 +264,16 @@ bool frmDailyMessages::ADODB_ErrorSave()
 {
     try {
         Adodc1.updateBatch();
+        if (std::exchange(refused_, false)) {
+            // Stored at last: the period's rows again, editable.
+            filterByPeriod();
+            if (Adodc1.recordCount() >= 1)
+                UnlockGrid();
+            LabelstrNumber_Change();
+        }
         return true;
     } catch (const data::DataError& e) {
+        refused_ = true;
         // The refused rows stay on show with what was typed into them.
         Adodc1.setFilterConflicting();
         ui::showSaveFailure(e, QStringLiteral("Database Locked"));
@@ -268,46 +305,54 @@ void frmDailyMessages::cleanRow(int row)
 bool frmDailyMessages::SaveCurrentRow()
 {
     ui::WaitCursor wait;
-    if (!edited_)
+    // After a refused save the next one stores what is shown, edited since or not.
+    if (!edited_ && !refused_)
         return true;
-    edited_ = false;
-    if (!onRow())
+    const bool edited = std::exchange(edited_, false);
+    if (edited && onRow())
+        cleanRow(Adodc1.currentRow());
+    else if (!refused_)
         return true;
-    cleanRow(Adodc1.currentRow());
     return ADODB_ErrorSave();
 }
 
-void frmDailyMessages::Adodc1_WillMove()
+bool frmDailyMessages::Adodc1_WillMove()
 {
-    SaveCurrentRow();
+    return SaveCurrentRow();
 }
 
 void frmDailyMessages::ComboTime_Click()
 {
     const std::optional<Period> p = dailyPresetPeriod(ComboTime->text(), us::today());
-    if (!p)
+    if (!p || !listMayChange())
         return;
     setPickers(p->from, p->to);
     ListMessages();
+    listedPreset_ = ComboTime->text();
 }
 
 void frmDailyMessages::DTPicker1_Change()
 {
+    if (!listMayChange())
+        return;
     ListMessages();
-    ComboTime->setText(QString());
+    setPreset(QString());
 }
 
 void frmDailyMessages::DTPicker2_Change()
 {
+    if (!listMayChange())
+        return;
     ListMessages();
-    ComboTime->setText(QString());
+    setPreset(QString());
 }
 
 void frmDailyMessages::CommandFirst_Click()
 {
     hideCalendar();
     if (Adodc1.isOpen() && Adodc1.recordCount() >= 1) {
-        Adodc1_WillMove();
+        if (!Adodc1_WillMove())
+            return;
         Adodc1.moveFirst();
     }
 }
@@ -316,7 +361,8 @@ void frmDailyMessages::CommandPrev_Click()
 {
     hideCalendar();
     if (Adodc1.isOpen() && Adodc1.recordCount() >= 1 && Adodc1.absolutePosition() > 1) {
-        Adodc1_WillMove();
+        if (!Adodc1_WillMove())
+            return;
         Adodc1.movePrevious();
     }
 }
@@ -326,7 +372,8 @@ void frmDailyMessages::CommandNext_Click()
     hideCalendar();
     if (Adodc1.isOpen() && Adodc1.recordCount() >= 1 && Adodc1.absolutePosition() >= 1
         && Adodc1.absolutePosition() < Adodc1.recordCount()) {
-        Adodc1_WillMove();
+        if (!Adodc1_WillMove())
+            return;
         Adodc1.moveNext();
     }
 }
@@ -335,7 +382,8 @@ void frmDailyMessages::CommandLast_Click()
 {
     hideCalendar();
     if (Adodc1.isOpen() && Adodc1.recordCount() >= 1) {
-        Adodc1_WillMove();
+        if (!Adodc1_WillMove())
+            return;
         Adodc1.moveLast();
     }
 }
@@ -371,7 +419,8 @@ void frmDailyMessages::CommandNew_Click()
     }
     ListMessages();
     setPickers(today, today);
-    ComboTime->setText(QStringLiteral("New"));
+    listedFrom_ = listedTo_ = today;
+    setPreset(QStringLiteral("New"));
     edited_ = false;
 }
 
@@ -389,7 +438,7 @@ void frmDailyMessages::CommandDelete_Click()
     edited_ = false;
     LabelRecordCount->setCaption(Adodc1Caption + QStringLiteral(" of ") + QString::number(Adodc1.recordCount()));
     if (ComboTime->text() == QLatin1String("New"))
-        ComboTime->setText(QStringLiteral("Today"));
+        setPreset(QStringLiteral("Today"));
     if (Adodc1.recordCount() == 0)
         LockGrid();
 }
@@ -473,14 +522,38 @@ void frmDailyMessages::DataGrid1_GotFocus()
 
 void frmDailyMessages::DataGrid1_LostFocus()
 {
-    SaveCurrentRow();
+    // A button whose click saves the row first does it itself, so that
+    // one click saves (and reports a refusal) once.
+    const QWidget* to = QApplication::focusWidget();
+    for (const QWidget* b : {CommandFirst, CommandPrev, CommandNext, CommandLast, CommandNew, CommandPrint})
+        if (to == b)
+            return;
+    // Leaving saves what was typed since; a refused save is tried again by
+    // the next click that needs it.
+    if (edited_)
+        SaveCurrentRow();
 }
 
 void frmDailyMessages::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
 {
     (void)cancel;
     (void)mode;
-    SaveCurrentRow();
+    // A row refused before is settled by the question the window base
+    // asks; only a row typed since is saved here.
+    if (edited_)
+        SaveCurrentRow();
+}
+
+bool frmDailyMessages::saveRefusedEdits()
+{
+    return SaveCurrentRow();
+}
+
+void frmDailyMessages::discardRefusedEdits()
+{
+    Adodc1.cancelBatch();
+    refused_ = false;
+    edited_ = false;
 }
 
 } // namespace qm::setup

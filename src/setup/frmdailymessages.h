@@ -6,6 +6,8 @@
 #include "platform/datagrid.h"
 #include "platform/forms.h"
 
+#include <optional>
+
 namespace qm::setup {
 
 class frmDailyMessages : public ui::Form {
@@ -16,6 +18,9 @@ public:
 
     bool isGridLocked() const { return locked_; }
     bool isEdited() const { return edited_; }
+    // The last save was refused: its rows are on show, pending, until a
+    // save stores them or closing discards them.
+    bool hasRefusedEdits() const override { return refused_; }
     data::Recordset& recordset() { return Adodc1; }
     // Adodc1's caption: the current position.
     QString positionCaption() const { return Adodc1Caption; }
@@ -50,11 +55,14 @@ public:
     void DataGrid1_GotFocus();
     void DataGrid1_LostFocus();
     void MonthViewDateCreated_DateClick(const QDate& date);
-    void Adodc1_WillMove();
+    // Saves the row before a move; false: refused, the move does not happen.
+    bool Adodc1_WillMove();
 
 protected:
     void Form_Load() override;
     void Form_QueryUnload(bool& cancel, ui::UnloadMode mode) override;
+    bool saveRefusedEdits() override;
+    void discardRefusedEdits() override;
 
 private:
     void purgeOldNotes();
@@ -68,12 +76,21 @@ private:
     bool onRow() const;
     void hideCalendar();
     void setPickers(const QDate& from, const QDate& to);
+    void filterByPeriod();
+    // Before the list is read again: a refused save is tried once more, and
+    // when it is refused again the period shown is put back.
+    bool listMayChange();
+    void setPreset(const QString& text);
 
     data::Connection connection_;
     data::Recordset Adodc1;
     QString Adodc1Caption;
     bool edited_ = false;
     bool locked_ = false;
+    bool refused_ = false; // the last save failed; its rows are pending
+    // The period of the list on show, for putting it back.
+    std::optional<QDate> listedFrom_, listedTo_;
+    QString listedPreset_;
 };
 
 } // namespace qm::setup

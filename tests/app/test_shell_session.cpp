@@ -271,6 +271,52 @@ TEST_F(ShellTest, ExitLogsOutThenClosesEveryWindow)
     EXPECT_EQ(main().menuItem(QStringLiteral("mnuExit"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F4));
 }
 
+// A window whose last save was refused: it asks before it goes.
+class RefusedEditsWindow : public ui::Form {
+public:
+    bool refused = true;
+    bool hasRefusedEdits() const override { return refused; }
+
+protected:
+    void discardRefusedEdits() override { refused = false; }
+};
+
+TEST_F(ShellTest, LogOutAndExitAskAboutRefusedEditsAndCancelKeepsEverything)
+{
+    ShellDialogs dialogs;
+    start();
+    logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
+    const QString caption = main().caption();
+    ui::instance<RefusedEditsWindow>().showForm();
+    main().menuItem(QStringLiteral("mnuInstructionManual"))->trigger();
+
+    // Cancel: newest first, so the help window has gone; the one asking,
+    // the session and the program stay as they were.
+    for (const char* command : {"mnuLogOut", "mnuExit"}) {
+        SCOPED_TRACE(command);
+        dialogs.expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbCancel,
+                       ui::vbYesNoCancel + ui::vbExclamation);
+        main().menuItem(QString::fromLatin1(command))->trigger();
+        qm::test::flushDeletes();
+        EXPECT_TRUE(dialogs.allAnswered());
+        EXPECT_TRUE(ui::hasInstance<RefusedEditsWindow>());
+        EXPECT_FALSE(ui::hasInstance<frmHelp>());
+        EXPECT_TRUE(main().isVisible());
+        EXPECT_EQ(main().caption(), caption);
+        EXPECT_TRUE(main().menuItem(QStringLiteral("mnuLogOut"))->isEnabled());
+    }
+
+    // No: the edits go, and so does the session and the program.
+    dialogs.expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbNo);
+    dialogs.expect(QStringLiteral("User Log Off\r\nTime In: 2:05:07 PM\r\nTime Out: 2:05:07 PM"),
+                   QStringLiteral("Log Out"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
+    main().menuItem(QStringLiteral("mnuExit"))->trigger();
+    qm::test::flushDeletes();
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_FALSE(ui::hasInstance<RefusedEditsWindow>());
+    EXPECT_FALSE(main().isVisible());
+}
+
 TEST_F(ShellTest, CloseAllLeavesOnlyTheMainWindow)
 {
     ShellDialogs dialogs;

@@ -578,11 +578,19 @@ TEST_F(BankWindowTest, FailedSaveKeepsEverythingTyped)
     dialogs.expect(QStringLiteral("Form_QueryUnload"), ui::Dialogs::applicationTitle(), ui::vbOK);
     EXPECT_FALSE(pay.unload(ui::UnloadMode::ControlMenu));
 
-    // Closing the register tries the save once more.
+    // Closing the register tries the save once more, then asks: Cancel
+    // keeps it open with the payment typed, No discards it.
     dialogs.expect(tooLong, QStringLiteral("Data Edit/Save"), ui::vbOK);
-    ui::closeAll();
+    dialogs.expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbCancel);
+    EXPECT_FALSE(ui::closeAll());
+    EXPECT_TRUE(ui::hasInstance<frmBankRegister>());
+    EXPECT_EQ(reg.currentField(QStringLiteral("Payment")), QStringLiteral("12.00"));
+    dialogs.expect(tooLong, QStringLiteral("Data Edit/Save"), ui::vbOK);
+    dialogs.expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbNo);
+    EXPECT_TRUE(ui::closeAll());
     qm::test::flushDeletes();
     EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM BankTrans")), QStringLiteral("0"));
 }
 
 // How the last typed cell is left when "Save Edits & Exit" is clicked: ended

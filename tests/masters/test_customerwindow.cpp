@@ -190,6 +190,10 @@ TEST_F(CustomerWindow, SaveThatConflictsKeepsTheTypedValues)
     EXPECT_TRUE(qm::masters::CardFileForm::boxLocked(w.editField("City")));
     EXPECT_EQ(cell("SELECT City FROM Customers WHERE strNumber = '0000000002'"), "Dallas");
     EXPECT_EQ(cell("SELECT PhoneMain FROM Customers WHERE strNumber = '0000000002'"), "(512) 555-0100");
+    // Still on the card; closing asks about the refused edits, No drops them.
+    EXPECT_EQ(w.framePage(), w.FrameFile);
+    boxes->expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbNo);
+    EXPECT_TRUE(w.unload());
 }
 
 TEST_F(CustomerWindow, NewRecordIsTheOneShownEvenBesideOtherBlankNames)

@@ -322,6 +322,10 @@ TEST_F(VendorItemWindow, FailedSaveRewritesNothing)
     EXPECT_EQ(textOf(account), "103 Undeposited Funds");
     EXPECT_EQ(cell("SELECT Account FROM VendorItems WHERE strNumber = '0000000001'"), "101 Cash");
     EXPECT_EQ(accountsOf("Pen"), QStringList(3, "101 Cash"));
+    // Still on the card; closing asks about the refused edits, No drops them.
+    EXPECT_EQ(w.framePage(), w.FrameFile);
+    boxes->expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbNo);
+    EXPECT_TRUE(w.unload());
 }
 
 TEST_F(VendorItemWindow, OnlyAWholeAccountOfTheChartIsTaken)

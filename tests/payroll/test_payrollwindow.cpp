@@ -6,6 +6,9 @@
 #include "platform/datagrid.h"
 #include "platform/leave_paths.h"
 #include "print/frmrtf.h"
+#include "support/write_lock.h"
+
+#include <functional>
 
 #include <QFile>
 #include <functional>
@@ -552,6 +555,94 @@ TEST_F(PayrollWindow, FailedSaveReportsAndKeepsWhatWasTyped)
     EXPECT_EQ(paycheck("Bonus"), " ");
     EXPECT_EQ(bank("Payment", "0000000001"), "<null>");
     EXPECT_EQ(w.TextBonus->text(), "10.00");
+
+    // Closing asks about the refused edits; No leaves the stored paycheck alone.
+    boxes->expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbNo);
+    EXPECT_TRUE(w.unload(qm::ui::UnloadMode::ControlMenu));
+    EXPECT_EQ(paycheck("Notes"), "elsewhere");
+    EXPECT_EQ(paycheck("Bonus"), " ");
+}
+
+TEST_F(PayrollWindow, APaycheckRefusedUnderALockStaysAndTheNextSaveStoresWhatIsShown)
+{
+    bankRow("0000000001", "101 Cash", "D", "20260102", " ", "1,000.00");
+    frmPayroll& w = open();
+    create(w);
+    chooseAccount(w, "101 Cash");
+    typeInto(w.TextDateFrom, "1/1/26");
+    typeInto(w.TextDateTo, "1/7/26");
+    {
+        // The figures are calculated as they are typed, lock or not.
+        WriteLock lock(dbPath);
+        typeInto(w.TextHourlyHours, "40");
+        EXPECT_EQ(w.TextAmount->text(), "333.40");
+
+        // Enter/Save, then every way on, while the lock is held: the
+        // message, nothing stored, the paycheck on show as typed.
+        const QList<QPair<const char*, std::function<void()>>> clicks = {
+            {"Enter/Save", [&] { clickThroughWindow(w.CommandEnterSave); }},
+            {"Enter/Save again", [&] { clickThroughWindow(w.CommandEnterSave); }},
+            {"the list tab", [&] { clickTab(w.TabStrip1, 1); }},
+            {"the employees tab", [&] { clickTab(w.TabStrip1, 0); }},
+        };
+        for (const auto& [name, click] : clicks) {
+            SCOPED_TRACE(name);
+            boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+            boxes->expect(kLockedText, "Database Locked", qm::ui::vbOK, kLocked);
+            click();
+            EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+            EXPECT_EQ(w.TabStrip1->selectedIndex(), 2);
+            EXPECT_EQ(w.framePage(), w.FrameDetails);
+            EXPECT_EQ(w.TextHourlyHours->text(), "40.00");
+            EXPECT_EQ(w.TextAmount->text(), "333.40");
+            EXPECT_EQ(paycheck("HourlyHours"), " ");
+            EXPECT_EQ(bank("Payment", "0000000002"), "<null>");
+        }
+    }
+    // The same click once the lock is gone stores what is shown.
+    boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+    clickThroughWindow(w.CommandEnterSave);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(paycheck("HourlyHours"), "40.00");
+    EXPECT_EQ(paycheck("NetWages"), "333.40");
+    EXPECT_EQ(bank("Payment", "0000000002"), "333.40");
+    EXPECT_FALSE(w.hasRefusedEdits());
+    EXPECT_FALSE(w.TextHourlyHours->isLocked());
+}
+
+TEST_F(PayrollWindow, ClosingWithARefusedPaycheckAsksAndEachAnswerDoesWhatItSays)
+{
+    struct Case {
+        const char* name;
+        qm::ui::MsgBoxResult answer;
+        bool closed;
+        QString stored;
+    } cases[] = {
+        {"Cancel keeps the window", qm::ui::vbCancel, false, " "},
+        {"No discards the paycheck's edits", qm::ui::vbNo, true, " "},
+        {"Yes saves them again", qm::ui::vbYes, true, "40.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!qm::ui::hasInstance<frmPayroll>()) {
+            frmPayroll& w = open();
+            create(w);
+            typeInto(w.TextDateFrom, "1/1/26");
+            typeInto(w.TextDateTo, "1/7/26");
+            WriteLock lock(dbPath);
+            typeInto(w.TextHourlyHours, "40");
+            boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+            boxes->expect(kLockedText, "Database Locked", qm::ui::vbOK, kLocked);
+            clickThroughWindow(w.CommandEnterSave);
+        }
+        frmPayroll& w = qm::ui::instance<frmPayroll>();
+        const QString number = w.LabelstrNumber->caption();
+        boxes->expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, c.answer);
+        EXPECT_EQ(w.unload(qm::ui::UnloadMode::ControlMenu), c.closed);
+        flushDeletes();
+        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        EXPECT_EQ(paycheck("HourlyHours", number), c.stored);
+    }
 }
 
 TEST_F(PayrollWindow, PrintSavesFirstAndShowsThePaystub)

@@ -6,6 +6,7 @@
 #include "app/mdimain.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
+#include "support/scripted_dialogs.h"
 #include "ui_helpers.h"
 
 using namespace qm::ui;
@@ -31,6 +32,31 @@ protected:
         cancel = refuse;
     }
     void Form_Unload() override { g_events << "unload " + name; }
+};
+
+// A window whose last save was refused; its next save is refused while
+// `lockHeld` is true (and says so, as a real window does).
+class RefusedForm : public LoggingForm {
+public:
+    RefusedForm() { name = "refused"; }
+    bool refused = true;
+    bool lockHeld = false;
+    bool hasRefusedEdits() const override { return refused; }
+
+protected:
+    bool saveRefusedEdits() override
+    {
+        g_events << "save " + name;
+        if (lockHeld)
+            msgBox(QStringLiteral("locked"), vbOKOnly, QStringLiteral("Database Locked"));
+        refused = lockHeld;
+        return !refused;
+    }
+    void discardRefusedEdits() override
+    {
+        g_events << "discard " + name;
+        refused = false;
+    }
 };
 
 class FormA : public LoggingForm {
@@ -70,6 +96,8 @@ struct Forms : ::testing::Test {
         for (Form* f : loadedForms()) {
             if (auto* l = dynamic_cast<LoggingForm*>(f))
                 l->refuse = false;
+            if (auto* r = dynamic_cast<RefusedForm*>(f))
+                r->refused = false;
         }
         closeAll();
         flushDeletes();
@@ -134,6 +162,74 @@ TEST_F(Forms, CloseAllGoesNewestFirstAndStopsAtARefusal)
     EXPECT_TRUE(closeAll());
     EXPECT_EQ(g_events, (QStringList{"query B", "unload B", "query A", "unload A"}));
     EXPECT_TRUE(loadedForms().isEmpty());
+}
+
+TEST_F(Forms, ClosingWithRefusedEditsAsksToSaveAgainDiscardOrStay)
+{
+    struct Case {
+        const char* name;
+        MsgBoxResult answer;
+        bool lockHeld;
+        bool closed;
+        QStringList events;
+    } cases[] = {
+        {"Yes saves again and closes", vbYes, false, true,
+         {"query refused", "save refused", "unload refused"}},
+        {"Yes refused again stays", vbYes, true, false, {"query refused", "save refused"}},
+        {"No discards and closes", vbNo, false, true,
+         {"query refused", "discard refused", "unload refused"}},
+        {"Cancel stays as it was", vbCancel, false, false, {"query refused"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qm::test::ScriptedDialogs dialogs;
+        RefusedForm& f = instance<RefusedForm>();
+        f.showForm();
+        f.lockHeld = c.lockHeld;
+        g_events.clear();
+        dialogs.expect(kRefusedEditsText, kRefusedEditsTitle, c.answer, vbYesNoCancel + vbExclamation);
+        if (c.lockHeld)
+            dialogs.expect(QStringLiteral("locked"), QStringLiteral("Database Locked"), vbOK);
+        // By the frame's close box, as the user closes it.
+        EXPECT_EQ(f.subWindow()->close(), c.closed);
+        EXPECT_EQ(g_events, c.events);
+        EXPECT_EQ(hasInstance<RefusedForm>(), !c.closed);
+        EXPECT_TRUE(dialogs.allAnswered());
+        if (!c.closed) {
+            EXPECT_TRUE(f.hasRefusedEdits());
+            EXPECT_TRUE(f.subWindow()->isVisible());
+            f.refused = false;
+            f.unload();
+        }
+        flushDeletes();
+    }
+    // Nothing refused: no question.
+    RefusedForm& f = instance<RefusedForm>();
+    f.showForm();
+    f.refused = false;
+    EXPECT_TRUE(f.unload());
+}
+
+TEST_F(Forms, CloseAllStopsAtAWindowWhoseRefusedEditsStay)
+{
+    qm::test::ScriptedDialogs dialogs;
+    instance<FormA>().showForm();
+    instance<RefusedForm>().showForm();
+    instance<FormC>().showForm();
+    g_events.clear();
+
+    // Cancel: the windows older than the one asking stay, and so does it.
+    dialogs.expect(kRefusedEditsText, kRefusedEditsTitle, vbCancel);
+    EXPECT_FALSE(closeAll(UnloadMode::MdiForm));
+    EXPECT_EQ(g_events, (QStringList{"query C", "unload C", "query refused"}));
+    EXPECT_TRUE(hasInstance<RefusedForm>());
+    EXPECT_TRUE(hasInstance<FormA>());
+
+    g_events.clear();
+    dialogs.expect(kRefusedEditsText, kRefusedEditsTitle, vbNo);
+    EXPECT_TRUE(closeAll(UnloadMode::MdiForm));
+    EXPECT_EQ(g_events, (QStringList{"query refused", "discard refused", "unload refused", "query A", "unload A"}));
+    EXPECT_TRUE(dialogs.allAnswered());
 }
 
 TEST_F(Forms, OrderIsTheLoadOrder)

@@ -322,6 +322,10 @@ TEST_F(PurchaseOrderWindowTest, SaveConflictShowsDatabaseLockedAndKeepsTheTypedV
     EXPECT_TRUE(w.headerRecordset().hasPendingChanges());
     EXPECT_EQ(stored(QStringLiteral("SELECT Address FROM VendorPOrders")), QStringLiteral(" "));
     EXPECT_EQ(stored(QStringLiteral("SELECT Notes FROM VendorPOrders")), QStringLiteral("other workstation"));
+    // Still on File/Edit; closing asks about the refused edits, No drops them.
+    EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
+    dialogs.expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbNo);
+    EXPECT_TRUE(w.unload());
 }
 
 TEST_F(PurchaseOrderWindowTest, NewOrderStaysShownWhenThePeriodLeavesOutToday)

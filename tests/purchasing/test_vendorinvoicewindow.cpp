@@ -316,6 +316,10 @@ TEST_F(VendorInvoiceWindowTest, SaveConflictShowsDatabaseLockedAndKeepsTheTypedV
     EXPECT_EQ(stored(headerRow.arg("Notes")), QStringLiteral("other workstation"));
     // The window's own transaction is over: others can write.
     db.execute(QStringLiteral("UPDATE VendorInvoices SET Notes = 'again' WHERE strNumber = '0000000001'"));
+    // Still on File/Edit; closing asks about the refused edits, No drops them.
+    EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
+    dialogs.expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbNo);
+    EXPECT_TRUE(w.unload());
 }
 
 TEST_F(VendorInvoiceWindowTest, MissingVendorAndVendorItemAreOfferedAndCreated)

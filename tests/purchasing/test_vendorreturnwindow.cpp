@@ -354,6 +354,10 @@ TEST_F(VendorReturnWindowTest, SaveConflictShowsDatabaseLockedAndKeepsTheTypedVa
     EXPECT_TRUE(w.headerRecordset().hasPendingChanges());
     EXPECT_EQ(stored(QStringLiteral("SELECT Address FROM VendorReturns")), QStringLiteral(" "));
     EXPECT_EQ(stored(QStringLiteral("SELECT Notes FROM VendorReturns")), QStringLiteral("other workstation"));
+    // Still on File/Edit; closing asks about the refused edits, No drops them.
+    EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
+    dialogs.expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbNo);
+    EXPECT_TRUE(w.unload());
 }
 
 TEST_F(VendorReturnWindowTest, NewReturnStaysShownWhenThePeriodLeavesOutToday)

@@ -350,6 +350,10 @@ TEST_F(CreditMemoWindowTest, SaveConflictShowsDatabaseLockedAndKeepsTheTypedValu
     EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("Amount")), QStringLiteral("30.00"));
     EXPECT_TRUE(w.itemRecordset().hasPendingChanges());
     EXPECT_EQ(invoiceColumn("TotalDue", QStringLiteral("I-1")), QStringLiteral("100.00"));
+    // Still on File/Edit; closing asks about the refused edits, No drops them.
+    EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
+    dialogs.expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbNo);
+    EXPECT_TRUE(w.unload());
 }
 
 TEST_F(CreditMemoWindowTest, FileTabShowsEachMemosOwnSubTotal)

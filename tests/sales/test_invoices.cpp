@@ -341,6 +341,10 @@ TEST_F(InvoiceWindowTest, SaveConflictShowsDatabaseLockedAndKeepsTheTypedValues)
     EXPECT_TRUE(w.headerRecordset().hasPendingChanges());
     EXPECT_EQ(stored(QStringLiteral("SELECT Address FROM Invoices")), QStringLiteral(" "));
     EXPECT_EQ(stored(QStringLiteral("SELECT Notes FROM Invoices")), QStringLiteral("other workstation"));
+    // Still on File/Edit; closing asks about the refused edits, No drops them.
+    EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
+    dialogs.expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbNo);
+    EXPECT_TRUE(w.unload());
 }
 
 TEST_F(InvoiceWindowTest, NewInvoiceStaysShownWhenThePeriodLeavesOutToday)
@@ -415,6 +419,10 @@ TEST_F(InvoiceWindowTest, ARefusedHeaderLeavesNoItemStoredAndKeepsTheTypedRows)
     EXPECT_EQ(cell(grid, 0, QStringLiteral("Amount")), QStringLiteral("10.00"));
     EXPECT_TRUE(w.itemRecordset().hasPendingChanges());
     EXPECT_TRUE(w.headerRecordset().hasPendingChanges());
+    // Still on File/Edit; closing asks about the refused edits, No drops them.
+    EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
+    dialogs.expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbNo);
+    EXPECT_TRUE(w.unload());
 }
 
 TEST_F(InvoiceWindowTest, ANewDateReachesTheItemsOnlyWithTheHeader)
@@ -454,6 +462,10 @@ TEST_F(InvoiceWindowTest, ANewDateReachesTheItemsOnlyWithTheHeader)
     EXPECT_EQ(count(items.arg("20260401", "04/01/26")), 4);
     EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("DateItem")), QStringLiteral("04/20/26"));
     EXPECT_TRUE(w.itemRecordset().hasPendingChanges());
+    // Still on File/Edit; closing asks about the refused edits, No drops them.
+    EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
+    dialogs.expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbNo);
+    EXPECT_TRUE(w.unload());
 }
 
 TEST_F(InvoiceWindowTest, TypedCustomerAndEmptiedDateAreStored)

@@ -58,6 +58,10 @@ TEST_F(InvoiceItemLimits, AnAmountTooLongForItsColumnIsNamedNotCutAndStaysEditab
     EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("ItemName")), QStringLiteral("Widget"));
     EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("UnitPrice")), QStringLiteral("99,999,999,999.00"));
     EXPECT_TRUE(w.itemRecordset().hasPendingChanges());
+    // Still on File/Edit; closing asks about the refused edits, No drops them.
+    EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
+    dialogs.expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbNo);
+    EXPECT_TRUE(w.unload());
 }
 
 } // namespace

@@ -490,6 +490,10 @@ TEST_F(ReceiptWindowTest, SaveConflictShowsDatabaseLockedWritesNothingAndKeepsTh
     EXPECT_TRUE(w.headerRecordset().hasPendingChanges());
     EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("Description")), QStringLiteral("Deposit on order"));
     EXPECT_TRUE(w.itemRecordset().hasPendingChanges());
+    // Still on File/Edit; closing asks about the refused edits, No drops them.
+    EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
+    dialogs.expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbNo);
+    EXPECT_TRUE(w.unload());
 }
 
 // Only the two types post: any other text typed into the type box is

@@ -139,9 +139,17 @@ TEST_F(CompanyWindow, RefusedSaveSaysSoAndKeepsTheTypedValues)
     clickTab(w.TabStrip1, 1);
     EXPECT_EQ(w.textBox(QStringLiteral("TextCity"))->text(), QStringLiteral("Billings"));
     EXPECT_TRUE(w.recordChanged()); // tried again at the next click or the close
+    EXPECT_EQ(w.TabStrip1->selectedIndex(), 0); // the page stays
     EXPECT_EQ(companyColumn(*this, QStringLiteral("City")), QStringLiteral("Helena"));
 
+    // Closing tries again, then asks; Cancel stays, No discards and closes.
     boxes->expect(kLockedText, QStringLiteral("Database Locked"), ui::vbOK, kInfo);
-    EXPECT_TRUE(w.unload()); // closing is never refused
+    boxes->expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbCancel);
+    EXPECT_FALSE(w.unload());
+    EXPECT_EQ(w.textBox(QStringLiteral("TextCity"))->text(), QStringLiteral("Billings"));
+    boxes->expect(kLockedText, QStringLiteral("Database Locked"), ui::vbOK, kInfo);
+    boxes->expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbNo);
+    EXPECT_TRUE(w.unload());
+    EXPECT_TRUE(boxes->allAnswered());
     EXPECT_EQ(companyColumn(*this, QStringLiteral("City")), QStringLiteral("Helena"));
 }

@@ -1,10 +1,12 @@
 #include "setup_fixture.h"
 
 #include <QLineEdit>
+#include <functional>
 
 #include "print/frmrtf.h"
 #include "setup/dailymessages.h"
 #include "setup/frmdailymessages.h"
+#include "support/write_lock.h"
 
 using namespace qm;
 using namespace qm::setup;
@@ -220,11 +222,89 @@ TEST_F(DailyMessagesWindow, RefusedSaveShowsTheConflictingRowsLocked)
     EXPECT_EQ(cell(QStringLiteral("SELECT Message FROM DailyMessages WHERE strNumber = ?"), {QStringLiteral("00002")}),
               QStringLiteral("changed elsewhere"));
 
-    // A preset reads the list again and makes it editable.
-    w.ComboTime->setText(QStringLiteral("Today"));
-    w.ComboTime_Click();
+    // A preset saves again first: refused again, the list and its period
+    // stay as they are, the typed row with them.
+    boxes->expect(kLockedText, QStringLiteral("Database Locked"), ui::vbOK, kInfo);
+    ASSERT_TRUE(qm::test::pickFromList(w.ComboTime, QStringLiteral("This Month")));
+    EXPECT_TRUE(boxes->allAnswered());
+    EXPECT_EQ(w.ComboTime->text(), QStringLiteral("Today"));
+    EXPECT_EQ(w.DTPicker1->value(), today);
+    ASSERT_EQ(w.recordset().recordCount(), 1);
+    EXPECT_EQ(w.recordset().valueAt(0, 3).toString(), QStringLiteral("mine"));
+
+    // Closing asks; No drops the refused row and closes.
+    boxes->expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbNo);
+    EXPECT_TRUE(w.unload(ui::UnloadMode::ControlMenu));
+    EXPECT_EQ(cell(QStringLiteral("SELECT Message FROM DailyMessages WHERE strNumber = ?"), {QStringLiteral("00002")}),
+              QStringLiteral("changed elsewhere"));
+}
+
+TEST_F(DailyMessagesWindow, ANoteRefusedUnderALockStaysAndTheNextMoveStoresIt)
+{
+    note(QStringLiteral("00001"), today, QStringLiteral("first"));
+    note(QStringLiteral("00002"), today, QStringLiteral("second"));
+    frmDailyMessages& w = open();
+    ASSERT_EQ(w.recordset().recordCount(), 2);
+    const int row = w.recordset().valueAt(0, 0).toString() == QLatin1String("00001") ? 0 : 1;
+    {
+        qm::test::WriteLock lock(dbPath);
+        typeIntoCell(w.DataGrid1, row, 3, QStringLiteral("call Bob"));
+        // Every way on while the lock is held: the message, nothing stored,
+        // nothing moved, the note on show.
+        const QList<QPair<const char*, std::function<void()>>> ways = {
+            {"First", [&] { qm::test::clickThroughWindow(w.CommandFirst); }},
+            {"Last", [&] { qm::test::clickThroughWindow(w.CommandLast); }},
+            {"a period", [&] { qm::test::pickFromList(w.ComboTime, QStringLiteral("This Week")); }},
+            {"New", [&] { qm::test::clickThroughWindow(w.CommandNew); }},
+        };
+        for (const auto& [name, way] : ways) {
+            SCOPED_TRACE(name);
+            boxes->expect(kLockedText, QStringLiteral("Database Locked"), ui::vbOK, kInfo);
+            way();
+            EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+            EXPECT_TRUE(w.hasRefusedEdits());
+            EXPECT_EQ(w.ComboTime->text(), QStringLiteral("Today"));
+            EXPECT_EQ(cell(QStringLiteral("SELECT Message FROM DailyMessages WHERE strNumber = '00001'")),
+                      QStringLiteral("first"));
+            EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM DailyMessages")), QStringLiteral("2"));
+            int shownRow = -1;
+            for (int r = 0; r < w.recordset().recordCount(); ++r)
+                if (w.recordset().valueAt(r, 0).toString() == QLatin1String("00001"))
+                    shownRow = r;
+            ASSERT_GE(shownRow, 0);
+            EXPECT_EQ(w.recordset().valueAt(shownRow, 3).toString(), QStringLiteral("call Bob"));
+        }
+    }
+    // The same click once the lock is gone stores what is shown.
+    qm::test::clickThroughWindow(w.CommandFirst);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(cell(QStringLiteral("SELECT Message FROM DailyMessages WHERE strNumber = '00001'")),
+              QStringLiteral("call Bob"));
+    EXPECT_FALSE(w.hasRefusedEdits());
     EXPECT_FALSE(w.isGridLocked());
     EXPECT_EQ(w.recordset().recordCount(), 2);
+}
+
+TEST_F(DailyMessagesWindow, ClosingWithARefusedNoteAsksAndYesStoresOnceTheLockIsGone)
+{
+    note(QStringLiteral("00001"), today, QStringLiteral("first"));
+    frmDailyMessages& w = open();
+    qm::test::WriteLock lock(dbPath);
+    typeIntoCell(w.DataGrid1, 0, 3, QStringLiteral("call Bob"));
+    // Closing saves the row: refused, then the question; Cancel stays.
+    boxes->expect(kLockedText, QStringLiteral("Database Locked"), ui::vbOK, kInfo);
+    boxes->expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbCancel);
+    EXPECT_FALSE(w.unload(ui::UnloadMode::ControlMenu));
+    // Yes while the lock is held: refused again, the window stays.
+    boxes->expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbYes);
+    boxes->expect(kLockedText, QStringLiteral("Database Locked"), ui::vbOK, kInfo);
+    EXPECT_FALSE(w.unload(ui::UnloadMode::ControlMenu));
+    EXPECT_EQ(w.recordset().valueAt(0, 3).toString(), QStringLiteral("call Bob"));
+    lock.release();
+    boxes->expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbYes);
+    EXPECT_TRUE(w.unload(ui::UnloadMode::ControlMenu));
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(cell(QStringLiteral("SELECT Message FROM DailyMessages")), QStringLiteral("call Bob"));
 }
 
 TEST_F(DailyMessagesWindow, PrintoutListsTheShownNotes)

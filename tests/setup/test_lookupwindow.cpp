@@ -5,6 +5,7 @@
 #include "app/openers.h"
 #include "setup/frmadminsetup.h"
 #include "setup/lookuplists.h"
+#include "support/write_lock.h"
 
 using namespace qm;
 using namespace qm::setup;
@@ -194,4 +195,70 @@ TEST_F(LookupWindow, RefusedSaveLocksTheGridAndKeepsWhatWasTyped)
     w.ADODB_Connect();
     EXPECT_TRUE(w.isGridLocked());
     EXPECT_FALSE(w.CommandNew->isEnabled());
+}
+
+TEST_F(LookupWindow, AnEditRefusedUnderALockStaysAndTheNextMoveStoresIt)
+{
+    frmAdminSetup& w = openList(QStringLiteral("Shipping Methods"));
+    ASSERT_EQ(w.recordset().valueAt(0, 1).toString(), QStringLiteral("Airborne"));
+    const QString stored = QStringLiteral("SELECT ShippingMethod FROM ShippingMethods WHERE strNumber = ?");
+    const QString number = w.recordset().valueAt(0, 0).toString();
+    {
+        qm::test::WriteLock lock(dbPath);
+        typeIntoCell(w.DataGrid1, 0, 1, QStringLiteral("Airborne Express"));
+        // Each move while the lock is held: the message once, no move,
+        // nothing stored, the typed row on show.
+        for (ui::CommandButton* move : {w.CommandLast, w.CommandNext, w.CommandFirst}) {
+            SCOPED_TRACE(move->objectName().toStdString());
+            const int at = w.recordset().absolutePosition();
+            boxes->expect(kLockedText, QStringLiteral("Data Edit/Save"), ui::vbOK, kInfo);
+            qm::test::clickThroughWindow(move);
+            EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+            EXPECT_EQ(w.recordset().absolutePosition(), at);
+            EXPECT_EQ(w.recordset().valueAt(0, 1).toString(), QStringLiteral("Airborne Express"));
+            EXPECT_EQ(cell(stored, {number}), QStringLiteral("Airborne"));
+            EXPECT_TRUE(w.hasRefusedEdits());
+        }
+    }
+    // The same click once the lock is gone: stored, and the list editable again.
+    qm::test::clickThroughWindow(w.CommandLast);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(cell(stored, {number}), QStringLiteral("Airborne Express"));
+    EXPECT_FALSE(w.hasRefusedEdits());
+    EXPECT_FALSE(w.isGridLocked());
+    EXPECT_EQ(w.recordset().absolutePosition(), w.recordset().recordCount());
+}
+
+TEST_F(LookupWindow, ClosingWithARefusedEditAsksAndEachAnswerDoesWhatItSays)
+{
+    frmAdminSetup& w = openList(QStringLiteral("Shipping Methods"));
+    const QString number = w.recordset().valueAt(0, 0).toString();
+    const QString stored = QStringLiteral("SELECT ShippingMethod FROM ShippingMethods WHERE strNumber = ?");
+    qm::test::WriteLock lock(dbPath);
+    typeIntoCell(w.DataGrid1, 0, 1, QStringLiteral("Airborne Express"));
+    boxes->expect(kLockedText, QStringLiteral("Data Edit/Save"), ui::vbOK, kInfo);
+    qm::test::clickThroughWindow(w.CommandNext);
+
+    struct Case {
+        const char* name;
+        ui::MsgBoxResult answer;
+        bool closed;
+    } cases[] = {
+        {"Cancel keeps the window", ui::vbCancel, false},
+        {"Yes while the lock is held: refused again, the window stays", ui::vbYes, false},
+        {"No discards the edit and closes", ui::vbNo, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes->expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, c.answer);
+        if (c.answer == ui::vbYes)
+            boxes->expect(kLockedText, QStringLiteral("Data Edit/Save"), ui::vbOK, kInfo);
+        EXPECT_EQ(w.unload(ui::UnloadMode::ControlMenu), c.closed);
+        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        if (!c.closed) {
+            EXPECT_EQ(w.recordset().valueAt(0, 1).toString(), QStringLiteral("Airborne Express"));
+        }
+    }
+    lock.release();
+    EXPECT_EQ(cell(stored, {number}), QStringLiteral("Airborne"));
 }

@@ -1,0 +1,123 @@
+// A card file's save refused under another workstation's lock keeps the
+// window on its page with what was typed; the same click after the lock is
+// gone stores it. New under a lock says so and changes nothing. Over every
+// card-file window, which share their form.
+#include "masters/frmcustomers.h"
+#include "masters/frmemployees.h"
+#include "masters/frminventoryitems.h"
+#include "masters/frmpayee.h"
+#include "masters/frmvendors.h"
+#include "masters_fixture.h"
+#include "platform/savefailure.h"
+#include "support/write_lock.h"
+
+using namespace qm::test;
+
+namespace {
+
+template <class W>
+struct RefusedCardSave : MastersWindowTest {
+    void SetUp() override
+    {
+        MastersWindowTest::SetUp();
+        const qm::masters::CardFileConfig c = W().config();
+        insert(c.table, {{"strNumber", "0000000001"}, {c.nameColumn, "Baker"}});
+    }
+
+    QString storedName(const W& w) const
+    {
+        return cell(QStringLiteral("SELECT %1 FROM %2 WHERE strNumber = '0000000001'")
+                        .arg(w.config().nameColumn, w.config().table));
+    }
+    int rows(const W& w) const { return count(QStringLiteral("SELECT count(*) FROM %1").arg(w.config().table)); }
+
+    void expectLocked() { boxes->expect(qm::ui::kLockedMessage, "Database Locked", qm::ui::vbOK, kLocked); }
+    void expectNew(const W& w)
+    {
+        const qm::masters::Confirmation c = qm::masters::newRecordConfirmation(w.config().recordNoun);
+        boxes->expect(c.text, c.title, qm::ui::vbOK, kConfirm);
+    }
+};
+
+using CardWindows = ::testing::Types<qm::masters::frmCustomers, qm::masters::frmVendors,
+                                     qm::masters::frmInventoryItems, qm::masters::frmPayee,
+                                     qm::masters::frmEmployees>;
+TYPED_TEST_SUITE(RefusedCardSave, CardWindows);
+
+TYPED_TEST(RefusedCardSave, ASaveUnderALockStaysOnTheCardAndTheSameClickLaterStoresIt)
+{
+    auto& w = this->template open<TypeParam>();
+    QWidget* name = w.editField(w.config().nameColumn);
+    clickTab(w.TabStrip1, 1);
+    replaceText(name, "Carter");
+    WriteLock lock(this->dbPath);
+
+    for (const int tab : {0, w.TabStrip1->count() - 1}) {
+        SCOPED_TRACE(tab);
+        this->expectLocked();
+        clickTab(w.TabStrip1, tab);
+        EXPECT_TRUE(this->boxes->allAnswered()) << this->boxes->shown().join(u'\n').toStdString();
+        EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
+        EXPECT_EQ(w.framePage(), w.FrameFile);
+        EXPECT_EQ(textOf(name), "Carter");
+        EXPECT_EQ(this->storedName(w), "Baker");
+    }
+
+    lock.release();
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(this->boxes->allAnswered()) << this->boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(w.framePage(), w.FrameList);
+    EXPECT_EQ(this->storedName(w), "Carter");
+    EXPECT_FALSE(w.hasRefusedEdits());
+}
+
+TYPED_TEST(RefusedCardSave, ClosingAfterARefusedSaveAsksAndYesStoresOnceTheLockIsGone)
+{
+    auto& w = this->template open<TypeParam>();
+    QWidget* name = w.editField(w.config().nameColumn);
+    clickTab(w.TabStrip1, 1);
+    replaceText(name, "Carter");
+    WriteLock lock(this->dbPath);
+    this->expectLocked();
+    clickTab(w.TabStrip1, 0);
+
+    // Stay, then save again while the lock is still held: refused, open.
+    this->boxes->expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbCancel);
+    EXPECT_FALSE(w.unload(qm::ui::UnloadMode::ControlMenu));
+    this->boxes->expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbYes);
+    this->expectLocked();
+    EXPECT_FALSE(w.unload(qm::ui::UnloadMode::ControlMenu));
+    EXPECT_EQ(textOf(name), "Carter");
+    EXPECT_EQ(this->storedName(w), "Baker");
+
+    lock.release();
+    this->boxes->expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbYes);
+    EXPECT_TRUE(w.unload(qm::ui::UnloadMode::ControlMenu));
+    EXPECT_TRUE(this->boxes->allAnswered()) << this->boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(this->storedName(w), "Carter");
+}
+
+TYPED_TEST(RefusedCardSave, NewUnderALockSaysSoAndLeavesTheWindowAsItWas)
+{
+    auto& w = this->template open<TypeParam>();
+    ASSERT_EQ(w.LabelRecordCount->caption(), "1 of 1");
+    WriteLock lock(this->dbPath);
+    this->expectNew(w);
+    this->expectLocked();
+    clickThroughWindow(w.CommandNew);
+    EXPECT_TRUE(this->boxes->allAnswered()) << this->boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(w.framePage(), w.FrameList);
+    EXPECT_EQ(w.LabelRecordCount->caption(), "1 of 1");
+    EXPECT_EQ(textOf(w.editField(w.config().nameColumn)), "Baker");
+    EXPECT_FALSE(w.listRecordset().hasPendingChanges());
+    EXPECT_EQ(this->rows(w), 1);
+
+    lock.release();
+    this->expectNew(w);
+    clickThroughWindow(w.CommandNew);
+    EXPECT_TRUE(this->boxes->allAnswered()) << this->boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(w.framePage(), w.FrameFile);
+    EXPECT_EQ(this->rows(w), 2);
+}
+
+} // namespace
