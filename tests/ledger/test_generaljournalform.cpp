@@ -525,9 +525,7 @@ TEST_F(JournalWindow, TheAmountIsCheckedEveryWayItsBoxIsLeft)
     qm::test::clickThroughWindow(gj->TextExplanation);
     EXPECT_EQ(stored("Amount"), QStringList{"(12.00)"});
     EXPECT_EQ(stored("AmountSort"), QStringList{"1999999988"});
-    dialogs.expect(kFewer, "WARNING", vbOK);
-    clickTab(0);
-    clickTab(0);
+    deleteLinesAndLeave();
 }
 
 } // namespace

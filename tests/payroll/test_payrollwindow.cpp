@@ -627,6 +627,7 @@ TEST_F(PayrollWindow, ClosingWithARefusedPaycheckAsksAndEachAnswerDoesWhatItSays
         if (!qm::ui::hasInstance<frmPayroll>()) {
             frmPayroll& w = open();
             create(w);
+            chooseAccount(w, "101 Cash");
             typeInto(w.TextDateFrom, "1/1/26");
             typeInto(w.TextDateTo, "1/7/26");
             WriteLock lock(dbPath);

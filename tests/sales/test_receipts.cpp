@@ -539,13 +539,27 @@ TEST_F(ReceiptWindowTest, ATypedReceiptTypeOtherThanTheTwoIsRefusedAndNeverStore
     }
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Receipts")), 1);
 
-    // Closed as it stands: the save says why and stores nothing of it.
+    // Closed as it stands: the check says why, the window stays with the
+    // focus in the box, and nothing of it is stored.
+    QPointer<frmReceipts> alive(&w);
     dialogs.expect(QStringLiteral("Please select a valid Receipt Type."), QStringLiteral("Receipt Type"), ui::vbOK);
     w.unload(ui::UnloadMode::ControlMenu);
     qm::test::flushDeletes();
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    ASSERT_TRUE(alive);
+    EXPECT_FALSE(w.isUnloaded());
+    EXPECT_TRUE(inTypeBox());
     EXPECT_EQ(stored(row.arg("ReceiptType")), QStringLiteral("Payment Receipt"));
     EXPECT_EQ(stored(row.arg("City")), QStringLiteral("Springfield"));
+    EXPECT_EQ(stored(row.arg("Invoice")), QStringLiteral("I-1"));
+
+    // Mended, it closes and stores what is shown.
+    qm::test::typeOver(w.ComboReceiptType, QStringLiteral("Payment Receipt"));
+    qm::test::clickThroughWindow(w.TextCity);
+    w.unload(ui::UnloadMode::ControlMenu);
+    qm::test::flushDeletes();
+    EXPECT_FALSE(alive);
+    EXPECT_EQ(stored(row.arg("City")), QStringLiteral("Helena"));
     EXPECT_EQ(stored(row.arg("Invoice")), QStringLiteral("I-1"));
 }
 
