@@ -100,6 +100,16 @@ QString customerActivityReport(data::Connection& c, const ReportRequest& request
     return composeReport(request, periodTexts, shape, std::move(rows));
 }
 
+// As the footnotes say: of the receipts, only cash sales sell items; a
+// payment receipt's row sells nothing.
+static QVector<ItemSource> cashSaleItemSources()
+{
+    QVector<ItemSource> sources = salesItemSources();
+    for (ItemSource& source : sources)
+        source.cashSalesOnly = source.table == QLatin1String("ReceiptItems");
+    return sources;
+}
+
 QString salesByItemCategoryReport(data::Connection& c, const ReportRequest& request, PeriodTexts& periodTexts)
 {
     ReportTexts texts;
@@ -112,7 +122,7 @@ QString salesByItemCategoryReport(data::Connection& c, const ReportRequest& requ
                       QStringLiteral("    Net Sales = Invoices(All) + Receipts(Cash Sales) - Credit Memos"),
                       QStringLiteral("        Please note: report does not include sales tax, shipping, and discounts"),
                       QString()};
-    return perCategoryReport(c, request, periodTexts, QStringLiteral("Items"), salesItemSources(), texts);
+    return perCategoryReport(c, request, periodTexts, QStringLiteral("Items"), cashSaleItemSources(), texts);
 }
 
 QString salesByItemReport(data::Connection& c, const ReportRequest& request, PeriodTexts& periodTexts)
@@ -124,11 +134,7 @@ QString salesByItemReport(data::Connection& c, const ReportRequest& request, Per
     texts.closing = emptyLines(2)
                     + QStringList{QStringLiteral("    Gross Sales = Invoices(All) + Receipts(Cash Sales) - Credit Memos"),
                                   QString()};
-    // As the footnote says: a payment receipt's row sells nothing.
-    QVector<ItemSource> sources = salesItemSources();
-    for (ItemSource& source : sources)
-        source.cashSalesOnly = source.table == QLatin1String("ReceiptItems");
-    return perItemReport(c, request, periodTexts, sources, texts);
+    return perItemReport(c, request, periodTexts, cashSaleItemSources(), texts);
 }
 
 QString salesBySalespersonReport(data::Connection& c, const ReportRequest& request, PeriodTexts& periodTexts)

@@ -186,7 +186,7 @@ TEST_F(ReportRules, ReceiptTypesDecideTheSalesColumns)
     EXPECT_EQ(body(activity), QStringList{"Walk In                       10.00            70.00             0.00"});
 }
 
-TEST_F(ReportRules, SalesByItemTakesTheRowsOfCashSalesReceiptsOnly)
+TEST_F(ReportRules, SalesByItemAndByCategoryTakeTheRowsOfCashSalesReceiptsOnly)
 {
     // A day of counter sales and a customer paying an invoice.
     company.invoice("0000000001", "20060410", "Acme", " ", "290.50", "0.00", "0.00", "290.50", "0.00");
@@ -202,6 +202,9 @@ TEST_F(ReportRules, SalesByItemTakesTheRowsOfCashSalesReceiptsOnly)
     const QString text = compute(salesByItemReport, "Sales by Item", std::nullopt, std::nullopt);
     EXPECT_EQ(body(text), QStringList{"Widget                                          3.00           595.50"});
     EXPECT_TRUE(text.contains("All Items                                       3.00           595.50\r\n"));
+    const QString byCategory = compute(salesByItemCategoryReport, "Sales by Item Category", std::nullopt, std::nullopt);
+    EXPECT_EQ(body(byCategory),
+              QStringList{"Unkown Category              595.50             0.00           595.50"});
 }
 
 TEST_F(ReportRules, TaxableSalesAreThoseOfDocumentsThatCarryTax)
