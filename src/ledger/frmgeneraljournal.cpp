@@ -387,8 +387,13 @@ void frmGeneralJournal::TabStrip1_Click()
     if (tabFromCode_)
         return;
     if (TabStrip1->selectedIndex() == 0) {
-        if (fieldChanged_)
-            SaveJournalLines();
+        // Lines a save refused are saved again first; refused again, they
+        // stay on show, pending, and so does the entry.
+        if ((fieldChanged_ || retryableRefusal()) && !SaveJournalLines() && retryableRefusal()) {
+            selectTabFromCode(1);
+            showPage(FrameEntry);
+            return;
+        }
         // Every attempt checks: an entry that does not balance is never left.
         if (balanceCheckDue_ && !entryMayBeLeft()) {
             selectTabFromCode(1);
@@ -550,8 +555,10 @@ bool frmGeneralJournal::SaveJournalLines()
     if (!ui::ValidateFilter::validateWindow(this))
         return false;
     writeBoundFields();
-    if (!lines_.hasPendingChanges())
+    if (!lines_.hasPendingChanges()) {
+        refused_ = false;
         return true;
+    }
     try {
         lines_.updateBatch();
         refused_ = false;
@@ -559,10 +566,11 @@ bool frmGeneralJournal::SaveJournalLines()
     } catch (const data::DataError& e) {
         refused_ = true;
         showLocked(e, QStringLiteral("Data Edit/Save"));
-        // A value the column cannot hold blames nobody: it stays typed and
-        // editable. Otherwise the entry is locked until it is opened again,
-        // which shows the lines as stored.
-        if (!ui::blamesAnotherWorkstation(e))
+        // A held lock or a value the column cannot hold leaves the lines
+        // typed, editable and pending: the next save stores what is shown.
+        // Rows another workstation changed can never take them: the entry is
+        // locked until it is opened again, which shows the lines as stored.
+        if (e.kind() != data::ErrorKind::Conflict)
             return false;
         fieldChanged_ = false;
         LockJournalEntry();
@@ -658,6 +666,10 @@ void frmGeneralJournal::CommandDelete2_Click()
 
 void frmGeneralJournal::DTPicker3_LostFocus()
 {
+    // Storing the date reads the lines again: refused ones are saved first
+    // or the date waits with them.
+    if (fieldChanged_ && retryableRefusal() && !SaveJournalLines())
+        return;
     if (fieldChanged_) {
         try {
             updateEntryDate(conn_, LabelDocRef->caption(), DTPicker3->value());
@@ -678,6 +690,8 @@ void frmGeneralJournal::TextExplanation_Validate(bool& cancel)
 
 void frmGeneralJournal::TextExplanation_LostFocus()
 {
+    if (fieldChanged_ && retryableRefusal() && !SaveJournalLines())
+        return;
     if (fieldChanged_) {
         // The text is cleaned again: a close or a click elsewhere may not
         // have validated it.
@@ -799,15 +813,22 @@ Money frmGeneralJournal::CheckJournalBalance()
     return result.imbalance;
 }
 
+// Yes to the closing question: stored, the entry must still balance to go.
 bool frmGeneralJournal::saveRefusedEdits()
 {
-    return SaveJournalLines();
+    if (!SaveJournalLines())
+        return false;
+    return !balanceCheckDue_ || entryMayBeLeft();
 }
 
+// No to the closing question: the entry as stored, and the window goes
+// whether that balances or not.
 void frmGeneralJournal::discardRefusedEdits()
 {
     lines_.cancelBatch();
-    refused_ = false;
+    fieldChanged_ = refused_ = false;
+    balanceCheckDue_ = false;
+    showCurrentLine();
 }
 
 void frmGeneralJournal::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
@@ -817,10 +838,11 @@ void frmGeneralJournal::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
         cancel = true;
         return;
     }
-    if (fieldChanged_)
+    if (fieldChanged_ && !refused_)
         SaveJournalLines();
-    // An entry tab that never showed an entry has nothing to test.
-    if (balanceCheckDue_ && !entryMayBeLeft())
+    // Refused lines are settled by the closing question, whose No is always
+    // a way out. An entry tab that never showed an entry has nothing to test.
+    if (!refused_ && balanceCheckDue_ && !entryMayBeLeft())
         cancel = true;
 }
 

@@ -93,6 +93,8 @@ private:
     void SetAmountSort();
     // Returns the imbalance after showing any warning.
     Money CheckJournalBalance();
+    // Refused lines the next save may store (not rows changed elsewhere).
+    bool retryableRefusal() const { return refused_ && !locked_; }
     // Runs the balance check of the open entry; false: it stays open.
     bool entryMayBeLeft();
     void fillAccountList();

@@ -1,5 +1,6 @@
 #include <QDateEdit>
 #include <functional>
+#include <memory>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
@@ -13,8 +14,10 @@
 #include "platform/forms.h"
 #include "platform/ui_helpers.h"
 #include "platform/leave_paths.h"
+#include "platform/savefailure.h"
 #include "platform/usformat.h"
 #include "support/scripted_dialogs.h"
+#include "support/write_lock.h"
 
 using namespace qm::ledger;
 using qm::test::ScriptedDialogs;
@@ -348,6 +351,121 @@ TEST_F(JournalWindow, AnAmountTooLongForItsColumnSaysSoAndStaysEditable)
     typeAmount("50");
     EXPECT_EQ(stored("Amount"), QStringList{"50.00"});
     deleteLinesAndLeave();
+}
+
+// Lines typed while another workstation holds the file stay on show, pending:
+// leaving for the list saves them again or keeps the entry; once the lock is
+// gone the same click stores exactly what is shown.
+TEST_F(JournalWindow, LinesRefusedByALockStayPendingAndTheListTabSavesThemAgain)
+{
+    newEntry();
+    chooseAccount("101 Cash");
+    typeAmount("100");
+    {
+        qm::test::WriteLock lock(db.dbPath);
+        // Every save of the second line meets the lock and says so: the new
+        // line, its account picked, the account box left, the amount left.
+        for (int i = 0; i < 4; ++i)
+            dialogs.expect(qm::ui::kLockedMessage, "Data Edit/Save", vbOK);
+        qm::test::clickThroughWindow(gj->CommandNew2);
+        chooseAccount("401 Sales");
+        typeAmount("100");
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+        EXPECT_TRUE(gj->hasRefusedEdits());
+        EXPECT_FALSE(gj->TextAmount->isLocked());
+
+        // Twice: each attempt to leave saves again, is refused, and stays.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            dialogs.expect(qm::ui::kLockedMessage, "Data Edit/Save", vbOK);
+            clickTab(0);
+            EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+            EXPECT_EQ(gj->TabStrip1->selectedIndex(), 1);
+            EXPECT_TRUE(gj->FrameEntry->isVisible());
+            EXPECT_EQ(gj->linesRecordset().recordCount(), 2);
+            EXPECT_EQ(gj->LabelstrNumber->caption(), "0000000002");
+            EXPECT_EQ(gj->ComboChartofAccounts->text(), "401 Sales");
+            EXPECT_EQ(gj->TextAmount->text(), "100.00");
+            EXPECT_EQ(stored("Amount"), QStringList{"100.00"}) << "nothing more stored";
+        }
+        lock.release();
+        // Released: the same click stores what is shown and leaves.
+        clickTab(0);
+    }
+    EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
+    EXPECT_TRUE(gj->FrameList->isVisible());
+    EXPECT_FALSE(gj->hasRefusedEdits());
+    EXPECT_EQ(stored("Description"), (QStringList{"101 Cash", "401 Sales"}));
+    EXPECT_EQ(stored("Amount"), (QStringList{"100.00", "100.00"}));
+    EXPECT_EQ(gj->listRecordset().recordCount(), 2);
+}
+
+// Closing with refused lines asks: Cancel stays as it is, Yes saves again
+// (refused again it stays; stored and balanced it closes), No goes back to
+// the entry as stored and closes even though that does not balance.
+struct RefusedJournalClose : JournalWindow {
+    std::unique_ptr<qm::test::WriteLock> lock;
+
+    // Stored: cash 100, sales 40 (held as unbalanced). Shown: sales 100.
+    void refuseBalancingAmount()
+    {
+        newEntry();
+        chooseAccount("101 Cash");
+        typeAmount("100");
+        qm::test::clickThroughWindow(gj->CommandNew2);
+        chooseAccount("401 Sales");
+        typeAmount("40");
+        lock = std::make_unique<qm::test::WriteLock>(db.dbPath);
+        dialogs.expect(qm::ui::kLockedMessage, "Data Edit/Save", vbOK);
+        typeAmount("100");
+        ASSERT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+        ASSERT_TRUE(gj->hasRefusedEdits());
+    }
+    void expectQuestion(qm::ui::MsgBoxResult answer)
+    {
+        dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, answer,
+                       qm::ui::vbYesNoCancel + qm::ui::vbExclamation);
+    }
+    void expectStillOpenAsTyped(const char* how)
+    {
+        EXPECT_TRUE(dialogs.allAnswered()) << how << ": " << dialogs.shown().join('\n').toStdString();
+        EXPECT_TRUE(qm::ui::hasInstance<frmGeneralJournal>()) << how;
+        EXPECT_TRUE(gj->hasRefusedEdits()) << how;
+        EXPECT_EQ(gj->TabStrip1->selectedIndex(), 1) << how;
+        EXPECT_EQ(gj->ComboChartofAccounts->text(), "401 Sales") << how;
+        EXPECT_EQ(gj->TextAmount->text(), "100.00") << how;
+        EXPECT_EQ(stored("Amount"), (QStringList{"100.00", "40.00"})) << how;
+    }
+};
+
+TEST_F(RefusedJournalClose, CancelStaysAndYesSavesWhatIsShownOnceTheLockIsGone)
+{
+    refuseBalancingAmount();
+    expectQuestion(vbCancel);
+    EXPECT_FALSE(gj->subWindow()->close());
+    expectStillOpenAsTyped("Cancel");
+
+    expectQuestion(qm::ui::vbYes);
+    dialogs.expect(qm::ui::kLockedMessage, "Data Edit/Save", vbOK);
+    EXPECT_FALSE(gj->unload());
+    expectStillOpenAsTyped("Yes refused again");
+
+    lock->release();
+    expectQuestion(qm::ui::vbYes);
+    EXPECT_TRUE(gj->subWindow()->close());
+    qm::test::flushDeletes();
+    EXPECT_FALSE(qm::ui::hasInstance<frmGeneralJournal>());
+    EXPECT_EQ(stored("Amount"), (QStringList{"100.00", "100.00"}));
+}
+
+TEST_F(RefusedJournalClose, NoDiscardsTheRefusedLinesAndClosesThoughTheStoredEntryIsUnbalanced)
+{
+    refuseBalancingAmount();
+    expectQuestion(qm::ui::vbNo);
+    EXPECT_TRUE(gj->subWindow()->close());
+    qm::test::flushDeletes();
+    EXPECT_FALSE(qm::ui::hasInstance<frmGeneralJournal>());
+    lock->release();
+    EXPECT_EQ(stored("Amount"), (QStringList{"100.00", "40.00"}));
 }
 
 TEST_F(JournalWindow, DeletesWholeEntriesOnlyAndListsByHandChangedDates)
