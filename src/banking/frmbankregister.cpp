@@ -1,4 +1,7 @@
 #include "banking/frmbankregister.h"
+
+#include <QCloseEvent>
+#include <utility>
 #include "platform/savefailure.h"
 
 #include <QGridLayout>
@@ -1227,10 +1230,26 @@ void frmBankRegister::Form_QueryUnload(bool& cancel, ui::UnloadMode)
     if (isBankAccountChosen())
         writeAccountSetting();
     SaveFormData();
-    if (ui::hasInstance<frmBankDeposit>())
-        ui::instance<frmBankDeposit>().hide();
-    if (ui::hasInstance<frmBankPayment>())
-        ui::instance<frmBankPayment>().hide();
+    hiddenOnClosing_.clear();
+    if (ui::hasInstance<frmBankDeposit>() && ui::instance<frmBankDeposit>().isVisible())
+        hiddenOnClosing_.append(&ui::instance<frmBankDeposit>());
+    if (ui::hasInstance<frmBankPayment>() && ui::instance<frmBankPayment>().isVisible())
+        hiddenOnClosing_.append(&ui::instance<frmBankPayment>());
+    for (const QPointer<ui::Form>& editor : hiddenOnClosing_)
+        editor->hide();
+}
+
+void frmBankRegister::closeEvent(QCloseEvent* event)
+{
+    ui::Form::closeEvent(event);
+    const QList<QPointer<ui::Form>> hidden = std::exchange(hiddenOnClosing_, {});
+    if (isUnloaded())
+        return;
+    // Still open (the question was cancelled, or the save refused again):
+    // the editor comes back with what it holds.
+    for (const QPointer<ui::Form>& editor : hidden)
+        if (editor && !editor->isUnloaded())
+            editor->showForm();
 }
 
 bool frmBankRegister::saveRefusedEdits()

@@ -158,6 +158,7 @@ protected:
     bool saveRefusedEdits() override;
     void discardRefusedEdits() override;
     void Form_Unload() override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     bool refused_ = false; // the last batch save failed; its rows are pending
@@ -187,6 +188,8 @@ private:
         QString field;
     };
     QList<Binding> bindings_;
+    // The editors closing hid; shown again when the register stays open.
+    QList<QPointer<qm::ui::Form>> hiddenOnClosing_;
     bool binding_ = false;
     bool syncingPickers_ = false;
 };

@@ -927,9 +927,29 @@ void CardFileForm::CommandDelete_Click()
         return;
     if (rs_->recordCount() < 1 || !hasCurrentRow())
         return;
+    // Edits a refused save left go first, so that a refused delete can be
+    // taken back alone.
+    if (saveRefused_) {
+        saveAgain();
+        if (saveRefused_)
+            return;
+    }
+    const data::Recordset::Bookmark deleted = rs_->bookmark();
+    const QString filter = rs_->filter();
     rs_->deleteCurrent();
     const bool written = ADODB_ErrorSave();
     RecordChanged = false;
+    if (!written && rs_->isOpen()) {
+        // A refused delete is taken back: it must not go through with a
+        // later save the user made for another edit.
+        rs_->cancelBatch();
+        try {
+            if (rs_->isFilterConflicting())
+                rs_->setFilter(filter);
+        } catch (const DataError&) {
+        }
+        rs_->moveToBookmark(deleted);
+    }
     // Show the row that took the deleted one's place.
     if (written && !hasCurrentRow() && rs_->recordCount() > 0) {
         rs_->moveNext();

@@ -345,6 +345,38 @@ void frmAdminSetup::discardRefusedEdits()
     Adodc1.cancelBatch();
     refused_ = false;
     edited_ = false;
+    UnlockGrid();
+}
+
+bool frmAdminSetup::openList(const QString& caption)
+{
+    if (list_) {
+        // Reading another list drops what is pending: a row typed since is
+        // saved as on closing, and refused edits get the closing question.
+        if (edited_)
+            SaveCurrentRow();
+        if (refused_) {
+            switch (ui::msgBox(ui::kRefusedEditsText, ui::vbYesNoCancel | ui::vbExclamation,
+                               ui::kRefusedEditsTitle)) {
+            case ui::vbYes:
+                if (!saveRefusedEdits()) {
+                    showForm();
+                    return false;
+                }
+                break;
+            case ui::vbNo:
+                discardRefusedEdits();
+                break;
+            default:
+                showForm();
+                return false;
+            }
+        }
+    }
+    setCaption(caption);
+    showForm();
+    ADODB_Connect();
+    return true;
 }
 
 } // namespace qm::setup

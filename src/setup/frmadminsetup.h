@@ -16,6 +16,10 @@ public:
 
     // Binds the grid to the list the caption names (set the caption first).
     void ADODB_Connect();
+    // Shows the list the caption names. Edits of the list on show that a
+    // save refused are settled first by the closing question; Cancel (or a
+    // save refused again) keeps that list and its edits: false.
+    bool openList(const QString& caption);
 
     const LookupList* list() const { return list_; }
     bool isGridLocked() const { return locked_; }

@@ -20,10 +20,7 @@ void registerSetupWindows()
     app::registerSingle<frmDailyMessages>(QStringLiteral("frmDailyMessages"));
     // The caption chooses the list; choosing another list switches the window.
     app::registerTextWindow(QStringLiteral("frmAdminSetup"), [](const QString& caption) {
-        frmAdminSetup& w = ui::instance<frmAdminSetup>();
-        w.setCaption(caption);
-        w.showForm();
-        w.ADODB_Connect();
+        ui::instance<frmAdminSetup>().openList(caption);
     });
 }
 

@@ -22,9 +22,11 @@
 #include "platform/datagrid.h"
 #include "platform/forms.h"
 #include "platform/textfile.h"
+#include "platform/savefailure.h"
 #include "platform/ui_helpers.h"
 #include "platform/usformat.h"
 #include "support/scripted_dialogs.h"
+#include "support/write_lock.h"
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -591,6 +593,50 @@ TEST_F(BankWindowTest, FailedSaveKeepsEverythingTyped)
     qm::test::flushDeletes();
     EXPECT_TRUE(dialogs.allAnswered());
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM BankTrans")), QStringLiteral("0"));
+}
+
+// Closing the register hides its editor for the question; when the register
+// stays open the editor comes back with what was typed, and the same close
+// once the lock is gone stores it.
+TEST_F(BankWindowTest, ClosingCancelledUnderALockShowsTheEditorAgain)
+{
+    frmBankRegister& reg = openRegister();
+    qm::test::ScriptedDialogs dialogs;
+    dialogs.expect(QStringLiteral("New Payment will be Entered.\r\nDo you want to enter a payment?"),
+                   QStringLiteral("New Payment"), ui::vbOK);
+    qm::test::clickThroughWindow(reg.CommandNew);
+    qm::test::clickRow(reg.ListNew, QStringLiteral("Payment"));
+    frmBankPayment& pay = ui::instance<frmBankPayment>();
+    ASSERT_TRUE(pay.isVisible());
+    ASSERT_TRUE(dialogs.allAnswered());
+
+    qm::test::WriteLock lock(dir.filePath(QStringLiteral("DB.mdb")));
+    qm::test::typeOver(pay.ComboPayee, QStringLiteral("Acme Supply"));
+    qm::test::typeOver(pay.TextAmount, QStringLiteral("12.00"));
+    dialogs.expect(ui::kLockedMessage, QStringLiteral("Database Locked"), ui::vbOK);
+    qm::test::clickThroughWindow(pay.CommandEnterSave);
+    ASSERT_TRUE(reg.hasRefusedEdits());
+
+    for (const ui::MsgBoxResult answer : {ui::vbCancel, ui::vbYes}) {
+        SCOPED_TRACE(answer == ui::vbCancel ? "Cancel" : "Yes refused again");
+        dialogs.expect(ui::kLockedMessage, QStringLiteral("Database Locked"), ui::vbOK);
+        dialogs.expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, answer);
+        if (answer == ui::vbYes)
+            dialogs.expect(ui::kLockedMessage, QStringLiteral("Database Locked"), ui::vbOK);
+        EXPECT_FALSE(reg.unload(ui::UnloadMode::ControlMenu));
+        EXPECT_TRUE(dialogs.allAnswered());
+        EXPECT_TRUE(ui::hasInstance<frmBankRegister>());
+        EXPECT_TRUE(pay.isVisible());
+        EXPECT_EQ(pay.ComboPayee->text(), QStringLiteral("Acme Supply"));
+        EXPECT_EQ(pay.TextAmount->text(), QStringLiteral("12.00"));
+        EXPECT_NE(stored(QStringLiteral("SELECT Payment FROM BankTrans")), QStringLiteral("12.00"));
+    }
+
+    lock.release();
+    EXPECT_TRUE(reg.unload(ui::UnloadMode::ControlMenu));
+    qm::test::flushDeletes();
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(stored(QStringLiteral("SELECT Payment FROM BankTrans")), QStringLiteral("12.00"));
 }
 
 // How the last typed cell is left when "Save Edits & Exit" is clicked: ended

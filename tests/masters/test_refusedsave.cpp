@@ -37,6 +37,11 @@ struct RefusedCardSave : MastersWindowTest {
         const qm::masters::Confirmation c = qm::masters::newRecordConfirmation(w.config().recordNoun);
         boxes->expect(c.text, c.title, qm::ui::vbOK, kConfirm);
     }
+    void expectDelete(const W& w)
+    {
+        const qm::masters::Confirmation c = qm::masters::deleteRecordConfirmation(w.config().recordNoun);
+        boxes->expect(c.text, c.title, qm::ui::vbOK, kConfirm);
+    }
 };
 
 using CardWindows = ::testing::Types<qm::masters::frmCustomers, qm::masters::frmVendors,
@@ -118,6 +123,32 @@ TYPED_TEST(RefusedCardSave, NewUnderALockSaysSoAndLeavesTheWindowAsItWas)
     EXPECT_TRUE(this->boxes->allAnswered()) << this->boxes->shown().join(u'\n').toStdString();
     EXPECT_EQ(w.framePage(), w.FrameFile);
     EXPECT_EQ(this->rows(w), 2);
+}
+
+// A refused delete is taken back at once: a later save, made for another
+// edit, must not carry it out without the user asking again.
+TYPED_TEST(RefusedCardSave, ARefusedDeleteIsTakenBackAndALaterSaveKeepsTheRow)
+{
+    auto& w = this->template open<TypeParam>();
+    QWidget* name = w.editField(w.config().nameColumn);
+    ASSERT_EQ(w.LabelRecordCount->caption(), "1 of 1");
+    WriteLock lock(this->dbPath);
+    this->expectDelete(w);
+    this->expectLocked();
+    clickThroughWindow(w.CommandDelete);
+    EXPECT_TRUE(this->boxes->allAnswered()) << this->boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(w.LabelRecordCount->caption(), "1 of 1");
+    EXPECT_EQ(textOf(name), "Baker");
+    EXPECT_FALSE(w.listRecordset().hasPendingChanges());
+    EXPECT_FALSE(w.hasRefusedEdits());
+
+    lock.release();
+    clickTab(w.TabStrip1, 1);
+    replaceText(name, "Carter");
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(this->boxes->allAnswered()) << this->boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(this->rows(w), 1);
+    EXPECT_EQ(this->storedName(w), "Carter");
 }
 
 } // namespace

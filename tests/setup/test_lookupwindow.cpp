@@ -262,3 +262,75 @@ TEST_F(LookupWindow, ClosingWithARefusedEditAsksAndEachAnswerDoesWhatItSays)
     lock.release();
     EXPECT_EQ(cell(stored, {number}), QStringLiteral("Airborne"));
 }
+
+// Choosing another list from the menu reads that list into the window: edits
+// a save refused get the closing question first, and each answer holds.
+TEST_F(LookupWindow, OpeningAnotherListWithARefusedEditAsksFirst)
+{
+    const QString shipping = QStringLiteral("Shipping Methods");
+    const QString departments = QStringLiteral("Department Names");
+    const QString stored = QStringLiteral("SELECT ShippingMethod FROM ShippingMethods WHERE strNumber = ?");
+    auto openFromMenu = [](const QString& caption) {
+        EXPECT_TRUE(app::openTextWindow(QStringLiteral("frmAdminSetup"), caption));
+        QApplication::processEvents();
+    };
+    frmAdminSetup& w = shown(ui::instance<frmAdminSetup>());
+    openFromMenu(shipping);
+    const QString number = w.recordset().valueAt(0, 0).toString();
+    auto refuseAnEdit = [&](qm::test::WriteLock& lock) {
+        typeIntoCell(w.DataGrid1, 0, 1, QStringLiteral("Airborne Express"));
+        boxes->expect(kLockedText, QStringLiteral("Data Edit/Save"), ui::vbOK, kInfo);
+        qm::test::clickThroughWindow(w.CommandNext);
+        ASSERT_TRUE(w.hasRefusedEdits());
+        (void)lock;
+    };
+    auto expectStillShipping = [&] {
+        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        EXPECT_EQ(w.caption(), shipping);
+        EXPECT_EQ(w.list()->table, QStringLiteral("ShippingMethods"));
+        EXPECT_EQ(w.recordset().valueAt(0, 1).toString(), QStringLiteral("Airborne Express"));
+        EXPECT_TRUE(w.hasRefusedEdits());
+        EXPECT_EQ(cell(stored, {number}), QStringLiteral("Airborne"));
+    };
+    {
+        qm::test::WriteLock lock(dbPath);
+        refuseAnEdit(lock);
+        {
+            SCOPED_TRACE("Cancel keeps the list and its edit");
+            boxes->expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbCancel);
+            openFromMenu(departments);
+            expectStillShipping();
+        }
+        {
+            SCOPED_TRACE("Yes while the lock is held: refused again, the list stays");
+            boxes->expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbYes);
+            boxes->expect(kLockedText, QStringLiteral("Data Edit/Save"), ui::vbOK, kInfo);
+            openFromMenu(departments);
+            expectStillShipping();
+        }
+    }
+    {
+        SCOPED_TRACE("No discards the edit and shows the other list");
+        boxes->expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbNo);
+        openFromMenu(departments);
+        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        EXPECT_EQ(w.list()->table, QStringLiteral("DepartmentNames"));
+        EXPECT_FALSE(w.hasRefusedEdits());
+        EXPECT_FALSE(w.isGridLocked());
+        EXPECT_EQ(cell(stored, {number}), QStringLiteral("Airborne"));
+    }
+    openFromMenu(shipping);
+    {
+        qm::test::WriteLock lock(dbPath);
+        refuseAnEdit(lock);
+    }
+    {
+        SCOPED_TRACE("Yes once the lock is gone stores the edit, then shows the other list");
+        boxes->expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbYes);
+        openFromMenu(departments);
+        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        EXPECT_EQ(w.list()->table, QStringLiteral("DepartmentNames"));
+        EXPECT_FALSE(w.hasRefusedEdits());
+        EXPECT_EQ(cell(stored, {number}), QStringLiteral("Airborne Express"));
+    }
+}
