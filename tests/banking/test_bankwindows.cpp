@@ -144,6 +144,18 @@ protected:
         return reg;
     }
 
+    // New, then Deposit picked from the register's list, as a user does.
+    frmBankDeposit& newDeposit(frmBankRegister& reg, qm::test::ScriptedDialogs& dialogs)
+    {
+        dialogs.expect(QStringLiteral("New Deposit will be Entered.\r\nDo you want to enter a deposit?"),
+                       QStringLiteral("New Deposit"), ui::vbOK);
+        qm::test::clickThroughWindow(reg.CommandNew);
+        qm::test::clickRow(reg.ListNew, QStringLiteral("Deposit"));
+        frmBankDeposit& dep = ui::instance<frmBankDeposit>();
+        EXPECT_TRUE(dep.isVisible());
+        return dep;
+    }
+
     // Picks an entry of a combo's list as a user does.
     static void pick(ui::ComboBox* combo, int index)
     {
@@ -372,11 +384,7 @@ TEST_F(BankWindowTest, DepositOfTwoReceiptsMarksThemAndDeleteRestoresThem)
     frmBankRegister& reg = openRegister();
 
     qm::test::ScriptedDialogs dialogs;
-    dialogs.expect(QStringLiteral("New Deposit will be Entered.\r\nDo you want to enter a deposit?"),
-                   QStringLiteral("New Deposit"), ui::vbOK);
-    qm::test::clickThroughWindow(reg.CommandNew);
-    qm::test::clickRow(reg.ListNew, QStringLiteral("Deposit"));
-    frmBankDeposit& dep = ui::instance<frmBankDeposit>();
+    frmBankDeposit& dep = newDeposit(reg, dialogs);
     ASSERT_TRUE(dep.isVisible());
     EXPECT_EQ(dep.items()->recordCount(), 1);
     const QString deposit = reg.currentField(QStringLiteral("strNumber"));
@@ -667,11 +675,7 @@ TEST_P(DepositSaveTest, DepositSaveIsOneTransactionAndAFailureKeepsTheTypedItems
     const DepositSaveCase c = GetParam();
     frmBankRegister& reg = openRegister();
     qm::test::ScriptedDialogs dialogs;
-    dialogs.expect(QStringLiteral("New Deposit will be Entered.\r\nDo you want to enter a deposit?"),
-                   QStringLiteral("New Deposit"), ui::vbOK);
-    qm::test::clickThroughWindow(reg.CommandNew);
-    qm::test::clickRow(reg.ListNew, QStringLiteral("Deposit"));
-    frmBankDeposit& dep = ui::instance<frmBankDeposit>();
+    frmBankDeposit& dep = newDeposit(reg, dialogs);
     ASSERT_TRUE(dep.isVisible());
     const QString deposit = reg.currentField(QStringLiteral("strNumber"));
     data::Recordset* items = dep.items();
@@ -745,11 +749,7 @@ TEST_F(BankWindowTest, ATypedAccountCellTakesOnlyAWholeAccount)
 {
     frmBankRegister& reg = openRegister();
     qm::test::ScriptedDialogs dialogs;
-    dialogs.expect(QStringLiteral("New Deposit will be Entered.\r\nDo you want to enter a deposit?"),
-                   QStringLiteral("New Deposit"), ui::vbOK);
-    qm::test::clickThroughWindow(reg.CommandNew);
-    qm::test::clickRow(reg.ListNew, QStringLiteral("Deposit"));
-    frmBankDeposit& dep = ui::instance<frmBankDeposit>();
+    frmBankDeposit& dep = newDeposit(reg, dialogs);
     ASSERT_TRUE(dep.isVisible());
     const QString deposit = reg.currentField(QStringLiteral("strNumber"));
     data::Recordset* items = dep.items();
