@@ -144,6 +144,18 @@ protected:
         return reg;
     }
 
+    // New, then Payment picked from the register's list, as a user does.
+    frmBankPayment& newPayment(frmBankRegister& reg, qm::test::ScriptedDialogs& dialogs)
+    {
+        dialogs.expect(QStringLiteral("New Payment will be Entered.\r\nDo you want to enter a payment?"),
+                       QStringLiteral("New Payment"), ui::vbOK);
+        qm::test::clickThroughWindow(reg.CommandNew);
+        qm::test::clickRow(reg.ListNew, QStringLiteral("Payment"));
+        frmBankPayment& pay = ui::instance<frmBankPayment>();
+        EXPECT_TRUE(pay.isVisible());
+        return pay;
+    }
+
     // New, then Deposit picked from the register's list, as a user does.
     frmBankDeposit& newDeposit(frmBankRegister& reg, qm::test::ScriptedDialogs& dialogs)
     {
@@ -610,11 +622,7 @@ TEST_F(BankWindowTest, ClosingCancelledUnderALockShowsTheEditorAgain)
 {
     frmBankRegister& reg = openRegister();
     qm::test::ScriptedDialogs dialogs;
-    dialogs.expect(QStringLiteral("New Payment will be Entered.\r\nDo you want to enter a payment?"),
-                   QStringLiteral("New Payment"), ui::vbOK);
-    qm::test::clickThroughWindow(reg.CommandNew);
-    qm::test::clickRow(reg.ListNew, QStringLiteral("Payment"));
-    frmBankPayment& pay = ui::instance<frmBankPayment>();
+    frmBankPayment& pay = newPayment(reg, dialogs);
     ASSERT_TRUE(pay.isVisible());
     ASSERT_TRUE(dialogs.allAnswered());
 
@@ -842,11 +850,7 @@ TEST_F(BankWindowTest, APaymentLeftForTheRegisterIsCheckedBeforeItIsSaved)
 {
     frmBankRegister& reg = openRegister();
     qm::test::ScriptedDialogs dialogs;
-    dialogs.expect(QStringLiteral("New Payment will be Entered.\r\nDo you want to enter a payment?"),
-                   QStringLiteral("New Payment"), ui::vbOK);
-    qm::test::clickThroughWindow(reg.CommandNew);
-    qm::test::clickRow(reg.ListNew, QStringLiteral("Payment"));
-    frmBankPayment& pay = ui::instance<frmBankPayment>();
+    frmBankPayment& pay = newPayment(reg, dialogs);
     ASSERT_TRUE(pay.isVisible());
 
     qm::test::typeOver(pay.TextAmount, QStringLiteral("-250"));
