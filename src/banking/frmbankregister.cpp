@@ -23,7 +23,7 @@
 #include "banking/frmbankpaydep.h"
 #include "banking/frmbankpayment.h"
 #include "banking/frmbankundeposited.h"
-#include "ledger/periods.h"
+#include "forms/periods.h"
 #include "forms/periodspicker.h"
 #include "platform/controls.h"
 #include "platform/datagrid.h"
@@ -321,29 +321,29 @@ void frmBankRegister::Form_Load()
                          QStringLiteral("Reconcile"), QStringLiteral("Amount")});
     ComboSort->setText(QStringLiteral("Date"));
 
-    period_ = new ledger::PeriodPicker(ComboTime, DTPicker1, DTPicker2, ledger::standardPresets(), this);
-    periodSearch_ = new ledger::PeriodPicker(ComboTimeSearch, DTPicker1Search, DTPicker2Search,
-                                             ledger::standardPresets(), this);
-    connect(period_, &ledger::PeriodPicker::Chosen, this, &frmBankRegister::ComboTime_Click);
-    connect(period_, &ledger::PeriodPicker::HandChanged, this, [this](int which) {
-        ComboTime->setText(ledger::preset::ListTransactions);
-        ComboTimeSearch->setText(ledger::preset::ListTransactions);
+    period_ = new forms::PeriodPicker(ComboTime, DTPicker1, DTPicker2, forms::standardPresets(), this);
+    periodSearch_ = new forms::PeriodPicker(ComboTimeSearch, DTPicker1Search, DTPicker2Search,
+                                             forms::standardPresets(), this);
+    connect(period_, &forms::PeriodPicker::Chosen, this, &frmBankRegister::ComboTime_Click);
+    connect(period_, &forms::PeriodPicker::HandChanged, this, [this](int which) {
+        ComboTime->setText(forms::preset::ListTransactions);
+        ComboTimeSearch->setText(forms::preset::ListTransactions);
         if (which == 1)
             DTPicker1Search->setValue(DTPicker1->value());
         else
             DTPicker2Search->setValue(DTPicker2->value());
     });
-    connect(periodSearch_, &ledger::PeriodPicker::Chosen, this, [this] {
+    connect(periodSearch_, &forms::PeriodPicker::Chosen, this, [this] {
         const QString text = ComboTimeSearch->text();
-        if (text == ledger::preset::ListTransactions || text == ledger::preset::Separator17
-            || text == ledger::preset::Separator8)
+        if (text == forms::preset::ListTransactions || text == forms::preset::Separator17
+            || text == forms::preset::Separator8)
             return;
         DTPicker1->setValue(DTPicker1Search->value());
         DTPicker2->setValue(DTPicker2Search->value());
         ComboTime->setText(text);
     });
-    connect(periodSearch_, &ledger::PeriodPicker::HandChanged, this, [this](int which) {
-        ComboTime->setText(ledger::preset::ListTransactions);
+    connect(periodSearch_, &forms::PeriodPicker::HandChanged, this, [this](int which) {
+        ComboTime->setText(forms::preset::ListTransactions);
         if (which == 1)
             DTPicker1->setValue(DTPicker1Search->value());
         else
@@ -479,7 +479,7 @@ QString frmBankRegister::sortColumn() const
 void frmBankRegister::ListData()
 {
     ui::WaitCursor wait;
-    const ledger::DateCondition period = period_->transactionCondition();
+    const forms::DateCondition period = period_->transactionCondition();
     QString sql = QStringLiteral("SELECT * FROM BankTrans WHERE (BankAccount = ?)");
     data::Params params{ComboAccount->text()};
     if (!period.isEmpty()) {
@@ -512,7 +512,7 @@ void frmBankRegister::CommandSearch_Click()
     const SearchCondition c = searchCondition(t);
     QString sql = QStringLiteral("SELECT * FROM BankTrans WHERE (") + c.where + QStringLiteral(")");
     data::Params params = c.params;
-    const ledger::DateCondition period = period_->transactionCondition();
+    const forms::DateCondition period = period_->transactionCondition();
     if (!period.isEmpty()) {
         sql += QStringLiteral(" AND ") + period.sql;
         params += period.params;

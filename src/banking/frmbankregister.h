@@ -24,7 +24,7 @@ class TabStrip;
 class TextBox;
 } // namespace qm::ui
 
-namespace qm::ledger {
+namespace qm::forms {
 class PeriodPicker;
 }
 
@@ -178,8 +178,8 @@ private:
 
     qm::data::Connection connection_;
     qm::data::Recordset* Adodc1 = nullptr;
-    qm::ledger::PeriodPicker* period_ = nullptr;
-    qm::ledger::PeriodPicker* periodSearch_ = nullptr;
+    qm::forms::PeriodPicker* period_ = nullptr;
+    qm::forms::PeriodPicker* periodSearch_ = nullptr;
     QString bankAccounts_;
     QString accountOnEntry_;
     QString adodcCaption_ = QStringLiteral("0");

@@ -16,7 +16,7 @@
 #include "platform/savefailure.h"
 #include "platform/validate.h"
 
-namespace qm::masters {
+namespace qm::forms {
 
 using data::DataError;
 using qm::ui::ComboBox;
@@ -443,7 +443,7 @@ QList<QPair<QString, QString>> CardFileForm::newRowValues(const QString& number)
     const data::TableDef* table = database::findTable(config_.table);
     const QStringList columns = table ? database::columnNames(*table) : QStringList();
     const QStringList readable = readableColumns(columns, config_.secretColumns);
-    return masters::newRowValues(readable.isEmpty() ? columns : readable, number);
+    return forms::newRowValues(readable.isEmpty() ? columns : readable, number);
 }
 
 // ---------------------------------------------------------------------------
@@ -872,7 +872,7 @@ void CardFileForm::CreateNewRecord()
             // A secret column gets its new value too, written without being read.
             const data::TableDef* table = database::findTable(config_.table);
             for (const auto& [column, value] :
-                 masters::newRowValues(table ? database::columnNames(*table) : QStringList(), *number))
+                 forms::newRowValues(table ? database::columnNames(*table) : QStringList(), *number))
                 if (config_.secretColumns.contains(column, Qt::CaseInsensitive))
                     conn_.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE strNumber = ?")
                                       .arg(data::quoteIdentifier(config_.table), data::quoteIdentifier(column)),
@@ -972,4 +972,4 @@ void CardFileForm::CommandSearch_Click()
     ClearSearchFields();
 }
 
-} // namespace qm::masters
+} // namespace qm::forms

@@ -9,8 +9,8 @@
 #include <QString>
 #include <optional>
 
-#include "masters/cardrules.h"
-#include "masters/cardconfigs.h"
+#include "forms/cardrules.h"
+#include "forms/cardfileconfig.h"
 #include "platform/controls.h"
 #include "platform/data.h"
 #include "platform/forms.h"
@@ -21,7 +21,7 @@ namespace qm::ui {
 class DataGrid;
 }
 
-namespace qm::masters {
+namespace qm::forms {
 
 class CardFileForm : public qm::ui::Form {
     Q_OBJECT
@@ -203,4 +203,4 @@ private:
     int shownTab_ = 0;         // the tab of the page in front
 };
 
-} // namespace qm::masters
+} // namespace qm::forms

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-namespace qm::sales {
+namespace qm::forms {
 
 namespace {
 
@@ -253,4 +253,4 @@ int storeInvoicePaidDue(data::Connection& connection, const QStringList& invoice
     return updated;
 }
 
-} // namespace qm::sales
+} // namespace qm::forms

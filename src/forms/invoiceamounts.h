@@ -14,7 +14,7 @@ namespace qm::data {
 class Connection;
 }
 
-namespace qm::sales {
+namespace qm::forms {
 
 // ---- Amount texts --------------------------------------------------------
 
@@ -134,4 +134,4 @@ inline int storeInvoicePaidDue(data::Connection& connection, const QString& invo
     return storeInvoicePaidDue(connection, QStringList{invoiceDisplayNumber});
 }
 
-} // namespace qm::sales
+} // namespace qm::forms

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-namespace qm::sales {
+namespace qm::forms {
 
 QList<ItemColumn> salesItemColumns()
 {
@@ -47,4 +47,4 @@ QString cleanCell(CellCleaner cleaner, const QString& text)
     return t;
 }
 
-} // namespace qm::sales
+} // namespace qm::forms

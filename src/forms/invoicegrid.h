@@ -5,7 +5,7 @@
 #include <QList>
 #include <QString>
 
-namespace qm::sales {
+namespace qm::forms {
 
 // How a cell is cleaned when its edit ends or the current cell leaves it.
 enum class CellCleaner {
@@ -36,4 +36,4 @@ QString wholeQuantity(const QString& text);
 // The cell's text after its cleaner; empty becomes " ".
 QString cleanCell(CellCleaner cleaner, const QString& text);
 
-} // namespace qm::sales
+} // namespace qm::forms

@@ -6,7 +6,7 @@
 #include "platform/textfile.h"
 #include "print/companyname.h"
 
-namespace qm::sales {
+namespace qm::forms {
 
 namespace {
 
@@ -225,4 +225,4 @@ QStringList readFooter(const QString& fileName, const QString& companyName)
     return footer;
 }
 
-} // namespace qm::sales
+} // namespace qm::forms

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <functional>
 
-namespace qm::sales {
+namespace qm::forms {
 
 // Company elements 1-9 and 11-13 of the default-data cache.
 struct PrintCompany {
@@ -136,4 +136,4 @@ void setPrintoutOpener(PrintoutOpener opener);
 bool hasPrintoutOpener();
 void showPrintout(const QString& caption, const QString& rtf);
 
-} // namespace qm::sales
+} // namespace qm::forms

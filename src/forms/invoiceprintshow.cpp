@@ -2,7 +2,7 @@
 
 #include "print/frmrtf.h"
 
-namespace qm::sales {
+namespace qm::forms {
 
 namespace {
 
@@ -27,4 +27,4 @@ void showPrintout(const QString& caption, const QString& rtf)
     print::frmRTF::showRtf(caption, rtf);
 }
 
-} // namespace qm::sales
+} // namespace qm::forms

@@ -1,6 +1,6 @@
 #include "forms/invoicesearch.h"
 
-namespace qm::sales {
+namespace qm::forms {
 
 QList<SearchBox> invoiceSearchBoxes()
 {
@@ -50,4 +50,4 @@ SearchStatement searchStatement(const QString& table, const QList<QPair<QString,
     return s;
 }
 
-} // namespace qm::sales
+} // namespace qm::forms

@@ -7,7 +7,7 @@
 #include <QPair>
 #include <QString>
 
-namespace qm::sales {
+namespace qm::forms {
 
 // A search box of a document window.
 struct SearchBox {
@@ -33,4 +33,4 @@ struct SearchStatement {
 // typed into a box stay wildcards.
 SearchStatement searchStatement(const QString& table, const QList<QPair<QString, QString>>& columnTexts);
 
-} // namespace qm::sales
+} // namespace qm::forms

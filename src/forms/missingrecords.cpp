@@ -3,7 +3,7 @@
 #include "app/defaultcache.h"
 #include "forms/transactionformrules.h"
 
-namespace qm::sales {
+namespace qm::forms {
 
 namespace {
 
@@ -115,4 +115,4 @@ MissingRecord missingItem()
     return {itemExists, itemQuestion(), ItemFileTitle, QStringLiteral("Item File was not created.")};
 }
 
-} // namespace qm::sales
+} // namespace qm::forms

@@ -7,7 +7,7 @@
 #include <QString>
 #include <functional>
 
-namespace qm::sales {
+namespace qm::forms {
 
 // A line of default.txt names the customer ("CustomerName|" + name, letter
 // case counts), or a Customers row has exactly this name.
@@ -56,4 +56,4 @@ inline const QString CustomerFileTitle = QStringLiteral("Customer File");
 QString itemQuestion();     // "Item File does not exist." / "Do you want to Create a New Item File?"
 inline const QString ItemFileTitle = QStringLiteral("Item File");
 
-} // namespace qm::sales
+} // namespace qm::forms

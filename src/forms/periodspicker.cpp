@@ -3,7 +3,7 @@
 #include "platform/editswitch.h"
 #include "platform/usformat.h"
 
-namespace qm::ledger {
+namespace qm::forms {
 
 PeriodPicker::PeriodPicker(ui::ComboBox* combo, ui::DatePicker* from, ui::DatePicker* to,
                            const QStringList& items, QObject* parent)
@@ -44,7 +44,7 @@ bool PeriodPicker::SetPeriodDates()
     if (text == preset::ListAll && listAll_)
         dates = listAll_(today);
     else
-        dates = ledger::SetPeriodDates(text, today);
+        dates = forms::SetPeriodDates(text, today);
     if (dates)
         setDates(*dates);
     emit Chosen();
@@ -59,7 +59,7 @@ void PeriodPicker::setListAllSpan(std::function<PeriodDates(const QDate&)> span)
 void PeriodPicker::applyInitial()
 {
     combo_->setText(initialPreset());
-    if (const auto dates = ledger::SetPeriodDates(initialPreset(), us::today()))
+    if (const auto dates = forms::SetPeriodDates(initialPreset(), us::today()))
         setDates(*dates);
 }
 
@@ -69,4 +69,4 @@ void PeriodPicker::pickerChanged(int which)
     emit HandChanged(which);
 }
 
-} // namespace qm::ledger
+} // namespace qm::forms

@@ -6,13 +6,13 @@
 // or nothing until Calculate). A picker changed by hand puts "List
 // Transactions" into the combo and tells the window (HandChanged), which
 // does not re-list.
-#include "ledger/periods.h"
+#include "forms/periods.h"
 #include "platform/controls.h"
 
 #include <QObject>
 #include <functional>
 
-namespace qm::ledger {
+namespace qm::forms {
 
 class PeriodPicker : public QObject {
     Q_OBJECT
@@ -66,4 +66,4 @@ private:
     std::function<PeriodDates(const QDate&)> listAll_;
 };
 
-} // namespace qm::ledger
+} // namespace qm::forms

@@ -14,11 +14,8 @@
 
 #include <algorithm>
 
-#include "app/frmloaddefaults.h"
 #include "app/mdimain.h"
-#include "app/openers.h"
 #include "forms/periodspicker.h"
-#include "ledger/journalbuilder.h"
 #include "platform/data.h"
 #include "platform/dialogs.h"
 #include "platform/textfile.h"
@@ -26,7 +23,7 @@
 #include "platform/waitcursor.h"
 #include "print/frmrtf.h"
 
-namespace qm::ledger {
+namespace qm::forms {
 
 namespace {
 
@@ -213,11 +210,6 @@ void ReportForm::showEvent(QShowEvent* event)
     (firstFocus_ ? firstFocus_ : TextReport)->setFocus(Qt::OtherFocusReason);
 }
 
-QString ReportForm::journalPath()
-{
-    return files::inProgramFolder(QStringLiteral("GJ.txt"));
-}
-
 void ReportForm::Form_Load()
 {
     if (period_)
@@ -226,55 +218,9 @@ void ReportForm::Form_Load()
     if (!period_)
         DTPicker1->setValue(us::today());
     if (setup_.atLoad == AtLoad::Compute)
-        CheckJournalFile();
+        CommandCalculate_Click();
     else
         TextReport->setText(setup_.hint);
-}
-
-void ReportForm::CheckJournalFile()
-{
-    if (busy_)
-        return;
-    if (files::exists(journalPath())) {
-        if (bringJournalUpToDate())
-            journalReady();
-        return;
-    }
-    // The one defaults window rebuilds the journal file; the next Calculate
-    // computes the report.
-    if (!app::openWindow(QStringLiteral("frmLoadDefaults"), app::OpenKind::Single))
-        ui::instance<app::frmLoadDefaults>().showForm();
-}
-
-bool ReportForm::bringJournalUpToDate()
-{
-    // Anything saved since the journal was built (here or on another
-    // workstation) changes the company file and with it the fingerprint the
-    // stamp keeps; only then is the journal rebuilt, in the journal builder's
-    // window, which tells the user when it fails.
-    const QString connectString = app::MDIMain::instance().ConnectString;
-    if (journalIsCurrent(connectString, journalPath()))
-        return true;
-    if (!app::runOperation(QStringLiteral("RefreshJournal"))) {
-        // No builder window in this program: the same run without it.
-        RebuildResult rebuilt;
-        {
-            ui::WaitCursor wait;
-            rebuilt = refreshJournal(connectString, journalPath());
-        }
-        if (!rebuilt.ok) {
-            ui::msgBox(QStringLiteral("The accounting data could not be loaded from the database.\r\n")
-                           + rebuilt.error,
-                       ui::vbOKOnly + ui::vbCritical, QStringLiteral("Accounting Data"));
-        }
-    }
-    // A failed rebuild leaves no journal, so no report of stale books.
-    return files::exists(journalPath());
-}
-
-void ReportForm::CommandCalculate_Click()
-{
-    CheckJournalFile();
 }
 
 print::frmRTF& ReportForm::CommandPrint_Click()
@@ -296,21 +242,6 @@ QDate ReportForm::toDate() const
 QString ReportForm::companyCaption()
 {
     return app::MDIMain::instance().caption();
-}
-
-std::optional<JournalSummary> ReportForm::loadJournalSummary()
-{
-    auto summary = readJournalSummary(journalPath());
-    if (!summary)
-        tellJournalUnreadable();
-    return summary;
-}
-
-void ReportForm::tellJournalUnreadable()
-{
-    ui::setMousePointer(ui::MousePointer::Default);
-    ui::msgBox(QStringLiteral("The journal file could not be read.\r\n") + journalPath(),
-               ui::vbOKOnly + ui::vbExclamation, caption());
 }
 
 bool ReportForm::runAside(const std::function<void()>& work)
@@ -373,4 +304,4 @@ void ReportForm::tellDataFailure(const QString& detail)
                ui::vbOKOnly + ui::vbExclamation, caption());
 }
 
-} // namespace qm::ledger
+} // namespace qm::forms

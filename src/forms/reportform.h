@@ -1,9 +1,8 @@
 #pragma once
-// The frame every ledger report window shares: a period (two pickers and
-// the preset list) or one as-of date, Calculate behind the journal-file
-// gate, the report text box and Print into a document window. A report
-// window describes itself with a Setup and supplies its computation.
-#include "ledger/journalfile.h"
+// The frame every report window shares: a period (two pickers and the
+// preset list) or one as-of date, Calculate, the report text box and Print
+// into a document window. A report window describes itself with a Setup and
+// supplies its computation.
 #include "platform/controls.h"
 #include "platform/forms.h"
 
@@ -16,7 +15,7 @@ namespace qm::print {
 class frmRTF;
 }
 
-namespace qm::ledger {
+namespace qm::forms {
 
 class PeriodPicker;
 
@@ -55,14 +54,10 @@ public:
     const Setup& setup() const { return setup_; }
     PeriodPicker* periodPicker() const { return period_; }
 
-    // Virtual so that a report window that reads no journal file (sales and
-    // purchase reports) runs its own Calculate and Print.
-    virtual void CommandCalculate_Click();
+    // Each kind of report computes in its own way; Print is shared.
+    virtual void CommandCalculate_Click() = 0;
     // The report box's text, as it stands, in a new document window.
     virtual print::frmRTF& CommandPrint_Click();
-
-    // The program folder's GJ.txt, which every report reads.
-    static QString journalPath();
 
 protected:
     explicit ReportForm(Setup setup);
@@ -71,17 +66,6 @@ protected:
     // Load work of a window between the presets and the dates (the general
     // ledger fills its account list here).
     virtual void loadLists() {}
-    // What the gate runs once the journal file exists.
-    virtual void journalReady() = 0;
-
-    // The journal-file gate: the computation, or the defaults window (which
-    // rebuilds the file) when there is no journal file yet. A journal that
-    // no longer holds the books is rebuilt first.
-    void CheckJournalFile();
-    // Rebuilds the journal when the books changed since it was built; false
-    // when there is no journal after all (the rebuild failed).
-    bool bringJournalUpToDate();
-
     // The shared steps of the computations.
     // A null date when the picker holds none.
     QDate fromDate() const;
@@ -89,15 +73,12 @@ protected:
     bool periodComplete() const { return fromDate().isValid() && toDate().isValid(); }
     // The main window's caption, from which the reports take the company.
     static QString companyCaption();
-    // The journal's sums per day and account, for the statements; nullopt
-    // (the user told) when the file cannot be read.
-    std::optional<JournalSummary> loadJournalSummary();
-    // What the reports tell the user when the journal cannot be read.
-    void tellJournalUnreadable();
     // Runs work on another thread while the event loop keeps every window
     // painted and usable; Calculate waits meanwhile. False when this window
     // was closed before the work ended (nothing of it may be touched then).
     bool runAside(const std::function<void()>& work);
+    // A report is being computed or shown by steps.
+    bool busy() const { return busy_; }
     // The whole text of the report box; a long one goes in by steps with
     // the event loop running between them. False as runAside.
     bool showReport(const QString& text);
@@ -128,4 +109,4 @@ private:
     bool busy_ = false; // a report is computed or shown by steps
 };
 
-} // namespace qm::ledger
+} // namespace qm::forms

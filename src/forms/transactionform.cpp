@@ -33,7 +33,7 @@
 #include <optional>
 #include <utility>
 
-namespace qm::sales {
+namespace qm::forms {
 
 namespace {
 
@@ -84,7 +84,7 @@ void TransactionForm::buildListPage()
     auto* g = new QGridLayout(FrameList);
     ComboList = new ui::ComboBox(QStringLiteral("ComboList"), ui::ComboBox::DropdownCombo, FrameList);
     connect(ComboList, &ui::ComboBox::Click, this, &TransactionForm::ComboList_Click);
-    period_ = ledger::PeriodPicker::create(FrameList);
+    period_ = forms::PeriodPicker::create(FrameList);
     ComboTime = period_->combo();
     ComboTime->setToolTip(QStringLiteral("Select List Transactions or Time Period"));
     DTPicker1 = period_->fromPicker();
@@ -93,7 +93,7 @@ void TransactionForm::buildListPage()
     DTPicker2->setToolTip(QStringLiteral("Ending Date"));
     DTPicker1->setShowCheckBox(true);
     DTPicker2->setShowCheckBox(true);
-    connect(period_, &ledger::PeriodPicker::Chosen, this, &TransactionForm::ComboTime_Click);
+    connect(period_, &forms::PeriodPicker::Chosen, this, &TransactionForm::ComboTime_Click);
     int col = 0;
     auto label = [&](const QString& name, const QString& caption, QWidget* buddy) {
         auto* l = new ui::Label(name, caption, FrameList);
@@ -623,7 +623,7 @@ void TransactionForm::ListData()
     // moves out of the period off the list.
     QString sql = s.sql;
     data::Params params = s.params;
-    if (const ledger::DateCondition period = period_->transactionCondition(); !period.isEmpty()) {
+    if (const forms::DateCondition period = period_->transactionCondition(); !period.isEmpty()) {
         sql += QStringLiteral(" AND (%1)").arg(period.sql);
         params += period.params;
     }
@@ -1069,13 +1069,13 @@ void TransactionForm::showCreatedDocument(const QString& strNumber)
         // The period leaves out today: widen it so the new document is the
         // one shown, not the last listed one.
         const QDate today = us::today();
-        ledger::PeriodDates d{period_->from().value_or(today), period_->to().value_or(today)};
+        forms::PeriodDates d{period_->from().value_or(today), period_->to().value_or(today)};
         if (d.from > today)
             d.from = today;
         if (d.to < today)
             d.to = today;
         period_->setDates(d);
-        ComboTime->setText(ledger::preset::ListTransactions);
+        ComboTime->setText(forms::preset::ListTransactions);
         ListData();
         locateNumber(strNumber);
     }
@@ -1646,4 +1646,4 @@ void TransactionForm::CommandPrint_Click()
         openDocument(caption, rtf);
 }
 
-} // namespace qm::sales
+} // namespace qm::forms

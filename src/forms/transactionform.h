@@ -36,7 +36,7 @@ namespace qm::ui {
 class DataGrid;
 }
 
-namespace qm::sales {
+namespace qm::forms {
 
 // The cleaner a header field applies when it is left and at the save.
 enum class FieldCleaner { Text, Name, Phone, State, Currency, Date, None };
@@ -540,7 +540,7 @@ private:
     ui::ComboBox* party_ = nullptr;
     int partyField_ = -1;
     QList<QPair<SearchBox, QWidget*>> search_;
-    ledger::PeriodPicker* period_ = nullptr;
+    PeriodPicker* period_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     QGridLayout* fileLayout_ = nullptr;
     data::Connection conn_;
@@ -561,4 +561,4 @@ private:
     } goodCell_;
 };
 
-} // namespace qm::sales
+} // namespace qm::forms

@@ -10,7 +10,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 
-namespace qm::sales {
+namespace qm::forms {
 
 namespace {
 const QString Blank = QStringLiteral(" ");
@@ -486,4 +486,4 @@ QList<PrintItem> TransactionForm::printItems(bool nullAsBlank) const
     return items;
 }
 
-} // namespace qm::sales
+} // namespace qm::forms

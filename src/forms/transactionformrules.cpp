@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace qm::sales {
+namespace qm::forms {
 
 ColumnValues newHeaderValues(const NewDocumentSpec& spec, const QString& strNumber,
                              const QString& display, const QDate& today)
@@ -217,4 +217,4 @@ QString searchToLabel(const std::optional<QDate>& to)
     return QStringLiteral("To            ") + (to ? us::shortDate(*to) : QString());
 }
 
-} // namespace qm::sales
+} // namespace qm::forms

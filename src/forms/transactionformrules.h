@@ -15,17 +15,13 @@
 #include <QStringList>
 #include <optional>
 
-namespace qm::sales {
+namespace qm::forms {
 
 using ColumnValues = QList<QPair<QString, QString>>;
 
 // ---- Numbers ------------------------------------------------------------------
 
 // Record and line numbers are the shared ones (forms/numbering.h).
-using forms::displayNumber;
-using forms::nextLineNumber;
-using forms::nextNumber;
-using forms::paddedNumber;
 
 // ---- A new document ------------------------------------------------------------
 
@@ -136,4 +132,4 @@ inline const QString DataEditSaveTitle = QStringLiteral("Data Edit/Save");
 QString searchFromLabel(const std::optional<QDate>& from);
 QString searchToLabel(const std::optional<QDate>& to);
 
-} // namespace qm::sales
+} // namespace qm::forms

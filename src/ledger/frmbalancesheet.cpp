@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-#include "ledger/periods.h"
+#include "forms/periods.h"
 #include "ledger/report_journal.h"
 #include "ledger/report_layout.h"
 #include "ledger/report_ledger.h"
@@ -15,7 +15,7 @@
 namespace qm::ledger {
 
 frmBalanceSheet::frmBalanceSheet()
-    : ReportForm({QStringLiteral("Balance Sheet"), Dates::AsOf, {}, AtLoad::Compute, {}, false})
+    : JournalReportForm({QStringLiteral("Balance Sheet"), Dates::AsOf, {}, AtLoad::Compute, {}, false})
 {
     setObjectName(QStringLiteral("frmBalanceSheet"));
 }

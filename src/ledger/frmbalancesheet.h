@@ -1,9 +1,9 @@
 #pragma once
-#include "forms/reportform.h"
+#include "ledger/journalreportform.h"
 
 namespace qm::ledger {
 
-class frmBalanceSheet : public ReportForm {
+class frmBalanceSheet : public JournalReportForm {
     Q_OBJECT
 public:
     frmBalanceSheet();

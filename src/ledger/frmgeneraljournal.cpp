@@ -104,7 +104,7 @@ void frmGeneralJournal::buildListTab()
     DataGrid1->setToolTip(QStringLiteral("General Journal Entries"));
     ComboSort = new ui::ComboBox(QStringLiteral("ComboSort"), ui::ComboBox::DropdownCombo, FrameList);
     ComboSort->setToolTip(QStringLiteral("Sort Tranactions by"));
-    period_ = PeriodPicker::create(FrameList);
+    period_ = forms::PeriodPicker::create(FrameList);
     ComboTime = period_->combo();
     DTPicker1 = period_->fromPicker();
     DTPicker2 = period_->toPicker();
@@ -203,7 +203,7 @@ void frmGeneralJournal::buildEntryTab()
 void frmGeneralJournal::connectHandlers()
 {
     connect(TabStrip1, &ui::TabStrip::Click, this, &frmGeneralJournal::TabStrip1_Click);
-    connect(period_, &PeriodPicker::Chosen, this, &frmGeneralJournal::ComboTime_Click);
+    connect(period_, &forms::PeriodPicker::Chosen, this, &frmGeneralJournal::ComboTime_Click);
     connect(ComboSort, &ui::ComboBox::Click, this, &frmGeneralJournal::ComboSort_Click);
     connect(CommandFirst, &ui::CommandButton::Click, this, [this] { moveIn(list_, 0); });
     connect(CommandPrev, &ui::CommandButton::Click, this, [this] { moveIn(list_, 1); });

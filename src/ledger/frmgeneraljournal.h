@@ -9,9 +9,11 @@
 #include "platform/forms.h"
 #include "platform/money.h"
 
-namespace qm::ledger {
-
+namespace qm::forms {
 class PeriodPicker;
+}
+
+namespace qm::ledger {
 
 class frmGeneralJournal : public ui::Form {
     Q_OBJECT
@@ -119,7 +121,7 @@ private:
     data::Connection conn_;
     data::Recordset list_;  // Adodc1
     data::Recordset lines_; // Adodc2
-    PeriodPicker* period_ = nullptr;
+    forms::PeriodPicker* period_ = nullptr;
     QString accountLines_;
     QString rememberedAccount_;
     bool fieldChanged_ = false;

@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-#include "ledger/periods.h"
+#include "forms/periods.h"
 #include "ledger/report_journal.h"
 #include "ledger/report_layout.h"
 #include "ledger/report_ledger.h"
@@ -16,7 +16,7 @@
 namespace qm::ledger {
 
 frmGeneralJournalReport::frmGeneralJournalReport()
-    : ReportForm({QStringLiteral("General Journal - Report"), Dates::Period, standardPresets(), AtLoad::Hint,
+    : JournalReportForm({QStringLiteral("General Journal - Report"), Dates::Period, forms::standardPresets(), AtLoad::Hint,
                   kDatesHint, true})
 {
     setObjectName(QStringLiteral("frmGeneralJournalReport"));

@@ -1,9 +1,9 @@
 #pragma once
-#include "forms/reportform.h"
+#include "ledger/journalreportform.h"
 
 namespace qm::ledger {
 
-class frmGeneralJournalReport : public ReportForm {
+class frmGeneralJournalReport : public JournalReportForm {
     Q_OBJECT
 public:
     frmGeneralJournalReport();

@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-#include "ledger/periods.h"
+#include "forms/periods.h"
 #include "ledger/report_journal.h"
 #include "ledger/report_layout.h"
 #include "ledger/report_ledger.h"
@@ -17,7 +17,7 @@
 namespace qm::ledger {
 
 frmGeneralLedger::frmGeneralLedger()
-    : ReportForm({QStringLiteral("General Ledger"), Dates::Period, standardPresets(), AtLoad::Hint,
+    : JournalReportForm({QStringLiteral("General Ledger"), Dates::Period, forms::standardPresets(), AtLoad::Hint,
                   QStringLiteral("Select Account and Enter Dates."), true})
 {
     setObjectName(QStringLiteral("frmGeneralLedger"));

@@ -1,9 +1,9 @@
 #pragma once
-#include "forms/reportform.h"
+#include "ledger/journalreportform.h"
 
 namespace qm::ledger {
 
-class frmGeneralLedger : public ReportForm {
+class frmGeneralLedger : public JournalReportForm {
     Q_OBJECT
 public:
     frmGeneralLedger();

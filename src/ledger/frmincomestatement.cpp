@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-#include "ledger/periods.h"
+#include "forms/periods.h"
 #include "ledger/report_journal.h"
 #include "ledger/report_layout.h"
 #include "ledger/report_ledger.h"
@@ -15,7 +15,7 @@
 namespace qm::ledger {
 
 frmIncomeStatement::frmIncomeStatement()
-    : ReportForm({QStringLiteral("Income Statement"), Dates::Period, incomeStatementPresets(), AtLoad::Compute,
+    : JournalReportForm({QStringLiteral("Income Statement"), Dates::Period, forms::incomeStatementPresets(), AtLoad::Compute,
                   {}, true})
 {
     setObjectName(QStringLiteral("frmIncomeStatement"));

@@ -1,9 +1,9 @@
 #pragma once
-#include "forms/reportform.h"
+#include "ledger/journalreportform.h"
 
 namespace qm::ledger {
 
-class frmIncomeStatement : public ReportForm {
+class frmIncomeStatement : public JournalReportForm {
     Q_OBJECT
 public:
     frmIncomeStatement();

@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-#include "ledger/periods.h"
+#include "forms/periods.h"
 #include "ledger/report_journal.h"
 #include "ledger/report_layout.h"
 #include "ledger/report_ledger.h"
@@ -16,7 +16,7 @@
 namespace qm::ledger {
 
 frmStatementofCashFlows::frmStatementofCashFlows()
-    : ReportForm({QStringLiteral("Statement of Cash Flows"), Dates::Period, standardPresets(), AtLoad::Hint,
+    : JournalReportForm({QStringLiteral("Statement of Cash Flows"), Dates::Period, forms::standardPresets(), AtLoad::Hint,
                   kDatesHint, false})
 {
     setObjectName(QStringLiteral("frmStatementofCashFlows"));

@@ -1,9 +1,9 @@
 #pragma once
-#include "forms/reportform.h"
+#include "ledger/journalreportform.h"
 
 namespace qm::ledger {
 
-class frmStatementofCashFlows : public ReportForm {
+class frmStatementofCashFlows : public JournalReportForm {
     Q_OBJECT
 public:
     frmStatementofCashFlows();

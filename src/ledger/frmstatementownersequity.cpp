@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-#include "ledger/periods.h"
+#include "forms/periods.h"
 #include "ledger/report_journal.h"
 #include "ledger/report_layout.h"
 #include "ledger/report_ledger.h"
@@ -16,7 +16,7 @@
 namespace qm::ledger {
 
 frmStatementOwnersEquity::frmStatementOwnersEquity()
-    : ReportForm({QStringLiteral("Statement of Owners Equity"), Dates::Period, ownersEquityPresets(),
+    : JournalReportForm({QStringLiteral("Statement of Owners Equity"), Dates::Period, forms::ownersEquityPresets(),
                   AtLoad::Compute, {}, true})
 {
     setObjectName(QStringLiteral("frmStatementOwnersEquity"));

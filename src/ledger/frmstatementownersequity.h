@@ -1,9 +1,9 @@
 #pragma once
-#include "forms/reportform.h"
+#include "ledger/journalreportform.h"
 
 namespace qm::ledger {
 
-class frmStatementOwnersEquity : public ReportForm {
+class frmStatementOwnersEquity : public JournalReportForm {
     Q_OBJECT
 public:
     frmStatementOwnersEquity();

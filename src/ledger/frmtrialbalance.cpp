@@ -2,7 +2,7 @@
 
 #include <QFont>
 
-#include "ledger/periods.h"
+#include "forms/periods.h"
 #include "ledger/report_journal.h"
 #include "ledger/report_layout.h"
 #include "ledger/report_ledger.h"
@@ -15,7 +15,7 @@
 namespace qm::ledger {
 
 frmTrialBalance::frmTrialBalance()
-    : ReportForm({QStringLiteral("Trial Balance"), Dates::AsOf, {}, AtLoad::Compute, {}, true})
+    : JournalReportForm({QStringLiteral("Trial Balance"), Dates::AsOf, {}, AtLoad::Compute, {}, true})
 {
     setObjectName(QStringLiteral("frmTrialBalance"));
 }

@@ -1,9 +1,9 @@
 #pragma once
-#include "forms/reportform.h"
+#include "ledger/journalreportform.h"
 
 namespace qm::ledger {
 
-class frmTrialBalance : public ReportForm {
+class frmTrialBalance : public JournalReportForm {
     Q_OBJECT
 public:
     frmTrialBalance();

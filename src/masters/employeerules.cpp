@@ -51,7 +51,7 @@ bool flagChecked(const QString& stored, const QString& marker)
 
 QString flagText(bool checked, const QString& marker)
 {
-    return checked ? marker : kBlank;
+    return checked ? marker : forms::kBlank;
 }
 
 QStringList employeeTypes()
@@ -89,12 +89,12 @@ QString filterText(const QString& text)
 
 } // namespace
 
-LeaveResult employeeDateLeave(const QString& text)
+forms::LeaveResult employeeDateLeave(const QString& text)
 {
-    if (text == kBlank)
+    if (text == forms::kBlank)
         return {text, false};
     QString t = filterText(text);
-    if (t == kBlank)
+    if (t == forms::kBlank)
         return {t, false};
     if (!us::isDate(t))
         return {t, true};
@@ -102,24 +102,24 @@ LeaveResult employeeDateLeave(const QString& text)
     return {t, false};
 }
 
-LeaveResult allowancesLeave(const QString& text)
+forms::LeaveResult allowancesLeave(const QString& text)
 {
-    if (text == kBlank)
+    if (text == forms::kBlank)
         return {text, false};
     // Cleaned first, so that an emptied box is the blank value and " 3 " is 3.
     const QString t = filterText(text);
-    return {t, t != kBlank && !allowanceEntries().contains(t)};
+    return {t, t != forms::kBlank && !allowanceEntries().contains(t)};
 }
 
-LeaveResult payPeriodLeave(const QString& text)
+forms::LeaveResult payPeriodLeave(const QString& text)
 {
-    if (text == kBlank)
+    if (text == forms::kBlank)
         return {text, false};
     const QString t = filterText(text);
-    return {t, t != kBlank && !payPeriods().contains(t, Qt::CaseSensitive)};
+    return {t, t != forms::kBlank && !payPeriods().contains(t, Qt::CaseSensitive)};
 }
 
-LeaveResult payAmountLeave(const QString& text, int width)
+forms::LeaveResult payAmountLeave(const QString& text, int width)
 {
     // An amount its column cannot hold would be stored cut; refuse it here.
     const app::CurrencyEntry e = app::checkCurrencyEntry(text, {.maxLength = width});
@@ -129,7 +129,7 @@ LeaveResult payAmountLeave(const QString& text, int width)
 QString payAmountMessage(const QString& column, const QString& text, int width)
 {
     if (!app::tooLargeForBox(text, {.maxLength = width}))
-        return kCurrencyMessage;
+        return forms::kCurrencyMessage;
     const QString what = column == QLatin1String("HourlyRate")     ? QStringLiteral("Hourly Rate")
                          : column == QLatin1String("OvertimeRate") ? QStringLiteral("Overtime Hourly Rate")
                                                                    : QStringLiteral("Amount");
@@ -138,7 +138,7 @@ QString payAmountMessage(const QString& column, const QString& text, int width)
 
 QString payrollEmployeeName(const QString& first, const QString& middle, const QString& last)
 {
-    return first + kBlank + middle + kBlank + last;
+    return first + forms::kBlank + middle + forms::kBlank + last;
 }
 
 bool userNameInUse(data::Connection& connection, const QString& userName, const QString& ownNumber)
@@ -162,7 +162,7 @@ void savePasswordHash(data::Connection& connection, const QString& number, const
 std::optional<QString> passwordToStore(const QString& typed)
 {
     const QString t = filterText(typed);
-    if (t == kBlank)
+    if (t == forms::kBlank)
         return std::nullopt;
     const QString hash = app::hashPassword(t);
     if (hash.isEmpty())

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "masters/fieldrules.h"
+#include "forms/fieldrules.h"
 
 namespace qm::data {
 class Connection;
@@ -64,15 +64,15 @@ inline const QString kUserNameTitle = QStringLiteral("Duplicate User Name.");
 // whether the focus stays. A text that is exactly " " is left alone.
 
 // A date becomes MM/DD/YY; any other cleaned text is refused.
-LeaveResult employeeDateLeave(const QString& text);
+forms::LeaveResult employeeDateLeave(const QString& text);
 // Cleaned; then the blank or one of "1" to "9".
-LeaveResult allowancesLeave(const QString& text);
+forms::LeaveResult allowancesLeave(const QString& text);
 // Cleaned; then the blank or one of the five pay periods, letter case counting.
-LeaveResult payPeriodLeave(const QString& text);
+forms::LeaveResult payPeriodLeave(const QString& text);
 // Cleaned; a number becomes the money text of its absolute value. Refused:
 // a text that is no amount, and an amount whose money text `width`
 // characters cannot hold (0: no limit).
-LeaveResult payAmountLeave(const QString& text, int width);
+forms::LeaveResult payAmountLeave(const QString& text, int width);
 // What refusing a pay amount of `column` says: the largest amount the
 // column holds when the text is an amount only too large for it, else the
 // currency message.

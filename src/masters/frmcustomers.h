@@ -1,10 +1,11 @@
 #pragma once
 // The customer cards.
 #include "forms/cardfileform.h"
+#include "masters/cardconfigs.h"
 
 namespace qm::masters {
 
-class frmCustomers : public CardFileForm {
+class frmCustomers : public forms::CardFileForm {
     Q_OBJECT
 public:
     explicit frmCustomers(QWidget* parent = nullptr);

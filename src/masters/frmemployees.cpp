@@ -200,8 +200,8 @@ void frmEmployees::fillFixedLists()
 
 void frmEmployees::fillPickLists()
 {
-    QStringList positions = cacheEntries(app::DefaultArray, app::DefaultArrayCount,
-                                         QStringLiteral("EmployeePosition|"), CacheEntry::WholeRest);
+    QStringList positions = forms::cacheEntries(app::DefaultArray, app::DefaultArrayCount,
+                                         QStringLiteral("EmployeePosition|"), forms::CacheEntry::WholeRest);
     positions.removeAll(QString());
     addListItems(fieldCombo(fieldIndex(QStringLiteral("PositionTitle"))), positions);
 }
@@ -343,16 +343,16 @@ void frmEmployees::fieldValidate(int field, bool& cancel)
     const QString column = fieldConfig(field).column;
     const QString text = fieldText(field);
     if (isDateColumn(column)) {
-        const LeaveResult r = employeeDateLeave(text);
+        const forms::LeaveResult r = employeeDateLeave(text);
         leave(field, r.text, r.refused, kDateMessage, kDateTitle, cancel);
     } else if (isAmountColumn(column)) {
-        const LeaveResult r = payAmountLeave(text, fieldWidth(field));
-        leave(field, r.text, r.refused, payAmountMessage(column, text, fieldWidth(field)), kCurrencyTitle, cancel);
+        const forms::LeaveResult r = payAmountLeave(text, fieldWidth(field));
+        leave(field, r.text, r.refused, payAmountMessage(column, text, fieldWidth(field)), forms::kCurrencyTitle, cancel);
     } else if (column == QLatin1String("Allowances")) {
-        const LeaveResult r = allowancesLeave(text);
+        const forms::LeaveResult r = allowancesLeave(text);
         leave(field, r.text, r.refused, kAllowancesMessage, kAllowancesTitle, cancel);
     } else if (column == QLatin1String("PayPeriod")) {
-        const LeaveResult r = payPeriodLeave(text);
+        const forms::LeaveResult r = payPeriodLeave(text);
         leave(field, r.text, r.refused, kPayPeriodMessage, kPayPeriodTitle, cancel);
     } else if (column == kUserName) {
         UserNameValidate(field);
@@ -367,7 +367,7 @@ std::optional<QString> frmEmployees::valueToSave(int field) const
     // leaving its box would have made it; the plain currency cleaner would
     // keep a minus sign that leaving drops.
     if (isAmountColumn(fieldConfig(field).column)) {
-        const LeaveResult r = payAmountLeave(fieldText(field), fieldWidth(field));
+        const forms::LeaveResult r = payAmountLeave(fieldText(field), fieldWidth(field));
         if (!r.refused)
             return savedValue(fieldConfig(field).saveCleaner, fieldWidth(field), r.text);
     }
@@ -384,12 +384,12 @@ void frmEmployees::showDateTip(int field)
 void frmEmployees::UserNameValidate(int field)
 {
     const QString text = fieldText(field);
-    if (text == kBlank)
+    if (text == forms::kBlank)
         return;
     const QString name = cleaned(Cleaner::Text, text);
     if (name != text)
         setFieldText(field, name);
-    if (name == kBlank)
+    if (name == forms::kBlank)
         return;
     qm::ui::WaitCursor wait;
     const QString own = hasCurrentRow() ? recordset().field(QStringLiteral("strNumber")) : LabelstrNumber->caption();
@@ -406,7 +406,7 @@ void frmEmployees::UserNameValidate(int field)
     if (!taken)
         return;
     qm::ui::msgBox(kUserNameMessage, qm::ui::vbOKOnly | qm::ui::vbCritical, kUserNameTitle);
-    setFieldText(field, kBlank);
+    setFieldText(field, forms::kBlank);
 }
 
 // ---------------------------------------------------------------------------
@@ -426,7 +426,7 @@ void frmEmployees::TextPassword_Validate(bool& cancel)
         return;
     const QString typed = cleaned(Cleaner::Text, text);
     // Blanks only: nothing to store, the stored password stays.
-    const QString shown = typed == kBlank ? QString() : typed;
+    const QString shown = typed == forms::kBlank ? QString() : typed;
     if (shown != text)
         TextPassword->setText(shown);
     applyPassword();
@@ -435,7 +435,7 @@ void frmEmployees::TextPassword_Validate(bool& cancel)
 void frmEmployees::applyPassword()
 {
     const QString typed = cleaned(Cleaner::Text, TextPassword->text());
-    if (typed == kBlank || typed == appliedPassword_ || !hasCurrentRow())
+    if (typed == forms::kBlank || typed == appliedPassword_ || !hasCurrentRow())
         return;
     if (recordset().status() == data::RowStatus::Deleted)
         return; // the stored password stays

@@ -12,10 +12,11 @@
 #include <optional>
 
 #include "forms/cardfileform.h"
+#include "masters/cardconfigs.h"
 
 namespace qm::masters {
 
-class frmEmployees : public CardFileForm {
+class frmEmployees : public forms::CardFileForm {
     Q_OBJECT
 public:
     explicit frmEmployees(QWidget* parent = nullptr);

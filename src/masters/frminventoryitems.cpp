@@ -11,8 +11,8 @@ frmInventoryItems::frmInventoryItems(QWidget* parent)
 
 void frmInventoryItems::fillPickLists()
 {
-    const QStringList categories = cacheEntries(app::DefaultArray, app::DefaultArrayCount,
-                                                QStringLiteral("ItemCategory|"), CacheEntry::ItemValue);
+    const QStringList categories = forms::cacheEntries(app::DefaultArray, app::DefaultArrayCount,
+                                                QStringLiteral("ItemCategory|"), forms::CacheEntry::ItemValue);
     addListItems(fieldCombo(fieldIndex(QStringLiteral("Category"))), categories);
     for (int i = 0; i < config().search.size(); ++i)
         if (config().search.at(i).column == QLatin1String("Category"))

@@ -1,10 +1,11 @@
 #pragma once
 // The payees of bank payments.
 #include "forms/cardfileform.h"
+#include "masters/cardconfigs.h"
 
 namespace qm::masters {
 
-class frmPayee : public CardFileForm {
+class frmPayee : public forms::CardFileForm {
     Q_OBJECT
 public:
     explicit frmPayee(QWidget* parent = nullptr);

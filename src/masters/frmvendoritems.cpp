@@ -35,32 +35,32 @@ void frmVendorItems::fillPickLists()
 
     const data::QueryResult chart =
         connection().query(QStringLiteral("Select * From ChartofAccounts Where Not(AccountNumber = '') "));
-    QList<ChartRow> rows;
+    QList<forms::ChartRow> rows;
     for (int r = 0; r < chart.rows.size(); ++r)
         rows.append({chart.text(r, QStringLiteral("AccountNumber")), chart.text(r, QStringLiteral("AccountType")),
                      chart.text(r, QStringLiteral("AccountCategory")),
                      chart.text(r, QStringLiteral("AccountDescription"))});
-    sortChartRows(rows);
-    const AccountListing listing = buildAccountListing(rows);
+    forms::sortChartRows(rows);
+    const forms::AccountListing listing = buildAccountListing(rows);
     addListItems(accounts, listing.lines);
     addListItems(accountSearch, listing.lines);
     AccountList = listing.accountList;
 
-    const QStringList categories = cacheEntries(app::DefaultArray, app::DefaultArrayCount,
-                                                QStringLiteral("VendorItemCategory|"), CacheEntry::WholeRest);
+    const QStringList categories = forms::cacheEntries(app::DefaultArray, app::DefaultArrayCount,
+                                                QStringLiteral("VendorItemCategory|"), forms::CacheEntry::WholeRest);
     addListItems(fieldCombo(fieldIndex(QStringLiteral("Category"))), categories);
     addListItems(categorySearch, categories);
 }
 
 bool frmVendorItems::checkAccount()
 {
-    if (const auto account = acceptedAccount(AccountList, fieldText(accountField_))) {
+    if (const auto account = forms::acceptedAccount(AccountList, fieldText(accountField_))) {
         // Kept as the chart writes it, whatever the letter case typed.
         if (*account != fieldText(accountField_))
             setFieldText(accountField_, *account);
         return true;
     }
-    qm::ui::msgBox(kAccountMessage, qm::ui::vbOKOnly | qm::ui::vbExclamation, kAccountTitle);
+    qm::ui::msgBox(forms::kAccountMessage, qm::ui::vbOKOnly | qm::ui::vbExclamation, forms::kAccountTitle);
     setFieldText(accountField_, AccountAtFocus);
     return false;
 }

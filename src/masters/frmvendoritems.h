@@ -3,10 +3,11 @@
 // booked to. The account must be one of the chart's (or part of one), and
 // a saved item's account is carried into the purchase rows of that item.
 #include "forms/cardfileform.h"
+#include "masters/cardconfigs.h"
 
 namespace qm::masters {
 
-class frmVendorItems : public CardFileForm {
+class frmVendorItems : public forms::CardFileForm {
     Q_OBJECT
 public:
     explicit frmVendorItems(QWidget* parent = nullptr);
@@ -16,7 +17,7 @@ public:
 
 protected:
     QString listFilter() const override { return QString(); }
-    QString clearedSearchText() const override { return kBlank; }
+    QString clearedSearchText() const override { return forms::kBlank; }
     void fillPickLists() override;
     void fieldGotFocus(int field) override;
     void fieldValidate(int field, bool& cancel) override;

@@ -3,17 +3,18 @@
 // marks the shown vendor, so browsing and then changing tab stores the
 // vendor shown through the cleaners again.
 #include "forms/cardfileform.h"
+#include "masters/cardconfigs.h"
 
 namespace qm::masters {
 
-class frmVendors : public CardFileForm {
+class frmVendors : public forms::CardFileForm {
     Q_OBJECT
 public:
     explicit frmVendors(QWidget* parent = nullptr);
 
 protected:
-    ChangeRule changeRule() const override { return ChangeRule::Always; }
-    QString clearedSearchText() const override { return kBlank; }
+    forms::ChangeRule changeRule() const override { return forms::ChangeRule::Always; }
+    QString clearedSearchText() const override { return forms::kBlank; }
 
 private:
     void ListVendors() { List(); }

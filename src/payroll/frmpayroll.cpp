@@ -13,7 +13,7 @@
 #include "app/mdimain.h"
 #include "banking/bankrules.h"
 #include "database/schema.h"
-#include "masters/cardrules.h"
+#include "forms/cardrules.h"
 #include "payroll/paycheckcalc.h"
 #include "payroll/paycheckrules.h"
 #include "payroll/paycheckstore.h"
@@ -692,8 +692,8 @@ void frmPayroll::showCurrentRow()
 void frmPayroll::refreshPosition()
 {
     const bool open = Adodc1->isOpen();
-    const QString position = masters::positionCaption(open ? Adodc1->absolutePosition() : 0);
-    LabelRecordCount->setCaption(masters::recordCountText(position, open ? Adodc1->recordCount() : 0));
+    const QString position = forms::positionCaption(open ? Adodc1->absolutePosition() : 0);
+    LabelRecordCount->setCaption(forms::recordCountText(position, open ? Adodc1->recordCount() : 0));
 }
 
 // ---------------------------------------------------------------------------

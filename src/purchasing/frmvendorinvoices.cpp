@@ -13,8 +13,8 @@
 
 namespace qm::purchasing {
 
-using sales::FieldCleaner;
-using sales::HeaderFieldRule;
+using forms::FieldCleaner;
+using forms::HeaderFieldRule;
 
 namespace {
 
@@ -22,9 +22,9 @@ const QString Blank = QStringLiteral(" ");
 
 } // namespace
 
-sales::TransactionSpec vendorInvoiceSpec()
+forms::TransactionSpec vendorInvoiceSpec()
 {
-    sales::TransactionSpec s = sales::documentSpec(QStringLiteral("Vendor Invoices"),
+    forms::TransactionSpec s = forms::documentSpec(QStringLiteral("Vendor Invoices"),
                                                    QStringLiteral("Vendor Invoice"), QStringLiteral("Invoice"));
     s.document.headerTable = QStringLiteral("VendorInvoices");
     s.document.itemTable = QStringLiteral("VendorInvoiceItems");
@@ -42,7 +42,7 @@ sales::TransactionSpec vendorInvoiceSpec()
     s.footerFile = QString::fromLatin1(kVendorInvoiceFooterFile);
     s.defaultFooter = [](const QString& company) { return vendorInvoiceWindowFooter(company); };
     s.messageEditCaption = QStringLiteral("Vendor Invoice - Message Edit");
-    s.listColumns = sales::documentListColumns(QStringLiteral("Invoice"), QStringLiteral("Invoice #"),
+    s.listColumns = forms::documentListColumns(QStringLiteral("Invoice"), QStringLiteral("Invoice #"),
                                                QStringLiteral("VendorName"), QStringLiteral("Vendor"));
     s.itemColumns = vendorInvoiceItemColumns();
     s.itemPickTag = QStringLiteral("VendorItem|");
@@ -154,7 +154,7 @@ void frmVendorInvoices::fillPickLists()
     // Accounts with their type and category heading lines, as the cache has them.
     ComboChartofAccounts->clear();
     QStringList accounts;
-    for (const QString& rest : sales::pickRests(app::DefaultArray, app::DefaultArrayCount, QStringLiteral("ChrtAccnts|"))) {
+    for (const QString& rest : forms::pickRests(app::DefaultArray, app::DefaultArrayCount, QStringLiteral("ChrtAccnts|"))) {
         const int bar = rest.indexOf(u'|');
         accounts << (bar <= 0 ? rest : rest.left(bar));
     }
@@ -215,7 +215,7 @@ std::optional<app::CurrencyEntryRules> frmVendorInvoices::moneyBoxRules(int fiel
 void frmVendorInvoices::CheckItem()
 {
     checkMissingItem(missingVendorItem(), [this](const QString& name) {
-        const sales::ItemFromRow row = itemFromRow(name);
+        const forms::ItemFromRow row = itemFromRow(name);
         return insertVendorItem(connection(), {row.name, row.number, row.description, row.unitPrice,
                                                itemCell(QStringLiteral("Account"))});
     });
@@ -313,10 +313,10 @@ bool frmVendorInvoices::printout(QString& caption, QString& rtf)
     h.invoice = TextInvoice->text();
     h.purchaseTerms = ComboPurchaseTerms->text();
     h.shippingMethod = ComboShippingMethod->text();
-    const QList<sales::PrintItem> items = printItems();
+    const QList<forms::PrintItem> items = printItems();
     const QString company = print::companyNameFromCaption(print::mainWindowCaption());
     caption = vendorInvoicePrintoutCaption(h.invoice);
-    rtf = vendorInvoicePrintout(h, items, sales::printCompanyFromCache(), vendorInvoicePrintFooter(company));
+    rtf = vendorInvoicePrintout(h, items, forms::printCompanyFromCache(), vendorInvoicePrintFooter(company));
     return true;
 }
 

@@ -15,9 +15,9 @@
 namespace qm::purchasing {
 
 // The vendor invoice window's values of the document form.
-sales::TransactionSpec vendorInvoiceSpec();
+forms::TransactionSpec vendorInvoiceSpec();
 
-class frmVendorInvoices : public sales::TransactionForm {
+class frmVendorInvoices : public forms::TransactionForm {
     Q_OBJECT
 public:
     frmVendorInvoices();

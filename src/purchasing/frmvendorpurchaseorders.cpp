@@ -14,8 +14,8 @@
 
 namespace qm::purchasing {
 
-using sales::FieldCleaner;
-using sales::HeaderFieldRule;
+using forms::FieldCleaner;
+using forms::HeaderFieldRule;
 
 namespace {
 
@@ -24,9 +24,9 @@ const QString DeleteItemEntry = QStringLiteral("------ Delete Item ------");
 
 } // namespace
 
-sales::TransactionSpec purchaseOrderSpec()
+forms::TransactionSpec purchaseOrderSpec()
 {
-    sales::TransactionSpec s = sales::documentSpec(QStringLiteral("Purchase Orders"),
+    forms::TransactionSpec s = forms::documentSpec(QStringLiteral("Purchase Orders"),
                                                    QStringLiteral("Purchase Order"), QStringLiteral("Purchase Order"));
     // The delete confirmation's title names the order alone.
     s.deleteTitle = QStringLiteral("Purchase Order");
@@ -44,7 +44,7 @@ sales::TransactionSpec purchaseOrderSpec()
     s.footerFile = QStringLiteral("M4A3XQM7.dat");
     s.defaultFooter = [](const QString& company) { return purchaseOrderWindowFooter(company); };
     s.messageEditCaption = QStringLiteral("Purchase Order - Message Edit");
-    s.listColumns = sales::documentListColumns(QStringLiteral("PurchaseOrder"), QStringLiteral("PO #"),
+    s.listColumns = forms::documentListColumns(QStringLiteral("PurchaseOrder"), QStringLiteral("PO #"),
                                                QStringLiteral("VendorName"), QStringLiteral("Vendor"));
     // The item columns are the sales ones: Account stays hidden, and only a
     // vendor item picked from the list sets it.
@@ -62,7 +62,7 @@ frmVendorPurchaseOrders::frmVendorPurchaseOrders()
     // the form's own size toggle.
     connect(TextMessage, &ui::MultiLineTextBox::Click, this,
             [this] { TextMessage->setToolTip(QStringLiteral("Click to view full custom message")); });
-    for (const sales::SearchBox& b : spec().searchBoxes)
+    for (const forms::SearchBox& b : spec().searchBoxes)
         if (QWidget* w = searchBox(b.name))
             w->setToolTip(purchaseOrderSearchToolTip(b.name));
 }
@@ -154,7 +154,7 @@ void frmVendorPurchaseOrders::CheckItem()
         // The grid shows no account: it comes from the row's record.
         const data::Recordset& items = itemRecordset();
         const QVariant account = items.valueAt(items.currentRow(), items.fieldIndex(QStringLiteral("Account")));
-        const sales::ItemFromRow row = itemFromRow(name);
+        const forms::ItemFromRow row = itemFromRow(name);
         return insertVendorItem(connection(), {row.name, row.number, row.description, row.unitPrice,
                                                newVendorItemAccount(account)});
     });
@@ -190,16 +190,16 @@ void frmVendorPurchaseOrders::itemPicked(const QString& name, const QString& res
 
 bool frmVendorPurchaseOrders::printout(QString& caption, QString& rtf)
 {
-    sales::PrintHeader h;
+    forms::PrintHeader h;
     fillPrintHeader(h); // the vendor goes where the invoice names its customer
     h.number = TextPurchaseOrder->text();
     h.poNumber = TextPurchaseOrder->text();
     h.purchaseTerms = ComboPurchaseTerms->text();
     h.shippingMethod = ComboShippingMethod->text();
-    const QList<sales::PrintItem> items = printItems();
+    const QList<forms::PrintItem> items = printItems();
     const QString company = print::companyNameFromCaption(print::mainWindowCaption());
     caption = purchaseOrderPrintoutCaption(h.number);
-    rtf = purchaseOrderPrintout(h, items, sales::printCompanyFromCache(), sales::readFooter(spec().footerFile, company));
+    rtf = purchaseOrderPrintout(h, items, forms::printCompanyFromCache(), forms::readFooter(spec().footerFile, company));
     return true;
 }
 
@@ -211,7 +211,7 @@ void frmVendorPurchaseOrders::CommandVendorInvoice_Click()
         return;
     ui::WaitCursor wait;
     // What the order shows now, edits not yet saved included.
-    sales::ColumnValues header;
+    forms::ColumnValues header;
     for (const QString& column : copiedHeaderColumns())
         header.append({column, fieldText(fieldIndexOf(column))});
     QList<OrderItem> orderItems;
@@ -240,11 +240,11 @@ void frmVendorPurchaseOrders::CommandVendorInvoice_Click()
         converted = convertOrder(connection(), vendorInvoiceSpec().document, cleanedInvoiceHeader(header),
                                  orderItems, us::today());
     } catch (const data::DataError& e) {
-        ui::msgBox(sales::twoLines(QStringLiteral("Purchase Order information was not imported."), e.message()),
+        ui::msgBox(forms::twoLines(QStringLiteral("Purchase Order information was not imported."), e.message()),
                    ui::vbOKOnly + ui::vbExclamation, ConvertTitle);
         return;
     }
-    for (const sales::ColumnValues& row : converted.rows)
+    for (const forms::ColumnValues& row : converted.rows)
         ui::msgBox(QLatin1Char('|') + insertStatementText(row) + QLatin1Char('|'), ui::vbOKOnly);
     // The vendor invoice window shows the new invoice with the imported rows.
     vi.showCreatedDocument(converted.invoice.strNumber);

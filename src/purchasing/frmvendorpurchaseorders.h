@@ -11,9 +11,9 @@
 namespace qm::purchasing {
 
 // The purchase order window's values of the document form.
-sales::TransactionSpec purchaseOrderSpec();
+forms::TransactionSpec purchaseOrderSpec();
 
-class frmVendorPurchaseOrders : public sales::TransactionForm {
+class frmVendorPurchaseOrders : public forms::TransactionForm {
     Q_OBJECT
 public:
     frmVendorPurchaseOrders();

@@ -18,7 +18,7 @@
 
 namespace qm::purchasing {
 
-using sales::TransactionForm;
+using forms::TransactionForm;
 
 namespace {
 
@@ -33,9 +33,9 @@ struct frmVendorReturns::Write {
     bool recompute = false;
 };
 
-sales::TransactionSpec vendorReturnSettings()
+forms::TransactionSpec vendorReturnSettings()
 {
-    sales::TransactionSpec s = sales::documentSpec(QStringLiteral("Vendor Returns"),
+    forms::TransactionSpec s = forms::documentSpec(QStringLiteral("Vendor Returns"),
                                                    QStringLiteral("Vendor Return"), QStringLiteral("Vendor Return"));
     s.firstTabToolTip = QStringLiteral("Vendor Returns List");
     s.document.headerTable = QStringLiteral("VendorReturns");
@@ -53,7 +53,7 @@ sales::TransactionSpec vendorReturnSettings()
         return print::defaultFooterLines(print::FooterKind::VendorReturn, company);
     };
     s.messageEditCaption = print::footerCaption(print::FooterKind::VendorReturn);
-    s.listColumns = sales::documentListColumns(QStringLiteral("VendorReturn"), QStringLiteral("Vendor Return #"),
+    s.listColumns = forms::documentListColumns(QStringLiteral("VendorReturn"), QStringLiteral("Vendor Return #"),
                                                QStringLiteral("VendorName"), QStringLiteral("Vendor"));
     s.itemColumns = vendorReturnItemColumns();
     s.itemPickTag = QStringLiteral("VendorItem|");
@@ -85,7 +85,7 @@ void frmVendorReturns::buildFields()
         ui::setBackColor(shown, ui::SysColor::ThreeDLight);
     }
 
-    using C = sales::FieldCleaner;
+    using C = forms::FieldCleaner;
     // Registered in the order the save writes them. Every box types at most
     // what its column holds (the postal code and date boxes less or more, as
     // their texts need).
@@ -134,7 +134,7 @@ void frmVendorReturns::fillPickLists()
 {
     fillPartyAndEmployeeLists();
     ComboChartofAccounts->addItems(
-        sales::pickEntries(app::DefaultArray, app::DefaultArrayCount, QStringLiteral("ChrtAccnts|"), 1));
+        forms::pickEntries(app::DefaultArray, app::DefaultArrayCount, QStringLiteral("ChrtAccnts|"), 1));
 }
 
 void frmVendorReturns::fileTabEntered()
@@ -344,7 +344,7 @@ void frmVendorReturns::CheckItem()
     checkMissingItem(
         missingVendorItem(),
         [this](const QString& name) {
-            const sales::ItemFromRow row = itemFromRow(name);
+            const forms::ItemFromRow row = itemFromRow(name);
             return insertVendorItem(connection(), {row.name, row.number, row.description, row.unitPrice,
                                                    itemCell(QStringLiteral("Account"))});
         },
@@ -362,10 +362,10 @@ bool frmVendorReturns::printout(QString& caption, QString& rtf)
     VendorReturnPrint h;
     fillPrintHeader(h);
     h.number = TextVendorReturn->text();
-    const QList<sales::PrintItem> items = printItems(true);
+    const QList<forms::PrintItem> items = printItems(true);
     const QString company = print::companyNameFromCaption(print::mainWindowCaption());
     caption = vendorReturnPrintoutCaption(h.number);
-    rtf = vendorReturnPrintout(h, items, sales::printCompanyFromCache(), vendorReturnFooter(company));
+    rtf = vendorReturnPrintout(h, items, forms::printCompanyFromCache(), vendorReturnFooter(company));
     return true;
 }
 

@@ -15,9 +15,9 @@ class Transaction;
 namespace qm::purchasing {
 
 // The vendor return window's values of the document form.
-sales::TransactionSpec vendorReturnSettings();
+forms::TransactionSpec vendorReturnSettings();
 
-class frmVendorReturns : public sales::TransactionForm {
+class frmVendorReturns : public forms::TransactionForm {
     Q_OBJECT
 public:
     frmVendorReturns();

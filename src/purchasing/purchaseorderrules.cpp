@@ -92,9 +92,9 @@ QString storedText(const QVariant& v)
 
 } // namespace
 
-QList<sales::SearchBox> purchaseOrderSearchBoxes()
+QList<forms::SearchBox> purchaseOrderSearchBoxes()
 {
-    QList<sales::SearchBox> boxes;
+    QList<forms::SearchBox> boxes;
     for (const SearchBoxInfo& b : kSearchBoxes)
         boxes.append({QString::fromLatin1(b.name), QString::fromLatin1(b.column), QString::fromLatin1(b.caption),
                       b.combo});
@@ -122,10 +122,10 @@ QString newVendorItemAccount(const QVariant& storedAccount)
 
 // ---- Printout ----------------------------------------------------------------
 
-QStringList purchaseOrderBlockLines(const sales::PrintHeader& header)
+QStringList purchaseOrderBlockLines(const forms::PrintHeader& header)
 {
     // The invoice's block has the same three columns; this one is cut at 69.
-    QStringList lines = sales::customerBlockLines(header);
+    QStringList lines = forms::customerBlockLines(header);
     for (QString& l : lines)
         l = l.left(69);
     return lines;
@@ -136,10 +136,10 @@ QString purchaseOrderHeading()
     return QStringLiteral("ITEM      NUMBER    DESCRIPTION             QTY      PRICE     AMOUNT");
 }
 
-QString purchaseOrderPrintout(const sales::PrintHeader& header, const QList<sales::PrintItem>& items,
-                              const sales::PrintCompany& company, const QStringList& footer)
+QString purchaseOrderPrintout(const forms::PrintHeader& header, const QList<forms::PrintItem>& items,
+                              const forms::PrintCompany& company, const QStringList& footer)
 {
-    sales::PrintoutLayout layout;
+    forms::PrintoutLayout layout;
     layout.title = QStringLiteral("PURCHASE ORDER");
     layout.numberLabel = QStringLiteral("Purchase Order # ");
     layout.totals = {
@@ -153,7 +153,7 @@ QString purchaseOrderPrintout(const sales::PrintHeader& header, const QList<sale
     layout.partyLabel = QStringLiteral("VENDOR: ");
     layout.partyLines = purchaseOrderBlockLines(header);
     layout.heading = purchaseOrderHeading();
-    return sales::documentPrintout(layout, company, header, items, footer);
+    return forms::documentPrintout(layout, company, header, items, footer);
 }
 
 QString purchaseOrderPrintoutCaption(const QString& displayNumber)
@@ -171,9 +171,9 @@ QStringList copiedHeaderColumns()
     return columns;
 }
 
-sales::ColumnValues cleanedInvoiceHeader(const sales::ColumnValues& copied)
+forms::ColumnValues cleanedInvoiceHeader(const forms::ColumnValues& copied)
 {
-    sales::ColumnValues out;
+    forms::ColumnValues out;
     for (const auto& [column, value] : copied) {
         QString t = value;
         for (const ColumnCleaning& c : kCopied) {
@@ -188,18 +188,18 @@ sales::ColumnValues cleanedInvoiceHeader(const sales::ColumnValues& copied)
         }
         out.append({column, t});
     }
-    return sales::fittedToColumns(kInvoiceTable, out);
+    return forms::fittedToColumns(kInvoiceTable, out);
 }
 
-QList<sales::ColumnValues> invoiceItemRows(const QString& invoiceNumber, const QList<OrderItem>& items,
+QList<forms::ColumnValues> invoiceItemRows(const QString& invoiceNumber, const QList<OrderItem>& items,
                                            const QDate& today)
 {
-    QList<sales::ColumnValues> rows;
+    QList<forms::ColumnValues> rows;
     int line = 0;
     for (const OrderItem& item : items) {
         ++line;
         rows.append({{QStringLiteral("InvoiceNumber"), invoiceNumber},
-                     {QStringLiteral("strNumber"), sales::paddedNumber(line, 4)},
+                     {QStringLiteral("strNumber"), forms::paddedNumber(line, 4)},
                      {QStringLiteral("DateSort"), us::dateSort(today)},
                      {QStringLiteral("DateItem"), us::displayDate(today)},
                      {QStringLiteral("ItemName"), storedText(item.itemName)},
@@ -213,7 +213,7 @@ QList<sales::ColumnValues> invoiceItemRows(const QString& invoiceNumber, const Q
     return rows;
 }
 
-QString insertStatementText(const sales::ColumnValues& row)
+QString insertStatementText(const forms::ColumnValues& row)
 {
     QStringList names, values;
     for (const auto& [column, value] : row) {
@@ -225,13 +225,13 @@ QString insertStatementText(const sales::ColumnValues& row)
 }
 
 void storeImportedOrder(data::Connection& connection, const QString& invoiceNumber,
-                        const sales::ColumnValues& header, const QList<sales::ColumnValues>& rows)
+                        const forms::ColumnValues& header, const QList<forms::ColumnValues>& rows)
 {
     data::Transaction t(connection);
     if (!header.isEmpty()) {
         QStringList sets;
         data::Params params;
-        for (const auto& [column, value] : sales::fittedToColumns(kInvoiceTable, header)) {
+        for (const auto& [column, value] : forms::fittedToColumns(kInvoiceTable, header)) {
             sets << data::quoteIdentifier(column) + QStringLiteral(" = ?");
             params << value;
         }
@@ -243,19 +243,19 @@ void storeImportedOrder(data::Connection& connection, const QString& invoiceNumb
             throw data::DataError(data::ErrorKind::Conflict,
                                   QStringLiteral("Vendor invoice %1 was not found.").arg(invoiceNumber));
     }
-    for (const sales::ColumnValues& row : rows)
-        sales::insertRow(connection, kInvoiceItemTable, sales::fittedToColumns(kInvoiceItemTable, row));
+    for (const forms::ColumnValues& row : rows)
+        forms::insertRow(connection, kInvoiceItemTable, forms::fittedToColumns(kInvoiceItemTable, row));
     t.commit();
 }
 
-ConvertedOrder convertOrder(data::Connection& connection, const sales::NewDocumentSpec& invoiceDocument,
-                            const sales::ColumnValues& header, const QList<OrderItem>& items, const QDate& today)
+ConvertedOrder convertOrder(data::Connection& connection, const forms::NewDocumentSpec& invoiceDocument,
+                            const forms::ColumnValues& header, const QList<OrderItem>& items, const QDate& today)
 {
     data::Transaction t(connection);
-    sales::NewDocumentSpec document = invoiceDocument;
+    forms::NewDocumentSpec document = invoiceDocument;
     document.blankItemRows = 0;
     ConvertedOrder c;
-    c.invoice = sales::createDocument(connection, document, today);
+    c.invoice = forms::createDocument(connection, document, today);
     c.rows = invoiceItemRows(c.invoice.strNumber, items, today);
     storeImportedOrder(connection, c.invoice.strNumber, header, c.rows);
     storeVendorInvoicePaidDue(connection, c.invoice.display);

@@ -17,7 +17,7 @@
 namespace qm::purchasing {
 
 // The 22 search boxes, in the order their conditions are written.
-QList<sales::SearchBox> purchaseOrderSearchBoxes();
+QList<forms::SearchBox> purchaseOrderSearchBoxes();
 // Tool tip of a search box ("" for none).
 QString purchaseOrderSearchToolTip(const QString& boxName);
 
@@ -34,12 +34,12 @@ QString newVendorItemAccount(const QVariant& storedAccount);
 // The vendor and ship-to block: vendor 29 in 30, ship-to 23 in 24, then
 // "PO# " + number, the terms and the shipping method from column 55; each
 // line cut to 69. `header.poNumber` holds the order's display number.
-QStringList purchaseOrderBlockLines(const sales::PrintHeader& header);
+QStringList purchaseOrderBlockLines(const forms::PrintHeader& header);
 // The item heading of the purchase order printout (69 characters).
 QString purchaseOrderHeading();
-// The whole document; `footer` as read by sales::readFooter().
-QString purchaseOrderPrintout(const sales::PrintHeader& header, const QList<sales::PrintItem>& items,
-                              const sales::PrintCompany& company, const QStringList& footer);
+// The whole document; `footer` as read by forms::readFooter().
+QString purchaseOrderPrintout(const forms::PrintHeader& header, const QList<forms::PrintItem>& items,
+                              const forms::PrintCompany& company, const QStringList& footer);
 // "Purchase Order # " + display number.
 QString purchaseOrderPrintoutCaption(const QString& displayNumber);
 
@@ -51,7 +51,7 @@ QStringList copiedHeaderColumns();
 // The copied header values as the vendor invoice stores them: each text
 // cleaned as the save cleans its column (a value of exactly " " stays),
 // then cut to the VendorInvoices column.
-sales::ColumnValues cleanedInvoiceHeader(const sales::ColumnValues& copied);
+forms::ColumnValues cleanedInvoiceHeader(const forms::ColumnValues& copied);
 
 // One order row as the window's item record set holds it.
 struct OrderItem {
@@ -60,31 +60,31 @@ struct OrderItem {
 
 // VendorInvoiceItems rows for the order's rows in their order: lines "0001"
 // upwards, today's dates, the values as stored (" " for empty or unset).
-QList<sales::ColumnValues> invoiceItemRows(const QString& invoiceNumber, const QList<OrderItem>& items,
+QList<forms::ColumnValues> invoiceItemRows(const QString& invoiceNumber, const QList<OrderItem>& items,
                                            const QDate& today);
 
 // The INSERT of one row as it is shown to the user, every value quoted:
 // "INSERT INTO VendorInvoiceItems (InvoiceNumber,...,Account) VALUES ('...')".
-QString insertStatementText(const sales::ColumnValues& row);
+QString insertStatementText(const forms::ColumnValues& row);
 
 // Writes the copied header into the vendor invoice `invoiceNumber` and
 // inserts its item rows, all in one transaction with every value bound and
 // cut to its column. Throws data::DataError and stores nothing when the
 // invoice is gone or a statement fails.
 void storeImportedOrder(data::Connection& connection, const QString& invoiceNumber,
-                        const sales::ColumnValues& header, const QList<sales::ColumnValues>& rows);
+                        const forms::ColumnValues& header, const QList<forms::ColumnValues>& rows);
 
 struct ConvertedOrder {
-    sales::NewDocument invoice;         // the new vendor invoice
-    QList<sales::ColumnValues> rows;    // its item rows as inserted
+    forms::NewDocument invoice;         // the new vendor invoice
+    QList<forms::ColumnValues> rows;    // its item rows as inserted
 };
 // The whole conversion of an order into a new vendor invoice in one
 // transaction: the number drawn and the header inserted (`invoiceDocument`,
 // no blank rows), the copied header and the order's rows stored, and the
 // new invoice's paid and due computed from what is stored. Throws
 // data::DataError and leaves nothing behind, not even an empty invoice.
-ConvertedOrder convertOrder(data::Connection& connection, const sales::NewDocumentSpec& invoiceDocument,
-                            const sales::ColumnValues& header, const QList<OrderItem>& items, const QDate& today);
+ConvertedOrder convertOrder(data::Connection& connection, const forms::NewDocumentSpec& invoiceDocument,
+                            const forms::ColumnValues& header, const QList<OrderItem>& items, const QDate& today);
 
 // Question before the conversion (three lines) and its title.
 QString convertQuestion();

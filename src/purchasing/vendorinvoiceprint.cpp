@@ -24,15 +24,15 @@ QString esc(const QString& text) { return rtfEscape(text); }
 
 QString vendorInvoiceItemHeading()
 {
-    return sales::leftField(QStringLiteral("ITEM"), 10, 10) + sales::leftField(QStringLiteral("NUMBER"), 10, 10)
-        + sales::leftField(QStringLiteral("DESCRIPTION"), 21, 21) + sales::rightField(QStringLiteral("QTY"), 6, 6)
-        + sales::rightField(QStringLiteral("PRICE"), 11, 11) + sales::rightField(QStringLiteral("AMOUNT"), 11, 11);
+    return forms::leftField(QStringLiteral("ITEM"), 10, 10) + forms::leftField(QStringLiteral("NUMBER"), 10, 10)
+        + forms::leftField(QStringLiteral("DESCRIPTION"), 21, 21) + forms::rightField(QStringLiteral("QTY"), 6, 6)
+        + forms::rightField(QStringLiteral("PRICE"), 11, 11) + forms::rightField(QStringLiteral("AMOUNT"), 11, 11);
 }
 
 QStringList vendorBlockLines(const VendorInvoicePrintHeader& h)
 {
     auto line = [](const QString& a, const QString& b, const QString& c) {
-        return (sales::leftField(a, 29, 30) + sales::leftField(b, 23, 24) + c).left(69);
+        return (forms::leftField(a, 29, 30) + forms::leftField(b, 23, 24) + c).left(69);
     };
     const QString shipSeparator =
         h.shipCity.trimmed().isEmpty() ? QStringLiteral("  ") : QStringLiteral(", ");
@@ -45,8 +45,8 @@ QStringList vendorBlockLines(const VendorInvoicePrintHeader& h)
     };
 }
 
-QString vendorInvoicePrintout(const VendorInvoicePrintHeader& header, const QList<sales::PrintItem>& items,
-                              const sales::PrintCompany& company, const QStringList& footer)
+QString vendorInvoicePrintout(const VendorInvoicePrintHeader& header, const QList<forms::PrintItem>& items,
+                              const forms::PrintCompany& company, const QStringList& footer)
 {
     QString d;
     d.reserve(4096 + 96 * int(items.size()));
@@ -89,9 +89,9 @@ QString vendorInvoicePrintout(const VendorInvoicePrintHeader& header, const QLis
     d += kPar;
 
     int row = 0;
-    for (const sales::PrintItem& item : items) {
+    for (const forms::PrintItem& item : items) {
         ++row;
-        d += kPar + esc(sales::itemLine(item));
+        d += kPar + esc(forms::itemLine(item));
         // The heading comes back after rows 23, 80, 137, ...
         if (row >= 23 && (row - 23) % 57 == 0)
             d += kHeadingStart + vendorInvoiceItemHeading() + kPar;
@@ -106,7 +106,7 @@ QString vendorInvoicePrintout(const VendorInvoicePrintHeader& header, const QLis
         {QStringLiteral("TOTAL "), header.totalAmnt},
     };
     for (const auto& [label, amount] : totals)
-        d += kPar + esc(sales::totalsLine(label, amount));
+        d += kPar + esc(forms::totalsLine(label, amount));
     if (row <= 22)
         d += kPar.repeated(22 - row);
 
@@ -129,7 +129,7 @@ QString vendorInvoicePrintoutCaption(const QString& displayNumber)
 QStringList vendorInvoicePrintFooter(const QString& companyName)
 {
     // Without the file the printout has its own three lines, not the window's.
-    return sales::readFooter(QString::fromLatin1(kVendorInvoiceFooterFile), companyName);
+    return forms::readFooter(QString::fromLatin1(kVendorInvoiceFooterFile), companyName);
 }
 
 } // namespace qm::purchasing

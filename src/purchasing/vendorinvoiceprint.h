@@ -46,8 +46,8 @@ QString vendorInvoiceItemHeading();
 QStringList vendorBlockLines(const VendorInvoicePrintHeader& header);
 
 // The whole document.
-QString vendorInvoicePrintout(const VendorInvoicePrintHeader& header, const QList<sales::PrintItem>& items,
-                              const sales::PrintCompany& company, const QStringList& footer);
+QString vendorInvoicePrintout(const VendorInvoicePrintHeader& header, const QList<forms::PrintItem>& items,
+                              const forms::PrintCompany& company, const QStringList& footer);
 
 // Caption of the document window: "Vendor Invoice # " + display number.
 QString vendorInvoicePrintoutCaption(const QString& displayNumber);

@@ -25,10 +25,10 @@ bool rowWithName(data::Connection& connection, const QString& table, const QStri
     return false;
 }
 
-sales::InsertResult insertNumbered(data::Connection& connection, const QString& table,
-                                   sales::ColumnValues values)
+forms::InsertResult insertNumbered(data::Connection& connection, const QString& table,
+                                   forms::ColumnValues values)
 {
-    sales::InsertResult result;
+    forms::InsertResult result;
     try {
         data::Transaction t(connection);
         const data::QueryResult r = connection.query(
@@ -36,9 +36,9 @@ sales::InsertResult insertNumbered(data::Connection& connection, const QString& 
         QStringList numbers;
         for (int i = 0; i < r.rows.size(); ++i)
             numbers << r.text(i, QStringLiteral("strNumber"));
-        result.strNumber = sales::paddedNumber(sales::nextNumber(numbers), 10);
+        result.strNumber = forms::paddedNumber(forms::nextNumber(numbers), 10);
         values.prepend({QStringLiteral("strNumber"), result.strNumber});
-        sales::insertRow(connection, table, sales::fittedToColumns(table, values));
+        forms::insertRow(connection, table, forms::fittedToColumns(table, values));
         t.commit();
         result.ok = true;
     } catch (const data::DataError& e) {
@@ -59,17 +59,17 @@ QString orBlank(const QString& text)
 
 } // namespace
 
-QList<sales::ItemColumn> vendorInvoiceItemColumns()
+QList<forms::ItemColumn> vendorInvoiceItemColumns()
 {
-    QList<sales::ItemColumn> columns = sales::salesItemColumns();
-    columns.append({QStringLiteral("Account"), QStringLiteral("Account"), 1600, 72, sales::CellCleaner::Text, false});
+    QList<forms::ItemColumn> columns = forms::salesItemColumns();
+    columns.append({QStringLiteral("Account"), QStringLiteral("Account"), 1600, 72, forms::CellCleaner::Text, false});
     return columns;
 }
 
-QList<sales::SearchBox> vendorInvoiceSearchBoxes()
+QList<forms::SearchBox> vendorInvoiceSearchBoxes()
 {
     auto box = [](const char* name, const char* column, const char* caption, bool combo = false) {
-        return sales::SearchBox{QString::fromLatin1(name), QString::fromLatin1(column),
+        return forms::SearchBox{QString::fromLatin1(name), QString::fromLatin1(column),
                                 QString::fromLatin1(caption), combo};
     };
     return {
@@ -142,7 +142,7 @@ bool vendorItemExists(data::Connection& connection, const QString& name)
     return rowWithName(connection, QStringLiteral("VendorItems"), QStringLiteral("ItemName"), name);
 }
 
-sales::InsertResult insertVendor(data::Connection& connection, const VendorFromDocument& v)
+forms::InsertResult insertVendor(data::Connection& connection, const VendorFromDocument& v)
 {
     return insertNumbered(connection, QStringLiteral("Vendors"),
                           {{QStringLiteral("CompanyName"), orBlank(v.name)},
@@ -162,7 +162,7 @@ sales::InsertResult insertVendor(data::Connection& connection, const VendorFromD
                            {QStringLiteral("Notes"), orBlank(v.notes)}});
 }
 
-sales::InsertResult insertVendorItem(data::Connection& connection, const VendorItemFromRow& item)
+forms::InsertResult insertVendorItem(data::Connection& connection, const VendorItemFromRow& item)
 {
     return insertNumbered(connection, QStringLiteral("VendorItems"),
                           {{QStringLiteral("ItemName"), orBlank(item.name)},
@@ -175,30 +175,30 @@ sales::InsertResult insertVendorItem(data::Connection& connection, const VendorI
 
 QString vendorQuestion()
 {
-    return sales::twoLines(QStringLiteral("Vendor File does not exist."),
+    return forms::twoLines(QStringLiteral("Vendor File does not exist."),
                            QStringLiteral("Do you want to Create a New Vendor File?"));
 }
 
 QString vendorItemQuestion()
 {
-    return sales::twoLines(QStringLiteral("Vendor Item File does not exist."),
+    return forms::twoLines(QStringLiteral("Vendor Item File does not exist."),
                            QStringLiteral("Do you want to Create a New Vendor Item File?"));
 }
 
-sales::MissingParty missingVendor()
+forms::MissingParty missingVendor()
 {
-    sales::MissingParty m;
+    forms::MissingParty m;
     m.exists = vendorExists;
     m.question = vendorQuestion();
     m.title = VendorFileTitle;
     m.notCreated = QStringLiteral("Vendor File was not created.");
-    m.insert = [](data::Connection& connection, const sales::CustomerFromDocument& d) {
+    m.insert = [](data::Connection& connection, const forms::CustomerFromDocument& d) {
         return insertVendor(connection, {d.name, d.address, d.city, d.state, d.country, d.postalCode, d.phone, d.notes});
     };
     return m;
 }
 
-sales::MissingRecord missingVendorItem()
+forms::MissingRecord missingVendorItem()
 {
     return {vendorItemExists, vendorItemQuestion(), VendorItemFileTitle,
             QStringLiteral("Vendor Item File was not created.")};

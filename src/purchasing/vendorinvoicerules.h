@@ -16,10 +16,10 @@
 namespace qm::purchasing {
 
 // The seven shown columns of the item grid: the sales columns and Account.
-QList<sales::ItemColumn> vendorInvoiceItemColumns();
+QList<forms::ItemColumn> vendorInvoiceItemColumns();
 
 // The 22 search boxes, in the order their conditions are written.
-QList<sales::SearchBox> vendorInvoiceSearchBoxes();
+QList<forms::SearchBox> vendorInvoiceSearchBoxes();
 
 // The window's footer when its file is missing: company, "", thanks.
 QStringList vendorInvoiceWindowFooter(const QString& companyName);
@@ -59,15 +59,15 @@ struct VendorItemFromRow {
 // Numbered 1 + the largest numeric strNumber and inserted in one
 // transaction, every value bound and cut to its column, the other columns
 // " ". On failure nothing is stored and the result says why.
-sales::InsertResult insertVendor(data::Connection& connection, const VendorFromDocument& vendor);
-sales::InsertResult insertVendorItem(data::Connection& connection, const VendorItemFromRow& item);
+forms::InsertResult insertVendor(data::Connection& connection, const VendorFromDocument& vendor);
+forms::InsertResult insertVendorItem(data::Connection& connection, const VendorItemFromRow& item);
 
 QString vendorQuestion();     // "Vendor File does not exist." / "Do you want to Create a New Vendor File?"
 inline const QString VendorFileTitle = QStringLiteral("Vendor File");
 QString vendorItemQuestion(); // "Vendor Item File does not exist." / "Do you want to Create a New Vendor Item File?"
 inline const QString VendorItemFileTitle = QStringLiteral("Vendor Item File");
 // The offers to create a missing vendor or vendor item.
-sales::MissingParty missingVendor();
-sales::MissingRecord missingVendorItem();
+forms::MissingParty missingVendor();
+forms::MissingRecord missingVendorItem();
 
 } // namespace qm::purchasing

@@ -25,7 +25,7 @@ QStringList columnTexts(data::Connection& connection, const QString& sql, const 
 VendorPaidDue vendorPaidAndDue(const QString& totalAmnt, const QStringList& payments,
                                const QStringList& returnAmounts)
 {
-    const sales::PaidDue pd = sales::paidAndDue(totalAmnt, payments + returnAmounts);
+    const forms::PaidDue pd = forms::paidAndDue(totalAmnt, payments + returnAmounts);
     return {pd.paid, pd.due, pd.paidText, pd.dueText};
 }
 
@@ -50,7 +50,7 @@ VendorPaidDue calculateVendorPaidDue(data::Connection& connection, const QString
 
 int storeVendorInvoicePaidDue(data::Connection& connection, const QStringList& displayNumbers)
 {
-    const QStringList numbers = sales::distinctDocumentNumbers(displayNumbers);
+    const QStringList numbers = forms::distinctDocumentNumbers(displayNumbers);
     if (numbers.isEmpty())
         return 0;
 

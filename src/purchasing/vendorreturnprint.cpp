@@ -27,8 +27,8 @@ QString vendorReturnItemHeading()
     return QStringLiteral("ITEM      NUMBER    DESCRIPTION             QTY      PRICE     AMOUNT");
 }
 
-QString vendorReturnPrintout(const VendorReturnPrint& h, const QList<sales::PrintItem>& items,
-                             const sales::PrintCompany& company, const QStringList& footer)
+QString vendorReturnPrintout(const VendorReturnPrint& h, const QList<forms::PrintItem>& items,
+                             const forms::PrintCompany& company, const QStringList& footer)
 {
     QString d;
     d.reserve(4096 + 96 * int(items.size()));
@@ -73,9 +73,9 @@ QString vendorReturnPrintout(const VendorReturnPrint& h, const QList<sales::Prin
     d += kPar + vendorReturnItemHeading();
     d += kPar;
     int rows = 0;
-    for (const sales::PrintItem& item : items) {
+    for (const forms::PrintItem& item : items) {
         ++rows;
-        d += kPar + esc(sales::itemLine(item));
+        d += kPar + esc(forms::itemLine(item));
         // The heading comes back where a new page is expected: after row
         // 23, 80, 137, ...
         if (rows >= 23 && (rows - 23) % 57 == 0)
@@ -89,7 +89,7 @@ QString vendorReturnPrintout(const VendorReturnPrint& h, const QList<sales::Prin
         {QStringLiteral("TOTAL "), h.totalAmnt},
     };
     for (const auto& [label, value] : totals)
-        d += kPar + esc(sales::totalsLine(label, value));
+        d += kPar + esc(forms::totalsLine(label, value));
     if (rows <= 22)
         d += kPar.repeated(22 - rows);
 

@@ -31,8 +31,8 @@ struct VendorReturnPrint {
 // "ITEM      NUMBER    DESCRIPTION             QTY      PRICE     AMOUNT"
 QString vendorReturnItemHeading();
 
-QString vendorReturnPrintout(const VendorReturnPrint& header, const QList<sales::PrintItem>& items,
-                             const sales::PrintCompany& company, const QStringList& footer);
+QString vendorReturnPrintout(const VendorReturnPrint& header, const QList<forms::PrintItem>& items,
+                             const forms::PrintCompany& company, const QStringList& footer);
 
 // "Vendor Return # " + display number.
 QString vendorReturnPrintoutCaption(const QString& displayNumber);

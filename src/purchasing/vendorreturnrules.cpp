@@ -22,19 +22,19 @@ QString rightIn(const QString& text, int cut, int width)
 }
 } // namespace
 
-QList<sales::ItemColumn> vendorReturnItemColumns()
+QList<forms::ItemColumn> vendorReturnItemColumns()
 {
-    QList<sales::ItemColumn> columns = sales::salesItemColumns();
+    QList<forms::ItemColumn> columns = forms::salesItemColumns();
     // Typed account texts are cut to the column and cleaned like the others,
     // so that a long or quoted text cannot fail the batch or the insert.
-    columns.append({QStringLiteral("Account"), QStringLiteral("Account"), 1600, 72, sales::CellCleaner::Text, false});
+    columns.append({QStringLiteral("Account"), QStringLiteral("Account"), 1600, 72, forms::CellCleaner::Text, false});
     return columns;
 }
 
-QList<sales::SearchBox> vendorReturnSearchBoxes()
+QList<forms::SearchBox> vendorReturnSearchBoxes()
 {
     auto box = [](const char* name, const char* column, const char* caption, bool combo = false) {
-        return sales::SearchBox{QString::fromLatin1(name), QString::fromLatin1(column),
+        return forms::SearchBox{QString::fromLatin1(name), QString::fromLatin1(column),
                                 QString::fromLatin1(caption), combo};
     };
     return {

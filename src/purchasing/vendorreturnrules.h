@@ -17,11 +17,11 @@
 namespace qm::purchasing {
 
 // The seven shown item columns: the sales columns and Account (cut at 72).
-QList<sales::ItemColumn> vendorReturnItemColumns();
+QList<forms::ItemColumn> vendorReturnItemColumns();
 
 // The search boxes, in the order their conditions are written; the last
 // one searches the returned vendor invoice's display number.
-QList<sales::SearchBox> vendorReturnSearchBoxes();
+QList<forms::SearchBox> vendorReturnSearchBoxes();
 
 // ---- Amount boxes (Discount, Shipping, Sales Tax) ---------------------------
 

@@ -17,13 +17,13 @@ namespace {
 constexpr int kClientWidth = 9060;
 constexpr int kClientHeight = 5565;
 
-ledger::ReportForm::Setup setupFor(const QString& caption, const QString& prompt)
+forms::ReportForm::Setup setupFor(const QString& caption, const QString& prompt)
 {
-    ledger::ReportForm::Setup setup;
+    forms::ReportForm::Setup setup;
     setup.caption = caption;
-    setup.dates = ledger::ReportForm::Dates::Period;
-    setup.presets = ledger::standardPresets();
-    setup.atLoad = ledger::ReportForm::AtLoad::Hint;
+    setup.dates = forms::ReportForm::Dates::Period;
+    setup.presets = forms::standardPresets();
+    setup.atLoad = forms::ReportForm::AtLoad::Hint;
     setup.hint = prompt;
     setup.printTakesFocus = true;
     return setup;
@@ -121,12 +121,12 @@ print::frmRTF& DocumentReportForm::CommandPrint_Click()
     return print::frmRTF::showPlainText(title, TextReport->text(), QStringLiteral("Courier New"), size, true);
 }
 
-ledger::PeriodDates DocumentReportForm::listAllSpan(const QDate& today)
+forms::PeriodDates DocumentReportForm::listAllSpan(const QDate& today)
 {
     ui::WaitCursor wait;
     try {
         data::Connection connection = openReportConnection(app::MDIMain::instance().ConnectString);
-        const ledger::PeriodDates span = reports::listAllSpan(connection, config_.listAllTables, today);
+        const forms::PeriodDates span = reports::listAllSpan(connection, config_.listAllTables, today);
         connection.close();
         return span;
     } catch (const data::DataError& error) {

@@ -4,14 +4,14 @@
 // file), Print at the size of the report the list names, and "List All"
 // from the earliest document of the window's tables. A new window for every
 // use; each keeps its own period-line texts between its reports.
-#include "ledger/periods.h"
+#include "forms/periods.h"
 #include "forms/reportform.h"
 #include "reports/salesreports.h"
 
 namespace qm::reports {
 
 // Shared by the two windows; each gives its caption, prompt, list and tables.
-class DocumentReportForm : public ledger::ReportForm {
+class DocumentReportForm : public forms::ReportForm {
     Q_OBJECT
 public:
     ui::Label* LabelReport = nullptr;
@@ -38,8 +38,6 @@ protected:
 
     // The report list: "Select Report", then the names.
     void loadLists() override;
-    // These reports read the tables; Calculate never asks for the journal.
-    void journalReady() override { CommandCalculate_Click(); }
     // No border lines around these windows.
     void paintEvent(QPaintEvent* event) override;
 
@@ -49,7 +47,7 @@ protected:
     void runReport(const QString& name);
 
 private:
-    ledger::PeriodDates listAllSpan(const QDate& today);
+    forms::PeriodDates listAllSpan(const QDate& today);
 
     Config config_;
     PeriodTexts periodTexts_;

@@ -7,7 +7,7 @@ namespace qm::reports {
 frmReportsSales::frmReportsSales()
     : DocumentReportForm({QStringLiteral("Reports - Sales & Accounts Receivable"),
                           QStringLiteral("Select Sales Report, enter dates and click 'Calculate' to create report."),
-                          &salesReportList(), ledger::salesDocumentTables()})
+                          &salesReportList(), forms::salesDocumentTables()})
 {
 }
 

@@ -8,7 +8,7 @@ frmReportsVendors::frmReportsVendors()
     : DocumentReportForm(
           {QStringLiteral("Reports - Purchases & Accounts Payable"),
            QStringLiteral("Select Purchase Report, enter dates and click 'Calculate' to create report."),
-           &purchaseReportList(), ledger::purchaseDocumentTables()})
+           &purchaseReportList(), forms::purchaseDocumentTables()})
 {
 }
 

@@ -19,7 +19,7 @@ data::QueryResult runSource(data::Connection& connection, const QString& table, 
 {
     QString sql = QStringLiteral("SELECT ") + columns.join(QLatin1Char(',')) + QStringLiteral(" FROM ")
                   + data::quoteIdentifier(table) + QStringLiteral(" WHERE ") + rowCondition;
-    const ledger::DateCondition period = ledger::transactionDateCondition(request.from, request.to);
+    const forms::DateCondition period = forms::transactionDateCondition(request.from, request.to);
     if (!period.isEmpty()) {
         sql += QStringLiteral(" AND ") + period.sql;
         params += period.params;
@@ -63,9 +63,9 @@ QString SourceRows::text(int row, int column) const
     return v.isNull() ? QString() : v.toString();
 }
 
-ledger::PeriodDates listAllSpan(std::optional<double> earliest, const QDate& today)
+forms::PeriodDates listAllSpan(std::optional<double> earliest, const QDate& today)
 {
-    ledger::PeriodDates span{today, today};
+    forms::PeriodDates span{today, today};
     if (!earliest || *earliest < 0 || *earliest != std::floor(*earliest))
         return span;
     const QString digits = QString::number(qint64(*earliest));
@@ -77,9 +77,9 @@ ledger::PeriodDates listAllSpan(std::optional<double> earliest, const QDate& tod
     return span;
 }
 
-ledger::PeriodDates listAllSpan(data::Connection& connection, const QStringList& tables, const QDate& today)
+forms::PeriodDates listAllSpan(data::Connection& connection, const QStringList& tables, const QDate& today)
 {
-    return listAllSpan(ledger::earliestDateSort(connection, tables), today);
+    return listAllSpan(forms::earliestDateSort(connection, tables), today);
 }
 
 } // namespace qm::reports

@@ -2,7 +2,7 @@
 // Reading the source tables of the sales and purchase reports: one bound
 // statement per table, the period condition on DateSort in the statement,
 // the whole result in memory. Nothing is ever written.
-#include "ledger/periods.h"
+#include "forms/periods.h"
 #include "platform/data.h"
 #include "reports/reportframe.h"
 
@@ -38,8 +38,8 @@ private:
 // The earliest document date of the tables for "List All": the smallest
 // numeric DateSort, read as YYYYMMDD; today when there is none or it is no
 // date. The To date is today.
-ledger::PeriodDates listAllSpan(std::optional<double> earliestDateSort, const QDate& today);
-ledger::PeriodDates listAllSpan(data::Connection& connection, const QStringList& tables,
+forms::PeriodDates listAllSpan(std::optional<double> earliestDateSort, const QDate& today);
+forms::PeriodDates listAllSpan(data::Connection& connection, const QStringList& tables,
                                 const QDate& today);
 
 } // namespace qm::reports

@@ -25,9 +25,9 @@ QString cell(const data::QueryResult& r, int row, const QString& column)
 
 QString billingListRow(const BillingListEntry& e)
 {
-    return leftField(e.dateCreated, 8, 9) + leftField(e.invoice, 14, 15)
-        + leftField(e.customerName, 24, 25) + rightField(e.totalAmnt, 16, 17)
-        + rightField(e.totalDue, 16, 17);
+    return forms::leftField(e.dateCreated, 8, 9) + forms::leftField(e.invoice, 14, 15)
+        + forms::leftField(e.customerName, 24, 25) + forms::rightField(e.totalAmnt, 16, 17)
+        + forms::rightField(e.totalDue, 16, 17);
 }
 
 QList<BillingListEntry> selectBillable(const QList<BillingListEntry>& invoices)
@@ -36,7 +36,7 @@ QList<BillingListEntry> selectBillable(const QList<BillingListEntry>& invoices)
     for (const BillingListEntry& e : invoices) {
         if (e.strNumber.isEmpty())
             continue;
-        const auto due = amountValue(e.totalDue);
+        const auto due = forms::amountValue(e.totalDue);
         if (due && *due > Money{})
             kept << e;
     }
@@ -114,7 +114,7 @@ QList<BillingInvoice> invoicesNamed(data::Connection& connection, const QString&
         auto c = [&](const char* column) { return cell(r, i, QString::fromLatin1(column)); };
         BillingInvoice inv;
         inv.strNumber = r.text(i, QStringLiteral("strNumber"));
-        PrintHeader& h = inv.header;
+        forms::PrintHeader& h = inv.header;
         h.number = c("Invoice");
         h.date = c("DateCreated");
         h.customerName = c("CustomerName");
@@ -144,15 +144,15 @@ QList<BillingInvoice> invoicesNamed(data::Connection& connection, const QString&
     return out;
 }
 
-QList<PrintItem> invoiceItems(data::Connection& connection, const QString& strNumber)
+QList<forms::PrintItem> invoiceItems(data::Connection& connection, const QString& strNumber)
 {
     const data::QueryResult r = connection.query(
         QStringLiteral("SELECT * FROM InvoiceItems WHERE InvoiceNumber = ? ORDER BY rowid"),
         {strNumber});
-    QList<PrintItem> items;
+    QList<forms::PrintItem> items;
     items.reserve(r.rows.size());
     for (int i = 0; i < r.rows.size(); ++i) {
-        PrintItem it;
+        forms::PrintItem it;
         it.itemName = cell(r, i, QStringLiteral("ItemName"));
         it.itemNumber = cell(r, i, QStringLiteral("ItemNumber"));
         it.description = cell(r, i, QStringLiteral("Description"));
@@ -164,10 +164,10 @@ QList<PrintItem> invoiceItems(data::Connection& connection, const QString& strNu
     return items;
 }
 
-QString billingStatement(const PrintHeader& header, const QList<PrintItem>& items,
-                         const PrintCompany& company, const QStringList& footer)
+QString billingStatement(const forms::PrintHeader& header, const QList<forms::PrintItem>& items,
+                         const forms::PrintCompany& company, const QStringList& footer)
 {
-    PrintoutLayout layout;
+    forms::PrintoutLayout layout;
     layout.title = QStringLiteral("BILLING");
     layout.numberLabel = QStringLiteral("Invoice # ");
     layout.totals = {
@@ -181,16 +181,16 @@ QString billingStatement(const PrintHeader& header, const QList<PrintItem>& item
         {QStringLiteral("TOTAL DUE  "), header.totalDue},
     };
     layout.fillTo = 25;
-    return documentPrintout(layout, company, header, items, footer);
+    return forms::documentPrintout(layout, company, header, items, footer);
 }
 
 BillingDocument billingDocument(data::Connection& itemConnection, const BillingInvoice& invoice,
-                                const PrintCompany& company, const QString& companyName)
+                                const forms::PrintCompany& company, const QString& companyName)
 {
     BillingDocument doc;
-    doc.caption = invoicePrintoutCaption(invoice.header.number);
+    doc.caption = forms::invoicePrintoutCaption(invoice.header.number);
     doc.rtf = billingStatement(invoice.header, invoiceItems(itemConnection, invoice.strNumber),
-                               company, readFooter(QString::fromLatin1(kBillingFooterFile), companyName));
+                               company, forms::readFooter(QString::fromLatin1(kBillingFooterFile), companyName));
     return doc;
 }
 

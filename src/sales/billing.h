@@ -56,19 +56,19 @@ QString printBillingTitle();           // "Print Billing"
 // An invoice row as stored, ready for its statement.
 struct BillingInvoice {
     QString strNumber;
-    PrintHeader header; // totalPaid and totalDue filled
+    forms::PrintHeader header; // totalPaid and totalDue filled
 };
 
 // Every invoice whose Invoice column equals the display number, in the
 // order the database returns them.
 QList<BillingInvoice> invoicesNamed(data::Connection& connection, const QString& displayNumber);
 // The item rows of an invoice (InvoiceNumber = strNumber), in read order.
-QList<PrintItem> invoiceItems(data::Connection& connection, const QString& strNumber);
+QList<forms::PrintItem> invoiceItems(data::Connection& connection, const QString& strNumber);
 
 // The statement: the invoice printout titled BILLING with the paid and due
 // lines, filler to 25 lines, and the footer given.
-QString billingStatement(const PrintHeader& header, const QList<PrintItem>& items,
-                         const PrintCompany& company, const QStringList& footer);
+QString billingStatement(const forms::PrintHeader& header, const QList<forms::PrintItem>& items,
+                         const forms::PrintCompany& company, const QStringList& footer);
 
 // Caption, RTF and the statement of one stored invoice read through the
 // connection; the footer is read from the billing footer file afresh.
@@ -77,6 +77,6 @@ struct BillingDocument {
     QString rtf;
 };
 BillingDocument billingDocument(data::Connection& itemConnection, const BillingInvoice& invoice,
-                                const PrintCompany& company, const QString& companyName);
+                                const forms::PrintCompany& company, const QString& companyName);
 
 } // namespace qm::sales

@@ -30,17 +30,17 @@ QString esc(const QString& text) { return rtfEscape(text); }
 // The amount as stored when it is numeric, else nothing.
 QString numericOrEmpty(const QString& text)
 {
-    return amountValue(text) ? text : QString();
+    return forms::amountValue(text) ? text : QString();
 }
 
 } // namespace
 
 // ---- Search ------------------------------------------------------------------
 
-QList<SearchBox> creditMemoSearchBoxes()
+QList<forms::SearchBox> creditMemoSearchBoxes()
 {
     auto box = [](const char* name, const char* column, const char* caption, bool combo = false) {
-        return SearchBox{QString::fromLatin1(name), QString::fromLatin1(column),
+        return forms::SearchBox{QString::fromLatin1(name), QString::fromLatin1(column),
                          QString::fromLatin1(caption), combo};
     };
     return {
@@ -80,8 +80,8 @@ QString creditMemoSearchToolTip(const QString& boxName)
 QString invoicePickerLine(const QString& date, const QString& invoice, const QString& amount,
                           const QString& due)
 {
-    return leftField(date, 8, 9) + leftField(invoice, 14, 15) + rightField(amount, 16, 17)
-        + rightField(due, 16, 17);
+    return forms::leftField(date, 8, 9) + forms::leftField(invoice, 14, 15) + forms::rightField(amount, 16, 17)
+        + forms::rightField(due, 16, 17);
 }
 
 QString invoicePickerHeading()
@@ -119,7 +119,7 @@ QString creditMemoItemHeading()
     return QStringLiteral("ITEM      NUMBER    DESCRIPTION             QTY      PRICE     AMOUNT");
 }
 
-QString creditMemoPrintout(const PrintHeader& h, const QList<PrintItem>& items, const PrintCompany& company,
+QString creditMemoPrintout(const forms::PrintHeader& h, const QList<forms::PrintItem>& items, const forms::PrintCompany& company,
                            const QStringList& footer)
 {
     QString d;
@@ -158,7 +158,7 @@ QString creditMemoPrintout(const PrintHeader& h, const QList<PrintItem>& items, 
     d += kPar;
 
     int count = 0;
-    for (const PrintItem& item : items) {
+    for (const forms::PrintItem& item : items) {
         ++count;
         d += kPar + esc(itemLine(item));
         // The heading comes back after row 23, 80, 137, ...
@@ -173,7 +173,7 @@ QString creditMemoPrintout(const PrintHeader& h, const QList<PrintItem>& items, 
         {QStringLiteral("TOTAL "), h.totalAmnt},
     };
     for (const auto& [label, amount] : totals)
-        d += kPar + esc(totalsLine(label, amount));
+        d += kPar + esc(forms::totalsLine(label, amount));
     if (count <= 22)
         d += kPar.repeated(22 - count);
 

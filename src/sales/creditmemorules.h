@@ -15,7 +15,7 @@ namespace qm::sales {
 
 // The eleven boxes of the credit memo search, in the order their conditions
 // are written, with their tool tips.
-QList<SearchBox> creditMemoSearchBoxes();
+QList<forms::SearchBox> creditMemoSearchBoxes();
 QString creditMemoSearchToolTip(const QString& boxName);
 
 // ---- Invoice picker ---------------------------------------------------------
@@ -37,8 +37,8 @@ QString invoiceOfPickerLine(const QString& line);
 
 // The credit memo as one RTF text: company block with "CREDIT MEMO", the
 // customer block, the item table, five totals lines, the footer lines.
-QString creditMemoPrintout(const PrintHeader& header, const QList<PrintItem>& items,
-                           const PrintCompany& company, const QStringList& footer);
+QString creditMemoPrintout(const forms::PrintHeader& header, const QList<forms::PrintItem>& items,
+                           const forms::PrintCompany& company, const QStringList& footer);
 // "Credit Memo # " + display number.
 QString creditMemoPrintoutCaption(const QString& displayNumber);
 // The item column heading of the credit memo (69 characters).

@@ -18,9 +18,9 @@ namespace {
 const QString Blank = QStringLiteral(" ");
 } // namespace
 
-TransactionSpec creditMemoSpec()
+forms::TransactionSpec creditMemoSpec()
 {
-    TransactionSpec s = documentSpec(QStringLiteral("Credit Memos"),
+    forms::TransactionSpec s = forms::documentSpec(QStringLiteral("Credit Memos"),
                                      QStringLiteral("Credit Memo"), QStringLiteral("Credit Memo"));
     s.document.headerTable = QStringLiteral("CreditMemos");
     s.document.itemTable = QStringLiteral("CreditMemoItems");
@@ -35,7 +35,7 @@ TransactionSpec creditMemoSpec()
         return QStringList{company, QStringLiteral("Credit Refund"), QStringLiteral("THANK YOU FOR YOUR BUSINESS")};
     };
     s.messageEditCaption = QStringLiteral("Credit Memo - Message Edit");
-    s.listColumns = documentListColumns(QStringLiteral("CreditMemo"), QStringLiteral("CreditMemo #"),
+    s.listColumns = forms::documentListColumns(QStringLiteral("CreditMemo"), QStringLiteral("CreditMemo #"),
                                         QStringLiteral("CustomerName"), QStringLiteral("Customer"));
     s.searchBoxes = creditMemoSearchBoxes();
     return s;
@@ -46,7 +46,7 @@ frmCreditMemos::frmCreditMemos()
 {
     buildFields();
     CommandMessage->setToolTipText(QStringLiteral("Edit Custom Message on Credit Memos"));
-    for (const SearchBox& b : spec().searchBoxes)
+    for (const forms::SearchBox& b : spec().searchBoxes)
         if (QWidget* box = searchBox(b.name))
             box->setToolTip(creditMemoSearchToolTip(b.name));
 }
@@ -80,7 +80,7 @@ void frmCreditMemos::buildFields()
                                TextDiscount, TextShipping, TextSalesTax, TextTotalAmnt})
         right->setAlignment(Qt::AlignRight);
 
-    using C = FieldCleaner;
+    using C = forms::FieldCleaner;
     // Registered in the order the save writes them; each box takes no more
     // than its column holds.
     addField(TextCreditMemo, shownOnlyRule("CreditMemo", C::None, "", false));
@@ -184,7 +184,7 @@ void frmCreditMemos::rowShown()
 void frmCreditMemos::storeLinkedInvoices()
 {
     rememberLink(TextInvoice->text());
-    storeInvoicePaidDue(connection(), QStringList(linkedInvoices_.cbegin(), linkedInvoices_.cend()));
+    forms::storeInvoicePaidDue(connection(), QStringList(linkedInvoices_.cbegin(), linkedInvoices_.cend()));
 }
 
 void frmCreditMemos::CalculateTotalDue()
@@ -218,7 +218,7 @@ void frmCreditMemos::documentWritten(DocumentWrite write)
     if (write == DocumentWrite::Delete) {
         // The invoice no longer counts the memo.
         rememberLink(TextInvoice->text());
-        storeInvoicePaidDue(connection(), QStringList(linkedInvoices_.cbegin(), linkedInvoices_.cend()));
+        forms::storeInvoicePaidDue(connection(), QStringList(linkedInvoices_.cbegin(), linkedInvoices_.cend()));
         linkedInvoices_.clear();
         return;
     }
@@ -243,7 +243,7 @@ void frmCreditMemos::CheckItem()
     // The name the row holds is both looked up and inserted; a blank name
     // is no item.
     checkMissingItem(
-        missingItem(), [this](const QString& name) { return insertItem(connection(), itemFromRow(name)); },
+        forms::missingItem(), [this](const QString& name) { return forms::insertItem(connection(), itemFromRow(name)); },
         [](QString& name) { return !name.trimmed().isEmpty(); });
 }
 
@@ -251,13 +251,13 @@ void frmCreditMemos::CheckItem()
 
 bool frmCreditMemos::printout(QString& caption, QString& rtf)
 {
-    PrintHeader h;
+    forms::PrintHeader h;
     fillPrintHeader(h);
     h.number = TextCreditMemo->text();
-    const QList<PrintItem> items = printItems();
+    const QList<forms::PrintItem> items = printItems();
     const QString company = print::companyNameFromCaption(print::mainWindowCaption());
     caption = creditMemoPrintoutCaption(h.number);
-    rtf = creditMemoPrintout(h, items, printCompanyFromCache(), creditMemoFooter(company));
+    rtf = creditMemoPrintout(h, items, forms::printCompanyFromCache(), creditMemoFooter(company));
     return true;
 }
 

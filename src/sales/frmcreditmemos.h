@@ -12,9 +12,9 @@
 namespace qm::sales {
 
 // The credit memo window's values of the document form.
-TransactionSpec creditMemoSpec();
+forms::TransactionSpec creditMemoSpec();
 
-class frmCreditMemos : public TransactionForm {
+class frmCreditMemos : public forms::TransactionForm {
     Q_OBJECT
 public:
     frmCreditMemos();

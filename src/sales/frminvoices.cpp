@@ -14,9 +14,9 @@ namespace {
 const QString Blank = QStringLiteral(" ");
 } // namespace
 
-TransactionSpec invoiceSpec()
+forms::TransactionSpec invoiceSpec()
 {
-    TransactionSpec s = documentSpec(QStringLiteral("Invoices"),
+    forms::TransactionSpec s = forms::documentSpec(QStringLiteral("Invoices"),
                                      QStringLiteral("Customer Invoice"), QStringLiteral("Invoice"));
     s.document.headerTable = QStringLiteral("Invoices");
     s.document.itemTable = QStringLiteral("InvoiceItems");
@@ -28,11 +28,11 @@ TransactionSpec invoiceSpec()
     s.listAllEntry = QStringLiteral("List All - by Invoice");
     s.taxFile = QStringLiteral("NBCRBENU.dat");
     s.footerFile = QStringLiteral("KQBUJVXZ.dat");
-    s.defaultFooter = [](const QString& company) { return defaultFooter(company); };
+    s.defaultFooter = [](const QString& company) { return forms::defaultFooter(company); };
     s.messageEditCaption = QStringLiteral("Invoice - Message Edit");
-    s.listColumns = documentListColumns(QStringLiteral("Invoice"), QStringLiteral("Invoice #"),
+    s.listColumns = forms::documentListColumns(QStringLiteral("Invoice"), QStringLiteral("Invoice #"),
                                         QStringLiteral("CustomerName"), QStringLiteral("Customer"));
-    s.searchBoxes = invoiceSearchBoxes();
+    s.searchBoxes = forms::invoiceSearchBoxes();
     return s;
 }
 
@@ -57,7 +57,7 @@ void frmInvoices::buildFields()
         ui::setBackColor(shown, ui::SysColor::ThreeDHighlight);
     }
 
-    using C = FieldCleaner;
+    using C = forms::FieldCleaner;
     // Registered in the order the save writes them.
     addField(TextInvoice, shownOnlyRule("Invoice", C::None, "Invoice Number", false));
     addPartyField(ComboCustomerName);
@@ -88,7 +88,7 @@ void frmInvoices::fillPickLists()
 
 void frmInvoices::CalculateTotalDue()
 {
-    const PaidDue p = calculateTotalDue(connection(), TextInvoice->text(), TextTotalAmnt->text());
+    const forms::PaidDue p = forms::calculateTotalDue(connection(), TextInvoice->text(), TextTotalAmnt->text());
     TextTotalPaid->setText(p.paidText);
     TextTotalDue->setText(p.dueText);
 }
@@ -105,23 +105,23 @@ std::optional<app::CurrencyEntryRules> frmInvoices::moneyBoxRules(int field) con
 
 void frmInvoices::CheckItem()
 {
-    checkMissingItem(missingItem(), [this](const QString& name) { return insertItem(connection(), itemFromRow(name)); });
+    checkMissingItem(forms::missingItem(), [this](const QString& name) { return insertItem(connection(), itemFromRow(name)); });
 }
 
 // ---- Printout ----
 
 bool frmInvoices::printout(QString& caption, QString& rtf)
 {
-    PrintHeader h;
+    forms::PrintHeader h;
     fillPrintHeader(h);
     h.number = TextInvoice->text();
     h.poNumber = TextPONumber->text();
     h.purchaseTerms = ComboPurchaseTerms->text();
     h.shippingMethod = ComboShippingMethod->text();
-    const QList<PrintItem> items = printItems();
+    const QList<forms::PrintItem> items = printItems();
     const QString company = print::companyNameFromCaption(print::mainWindowCaption());
-    caption = invoicePrintoutCaption(h.number);
-    rtf = invoicePrintout(h, items, printCompanyFromCache(), readFooter(spec().footerFile, company));
+    caption = forms::invoicePrintoutCaption(h.number);
+    rtf = forms::invoicePrintout(h, items, forms::printCompanyFromCache(), forms::readFooter(spec().footerFile, company));
     return true;
 }
 

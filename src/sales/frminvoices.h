@@ -8,9 +8,9 @@
 namespace qm::sales {
 
 // The invoice window's values of the document form.
-TransactionSpec invoiceSpec();
+forms::TransactionSpec invoiceSpec();
 
-class frmInvoices : public TransactionForm {
+class frmInvoices : public forms::TransactionForm {
     Q_OBJECT
 public:
     frmInvoices();

@@ -151,8 +151,8 @@ void frmMonthlyBilling::CommandPrintAll_Click()
             itemConnection_.close();
         itemConnection_ = data::Connection::open(connectString());
 
-        const PrintCompany company = printCompanyFromCache();
-        const QString companyName = companyNameFromCaption(mainCaption());
+        const forms::PrintCompany company = forms::printCompanyFromCache();
+        const QString companyName = forms::companyNameFromCaption(mainCaption());
         bool cancelled = false;
         for (int i = 0; i < ListInvoices->listCount() && !cancelled; ++i) {
             if (!ListInvoices->isSelected(i))
@@ -163,7 +163,7 @@ void frmMonthlyBilling::CommandPrintAll_Click()
                     ui::msgBox(printBillingQuestion(labelOfRow(row)), ui::vbYesNoCancel, printBillingTitle());
                 if (answer == ui::vbYes) {
                     const BillingDocument doc = billingDocument(itemConnection_, invoice, company, companyName);
-                    showPrintout(doc.caption, doc.rtf);
+                    forms::showPrintout(doc.caption, doc.rtf);
                 } else if (answer == ui::vbCancel) {
                     // Later list rows are skipped; this invoice number's other rows are still asked.
                     cancelled = true;

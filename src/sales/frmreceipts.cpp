@@ -30,9 +30,9 @@ struct frmReceipts::PendingSave {
     QStringList oldLinks;
 };
 
-TransactionSpec receiptSpec()
+forms::TransactionSpec receiptSpec()
 {
-    TransactionSpec s = documentSpec(QStringLiteral("Receipts"),
+    forms::TransactionSpec s = forms::documentSpec(QStringLiteral("Receipts"),
                                      QStringLiteral("Customer Receipt"), QStringLiteral("Receipt"));
     s.document.headerTable = QStringLiteral("Receipts");
     s.document.itemTable = QStringLiteral("ReceiptItems");
@@ -45,9 +45,9 @@ TransactionSpec receiptSpec()
     s.listAllEntry = QStringLiteral("List All - by Receipt");
     s.taxFile = QStringLiteral("U19S6S8K.dat");
     s.footerFile = QStringLiteral("MX34AQM7.dat");
-    s.defaultFooter = [](const QString& company) { return defaultFooter(company); };
+    s.defaultFooter = [](const QString& company) { return forms::defaultFooter(company); };
     s.messageEditCaption = QStringLiteral("Receipt - Message Edit");
-    s.listColumns = documentListColumns(QStringLiteral("Receipt"), QStringLiteral("Receipt #"),
+    s.listColumns = forms::documentListColumns(QStringLiteral("Receipt"), QStringLiteral("Receipt #"),
                                         QStringLiteral("CustomerName"), QStringLiteral("Customer"));
     s.searchBoxes = receiptSearchBoxes();
     return s;
@@ -88,7 +88,7 @@ void frmReceipts::buildFields()
     for (ui::TextBox* amount : {TextSubTotal, TextDiscount, TextShipping, TextSalesTax, TextTotalAmnt, TextTaxPercent})
         amount->setAlignment(Qt::AlignRight);
 
-    using C = FieldCleaner;
+    using C = forms::FieldCleaner;
     // Registered in the order the save writes them; the typing limit is
     // the column's width unless given. The display number is shown from
     // the row and never written back.
@@ -96,7 +96,7 @@ void frmReceipts::buildFields()
     addPartyField(ComboCustomerName);
     addAddressFields();
     addField(TextDateCreated, fieldRule("DateCreated", C::Text, 0, ""), 24);
-    HeaderFieldRule type = fieldRule("ReceiptType", C::Text, 0, "");
+    forms::HeaderFieldRule type = fieldRule("ReceiptType", C::Text, 0, "");
     type.marksChange = false; // only choosing a type marks the receipt
     typeField_ = addField(ComboReceiptType, type);
     addField(TextInvoice, linkRule("Invoice", ""));
@@ -127,7 +127,7 @@ void frmReceipts::buildFields()
 void frmReceipts::fillPickLists()
 {
     fillPartyAndEmployeeLists();
-    ComboPaymentMethod->addItems(pickRests(app::DefaultArray, app::DefaultArrayCount, QStringLiteral("PaymentMethod|")));
+    ComboPaymentMethod->addItems(forms::pickRests(app::DefaultArray, app::DefaultArrayCount, QStringLiteral("PaymentMethod|")));
 }
 
 bool frmReceipts::readOnlyReceipt() const
@@ -329,7 +329,7 @@ void frmReceipts::CalculateTotals()
 
 void frmReceipts::writeInvoicePaidDue(const QStringList& invoices)
 {
-    storeInvoicePaidDue(connection(), invoices);
+    forms::storeInvoicePaidDue(connection(), invoices);
 }
 
 void frmReceipts::CalculateTotalDue()
@@ -341,7 +341,7 @@ void frmReceipts::CalculateTotalDue()
         links << TextInvoice->text();
         writeInvoicePaidDue(links);
     } catch (const data::DataError&) {
-        ui::msgBox(twoLines(LockedLine1, LockedLine2), ui::vbOKOnly + ui::vbInformation, DatabaseLockedTitle);
+        ui::msgBox(forms::twoLines(forms::LockedLine1, forms::LockedLine2), ui::vbOKOnly + ui::vbInformation, forms::DatabaseLockedTitle);
     }
 }
 
@@ -377,7 +377,7 @@ bool frmReceipts::documentDeletable()
     try {
         held = holdingDeposit(connection(), receipt);
     } catch (const data::DataError&) {
-        ui::msgBox(twoLines(LockedLine1, LockedLine2), ui::vbOKOnly + ui::vbInformation, DatabaseLockedTitle);
+        ui::msgBox(forms::twoLines(forms::LockedLine1, forms::LockedLine2), ui::vbOKOnly + ui::vbInformation, forms::DatabaseLockedTitle);
         return false;
     }
     if (!held)
@@ -401,7 +401,7 @@ void frmReceipts::documentWritten(DocumentWrite write)
 
 void frmReceipts::CheckItem()
 {
-    checkMissingItem(missingItem(), [this](const QString& name) { return insertItem(connection(), itemFromRow(name)); });
+    checkMissingItem(forms::missingItem(), [this](const QString& name) { return insertItem(connection(), itemFromRow(name)); });
 }
 
 // ---- Printout ----
@@ -411,10 +411,10 @@ bool frmReceipts::printout(QString& caption, QString& rtf)
     ReceiptPrintHeader h;
     fillPrintHeader(h);
     h.receipt = TextReceipt->text();
-    const QList<PrintItem> items = printItems();
+    const QList<forms::PrintItem> items = printItems();
     const QString company = print::companyNameFromCaption(print::mainWindowCaption());
     caption = receiptPrintoutCaption(h.receipt);
-    rtf = receiptPrintout(h, items, printCompanyFromCache(), receiptFooter(company));
+    rtf = receiptPrintout(h, items, forms::printCompanyFromCache(), receiptFooter(company));
     return true;
 }
 

@@ -11,9 +11,9 @@
 namespace qm::sales {
 
 // The receipt window's values of the document form.
-TransactionSpec receiptSpec();
+forms::TransactionSpec receiptSpec();
 
-class frmReceipts : public TransactionForm {
+class frmReceipts : public forms::TransactionForm {
     Q_OBJECT
 public:
     frmReceipts();

@@ -33,7 +33,7 @@ ReceiptFooter receiptFooter(const QString& companyName)
 {
     ReceiptFooter f;
     f.isDefault = !files::exists(files::inProgramFolder(kFooterFile));
-    f.lines = readFooter(kFooterFile, companyName);
+    f.lines = forms::readFooter(kFooterFile, companyName);
     return f;
 }
 
@@ -42,7 +42,7 @@ QString receiptPrintoutCaption(const QString& receipt)
     return QStringLiteral("Receipt # ") + receipt;
 }
 
-QString receiptPrintout(const ReceiptPrintHeader& h, const QList<PrintItem>& items, const PrintCompany& c,
+QString receiptPrintout(const ReceiptPrintHeader& h, const QList<forms::PrintItem>& items, const forms::PrintCompany& c,
                         const ReceiptFooter& footer)
 {
     QString d;
@@ -86,7 +86,7 @@ QString receiptPrintout(const ReceiptPrintHeader& h, const QList<PrintItem>& ite
     d += kPar + receiptItemHeading();
     d += kPar;
     int count = 0;
-    for (const PrintItem& item : items) {
+    for (const forms::PrintItem& item : items) {
         ++count;
         d += kPar + esc(itemLine(item));
         // The heading comes back after line 23, 80, 137, ...
@@ -99,7 +99,7 @@ QString receiptPrintout(const ReceiptPrintHeader& h, const QList<PrintItem>& ite
                                        std::pair{QStringLiteral("Shipping  "), h.shipping},
                                        std::pair{QStringLiteral("Sales Tax "), h.salesTax},
                                        std::pair{QStringLiteral("TOTAL "), h.totalAmnt}})
-        d += kPar + esc(totalsLine(label, value));
+        d += kPar + esc(forms::totalsLine(label, value));
     if (count < 22)
         d += kPar.repeated(22 - count);
 

@@ -41,8 +41,8 @@ QString receiptItemHeading();
 // company name ("Please make checks payable to " + name, ...).
 ReceiptFooter receiptFooter(const QString& companyName);
 
-QString receiptPrintout(const ReceiptPrintHeader& header, const QList<PrintItem>& items,
-                        const PrintCompany& company, const ReceiptFooter& footer);
+QString receiptPrintout(const ReceiptPrintHeader& header, const QList<forms::PrintItem>& items,
+                        const forms::PrintCompany& company, const ReceiptFooter& footer);
 
 // "Receipt # " + display number.
 QString receiptPrintoutCaption(const QString& receipt);

@@ -8,10 +8,10 @@
 
 namespace qm::sales {
 
-QList<SearchBox> receiptSearchBoxes()
+QList<forms::SearchBox> receiptSearchBoxes()
 {
     auto box = [](const char* name, const char* column, const char* caption, bool combo = false) {
-        return SearchBox{QString::fromLatin1(name), QString::fromLatin1(column),
+        return forms::SearchBox{QString::fromLatin1(name), QString::fromLatin1(column),
                          QString::fromLatin1(caption), combo};
     };
     return {
@@ -34,8 +34,8 @@ QList<SearchBox> receiptSearchBoxes()
 QString unpaidInvoiceLine(const QString& date, const QString& invoice, const QString& amount,
                           const QString& due)
 {
-    return leftField(date, 8, 9) + leftField(invoice, 14, 15) + rightField(amount, 16, 17)
-        + rightField(due, 16, 17);
+    return forms::leftField(date, 8, 9) + forms::leftField(invoice, 14, 15) + forms::rightField(amount, 16, 17)
+        + forms::rightField(due, 16, 17);
 }
 
 QString unpaidInvoiceHeading()
@@ -56,12 +56,12 @@ QStringList unpaidInvoiceLines(data::Connection& connection, const QString& cust
         // The text test keeps what sorts after "0"; the amount must be above zero too.
         if (due.compare(zero, Qt::CaseInsensitive) <= 0)
             continue;
-        const auto dueValue = amountValue(due);
+        const auto dueValue = forms::amountValue(due);
         if (!dueValue || *dueValue <= Money())
             continue;
         const QString amount = r.text(i, QStringLiteral("TotalAmnt"));
         lines << unpaidInvoiceLine(r.text(i, QStringLiteral("DateCreated")), r.text(i, QStringLiteral("Invoice")),
-                                   amountValue(amount) ? amount : QString(), due);
+                                   forms::amountValue(amount) ? amount : QString(), due);
     }
     return lines;
 }

@@ -25,7 +25,7 @@ inline const QString ReceiptTypeTitle = QStringLiteral("Receipt Type");
 
 // The eleven boxes of the receipt search, in the order their conditions are
 // written.
-QList<SearchBox> receiptSearchBoxes();
+QList<forms::SearchBox> receiptSearchBoxes();
 
 // ---- Unpaid-invoice picker ---------------------------------------------------
 

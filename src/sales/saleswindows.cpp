@@ -19,10 +19,10 @@ void registerSalesWindows()
         w.CreateNewRecord();
     });
 
-    TransactionForm::openDocument = [](const QString& caption, const QString& rtf) {
+    forms::TransactionForm::openDocument = [](const QString& caption, const QString& rtf) {
         print::frmRTF::showRtf(caption, rtf);
     };
-    TransactionForm::openMessageEditor = [](const QString& caption, int top, int left) {
+    forms::TransactionForm::openMessageEditor = [](const QString& caption, int top, int left) {
         const auto kind = print::footerKindOf(caption);
         if (!kind)
             return;

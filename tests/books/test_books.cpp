@@ -212,7 +212,7 @@ protected:
     // A purchase order of two lines converted into a vendor invoice.
     QString convertedOrder()
     {
-        NewDocument vi;
+        forms::NewDocument vi;
         {
             data::Transaction t(db);
             vi = createDocument(db, purchasing::vendorInvoiceSpec().document, us::today());
@@ -222,7 +222,7 @@ protected:
                 {QStringLiteral("Shelf"), QStringLiteral("S-1"), QStringLiteral("Shelf"), QStringLiteral("1"),
                  QStringLiteral("150.00"), QStringLiteral("150.00"), QStringLiteral("131 Merchandise Inventory")},
             };
-            const ColumnValues header = {{"VendorName", "Acme Supply"}, {"SubTotal", "160.00"},
+            const forms::ColumnValues header = {{"VendorName", "Acme Supply"}, {"SubTotal", "160.00"},
                                          {"Discount", "5.00"},          {"Shipping", "12.00"},
                                          {"SalesTax", " "},             {"TotalAmnt", "167.00"}};
             purchasing::storeImportedOrder(db, vi.strNumber, header,
@@ -357,7 +357,7 @@ TEST_F(BooksBalance, EveryKindOfDocumentKeepsTheBooksAndItsOwnRowsInAgreement)
     const data::QueryResult invoices = db.query(QStringLiteral("SELECT Invoice, TotalAmnt, TotalPaid, TotalDue FROM Invoices"));
     for (int i = 0; i < invoices.rows.size(); ++i) {
         const QString invoice = invoices.text(i, QStringLiteral("Invoice"));
-        const PaidDue expected = calculateTotalDue(db, invoice, invoices.text(i, QStringLiteral("TotalAmnt")));
+        const forms::PaidDue expected = forms::calculateTotalDue(db, invoice, invoices.text(i, QStringLiteral("TotalAmnt")));
         EXPECT_EQ(value(invoices.text(i, QStringLiteral("TotalPaid"))), expected.paid) << invoice.toStdString();
         EXPECT_EQ(value(invoices.text(i, QStringLiteral("TotalDue"))), expected.due) << invoice.toStdString();
     }
@@ -413,7 +413,7 @@ TEST_F(BooksBalance, AReportShowsWhatWasSavedAfterTheLogIn)
 {
     // The journal as the log-in left it, and the reports bringing it up to
     // date through the journal builder's window.
-    const QString gjPath = ledger::ReportForm::journalPath();
+    const QString gjPath = ledger::JournalReportForm::journalPath();
     ASSERT_TRUE(ledger::refreshJournal(app::MDIMain::instance().ConnectString, gjPath).ok);
     const QStringList registered = app::registeredNames();
     ledger::registerLedgerWindows();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace qm;
+using namespace qm::forms;
 using namespace qm::sales;
 
 namespace {

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace qm;
-using namespace qm::sales;
+using namespace qm::forms;
 
 namespace {
 

@@ -17,7 +17,7 @@ QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 QT_END_NAMESPACE
 
-namespace qm::sales {
+namespace qm::forms {
 namespace {
 
 TEST(TransactionNumbers, NextNumberSkipsTextsThatAreNotNumbers)
@@ -42,7 +42,7 @@ TEST(TransactionNumbers, NextNumberSkipsTextsThatAreNotNumbers)
 
 TEST(TransactionNewDocument, HeaderAndBlankItemRows)
 {
-    const NewDocumentSpec spec = invoiceSpec().document;
+    const NewDocumentSpec spec = sales::invoiceSpec().document;
     const QDate today(2026, 3, 15);
     const ColumnValues h = newHeaderValues(spec, QStringLiteral("0000000003"), QStringLiteral("I-3"), today);
     auto value = [](const ColumnValues& v, const char* column) {
@@ -214,7 +214,7 @@ TEST_F(MissingRecordsTest, InsertsNumberAndCutValuesToTheirColumns)
 
 TEST_F(MissingRecordsTest, NewDocumentIsOneTransaction)
 {
-    const NewDocumentSpec spec = invoiceSpec().document;
+    const NewDocumentSpec spec = sales::invoiceSpec().document;
     const NewDocument first = createDocument(db, spec, QDate(2026, 3, 15));
     EXPECT_EQ(first.strNumber, QStringLiteral("0000000001"));
     EXPECT_EQ(first.display, QStringLiteral("I-1"));
@@ -228,4 +228,4 @@ TEST_F(MissingRecordsTest, NewDocumentIsOneTransaction)
 }
 
 } // namespace
-} // namespace qm::sales
+} // namespace qm::forms

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "accounts_testdb.h"
-#include "ledger/periods.h"
+#include "forms/periods.h"
 #include "forms/periodspicker.h"
 #include "platform/usformat.h"
 
-using namespace qm::ledger;
+using namespace qm::forms;
 
 namespace {
 

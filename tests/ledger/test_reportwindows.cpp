@@ -12,7 +12,7 @@
 #include "ledger/frmloadgjtxt.h"
 #include "ledger/journalbuilder.h"
 #include "ledger/journalfile.h"
-#include "ledger/periods.h"
+#include "forms/periods.h"
 #include "forms/periodspicker.h"
 #include "ledger/report_journal.h"
 #include "ledger/report_layout.h"
@@ -38,7 +38,7 @@ const QString kDatesHint = "Enter desired Date From and Date To. \r\nThen click 
 
 QVector<JournalEntryLine> journalOnFile()
 {
-    const auto lines = readJournalFile(ReportForm::journalPath());
+    const auto lines = readJournalFile(JournalReportForm::journalPath());
     EXPECT_TRUE(lines.has_value());
     return lines.value_or(QVector<JournalEntryLine>());
 }
@@ -75,7 +75,7 @@ struct ReportWindows : ::testing::Test {
     {
         qm::test::showActive(qm::app::MDIMain::instance());
         company.addSample();
-        const auto built = rebuildJournal(company.connectString, ReportForm::journalPath());
+        const auto built = rebuildJournal(company.connectString, JournalReportForm::journalPath());
         ASSERT_TRUE(built.ok) << built.error.toStdString();
     }
     void TearDown() override
@@ -99,7 +99,7 @@ struct ReportWindows : ::testing::Test {
 // is expected from the plain report functions.
 struct ReportCase {
     const char* window;
-    std::function<ReportForm&()> create;
+    std::function<JournalReportForm&()> create;
     QString caption;
     bool period;          // From and To, or one as-of date
     int presetCount;      // entries of ComboTime
@@ -107,49 +107,49 @@ struct ReportCase {
     QString hint;
     bool printTakesFocus;
     // The expected text for the window's dates as they stand.
-    std::function<QString(ReportForm&, qm::test::LedgerCompany&)> expected;
+    std::function<QString(JournalReportForm&, qm::test::LedgerCompany&)> expected;
 };
 
-QDate fromOf(ReportForm& w) { return w.DTPicker1->value().value_or(QDate()); }
-QDate toOf(ReportForm& w) { return w.DTPicker2 ? w.DTPicker2->value().value_or(QDate()) : QDate(); }
+QDate fromOf(JournalReportForm& w) { return w.DTPicker1->value().value_or(QDate()); }
+QDate toOf(JournalReportForm& w) { return w.DTPicker2 ? w.DTPicker2->value().value_or(QDate()) : QDate(); }
 
 const std::vector<ReportCase>& reportCases()
 {
     static const std::vector<ReportCase> cases = {
-        {"frmGeneralJournalReport", [] () -> ReportForm& { return qm::ui::createNew<frmGeneralJournalReport>(); },
+        {"frmGeneralJournalReport", [] () -> JournalReportForm& { return qm::ui::createNew<frmGeneralJournalReport>(); },
          "General Journal - Report", true, 14, false, kDatesHint, true,
-         [](ReportForm& w, qm::test::LedgerCompany&) {
+         [](JournalReportForm& w, qm::test::LedgerCompany&) {
              return generalJournalReport(journalOnFile(), kReportCaption, fromOf(w), toOf(w));
          }},
-        {"frmGeneralLedger", [] () -> ReportForm& { return qm::ui::createNew<frmGeneralLedger>(); },
+        {"frmGeneralLedger", [] () -> JournalReportForm& { return qm::ui::createNew<frmGeneralLedger>(); },
          "General Ledger", true, 14, false, "Select Account and Enter Dates.", true,
-         [](ReportForm& w, qm::test::LedgerCompany&) {
+         [](JournalReportForm& w, qm::test::LedgerCompany&) {
              const QString account = static_cast<frmGeneralLedger&>(w).ComboChartofAccounts->text().trimmed();
              return generalLedgerReport(journalOnFile(), account, kReportCaption, fromOf(w), toOf(w));
          }},
-        {"frmTrialBalance", [] () -> ReportForm& { return qm::ui::createNew<frmTrialBalance>(); }, "Trial Balance",
+        {"frmTrialBalance", [] () -> JournalReportForm& { return qm::ui::createNew<frmTrialBalance>(); }, "Trial Balance",
          false, 0, true, {}, true,
-         [](ReportForm& w, qm::test::LedgerCompany&) {
+         [](JournalReportForm& w, qm::test::LedgerCompany&) {
              return trialBalanceReport(journalOnFile(), kReportCaption, fromOf(w));
          }},
-        {"frmIncomeStatement", [] () -> ReportForm& { return qm::ui::createNew<frmIncomeStatement>(); },
+        {"frmIncomeStatement", [] () -> JournalReportForm& { return qm::ui::createNew<frmIncomeStatement>(); },
          "Income Statement", true, 10, true, {}, true,
-         [](ReportForm& w, qm::test::LedgerCompany&) {
+         [](JournalReportForm& w, qm::test::LedgerCompany&) {
              return incomeStatementReport(journalOnFile(), kReportCaption, fromOf(w), toOf(w));
          }},
-        {"frmStatementOwnersEquity", [] () -> ReportForm& { return qm::ui::createNew<frmStatementOwnersEquity>(); },
+        {"frmStatementOwnersEquity", [] () -> JournalReportForm& { return qm::ui::createNew<frmStatementOwnersEquity>(); },
          "Statement of Owners Equity", true, 12, true, {}, true,
-         [](ReportForm& w, qm::test::LedgerCompany& c) {
+         [](JournalReportForm& w, qm::test::LedgerCompany& c) {
              return ownersEquityReport(journalOnFile(), drawRows(c.open()), kReportCaption, fromOf(w), toOf(w));
          }},
-        {"frmBalanceSheet", [] () -> ReportForm& { return qm::ui::createNew<frmBalanceSheet>(); }, "Balance Sheet",
+        {"frmBalanceSheet", [] () -> JournalReportForm& { return qm::ui::createNew<frmBalanceSheet>(); }, "Balance Sheet",
          false, 0, true, {}, false,
-         [](ReportForm& w, qm::test::LedgerCompany&) {
+         [](JournalReportForm& w, qm::test::LedgerCompany&) {
              return balanceSheetReport(journalOnFile(), kReportCaption, fromOf(w));
          }},
-        {"frmStatementofCashFlows", [] () -> ReportForm& { return qm::ui::createNew<frmStatementofCashFlows>(); },
+        {"frmStatementofCashFlows", [] () -> JournalReportForm& { return qm::ui::createNew<frmStatementofCashFlows>(); },
          "Statement of Cash Flows", true, 14, false, kDatesHint, false,
-         [](ReportForm& w, qm::test::LedgerCompany& c) {
+         [](JournalReportForm& w, qm::test::LedgerCompany& c) {
              return cashFlowReport(journalOnFile(), chartRows(c.open()), kReportCaption, fromOf(w), toOf(w));
          }},
     };
@@ -157,13 +157,13 @@ const std::vector<ReportCase>& reportCases()
 }
 
 // The general ledger computes only for an account of the chart.
-void chooseCash(ReportForm& w)
+void chooseCash(JournalReportForm& w)
 {
     if (auto* gl = qobject_cast<frmGeneralLedger*>(&w))
         gl->ComboChartofAccounts->setText("            101 Cash");
 }
 
-void setPeriod(ReportForm& w, const QDate& from, const QDate& to)
+void setPeriod(JournalReportForm& w, const QDate& from, const QDate& to)
 {
     if (w.periodPicker())
         w.periodPicker()->setDates({from, to});
@@ -175,7 +175,7 @@ TEST_F(ReportWindows, EachWindowOpensWithItsFrame)
 {
     for (const ReportCase& c : reportCases()) {
         SCOPED_TRACE(c.window);
-        ReportForm& w = c.create();
+        JournalReportForm& w = c.create();
         w.showForm();
         EXPECT_EQ(w.objectName(), c.window);
         EXPECT_EQ(w.caption(), c.caption);
@@ -206,7 +206,7 @@ TEST_F(ReportWindows, CalculateWritesThePlainReportOfTheChosenPeriod)
 {
     for (const ReportCase& c : reportCases()) {
         SCOPED_TRACE(c.window);
-        ReportForm& w = c.create();
+        JournalReportForm& w = c.create();
         w.showForm();
         chooseCash(w);
         setPeriod(w, kFrom, kTo);
@@ -224,7 +224,7 @@ TEST_F(ReportWindows, APresetSetsThePickersAndOnlyCalculateComputes)
     auto& w = qm::ui::createNew<frmIncomeStatement>();
     w.showForm();
     const QString atLoad = w.TextReport->text();
-    w.ComboTime->setListIndex(w.ComboTime->findText(preset::LastYear));
+    w.ComboTime->setListIndex(w.ComboTime->findText(qm::forms::preset::LastYear));
     EXPECT_EQ(w.DTPicker1->value(), QDate(2005, 1, 1));
     EXPECT_EQ(w.DTPicker2->value(), QDate(2005, 12, 31));
     EXPECT_EQ(w.TextReport->text(), atLoad);
@@ -253,7 +253,7 @@ TEST_F(ReportWindows, PrintOpensADocumentWithTheTextAsItStands)
 {
     for (const ReportCase& c : reportCases()) {
         SCOPED_TRACE(c.window);
-        ReportForm& w = c.create();
+        JournalReportForm& w = c.create();
         w.showForm();
         chooseCash(w);
         setPeriod(w, kFrom, kTo);
@@ -287,11 +287,11 @@ TEST_F(ReportWindows, PrintBeforeCalculateCopiesTheHint)
 
 TEST_F(ReportWindows, WithoutTheJournalFileTheDefaultsWindowOpensInsteadOfComputing)
 {
-    ASSERT_TRUE(qm::files::remove(ReportForm::journalPath()));
+    ASSERT_TRUE(qm::files::remove(JournalReportForm::journalPath()));
     for (const ReportCase& c : reportCases()) {
         SCOPED_TRACE(c.window);
         const int before = defaults.shown;
-        ReportForm& w = c.create();
+        JournalReportForm& w = c.create();
         w.showForm();
         // The four that compute at load open the defaults window at once and
         // stay empty.
@@ -311,7 +311,7 @@ TEST_F(ReportWindows, AnEmptyJournalFileCountsAsPresentAndIsBroughtUpToDate)
 {
     // No stamp vouches for a file written by another hand: it is rebuilt
     // rather than taken for books without entries.
-    ASSERT_TRUE(qm::files::writeText(ReportForm::journalPath(), QString()));
+    ASSERT_TRUE(qm::files::writeText(JournalReportForm::journalPath(), QString()));
     auto& w = qm::ui::createNew<frmGeneralJournalReport>();
     w.showForm();
     setPeriod(w, kFrom, kTo);
@@ -333,7 +333,7 @@ TEST_F(ReportWindows, ReportsRebuildTheJournalOnlyWhenTheBooksChanged)
     const auto unregister = qScopeGuard([] { qm::app::unregisterWindow("RefreshJournal"); });
     for (const ReportCase& c : reportCases()) {
         SCOPED_TRACE(c.window);
-        ReportForm& w = c.create();
+        JournalReportForm& w = c.create();
         w.showForm();
         chooseCash(w);
         setPeriod(w, kFrom, kTo);
@@ -365,17 +365,17 @@ TEST_F(ReportWindows, ReportsRebuildTheJournalOnlyWhenTheBooksChanged)
 TEST_F(ReportWindows, MissingDatesGiveTheDateMessageInTheBox)
 {
     struct Case {
-        std::function<ReportForm&()> create;
+        std::function<JournalReportForm&()> create;
         bool through;
     };
     const std::vector<Case> cases = {
-        {[]() -> ReportForm& { return qm::ui::createNew<frmGeneralJournalReport>(); }, true},
-        {[]() -> ReportForm& { return qm::ui::createNew<frmGeneralLedger>(); }, true},
-        {[]() -> ReportForm& { return qm::ui::createNew<frmIncomeStatement>(); }, false},
-        {[]() -> ReportForm& { return qm::ui::createNew<frmStatementOwnersEquity>(); }, false},
+        {[]() -> JournalReportForm& { return qm::ui::createNew<frmGeneralJournalReport>(); }, true},
+        {[]() -> JournalReportForm& { return qm::ui::createNew<frmGeneralLedger>(); }, true},
+        {[]() -> JournalReportForm& { return qm::ui::createNew<frmIncomeStatement>(); }, false},
+        {[]() -> JournalReportForm& { return qm::ui::createNew<frmStatementOwnersEquity>(); }, false},
     };
     for (const Case& c : cases) {
-        ReportForm& w = c.create();
+        JournalReportForm& w = c.create();
         SCOPED_TRACE(w.objectName().toStdString());
         w.showForm();
         chooseCash(w);
@@ -391,7 +391,7 @@ TEST_F(ReportWindows, ChangingAPickerByHandTurnsThePresetIntoListTransactions)
     w.showForm();
     const QString atLoad = w.TextReport->text();
     w.DTPicker1->dateEdit()->setDate(QDate(2006, 1, 10));
-    EXPECT_EQ(w.ComboTime->text(), preset::ListTransactions);
+    EXPECT_EQ(w.ComboTime->text(), qm::forms::preset::ListTransactions);
     EXPECT_EQ(w.TextReport->text(), atLoad);
 }
 
@@ -539,7 +539,7 @@ TEST_F(ReportWindows, ALongJournalReportKeepsTheProgramRunningAndMayBeClosedMean
         }
         c.execute("COMMIT");
     }
-    ASSERT_TRUE(rebuildJournal(company.connectString, ReportForm::journalPath()).ok);
+    ASSERT_TRUE(rebuildJournal(company.connectString, JournalReportForm::journalPath()).ok);
 
     auto& w = qm::ui::createNew<frmGeneralJournalReport>();
     w.showForm();
@@ -562,7 +562,7 @@ TEST_F(ReportWindows, ALongJournalReportKeepsTheProgramRunningAndMayBeClosedMean
     EXPECT_EQ(w.TextReport->text(), expected + "ok");
 
     // Closed while the next report is put in: the work stops there.
-    const QPointer<ReportForm> window(&w);
+    const QPointer<JournalReportForm> window(&w);
     bool closed = false;
     QObject::connect(&timer, &QTimer::timeout, [&] {
         if (!closed && window && window->TextReport->toPlainText().size() > 1000) {

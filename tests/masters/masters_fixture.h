@@ -124,7 +124,7 @@ inline void pressTab()
 
 inline QString textOf(const QWidget* box)
 {
-    return qm::masters::CardFileForm::boxText(box);
+    return qm::forms::CardFileForm::boxText(box);
 }
 
 } // namespace qm::test

@@ -67,7 +67,7 @@ TEST_F(CustomerWindow, NewEditNavigateSearchAndDelete)
     EXPECT_EQ(w.LabelRecordCount->caption(), "1 of 4");
     EXPECT_EQ(textOf(name), " ");
     EXPECT_EQ(textOf(w.editField("Country")), "USA");
-    EXPECT_FALSE(qm::masters::CardFileForm::boxLocked(name));
+    EXPECT_FALSE(qm::forms::CardFileForm::boxLocked(name));
     EXPECT_EQ(stored("Country", "0000000004"), "USA");
     EXPECT_EQ(stored("Notes", "0000000004"), " ");
 
@@ -150,7 +150,7 @@ TEST_F(CustomerWindow, SearchWithoutTextListsNothingAndFileEditIsLocked)
     EXPECT_EQ(w.LabelRecordCount->caption(), "0 of 0");
     EXPECT_EQ(w.listStatementText(), "SELECT * FROM Customers WHERE (strNumber = '')");
     clickTab(w.TabStrip1, 1);
-    EXPECT_TRUE(qm::masters::CardFileForm::boxLocked(w.editField("CustomerName")));
+    EXPECT_TRUE(qm::forms::CardFileForm::boxLocked(w.editField("CustomerName")));
     // Leaving a locked field of an empty list writes nothing anywhere.
     clickThroughWindow(w.editField("City"));
     pressTab();
@@ -187,7 +187,7 @@ TEST_F(CustomerWindow, SaveThatConflictsKeepsTheTypedValues)
     EXPECT_TRUE(w.listRecordset().hasPendingChanges());
     EXPECT_TRUE(w.listRecordset().isFilterConflicting());
     EXPECT_EQ(w.LabelRecordCount->caption(), "1 of 1");
-    EXPECT_TRUE(qm::masters::CardFileForm::boxLocked(w.editField("City")));
+    EXPECT_TRUE(qm::forms::CardFileForm::boxLocked(w.editField("City")));
     EXPECT_EQ(cell("SELECT City FROM Customers WHERE strNumber = '0000000002'"), "Dallas");
     EXPECT_EQ(cell("SELECT PhoneMain FROM Customers WHERE strNumber = '0000000002'"), "(512) 555-0100");
     // Still on the card; closing asks about the refused edits, No drops them.

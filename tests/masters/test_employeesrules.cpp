@@ -67,10 +67,10 @@ struct LeaveCase {
     bool refused;
 };
 
-void expectLeaves(const char* what, const QList<LeaveCase>& cases, LeaveResult (*rule)(const QString&))
+void expectLeaves(const char* what, const QList<LeaveCase>& cases, qm::forms::LeaveResult (*rule)(const QString&))
 {
     for (const LeaveCase& c : cases) {
-        const LeaveResult r = rule(c.typed);
+        const qm::forms::LeaveResult r = rule(c.typed);
         EXPECT_EQ(r.text, c.shown) << what << " '" << c.typed.toStdString() << "'";
         EXPECT_EQ(r.refused, c.refused) << what << " '" << c.typed.toStdString() << "'";
     }
@@ -154,7 +154,7 @@ TEST(EmployeeFields, PayAmountsAreStoredAsPositiveMoneyText)
         {"9E20", 10, "9E20", true},
     };
     for (const Case& c : cases) {
-        const LeaveResult r = payAmountLeave(c.typed, c.width);
+        const qm::forms::LeaveResult r = payAmountLeave(c.typed, c.width);
         EXPECT_EQ(r.text, c.shown) << "'" << c.typed.toStdString() << "'";
         EXPECT_EQ(r.refused, c.refused) << "'" << c.typed.toStdString() << "'";
     }

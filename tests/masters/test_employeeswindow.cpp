@@ -5,7 +5,7 @@
 #include "platform/datagrid.h"
 
 using namespace qm::test;
-using qm::masters::CardFileForm;
+using qm::forms::CardFileForm;
 using qm::masters::frmEmployees;
 
 namespace {

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "database/schema.h"
-#include "masters/cardrules.h"
+#include "forms/cardrules.h"
 #include "masters/cardconfigs.h"
-#include "masters/fieldrules.h"
+#include "forms/fieldrules.h"
 
 using namespace qm::masters;
+using namespace qm::forms;
 
 namespace {
 

@@ -9,6 +9,7 @@
 
 using namespace qm::test;
 using namespace qm::masters;
+using namespace qm::forms;
 
 namespace {
 
@@ -41,7 +42,7 @@ struct MasterWindows : MastersWindowTest {
         // A row numbered "0" shows only where the list has no number filter.
         insert(e.table, {{"strNumber", "0"}, {e.fields.first().mid(4), "Zero"}});
 
-        CardFileForm& w = open<T>();
+        qm::forms::CardFileForm& w = open<T>();
         EXPECT_EQ(w.objectName(), e.name);
         EXPECT_EQ(w.caption(), e.caption);
         EXPECT_EQ(w.config().table, e.table);
@@ -61,7 +62,7 @@ struct MasterWindows : MastersWindowTest {
             ASSERT_NE(box, nullptr) << e.fields.at(i).toStdString();
             const QString column = w.config().fields.at(i).column;
             EXPECT_EQ(box, w.editField(column));
-            EXPECT_EQ(CardFileForm::boxMaxLength(box), qm::database::columnWidth(e.table, column))
+            EXPECT_EQ(qm::forms::CardFileForm::boxMaxLength(box), qm::database::columnWidth(e.table, column))
                 << e.fields.at(i).toStdString();
         }
         ASSERT_EQ(w.config().search.size(), e.searchBoxes.size());
@@ -70,7 +71,7 @@ struct MasterWindows : MastersWindowTest {
             ASSERT_NE(box, nullptr) << e.searchBoxes.at(i).toStdString();
             const QString column = w.config().search.at(i).column;
             EXPECT_EQ(box, w.searchField(column));
-            EXPECT_EQ(CardFileForm::boxMaxLength(box), qm::database::columnWidth(e.table, column))
+            EXPECT_EQ(qm::forms::CardFileForm::boxMaxLength(box), qm::database::columnWidth(e.table, column))
                 << e.searchBoxes.at(i).toStdString();
         }
 

@@ -20,7 +20,7 @@ struct RefusedCardSave : MastersWindowTest {
     void SetUp() override
     {
         MastersWindowTest::SetUp();
-        const qm::masters::CardFileConfig c = W().config();
+        const qm::forms::CardFileConfig c = W().config();
         insert(c.table, {{"strNumber", "0000000001"}, {c.nameColumn, "Baker"}});
     }
 
@@ -34,12 +34,12 @@ struct RefusedCardSave : MastersWindowTest {
     void expectLocked() { boxes->expect(qm::ui::kLockedMessage, "Database Locked", qm::ui::vbOK, kLocked); }
     void expectNew(const W& w)
     {
-        const qm::masters::Confirmation c = qm::masters::newRecordConfirmation(w.config().recordNoun);
+        const qm::forms::Confirmation c = qm::forms::newRecordConfirmation(w.config().recordNoun);
         boxes->expect(c.text, c.title, qm::ui::vbOK, kConfirm);
     }
     void expectDelete(const W& w)
     {
-        const qm::masters::Confirmation c = qm::masters::deleteRecordConfirmation(w.config().recordNoun);
+        const qm::forms::Confirmation c = qm::forms::deleteRecordConfirmation(w.config().recordNoun);
         boxes->expect(c.text, c.title, qm::ui::vbOK, kConfirm);
     }
 };

@@ -38,7 +38,7 @@ protected:
 
     void TearDown() override
     {
-        sales::TransactionForm::openDocument = nullptr;
+        forms::TransactionForm::openDocument = nullptr;
         CompanyFixture::TearDown();
     }
 

@@ -28,7 +28,7 @@ protected:
     }
     void TearDown() override
     {
-        sales::TransactionForm::openDocument = nullptr;
+        forms::TransactionForm::openDocument = nullptr;
         CompanyFixture::TearDown();
     }
     qm::test::ScriptedDialogs dialogs;

@@ -70,7 +70,7 @@ TEST(PurchaseOrderMoneyEntry, NewVendorItemTakesTheRowAccountTrimmed)
 
 TEST(PurchaseOrderPrintout, BlockColumnsCutsAndShipCitySeparator)
 {
-    sales::PrintHeader h;
+    forms::PrintHeader h;
     h.poNumber = QStringLiteral("PO-5");
     h.customerName = QString(40, u'V');
     h.shipName = QString(30, u'S');
@@ -98,7 +98,7 @@ TEST(PurchaseOrderPrintout, BlockColumnsCutsAndShipCitySeparator)
 
 TEST(PurchaseOrderPrintout, WholeDocumentText)
 {
-    sales::PrintCompany co;
+    forms::PrintCompany co;
     co.name = QStringLiteral("Main Street Bakery");
     co.name2 = B;
     co.address1 = QStringLiteral("1 Oak St");
@@ -111,7 +111,7 @@ TEST(PurchaseOrderPrintout, WholeDocumentText)
     co.phoneFax = B;
     co.email = B;
     co.webSite = B;
-    sales::PrintHeader h;
+    forms::PrintHeader h;
     h.number = h.poNumber = QStringLiteral("PO-5");
     h.date = QStringLiteral("03/15/26");
     h.customerName = QStringLiteral("Acme Supply");
@@ -133,7 +133,7 @@ TEST(PurchaseOrderPrintout, WholeDocumentText)
     h.shipping = QStringLiteral("1.00");
     h.salesTax = QStringLiteral("0.47");
     h.totalAmnt = QStringLiteral("8.97");
-    const QList<sales::PrintItem> items = {
+    const QList<forms::PrintItem> items = {
         {QStringLiteral("Widget"), QStringLiteral("W-1"), QStringLiteral("Blue widget"), QStringLiteral("3"),
          QStringLiteral("2.50"), QStringLiteral("7.50")},
     };
@@ -180,7 +180,7 @@ TEST(PurchaseOrderPrintout, WholeDocumentText)
 
 TEST(PurchaseOrderPrintout, HeadingRepeatsAfterRow23AndFillerStops)
 {
-    sales::PrintHeader h;
+    forms::PrintHeader h;
     const QString heading = QStringLiteral("\\par \\plain\\f4\\fs20\\cf0 ") + purchaseOrderHeading();
     struct Case {
         int rows;
@@ -190,7 +190,7 @@ TEST(PurchaseOrderPrintout, HeadingRepeatsAfterRow23AndFillerStops)
     const Case cases[] = {{0, 1, 22}, {22, 1, 0}, {23, 2, 0}, {80, 3, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows);
-        QList<sales::PrintItem> items;
+        QList<forms::PrintItem> items;
         for (int i = 0; i < c.rows; ++i)
             items.append({QStringLiteral("I"), B, B, B, B, B});
         const QString rtf = purchaseOrderPrintout(h, items, {}, {B, B, B});
@@ -222,7 +222,7 @@ TEST(PurchaseOrderConversion, HeaderIsCleanedAndCutAsTheSaveWould)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.column);
-        const sales::ColumnValues out = cleanedInvoiceHeader({{QString::fromLatin1(c.column), c.value}});
+        const forms::ColumnValues out = cleanedInvoiceHeader({{QString::fromLatin1(c.column), c.value}});
         ASSERT_EQ(out.size(), 1);
         EXPECT_EQ(out.first().second, c.stored);
     }
@@ -239,7 +239,7 @@ TEST(PurchaseOrderConversion, ItemRowsNumberedFromOneWithTodayAndTheShownStateme
         {QStringLiteral("Gizmo"), QString(), B, QStringLiteral("1"), QStringLiteral("4.00"), QStringLiteral("4.00"),
          QVariant()},
     };
-    const QList<sales::ColumnValues> rows = invoiceItemRows(QStringLiteral("0000000012"), items, QDate(2026, 3, 15));
+    const QList<forms::ColumnValues> rows = invoiceItemRows(QStringLiteral("0000000012"), items, QDate(2026, 3, 15));
     ASSERT_EQ(rows.size(), 2);
     EXPECT_EQ(insertStatementText(rows[0]),
               QStringLiteral("INSERT INTO VendorInvoiceItems (InvoiceNumber,strNumber,DateSort,DateItem,ItemName,"
@@ -262,7 +262,7 @@ TEST(PurchaseOrderConversion, HeaderAndRowsAreStoredTogetherOrNotAtAll)
         {QStringLiteral("O'Brien's bolt"), B, B, B, B, B, B},
         {QStringLiteral("Nut"), B, B, B, B, B, B},
     };
-    const sales::ColumnValues header = {{QStringLiteral("VendorName"), QStringLiteral("O`Brien Co")},
+    const forms::ColumnValues header = {{QStringLiteral("VendorName"), QStringLiteral("O`Brien Co")},
                                         {QStringLiteral("Notes"), QStringLiteral("a'b")}};
     const QDate today(2026, 3, 15);
 
@@ -273,7 +273,7 @@ TEST(PurchaseOrderConversion, HeaderAndRowsAreStoredTogetherOrNotAtAll)
     EXPECT_EQ(db.query(QStringLiteral("SELECT count(*) FROM VendorInvoiceItems")).rows[0][0].toInt(), 0);
 
     // The second row fails: the first is not kept, nor the header.
-    QList<sales::ColumnValues> bad = invoiceItemRows(QStringLiteral("0000000003"), items, today);
+    QList<forms::ColumnValues> bad = invoiceItemRows(QStringLiteral("0000000003"), items, today);
     bad[1].append({QStringLiteral("NoSuchColumn"), B});
     EXPECT_THROW(storeImportedOrder(db, QStringLiteral("0000000003"), header, bad), data::DataError);
     EXPECT_EQ(db.query(QStringLiteral("SELECT count(*) FROM VendorInvoiceItems")).rows[0][0].toInt(), 0);

@@ -90,7 +90,7 @@ TEST_F(PurchaseOrderWindowTest, OrderFromNewThroughItemsTotalsSaveAndPrint)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM VendorItems")), 1);
 
     QString caption, rtf;
-    sales::TransactionForm::openDocument = [&](const QString& c, const QString& r) {
+    forms::TransactionForm::openDocument = [&](const QString& c, const QString& r) {
         caption = c;
         rtf = r;
     };
@@ -135,7 +135,7 @@ TEST_F(PurchaseOrderWindowTest, SearchFindsWithinThePeriodAndClearsTheBoxes)
         w.TabStrip1->selectTab(2);
         QWidget* box = w.searchBox(QString::fromLatin1(c.box));
         ASSERT_NE(box, nullptr);
-        sales::TransactionForm::setBoxText(box, QString::fromLatin1(c.text));
+        forms::TransactionForm::setBoxText(box, QString::fromLatin1(c.text));
         box->setFocus();
         QApplication::processEvents();
         qm::test::clickThroughWindow(w.CommandSearch);
@@ -143,7 +143,7 @@ TEST_F(PurchaseOrderWindowTest, SearchFindsWithinThePeriodAndClearsTheBoxes)
         EXPECT_EQ(w.TextPurchaseOrder->text(), QString::fromLatin1(c.current));
         EXPECT_EQ(w.ComboList->text(), QStringLiteral("Search Results"));
         EXPECT_EQ(w.frontPage(), w.FrameList);
-        EXPECT_EQ(sales::TransactionForm::boxText(box), QStringLiteral(" "));
+        EXPECT_EQ(forms::TransactionForm::boxText(box), QStringLiteral(" "));
     }
     EXPECT_EQ(w.searchBox(QStringLiteral("TextSalesRepSearch"))->toolTip(), QStringLiteral("Vendor's Sales Representative"));
 }

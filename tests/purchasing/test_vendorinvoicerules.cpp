@@ -13,9 +13,9 @@ namespace {
 
 QString sp(int n) { return QString(n, u' '); }
 
-sales::PrintCompany company()
+forms::PrintCompany company()
 {
-    sales::PrintCompany c;
+    forms::PrintCompany c;
     c.name = QStringLiteral("Main Street Bakery");
     c.name2 = QStringLiteral("Fine Breads");
     c.address1 = QStringLiteral("1 Main St");
@@ -52,7 +52,7 @@ VendorInvoicePrintHeader header()
     return h;
 }
 
-sales::PrintItem widget()
+forms::PrintItem widget()
 {
     return {QStringLiteral("Widget"), QStringLiteral("W-1"), QStringLiteral("Blue widget"), QStringLiteral("4"),
             QStringLiteral("2.50"), QStringLiteral("10.00")};
@@ -116,7 +116,7 @@ TEST(VendorInvoicePrintout, HeadingRepeatsAndFillerFollowTheRowCount)
     const QString heading = vendorInvoiceItemHeading();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows);
-        const QList<sales::PrintItem> items(c.rows, widget());
+        const QList<forms::PrintItem> items(c.rows, widget());
         const QString doc = vendorInvoicePrintout(header(), items, company(), {QStringLiteral("x")});
         EXPECT_EQ(doc.count(heading), c.headings);
         const int total = doc.indexOf(QStringLiteral("TOTAL      10.00"));
@@ -139,9 +139,9 @@ TEST(VendorInvoicePrintout, BlockLinesCutAndSeparate)
     EXPECT_EQ(lines[0].left(30), QString(29, u'V') + QStringLiteral(" "));
     EXPECT_EQ(lines[2].mid(30, 24), QStringLiteral("Ogden, UT") + sp(15));
     EXPECT_EQ(lines[2].size(), 69);
-    const sales::PrintItem six{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("123456"),
+    const forms::PrintItem six{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("123456"),
                                QStringLiteral("1"), QStringLiteral("1")};
-    EXPECT_EQ(sales::itemLine(six).mid(41, 6), QStringLiteral(" 12345"));
+    EXPECT_EQ(forms::itemLine(six).mid(41, 6), QStringLiteral(" 12345"));
 }
 
 TEST(VendorInvoiceRules, AccountTextAndVendorItemFields)

@@ -284,7 +284,7 @@ TEST_F(VendorInvoiceWindowTest, SearchFindsWithinThePeriodAndClearsTheBoxes)
         w.TabStrip1->selectTab(2);
         QWidget* box = w.searchBox(QString::fromLatin1(c.box));
         ASSERT_NE(box, nullptr);
-        sales::TransactionForm::setBoxText(box, QString::fromLatin1(c.text));
+        forms::TransactionForm::setBoxText(box, QString::fromLatin1(c.text));
         box->setFocus();
         QApplication::processEvents();
         qm::test::clickThroughWindow(w.CommandSearch);
@@ -292,7 +292,7 @@ TEST_F(VendorInvoiceWindowTest, SearchFindsWithinThePeriodAndClearsTheBoxes)
         EXPECT_EQ(w.TextInvoice->text(), QString::fromLatin1(c.current));
         EXPECT_EQ(w.ComboList->text(), QStringLiteral("Search Results"));
         EXPECT_EQ(w.frontPage(), w.FrameList);
-        EXPECT_EQ(sales::TransactionForm::boxText(box), QStringLiteral(" "));
+        EXPECT_EQ(forms::TransactionForm::boxText(box), QStringLiteral(" "));
     }
     EXPECT_TRUE(dialogs.allAnswered());
 }

@@ -16,9 +16,9 @@ namespace qm::purchasing::test {
 
 namespace {
 
-sales::PrintCompany company()
+forms::PrintCompany company()
 {
-    sales::PrintCompany c;
+    forms::PrintCompany c;
     c.name = QStringLiteral("Acme Supply");
     c.name2 = QStringLiteral("Inc");
     c.address1 = QStringLiteral("1 Main");
@@ -55,7 +55,7 @@ VendorReturnPrint header()
 
 const QStringList kFooter{QStringLiteral("Acme Supply"), QString(), QStringLiteral("THANK YOU FOR YOUR BUSINESS")};
 
-sales::PrintItem blankItem()
+forms::PrintItem blankItem()
 {
     return {QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "),
             QStringLiteral(" ")};
@@ -65,7 +65,7 @@ sales::PrintItem blankItem()
 
 TEST(VendorReturnPrintout, ProducesTheWholeDocument)
 {
-    const QList<sales::PrintItem> items{{QStringLiteral("Hex bolt big"), QStringLiteral("B-12"),
+    const QList<forms::PrintItem> items{{QStringLiteral("Hex bolt big"), QStringLiteral("B-12"),
                                          QStringLiteral("Steel bolt {zinc}"), QStringLiteral("4"),
                                          QStringLiteral("5.00"), QStringLiteral("20.00")}};
     QString expected = QStringLiteral("{\\rtf1\\ansi\\deff0\\deftab720") + rtf::printoutHeader();
@@ -110,7 +110,7 @@ TEST(VendorReturnPrintout, ProducesTheWholeDocument)
 
 TEST(VendorReturnPrintout, CompanyWithMailWebAndFax)
 {
-    sales::PrintCompany c = company();
+    forms::PrintCompany c = company();
     c.email = QStringLiteral(" sales@acme.test ");
     c.webSite = QStringLiteral("acme.test");
     c.phoneFax = QStringLiteral("(214) 555-0199");
@@ -132,7 +132,7 @@ TEST(VendorReturnPrintout, HeadingRepeatsAndFillerLinesByRowCount)
     const Case cases[] = {{0, 0, 22}, {4, 0, 18}, {22, 0, 0}, {23, 1, 0}, {79, 1, 0}, {80, 2, 0}, {137, 3, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows);
-        const QList<sales::PrintItem> items(c.rows, blankItem());
+        const QList<forms::PrintItem> items(c.rows, blankItem());
         const QString rtf = vendorReturnPrintout(header(), items, company(), kFooter);
         EXPECT_EQ(rtf.count(heading), c.headingRepeats);
         const QString tail = rtf.mid(rtf.indexOf(afterTotals) + afterTotals.size());
@@ -146,7 +146,7 @@ TEST(VendorReturnPrintout, CutsLongTextsToTheirColumns)
     VendorReturnPrint h = header();
     h.totalAmnt = QStringLiteral("1,234,567.89");
     h.vendorName = QString(80, u'V');
-    const QList<sales::PrintItem> items{{QStringLiteral("ABCDEFGHIJKLMNO"), QStringLiteral("N"),
+    const QList<forms::PrintItem> items{{QStringLiteral("ABCDEFGHIJKLMNO"), QStringLiteral("N"),
                                          QStringLiteral("123456789012345678901234567890"), QStringLiteral("123456"),
                                          QStringLiteral("1,234,567.89"), QStringLiteral("1,234,567.89")}};
     const QString rtf = vendorReturnPrintout(h, items, company(), kFooter);

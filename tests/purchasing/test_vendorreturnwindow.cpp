@@ -2,7 +2,7 @@
 // company.
 #include "vendorreturn_fixture.h"
 
-#include "ledger/periods.h"
+#include "forms/periods.h"
 
 namespace qm::purchasing::test {
 
@@ -262,7 +262,7 @@ TEST_F(VendorReturnWindowTest, PrintShowsTheReturnUnderItsNumber)
     app::MDIMain::instance().setCaption(QStringLiteral("Main Street Bakery  -  Ann Baker"));
     QString caption, rtf;
     int shown = 0;
-    sales::TransactionForm::openDocument = [&](const QString& c, const QString& r) {
+    forms::TransactionForm::openDocument = [&](const QString& c, const QString& r) {
         caption = c;
         rtf = r;
         ++shown;
@@ -314,7 +314,7 @@ TEST_F(VendorReturnWindowTest, SearchFindsWithinThePeriodAndClearsTheBoxes)
         for (const auto& [name, text] : c.boxes) {
             QWidget* box = w.searchBox(QString::fromLatin1(name));
             ASSERT_NE(box, nullptr) << name;
-            sales::TransactionForm::setBoxText(box, QString::fromLatin1(text));
+            forms::TransactionForm::setBoxText(box, QString::fromLatin1(text));
             box->setFocus();
             QApplication::processEvents();
             boxes << box;
@@ -325,12 +325,12 @@ TEST_F(VendorReturnWindowTest, SearchFindsWithinThePeriodAndClearsTheBoxes)
         EXPECT_EQ(w.ComboList->text(), QStringLiteral("Search Results"));
         EXPECT_EQ(w.frontPage(), w.FrameList);
         for (QWidget* box : boxes)
-            EXPECT_EQ(sales::TransactionForm::boxText(box), QStringLiteral(" "));
+            EXPECT_EQ(forms::TransactionForm::boxText(box), QStringLiteral(" "));
     }
     // A wider period finds the older return too.
     pick(w.ComboTime, QStringLiteral("List All"));
     w.TabStrip1->selectTab(2);
-    sales::TransactionForm::setBoxText(w.searchBox(QStringLiteral("ComboVendorNameSearch")), QStringLiteral("Acme"));
+    forms::TransactionForm::setBoxText(w.searchBox(QStringLiteral("ComboVendorNameSearch")), QStringLiteral("Acme"));
     w.CommandSearch->click();
     EXPECT_EQ(w.LabelRecordCount->caption(), QStringLiteral("1 of 2"));
     EXPECT_TRUE(dialogs.allAnswered());

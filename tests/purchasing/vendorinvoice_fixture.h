@@ -41,7 +41,7 @@ protected:
 
     void TearDown() override
     {
-        sales::TransactionForm::openDocument = nullptr;
+        forms::TransactionForm::openDocument = nullptr;
         CompanyFixture::TearDown();
     }
 

@@ -6,7 +6,7 @@
 
 #include "app/openers.h"
 #include "expected_texts.h"
-#include "ledger/periods.h"
+#include "forms/periods.h"
 #include "platform/forms.h"
 #include "platform/ui_helpers.h"
 #include "print/frmrtf.h"
@@ -114,7 +114,7 @@ TEST_F(ReportsWindows, OpenWithTheReportListPromptAndThisMonth)
         EXPECT_EQ(w.ComboReports->text(), "Select Report") << c.name;
         EXPECT_EQ(entries(w.ComboReports), c.reports) << c.name;
         EXPECT_EQ(w.ComboTime->text(), "This Month") << c.name;
-        EXPECT_EQ(entries(w.ComboTime), qm::ledger::standardPresets()) << c.name;
+        EXPECT_EQ(entries(w.ComboTime), qm::forms::standardPresets()) << c.name;
         EXPECT_EQ(w.DTPicker1->value(), QDate(2006, 4, 1)) << c.name;
         EXPECT_EQ(w.DTPicker2->value(), kToday) << c.name;
         EXPECT_EQ(w.TextReport->text(), c.prompt) << c.name;

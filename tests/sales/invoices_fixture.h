@@ -37,7 +37,7 @@ protected:
 
     void TearDown() override
     {
-        TransactionForm::openDocument = nullptr;
+        forms::TransactionForm::openDocument = nullptr;
         CompanyFixture::TearDown();
     }
 

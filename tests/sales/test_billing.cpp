@@ -8,6 +8,7 @@
 
 using namespace qm;
 using namespace qm::sales;
+using namespace qm::forms;
 
 namespace {
 
@@ -108,9 +109,9 @@ protected:
                             {"TotalAmnt", "10.00"}, {"TotalPaid", "10.00"}, {"TotalDue", "0.00"}});
     }
 
-    static PrintCompany company()
+    static forms::PrintCompany company()
     {
-        PrintCompany c;
+        forms::PrintCompany c;
         c.name = "Quill Co";
         c.name2 = " ";
         c.address1 = "12 Main St";
@@ -229,7 +230,7 @@ TEST_F(Statements, SecondCustomerHasOnlyItsOwnItemsAndStoredAmounts)
 
 TEST_F(Statements, BillingFooterFileAndNotTheInvoiceOne)
 {
-    writeFooter(kInvoiceFooterFile, {"Invoice line 1", "Invoice line 2", "Invoice line 3"});
+    writeFooter(forms::kInvoiceFooterFile, {"Invoice line 1", "Invoice line 2", "Invoice line 3"});
     EXPECT_TRUE(statementOf("I-1005").rtf.contains("Premium is due upon delivery"));
 
     writeFooter(kBillingFooterFile, {"Pay {now} please", "Premium is due upon delivery or date of policy",

@@ -34,7 +34,7 @@ protected:
     {
         BillingCompany::SetUp();
         boxes = std::make_unique<qm::test::ScriptedDialogs>();
-        setPrintoutOpener([this](const QString& caption, const QString& rtf) {
+        forms::setPrintoutOpener([this](const QString& caption, const QString& rtf) {
             captions << caption;
             documents << rtf;
         });
@@ -44,7 +44,7 @@ protected:
     {
         ui::closeAll();
         qm::test::flushDeletes();
-        setPrintoutOpener(nullptr);
+        forms::setPrintoutOpener(nullptr);
         EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(" / ").toStdString();
         boxes.reset();
         BillingCompany::TearDown();
@@ -269,7 +269,7 @@ TEST_F(BillingWindow, MessageSettingsOpenTheFooterEditorBesideTheWindow)
 
 TEST_F(BillingWindow, StatementOpensInADocumentWindow)
 {
-    setPrintoutOpener(nullptr);
+    forms::setPrintoutOpener(nullptr);
     fourInvoices();
     frmMonthlyBilling& w = open();
     w.ListInvoices->setSelected(0, true);

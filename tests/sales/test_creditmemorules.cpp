@@ -10,14 +10,16 @@ inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdS
 QT_END_NAMESPACE
 
 namespace qm::sales {
+using namespace qm::forms;
+
 namespace {
 
 QString blanks(int n) { return QString(n, QLatin1Char(' ')); }
 QString tabs(int n) { return QStringLiteral("\\tab ").repeated(n); }
 
-PrintCompany lakeside()
+forms::PrintCompany lakeside()
 {
-    PrintCompany c;
+    forms::PrintCompany c;
     c.name = QStringLiteral("Lakeside Hardware");
     c.name2 = QStringLiteral(" ");
     c.address1 = QStringLiteral("12 Lake Rd");
@@ -33,9 +35,9 @@ PrintCompany lakeside()
     return c;
 }
 
-PrintHeader memo()
+forms::PrintHeader memo()
 {
-    PrintHeader h;
+    forms::PrintHeader h;
     h.number = QStringLiteral("C-7");
     h.date = QStringLiteral("03/15/26");
     h.customerName = QStringLiteral("Acme {Supply}");
@@ -55,7 +57,7 @@ PrintHeader memo()
 const QStringList kFooter = {QStringLiteral("Lakeside Hardware"), QStringLiteral("Credit Refund"),
                              QStringLiteral("THANK YOU FOR YOUR BUSINESS")};
 
-PrintItem widget()
+forms::PrintItem widget()
 {
     return {QStringLiteral("Widget"), QStringLiteral("W-1"), QStringLiteral("Blue widget"), QStringLiteral("2"),
             QStringLiteral("10.00"), QStringLiteral("20.00")};
@@ -117,7 +119,7 @@ TEST(CreditMemoPrintout, CompanyLinesFollowEmailWebAndFax)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.email);
-        PrintCompany company = lakeside();
+        forms::PrintCompany company = lakeside();
         company.email = QString::fromLatin1(c.email);
         company.webSite = QString::fromLatin1(c.web);
         company.phoneFax = QString::fromLatin1(c.fax);
@@ -136,7 +138,7 @@ TEST(CreditMemoPrintout, HeadingRepeatsAndFillerLinesByRowCount)
     const Case cases[] = {{0, 0, 22}, {1, 0, 21}, {22, 0, 0}, {23, 1, 0}, {79, 1, 0}, {80, 2, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows);
-        const QList<PrintItem> items(c.rows, widget());
+        const QList<forms::PrintItem> items(c.rows, widget());
         const QString d = creditMemoPrintout(memo(), items, lakeside(), kFooter);
         EXPECT_EQ(d.count(repeat), c.repeats);
         if (c.rows == 23) {
@@ -150,10 +152,10 @@ TEST(CreditMemoPrintout, HeadingRepeatsAndFillerLinesByRowCount)
 
 TEST(CreditMemoPrintout, LongValuesAreCutBeforeEscaping)
 {
-    PrintHeader h = memo();
+    forms::PrintHeader h = memo();
     h.customerName = QString(70, QLatin1Char('A')) + QStringLiteral("\\B");
     h.totalAmnt = QStringLiteral("1,234,567.89");
-    PrintItem item = widget();
+    forms::PrintItem item = widget();
     item.amount = QStringLiteral("1,234,567.89");
     item.quantity = QStringLiteral("100.00");
     const QString d = creditMemoPrintout(h, {item}, lakeside(), kFooter);

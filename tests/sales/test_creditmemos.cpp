@@ -244,14 +244,14 @@ TEST_F(CreditMemoWindowTest, PrintShowsTheMemoAsTheWindowHoldsIt)
     newMemoWithItem(w, QStringLiteral("2"), QStringLiteral("10"));
     w.TextAddress->setText(QStringLiteral("12 {Main} St"));
     QString caption, rtf;
-    TransactionForm::openDocument = [&](const QString& c, const QString& r) {
+    forms::TransactionForm::openDocument = [&](const QString& c, const QString& r) {
         caption = c;
         rtf = r;
     };
     w.CommandPrint->click();
     EXPECT_EQ(caption, QStringLiteral("Credit Memo # C-1"));
 
-    PrintHeader h;
+    forms::PrintHeader h;
     h.number = QStringLiteral("C-1");
     h.date = QStringLiteral("03/15/26");
     h.customerName = QStringLiteral("Acme Supply");
@@ -262,11 +262,11 @@ TEST_F(CreditMemoWindowTest, PrintShowsTheMemoAsTheWindowHoldsIt)
     h.country = QStringLiteral("USA");
     h.subTotal = h.totalAmnt = QStringLiteral("20.00");
     h.discount = h.shipping = h.salesTax = QStringLiteral(" ");
-    const PrintItem blank{QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "),
+    const forms::PrintItem blank{QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "),
                           QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" ")};
-    const PrintItem first{QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "),
+    const forms::PrintItem first{QStringLiteral(" "), QStringLiteral(" "), QStringLiteral(" "),
                           QStringLiteral("2"), QStringLiteral("10.00"), QStringLiteral("20.00")};
-    PrintCompany company;
+    forms::PrintCompany company;
     company.name = QStringLiteral("Main Street Bakery");
     // No footer file and a caption without a user: the company is the caption.
     const QStringList footer = creditMemoFooter(print::companyNameFromCaption(print::mainWindowCaption()));
@@ -313,7 +313,7 @@ TEST_F(CreditMemoWindowTest, SearchFindsWithinThePeriodAndClearsTheBoxes)
         w.TabStrip1->selectTab(2);
         QWidget* box = w.searchBox(QString::fromLatin1(c.box));
         ASSERT_NE(box, nullptr);
-        TransactionForm::setBoxText(box, QString::fromLatin1(c.text));
+        forms::TransactionForm::setBoxText(box, QString::fromLatin1(c.text));
         box->setFocus();
         QApplication::processEvents();
         qm::test::clickThroughWindow(w.CommandSearch);
@@ -321,7 +321,7 @@ TEST_F(CreditMemoWindowTest, SearchFindsWithinThePeriodAndClearsTheBoxes)
         EXPECT_EQ(w.TextCreditMemo->text(), QString::fromLatin1(c.current));
         EXPECT_EQ(w.ComboList->text(), QStringLiteral("Search Results"));
         EXPECT_EQ(w.frontPage(), w.FrameList);
-        EXPECT_EQ(TransactionForm::boxText(box), QStringLiteral(" "));
+        EXPECT_EQ(forms::TransactionForm::boxText(box), QStringLiteral(" "));
     }
 }
 

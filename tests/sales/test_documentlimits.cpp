@@ -16,6 +16,8 @@
 
 namespace qm::sales::test {
 
+using namespace qm::forms;
+
 namespace {
 
 using qm::test::ScriptedDialogs;
@@ -84,8 +86,8 @@ protected:
 
 TEST_F(DocumentLimitTest, AmountsTypedPastTheLimitsAreRefusedOnceAndTheWindowKeepsItsLastAmounts)
 {
-    check<frmInvoices>("invoices", totalLimitTitle());
-    check<frmCreditMemos>("credit memos", totalLimitTitle());
+    check<frmInvoices>("invoices", forms::totalLimitTitle());
+    check<frmCreditMemos>("credit memos", forms::totalLimitTitle());
     check<frmReceipts>("receipts", totalLimitTitle());
     check<purchasing::frmVendorPurchaseOrders>("purchase orders", totalLimitTitle());
     check<purchasing::frmVendorInvoices>("vendor invoices", totalLimitTitle());

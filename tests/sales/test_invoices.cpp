@@ -1,7 +1,7 @@
 // The invoice window driven as a user drives it, over a temporary company.
 #include "invoices_fixture.h"
 
-#include "ledger/periods.h"
+#include "forms/periods.h"
 
 #include <QMenu>
 #include <QTimer>
@@ -91,7 +91,7 @@ TEST_F(InvoiceWindowTest, FullInvoiceFromNewThroughItemsTotalsSaveAndPrint)
 
     // Print shows the invoice in a document window.
     QString caption, rtf;
-    TransactionForm::openDocument = [&](const QString& c, const QString& r) {
+    forms::TransactionForm::openDocument = [&](const QString& c, const QString& r) {
         caption = c;
         rtf = r;
     };
@@ -141,9 +141,9 @@ TEST_F(InvoiceWindowTest, ListsByModeAndPeriod)
     pick(w.ComboList, QStringLiteral("List All - by Invoice"));
     w.DTPicker1->setValue(QDate(2025, 1, 1));
     emit w.DTPicker1->Change();
-    EXPECT_EQ(w.ComboTime->text(), ledger::preset::ListTransactions);
+    EXPECT_EQ(w.ComboTime->text(), forms::preset::ListTransactions);
     EXPECT_EQ(w.LabelRecordCount->caption(), QStringLiteral("0 of 0"));
-    pick(w.ComboTime, ledger::preset::ListTransactions); // re-read with the typed dates
+    pick(w.ComboTime, forms::preset::ListTransactions); // re-read with the typed dates
     EXPECT_EQ(w.LabelRecordCount->caption(), QStringLiteral("4 of 4"));
 }
 
@@ -203,7 +203,7 @@ TEST_F(InvoiceWindowTest, SearchFindsWithinThePeriodAndClearsTheBoxes)
         w.TabStrip1->selectTab(2);
         QWidget* box = w.searchBox(QString::fromLatin1(c.box));
         ASSERT_NE(box, nullptr);
-        TransactionForm::setBoxText(box, QString::fromLatin1(c.text));
+        forms::TransactionForm::setBoxText(box, QString::fromLatin1(c.text));
         box->setFocus();
         QApplication::processEvents();
         qm::test::clickThroughWindow(w.CommandSearch);
@@ -211,11 +211,11 @@ TEST_F(InvoiceWindowTest, SearchFindsWithinThePeriodAndClearsTheBoxes)
         EXPECT_EQ(w.TextInvoice->text(), QString::fromLatin1(c.current));
         EXPECT_EQ(w.ComboList->text(), QStringLiteral("Search Results"));
         EXPECT_EQ(w.frontPage(), w.FrameList);
-        EXPECT_EQ(TransactionForm::boxText(box), QStringLiteral(" "));
+        EXPECT_EQ(forms::TransactionForm::boxText(box), QStringLiteral(" "));
     }
     // A period choice keeps the search result.
     w.TabStrip1->selectTab(2);
-    TransactionForm::setBoxText(w.searchBox(QStringLiteral("TextCitySearch")), QStringLiteral("Spring"));
+    forms::TransactionForm::setBoxText(w.searchBox(QStringLiteral("TextCitySearch")), QStringLiteral("Spring"));
     w.CommandSearch->click();
     pick(w.ComboTime, QStringLiteral("Last Month"));
     EXPECT_EQ(w.LabelRecordCount->caption(), QStringLiteral("1 of 2"));

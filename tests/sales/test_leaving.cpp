@@ -22,8 +22,8 @@ protected:
     }
     void TearDown() override
     {
-        TransactionForm::openDocument = nullptr;
-        TransactionForm::openMessageEditor = nullptr;
+        forms::TransactionForm::openDocument = nullptr;
+        forms::TransactionForm::openMessageEditor = nullptr;
         CompanyFixture::TearDown();
     }
     qm::test::ScriptedDialogs dialogs;

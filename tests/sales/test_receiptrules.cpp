@@ -124,7 +124,7 @@ TEST(ReceiptRules, MoneyFieldsTakeTheAbsoluteAmountOrRefuse)
 TEST(ReceiptRules, SearchBoxesAreTheElevenHeaderColumns)
 {
     QStringList columns;
-    for (const SearchBox& b : receiptSearchBoxes())
+    for (const forms::SearchBox& b : receiptSearchBoxes())
         columns << b.column;
     EXPECT_EQ(columns, QStringList({"CustomerName", "Address", "City", "StateProvince", "PostalCode", "Country",
                                     "PhoneNumber", "Receipt", "DateCreated", "Notes", "ReceivedBy"}));
@@ -132,9 +132,9 @@ TEST(ReceiptRules, SearchBoxesAreTheElevenHeaderColumns)
 
 // ---- Printout ----
 
-QList<PrintItem> items(int n)
+QList<forms::PrintItem> items(int n)
 {
-    return QList<PrintItem>(n, PrintItem{QStringLiteral("Bolt"), QStringLiteral("B-1"), QStringLiteral("Hex bolt"),
+    return QList<forms::PrintItem>(n, forms::PrintItem{QStringLiteral("Bolt"), QStringLiteral("B-1"), QStringLiteral("Hex bolt"),
                                          QStringLiteral("1"), QStringLiteral("0.50"), QStringLiteral("0.50")});
 }
 
@@ -193,7 +193,7 @@ TEST(ReceiptPrintout, CompanyLinesFollowEmailWebAndFax)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.email);
-        PrintCompany co;
+        forms::PrintCompany co;
         co.phoneMain = QStringLiteral("(212) 555-0100");
         co.phoneFax = QString::fromLatin1(c.fax);
         co.email = QString::fromLatin1(c.email);

@@ -330,10 +330,10 @@ TEST_F(ReceiptWindowTest, NewReceiptsAreUndepositedAndDepositedOnesAreReadOnly)
         ASSERT_EQ(w.TextReceipt->text(), QStringLiteral("R-2"));
         for (QWidget* box : std::initializer_list<QWidget*>{w.TextDateCreated, w.ComboCustomerName, w.TextInvoice,
                                                             w.ComboPaymentMethod, w.TextNotes, w.TextSalesTax})
-            EXPECT_EQ(TransactionForm::boxLocked(box), c.locked) << box->objectName().toStdString();
+            EXPECT_EQ(forms::TransactionForm::boxLocked(box), c.locked) << box->objectName().toStdString();
         EXPECT_EQ(w.DataGrid2->gridModel()->allowUpdate(), !c.locked);
         EXPECT_EQ(w.CommandInvoices->isEnabled(), !c.locked);
-        EXPECT_FALSE(TransactionForm::boxLocked(w.TextTaxPercent));
+        EXPECT_FALSE(forms::TransactionForm::boxLocked(w.TextTaxPercent));
         if (c.locked) {
             EXPECT_EQ(w.TextDateCreated->palette().color(QPalette::Base),
                       ui::sysColor(ui::SysColor::ThreeDHighlight));
@@ -369,7 +369,7 @@ TEST_F(ReceiptWindowTest, PrintoutOfOneReceiptIsExact)
     typeCell(w.DataGrid2, 0, QStringLiteral("UnitPrice"), QStringLiteral("19.99"));
 
     QStringList captions, documents;
-    TransactionForm::openDocument = [&](const QString& c, const QString& r) {
+    forms::TransactionForm::openDocument = [&](const QString& c, const QString& r) {
         captions << c;
         documents << r;
     };
@@ -440,7 +440,7 @@ TEST_F(ReceiptWindowTest, SearchFindsWithinThePeriodInNumberOrder)
         w.TabStrip1->selectTab(2);
         QWidget* box = w.searchBox(QString::fromLatin1(c.box));
         ASSERT_NE(box, nullptr);
-        TransactionForm::setBoxText(box, QString::fromLatin1(c.text));
+        forms::TransactionForm::setBoxText(box, QString::fromLatin1(c.text));
         box->setFocus();
         QApplication::processEvents();
         qm::test::clickThroughWindow(w.CommandSearch);
@@ -448,12 +448,12 @@ TEST_F(ReceiptWindowTest, SearchFindsWithinThePeriodInNumberOrder)
         EXPECT_EQ(w.TextReceipt->text(), QString::fromLatin1(c.current));
         EXPECT_EQ(w.ComboList->text(), QStringLiteral("Search Results"));
         EXPECT_EQ(w.frontPage(), w.FrameList);
-        EXPECT_EQ(TransactionForm::boxText(box), QStringLiteral(" "));
+        EXPECT_EQ(forms::TransactionForm::boxText(box), QStringLiteral(" "));
     }
     EXPECT_EQ(w.searchBox(QStringLiteral("TextShipNameSearch")), nullptr);
     // A period choice keeps the search result.
     w.TabStrip1->selectTab(2);
-    TransactionForm::setBoxText(w.searchBox(QStringLiteral("TextReceiptSearch")), QStringLiteral("R-1"));
+    forms::TransactionForm::setBoxText(w.searchBox(QStringLiteral("TextReceiptSearch")), QStringLiteral("R-1"));
     w.CommandSearch->click();
     pick(w.ComboTime, QStringLiteral("Last Month"));
     EXPECT_EQ(w.LabelRecordCount->caption(), QStringLiteral("1 of 3"));

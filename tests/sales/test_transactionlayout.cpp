@@ -57,7 +57,7 @@ QHash<QWidget*, QRect> widgetCells(QGridLayout* g)
     return cells;
 }
 
-void checkFilePage(TransactionForm& w, const char* window)
+void checkFilePage(forms::TransactionForm& w, const char* window)
 {
     SCOPED_TRACE(window);
     auto* g = qobject_cast<QGridLayout*>(w.FrameFile->layout());

@@ -1,10 +1,10 @@
-#include "ledger/periods.h"
+#include "forms/periods.h"
 
 #include "platform/usformat.h"
 
 #include <cmath>
 
-namespace qm::ledger {
+namespace qm::forms {
 
 namespace {
 
@@ -176,4 +176,4 @@ QString journalDateFilter(const std::optional<QDate>& from, const std::optional<
     return QStringLiteral("DateSort > '0'");
 }
 
-} // namespace qm::ledger
+} // namespace qm::forms

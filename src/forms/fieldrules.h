@@ -7,7 +7,7 @@
 #include <QStringList>
 #include <optional>
 
-namespace qm::masters {
+namespace qm::forms {
 
 inline const QString kBlank = QStringLiteral(" ");
 
@@ -96,4 +96,4 @@ std::optional<QString> acceptedAccount(const QString& accountList, const QString
 enum class CacheEntry { ItemValue, WholeRest };
 QStringList cacheEntries(const QStringList& array, int count, const QString& tag, CacheEntry how);
 
-} // namespace qm::masters
+} // namespace qm::forms

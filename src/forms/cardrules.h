@@ -10,7 +10,7 @@
 #include <QVariantList>
 #include <optional>
 
-namespace qm::masters {
+namespace qm::forms {
 
 inline const QString kListAllAlphabetical = QStringLiteral("List All - Alphabetical");
 
@@ -63,4 +63,4 @@ QString recordCountText(const QString& caption, int count);
 // A new record: the number, "USA" in Country, " " in every other column.
 QList<QPair<QString, QString>> newRowValues(const QStringList& columns, const QString& number);
 
-} // namespace qm::masters
+} // namespace qm::forms

@@ -1,4 +1,4 @@
-#include "masters/cardrules.h"
+#include "forms/cardrules.h"
 
 #include <QRegularExpression>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include "platform/usformat.h"
 
-namespace qm::masters {
+namespace qm::forms {
 
 QStringList listEntries()
 {
@@ -118,4 +118,4 @@ QList<QPair<QString, QString>> newRowValues(const QStringList& columns, const QS
     return out;
 }
 
-} // namespace qm::masters
+} // namespace qm::forms

@@ -1,11 +1,11 @@
-#include "masters/fieldrules.h"
+#include "forms/fieldrules.h"
 
 #include <algorithm>
 
 #include "app/currencyentry.h"
 #include "app/filters.h"
 
-namespace qm::masters {
+namespace qm::forms {
 
 QString cleaned(Cleaner cleaner, const QString& text)
 {
@@ -150,4 +150,4 @@ QStringList cacheEntries(const QStringList& array, int count, const QString& tag
     return out;
 }
 
-} // namespace qm::masters
+} // namespace qm::forms

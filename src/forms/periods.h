@@ -10,7 +10,7 @@
 #include <QStringList>
 #include <optional>
 
-namespace qm::ledger {
+namespace qm::forms {
 
 // Preset texts, exactly as listed.
 namespace preset {
@@ -92,4 +92,4 @@ DateCondition journalDateCondition(const std::optional<QDate>& from,
 QString transactionDateFilter(const std::optional<QDate>& from, const std::optional<QDate>& to);
 QString journalDateFilter(const std::optional<QDate>& from, const std::optional<QDate>& to);
 
-} // namespace qm::ledger
+} // namespace qm::forms

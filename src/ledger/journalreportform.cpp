@@ -1,0 +1,84 @@
+#include "ledger/journalreportform.h"
+
+#include "app/frmloaddefaults.h"
+#include "app/mdimain.h"
+#include "app/openers.h"
+#include "ledger/journalbuilder.h"
+#include "platform/dialogs.h"
+#include "platform/textfile.h"
+#include "platform/waitcursor.h"
+
+namespace qm::ledger {
+
+JournalReportForm::JournalReportForm(Setup setup)
+    : ReportForm(std::move(setup))
+{
+}
+
+QString JournalReportForm::journalPath()
+{
+    return files::inProgramFolder(QStringLiteral("GJ.txt"));
+}
+
+void JournalReportForm::CheckJournalFile()
+{
+    if (busy())
+        return;
+    if (files::exists(journalPath())) {
+        if (bringJournalUpToDate())
+            journalReady();
+        return;
+    }
+    // The one defaults window rebuilds the journal file; the next Calculate
+    // computes the report.
+    if (!app::openWindow(QStringLiteral("frmLoadDefaults"), app::OpenKind::Single))
+        ui::instance<app::frmLoadDefaults>().showForm();
+}
+
+bool JournalReportForm::bringJournalUpToDate()
+{
+    // Anything saved since the journal was built (here or on another
+    // workstation) changes the company file and with it the fingerprint the
+    // stamp keeps; only then is the journal rebuilt, in the journal builder's
+    // window, which tells the user when it fails.
+    const QString connectString = app::MDIMain::instance().ConnectString;
+    if (journalIsCurrent(connectString, journalPath()))
+        return true;
+    if (!app::runOperation(QStringLiteral("RefreshJournal"))) {
+        // No builder window in this program: the same run without it.
+        RebuildResult rebuilt;
+        {
+            ui::WaitCursor wait;
+            rebuilt = refreshJournal(connectString, journalPath());
+        }
+        if (!rebuilt.ok) {
+            ui::msgBox(QStringLiteral("The accounting data could not be loaded from the database.\r\n")
+                           + rebuilt.error,
+                       ui::vbOKOnly + ui::vbCritical, QStringLiteral("Accounting Data"));
+        }
+    }
+    // A failed rebuild leaves no journal, so no report of stale books.
+    return files::exists(journalPath());
+}
+
+void JournalReportForm::CommandCalculate_Click()
+{
+    CheckJournalFile();
+}
+
+std::optional<JournalSummary> JournalReportForm::loadJournalSummary()
+{
+    auto summary = readJournalSummary(journalPath());
+    if (!summary)
+        tellJournalUnreadable();
+    return summary;
+}
+
+void JournalReportForm::tellJournalUnreadable()
+{
+    ui::setMousePointer(ui::MousePointer::Default);
+    ui::msgBox(QStringLiteral("The journal file could not be read.\r\n") + journalPath(),
+               ui::vbOKOnly + ui::vbExclamation, caption());
+}
+
+} // namespace qm::ledger
