@@ -30,11 +30,10 @@ RunProgress::RunProgress(QProgressBar* bar, const QString& unit)
 {
     ++g_running;
     if (bar_) {
-        bar_->setRange(0, kSteps);
-        bar_->setValue(0);
-        bar_->setTextVisible(true);
         bar_->setFormat(QString());
         bar_->setVisible(true);
+        bar_->setRange(0, kSteps);
+        bar_->setValue(0);
     }
 }
 
