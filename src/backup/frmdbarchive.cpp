@@ -225,10 +225,12 @@ void frmDBArchive::AutomaticBackUp()
     const QString connectString = app::MDIMain::instance().ConnectString;
     if (connectString.isEmpty() || !savedBackupFolder())
         return;
-    // A backup, restore or import under way keeps the event loop turning;
-    // a later tick of this minute runs the daily backup once it is over.
-    if (RunProgress::running())
+    // A backup, restore or import under way keeps the event loop turning:
+    // the daily backup follows it, of the books as that run leaves them.
+    if (RunProgress::running()) {
+        RunProgress::whenIdle(&frmDBArchive::AutomaticBackUp);
         return;
+    }
     const QDateTime now = us::now();
     const QString minute = now.toString(QStringLiteral("yyyyMMddhhmm"));
     if (lastAutomaticMinute() == minute)
@@ -237,7 +239,9 @@ void frmDBArchive::AutomaticBackUp()
     const std::optional<QString> path = currentBackupPath(app::companyElement(1), now);
     if (!path)
         return;
-    const BackupResult result = BackUpData(*path);
+    // No bar, but the windows on show stay painted meanwhile.
+    RunProgress shown(nullptr, QStringLiteral("records"));
+    const BackupResult result = BackUpData(*path, &shown);
     // Silence here would let the user believe the daily backups exist.
     if (!result.ok)
         ui::msgBox(QStringLiteral("WARNING: Daily automatic Backup was not completed.\r\n") + result.error,

@@ -42,8 +42,8 @@ public:
     void CheckDBFile();
 
     // The daily run: no question and no window. Does nothing without a
-    // saved folder or an open company, and runs at most once in a minute;
-    // only a failure is shown.
+    // saved folder or an open company, waits for a run under way, and runs
+    // at most once in a minute; only a failure is shown.
     static void AutomaticBackUp();
     // Writes the file for the open company, then closes the window when it
     // is open (every run ends so). `shown`, when given, shows the progress.

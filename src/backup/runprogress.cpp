@@ -4,6 +4,8 @@
 
 #include <QCoreApplication>
 #include <QProgressBar>
+#include <QTimer>
+#include <utility>
 #include <algorithm>
 
 namespace qm::backup {
@@ -17,6 +19,16 @@ constexpr int kSteps = 1000;
 constexpr qint64 kPumpMs = 40;
 
 int g_running = 0;
+QList<void (*)()> g_whenIdle;
+
+void runWhenIdle()
+{
+    if (g_running > 0 || g_whenIdle.isEmpty())
+        return;
+    const QList<void (*)()> work = std::exchange(g_whenIdle, {});
+    for (void (*w)() : work)
+        w();
+}
 
 QString grouped(qint64 n)
 {
@@ -50,11 +62,21 @@ void RunProgress::finish()
     --g_running;
     if (bar_)
         bar_->setVisible(false);
+    if (g_running == 0 && !g_whenIdle.isEmpty())
+        QTimer::singleShot(0, qApp, runWhenIdle);
 }
 
 bool RunProgress::running()
 {
     return g_running > 0;
+}
+
+void RunProgress::whenIdle(void (*work)())
+{
+    if (!g_whenIdle.contains(work))
+        g_whenIdle.append(work);
+    if (g_running == 0)
+        QTimer::singleShot(0, qApp, runWhenIdle);
 }
 
 ProgressFn RunProgress::callback()

@@ -33,6 +33,9 @@ public:
 
     // True while a run is under way (with or without a bar).
     static bool running();
+    // Runs `work` once the runs under way are over, from the event loop
+    // (at once, from there, when none is). Asked twice, it runs once.
+    static void whenIdle(void (*work)());
 
     // "12,000 of 48,000 records"
     static QString text(qint64 done, qint64 total, const QString& unit);

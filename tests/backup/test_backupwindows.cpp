@@ -10,6 +10,7 @@
 #include "backup/frmdbimportqb.h"
 #include "backup/frmdbrestore.h"
 #include "backup/backupwriter.h"
+#include "backup/restore.h"
 #include "backup/runprogress.h"
 #include "support/scripted_dialogs.h"
 
@@ -665,7 +666,8 @@ TEST_F(RestoreWindow, TheBarCountsTheBytesReadAndARefusedRunLeavesTheWindowClosa
 }
 
 // The daily backup's timer still ticks while a run keeps the window painted:
-// it waits for the run, and a tick later in its minute makes the backup.
+// its one tick in the day's minute must not be lost, nor back up books half
+// restored. The backup follows the run.
 TEST_F(RestoreWindow, TheDailyBackupWaitsForARunUnderWay)
 {
     QDir(dir.path()).mkdir(QStringLiteral("daily"));
@@ -696,9 +698,17 @@ TEST_F(RestoreWindow, TheDailyBackupWaitsForARunUnderWay)
     qm::test::clickThroughWindow(w.CommandRestoreDatabase);
     EXPECT_EQ(duringRun, QStringList{}) << "no backup of books half restored";
 
-    us::setNow(QDateTime(QDate(2025, 6, 2), QTime(14, 30, 40)));
+    // The run is over; the backup follows.
+    qm::test::flushDeletes();
+    const QString file = QStringLiteral("AcmeTools,Inc.20250602143005.txt");
+    ASSERT_EQ(backupsIn(folder), QStringList{file});
+    Company check = makeCompany(QStringLiteral("Check"));
+    ASSERT_TRUE(restoreBackupFile(check.connectString, folder + u'/' + file).ok);
+    EXPECT_EQ(check.rows(QStringLiteral("SELECT CustomerName FROM Customers")),
+              (QList<QStringList>{{"Backed Up"}}))
+        << "the books as the restore left them";
     main.Timer1_Timer();
-    EXPECT_EQ(backupsIn(folder), QStringList{QStringLiteral("AcmeTools,Inc.20250602143040.txt")});
+    EXPECT_EQ(backupsIn(folder), QStringList{file}) << "once a day";
 }
 
 TEST_F(RestoreWindow, TheSelectButtonFillsTheBoxFromTheDialog)
