@@ -5,8 +5,8 @@
 #include <QCoreApplication>
 #include <QProgressBar>
 #include <QTimer>
-#include <utility>
 #include <algorithm>
+#include <utility>
 
 namespace qm::backup {
 
