@@ -1,5 +1,6 @@
 #include "app/frmloaddefaults.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/defaultcache.h"
@@ -124,6 +125,21 @@ void frmLoadDefaults::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
     (void)mode;
     if (prgLoad->value() != 100)
         cancel = true;
+}
+
+void frmLoadDefaults::paintEvent(QPaintEvent* event)
+{
+    ui::Form::paintEvent(event);
+    // The first tick comes as soon as the window is on the screen; the
+    // timer's second is left for a window that is not painted (its main
+    // window minimized).
+    if (painted_)
+        return;
+    painted_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (tmrTimer->isEnabled())
+            emit tmrTimer->Timer();
+    });
 }
 
 } // namespace qm::app

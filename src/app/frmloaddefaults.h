@@ -23,6 +23,7 @@ public:
 protected:
     void Form_Load() override;
     void Form_QueryUnload(bool& cancel, ui::UnloadMode mode) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void LoadDefaults();
@@ -30,6 +31,7 @@ private:
     void setProgress(int value);
 
     qint16 ticks_ = 0;
+    bool painted_ = false;
 };
 
 } // namespace qm::app

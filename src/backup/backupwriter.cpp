@@ -59,7 +59,7 @@ private:
 
 } // namespace
 
-BackupResult writeBackupFile(data::Connection& connection, const QString& path)
+BackupResult writeBackupFile(data::Connection& connection, const QString& path, const ProgressFn& progress)
 {
     BackupResult result;
     files::FileWriter file(path);
@@ -82,6 +82,19 @@ BackupResult writeBackupFile(data::Connection& connection, const QString& path)
             connection.execute(QStringLiteral("BEGIN"));
             ownTransaction = true;
         }
+        qint64 total = 0;
+        if (progress) {
+            // Counted in the same snapshot, so the count ends exactly at it.
+            for (const BackupTable& table : backupTables()) {
+                Statement count(connection, QStringLiteral("SELECT count(*) FROM ") + table.name()
+                                                + QStringLiteral(" WHERE Not(") + table.selectionColumn
+                                                + QStringLiteral(" = ?)"));
+                count.bind({QStringLiteral("")});
+                if (count.step())
+                    total += count.text(0).value_or(QString()).toLongLong();
+            }
+            progress(0, total);
+        }
         for (const BackupTable& table : backupTables()) {
             // Stored order, so a restore gives every table back row for row.
             Statement select(connection, QStringLiteral("SELECT ") + columnList(*table.def)
@@ -97,6 +110,8 @@ BackupResult writeBackupFile(data::Connection& connection, const QString& path)
                 if (!out.line(files::toCp1252(scrambledSealedRecordLine(table, values))))
                     throw data::DataError(data::ErrorKind::Other, file.errorString());
                 ++records;
+                if (progress)
+                    progress(records, total);
             }
         }
         if (ownTransaction)
@@ -124,11 +139,11 @@ BackupResult writeBackupFile(data::Connection& connection, const QString& path)
     return result;
 }
 
-BackupResult writeBackupFile(const QString& connectString, const QString& path)
+BackupResult writeBackupFile(const QString& connectString, const QString& path, const ProgressFn& progress)
 {
     try {
         data::Connection connection = data::Connection::open(connectString);
-        BackupResult r = writeBackupFile(connection, path);
+        BackupResult r = writeBackupFile(connection, path, progress);
         connection.close();
         return r;
     } catch (const data::DataError& e) {

@@ -5,6 +5,8 @@
 // under a temporary name, every write and the final flush checked, and
 // renamed into place only when complete; it is readable by its owner alone
 // (it holds the user accounts). Both backup runs write through here.
+#include "backup/progress.h"
+
 #include <QString>
 
 namespace qm::data {
@@ -20,9 +22,10 @@ struct BackupResult {
 };
 
 // Nothing is left at `path` (nor changed there) when the result is not ok.
-BackupResult writeBackupFile(data::Connection& connection, const QString& path);
+// `progress` counts record lines written of all the records to write.
+BackupResult writeBackupFile(data::Connection& connection, const QString& path, const ProgressFn& progress = {});
 // The same on a connection of its own to the database that `connectString`
 // ("FILEDSN=...") names.
-BackupResult writeBackupFile(const QString& connectString, const QString& path);
+BackupResult writeBackupFile(const QString& connectString, const QString& path, const ProgressFn& progress = {});
 
 } // namespace qm::backup

@@ -50,6 +50,9 @@ frmDBArchive::frmDBArchive()
     filListInput->setObjectName(QStringLiteral("filListInput"));
     CommandArchiveDatabase = new ui::CommandButton(QStringLiteral("CommandArchiveDatabase"),
                                                    QStringLiteral("&Backup Database"), this);
+    prgBackup = new ui::ProgressBar(this);
+    prgBackup->setObjectName(QStringLiteral("prgBackup"));
+    RunProgress::prepare(prgBackup);
     Label3 = new ui::Label(QStringLiteral("Label3"), QStringLiteral("&Daily automatic Archive Time:"), this);
     TextTime = new ui::TextBox(QStringLiteral("TextTime"), this);
     ui::setBuddyLabel(Label3, TextTime);
@@ -78,6 +81,7 @@ frmDBArchive::frmDBArchive()
     layout->addLayout(lists, 1);
     layout->addWidget(Line2);
     layout->addWidget(CommandArchiveDatabase, 0, Qt::AlignHCenter);
+    layout->addWidget(prgBackup);
     layout->addWidget(Line3);
     auto* timeRow = new QHBoxLayout;
     timeRow->addWidget(Label3);
@@ -85,7 +89,7 @@ frmDBArchive::frmDBArchive()
     timeRow->addWidget(CommandSetTime);
     layout->addLayout(timeRow);
     layout->addWidget(Line4);
-    setClientSizeTwips(6600, 6000);
+    setClientSizeTwips(6600, 6400);
 
     connect(drvListInput, &ui::DriveList::Change, this, &frmDBArchive::drvListInput_Change);
     connect(dirListInput, &ui::DirList::Change, this, &frmDBArchive::dirListInput_Change);
@@ -206,7 +210,8 @@ void frmDBArchive::CheckDBFile()
                    ui::vbOKCancel + ui::vbQuestion, QStringLiteral("Backup Data"));
     if (answer != ui::vbOK)
         return;
-    const BackupResult result = BackUpData(*path);
+    RunProgress shown(prgBackup, QStringLiteral("records"));
+    const BackupResult result = BackUpData(*path, &shown);
     if (result.ok)
         ui::msgBox(QStringLiteral("Backup is complete."), ui::vbOKOnly + ui::vbExclamation,
                    QStringLiteral("Backup Data Complete"));
@@ -220,6 +225,12 @@ void frmDBArchive::AutomaticBackUp()
     const QString connectString = app::MDIMain::instance().ConnectString;
     if (connectString.isEmpty() || !savedBackupFolder())
         return;
+    // A backup, restore or import under way keeps the event loop turning:
+    // the daily backup follows it, of the books as that run leaves them.
+    if (RunProgress::running()) {
+        RunProgress::whenIdle(&frmDBArchive::AutomaticBackUp);
+        return;
+    }
     const QDateTime now = us::now();
     const QString minute = now.toString(QStringLiteral("yyyyMMddhhmm"));
     if (lastAutomaticMinute() == minute)
@@ -228,19 +239,32 @@ void frmDBArchive::AutomaticBackUp()
     const std::optional<QString> path = currentBackupPath(app::companyElement(1), now);
     if (!path)
         return;
-    const BackupResult result = BackUpData(*path);
+    // No bar, but the windows on show stay painted meanwhile.
+    RunProgress shown(nullptr, QStringLiteral("records"));
+    const BackupResult result = BackUpData(*path, &shown);
     // Silence here would let the user believe the daily backups exist.
     if (!result.ok)
         ui::msgBox(QStringLiteral("WARNING: Daily automatic Backup was not completed.\r\n") + result.error,
                    ui::vbOKOnly + ui::vbExclamation, kTitle);
 }
 
-BackupResult frmDBArchive::BackUpData(const QString& path)
+BackupResult frmDBArchive::BackUpData(const QString& path, RunProgress* shown)
 {
-    const BackupResult result = writeBackupFile(app::MDIMain::instance().ConnectString, path);
+    const BackupResult result =
+        writeBackupFile(app::MDIMain::instance().ConnectString, path, shown ? shown->callback() : ProgressFn());
+    if (shown)
+        shown->finish();
     if (ui::hasInstance<frmDBArchive>())
         ui::instance<frmDBArchive>().unload();
     return result;
+}
+
+void frmDBArchive::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
+{
+    (void)mode;
+    // Not while a run writes: the file would be left half made.
+    if (RunProgress::running())
+        cancel = true;
 }
 
 } // namespace qm::backup

@@ -3,6 +3,7 @@
 // backup time. The daily run itself needs no window: the main window's timer
 // calls AutomaticBackUp, which closes this window if the user has it open.
 #include "backup/backupwriter.h"
+#include "backup/runprogress.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
 
@@ -21,6 +22,8 @@ public:
     ui::DirList* dirListInput = nullptr;
     ui::FileList* filListInput = nullptr;
     ui::CommandButton* CommandArchiveDatabase = nullptr;
+    // Shown while a backup runs: records written of all.
+    ui::ProgressBar* prgBackup = nullptr;
     ui::Label* Label3 = nullptr;
     ui::TextBox* TextTime = nullptr;
     ui::CommandButton* CommandSetTime = nullptr;
@@ -39,15 +42,16 @@ public:
     void CheckDBFile();
 
     // The daily run: no question and no window. Does nothing without a
-    // saved folder or an open company, and runs at most once in a minute;
-    // only a failure is shown.
+    // saved folder or an open company, waits for a run under way, and runs
+    // at most once in a minute; only a failure is shown.
     static void AutomaticBackUp();
     // Writes the file for the open company, then closes the window when it
-    // is open (every run ends so).
-    static BackupResult BackUpData(const QString& path);
+    // is open (every run ends so). `shown`, when given, shows the progress.
+    static BackupResult BackUpData(const QString& path, RunProgress* shown = nullptr);
 
 protected:
     void Form_Load() override;
+    void Form_QueryUnload(bool& cancel, ui::UnloadMode mode) override;
 };
 
 } // namespace qm::backup

@@ -4,6 +4,7 @@
 #include "app/mdimain.h"
 #include "app/openers.h"
 #include "backup/iif.h"
+#include "backup/runprogress.h"
 #include "database/setupui.h"
 #include "platform/dialogs.h"
 #include "platform/editswitch.h"
@@ -41,6 +42,9 @@ frmDBImportQB::frmDBImportQB()
     CommandImportQuickBooks = new ui::CommandButton(QStringLiteral("CommandImportQuickBooks"),
                                                     QStringLiteral("Import &File"), this);
     CommandImportQuickBooks->setToolTipText(QStringLiteral("Start Importing QuickBooks Information."));
+    prgImport = new ui::ProgressBar(this);
+    prgImport->setObjectName(QStringLiteral("prgImport"));
+    RunProgress::prepare(prgImport);
     Label3 = new ui::Label(QStringLiteral("Label3"), QStringLiteral("Warning"), this);
     database::setBold(Label3);
     LabelWarning = new ui::Label(QStringLiteral("LabelWarning"),
@@ -64,11 +68,12 @@ frmDBImportQB::frmDBImportQB()
     fileRow->addWidget(CommandSelect);
     layout->addLayout(fileRow);
     layout->addWidget(CommandImportQuickBooks, 0, Qt::AlignHCenter);
+    layout->addWidget(prgImport);
     layout->addWidget(Line3);
     layout->addWidget(Label3);
     layout->addWidget(LabelWarning);
     layout->addWidget(Line4);
-    setClientSizeTwips(7200, 4200);
+    setClientSizeTwips(7200, 4600);
 
     connect(CommandInstructions, &ui::CommandButton::Click, this, &frmDBImportQB::CommandInstructions_Click);
     connect(CommandSelect, &ui::CommandButton::Click, this, &frmDBImportQB::CommandSelect_Click);
@@ -147,7 +152,8 @@ void frmDBImportQB::ImportIIFFile()
     IifImportResult result;
     {
         ui::WaitCursor wait;
-        result = importIifFile(app::MDIMain::instance().ConnectString, TextFile->text());
+        RunProgress shown(prgImport, QStringLiteral("lines"));
+        result = importIifFile(app::MDIMain::instance().ConnectString, TextFile->text(), shown.callback());
     }
     if (!result.ok) {
         // Rolled back: the seven tables hold what they held before.
@@ -159,6 +165,14 @@ void frmDBImportQB::ImportIIFFile()
     ui::msgBox(QStringLiteral("QuickBooks Import/Export .IIF File has been Inserted to Database."),
                ui::vbOKOnly + ui::vbExclamation, kDoneTitle);
     unload();
+}
+
+void frmDBImportQB::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
+{
+    (void)mode;
+    // Not while a run replaces the masters: it ends whole or not at all.
+    if (RunProgress::running())
+        cancel = true;
 }
 
 } // namespace qm::backup

@@ -23,6 +23,8 @@ public:
     ui::TextBox* TextFile = nullptr;
     ui::CommandButton* CommandSelect = nullptr;
     ui::CommandButton* CommandImportQuickBooks = nullptr;
+    // Shown while an import runs: lines of the file taken of all.
+    ui::ProgressBar* prgImport = nullptr;
     ui::Label* Label3 = nullptr;
     ui::Label* LabelWarning = nullptr;
     QFrame* Line1 = nullptr;
@@ -36,6 +38,7 @@ public:
 
 protected:
     void Form_Load() override;
+    void Form_QueryUnload(bool& cancel, ui::UnloadMode mode) override;
 
 private:
     void ValidateImportFile();

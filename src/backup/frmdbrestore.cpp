@@ -2,6 +2,7 @@
 
 #include "app/mdimain.h"
 #include "backup/restore.h"
+#include "backup/runprogress.h"
 #include "database/setupui.h"
 #include "platform/dialogs.h"
 #include "platform/editswitch.h"
@@ -31,6 +32,9 @@ frmDBRestore::frmDBRestore()
     CommandSelect->setToolTipText(QStringLiteral("Select Backup File"));
     CommandRestoreDatabase = new ui::CommandButton(QStringLiteral("CommandRestoreDatabase"),
                                                    QStringLiteral("&Restore Database"), this);
+    prgRestore = new ui::ProgressBar(this);
+    prgRestore->setObjectName(QStringLiteral("prgRestore"));
+    RunProgress::prepare(prgRestore);
     Line1 = database::decorativeLine(QStringLiteral("Line1"), this);
     Line2 = database::decorativeLine(QStringLiteral("Line2"), this);
     Line3 = database::decorativeLine(QStringLiteral("Line3"), this);
@@ -47,8 +51,9 @@ frmDBRestore::frmDBRestore()
     layout->addLayout(fileRow);
     layout->addWidget(Line3);
     layout->addWidget(CommandRestoreDatabase, 0, Qt::AlignHCenter);
+    layout->addWidget(prgRestore);
     layout->addWidget(Line4);
-    setClientSizeTwips(7200, 2800);
+    setClientSizeTwips(7200, 3200);
 
     connect(CommandSelect, &ui::CommandButton::Click, this, &frmDBRestore::CommandSelect_Click);
     connect(CommandRestoreDatabase, &ui::CommandButton::Click, this, &frmDBRestore::CommandRestoreDatabase_Click);
@@ -109,7 +114,11 @@ void frmDBRestore::CheckBackupFile(const QString& path)
 
 void frmDBRestore::RestoreData(const QString& path, bool acceptUnsealed)
 {
-    const RestoreResult result = restoreBackupFile(app::MDIMain::instance().ConnectString, path, acceptUnsealed);
+    RestoreResult result;
+    {
+        RunProgress shown(prgRestore, QStringLiteral("bytes"));
+        result = restoreBackupFile(app::MDIMain::instance().ConnectString, path, acceptUnsealed, shown.callback());
+    }
     if (!result.ok) {
         // Everything was rolled back: say why, and keep the window for
         // another choice.
@@ -121,6 +130,14 @@ void frmDBRestore::RestoreData(const QString& path, bool acceptUnsealed)
     ui::msgBox(QStringLiteral("Archived Data has been restored to Database."), ui::vbOKOnly + ui::vbExclamation,
                QStringLiteral("Database Restore"));
     unload();
+}
+
+void frmDBRestore::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
+{
+    (void)mode;
+    // Not while a run replaces the books: it ends whole or not at all.
+    if (RunProgress::running())
+        cancel = true;
 }
 
 } // namespace qm::backup

@@ -18,6 +18,8 @@ public:
     ui::TextBox* TextDateFile = nullptr;
     ui::CommandButton* CommandSelect = nullptr;
     ui::CommandButton* CommandRestoreDatabase = nullptr;
+    // Shown while a restore runs: bytes of the file read of all.
+    ui::ProgressBar* prgRestore = nullptr;
     QFrame* Line1 = nullptr;
     QFrame* Line2 = nullptr;
     QFrame* Line3 = nullptr;
@@ -28,6 +30,7 @@ public:
 
 protected:
     void Form_Load() override;
+    void Form_QueryUnload(bool& cancel, ui::UnloadMode mode) override;
 
 private:
     void CheckBackupFile(const QString& path);

@@ -364,7 +364,7 @@ IifFileCheck checkIifFile(const QString& path)
                                                                                          : IifFileCheck::Invalid;
 }
 
-IifImportResult importIifFile(data::Connection& connection, const QString& path)
+IifImportResult importIifFile(data::Connection& connection, const QString& path, const ProgressFn& progress)
 {
     IifImportResult result;
     switch (checkIifFile(path)) {
@@ -383,6 +383,10 @@ IifImportResult importIifFile(data::Connection& connection, const QString& path)
         return result;
     }
 
+    const qint64 total = lines->size();
+    if (progress)
+        progress(0, total);
+
     qint64 rows = 0;
     try {
         data::Transaction transaction(connection);
@@ -394,6 +398,8 @@ IifImportResult importIifFile(data::Connection& connection, const QString& path)
         qint64 number = 0;
         for (const QString& text : *lines) {
             ++number;
+            if (progress)
+                progress(number, total);
             const IifMapper::Result r = mapper.take(text);
             if (r.kind == IifMapper::Result::Kind::Nothing)
                 continue;
@@ -436,11 +442,11 @@ IifImportResult importIifFile(data::Connection& connection, const QString& path)
     return result;
 }
 
-IifImportResult importIifFile(const QString& connectString, const QString& path)
+IifImportResult importIifFile(const QString& connectString, const QString& path, const ProgressFn& progress)
 {
     try {
         data::Connection connection = data::Connection::open(connectString);
-        IifImportResult r = importIifFile(connection, path);
+        IifImportResult r = importIifFile(connection, path, progress);
         connection.close();
         return r;
     } catch (const data::DataError& e) {

@@ -3,6 +3,8 @@
 // record type. Seven record types become rows of the master tables; the
 // header lines of customers, vendors, employees and the three lookup lists
 // restart the record count that numbers the rows.
+#include "backup/progress.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -107,8 +109,9 @@ struct IifImportResult {
 
 // The seven tables emptied and refilled from the file in one transaction;
 // on any failure nothing changes. Lines end in CR LF, LF or CR; a file that
-// yields no records is refused rather than emptying the tables.
-IifImportResult importIifFile(data::Connection& connection, const QString& path);
-IifImportResult importIifFile(const QString& connectString, const QString& path);
+// yields no records is refused rather than emptying the tables. `progress`
+// counts the file's lines taken of all its lines.
+IifImportResult importIifFile(data::Connection& connection, const QString& path, const ProgressFn& progress = {});
+IifImportResult importIifFile(const QString& connectString, const QString& path, const ProgressFn& progress = {});
 
 } // namespace qm::backup

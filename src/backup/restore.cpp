@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <algorithm>
 #include <memory>
 
 namespace qm::backup {
@@ -70,7 +71,8 @@ bool isSealedBackupFile(const QString& path)
     return chopLineEnd(second) && second == openingLineBytes();
 }
 
-RestoreResult restoreBackupFile(data::Connection& connection, const QString& path, bool acceptUnsealed)
+RestoreResult restoreBackupFile(data::Connection& connection, const QString& path, bool acceptUnsealed,
+                                const ProgressFn& progress)
 {
     RestoreResult result;
     switch (checkBackupFile(path)) {
@@ -95,6 +97,11 @@ RestoreResult restoreBackupFile(data::Connection& connection, const QString& pat
         return result;
     }
 
+    const qint64 size = file.size();
+    qint64 bytesRead = 0;
+    if (progress)
+        progress(0, size);
+
     qint64 inserted = 0;
     try {
         connection.setBusyTimeout(30000);
@@ -115,6 +122,9 @@ RestoreResult restoreBackupFile(data::Connection& connection, const QString& pat
             if (raw.isEmpty() && file.error() != QFileDevice::NoError)
                 break;
             ++number;
+            bytesRead += raw.size();
+            if (progress)
+                progress(std::min(bytesRead, size), size);
             if (closing) {
                 result.error = lineProblem(number, QStringLiteral("follows the closing line: the file is not as it "
                                                                   "was written"));
@@ -211,11 +221,12 @@ RestoreResult restoreBackupFile(data::Connection& connection, const QString& pat
     return result;
 }
 
-RestoreResult restoreBackupFile(const QString& connectString, const QString& path, bool acceptUnsealed)
+RestoreResult restoreBackupFile(const QString& connectString, const QString& path, bool acceptUnsealed,
+                                const ProgressFn& progress)
 {
     try {
         data::Connection connection = data::Connection::open(connectString);
-        RestoreResult r = restoreBackupFile(connection, path, acceptUnsealed);
+        RestoreResult r = restoreBackupFile(connection, path, acceptUnsealed, progress);
         connection.close();
         return r;
     } catch (const data::DataError& e) {

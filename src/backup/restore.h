@@ -4,6 +4,8 @@
 // whole (cut, a damaged line, a line of no table, a count or checksum that
 // disagrees with its closing line) or a refused insert rolls everything
 // back: the books stay as they were.
+#include "backup/progress.h"
+
 #include <QString>
 
 namespace qm::data {
@@ -31,9 +33,12 @@ struct RestoreResult {
 
 // Runs checkBackupFile again first, so it never empties a table for a file
 // that is not a backup. A file without the seal is refused unless
-// `acceptUnsealed` says the user chose to restore it anyway.
-RestoreResult restoreBackupFile(data::Connection& connection, const QString& path, bool acceptUnsealed = false);
+// `acceptUnsealed` says the user chose to restore it anyway. `progress`
+// counts the file's bytes read of its size.
+RestoreResult restoreBackupFile(data::Connection& connection, const QString& path, bool acceptUnsealed = false,
+                                const ProgressFn& progress = {});
 // On a connection of its own to the database `connectString` names.
-RestoreResult restoreBackupFile(const QString& connectString, const QString& path, bool acceptUnsealed = false);
+RestoreResult restoreBackupFile(const QString& connectString, const QString& path, bool acceptUnsealed = false,
+                                const ProgressFn& progress = {});
 
 } // namespace qm::backup

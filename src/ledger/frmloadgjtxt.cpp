@@ -1,5 +1,6 @@
 #include "ledger/frmloadgjtxt.h"
 
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "app/mdimain.h"
@@ -48,8 +49,10 @@ void frmLoadGJtxt::tmrTimer_Timer()
 {
     if (ticks_ < 32767)
         ++ticks_;
-    if (ticks_ == 1)
+    if (ticks_ == 1) {
+        tmrTimer->setEnabled(false);
         CreateGJtxt();
+    }
 }
 
 void frmLoadGJtxt::RefreshJournal()
@@ -102,6 +105,21 @@ void frmLoadGJtxt::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
     (void)mode;
     if (prgLoad->value() != 100)
         cancel = true;
+}
+
+void frmLoadGJtxt::paintEvent(QPaintEvent* event)
+{
+    ui::Form::paintEvent(event);
+    // The first tick comes as soon as the window is on the screen; the
+    // timer's second is left for a window that is not painted (its main
+    // window minimized).
+    if (painted_)
+        return;
+    painted_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (tmrTimer->isEnabled())
+            emit tmrTimer->Timer();
+    });
 }
 
 } // namespace qm::ledger

@@ -169,12 +169,13 @@ protected:
         qm::test::clickThroughWindow(w.CommandEnter);
     }
 
-    // The defaults window's first tick.
+    // The defaults window's run: its first tick comes as soon as it has
+    // painted, often while the log-in's click is still being handled.
     void runDefaults()
     {
-        ASSERT_TRUE(ui::hasInstance<frmLoadDefaults>());
-        ui::instance<frmLoadDefaults>().tmrTimer->Timer();
-        qm::test::flushDeletes();
+        for (int i = 0; i < 50 && ui::hasInstance<frmLoadDefaults>(); ++i)
+            qm::test::flushDeletes();
+        ASSERT_FALSE(ui::hasInstance<frmLoadDefaults>()) << "the defaults window ran and closed";
     }
 
     void logInAndLoad(const QString& user, const QString& password)

@@ -39,12 +39,10 @@ TEST_F(ShellTest, AdministratorLogsInAndOut)
         EXPECT_FALSE(shown(item)) << item.toStdString();
     EXPECT_TRUE(main().menuItem(QStringLiteral("mnuLogIn"))->isEnabled());
     EXPECT_TRUE(main().menuItem(QStringLiteral("mnuLogOut"))->isEnabled());
-    EXPECT_TRUE(logInWindow().isHidden() || !logInWindow().subWindow()->isVisible());
-    EXPECT_EQ(ui::instance<frmLogIn>().FullName, kAdminName);
-
-    // The defaults window must not close before its load.
-    ASSERT_TRUE(ui::hasInstance<frmLoadDefaults>());
-    EXPECT_FALSE(ui::instance<frmLoadDefaults>().unload());
+    // The log-in window is hidden at once; the defaults window loads as soon
+    // as it has painted (see DefaultsUpdate...), then closes them both.
+    EXPECT_TRUE(!ui::hasInstance<frmLogIn>() || logInWindow().isHidden()
+                || !logInWindow().subWindow()->isVisible());
     runDefaults();
     EXPECT_EQ(main().caption(), kCompany + QStringLiteral("  -  ") + kAdminName);
     EXPECT_EQ(companyElement(1), kCompany);
@@ -198,11 +196,11 @@ TEST_F(ShellTest, LogInWhileLoggedInKeepsNothingOfThePreviousUser)
     EXPECT_EQ(main().caption(), kCompany);
     logIn(QStringLiteral("Dee"), QStringLiteral("pw3"));
     qm::test::flushDeletes();
-    EXPECT_EQ(openFormNames(), (QStringList{QStringLiteral("frmLogIn"), QStringLiteral("frmLoadDefaults")}));
     QStringList expected{QStringLiteral("mnuCustomers"), QStringLiteral("mnuVendors"), QStringLiteral("mnuMessages")};
     expected += toolbarButtons().mid(0, 11);
     EXPECT_EQ(shownOf(allRightsItems()), expected);
     runDefaults();
+    EXPECT_EQ(openFormNames(), QStringList{}) << "log-in and defaults windows gone";
     EXPECT_EQ(main().caption(), kCompany + QStringLiteral("  -  Dee Park"));
 }
 
@@ -218,7 +216,14 @@ TEST_F(ShellTest, DefaultsUpdateRebuildsWithTheSameNameAndHandsOverAgain)
 
     main().menuItem(QStringLiteral("mnuDefaultsUpdate"))->trigger();
     ASSERT_TRUE(ui::hasInstance<frmLoadDefaults>());
-    EXPECT_EQ(ui::instance<frmLoadDefaults>().caption(), QStringLiteral("Loading Data  . . . Please Wait"));
+    frmLoadDefaults& w = ui::instance<frmLoadDefaults>();
+    EXPECT_EQ(w.caption(), QStringLiteral("Loading Data  . . . Please Wait"));
+    // It must not close before its load, which waits for nothing but its
+    // first paint: its timer is only for a window that is never painted.
+    EXPECT_FALSE(w.unload());
+    EXPECT_EQ(w.ticks(), 0);
+    EXPECT_EQ(w.tmrTimer->interval(), 1000);
+    w.tmrTimer->setInterval(60000);
     runDefaults();
     EXPECT_EQ(main().caption(), QStringLiteral("Acme Renamed  -  System Administration"));
     EXPECT_FALSE(files::exists(files::inProgramFolder(QStringLiteral("GJ.txt"))));

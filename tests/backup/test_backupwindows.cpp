@@ -10,12 +10,15 @@
 #include "backup/frmdbimportqb.h"
 #include "backup/frmdbrestore.h"
 #include "backup/backupwriter.h"
+#include "backup/restore.h"
+#include "backup/runprogress.h"
 #include "support/scripted_dialogs.h"
 
 #include "backup_fixture.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QProgressBar>
 #include <cstring>
 #include <deque>
 #include <functional>
@@ -63,6 +66,60 @@ protected:
 
 private:
     std::deque<std::pair<QString, QString>> loose_;
+};
+
+// What a run's bar showed, step by step, and what the window did meanwhile:
+// a close asked for while the bar moves, and whether events posted then
+// (as paint requests from the window system are) were handled before the
+// run's closing message.
+class RunWatch : public QObject {
+public:
+    struct Step {
+        int value;
+        bool visible;
+        QString text;
+    };
+    RunWatch(ui::Form& window, QProgressBar* bar) : window_(window), bar_(bar)
+    {
+        QObject::connect(bar, &QProgressBar::valueChanged, this, [this](int value) {
+            steps << Step{value, bar_->isVisible(), bar_->format()};
+            if (steps.size() == 1) {
+                running = true;
+                closeRefused = !window_.unload(ui::UnloadMode::ControlMenu);
+                QMetaObject::invokeMethod(
+                    this, [this] { handledWhileRunning = running; }, Qt::QueuedConnection);
+            }
+        });
+    }
+
+    // The run's closing message ends the watch.
+    void over() { running = false; }
+
+    QList<Step> steps;
+    bool running = false;
+    bool closeRefused = false;
+    bool handledWhileRunning = false;
+
+    // The bar moved forward only, shown all along, through steps between its
+    // ends, to the whole of `total` in `unit`.
+    void expectWholeRun(qint64 total, const QString& unit) const
+    {
+        ASSERT_FALSE(steps.isEmpty()) << "the bar never moved";
+        EXPECT_GT(steps.size(), 2) << "steps between the start and the end";
+        for (qsizetype i = 0; i < steps.size(); ++i) {
+            EXPECT_TRUE(steps.at(i).visible) << "step " << i;
+            if (i > 0)
+                EXPECT_GT(steps.at(i).value, steps.at(i - 1).value) << "step " << i;
+        }
+        EXPECT_EQ(steps.last().value, 1000);
+        EXPECT_EQ(steps.last().text, RunProgress::text(total, total, unit));
+        EXPECT_TRUE(closeRefused) << "the window stays open while the run works";
+        EXPECT_TRUE(handledWhileRunning) << "events were handled while the run worked";
+    }
+
+private:
+    ui::Form& window_;
+    QProgressBar* bar_;
 };
 
 class BackupWindows : public BackupTest {
@@ -268,6 +325,30 @@ TEST_F(BackupWindows, BackUpNowWritesTheFileAndClosesTheWindow)
     ASSERT_EQ(backupsIn(folder), QStringList{QFileInfo(file).fileName()});
     EXPECT_TRUE(readBytes(file).startsWith(files::toCp1252(kHeader) + "\r\n"));
     EXPECT_GT(readBytes(file).count("\r\n"), 100) << "the chart of accounts is in it";
+}
+
+TEST_F(BackupWindows, TheBarCountsTheRecordsWrittenWhileTheWindowStaysLiveAndOpen)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("backups"));
+    const QString folder = dir.filePath(QStringLiteral("backups"));
+    const QString file = folder + QStringLiteral("/AcmeTools,Inc.20240315093005.txt");
+
+    frmDBArchive& w = open<frmDBArchive>();
+    EXPECT_FALSE(w.prgBackup->isVisible()) << "no bar before a run";
+    RunWatch watch(w, w.prgBackup);
+    boxes->whileShown = [&](const QString& text) {
+        if (text == QStringLiteral("Backup is complete.")) {
+            watch.over();
+            EXPECT_FALSE(w.prgBackup->isVisible()) << "the bar goes with the run";
+        }
+    };
+    boxes->expect(backupQuestion(folder), QStringLiteral("Backup Data"), ui::vbOK, ui::vbOKCancel + ui::vbQuestion);
+    boxes->expect(QStringLiteral("Backup is complete."), QStringLiteral("Backup Data Complete"), ui::vbOK, kNotice);
+    backUpTo(w, folder);
+    EXPECT_TRUE(boxes->allAnswered());
+    EXPECT_FALSE(isOpen<frmDBArchive>()) << "closed as every run ends";
+    // Every line but the header, the opening and the closing line is a record.
+    watch.expectWholeRun(linesOf(readBytes(file)).size() - 3, QStringLiteral("records"));
 }
 
 TEST_F(BackupWindows, CancellingTheQuestionWritesNothingButKeepsTheFolder)
@@ -552,6 +633,84 @@ TEST_F(RestoreWindow, AFileCutAtALineEndIsRefusedNamingTheProblem)
     EXPECT_EQ(company.tables(), before);
 }
 
+TEST_F(RestoreWindow, TheBarCountsTheBytesReadAndARefusedRunLeavesTheWindowClosable)
+{
+    frmDBRestore& w = open<frmDBRestore>();
+    EXPECT_FALSE(w.prgRestore->isVisible());
+    w.TextDateFile->setText(backupFile);
+    {
+        // Refused by the database at the customer's row: rolled back, the
+        // window kept for another choice, and closable again.
+        company.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Customers "
+                                       "BEGIN SELECT RAISE(ABORT, 'no'); END"));
+        RunWatch watch(w, w.prgRestore);
+        boxes->whileShown = [&](const QString&) { watch.over(); };
+        confirm(ui::vbOK);
+        boxes->expectStart(QStringLiteral("Database Restore"), QStringLiteral("WARNING: Backup File was not restored."));
+        qm::test::clickThroughWindow(w.CommandRestoreDatabase);
+        EXPECT_TRUE(boxes->allAnswered());
+        EXPECT_TRUE(watch.closeRefused);
+        ASSERT_FALSE(watch.steps.isEmpty());
+        EXPECT_LT(watch.steps.last().value, 1000) << "the bar does not claim a run that stopped";
+        EXPECT_FALSE(w.prgRestore->isVisible());
+        company.execute(QStringLiteral("DROP TRIGGER refuse"));
+    }
+    RunWatch watch(w, w.prgRestore);
+    boxes->whileShown = [&](const QString&) { watch.over(); };
+    confirm(ui::vbOK);
+    boxes->expect(QStringLiteral("Archived Data has been restored to Database."), QStringLiteral("Database Restore"),
+                  ui::vbOK, kNotice);
+    qm::test::clickThroughWindow(w.CommandRestoreDatabase);
+    EXPECT_FALSE(isOpen<frmDBRestore>());
+    watch.expectWholeRun(QFileInfo(backupFile).size(), QStringLiteral("bytes"));
+}
+
+// The daily backup's timer still ticks while a run keeps the window painted:
+// its one tick in the day's minute must not be lost, nor back up books half
+// restored. The backup follows the run.
+TEST_F(RestoreWindow, TheDailyBackupWaitsForARunUnderWay)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("daily"));
+    const QString folder = dir.filePath(QStringLiteral("daily"));
+    ASSERT_TRUE(writeSetting(backupTimeSettingsPath(), QStringLiteral("2:30 PM")));
+    ASSERT_TRUE(writeSetting(backupFolderSettingsPath(), folder));
+    app::MDIMain& main = app::MDIMain::instance();
+    main.MDIForm_Load();
+    main.ConnectString = company.connectString;
+    app::DefaultArrayCount = 16;
+    ui::closeAll();
+    qm::test::flushDeletes();
+    qm::test::AdministratorRights administrator;
+    us::setNow(QDateTime(QDate(2025, 6, 2), QTime(14, 30, 5)));
+
+    frmDBRestore& w = open<frmDBRestore>();
+    w.TextDateFile->setText(backupFile);
+    QStringList duringRun{QStringLiteral("no tick")};
+    QObject::connect(w.prgRestore, &QProgressBar::valueChanged, &w, [&](int value) {
+        if (value > 0 && duringRun == QStringList{QStringLiteral("no tick")}) {
+            main.Timer1_Timer();
+            duringRun = backupsIn(folder);
+        }
+    });
+    confirm(ui::vbOK);
+    boxes->expect(QStringLiteral("Archived Data has been restored to Database."), QStringLiteral("Database Restore"),
+                  ui::vbOK, kNotice);
+    qm::test::clickThroughWindow(w.CommandRestoreDatabase);
+    EXPECT_EQ(duringRun, QStringList{}) << "no backup of books half restored";
+
+    // The run is over; the backup follows.
+    qm::test::flushDeletes();
+    const QString file = QStringLiteral("AcmeTools,Inc.20250602143005.txt");
+    ASSERT_EQ(backupsIn(folder), QStringList{file});
+    Company check = makeCompany(QStringLiteral("Check"));
+    ASSERT_TRUE(restoreBackupFile(check.connectString, folder + u'/' + file).ok);
+    EXPECT_EQ(check.rows(QStringLiteral("SELECT CustomerName FROM Customers")),
+              (QList<QStringList>{{"Backed Up"}}))
+        << "the books as the restore left them";
+    main.Timer1_Timer();
+    EXPECT_EQ(backupsIn(folder), QStringList{file}) << "once a day";
+}
+
 TEST_F(RestoreWindow, TheSelectButtonFillsTheBoxFromTheDialog)
 {
     frmDBRestore& w = open<frmDBRestore>();
@@ -679,6 +838,21 @@ TEST_F(ImportWindow, AFileWithCarriageReturnLineEndsIsImported)
     qm::test::clickThroughWindow(w.CommandImportQuickBooks);
     EXPECT_EQ(company.rows(QStringLiteral("SELECT CustomerName FROM Customers ORDER BY rowid")),
               (QList<QStringList>{{"Smith"}, {"Jones"}}));
+}
+
+TEST_F(ImportWindow, TheBarCountsTheLinesTaken)
+{
+    frmDBImportQB& w = open<frmDBImportQB>();
+    EXPECT_FALSE(w.prgImport->isVisible());
+    w.TextFile->setText(iif("!HDR\tPROD\r\n!CUST\tNAME\r\nCUST\tSmith\t\r\nCUST\tJones\t\r\n"));
+    RunWatch watch(w, w.prgImport);
+    boxes->whileShown = [&](const QString&) { watch.over(); };
+    confirm(ui::vbOK);
+    boxes->expect(QStringLiteral("QuickBooks Import/Export .IIF File has been Inserted to Database."),
+                  QStringLiteral("QuickBooks Import/Export .IIF File"), ui::vbOK, kNotice);
+    qm::test::clickThroughWindow(w.CommandImportQuickBooks);
+    EXPECT_FALSE(isOpen<frmDBImportQB>());
+    watch.expectWholeRun(4, QStringLiteral("lines"));
 }
 
 TEST_F(ImportWindow, SelectAndInstructions)

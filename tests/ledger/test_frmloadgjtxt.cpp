@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <gtest/gtest.h>
@@ -97,6 +98,33 @@ TEST_F(JournalBuilderWindow, FirstTickWritesTheJournalOverAnOldOneAndCloses)
 
     qm::test::flushDeletes();
     EXPECT_FALSE(qm::ui::hasInstance<frmLoadGJtxt>());
+}
+
+// The log-in waits for the rebuild, and for nothing else: the run starts on
+// the window's first paint. Its timer stands only for a window that is
+// never painted; set far off here, so that only the paint can start it.
+TEST_F(JournalBuilderWindow, ItsRunStartsOnceItHasPaintedNotOnItsTimer)
+{
+    company.addSample();
+    frmLoadGJtxt& w = shown();
+    w.tmrTimer->setInterval(60000);
+    EXPECT_EQ(w.ticks(), 0);
+    for (int i = 0; i < 50 && !w.isUnloaded(); ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(w.ticks(), 1);
+    EXPECT_TRUE(w.isUnloaded());
+    EXPECT_EQ(w.prgLoad->value(), 100);
+    EXPECT_TRUE(qm::files::exists(company.journalPath()));
+}
+
+TEST_F(JournalBuilderWindow, ARunStartedByAReportIsNotRepeatedOnThePaint)
+{
+    frmLoadGJtxt::RefreshJournal();
+    ASSERT_TRUE(qm::files::exists(company.journalPath()));
+    qm::files::remove(company.journalPath());
+    for (int i = 0; i < 10; ++i)
+        QApplication::processEvents();
+    EXPECT_FALSE(qm::files::exists(company.journalPath())) << "one run only";
 }
 
 TEST_F(JournalBuilderWindow, EmptyCompanyGivesAnEmptyJournalFile)
