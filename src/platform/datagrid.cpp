@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QStyle>
@@ -240,6 +241,28 @@ void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
         editColumn_ = -1;
         emit AfterColEdit(column);
     }
+}
+
+bool DataGrid::isLeaveKey(const QKeyEvent* key)
+{
+    return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+        && (key->modifiers() & Qt::ControlModifier) && !(key->modifiers() & Qt::AltModifier);
+}
+
+void DataGrid::leaveGrid(bool forward)
+{
+    // Past the view's own Tab handling, which walks the cells.
+    QWidget::focusNextPrevChild(forward);
+}
+
+void DataGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (isLeaveKey(event)) {
+        event->accept();
+        leaveGrid(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        return;
+    }
+    QTableView::keyPressEvent(event);
 }
 
 void DataGrid::focusInEvent(QFocusEvent* event)
