@@ -65,16 +65,10 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event)
     // edit, and its text is not written into the row behind the box.
     if (event->type() == QEvent::FocusOut && (Dialogs::isShowing() || QApplication::activeModalWidget()))
         return false;
-    // Ctrl+Tab in a cell ends its edit as leaving it by mouse does, and
-    // leaves the grid.
+    // Ctrl+Tab in a cell leaves the grid.
     if (event->type() == QEvent::KeyPress && DataGrid::isLeaveKey(static_cast<QKeyEvent*>(event))) {
         auto* key = static_cast<QKeyEvent*>(event);
-        const bool forward = key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier);
-        if (auto* editor = qobject_cast<QWidget*>(object)) {
-            emit commitData(editor);
-            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
-        }
-        grid_->leaveGrid(forward);
+        grid_->leaveGrid(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
         return true;
     }
     return QStyledItemDelegate::eventFilter(object, event);
