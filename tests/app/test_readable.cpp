@@ -371,6 +371,7 @@ TEST_F(ReadableTest, TabFollowsTheReadingOrderOfEachWindow)
          vendorBlock + shipBlock + date
              + list({"TextVendorInvoice", "TextSalesRep", "ComboPurchaseTerms", "ComboShippingMethod", "DataGrid2",
                      "CommandMessage"})},
+        {"mnuIncomeStatement", -1, list({"ComboTime", "DTPicker1", "DTPicker2", "TextReport", "CommandCalculate"})},
         {"mnuVendorReturns", 1,
          vendorBlock + date + list({"TextVendorInvoice", "TextSalesRep", "TextInvoice", "DataGrid2", "CommandMessage"})},
     };
