@@ -43,6 +43,13 @@ frmLogIn::frmLogIn()
     connect(TextUserName, &ui::TextBox::Validate, this, &frmLogIn::TextUserName_Validate);
     connect(TextPassword, &ui::TextBox::Validate, this, &frmLogIn::TextPassword_Validate);
     connect(CommandEnter, &ui::CommandButton::Click, this, &frmLogIn::CommandEnter_Click);
+    // Enter in the password box logs in: the box is cleaned as leaving it
+    // for the button would, then the press runs.
+    connect(TextPassword, &QLineEdit::returnPressed, this, [this] {
+        bool cancel = false;
+        TextPassword_Validate(cancel);
+        CommandEnter_Click();
+    });
 }
 
 void frmLogIn::Form_Load()

@@ -1,6 +1,7 @@
 #include "banking/frmbankdeposit.h"
 
 #include <QApplication>
+#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTimer>
@@ -93,13 +94,23 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
     LabelDepositItems = new ui::Label(QStringLiteral("LabelDepositItems"), QStringLiteral(" Deposit Items"), this);
 
     auto* head = new QHBoxLayout;
-    head->addWidget(new ui::Label(QStringLiteral("LabelDate"), QStringLiteral("Date"), this));
+    // Each box is named by its caption for assistive programs.
+    auto named = [this](ui::Label* label, QWidget* box) {
+        ui::setBuddyLabel(label, box);
+        return label;
+    };
+    head->addWidget(named(new ui::Label(QStringLiteral("LabelDate"), QStringLiteral("Date"), this), TextDate));
     head->addWidget(TextDate);
     head->addWidget(DTPicker1);
-    head->addWidget(new ui::Label(QStringLiteral("LabelTotal"), QStringLiteral("&Total"), this));
+    head->addWidget(named(new ui::Label(QStringLiteral("LabelTotal"), QStringLiteral("&Total"), this), TextAmount));
     head->addWidget(TextAmount);
     auto* note = new QHBoxLayout;
-    note->addWidget(new ui::Label(QStringLiteral("LabelNote"), QStringLiteral("Note"), this));
+    note->addWidget(named(new ui::Label(QStringLiteral("LabelNote"), QStringLiteral("Note"), this), TextNotes));
+    DTPicker1->dateEdit()->setAccessibleName(QStringLiteral("Date"));
+    DataGrid1->setAccessibleName(QStringLiteral("Deposit Items"));
+    ComboPayee->setAccessibleName(QStringLiteral("Payee"));
+    ComboChartofAccountsItems->setAccessibleName(QStringLiteral("Account"));
+    ComboPaymentMethod->setAccessibleName(QStringLiteral("Pay Method"));
     note->addWidget(TextNotes, 1);
     auto* buttons = new QHBoxLayout;
     for (ui::CommandButton* b : {CommandNew, CommandDelete, CommandUndeposited, CommandEnterSave})

@@ -1,5 +1,6 @@
 #include "banking/frmbankpayment.h"
 
+#include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -89,7 +90,11 @@ frmBankPayment::frmBankPayment(QWidget* parent)
     auto* grid = new QGridLayout(this);
     int r = 0;
     auto row = [&](const QString& caption, QWidget* w, QWidget* extra = nullptr) {
-        grid->addWidget(new QLabel(caption, this), r, 0);
+        auto* label = new QLabel(caption, this);
+        // Each box is named by its caption for assistive programs.
+        if (!caption.isEmpty())
+            ui::setBuddyLabel(label, w);
+        grid->addWidget(label, r, 0);
         grid->addWidget(w, r, 1);
         if (extra)
             grid->addWidget(extra, r, 2);
@@ -107,9 +112,18 @@ frmBankPayment::frmBankPayment(QWidget* parent)
     row(QStringLiteral("Date"), TextDate, DTPicker1);
     row(QStringLiteral("Amount"), TextAmount);
     row(QStringLiteral("Vendor Invoice"), TextVendorInvoice, CommandInvoices);
+    TextAddress1->setAccessibleName(QStringLiteral("Address 1"));
+    TextAddress2->setAccessibleName(QStringLiteral("Address 2"));
+    DTPicker1->dateEdit()->setAccessibleName(QStringLiteral("Date"));
+    ListInvoices->setAccessibleName(QStringLiteral("Vendor's Invoices"));
     grid->addWidget(ListInvoices, r++, 0, 1, 3);
     grid->addWidget(CommandEnterSave, r, 1);
     setClientSizeTwips(6600, 5400);
+    // The payment's own Tab order: the date picker comes last, after the
+    // save button and the invoice list.
+    ui::setTabChain({ComboPayee, TextAddress1, TextAddress2, TextCity, TextStateProvince, TextPostalCode,
+                     ComboChartofAccounts, TextNotes, ComboNumberTrans, TextDate, TextAmount, TextVendorInvoice,
+                     CommandInvoices, CommandEnterSave, ListInvoices, DTPicker1});
 
     const QList<QWidget*> fields = {ComboNumberTrans, TextDate, ComboPayee, TextAddress1, TextAddress2, TextCity,
                                     TextStateProvince, TextPostalCode, ComboChartofAccounts, TextNotes, TextAmount,

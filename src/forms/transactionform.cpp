@@ -543,6 +543,7 @@ void TransactionForm::fieldValidate(int field, bool& cancel)
 void TransactionForm::Form_Load()
 {
     ui::WaitCursor wait;
+    orderFileTabStops();
     LabelCommand->setCaption(QString());
     period_->applyInitial();
     ComboList->clear();

@@ -282,6 +282,9 @@ protected:
     // received-by, paid and due where there are, the tax percent and the
     // amounts column.
     void placeFileFields(const FilePlacement& p);
+    // A control a window places beside the shared ones follows `after` in
+    // the File/Edit page's Tab order.
+    void tabAfter(QWidget* control, QWidget* after);
     // A File/Edit combo's pick list and its twin's on the Search page.
     void fillPickList(ui::ComboBox* box, const QStringList& entries);
     // The received-by combo's employees, the purchase terms and shipping
@@ -502,6 +505,11 @@ private:
     void buildListPage();
     void buildFilePage();
     void buildSearchPage();
+    // The File/Edit page's Tab order: the header boxes down each block
+    // (party, ship-to, then the right column with the date), the item grid,
+    // the message, notes and money boxes, then the buttons. Boxes that are
+    // only shown (read-only) are no Tab stop.
+    void orderFileTabStops();
     void bringToFront(QWidget* page);
     void connectField(int field);
     void fieldChanged(int field);
@@ -543,6 +551,8 @@ private:
     PeriodPicker* period_ = nullptr;
     QStackedWidget* pages_ = nullptr;
     QGridLayout* fileLayout_ = nullptr;
+    QList<QWidget*> rightColumn_; // the right column's boxes, top down
+    QList<QPair<QWidget*, QWidget*>> tabAfter_; // control, the stop it follows
     data::Connection conn_;
     data::Recordset* rs_ = nullptr;
     data::Recordset* items_ = nullptr;

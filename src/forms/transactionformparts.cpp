@@ -239,10 +239,16 @@ void TransactionForm::placeFileFields(const FilePlacement& p)
     placeLabelled(QStringLiteral("Date"), TextDateCreated, 1, 5);
     g->addWidget(CommandDateCreated, 1, 6);
     int row = 0;
+    rightColumn_.clear();
     for (const FileCell& c : p.rightColumn) {
         placeLabelled(c.caption, c.box, row, 5, c.columnSpan);
+        rightColumn_ << c.box;
+        if (row == 0)
+            rightColumn_ << TextDateCreated << CommandDateCreated;
         row += row == 0 ? 2 : 1;
     }
+    if (p.rightColumn.isEmpty())
+        rightColumn_ << TextDateCreated << CommandDateCreated;
     // The item rows, the message and print, notes and received-by.
     g->addWidget(DataGrid2, 6, 0, 1, 8);
     g->setRowStretch(6, 1);
@@ -262,6 +268,39 @@ void TransactionForm::placeFileFields(const FilePlacement& p)
                                 std::pair{"Shipping", TextShipping}, std::pair{"Sales Tax", TextSalesTax},
                                 std::pair{"Total", TextTotalAmnt}})
         placeLabelled(QString::fromLatin1(caption), box, r++, 6);
+}
+
+void TransactionForm::tabAfter(QWidget* control, QWidget* after)
+{
+    tabAfter_.append(qMakePair(control, after));
+}
+
+void TransactionForm::orderFileTabStops()
+{
+    QList<QWidget*> chain = {party_, TextAddress, TextCity, TextStateProvince, TextPostalCode, TextCountry,
+                             TextPhoneNumber};
+    chain << QList<QWidget*>{TextShipName, TextShipAddress, TextShipCity, TextShipStateProvince,
+                             TextShipPostalCode, TextShipCountry, TextShipPhoneNumber};
+    chain << rightColumn_;
+    // The lower part: message, notes and received-by on the left, then the
+    // amounts, the tax percent just before the sales tax it gives.
+    chain << QList<QWidget*>{DataGrid2, CommandMessage, TextMessage, ComboItem, TextNotes, ComboReceivedBy,
+                             TextTotalPaid, TextTotalDue, TextSubTotal, TextDiscount, TextShipping,
+                             TextTaxPercent, TextSalesTax, TextTotalAmnt, CommandPrint};
+    chain.removeAll(nullptr);
+    for (const auto& [control, after] : std::as_const(tabAfter_)) {
+        chain.removeAll(control);
+        const qsizetype at = chain.indexOf(after);
+        chain.insert(at < 0 ? chain.size() : at + 1, control);
+    }
+    // Whatever a window added without a place comes last, in the order it was made.
+    for (QWidget* w : FrameFile->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->focusPolicy() != Qt::NoFocus && !chain.contains(w))
+            chain << w;
+    for (const Field& f : std::as_const(fields_))
+        if (auto* t = qobject_cast<ui::TextBox*>(f.box); t && t->isReadOnly())
+            t->setFocusPolicy(Qt::ClickFocus);
+    ui::setTabChain(chain);
 }
 
 void TransactionForm::fillPickList(ui::ComboBox* box, const QStringList& entries)

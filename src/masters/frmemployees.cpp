@@ -169,6 +169,8 @@ void frmEmployees::buildPayrollPage()
         QGridLayout* grid = earning ? left : right;
         const int at = earning ? row++ : rightRow++;
         auto* text = new qm::ui::Label(QStringLiteral("Label") + f.column, f.caption, section);
+        // The box is named by the pay item beside it, not by its section.
+        qm::ui::setBuddyLabel(text, flagBoxes_.at(i));
         grid->addWidget(flagBoxes_.at(i), at, 0, Qt::AlignLeft); // reparents the box
         grid->addWidget(text, at, 1, Qt::AlignLeft);
         if (f.column == QLatin1String("BasePayChk"))

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QStyle>
@@ -242,8 +243,73 @@ void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     }
 }
 
+bool DataGrid::isLeaveKey(const QKeyEvent* key)
+{
+    return (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+        && (key->modifiers() & Qt::ControlModifier) && !(key->modifiers() & Qt::AltModifier);
+}
+
+namespace {
+
+// Ctrl+Tab has other uses around a grid (an MDI area switches its windows
+// with it, watching every key of the program): while a grid holds the
+// focus, it sees the key first.
+class LeaveKeyWatch : public QObject {
+public:
+    static void putFirst()
+    {
+        static LeaveKeyWatch* watch = new LeaveKeyWatch(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(watch); // again: first in line
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || !DataGrid::isLeaveKey(static_cast<QKeyEvent*>(event)))
+            return false;
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || watched != focus)
+            return false;
+        DataGrid* grid = nullptr;
+        for (QWidget* w = focus; w && !grid && !w->isWindow(); w = w->parentWidget())
+            grid = qobject_cast<DataGrid*>(w);
+        if (!grid)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        grid->leaveGrid(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+        return true;
+    }
+
+private:
+    using QObject::QObject;
+};
+
+} // namespace
+
+void DataGrid::leaveGrid(bool forward)
+{
+    // A cell being typed ends as leaving it by mouse ends it.
+    if (QLineEdit* e = editor_.data(); e && e->hasFocus()) {
+        commitData(e);
+        closeEditor(e, QAbstractItemDelegate::NoHint);
+    }
+    // Past the view's own Tab handling, which walks the cells.
+    QWidget::focusNextPrevChild(forward);
+}
+
+void DataGrid::keyPressEvent(QKeyEvent* event)
+{
+    if (isLeaveKey(event)) {
+        event->accept();
+        leaveGrid(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        return;
+    }
+    QTableView::keyPressEvent(event);
+}
+
 void DataGrid::focusInEvent(QFocusEvent* event)
 {
+    LeaveKeyWatch::putFirst();
     QTableView::focusInEvent(event);
     if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
         emit GotFocus();

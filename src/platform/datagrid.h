@@ -8,6 +8,7 @@
 #include "platform/data.h"
 #include "platform/recordsetmodel.h"
 
+class QKeyEvent;
 class QLineEdit;
 
 namespace qm::ui {
@@ -38,6 +39,11 @@ public:
     int columnLeftTwips(int column) const;
 
     void setAllowUpdate(bool allow) { model_->setAllowUpdate(allow); }
+
+    // Ctrl+Tab and Ctrl+Shift+Tab leave the grid for the next or previous
+    // control of the window; Tab alone walks the cells.
+    static bool isLeaveKey(const QKeyEvent* key);
+    void leaveGrid(bool forward);
     void setAllowAddNew(bool allow) { model_->setAllowAddNew(allow); }
 
 signals:
@@ -55,6 +61,7 @@ signals:
 
 protected:
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;

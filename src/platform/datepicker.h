@@ -9,7 +9,10 @@ class QDateEdit;
 
 namespace qm::ui {
 
-// A date box that may hold no date (its check box cleared).
+// A date box that may hold no date (its check box cleared). It is one Tab
+// stop: the date box while a date is ticked (Space clears the tick, F4 or
+// Alt+Down opens the calendar), the tick box while none is (Space ticks it
+// and the focus goes on into the date).
 class DatePicker : public QWidget {
     Q_OBJECT
 public:
@@ -39,10 +42,16 @@ protected:
 
 private:
     void init();
+    // The tick on or off as the user sets it: the date box follows, the
+    // focus stays on the picker, Change reports it.
+    void userTick(bool on);
+    // Which part is the picker's Tab stop, from the tick.
+    void placeStop();
     QCheckBox* check_ = nullptr;
     QDateEdit* edit_ = nullptr;
     bool showCheck_ = false;
     bool fromCode_ = false;
+    bool movingInside_ = false;
 };
 
 } // namespace qm::ui

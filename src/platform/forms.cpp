@@ -270,4 +270,16 @@ void cascade()
         host->cascadeSubWindows();
 }
 
+void setTabChain(const QList<QWidget*>& chain)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* w : chain) {
+        if (!w)
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
 } // namespace qm::ui

@@ -161,4 +161,7 @@ bool closeAll(UnloadMode mode = UnloadMode::Code);
 // Cascades the MDI children.
 void cascade();
 
+// Tab goes from each control of `chain` to the next (null entries skipped).
+void setTabChain(const QList<QWidget*>& chain);
+
 } // namespace qm::ui

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include "platform/datagrid.h"
@@ -64,6 +65,12 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event)
     // edit, and its text is not written into the row behind the box.
     if (event->type() == QEvent::FocusOut && (Dialogs::isShowing() || QApplication::activeModalWidget()))
         return false;
+    // Ctrl+Tab in a cell leaves the grid.
+    if (event->type() == QEvent::KeyPress && DataGrid::isLeaveKey(static_cast<QKeyEvent*>(event))) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        grid_->leaveGrid(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+        return true;
+    }
     return QStyledItemDelegate::eventFilter(object, event);
 }
 

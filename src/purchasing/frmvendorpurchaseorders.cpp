@@ -116,6 +116,7 @@ void frmVendorPurchaseOrders::buildFields()
                      .receivedByCaption = QStringLiteral("Ordered by"),
                      .taxRow = 7});
     fileLayout()->addWidget(CommandVendorInvoice, 8, 7);
+    tabAfter(CommandVendorInvoice, CommandPrint);
 }
 
 void frmVendorPurchaseOrders::fillPickLists()

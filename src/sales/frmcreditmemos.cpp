@@ -100,6 +100,8 @@ void frmCreditMemos::buildFields()
                                      {QStringLiteral("Invoice"), TextInvoice, 1}},
                      .taxRow = 8});
     fileLayout()->addWidget(CommandInvoices, 2, 6);
+    tabAfter(CommandInvoices, TextInvoice);
+    tabAfter(ListInvoices, CommandInvoices);
 }
 
 void frmCreditMemos::hideMorePopups()

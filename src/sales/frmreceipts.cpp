@@ -122,6 +122,11 @@ void frmReceipts::buildFields()
     link->addWidget(CommandInvoices);
     g->addLayout(link, 1, 3);
     g->addWidget(ListInvoices, 2, 2, 4, 2);
+    // Between the customer's block and the right column in the Tab order too.
+    tabAfter(ComboReceiptType, TextPhoneNumber);
+    tabAfter(TextInvoice, ComboReceiptType);
+    tabAfter(CommandInvoices, TextInvoice);
+    tabAfter(ListInvoices, CommandInvoices);
 }
 
 void frmReceipts::fillPickLists()

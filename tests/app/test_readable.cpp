@@ -2,7 +2,11 @@
 // 1280 x 1024 main window: no caption, header or amount may be cut short.
 #include "every_window.h"
 #include "platform/datagrid.h"
+#include "platform/datepicker.h"
 #include "shell_fixture.h"
+
+#include <QAccessible>
+#include <QComboBox>
 
 #include <QAbstractButton>
 #include <QCheckBox>
@@ -283,6 +287,137 @@ TEST_F(ReadableTest, AnOpenInvoiceShowsItsAmountsWhole)
     const QStringList cuts = cutTexts(sub->widget(), QStringLiteral("Invoices File/Edit"));
     EXPECT_TRUE(cuts.isEmpty()) << cuts.join(QLatin1Char('\n')).toStdString();
     closeEverything(dialogs);
+}
+
+// The control that holds the focus, by name: a date picker or a combo box
+// for the parts inside it.
+QString focusStop()
+{
+    QWidget* focus = QApplication::focusWidget();
+    for (QWidget* w = focus; w; w = w->parentWidget())
+        if (qobject_cast<ui::DatePicker*>(w) || qobject_cast<QComboBox*>(w))
+            return w->objectName();
+    return focus ? focus->objectName() : QStringLiteral("(none)");
+}
+
+// Why assistive programs would not hear of the focus on the focused
+// control: no accessible interface, or one without a role or without the
+// focus; empty when they would.
+QString unheardFocus()
+{
+    QWidget* focus = QApplication::focusWidget();
+    QAccessibleInterface* face = focus ? QAccessible::queryAccessibleInterface(focus) : nullptr;
+    if (!face || !face->isValid())
+        return QStringLiteral("no interface");
+    if (face->role() == QAccessible::NoRole || face->role() == QAccessible::Client)
+        return QStringLiteral("no role");
+    if (!face->state().focused)
+        return QStringLiteral("not focused");
+    return {};
+}
+
+struct TabWalk {
+    const char* command;
+    int page;             // the tab clicked first; -1: none
+    QStringList stops;    // from the first control on, Tab by Tab
+};
+
+// Each window's first stops, from its first control, follow its reading
+// order: a page's header boxes down each block, a grid (left with
+// Ctrl+Tab), then what lies below it; a date picker is one stop. Before the
+// first control of a page lies only the tab strip. Assistive programs hear
+// of every stop: each has an accessible interface with a role, focused.
+TEST_F(ReadableTest, TabFollowsTheReadingOrderOfEachWindow)
+{
+    SweepDialogs dialogs;
+    startAsAdministrator();
+    closeEverything(dialogs);
+    const QStringList customerBlock = {QStringLiteral("ComboCustomerName"), QStringLiteral("TextAddress"),
+                                       QStringLiteral("TextCity"), QStringLiteral("TextStateProvince"),
+                                       QStringLiteral("TextPostalCode"), QStringLiteral("TextCountry"),
+                                       QStringLiteral("TextPhoneNumber")};
+    QStringList vendorBlock = customerBlock;
+    vendorBlock[0] = QStringLiteral("ComboVendorName");
+    const QStringList shipBlock = {QStringLiteral("TextShipName"), QStringLiteral("TextShipAddress"),
+                                   QStringLiteral("TextShipCity"), QStringLiteral("TextShipStateProvince"),
+                                   QStringLiteral("TextShipPostalCode"), QStringLiteral("TextShipCountry"),
+                                   QStringLiteral("TextShipPhoneNumber")};
+    const QStringList date = {QStringLiteral("TextDateCreated"), QStringLiteral("CommandDateCreated")};
+    auto list = [](std::initializer_list<const char*> names) {
+        QStringList out;
+        for (const char* n : names)
+            out << QString::fromLatin1(n);
+        return out;
+    };
+    const TabWalk walks[] = {
+        {"mnuCustomersInvoices", 1,
+         customerBlock + shipBlock + date
+             + list({"TextPONumber", "ComboPurchaseTerms", "ComboShippingMethod", "DataGrid2", "CommandMessage",
+                     "TextMessage", "TextNotes", "ComboReceivedBy", "TextDiscount", "TextShipping",
+                     "TextTaxPercent", "TextSalesTax", "CommandPrint"})},
+        {"mnuCustomersInvoices", 0,
+         list({"ComboList", "ComboTime", "DTPicker1", "DTPicker2", "DataGrid1", "CommandFirst"})},
+        {"mnuCustomersCreditMemos", 1,
+         customerBlock + date + list({"TextInvoice", "CommandInvoices", "DataGrid2", "CommandMessage"})},
+        {"mnuCustomersReceipts", 1,
+         customerBlock
+             + list({"ComboReceiptType", "TextInvoice", "TextDateCreated", "ComboPaymentMethod", "TextPaymentName",
+                     "TextAuthorNumber", "TextExpireDate", "DataGrid2", "CommandMessage"})},
+        {"mnuPurchaseOrders", 1,
+         vendorBlock + shipBlock + date
+             + list({"TextVendorInvoice", "TextSalesRep", "ComboPurchaseTerms", "ComboShippingMethod", "DataGrid2",
+                     "CommandMessage"})},
+        {"mnuVendorInvoices", 1,
+         vendorBlock + shipBlock + date
+             + list({"TextVendorInvoice", "TextSalesRep", "ComboPurchaseTerms", "ComboShippingMethod", "DataGrid2",
+                     "CommandMessage"})},
+        {"mnuIncomeStatement", -1, list({"ComboTime", "DTPicker1", "DTPicker2", "TextReport", "CommandCalculate"})},
+        {"mnuVendorReturns", 1,
+         vendorBlock + date + list({"TextVendorInvoice", "TextSalesRep", "TextInvoice", "DataGrid2", "CommandMessage"})},
+    };
+    for (const TabWalk& walk : walks) {
+        SCOPED_TRACE(QStringLiteral("%1, tab %2").arg(QString::fromLatin1(walk.command)).arg(walk.page).toStdString());
+        main().menuItem(QString::fromLatin1(walk.command))->trigger();
+        qm::test::flushDeletes();
+        QMdiSubWindow* sub = main().mdiArea()->activeSubWindow();
+        ASSERT_NE(sub, nullptr);
+        QWidget* form = sub->widget();
+        auto* tabs = form->findChild<ui::TabStrip*>(QStringLiteral("TabStrip1"));
+        if (walk.page >= 0) {
+            ASSERT_NE(tabs, nullptr);
+            qm::test::clickTab(tabs, walk.page);
+            QWidget* focus = QApplication::focusWidget();
+            EXPECT_TRUE(focus && focus->isVisible() && unheardFocus().isEmpty())
+                << "the focus after the tab click: " << focusStop().toStdString() << " " << unheardFocus().toStdString();
+        }
+        auto* first = form->findChild<QWidget*>(walk.stops.first());
+        ASSERT_NE(first, nullptr);
+        QWidget* at = first;
+        if (auto* combo = qobject_cast<QComboBox*>(first); combo && combo->lineEdit())
+            at = combo->lineEdit();
+        qm::test::clickThroughWindow(at);
+        ASSERT_EQ(focusStop(), walk.stops.first());
+        if (tabs) {
+            qm::test::keyThroughWindow(Qt::Key_Backtab);
+            EXPECT_EQ(focusStop(), QStringLiteral("TabStrip1")) << "the first control follows the tab strip";
+            qm::test::clickThroughWindow(at);
+        }
+        QStringList seen;
+        QStringList unheard;
+        for (;;) {
+            seen << focusStop();
+            if (const QString why = unheardFocus(); !why.isEmpty())
+                unheard << seen.last() + QStringLiteral(" (") + why + u')';
+            if (seen.size() == walk.stops.size())
+                break;
+            const bool grid = qobject_cast<ui::DataGrid*>(QApplication::focusWidget()) != nullptr;
+            qm::test::keyThroughWindow(Qt::Key_Tab, grid ? Qt::ControlModifier : Qt::NoModifier);
+        }
+        EXPECT_TRUE(seen == walk.stops) << "seen:     " << seen.join(u' ').toStdString() << "\nexpected: "
+                                    << walk.stops.join(u' ').toStdString();
+        EXPECT_TRUE(unheard.isEmpty()) << "not heard: " << unheard.join(u' ').toStdString();
+        closeEverything(dialogs);
+    }
 }
 
 TEST_F(ReadableTest, ChildWindowsOpenInsideTheMainWindowAndKeepTheirSizeWhenTiled)

@@ -155,6 +155,44 @@ TEST_F(ShellTest, WrongCredentialsAreDeniedAndTheBoxesCleared)
     EXPECT_EQ(main().caption(), kCompany + QStringLiteral("  -  Bob Jones"));
 }
 
+// Enter in the password box logs in as the Enter button does: a wrong
+// password is still denied and both boxes cleared; the password typed with
+// a blank before it is cleaned as leaving the box would clean it.
+TEST_F(ShellTest, EnterInThePasswordBoxLogsIn)
+{
+    addEmployee(QStringLiteral("0000000001"), QStringLiteral("Bob"), QStringLiteral("pw1"), QStringLiteral(" "),
+                QStringLiteral("Yes"), QStringLiteral("Bob"), QStringLiteral("Jones"));
+    ShellDialogs dialogs;
+    start();
+    frmLogIn& w = logInWindow();
+    const struct {
+        const char* password;
+        Qt::Key enter;
+        bool admitted;
+    } tries[] = {{"wrong", Qt::Key_Return, false}, {"pw2", Qt::Key_Enter, false}, {" pw1", Qt::Key_Return, true}};
+    for (const auto& t : tries) {
+        SCOPED_TRACE(t.password);
+        if (!t.admitted)
+            dialogs.expect(kDenied, QStringLiteral("Access Denied"), ui::vbOK, ui::vbOKOnly + ui::vbCritical);
+        qm::test::clickThroughWindow(w.TextUserName);
+        QTest::keyClicks(w.TextUserName, QStringLiteral("Bob"));
+        qm::test::keyThroughWindow(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), w.TextPassword);
+        QTest::keyClicks(w.TextPassword, QString::fromLatin1(t.password));
+        qm::test::keyThroughWindow(t.enter);
+        EXPECT_TRUE(dialogs.allAnswered());
+        EXPECT_EQ(w.succeeded(), t.admitted);
+        EXPECT_EQ(ui::hasInstance<frmLoadDefaults>(), t.admitted);
+        if (!t.admitted) {
+            EXPECT_EQ(w.TextUserName->text(), QString());
+            EXPECT_EQ(w.TextPassword->text(), QString());
+        }
+    }
+    EXPECT_EQ(w.FullName, QStringLiteral("Bob Jones"));
+    runDefaults();
+    EXPECT_EQ(main().caption(), kCompany + QStringLiteral("  -  Bob Jones"));
+}
+
 TEST_F(ShellTest, BoxesAreCleanedWhenLeftAndTheCleanedNameMatches)
 {
     addEmployee(QStringLiteral("0000000001"), QStringLiteral("O`Brien"), QStringLiteral("pa`ss"),

@@ -1,6 +1,9 @@
 // The banking windows driven offscreen as a user would, on a temporary
 // company.
+#include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
@@ -613,6 +616,70 @@ TEST_F(BankWindowTest, FailedSaveKeepsEverythingTyped)
     qm::test::flushDeletes();
     EXPECT_TRUE(dialogs.allAnswered());
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM BankTrans")), QStringLiteral("0"));
+}
+
+// The editors' boxes are named for assistive programs by their captions;
+// the payment editor keeps its own Tab order, its date picker last.
+TEST_F(BankWindowTest, EditorBoxesAreNamedAndThePaymentKeepsItsTabOrder)
+{
+    frmBankRegister& reg = openRegister();
+    qm::test::ScriptedDialogs dialogs;
+    frmBankPayment& pay = newPayment(reg, dialogs);
+    ASSERT_TRUE(dialogs.allAnswered());
+    // A combo box's interface reads its value as its name on some systems;
+    // its own name is the one the program gives it.
+    auto nameOf = [](QWidget* w) {
+        if (qobject_cast<QComboBox*>(w))
+            return w->accessibleName();
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+        return face ? face->text(QAccessible::Name) : QStringLiteral("(no interface)");
+    };
+    const struct {
+        QWidget* box;
+        const char* name;
+    } payment[] = {
+        {pay.ComboPayee, "Payment to"},      {pay.TextAddress1, "Address 1"},   {pay.TextAddress2, "Address 2"},
+        {pay.TextCity, "City"},              {pay.TextStateProvince, "State"},  {pay.TextPostalCode, "Postal Code"},
+        {pay.ComboChartofAccounts, "Account"}, {pay.TextNotes, "Note"},         {pay.ComboNumberTrans, "Number"},
+        {pay.TextDate, "Date"},              {pay.TextAmount, "Amount"},        {pay.TextVendorInvoice, "Vendor Invoice"},
+        {pay.CommandInvoices, "V Inv"},      {pay.CommandEnterSave, "Save Edits & Exit"},
+        {pay.DTPicker1->dateEdit(), "Date"},
+    };
+    // Walked with Tab from the first box: only the hidden invoice list is passed by.
+    qm::test::clickThroughWindow(pay.ComboPayee->lineEdit());
+    for (const auto& p : payment) {
+        SCOPED_TRACE(p.box->objectName().toStdString());
+        QWidget* focus = QApplication::focusWidget();
+        EXPECT_TRUE(focus == p.box || p.box->isAncestorOf(focus))
+            << "focus on " << (focus ? focus->objectName().toStdString() : "nothing");
+        EXPECT_EQ(nameOf(p.box), QString::fromLatin1(p.name));
+        qm::test::keyThroughWindow(Qt::Key_Tab);
+    }
+}
+
+TEST_F(BankWindowTest, DepositEditorBoxesAreNamed)
+{
+    frmBankRegister& reg = openRegister();
+    qm::test::ScriptedDialogs dialogs;
+    // A combo box's interface reads its value as its name on some systems;
+    // its own name is the one the program gives it.
+    auto nameOf = [](QWidget* w) {
+        if (qobject_cast<QComboBox*>(w))
+            return w->accessibleName();
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+        return face ? face->text(QAccessible::Name) : QStringLiteral("(no interface)");
+    };
+    frmBankDeposit& dep = newDeposit(reg, dialogs);
+    const struct {
+        QWidget* box;
+        const char* name;
+    } deposit[] = {
+        {dep.TextDate, "Date"},          {dep.DTPicker1->dateEdit(), "Date"}, {dep.TextAmount, "Total"},
+        {dep.TextNotes, "Note"},         {dep.DataGrid1, "Deposit Items"},    {dep.ComboPayee, "Payee"},
+        {dep.ComboChartofAccountsItems, "Account"}, {dep.ComboPaymentMethod, "Pay Method"},
+    };
+    for (const auto& d : deposit)
+        EXPECT_EQ(nameOf(d.box), QString::fromLatin1(d.name)) << d.box->objectName().toStdString();
 }
 
 // Closing the register hides its editor for the question; when the register

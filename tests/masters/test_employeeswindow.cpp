@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include "app/credentials.h"
 #include "masters/employeerules.h"
 #include "masters/frmemployees.h"
@@ -107,6 +108,27 @@ TEST_F(EmployeeWindow, WindowHasFourPagesAndTheEmployeeControls)
             shown << model->columnCaption(c) + "/" + QString::number(model->columnWidthTwips(c));
     EXPECT_EQ(shown, QStringList({"Last Name/1200", "First Name/1200", "Middle Name/1200", "Address1/1100",
                                   "City/1000", "State/600"}));
+}
+
+// Assistive programs read each pay-item box by the pay item beside it, not
+// by the section it stands in.
+TEST_F(EmployeeWindow, EachPayItemBoxIsNamedByItsPayItem)
+{
+    frmEmployees& w = open<frmEmployees>();
+    QStringList names;
+    for (const qm::masters::EmployeeFlag& f : qm::masters::employeeFlags()) {
+        if (f.page != qm::masters::FlagPage::Payroll)
+            continue;
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w.flagBox(f.column));
+        ASSERT_NE(face, nullptr) << f.column.toStdString();
+        EXPECT_EQ(face->role(), QAccessible::CheckBox) << f.column.toStdString();
+        const QString name = face->text(QAccessible::Name);
+        EXPECT_EQ(name, qm::ui::stripAccessKey(f.caption).trimmed()) << f.column.toStdString();
+        names << name;
+    }
+    EXPECT_EQ(names.size(), 15);
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), 15) << "every pay item says which it is";
 }
 
 TEST_F(EmployeeWindow, NewEmployeeWithRightsPayItemsAndPasswordIsSavedAndLogsIn)

@@ -250,6 +250,77 @@ TEST(DatePicker, HoldsNoDateAndReportsOnlyUserChanges)
     EXPECT_EQ(picker->value(), QDate(2024, 3, 2));
 }
 
+// The picker is one Tab stop: Tab goes past month, day and year at once.
+// Its tick is reached from the keyboard: Space clears it and the focus
+// stays on the picker (on the tick, the one stop while no date is held);
+// Space there brings the date back and the focus into it.
+TEST(DatePicker, IsOneTabStopAndItsTickIsReachedFromTheKeyboard)
+{
+    QWidget w;
+    auto* layout = new QVBoxLayout(&w);
+    auto* before = new TextBox(QStringLiteral("TextBefore"), &w);
+    auto* picker = new DatePicker(QStringLiteral("DTPicker1"), &w);
+    auto* after = new TextBox(QStringLiteral("TextAfter"), &w);
+    for (QWidget* c : {static_cast<QWidget*>(before), static_cast<QWidget*>(picker), static_cast<QWidget*>(after)})
+        layout->addWidget(c);
+    picker->setShowCheckBox(true);
+    picker->setValue(QDate(2024, 3, 1));
+    showActive(w);
+    QSignalSpy change(picker, &DatePicker::Change);
+    auto onPicker = [picker] { return picker->isAncestorOf(QApplication::focusWidget()); };
+    auto focusName = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+
+    before->setFocus();
+    for (int round = 0; round < 2; ++round) {
+        qm::test::pressKey(Qt::Key_Tab);
+        EXPECT_TRUE(onPicker()) << "round " << round << ": " << focusName().toStdString();
+        qm::test::pressKey(Qt::Key_Tab);
+        EXPECT_EQ(focusName(), QStringLiteral("TextAfter")) << "round " << round;
+        qm::test::pressKey(Qt::Key_Backtab);
+        EXPECT_TRUE(onPicker()) << "round " << round;
+        qm::test::pressKey(Qt::Key_Backtab);
+        EXPECT_EQ(focusName(), QStringLiteral("TextBefore")) << "round " << round;
+        if (round == 0) {
+            // The second round walks past a picker without a date.
+            qm::test::pressKey(Qt::Key_Tab);
+            qm::test::pressKey(Qt::Key_Space);
+            EXPECT_FALSE(picker->hasDate());
+            EXPECT_EQ(change.count(), 1);
+            EXPECT_TRUE(onPicker()) << focusName().toStdString();
+            before->setFocus();
+        }
+    }
+    qm::test::pressKey(Qt::Key_Tab);
+    qm::test::pressKey(Qt::Key_Space);
+    EXPECT_EQ(picker->value(), QDate(2024, 3, 1)) << "the date comes back with the tick";
+    EXPECT_EQ(change.count(), 2);
+    EXPECT_EQ(picker->focusProxy(), picker->dateEdit());
+    EXPECT_TRUE(picker->dateEdit()->isAncestorOf(QApplication::focusWidget())
+                || QApplication::focusWidget() == picker->dateEdit())
+        << "typing goes on into the date: " << focusName().toStdString();
+}
+
+// The calendar opens from the keyboard, as it does with a click on the arrow.
+TEST(DatePicker, F4OrAltDownOpensTheCalendar)
+{
+    const QKeyCombination keys[] = {QKeyCombination(Qt::Key_F4), QKeyCombination(Qt::AltModifier, Qt::Key_Down)};
+    for (const QKeyCombination k : keys) {
+        QWidget w;
+        auto* layout = new QVBoxLayout(&w);
+        auto* picker = new DatePicker(QStringLiteral("DTPicker1"), &w);
+        layout->addWidget(picker);
+        picker->setValue(QDate(2024, 3, 1));
+        showActive(w);
+        picker->setFocus();
+        qm::test::pressKey(k.key(), k.keyboardModifiers());
+        QWidget* popup = QApplication::activePopupWidget();
+        EXPECT_NE(popup, nullptr) << QKeySequence(k).toString().toStdString();
+        if (popup)
+            popup->close();
+        EXPECT_EQ(picker->value(), QDate(2024, 3, 1));
+    }
+}
+
 TEST(ComboBox, ClickIsAPickAndChangeIsTyping)
 {
     QWidget w;

@@ -137,6 +137,46 @@ TEST_F(ItemGrid, EveryKeystrokeInTheCellEditorIsAChange)
     EXPECT_EQ(rs.field("Quantity"), QStringLiteral("12"));
 }
 
+// Tab walks the cells; Ctrl+Tab and Ctrl+Shift+Tab leave the grid for the
+// controls around it, from a cell or from a cell being typed, whose text
+// goes into its row as leaving it by mouse does.
+TEST_F(ItemGrid, CtrlTabLeavesTheGridWhereTabWalksItsCells)
+{
+    window.resize(600, 400);
+    auto* before = new QLineEdit(&window);
+    before->setObjectName(QStringLiteral("TextBefore"));
+    before->setGeometry(0, 320, 200, 24);
+    auto* after = new QLineEdit(&window);
+    after->setObjectName(QStringLiteral("TextAfter"));
+    after->setGeometry(300, 320, 200, 24);
+    QWidget::setTabOrder(before, grid);
+    QWidget::setTabOrder(grid, after);
+    before->show();
+    after->show();
+    auto focusName = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+
+    qm::test::clickCell(grid, 0, 1);
+    qm::test::pressKey(Qt::Key_Tab);
+    EXPECT_EQ(focusName(), QStringLiteral("DataGrid2")) << "Tab alone stays in the grid";
+    EXPECT_EQ(grid->col(), 2);
+    qm::test::pressKey(Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(focusName(), QStringLiteral("TextAfter"));
+
+    qm::test::clickCell(grid, 1, 1);
+    qm::test::pressKey(Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(focusName(), QStringLiteral("TextBefore"));
+
+    qm::test::clickCell(grid, 2, 1);
+    QTest::keyClicks(grid, QStringLiteral("T"));
+    ASSERT_NE(grid->editor(), nullptr);
+    QTest::keyClicks(grid->editor(), QStringLiteral("oner"));
+    qm::test::pressKey(Qt::Key_Tab, Qt::ControlModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(focusName(), QStringLiteral("TextAfter"));
+    EXPECT_EQ(grid->editor(), nullptr);
+    EXPECT_EQ(model()->index(2, 1).data().toString(), QStringLiteral("Toner"));
+}
+
 } // namespace
 
 namespace {
