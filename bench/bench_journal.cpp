@@ -519,21 +519,19 @@ FreshReport measureFreshReport(const QString& folder, bool ledger, bool window)
 }
 
 // The child's side of measureFreshReport. The window is up before the clock
-// starts, as it is when the user clicks Calculate.
+// starts, as it is when the user clicks Calculate, whether the text goes into
+// it or not: the peaks differ by what showing the text costs.
 int reportChild(const QString& folder, bool ledger, bool window)
 {
     const QString gjPath = folder + QStringLiteral("/GJ.txt");
-    std::unique_ptr<BenchReportWindow> w;
-    if (window) {
-        w = std::make_unique<BenchReportWindow>();
-        w->QWidget::show();
-        QApplication::processEvents();
-    }
+    BenchReportWindow w;
+    w.QWidget::show();
+    QApplication::processEvents();
     QElapsedTimer t;
     t.start();
     const QString text = makeReport(gjPath, ledger);
-    if (w)
-        w->show(text);
+    if (window)
+        w.show(text);
     const double ms = t.nsecsElapsed() / 1e6;
     std::printf("%.1f %ld %lld\n", ms, peakKb(), static_cast<long long>(text.size()));
     return text.isEmpty() ? 1 : 0;
@@ -554,12 +552,30 @@ void timeReportWindows(const QString& gjPath, const QString& folder, int runs)
             forgetLoadedJournal();
             window.show(QString());
         };
-        const qint64 textNs = timed(runs, [&] { makeReport(gjPath, ledger); }, forget);
-        const qint64 windowNs = timed(runs, [&] { window.show(makeReport(gjPath, ledger)); }, forget);
-        std::printf("%s in its window: %.0f ms  %.2f x the text alone (text alone: %.0f ms)\n", name,
-                    windowNs / 1e6, double(windowNs) / double(textNs), textNs / 1e6);
+        // The text alone and the window's path by turns, so that both meet
+        // the same load of the machine.
+        std::vector<qint64> textNs, windowNs, showNs;
+        QElapsedTimer t;
+        for (int i = 0; i < runs; ++i) {
+            forget();
+            t.restart();
+            makeReport(gjPath, ledger);
+            textNs.push_back(t.nsecsElapsed());
+            forget();
+            t.restart();
+            const QString text = makeReport(gjPath, ledger);
+            const qint64 made = t.nsecsElapsed();
+            window.show(text);
+            windowNs.push_back(t.nsecsElapsed());
+            showNs.push_back(windowNs.back() - made);
+        }
+        std::printf("%s in its window: %.0f ms  %.2f x the text alone (text alone %.0f ms, put in the box "
+                    "and painted %.1f ms)\n",
+                    name, median(windowNs) / 1e6, double(median(windowNs)) / double(median(textNs)),
+                    median(textNs) / 1e6, median(showNs) / 1e6);
     }
-    std::printf("\nin a fresh process (time, peak memory; the text's size at two bytes a character):\n");
+    std::printf("\nin a fresh process with the window up (time, peak memory; the text's size at two bytes a "
+                "character):\n");
     for (const bool ledger : {false, true}) {
         std::vector<qint64> textMs, textKb, windowMs, windowKb;
         qint64 chars = 0;

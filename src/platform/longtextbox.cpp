@@ -61,10 +61,11 @@ void LongTextBox::init()
 
 void LongTextBox::setText(const QString& text)
 {
-    const QString crlf = TextLines::withCrLf(text);
-    if (crlf == lines_.text())
+    TextLines fresh;
+    fresh.setText(text);
+    if (fresh.text() == lines_.text())
         return;
-    lines_.setText(crlf);
+    lines_ = std::move(fresh);
     anchor_ = caret_ = 0;
     goalX_ = -1;
     undo_.clear();

@@ -49,8 +49,18 @@ QString TextLines::withCrLf(const QString& text)
 
 void TextLines::setText(const QString& text)
 {
-    text_ = withCrLf(text);
+    // One pass finds the lines; the text is kept as it came when every LF
+    // follows a CR and no CR stands alone, as in a report.
+    text_ = text;
     index();
+    const QStringView view(text_); // reads without detaching the shared text
+    bool crLf = view.count(u'\r') == starts_.size() - 1;
+    for (qsizetype i = 1; crLf && i < starts_.size(); ++i)
+        crLf = starts_[i] >= 2 && view[starts_[i] - 2] == u'\r';
+    if (!crLf) {
+        text_ = withCrLf(text);
+        index();
+    }
 }
 
 void TextLines::index()
