@@ -12,13 +12,17 @@
 // SQLite read of the same rows and columns, and prints both (best of the
 // runs) and their ratio. The aim is a rebuild within twice the bare read.
 // Then it times each ledger report over the whole five years, with the
-// journal load it needs, beside a bare read of the journal file's bytes, and
-// the log-in (rebuild, or the check that skips it) plus a balance sheet, in a
-// fresh process with its peak memory, on the five-year company and on
-// companies of 1,000, 10,000 and 50,000 sales (an invoice with item rows and
-// a payment receipt each). Every figure is a median of the runs.
+// journal load it needs, beside a bare read of the journal file's bytes; the
+// general journal and the general ledger shown in their report window
+// (offscreen), beside making their text alone, in this process and in a
+// fresh one with its peak memory; and the log-in's journal work (rebuild, or
+// the check that skips it) plus a balance sheet, in a fresh process with its
+// peak memory, on the five-year company and on companies of 1,000, 10,000 and
+// 50,000 sales (an invoice with item rows and a payment receipt each). Every
+// figure is a median of the runs.
 #include "database/dsnfile.h"
 #include "database/schema.h"
+#include "ledger/journalreportform.h"
 #include "ledger/journalbuilder.h"
 #include "ledger/journalfile.h"
 #include "ledger/report_journal.h"
@@ -28,8 +32,9 @@
 #include "platform/data.h"
 #include "platform/money.h"
 #include "platform/textfile.h"
+#include "print/frmrtf.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDate>
 #include <QDir>
 #include <QFileInfo>
@@ -38,11 +43,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -396,6 +401,54 @@ void forgetLoadedJournal()
     qm::ledger::forgetJournalSummary();
 }
 
+// The peak memory of this process alone, in kB (getrusage keeps the
+// parent's across exec).
+long peakKb()
+{
+    long kb = 0;
+    const QStringList status = QString::fromLatin1(qm::files::readBytes(QStringLiteral("/proc/self/status"))
+                                                       .value_or(QByteArray()))
+                                   .split(u'\n');
+    for (const QString& l : status) {
+        if (l.startsWith(QStringLiteral("VmHWM:")))
+            kb = l.mid(6).trimmed().split(u' ').value(0).toLong();
+    }
+    return kb;
+}
+
+// A report window of the program (the frame every ledger report shares,
+// offscreen), whose own showReport puts a text into its report box.
+class BenchReportWindow : public qm::ledger::JournalReportForm {
+public:
+    BenchReportWindow()
+        : JournalReportForm({QStringLiteral("General Journal - Report"), Dates::Period, {}, AtLoad::Hint, QString(), true})
+    {
+    }
+    void show(const QString& text)
+    {
+        showReport(text);
+        // What the user waits for ends with the lines in sight painted.
+        TextReport->viewport()->repaint();
+    }
+
+protected:
+    void journalReady() override {}
+};
+
+// The two long reports over the five years, as their windows make them.
+const QDate kFrom(2019, 1, 1), kTo(2023, 12, 31);
+const QString kLedgerAccount = QStringLiteral("122 Accounts Receivable");
+
+QString makeReport(const QString& gjPath, bool ledger)
+{
+    using namespace qm::ledger;
+    const QString company = QStringLiteral("Bench Company");
+    if (!ledger)
+        return generalJournalReportOf(gjPath, company, kFrom, kTo).value_or(QString());
+    const auto own = readJournalLinesOf(gjPath, ledgerLineFilter(kLedgerAccount));
+    return generalLedgerReport(own.value_or(QVector<JournalEntryLine>{}), kLedgerAccount, company, kFrom, kTo);
+}
+
 struct LogIn {
     double ms = 0;
     double peakMb = 0;
@@ -436,17 +489,112 @@ int logInChild(const QString& folder, bool full)
     const QString sheet =
         qm::ledger::balanceSheetReport(*summary, QStringLiteral("Bench Company"), QDate(2023, 12, 31));
     const double ms = t.nsecsElapsed() / 1e6;
-    // The peak of this process alone (getrusage keeps the parent's across exec).
-    long peakKb = 0;
-    const QStringList status = QString::fromLatin1(qm::files::readBytes(QStringLiteral("/proc/self/status"))
-                                                       .value_or(QByteArray()))
-                                   .split(u'\n');
-    for (const QString& l : status) {
-        if (l.startsWith(QStringLiteral("VmHWM:")))
-            peakKb = l.mid(6).trimmed().split(u' ').value(0).toLong();
-    }
-    std::printf("%.1f %ld %d\n", ms + 0 * sheet.size(), peakKb, r.reused ? 1 : 0);
+    std::printf("%.1f %ld %d\n", ms + 0 * sheet.size(), peakKb(), r.reused ? 1 : 0);
     return 0;
+}
+
+// A report made, and shown in its window or not, in a fresh process: time,
+// peak memory and the text's characters.
+struct FreshReport {
+    double ms = 0;
+    double peakMb = 0;
+    qint64 chars = 0;
+};
+
+FreshReport measureFreshReport(const QString& folder, bool ledger, bool window)
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--report"), folder, QLatin1String(ledger ? "gl" : "gj"),
+             QLatin1String(window ? "window" : "text")});
+    p.waitForFinished(-1);
+    const QStringList f = QString::fromLatin1(p.readAllStandardOutput()).trimmed().split(u' ');
+    FreshReport r;
+    if (f.size() == 3) {
+        r.ms = f[0].toDouble();
+        r.peakMb = f[1].toDouble() / 1024.0;
+        r.chars = f[2].toLongLong();
+    }
+    return r;
+}
+
+// The child's side of measureFreshReport. The window is up before the clock
+// starts, as it is when the user clicks Calculate, whether the text goes into
+// it or not: the peaks differ by what showing the text costs.
+int reportChild(const QString& folder, bool ledger, bool window)
+{
+    const QString gjPath = folder + QStringLiteral("/GJ.txt");
+    BenchReportWindow w;
+    w.QWidget::show();
+    QApplication::processEvents();
+    QElapsedTimer t;
+    t.start();
+    const QString text = makeReport(gjPath, ledger);
+    if (window)
+        w.show(text);
+    const double ms = t.nsecsElapsed() / 1e6;
+    std::printf("%.1f %ld %lld\n", ms, peakKb(), static_cast<long long>(text.size()));
+    return text.isEmpty() ? 1 : 0;
+}
+
+// The general journal and the general ledger shown in their window beside
+// their text made alone: in this process (medians of the runs, each report
+// new to its box) and in a fresh process with its peak memory.
+void timeReportWindows(const QString& gjPath, const QString& folder, int runs)
+{
+    BenchReportWindow window;
+    window.QWidget::show();
+    QApplication::processEvents();
+    std::printf("\n%-34s %8s %8s\n", "report in its window", "ms", "x text");
+    for (const bool ledger : {false, true}) {
+        const char* name = ledger ? "general ledger (122)" : "general journal";
+        const auto forget = [&] {
+            forgetLoadedJournal();
+            window.show(QString());
+        };
+        // The text alone and the window's path by turns, so that both meet
+        // the same load of the machine.
+        std::vector<qint64> textNs, windowNs, showNs;
+        QElapsedTimer t;
+        for (int i = 0; i < runs; ++i) {
+            forget();
+            t.restart();
+            makeReport(gjPath, ledger);
+            textNs.push_back(t.nsecsElapsed());
+            forget();
+            t.restart();
+            const QString text = makeReport(gjPath, ledger);
+            const qint64 made = t.nsecsElapsed();
+            window.show(text);
+            windowNs.push_back(t.nsecsElapsed());
+            showNs.push_back(windowNs.back() - made);
+        }
+        std::printf("%s in its window: %.0f ms  %.2f x the text alone (text alone %.0f ms, put in the box "
+                    "and painted %.1f ms)\n",
+                    name, median(windowNs) / 1e6, double(median(windowNs)) / double(median(textNs)),
+                    median(textNs) / 1e6, median(showNs) / 1e6);
+    }
+    std::printf("\nin a fresh process with the window up (time, peak memory; the text's size at two bytes a "
+                "character):\n");
+    for (const bool ledger : {false, true}) {
+        std::vector<qint64> textMs, textKb, windowMs, windowKb;
+        qint64 chars = 0;
+        for (int i = 0; i < runs; ++i) {
+            const FreshReport a = measureFreshReport(folder, ledger, false);
+            const FreshReport b = measureFreshReport(folder, ledger, true);
+            textMs.push_back(qint64(a.ms * 1000));
+            textKb.push_back(qint64(a.peakMb * 1024));
+            windowMs.push_back(qint64(b.ms * 1000));
+            windowKb.push_back(qint64(b.peakMb * 1024));
+            chars = b.chars;
+        }
+        const double textMb = chars * 2 / 1048576.0;
+        const double tMb = median(textKb) / 1024.0, wMb = median(windowKb) / 1024.0;
+        std::printf("%-22s text alone %6.0f ms %6.1f MB peak; in its window %6.0f ms %6.1f MB peak "
+                    "(+%.1f MB, %.2f x the text's %.1f MB)\n",
+                    ledger ? "general ledger (122)" : "general journal", median(textMs) / 1000.0, tMb,
+                    median(windowMs) / 1000.0, wMb, wMb - tMb, textMb > 0 ? (wMb - tMb) / textMb : 0.0, textMb);
+    }
 }
 
 void printLogIns(const QString& what, const QString& folder, int runs, double bareMs)
@@ -460,8 +608,9 @@ void printLogIns(const QString& what, const QString& folder, int runs, double ba
             kb.push_back(qint64(l.peakMb * 1024));
             reused = l.reused;
         }
-        std::printf("%-34s %-26s %8.0f ms %6.1f MB peak  %5.1f x bare read%s\n", qPrintable(what),
-                    full ? "rebuild + balance sheet" : "log-in + balance sheet", median(ms) / 1000.0,
+        std::printf("%-34s %-30s %8.0f ms %6.1f MB peak  %5.1f x bare read%s\n", qPrintable(what),
+                    full ? "journal rebuilt + balance sheet" : "journal checked + balance sheet",
+                    median(ms) / 1000.0,
                     median(kb) / 1024.0, median(ms) / 1000.0 / bareMs, full || reused ? "" : " (rebuilt)");
     }
 }
@@ -474,7 +623,7 @@ void timeReports(qm::data::Connection& db, const QString& gjPath, int runs, cons
 {
     using namespace qm::ledger;
     const QString company = QStringLiteral("Bench Company");
-    const QDate from(2020, 1, 1), to(2024, 12, 31);
+    const QDate from = kFrom, to = kTo;
     const QVector<ReportChartRow> chart = readReportChart(db);
     const QVector<ReportDrawRow> draws = readOwnerDraws(db);
 
@@ -561,10 +710,18 @@ void timeReports(qm::data::Connection& db, const QString& gjPath, int runs, cons
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    if (argc == 4 && QByteArray(argv[1]) == "--login")
+    // The report windows are shown offscreen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (argc == 4 && QByteArray(argv[1]) == "--login") {
+        QCoreApplication app(argc, argv);
         return logInChild(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]) == "full");
+    }
+    QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (argc == 5 && QByteArray(argv[1]) == "--report")
+        return reportChild(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]) == "gl",
+                           QByteArray(argv[4]) == "window");
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
 
     QTemporaryDir temp;
@@ -626,8 +783,11 @@ int main(int argc, char** argv)
 
     timeReports(db, gjPath, runs, qEnvironmentVariable("QM_BENCH_DUMP"));
     db.close();
+    timeReportWindows(gjPath, folder, runs);
 
-    std::printf("\nin a fresh process (time, peak memory; the bare read is SQLite's rows plus GJ.txt's bytes):\n");
+    std::printf("\nthe log-in's journal work in a fresh process (time, peak memory; the bare read is SQLite's "
+                "rows plus GJ.txt's bytes). Left out: the password check and the default-data cache, which "
+                "a log-in also runs:\n");
     const qint64 fileNs = timed(runs, [&] { rawFileRead(gjPath); });
     printLogIns(QStringLiteral("five-year company"), folder, runs, (readNs + fileNs) / 1e6);
 

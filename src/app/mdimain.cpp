@@ -106,6 +106,8 @@ public:
             w = combo->isEditable() ? combo->lineEdit() : nullptr;
         if (auto* box = qobject_cast<ui::MultiLineTextBox*>(w))
             multi_ = box;
+        else if (auto* box = qobject_cast<ui::LongTextBox*>(w))
+            long_ = box;
         else if (auto* line = qobject_cast<QLineEdit*>(w))
             line_ = line;
         else if (auto* plain = qobject_cast<QPlainTextEdit*>(w))
@@ -114,9 +116,11 @@ public:
             rich_ = rich;
     }
 
-    bool valid() const { return line_ || multi_ || plain_ || rich_; }
+    bool valid() const { return line_ || multi_ || long_ || plain_ || rich_; }
     bool readOnly() const
     {
+        if (long_)
+            return long_->isReadOnly();
         if (line_)
             return line_->isReadOnly();
         if (multi_)
@@ -132,6 +136,8 @@ public:
             return line_->text();
         if (multi_)
             return multi_->text();
+        if (long_)
+            return long_->text();
         if (plain_)
             return plain_->toPlainText();
         return rich_ ? rich_->toPlainText() : QString();
@@ -143,6 +149,8 @@ public:
             return line_->hasSelectedText() ? line_->selectionStart() : line_->cursorPosition();
         if (multi_)
             return multi_->selStart();
+        if (long_)
+            return long_->selStart();
         const QTextCursor c = cursor();
         return c.selectionStart();
     }
@@ -153,6 +161,8 @@ public:
             return line_->hasSelectedText() ? line_->selectionLength() : 0;
         if (multi_)
             return multi_->selLength();
+        if (long_)
+            return long_->selLength();
         const QTextCursor c = cursor();
         return c.selectionEnd() - c.selectionStart();
     }
@@ -163,6 +173,8 @@ public:
             return line_->selectedText();
         if (multi_)
             return multi_->selText();
+        if (long_)
+            return long_->selText();
         return cursor().selectedText().replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
     }
 
@@ -173,6 +185,9 @@ public:
         } else if (multi_) {
             multi_->setSelStart(start);
             multi_->setSelLength(length);
+        } else if (long_) {
+            long_->setSelStart(start);
+            long_->setSelLength(length);
         } else if (plain_ || rich_) {
             QTextCursor c = cursor();
             c.setPosition(start);
@@ -189,6 +204,8 @@ public:
             line_->insert(text);
         } else if (multi_) {
             multi_->setSelText(text);
+        } else if (long_) {
+            long_->setSelText(text);
         } else if (plain_ || rich_) {
             QTextCursor c = cursor();
             c.insertText(text);
@@ -203,6 +220,8 @@ public:
             line_->setText(text);
         else if (multi_)
             multi_->setText(text);
+        else if (long_)
+            long_->setText(text);
         else if (plain_)
             plain_->setPlainText(text);
         else if (rich_)
@@ -215,6 +234,8 @@ public:
             return line_->isUndoAvailable();
         if (multi_)
             return multi_->document()->isUndoAvailable();
+        if (long_)
+            return long_->isUndoAvailable();
         if (plain_)
             return plain_->document()->isUndoAvailable();
         return rich_ && rich_->document()->isUndoAvailable();
@@ -226,6 +247,8 @@ public:
             line_->undo();
         else if (multi_)
             multi_->undo();
+        else if (long_)
+            long_->undo();
         else if (plain_)
             plain_->undo();
         else if (rich_)
@@ -249,6 +272,7 @@ private:
 
     QLineEdit* line_ = nullptr;
     ui::MultiLineTextBox* multi_ = nullptr;
+    ui::LongTextBox* long_ = nullptr;
     QPlainTextEdit* plain_ = nullptr;
     QTextEdit* rich_ = nullptr;
 };

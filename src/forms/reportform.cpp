@@ -1,15 +1,12 @@
 #include "forms/reportform.h"
 
 #include <QAbstractButton>
-#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
-#include <QTextCursor>
-#include <QTextDocument>
 #include <QThread>
 
 #include <algorithm>
@@ -36,9 +33,6 @@ constexpr int kRowHeight = 315;
 constexpr int kCalculateWidth = 1155; // 77 pixels
 constexpr int kPrintWidth = 675;      // 45 pixels
 constexpr int kPrintLeft = kClientWidth - 120 - kPrintWidth;
-// Characters of report text put into the box between two turns of the
-// event loop.
-constexpr qsizetype kReportStep = 32 * 1024;
 
 enum class Glyph { Window, Printer };
 
@@ -101,7 +95,7 @@ ReportForm::~ReportForm() = default;
 
 void ReportForm::buildControls()
 {
-    TextReport = new ui::MultiLineTextBox(QStringLiteral("TextReport"), this);
+    TextReport = new ui::LongTextBox(QStringLiteral("TextReport"), this);
     QFont courier;
     courier.setFamilies(print::fontFamiliesFor(QStringLiteral("Courier New")));
     courier.setStyleHint(QFont::Monospace);
@@ -261,40 +255,11 @@ bool ReportForm::runAside(const std::function<void()>& work)
     return true;
 }
 
-bool ReportForm::showReport(const QString& text)
+void ReportForm::showReport(const QString& text)
 {
-    if (text.size() <= kReportStep) {
-        TextReport->setText(text);
-        return true;
-    }
-    // Laying out a long report at once would hold the program for seconds.
-    const QPointer<ReportForm> self(this);
-    busy_ = true;
-    const QString lf = QString(text).replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    const bool readOnly = TextReport->isReadOnly();
-    TextReport->setReadOnly(true);
-    TextReport->setPlainText(QString());
-    QTextDocument* document = TextReport->document();
-    document->setUndoRedoEnabled(false);
-    QTextCursor cursor(document);
-    for (qsizetype at = 0; at < lf.size();) {
-        qsizetype end = std::min(at + kReportStep, lf.size());
-        if (end < lf.size()) {
-            const qsizetype lineEnd = lf.lastIndexOf(QLatin1Char('\n'), end - 1);
-            if (lineEnd >= at)
-                end = lineEnd + 1;
-        }
-        cursor.movePosition(QTextCursor::End);
-        cursor.insertText(lf.mid(at, end - at));
-        at = end;
-        QCoreApplication::processEvents();
-        if (!self)
-            return false;
-    }
-    document->setUndoRedoEnabled(true);
-    TextReport->setReadOnly(readOnly);
-    busy_ = false;
-    return true;
+    // One pass over the text finds its lines; the box shares the text rather
+    // than copying it.
+    TextReport->setText(text);
 }
 
 void ReportForm::tellDataFailure(const QString& detail)

@@ -41,7 +41,7 @@ public:
 
     ~ReportForm() override;
 
-    ui::MultiLineTextBox* TextReport = nullptr;
+    ui::LongTextBox* TextReport = nullptr;
     ui::CommandButton* CommandCalculate = nullptr;
     ui::CommandButton* CommandPrint = nullptr;
     ui::DatePicker* DTPicker1 = nullptr;
@@ -77,11 +77,11 @@ protected:
     // painted and usable; Calculate waits meanwhile. False when this window
     // was closed before the work ended (nothing of it may be touched then).
     bool runAside(const std::function<void()>& work);
-    // A report is being computed or shown by steps.
+    // A report is being computed aside.
     bool busy() const { return busy_; }
-    // The whole text of the report box; a long one goes in by steps with
-    // the event loop running between them. False as runAside.
-    bool showReport(const QString& text);
+    // The whole text of the report box, put in at once: the box lays out
+    // only the lines in sight.
+    void showReport(const QString& text);
     // A table read failed: the user is told, the report box stays.
     void tellDataFailure(const QString& detail);
 
@@ -106,7 +106,7 @@ private:
     PeriodPicker* period_ = nullptr;
     QWidget* firstFocus_ = nullptr;
     bool shownOnce_ = false;
-    bool busy_ = false; // a report is computed or shown by steps
+    bool busy_ = false; // a report is computed aside
 };
 
 } // namespace qm::forms

@@ -15,6 +15,7 @@
 #include "platform/frame.h"
 #include "platform/label.h"
 #include "platform/listbox.h"
+#include "platform/longtextbox.h"
 #include "platform/monthview.h"
 #include "platform/multilinetextbox.h"
 #include "platform/optionbutton.h"

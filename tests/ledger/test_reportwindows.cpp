@@ -1,3 +1,5 @@
+#include <QAction>
+#include <QClipboard>
 #include <QDateEdit>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -523,7 +525,7 @@ TEST_F(ReportWindows, GeneralJournalReportLeavesNoEntryListFileBehind)
 
 TEST_F(ReportWindows, ALongJournalReportKeepsTheProgramRunningAndMayBeClosedMeanwhile)
 {
-    // Enough entries that the text is put into the box by steps.
+    // Enough entries that the report takes a while.
     {
         qm::data::Connection c = company.open();
         c.execute("BEGIN");
@@ -561,11 +563,11 @@ TEST_F(ReportWindows, ALongJournalReportKeepsTheProgramRunningAndMayBeClosedMean
     QTest::keyClicks(w.TextReport, "ok");
     EXPECT_EQ(w.TextReport->text(), expected + "ok");
 
-    // Closed while the next report is put in: the work stops there.
+    // Closed while the next report is made: the work stops there.
     const QPointer<JournalReportForm> window(&w);
     bool closed = false;
     QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (!closed && window && window->TextReport->toPlainText().size() > 1000) {
+        if (!closed && window && window->TextReport->text().size() > 1000) {
             closed = true;
             window->subWindow()->close();
         }
@@ -576,6 +578,73 @@ TEST_F(ReportWindows, ALongJournalReportKeepsTheProgramRunningAndMayBeClosedMean
     timer.stop();
     EXPECT_TRUE(closed);
     EXPECT_TRUE(!window || window->isUnloaded());
+}
+
+// A report of some thousand lines shows whole at once; the user finds in
+// it, selects with the mouse and the keys, copies, and prints all of it.
+TEST_F(ReportWindows, ALongReportShowsWholeAndIsFoundSelectedCopiedAndPrinted)
+{
+    {
+        qm::data::Connection c = company.open();
+        c.execute("BEGIN");
+        for (int i = 0; i < 1500; ++i) {
+            const QString ref = QString("GJ-M%1").arg(i);
+            const QString day = QString("200601%1").arg(10 + i % 20);
+            for (const char* account : {"101 Cash", "401 Sales Income"})
+                c.execute("INSERT INTO GeneralJournal (strNumber,DateSort,DateTrans,DocRef,Description,Explanation,"
+                          "AmountSort,Amount) VALUES (?,?,?,?,?,?,' ',?)",
+                          {QString::number(5000 + 2 * i + (account[0] == '4')).rightJustified(10, '0'), day,
+                           day.mid(4, 2) + '/' + day.mid(6, 2) + "/06", ref, account, "Counter sale " + ref,
+                           account[0] == '1' ? "10.00" : "(10.00)"});
+        }
+        c.execute("COMMIT");
+    }
+    ASSERT_TRUE(rebuildJournal(company.connectString, JournalReportForm::journalPath()).ok);
+
+    auto& w = qm::ui::createNew<frmGeneralJournalReport>();
+    w.showForm();
+    qm::test::fitMainWindow(w);
+    setPeriod(w, kFrom, kTo);
+    QTest::mouseClick(w.CommandCalculate, Qt::LeftButton);
+    const QString expected = generalJournalReport(journalOnFile(), kReportCaption, kFrom, kTo);
+    ASSERT_GT(expected.count("\r\n"), 3000);
+    EXPECT_EQ(w.TextReport->text(), expected);
+
+    // The end of the report is reached with the keys and is in sight.
+    qm::test::clickThroughWindow(w.TextReport);
+    ASSERT_EQ(QApplication::focusWidget(), w.TextReport);
+    qm::test::keyThroughWindow(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(w.TextReport->selStart(), expected.size());
+    EXPECT_GT(w.TextReport->firstVisibleLine(), 3000);
+
+    // Found, and copied with the keys through the window (the Edit menu's
+    // shortcut and the box agree on what Ctrl+C copies).
+    qm::test::keyThroughWindow(Qt::Key_Home, Qt::ControlModifier);
+    ASSERT_TRUE(w.TextReport->find("Counter sale GJ-M1234"));
+    const int found = int(expected.indexOf("Counter sale GJ-M1234"));
+    EXPECT_EQ(w.TextReport->selStart(), found);
+    const QRect shown = w.TextReport->viewport()->rect();
+    ASSERT_TRUE(shown.contains(w.TextReport->positionRect(found).center()));
+    QApplication::clipboard()->clear();
+    qm::test::keyThroughWindow(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "Counter sale GJ-M1234");
+
+    // The whole line of the find, by a click at its start and Shift+Down.
+    const int lineStart = int(expected.lastIndexOf("\r\n", found)) + 2;
+    const int lineEnd = int(expected.indexOf("\r\n", found)) + 2;
+    const QRect start = w.TextReport->positionRect(lineStart);
+    qm::test::clickAt(w.TextReport->viewport(), QPoint(start.left() + 1, start.center().y()));
+    qm::test::keyThroughWindow(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(w.TextReport->selText(), expected.mid(lineStart, lineEnd - lineStart));
+    QApplication::clipboard()->clear();
+    qm::app::MDIMain::instance().menuItem("mnuEditCopy")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->text(), expected.mid(lineStart, lineEnd - lineStart));
+
+    // Print takes all of it.
+    QTest::mouseClick(w.CommandPrint, Qt::LeftButton);
+    const auto docs = documents();
+    ASSERT_FALSE(docs.isEmpty());
+    EXPECT_EQ(docs.last()->text(), expected);
 }
 
 } // namespace
