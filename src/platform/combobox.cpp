@@ -65,7 +65,9 @@ void ComboBox::setText(const QString& text)
         if (text == lineEdit()->text())
             return;
         lineEdit()->setText(text);
-        lineEdit()->home(false);
+        // From its start, unless the user is in the box.
+        if (!hasFocus() && !lineEdit()->hasFocus())
+            lineEdit()->home(false);
         setUnchecked(false);
         emit Change();
     } else {
