@@ -248,8 +248,12 @@ void TransactionForm::buildSearchPage()
             c->lineEdit()->setMaxLength(width);
         else if (auto* t = qobject_cast<ui::TextBox*>(w); t && width > 0)
             t->setMaxLength(width);
-        if (!b.caption.isEmpty())
-            g->addWidget(new ui::Label(b.name + QStringLiteral("Label"), b.caption, FrameSearch), row, 0);
+        if (!b.caption.isEmpty()) {
+            // Right-aligned, so that each caption ends beside its own box.
+            auto* label = new ui::Label(b.name + QStringLiteral("Label"), b.caption, FrameSearch);
+            label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            g->addWidget(label, row, 0);
+        }
         g->addWidget(w, row++, 1, 1, 2);
         search_.append({b, w});
     }
@@ -257,6 +261,11 @@ void TransactionForm::buildSearchPage()
     CommandSearch->setToolTipText(QStringLiteral("Search"));
     connect(CommandSearch, &ui::CommandButton::Click, this, &TransactionForm::CommandSearch_Click);
     g->addWidget(CommandSearch, row, 2);
+    // The boxes take the width the captions leave; the rows stay together
+    // at the top.
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(2, 1);
+    g->setRowStretch(row + 1, 1);
 }
 
 int TransactionForm::addField(QWidget* box, const HeaderFieldRule& rule, int maxLength)

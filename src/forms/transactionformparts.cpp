@@ -6,6 +6,7 @@
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"
 #include "forms/invoiceamounts.h"
+#include "platform/twips.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -237,7 +238,11 @@ void TransactionForm::placeFileFields(const FilePlacement& p)
     }
     // The right column: the window's boxes around the date.
     placeLabelled(QStringLiteral("Date"), TextDateCreated, 1, 5);
-    g->addWidget(CommandDateCreated, 1, 6);
+    // The calendar button is a small square beside the date, not as wide as
+    // the amounts below it in its column.
+    const int side = TextDateCreated->sizeHint().height();
+    CommandDateCreated->setFixedSize(std::max(side, ui::textWidth(CommandDateCreated->font(), QStringLiteral("..."))), side);
+    g->addWidget(CommandDateCreated, 1, 6, Qt::AlignLeft | Qt::AlignVCenter);
     int row = 0;
     rightColumn_.clear();
     for (const FileCell& c : p.rightColumn) {

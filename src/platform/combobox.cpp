@@ -42,6 +42,8 @@ void ComboBox::init()
             setUnchecked(true); // until Validate passes it
             emit Change();
         });
+        // A picked entry shows from its start, as a text written from code.
+        connect(this, &QComboBox::currentIndexChanged, this, [this] { lineEdit()->home(false); });
     }
     // Qt also reports an activation when Return confirms a typed text that
     // matches an entry; only a pick from the list or the arrow keys is a
@@ -63,6 +65,9 @@ void ComboBox::setText(const QString& text)
         if (text == lineEdit()->text())
             return;
         lineEdit()->setText(text);
+        // From its start, unless the user is in the box.
+        if (!hasFocus() && !lineEdit()->hasFocus())
+            lineEdit()->home(false);
         setUnchecked(false);
         emit Change();
     } else {

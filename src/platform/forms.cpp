@@ -1,8 +1,11 @@
 #include "platform/forms.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <algorithm>
 #include <map>
 
@@ -29,6 +32,93 @@ void forget(Form* form)
     }
     g_loaded.removeIf([form](const QPointer<Form>& f) { return f.isNull() || f == form; });
 }
+
+// What a window sits in inside its MDI frame: as large as the window while
+// the frame holds it whole, scrolling when the frame is smaller (tiled, or
+// made smaller by the user), so that every control stays within reach. The
+// frame takes the window's caption from here and closes it through here.
+class FormView : public QScrollArea {
+public:
+    explicit FormView(Form* form)
+    {
+        setObjectName(form->objectName() + QStringLiteral("View"));
+        setFrameShape(QFrame::NoFrame);
+        setFocusPolicy(Qt::NoFocus);
+        setWidgetResizable(true);
+        // The control the window gave the focus before it was shown keeps it
+        // (moving the window in forgets it): the frame looks for it here
+        // when it is activated.
+        QPointer<QWidget> focus = form->focusWidget();
+        setWidget(form);
+        if (focus)
+            focus->setFocus();
+        setWindowTitle(form->windowTitle());
+        setWindowIcon(form->windowIcon());
+        // A control given the focus (by Tab, an access key or from code)
+        // is scrolled into sight.
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { reveal(now); });
+    }
+
+    QSize sizeHint() const override
+    {
+        const QWidget* w = widget();
+        if (!w)
+            return QScrollArea::sizeHint();
+        return w->sizeHint().expandedTo(w->minimumSizeHint()).expandedTo(w->minimumSize());
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget()) {
+            switch (event->type()) {
+            case QEvent::WindowTitleChange:
+                setWindowTitle(widget()->windowTitle());
+                break;
+            case QEvent::WindowIconChange:
+                setWindowIcon(widget()->windowIcon());
+                break;
+            case QEvent::ModifiedChange:
+                setWindowModified(widget()->isWindowModified());
+                break;
+            default:
+                break;
+            }
+        }
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+    void closeEvent(QCloseEvent* event) override
+    {
+        // The window's own close decides (Form_QueryUnload, refused edits).
+        if (QWidget* w = widget(); w && !w->close())
+            event->ignore();
+        else
+            event->accept();
+    }
+
+private:
+    void reveal(QWidget* control)
+    {
+        QWidget* form = widget();
+        if (!control || !form || !form->isAncestorOf(control) || !control->isVisible())
+            return;
+        const QRect place(control->mapTo(form, QPoint(0, 0)), control->size());
+        const QRect shown(-form->pos(), viewport()->size());
+        // A control larger than the view (a grid) is left where the user put it.
+        if (shown.contains(place) || place.width() > shown.width() || place.height() > shown.height())
+            return;
+        // The whole control, not only its text cursor.
+        auto bring = [](QScrollBar* bar, int from, int to, int shownFrom, int room) {
+            if (from < shownFrom)
+                bar->setValue(from);
+            else if (to > shownFrom + room)
+                bar->setValue(to - room);
+        };
+        bring(horizontalScrollBar(), place.left(), place.left() + place.width(), shown.left(), shown.width());
+        bring(verticalScrollBar(), place.top(), place.top() + place.height(), shown.top(), shown.height());
+    }
+};
 
 } // namespace
 
@@ -109,7 +199,7 @@ void Form::showForm()
     QMdiArea* host = mdiHost();
     if (!topLevel_ && host) {
         if (!sub_) {
-            sub_ = host->addSubWindow(this);
+            sub_ = host->addSubWindow(new FormView(this));
             sub_->installEventFilter(this);
             if (designSize_.isValid()) {
                 // Tiling may not squeeze the layout below its opening size.
@@ -118,6 +208,7 @@ void Form::showForm()
             }
         }
         show();
+        sub_->widget()->show();
         sub_->show();
         keepInside(host);
         host->setActiveSubWindow(sub_);
@@ -139,6 +230,37 @@ void Form::keepInside(QMdiArea* host)
     g.moveLeft(std::max(0, std::min(g.left(), room.width() - g.width())));
     g.moveTop(std::max(0, std::min(g.top(), room.height() - g.height())));
     sub_->move(g.topLeft());
+}
+
+void Form::refit()
+{
+    auto* view = sub_ ? qobject_cast<QScrollArea*>(sub_->widget()) : nullptr;
+    if (!view || !layout())
+        return;
+    const QSize before = minimumSize();
+    const QSize need = before.expandedTo(minimumSizeHint());
+    if (need == before)
+        return;
+    const QSize room = view->maximumViewportSize();
+    const bool wasWhole = width() <= room.width() && height() <= room.height();
+    setMinimumSize(need);
+    if (!wasWhole || sub_->isMaximized() || sub_->isMinimized())
+        return;
+    const QSize lack = (need - room).expandedTo(QSize(0, 0));
+    if (lack.width() == 0 && lack.height() == 0)
+        return;
+    sub_->resize(sub_->size() + lack);
+    if (QMdiArea* host = mdiHost())
+        keepInside(host);
+}
+
+bool Form::event(QEvent* event)
+{
+    // The layout has taken the change in by now (it sees the request first).
+    const bool done = QWidget::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        refit();
+    return done;
 }
 
 bool Form::unload(UnloadMode mode)

@@ -59,6 +59,8 @@ public:
     // is deleted once control returns to the event loop.
     bool unload(UnloadMode mode = UnloadMode::Code);
 
+    // The MDI frame. The window sits in a scrolling view inside it, so a
+    // frame made smaller than the window (tiled, or by the user) scrolls.
     QMdiSubWindow* subWindow() const { return sub_; }
 
     // True while the window shows edits its last save could not store (a
@@ -98,12 +100,16 @@ protected:
     // Drops the refused edits: the window is closing without them.
     virtual void discardRefusedEdits() {}
 
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QWidget* outer() const;
     void keepInside(QMdiArea* host);
+    // After the layout changed (a caption set, a control shown): the window
+    // never squeezes it, and a frame that showed all of it grows to.
+    void refit();
     void finishUnload();
     // The question about refused edits; false keeps the window open.
     bool settleRefusedEdits();

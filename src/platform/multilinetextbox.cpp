@@ -64,6 +64,9 @@ void MultiLineTextBox::setText(const QString& text)
     if (lf == toPlainText())
         return;
     setPlainText(lf);
+    // From its first line, whatever was shown before.
+    moveCursor(QTextCursor::Start);
+    ensureCursorVisible();
 }
 
 void MultiLineTextBox::setMaxLength(int length)

@@ -49,6 +49,13 @@ void TextBox::init()
     });
 }
 
+void TextBox::setText(const QString& text)
+{
+    QLineEdit::setText(text);
+    if (!inTypedChange_ && !hasFocus())
+        home(false);
+}
+
 void TextBox::setMaxLength(int length)
 {
     QLineEdit::setMaxLength(length > 0 ? length : 32767);

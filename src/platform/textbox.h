@@ -10,8 +10,10 @@ public:
     explicit TextBox(QWidget* parent = nullptr);
     explicit TextBox(const QString& objectName, QWidget* parent = nullptr);
 
-    // Change fires on typing and on a write of a different text alike.
-    using QLineEdit::setText;
+    // Change fires on typing and on a write of a different text alike. A
+    // text written from code shows from its start, as a long address reads
+    // best; in the box the user is in, the cursor goes to its end.
+    void setText(const QString& text);
 
     // Typing limit in characters; 0 means no limit.
     void setMaxLength(int length);

@@ -64,6 +64,7 @@ forms::TransactionSpec vendorReturnSettings()
 frmVendorReturns::frmVendorReturns()
     : TransactionForm(vendorReturnSettings())
 {
+    CommandMessage->setToolTipText(QStringLiteral("Edit Custom Message on Vendor Returns"));
     buildFields();
     buildPickers();
 }

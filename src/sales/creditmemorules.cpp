@@ -45,11 +45,11 @@ QList<forms::SearchBox> creditMemoSearchBoxes()
     };
     return {
         box("ComboCustomerNameSearch", "CustomerName", "Customer", true),
-        box("TextAddressSearch", "Address", ""),
-        box("TextCitySearch", "City", ""),
-        box("TextStateProvinceSearch", "StateProvince", ""),
-        box("TextPostalCodeSearch", "PostalCode", ""),
-        box("TextCountrySearch", "Country", ""),
+        box("TextAddressSearch", "Address", "Address"),
+        box("TextCitySearch", "City", "City"),
+        box("TextStateProvinceSearch", "StateProvince", "State"),
+        box("TextPostalCodeSearch", "PostalCode", "Postal Code"),
+        box("TextCountrySearch", "Country", "Country"),
         box("TextPhoneNumberSearch", "PhoneNumber", "Phone"),
         box("TextCreditMemoSearch", "CreditMemo", "Credit Memo"),
         box("TextDateCreatedSearch", "DateCreated", "Date"),

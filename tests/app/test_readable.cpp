@@ -17,12 +17,15 @@
 #include <QMenu>
 #include <optional>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTableView>
+#include <QWheelEvent>
 
 using namespace qm;
 using namespace qm::app;
@@ -232,6 +235,115 @@ protected:
         qm::test::flushDeletes();
     }
 
+    // The window of the active MDI frame.
+    ui::Form* activeForm()
+    {
+        QMdiSubWindow* sub = main().mdiArea()->activeSubWindow();
+        return sub ? sub->findChild<ui::Form*>() : nullptr;
+    }
+
+    // Opens a window from its menu and shows one of its tabs, picked with the mouse.
+    ui::Form* openOnTab(const QString& command, int tab)
+    {
+        main().menuItem(command)->trigger();
+        qm::test::flushDeletes();
+        ui::Form* form = activeForm();
+        if (!form)
+            return nullptr;
+        auto* tabs = form->findChild<ui::TabStrip*>(QStringLiteral("TabStrip1"));
+        if (!tabs)
+            return nullptr;
+        qm::test::clickTab(tabs, tab);
+        QApplication::processEvents();
+        return tabs->selectedIndex() == tab ? form : nullptr;
+    }
+
+    // Turns the mouse wheel over the window (across with the wheel's tilt)
+    // until `w` comes into sight across, then down, or the view goes no further.
+    static void scrollTo(QScrollArea* view, QWidget* w)
+    {
+        QWidget* port = view->viewport();
+        for (QScrollBar* bar : {view->horizontalScrollBar(), view->verticalScrollBar()}) {
+            const bool across = bar->orientation() == Qt::Horizontal;
+            const int room = across ? port->width() : port->height();
+            for (int i = 0; i < 200 && bar->isVisible(); ++i) {
+                const QPoint start = w->mapTo(port, QPoint(0, 0));
+                const QPoint end = w->mapTo(port, QPoint(w->width(), w->height()));
+                int notch = 0; // towards the start: up or left
+                if ((across ? start.x() : start.y()) < 0 && bar->value() > bar->minimum())
+                    notch = 120;
+                else if ((across ? end.x() : end.y()) > room && bar->value() < bar->maximum())
+                    notch = -120;
+                else
+                    break;
+                const QPointF at(port->width() / 2.0, port->height() / 2.0);
+                QWheelEvent turn(at, port->mapToGlobal(at), QPoint(), across ? QPoint(notch, 0) : QPoint(0, notch),
+                                 Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(port, &turn);
+                QApplication::processEvents();
+            }
+        }
+    }
+
+    // The part of `w` in sight in the window's view, in the view's coordinates.
+    static bool wholeInView(QScrollArea* view, QWidget* w)
+    {
+        const QRect place(w->mapTo(view->viewport(), QPoint(0, 0)), w->size());
+        return view->viewport()->rect().contains(place);
+    }
+
+    // The lowest, then rightmost text box of a window's page: scrolled to
+    // with the frame's scroll bars, it comes into sight and takes a click;
+    // Tab from there brings each box it reaches into sight.
+    void expectLastBoxReachable(QMdiSubWindow* sub, ui::Form* form)
+    {
+        auto* view = qobject_cast<QScrollArea*>(sub->widget());
+        ASSERT_NE(view, nullptr);
+        QLineEdit* last = nullptr;
+        QPoint lastAt;
+        for (QLineEdit* e : form->findChildren<QLineEdit*>()) {
+            if (!e->isVisibleTo(form) || !e->isEnabled() || e->isReadOnly()
+                || !(qobject_cast<ui::TextBox*>(e) || qobject_cast<ui::ComboBox*>(e->parentWidget())))
+                continue;
+            bool inView = false; // a grid's cell editor
+            for (QWidget* p = e->parentWidget(); p && p != form; p = p->parentWidget())
+                inView = inView || qobject_cast<QAbstractItemView*>(p);
+            if (inView)
+                continue;
+            const QPoint at = e->mapTo(form, QPoint(e->width(), e->height()));
+            if (!last || at.y() > lastAt.y() || (at.y() == lastAt.y() && at.x() > lastAt.x())) {
+                last = e;
+                lastAt = at;
+            }
+        }
+        if (!last)
+            return; // nothing to type into on its page
+        const bool cut = form->width() > view->viewport()->width() || form->height() > view->viewport()->height();
+        if (!cut)
+            return;
+        qm::test::clickAt(sub, QPoint(sub->width() / 2, 4)); // its title bar: brought forward
+        scrollTo(view, last);
+        ASSERT_TRUE(wholeInView(view, last))
+            << last->objectName().toStdString() << " out of sight at " << last->mapTo(form, QPoint(0, 0)).x() << ","
+            << last->mapTo(form, QPoint(0, 0)).y() << " in a window of " << form->width() << "x" << form->height()
+            << ", scrolled to " << view->horizontalScrollBar()->value() << "/" << view->horizontalScrollBar()->maximum()
+            << ", " << view->verticalScrollBar()->value() << "/" << view->verticalScrollBar()->maximum();
+        QWidget* box = last;
+        if (auto* combo = qobject_cast<QComboBox*>(last->parentWidget()))
+            box = combo;
+        qm::test::clickThroughWindow(last);
+        EXPECT_TRUE(QApplication::focusWidget() == last || QApplication::focusWidget() == box)
+            << box->objectName().toStdString() << " took no click";
+        for (int i = 0; i < 4; ++i) {
+            qm::test::keyThroughWindow(Qt::Key_Tab);
+            QWidget* now = QApplication::focusWidget();
+            if (!now || !form->isAncestorOf(now) || now->width() > view->viewport()->width()
+                || now->height() > view->viewport()->height())
+                continue;
+            EXPECT_TRUE(wholeInView(view, now)) << now->objectName().toStdString() << " got the focus out of sight";
+        }
+    }
+
     std::optional<qm::test::EveryWindowRegistered> registered_;
 };
 
@@ -420,7 +532,8 @@ TEST_F(ReadableTest, TabFollowsTheReadingOrderOfEachWindow)
     }
 }
 
-TEST_F(ReadableTest, ChildWindowsOpenInsideTheMainWindowAndKeepTheirSizeWhenTiled)
+
+TEST_F(ReadableTest, TiledWindowsStayInTheirTilesAndScrollToEveryControl)
 {
     SweepDialogs dialogs;
     startAsAdministrator();
@@ -438,16 +551,245 @@ TEST_F(ReadableTest, ChildWindowsOpenInsideTheMainWindowAndKeepTheirSizeWhenTile
         EXPECT_TRUE(area->viewport()->rect().contains(sub->geometry()))
             << "frame at " << sub->x() << "," << sub->y() << " size " << sub->width() << "x" << sub->height()
             << " in an area of " << area->viewport()->width() << "x" << area->viewport()->height();
+        // Opened whole: nothing to scroll to.
+        auto* view = qobject_cast<QScrollArea*>(sub->widget());
+        ASSERT_NE(view, nullptr);
+        EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+        EXPECT_FALSE(view->verticalScrollBar()->isVisible());
     }
-    main().menuItem(QStringLiteral("mnuWindowTileVert"))->trigger();
-    QApplication::processEvents();
-    for (QMdiSubWindow* sub : area->subWindowList()) {
-        QWidget* form = sub->widget();
-        SCOPED_TRACE(form->objectName().toStdString());
-        EXPECT_GE(form->width(), form->minimumSizeHint().width());
-        EXPECT_GE(form->height(), form->minimumSizeHint().height());
+    for (const char* tile : {"mnuWindowTileVert", "mnuWindowTileHorizon"}) {
+        SCOPED_TRACE(tile);
+        main().menuItem(QString::fromLatin1(tile))->trigger();
+        QApplication::processEvents();
+        const QRect room = area->viewport()->rect();
+        QList<QMdiSubWindow*> subs = area->subWindowList();
+        subs.removeIf([](QMdiSubWindow* sub) { return !sub->isVisible(); });
+        ASSERT_GE(subs.size(), commands.size());
+        for (QMdiSubWindow* sub : subs) {
+            auto* form = sub->findChild<ui::Form*>();
+            ASSERT_NE(form, nullptr);
+            SCOPED_TRACE(form->objectName().toStdString());
+            // The frame keeps to its tile; the window inside keeps its size.
+            EXPECT_TRUE(room.contains(sub->geometry()));
+            if (QString::fromLatin1(tile) == QLatin1String("mnuWindowTileVert"))
+                EXPECT_LE(sub->width(), room.width() / int(subs.size()) + int(subs.size()));
+            else
+                EXPECT_LE(sub->height(), room.height() / int(subs.size()) + int(subs.size()));
+            EXPECT_GE(form->width(), form->minimumSizeHint().width());
+            EXPECT_GE(form->height(), form->minimumSizeHint().height());
+            expectLastBoxReachable(sub, form);
+        }
     }
     closeEverything(dialogs);
+}
+
+// Whether a box shows `value` from its first character (painted first, as
+// the box settles what part of its text it shows when it paints).
+void expectShownFromStart(QWidget* w, const QString& value)
+{
+    if (auto* combo = qobject_cast<QComboBox*>(w))
+        w = combo->lineEdit();
+    if (auto* line = qobject_cast<QLineEdit*>(w)) {
+        ASSERT_EQ(line->text(), value);
+        ASSERT_GT(advance(line->font(), value), line->contentsRect().width()) << "the value fits; nothing to see";
+        (void)line->grab();
+        const QRect cursor = line->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+        EXPECT_EQ(line->cursorPosition(), 0);
+        EXPECT_LE(cursor.left(), line->contentsRect().left() + line->textMargins().left() + 4)
+            << "the text is shown from further in";
+    } else if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) {
+        QString shown = multi->toPlainText();
+        ASSERT_EQ(shown.replace(QLatin1Char('\n'), QStringLiteral("\r\n")), value);
+        ASSERT_GT(multi->verticalScrollBar()->maximum(), 0) << "the value fits; nothing to see";
+        (void)multi->grab();
+        EXPECT_EQ(multi->verticalScrollBar()->value(), 0);
+        EXPECT_LE(multi->cursorRect().top(), multi->contentsRect().top() + 8);
+    } else {
+        FAIL() << "not a text box";
+    }
+}
+
+TEST_F(ReadableTest, ALongValueFilledIntoABoxShowsItsStart)
+{
+    const QString address = QStringLiteral("4500 Lakeshore Boulevard, Suite 210, Building C, Receiving Dock 4");
+    const QString shipTo = QStringLiteral("Lakeshore Distribution Center, 7781 Industrial Parkway West");
+    const QString customer = QStringLiteral("Lakeshore Restaurant Supply and Equipment Company of Springfield");
+    QString notes;
+    for (int i = 1; i <= 10; ++i)
+        notes += QStringLiteral("Delivery note line %1\r\n").arg(i);
+    notes.chop(2);
+    execute(QStringLiteral("UPDATE Invoices SET CustomerName = ?, Address = ?, ShipAddress = ?, Notes = ?"),
+            {customer, address, shipTo, notes});
+    execute(QStringLiteral("UPDATE Customers SET Address1 = ?"), {address});
+    execute(QStringLiteral("INSERT INTO Payee (strNumber, Payee, Address1) VALUES ('0000000001', 'City Water', ?)"),
+            {shipTo});
+    SweepDialogs dialogs;
+    startAsAdministrator();
+    closeEverything(dialogs);
+    const struct {
+        const char* command;
+        const char* box;
+        QString value;
+    } cases[] = {
+        {"mnuCustomersInvoices", "TextAddress", address},
+        {"mnuCustomersInvoices", "TextShipAddress", shipTo},
+        {"mnuCustomersInvoices", "ComboCustomerName", customer},
+        {"mnuCustomersInvoices", "TextNotes", notes},
+        {"mnuCustomersList", "TextAddress1", address},
+        {"mnuPayee", "TextAddress1", shipTo},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.command) + " " + c.box);
+        ui::Form* form = openOnTab(QString::fromLatin1(c.command), 1);
+        ASSERT_NE(form, nullptr);
+        QWidget* box = form->findChild<QWidget*>(QString::fromLatin1(c.box));
+        ASSERT_NE(box, nullptr);
+        ASSERT_TRUE(box->isVisible());
+        expectShownFromStart(box, c.value);
+        closeEverything(dialogs);
+    }
+}
+
+TEST_F(ReadableTest, TheRegistersBottomRowIsWholeAfterAnAccountIsPicked)
+{
+    const data::QueryResult accounts = query(QStringLiteral(
+        "SELECT AccountNumber, AccountDescription FROM ChartofAccounts WHERE AccountNumber < '110' "
+        "ORDER BY AccountNumber"));
+    ASSERT_FALSE(accounts.rows.empty());
+    const QString account = accounts.text(0, QStringLiteral("AccountNumber")) + u' '
+        + accounts.text(0, QStringLiteral("AccountDescription"));
+    const struct {
+        const char* number;
+        const char* type;
+        const char* payment;
+        const char* deposit;
+    } rows[] = {{"0000000001", "D", " ", "5,000.00"}, {"0000000002", "P", "1,234.60", " "}};
+    for (const auto& r : rows)
+        execute(QStringLiteral("INSERT INTO BankTrans (strNumber, BankTrans, BankAccount, Type, DateSort, DateTrans, "
+                               "NumberTrans, VendorInvoice, Payee, Address1, Address2, City, StateProvince, "
+                               "PostalCode, Account, Notes, Reconcile, Payment, Deposit) VALUES (?, ?, ?, ?, "
+                               "'20260701', '07/01/26', ' ', ' ', 'Deposit', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', "
+                               "?, ?)"),
+                {QString::fromLatin1(r.number), QStringLiteral("Bt-") + QString::fromLatin1(r.number).right(1),
+                 account, QString::fromLatin1(r.type), QString::fromLatin1(r.payment),
+                 QString::fromLatin1(r.deposit)});
+    SweepDialogs dialogs;
+    startAsAdministrator();
+    closeEverything(dialogs);
+    main().menuItem(QStringLiteral("mnuRegisterReconcile"))->trigger();
+    qm::test::flushDeletes();
+    ui::Form* form = activeForm();
+    ASSERT_NE(form, nullptr);
+    auto* pick = form->findChild<ui::ComboBox*>(QStringLiteral("ComboAccount"));
+    ASSERT_NE(pick, nullptr);
+    ASSERT_TRUE(qm::test::pickFromList(pick, account));
+    qm::test::flushDeletes();
+
+    auto* date = form->findChild<ui::Label*>(QStringLiteral("LabelDateTrans"));
+    auto* caption = form->findChild<ui::Label*>(QStringLiteral("LabelBalance"));
+    auto* balance = form->findChild<ui::TextBox*>(QStringLiteral("TextBalance"));
+    ASSERT_TRUE(date && caption && balance);
+    EXPECT_FALSE(date->caption().isEmpty()) << "the row shows its date";
+    EXPECT_EQ(balance->text(), QStringLiteral("3,765.40"));
+    for (ui::Label* l : {date, caption})
+        EXPECT_LE(advance(l->font(), ui::stripAccessKey(l->caption())), l->contentsRect().width())
+            << l->objectName().toStdString() << " '" << l->caption().toStdString() << "' is cut";
+    EXPECT_LE(advance(balance->font(), balance->text()) + 6, balance->contentsRect().width()) << "the balance is cut";
+    const QStringList cuts = cutTexts(form, QStringLiteral("Bank register"));
+    EXPECT_TRUE(cuts.isEmpty()) << cuts.join(QLatin1Char('\n')).toStdString();
+    // The frame grew with its row: nothing of it is out of sight.
+    auto* view = qobject_cast<QScrollArea*>(form->subWindow()->widget());
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+    closeEverything(dialogs);
+}
+
+// The six document windows.
+const char* const kDocumentCommands[] = {"mnuCustomersInvoices", "mnuCustomersReceipts", "mnuCustomersCreditMemos",
+                                         "mnuPurchaseOrders",    "mnuVendorInvoices",    "mnuVendorReturns"};
+
+TEST_F(ReadableTest, EverySearchBoxHasItsCaptionRightBesideIt)
+{
+    SweepDialogs dialogs;
+    startAsAdministrator();
+    closeEverything(dialogs);
+    for (const char* command : kDocumentCommands) {
+        SCOPED_TRACE(command);
+        ui::Form* form = openOnTab(QString::fromLatin1(command), 2);
+        ASSERT_NE(form, nullptr);
+        auto* page = form->findChild<QWidget*>(QStringLiteral("FrameSearch"));
+        ASSERT_TRUE(page && page->isVisible());
+        int boxes = 0;
+        for (QWidget* box : page->findChildren<QWidget*>()) {
+            if (!box->objectName().endsWith(QLatin1String("Search"))
+                || !(qobject_cast<ui::TextBox*>(box) || qobject_cast<ui::ComboBox*>(box)))
+                continue;
+            ++boxes;
+            SCOPED_TRACE(box->objectName().toStdString());
+            auto* label = page->findChild<ui::Label*>(box->objectName() + QStringLiteral("Label"));
+            ASSERT_NE(label, nullptr) << "no caption";
+            ASSERT_TRUE(label->isVisible());
+            const QString text = ui::stripAccessKey(label->caption());
+            EXPECT_FALSE(text.trimmed().isEmpty());
+            // Where the caption's text ends and the box begins, on the page.
+            const QRect l(label->mapTo(page, QPoint(0, 0)), label->size());
+            const QRect b(box->mapTo(page, QPoint(0, 0)), box->size());
+            const int textEnd = (label->alignment() & Qt::AlignRight)
+                ? l.left() + label->contentsRect().right()
+                : l.left() + label->contentsRect().left() + advance(label->font(), text);
+            EXPECT_GE(b.left() - textEnd, 0) << "the caption runs into the box";
+            EXPECT_LE(b.left() - textEnd, 16) << "a gap of " << b.left() - textEnd << " px";
+            EXPECT_TRUE(b.top() <= l.center().y() && l.center().y() <= b.bottom()) << "not on the box's row";
+        }
+        EXPECT_GE(boxes, 11);
+        closeEverything(dialogs);
+    }
+}
+
+TEST_F(ReadableTest, TheDateButtonIsASmallSquareBesideTheDate)
+{
+    SweepDialogs dialogs;
+    startAsAdministrator();
+    closeEverything(dialogs);
+    for (const char* command : kDocumentCommands) {
+        SCOPED_TRACE(command);
+        ui::Form* form = openOnTab(QString::fromLatin1(command), 1);
+        ASSERT_NE(form, nullptr);
+        auto* date = form->findChild<ui::TextBox*>(QStringLiteral("TextDateCreated"));
+        auto* button = form->findChild<ui::CommandButton*>(QStringLiteral("CommandDateCreated"));
+        ASSERT_TRUE(date && button);
+        ASSERT_TRUE(button->isVisible());
+        EXPECT_LE(button->width(), date->height() * 3 / 2) << "button " << button->width() << " px, box "
+                                                           << date->width() << "x" << date->height();
+        EXPECT_GT(date->width(), 2 * button->width());
+        EXPECT_GE(date->contentsRect().width(), advance(date->font(), QStringLiteral("12/28/88")) + 6);
+        const QRect d(date->mapTo(form, QPoint(0, 0)), date->size());
+        const QRect b(button->mapTo(form, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(b.left() > d.right() && b.left() - d.right() <= 16) << "not beside the date";
+        closeEverything(dialogs);
+    }
+}
+
+TEST_F(ReadableTest, EachMessageButtonNamesItsOwnDocuments)
+{
+    SweepDialogs dialogs;
+    startAsAdministrator();
+    closeEverything(dialogs);
+    const QStringList tips = {QStringLiteral("Edit Custom Message on Invoices"),
+                              QStringLiteral("Edit Custom Message on Receipts"),
+                              QStringLiteral("Edit Custom Message on Credit Memos"),
+                              QStringLiteral("Edit Custom Message on Purchase Orders"),
+                              QStringLiteral("Edit Custom Message on Vendor Invoices"),
+                              QStringLiteral("Edit Custom Message on Vendor Returns")};
+    for (int i = 0; i < tips.size(); ++i) {
+        SCOPED_TRACE(kDocumentCommands[i]);
+        ui::Form* form = openOnTab(QString::fromLatin1(kDocumentCommands[i]), 1);
+        ASSERT_NE(form, nullptr);
+        auto* button = form->findChild<ui::CommandButton*>(QStringLiteral("CommandMessage"));
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->toolTip(), tips.at(i));
+        closeEverything(dialogs);
+    }
 }
 
 TEST_F(ReadableTest, MainWindowOpensAsLargeAsTheScreenAllows)

@@ -93,8 +93,8 @@ protected:
     // on it, and makes the main window hold both.
     static void placeBeside(ui::Form& left, ui::Form& right)
     {
-        QWidget* a = left.parentWidget();
-        QWidget* b = right.parentWidget();
+        QWidget* a = left.subWindow();
+        QWidget* b = right.subWindow();
         ASSERT_TRUE(a && b);
         a->move(0, 0);
         b->move(a->width(), 0);
@@ -118,7 +118,7 @@ TEST_F(EditFocus, FollowsClicksIntoBoxesOntoButtonsAndIntoOtherWindows)
     auto& company = open<setup::frmCompany>("mnuCompany");
     auto& chart = open<ledger::frmChartofAccounts>("mnuChartofAccounts");
     placeBeside(lookup, company);
-    chart.parentWidget()->move(0, lookup.parentWidget()->height());
+    chart.subWindow()->move(0, lookup.subWindow()->height());
     qm::test::fitMainWindow(chart);
     ui::TextBox* name = company.textBox(QStringLiteral("TextCompanyName"));
     ASSERT_TRUE(name);

@@ -1,6 +1,9 @@
 #include <QFontMetricsF>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include "app/mdimain.h"
@@ -75,6 +78,31 @@ class Document : public LoggingForm {
 public:
     Document() { name = "doc"; }
 };
+
+// A caption over a column of boxes, laid out.
+class TallForm : public LoggingForm {
+public:
+    TallForm()
+    {
+        name = "tall";
+        auto* column = new QVBoxLayout(this);
+        note = new Label(QStringLiteral("LabelNote"), QStringLiteral("Note"), this);
+        column->addWidget(note);
+        for (int i = 0; i < 12; ++i) {
+            boxes << new TextBox(QStringLiteral("Text%1").arg(i), this);
+            column->addWidget(boxes.last());
+        }
+        setClientSizeTwips(3000, 6000);
+    }
+    Label* note = nullptr;
+    QList<TextBox*> boxes;
+};
+
+// Whether all of `w` is in sight in its window's view.
+bool inSight(QScrollArea* view, QWidget* w)
+{
+    return view->viewport()->rect().contains(QRect(w->mapTo(view->viewport(), QPoint(0, 0)), w->size()));
+}
 
 // Each test gets an MDI frame of its own and leaves no window behind.
 struct Forms : ::testing::Test {
@@ -282,6 +310,76 @@ TEST_F(Forms, TopLevelWindowsAreClosedWithTheRest)
     g_events.clear();
     EXPECT_TRUE(closeAll());
     EXPECT_EQ(g_events, (QStringList{"query B", "unload B", "query A", "unload A"}));
+}
+
+TEST_F(Forms, AWindowInASmallerFrameScrollsAndShowsTheBoxGivenTheFocus)
+{
+    TallForm& f = instance<TallForm>();
+    f.showForm();
+    QApplication::processEvents();
+    QMdiSubWindow* sub = f.subWindow();
+    ASSERT_NE(sub, nullptr);
+    auto* view = qobject_cast<QScrollArea*>(sub->widget());
+    ASSERT_NE(view, nullptr);
+    EXPECT_FALSE(view->verticalScrollBar()->isVisible()) << "opened whole";
+    const QSize whole = f.size();
+
+    // Squeezed as tiling or the user's drag does: the window keeps its size.
+    sub->resize(sub->width(), sub->height() / 3);
+    QApplication::processEvents();
+    EXPECT_EQ(f.size(), whole);
+    EXPECT_TRUE(view->verticalScrollBar()->isVisible());
+    TextBox* last = f.boxes.last();
+    ASSERT_FALSE(inSight(view, last));
+    // An access key, or a window putting the focus back into a box.
+    last->setFocus(Qt::ShortcutFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(inSight(view, last));
+    f.boxes.first()->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(inSight(view, f.boxes.first()));
+
+    // The frame keeps showing the window's caption and closes through it.
+    f.setCaption(QStringLiteral("Renamed"));
+    EXPECT_EQ(sub->windowTitle(), QStringLiteral("Renamed"));
+    f.refuse = true;
+    EXPECT_FALSE(sub->close());
+    EXPECT_TRUE(f.isVisible());
+    f.refuse = false;
+    EXPECT_TRUE(sub->close());
+    EXPECT_EQ(g_events, (QStringList{"load tall", "query tall", "query tall", "unload tall"}));
+}
+
+TEST_F(Forms, AFrameGrowsWithItsWindowsLayoutUnlessMadeSmaller)
+{
+    TallForm& f = instance<TallForm>();
+    f.showForm();
+    QApplication::processEvents();
+    QMdiSubWindow* sub = f.subWindow();
+    auto* view = qobject_cast<QScrollArea*>(sub->widget());
+    ASSERT_NE(view, nullptr);
+    const int before = sub->width();
+
+    // A caption set after opening needs more room than the window had.
+    f.note->setCaption(QStringLiteral("A caption much wider than the column of boxes below it was made for"));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_GT(sub->width(), before);
+    EXPECT_GE(f.width(), f.minimumSizeHint().width());
+    EXPECT_GE(f.note->contentsRect().width(), QFontMetrics(f.note->font()).horizontalAdvance(f.note->text()));
+    EXPECT_FALSE(view->horizontalScrollBar()->isVisible());
+
+    // Made smaller, it stays so: the window scrolls in it, never squeezed.
+    sub->resize(sub->width() / 2, sub->height());
+    QApplication::processEvents();
+    const int squeezed = sub->width();
+    f.note->setCaption(f.note->caption() + QStringLiteral(", and wider again"));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(sub->width(), squeezed);
+    EXPECT_GE(f.width(), f.minimumSizeHint().width());
+    EXPECT_GE(f.note->contentsRect().width(), QFontMetrics(f.note->font()).horizontalAdvance(f.note->text()));
+    EXPECT_TRUE(view->horizontalScrollBar()->isVisible());
 }
 
 TEST_F(Forms, PlacementInTwips)

@@ -258,8 +258,11 @@ inline void clickIntoWindow(QWidget* target)
 inline void fitMainWindow(QWidget& form)
 {
     QWidget* main = form.window();
+    // The MDI frame around the form (the form sits in a view inside it).
     QWidget* frame = form.parentWidget();
-    if (main == &form || !frame)
+    while (frame && frame != main && !frame->inherits("QMdiSubWindow"))
+        frame = frame->parentWidget();
+    if (main == &form || !frame || frame == main)
         return;
     const QPoint end = frame->mapTo(main, QPoint(frame->width(), frame->height()));
     const QSize need(qMax(main->width(), end.x() + 16), qMax(main->height(), end.y() + 16));
