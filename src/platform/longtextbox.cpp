@@ -4,6 +4,7 @@
 #include "platform/controlevents.h"
 #include "platform/syscolor.h"
 
+#include <QAccessibleWidget>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QFontMetricsF>
@@ -34,6 +35,36 @@ bool isWordChar(QChar c)
 
 } // namespace
 
+namespace {
+
+// Assistive programs hear of the box as a multi-line text field, as they do
+// of the standard text boxes.
+class LongTextBoxAccessible : public QAccessibleWidget {
+public:
+    explicit LongTextBoxAccessible(LongTextBox* box)
+        : QAccessibleWidget(box, QAccessible::EditableText)
+    {
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.multiLine = true;
+        s.editable = !static_cast<const LongTextBox*>(widget())->isReadOnly();
+        s.readOnly = !s.editable;
+        return s;
+    }
+};
+
+QAccessibleInterface* longTextBoxAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(LongTextBox::staticMetaObject.className()))
+        if (auto* box = qobject_cast<LongTextBox*>(object))
+            return new LongTextBoxAccessible(box);
+    return nullptr;
+}
+
+} // namespace
+
 LongTextBox::LongTextBox(QWidget* parent)
     : QAbstractScrollArea(parent)
 {
@@ -49,6 +80,11 @@ LongTextBox::LongTextBox(const QString& objectName, QWidget* parent)
 
 void LongTextBox::init()
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(longTextBoxAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     ValidateFilter::ensureInstalled();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled, false);

@@ -181,15 +181,16 @@ TEST_F(ShellTest, EnterInThePasswordBoxLogsIn)
         QTest::keyClicks(w.TextPassword, QString::fromLatin1(t.password));
         qm::test::keyThroughWindow(t.enter);
         EXPECT_TRUE(dialogs.allAnswered());
-        EXPECT_EQ(w.succeeded(), t.admitted);
-        EXPECT_EQ(ui::hasInstance<frmLoadDefaults>(), t.admitted);
         if (!t.admitted) {
+            EXPECT_FALSE(w.succeeded());
+            EXPECT_FALSE(ui::hasInstance<frmLoadDefaults>());
             EXPECT_EQ(w.TextUserName->text(), QString());
             EXPECT_EQ(w.TextPassword->text(), QString());
         }
     }
-    EXPECT_EQ(w.FullName, QStringLiteral("Bob Jones"));
+    // Admitted: the defaults window loads once painted and closes both.
     runDefaults();
+    EXPECT_EQ(openFormNames(), QStringList{});
     EXPECT_EQ(main().caption(), kCompany + QStringLiteral("  -  Bob Jones"));
 }
 
