@@ -186,6 +186,8 @@ void TransactionForm::buildFilePage()
     DataGrid2 = new ui::DataGrid(QStringLiteral("DataGrid2"), FrameFile);
     DataGrid2->setRecordset(items_);
     DataGrid2->setAllowAddNew(true);
+    // A long description is cut in its cell; quantity and amounts stay in sight.
+    DataGrid2->setColumnsFitWidth(true);
     connect(DataGrid2, &ui::DataGrid::Change, this, &TransactionForm::gridChange);
     connect(DataGrid2, &ui::DataGrid::AfterColEdit, this, &TransactionForm::gridAfterColEdit);
     connect(DataGrid2, &ui::DataGrid::RowColChange, this, &TransactionForm::gridRowColChange);
@@ -679,6 +681,7 @@ void TransactionForm::DataGrid1_Connect()
         m->setColumnHidden(c, false);
         m->setColumnCaption(c, lc.caption);
         m->setColumnWidthTwips(c, lc.widthTwips);
+        m->setColumnMoney(c, lc.money);
     }
 }
 
@@ -1229,6 +1232,7 @@ void TransactionForm::DataGrid2_Connect()
         m->setColumnCaption(c, ic->caption);
         m->setColumnWidthTwips(c, ic->widthTwips);
         m->setColumnLocked(c, ic->readOnly);
+        m->setColumnMoney(c, ic->cleaner == CellCleaner::Currency);
     }
 }
 

@@ -56,6 +56,7 @@ struct ListColumn {
     QString field;
     QString caption;
     int widthTwips = 0;
+    bool money = false; // right-aligned
 };
 
 // What one document kind fills in.

@@ -37,6 +37,12 @@ public:
     int rowTopTwips(int row) const;
     int columnLeftTwips(int column) const;
 
+    // The columns share the grid's width: when the values would make them
+    // wider, text columns give back first what their values added, then
+    // down to their captions; a value is cut at its column's edge. Money
+    // columns keep their width.
+    void setColumnsFitWidth(bool fit);
+
     void setAllowUpdate(bool allow) { model_->setAllowUpdate(allow); }
     void setAllowAddNew(bool allow) { model_->setAllowAddNew(allow); }
 
@@ -73,6 +79,10 @@ private:
     int editColumn_ = -1;
     bool syncing_ = false;
     QList<int> needed_; // each column's width before the last one fills up
+    QList<int> set_;     // each column's set width, at least its caption's
+    QList<int> caption_; // each column's caption width
+    QList<int> content_; // each column's widest value; -1: not measured yet
+    bool fitWidth_ = false;
     bool fitting_ = false;
 };
 
