@@ -131,9 +131,9 @@ int main(int argc, char** argv)
         grid->window()->repaint();
         QApplication::processEvents();
         firstScreen.push_back(t.nsecsElapsed());
-        rows = w.headerRecordset().recordCount();
-        while (grid->model()->rowCount() < rows && t.elapsed() < 60000)
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        while (w.headerRecordset().isReadingRest() && t.elapsed() < 60000)
+            QApplication::processEvents(QEventLoop::AllEvents, 50);
+        rows = grid->model()->rowCount();
         allRows.push_back(t.nsecsElapsed());
 
         QScrollBar* bar = grid->verticalScrollBar();

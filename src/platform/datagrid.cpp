@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMetaMethod>
+#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 
@@ -54,8 +55,23 @@ void DataGrid::init()
                 if (roles.isEmpty() || roles.contains(Qt::DisplayRole))
                     measureColumns(from.row(), to.row(), false);
             });
-    connect(model_, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex&, int first, int last) { measureColumns(first, last, false); });
+    connect(model_, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex&, int first, int last) {
+        const int top = rowAt(0);
+        shiftOnInsert_ = top >= 0 && first <= top ? last - first + 1 : 0;
+    });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        // A long list read in steps: a few rows of each step tell the widths.
+        constexpr int kMeasuredOfInserted = 200;
+        measureColumns(first, std::min(last, first + kMeasuredOfInserted - 1), false);
+        // Rows coming in above those in view leave the view where it was.
+        if (shiftOnInsert_ > 0) {
+            updateGeometries();
+            QScrollBar* bar = verticalScrollBar();
+            const int step = verticalScrollMode() == QAbstractItemView::ScrollPerItem ? 1 : rowHeight(0);
+            bar->setValue(bar->value() + shiftOnInsert_ * step);
+            shiftOnInsert_ = 0;
+        }
+    });
     connect(model_, &RecordsetModel::BeforeColUpdate, this, &DataGrid::BeforeColUpdate);
     connect(model_, &RecordsetModel::AfterColUpdate, this, &DataGrid::AfterColUpdate);
     connect(model_, &RecordsetModel::columnsChanged, this, &DataGrid::applyColumns);
@@ -64,6 +80,12 @@ void DataGrid::init()
             followRecordset(rs->currentRow());
     });
     connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit DblClick(); });
+    // Scrolled by the user to the top of a list still read from its end.
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
+        const Recordset* rs = model_->recordset();
+        if (rs && rs->isReadingRest() && verticalScrollBar()->sliderPosition() <= verticalScrollBar()->minimum())
+            rs->readAll();
+    });
 }
 
 void DataGrid::setRecordset(Recordset* recordset)
@@ -208,6 +230,29 @@ void DataGrid::fitColumns()
             setColumnWidth(last, w);
     }
     fitting_ = false;
+}
+
+// A list still read from its end: going to its top reads the rest first,
+// so that the first row is the first of them all.
+QModelIndex DataGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const Recordset* rs = model_->recordset();
+    if (rs && rs->isReadingRest()) {
+        const int r = row();
+        const bool toTop = (cursorAction == MoveHome && (modifiers & Qt::ControlModifier))
+            || ((cursorAction == MoveUp || cursorAction == MovePageUp) && r <= std::max(1, rowAt(viewport()->height()) - rowAt(0)));
+        if (toTop)
+            rs->readAll();
+    }
+    return QTableView::moveCursor(cursorAction, modifiers);
+}
+
+// The current row made current before the grid was shown is in view.
+void DataGrid::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    if (currentIndex().isValid())
+        scrollTo(currentIndex());
 }
 
 void DataGrid::resizeEvent(QResizeEvent* event)

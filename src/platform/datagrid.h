@@ -65,6 +65,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
 private:
     friend class GridDelegate;
@@ -83,6 +85,7 @@ private:
     QList<int> caption_; // each column's caption width
     QList<int> content_; // each column's widest value; -1: not measured yet
     bool fitWidth_ = false;
+    int shiftOnInsert_ = 0; // rows coming in above the top row in view
     bool fitting_ = false;
 };
 

@@ -45,7 +45,8 @@ void RecordsetModel::setRecordset(Recordset* recordset)
 
 int RecordsetModel::records() const
 {
-    return rs_ && rs_->isOpen() ? rs_->recordCount() : 0;
+    // Rows still being read come in as they are read.
+    return rs_ && rs_->isOpen() ? rs_->readCount() : 0;
 }
 
 bool RecordsetModel::isAddNewRow(int row) const
