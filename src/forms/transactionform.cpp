@@ -656,6 +656,9 @@ void TransactionForm::moreListRowsRead(bool all)
     if (all && followLast_ >= 0 && rs_->bookmark() == followLast_ && rs_->currentRow() != rs_->readCount() - 1
         && !fileTabSelected() && !HeaderChanged && !ItemsChanged)
         rs_->moveLast();
+    // The row shown while the rest came in is still the one in view.
+    if (followLast_ >= 0 && rs_->bookmark() == followLast_ && DataGrid1->currentIndex().isValid())
+        DataGrid1->scrollToCurrentRow();
     if (all)
         followLast_ = -1;
     refreshPosition();

@@ -64,7 +64,11 @@ void DataGrid::init()
         constexpr int kMeasuredOfInserted = 200;
         measureColumns(first, std::min(last, first + kMeasuredOfInserted - 1), false);
         // Rows coming in above those in view leave the view where it was.
-        if (shiftOnInsert_ > 0) {
+        if (showCurrent_ && currentIndex().isValid()) {
+            shiftOnInsert_ = 0;
+            updateGeometries();
+            scrollToCurrentRow();
+        } else if (shiftOnInsert_ > 0) {
             updateGeometries();
             QScrollBar* bar = verticalScrollBar();
             const int step = verticalScrollMode() == QAbstractItemView::ScrollPerItem ? 1 : rowHeight(0);
@@ -82,6 +86,7 @@ void DataGrid::init()
     connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit DblClick(); });
     // Scrolled by the user to the top of a list still read from its end.
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
+        showCurrent_ = false;
         const Recordset* rs = model_->recordset();
         if (rs && rs->isReadingRest() && verticalScrollBar()->sliderPosition() <= verticalScrollBar()->minimum())
             rs->readAll();
@@ -247,18 +252,35 @@ QModelIndex DataGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifier
     return QTableView::moveCursor(cursorAction, modifiers);
 }
 
+void DataGrid::scrollToCurrentRow()
+{
+    const int r = row();
+    if (r < 0)
+        return;
+    // A hidden column is scrolled to nowhere: the row's first shown cell.
+    int c = currentIndex().column();
+    for (int k = 0; k < model_->columnCount() && isColumnHidden(c); ++k)
+        c = k;
+    if (!isColumnHidden(c))
+        scrollTo(model_->index(r, c));
+}
+
 // The current row made current before the grid was shown is in view.
 void DataGrid::showEvent(QShowEvent* event)
 {
     QTableView::showEvent(event);
-    if (currentIndex().isValid())
-        scrollTo(currentIndex());
+    if (currentIndex().isValid()) {
+        scrollToCurrentRow();
+        showCurrent_ = true;
+    }
 }
 
 void DataGrid::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
     fitColumns();
+    if (showCurrent_ && currentIndex().isValid())
+        scrollToCurrentRow();
 }
 
 void DataGrid::followRecordset(int row)
@@ -277,6 +299,8 @@ void DataGrid::followRecordset(int row)
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
+    if (!syncing_)
+        showCurrent_ = false; // the user's own pick
     Recordset* rs = model_->recordset();
     if (!syncing_ && rs && current.isValid() && current.row() != previous.row()
         && !model_->isAddNewRow(current.row())) {

@@ -33,6 +33,9 @@ public:
     // The open cell editor, for caret placement; nullptr when none.
     QLineEdit* editor() const { return editor_.data(); }
 
+    // Scrolls the current row into view (whatever column is current).
+    void scrollToCurrentRow();
+
     // Geometry in twips within the grid, for pick lists laid over a cell.
     int rowTopTwips(int row) const;
     int columnLeftTwips(int column) const;
@@ -86,6 +89,9 @@ private:
     QList<int> content_; // each column's widest value; -1: not measured yet
     bool fitWidth_ = false;
     int shiftOnInsert_ = 0; // rows coming in above the top row in view
+    // Shown with a current row the view has not scrolled to yet (it was not
+    // laid out): rows coming in keep that row in view until the user scrolls.
+    bool showCurrent_ = false;
     bool fitting_ = false;
 };
 
