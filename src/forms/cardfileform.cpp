@@ -641,6 +641,10 @@ void CardFileForm::DataGrid1_Connect()
         model->setColumnHidden(c, false);
         model->setColumnCaption(c, shown->caption);
         model->setColumnWidthTwips(c, shown->widthTwips);
+        // A column whose box saves money shows it as money.
+        const auto box = std::find_if(config_.fields.begin(), config_.fields.end(),
+                                      [&](const FieldConfig& f) { return f.column == name; });
+        model->setColumnMoney(c, box != config_.fields.end() && box->saveCleaner == Cleaner::Currency);
     }
 }
 

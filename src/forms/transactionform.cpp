@@ -54,6 +54,7 @@ TransactionForm::TransactionForm(TransactionSpec spec, QWidget* parent)
     buildWindow();
     setClientSizeTwips(11400, 8400);
     connect(rs_, &data::Recordset::currentRowChanged, this, [this] { showCurrentRow(); });
+    connect(rs_, &data::Recordset::moreRowsRead, this, &TransactionForm::moreListRowsRead);
 }
 
 TransactionForm::~TransactionForm() = default;
@@ -186,6 +187,8 @@ void TransactionForm::buildFilePage()
     DataGrid2 = new ui::DataGrid(QStringLiteral("DataGrid2"), FrameFile);
     DataGrid2->setRecordset(items_);
     DataGrid2->setAllowAddNew(true);
+    // A long description is cut in its cell; quantity and amounts stay in sight.
+    DataGrid2->setColumnsFitWidth(true);
     connect(DataGrid2, &ui::DataGrid::Change, this, &TransactionForm::gridChange);
     connect(DataGrid2, &ui::DataGrid::AfterColEdit, this, &TransactionForm::gridAfterColEdit);
     connect(DataGrid2, &ui::DataGrid::RowColChange, this, &TransactionForm::gridRowColChange);
@@ -637,20 +640,47 @@ void TransactionForm::ListData()
         sql += QStringLiteral(" AND (%1)").arg(period.sql);
         params += period.params;
     }
-    rs_->open(conn_, sql, params);
+    // A list that opens on its last row shows it at once and reads the
+    // rows above while the user looks.
+    constexpr int kFirstRows = 500;
+    followLast_ = -1;
+    if (s.lastRowCurrent)
+        rs_->openLastFirst(conn_, sql, params, kFirstRows);
+    else
+        rs_->open(conn_, sql, params);
     rs_->setSort(s.sortColumn);
     applyPeriodFilter();
     BindFields();
-    if (s.lastRowCurrent && rs_->recordCount() > 0)
+    if (s.lastRowCurrent && rs_->readCount() > 0) {
+        rs_->setCurrentRow(rs_->readCount() - 1);
+        if (rs_->isReadingRest())
+            followLast_ = rs_->bookmark();
+    }
+}
+
+void TransactionForm::moreListRowsRead(bool all)
+{
+    // Rows that sort after the one shown (a number typed out of turn) make
+    // the true last row another; the user's own pick, and a document being
+    // edited, stay.
+    if (all && followLast_ >= 0 && rs_->bookmark() == followLast_ && rs_->currentRow() != rs_->readCount() - 1
+        && !fileTabSelected() && !HeaderChanged && !ItemsChanged)
         rs_->moveLast();
+    // The row shown while the rest came in is still the one in view.
+    if (followLast_ >= 0 && rs_->bookmark() == followLast_ && DataGrid1->currentIndex().isValid())
+        DataGrid1->scrollToCurrentRow();
+    if (all)
+        followLast_ = -1;
+    refreshPosition();
 }
 
 void TransactionForm::refreshPosition()
 {
     const int p = rs_->isOpen() ? rs_->absolutePosition() : -1;
     positionText_ = p > 0 ? QString::number(p) : QStringLiteral("0");
+    // While the list is still read, the rows read so far.
     LabelRecordCount->setCaption(positionText_ + QStringLiteral(" of ")
-                                 + QString::number(rs_->isOpen() ? rs_->recordCount() : 0));
+                                 + QString::number(rs_->isOpen() ? rs_->readCount() : 0));
 }
 
 void TransactionForm::showCurrentRow()
@@ -689,6 +719,7 @@ void TransactionForm::DataGrid1_Connect()
         m->setColumnHidden(c, false);
         m->setColumnCaption(c, lc.caption);
         m->setColumnWidthTwips(c, lc.widthTwips);
+        m->setColumnMoney(c, lc.money);
     }
 }
 
@@ -1239,6 +1270,7 @@ void TransactionForm::DataGrid2_Connect()
         m->setColumnCaption(c, ic->caption);
         m->setColumnWidthTwips(c, ic->widthTwips);
         m->setColumnLocked(c, ic->readOnly);
+        m->setColumnMoney(c, ic->cleaner == CellCleaner::Currency);
     }
 }
 

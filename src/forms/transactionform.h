@@ -56,6 +56,7 @@ struct ListColumn {
     QString field;
     QString caption;
     int widthTwips = 0;
+    bool money = false; // right-aligned
 };
 
 // What one document kind fills in.
@@ -478,7 +479,7 @@ protected:
 
     // ---- Helpers for the windows ----
     bool fileTabSelected() const;
-    bool hasHeaderRows() const { return rs_->recordCount() > 0; }
+    bool hasHeaderRows() const { return rs_->readCount() > 0 || rs_->recordCount() > 0; }
     bool hasItemRows() const { return items_->recordCount() > 0; }
     bool hasCurrentHeader() const;
     bool hasCurrentItem() const;
@@ -529,6 +530,7 @@ private:
     void ComboItem_Click();
     bool locateNumber(const QString& strNumber);
     void applyPeriodFilter();
+    void moreListRowsRead(bool all);
     void showLocked(const data::DataError& error, const QString& title);
     // The refused save once more, with every value shown.
     void saveAgain();
@@ -558,6 +560,9 @@ private:
     data::Recordset* items_ = nullptr;
     QString listStatement_;
     QString positionText_ = QStringLiteral("0");
+    // The last row shown while the list is read: still current when every
+    // row is in, the last row is shown.
+    data::Recordset::Bookmark followLast_ = -1;
     bool binding_ = false;
     bool addingRow_ = false;
     bool pickerFilling_ = false;

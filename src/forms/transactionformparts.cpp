@@ -47,7 +47,7 @@ QList<ListColumn> documentListColumns(const QString& numberField, const QString&
             {QStringLiteral("City"), QStringLiteral("City"), 900},
             {QStringLiteral("StateProvince"), QStringLiteral("State"), 600},
             {QStringLiteral("PostalCode"), QStringLiteral("Zip"), 600},
-            {QStringLiteral("TotalAmnt"), QStringLiteral("Total"), 1000}};
+            {QStringLiteral("TotalAmnt"), QStringLiteral("Total"), 1000, true}};
 }
 
 HeaderFieldRule TransactionForm::fieldRule(const char* column, FieldCleaner cleaner, int cut, const char* tip)

@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMetaMethod>
+#include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
 
@@ -44,12 +45,38 @@ void DataGrid::init()
     verticalHeader()->setDefaultSectionSize(std::max(twipsToPixels(240), fontMetrics().height()) + 4);
     // A bold header over the selected cell would outgrow its column.
     horizontalHeader()->setHighlightSections(false);
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] { measureColumns(0, -1, true); });
+    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+        content_.clear();
+        measureColumns(0, -1, true);
+    });
     connect(model_, &QAbstractItemModel::headerDataChanged, this, [this] { measureColumns(0, -1, true); });
     connect(model_, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex& from, const QModelIndex& to) { measureColumns(from.row(), to.row(), false); });
-    connect(model_, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex&, int first, int last) { measureColumns(first, last, false); });
+            [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                // A new alignment or colour changes no width.
+                if (roles.isEmpty() || roles.contains(Qt::DisplayRole))
+                    measureColumns(from.row(), to.row(), false);
+            });
+    connect(model_, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex&, int first, int last) {
+        const int top = rowAt(0);
+        shiftOnInsert_ = top >= 0 && first <= top ? last - first + 1 : 0;
+    });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+        // A long list read in steps: a few rows of each step tell the widths.
+        constexpr int kMeasuredOfInserted = 200;
+        measureColumns(first, std::min(last, first + kMeasuredOfInserted - 1), false);
+        // Rows coming in above those in view leave the view where it was.
+        if (showCurrent_ && currentIndex().isValid()) {
+            shiftOnInsert_ = 0;
+            updateGeometries();
+            scrollToCurrentRow();
+        } else if (shiftOnInsert_ > 0) {
+            updateGeometries();
+            QScrollBar* bar = verticalScrollBar();
+            const int step = verticalScrollMode() == QAbstractItemView::ScrollPerItem ? 1 : rowHeight(0);
+            bar->setValue(bar->value() + shiftOnInsert_ * step);
+            shiftOnInsert_ = 0;
+        }
+    });
     connect(model_, &RecordsetModel::BeforeColUpdate, this, &DataGrid::BeforeColUpdate);
     connect(model_, &RecordsetModel::AfterColUpdate, this, &DataGrid::AfterColUpdate);
     connect(model_, &RecordsetModel::columnsChanged, this, &DataGrid::applyColumns);
@@ -58,6 +85,13 @@ void DataGrid::init()
             followRecordset(rs->currentRow());
     });
     connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit DblClick(); });
+    // Scrolled by the user to the top of a list still read from its end.
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
+        showCurrent_ = false;
+        const Recordset* rs = model_->recordset();
+        if (rs && rs->isReadingRest() && verticalScrollBar()->sliderPosition() <= verticalScrollBar()->minimum())
+            rs->readAll();
+    });
 }
 
 void DataGrid::setRecordset(Recordset* recordset)
@@ -81,14 +115,20 @@ void DataGrid::applyColumns()
 // A column is as wide as its set width, its header and its widest value;
 // `fresh` starts again from the set widths, otherwise the rows given can
 // only widen their columns. The rows measured are capped for long lists.
+// A column's widest value is measured once, when it is first shown after
+// the rows were read; captions, set widths and hiding reuse it.
 void DataGrid::measureColumns(int firstRow, int lastRow, bool fresh)
 {
     constexpr int kMeasuredRows = 2000;
     const int columns = model_->columnCount();
     if (fresh || needed_.size() != columns) {
         needed_.fill(0, columns);
+        set_.fill(0, columns);
+        caption_.fill(0, columns);
         fresh = true;
     }
+    if (content_.size() != columns)
+        content_.fill(-1, columns);
     if (lastRow < 0)
         lastRow = model_->rowCount() - 1;
     lastRow = std::min(lastRow, kMeasuredRows - 1);
@@ -106,15 +146,59 @@ void DataGrid::measureColumns(int firstRow, int lastRow, bool fresh)
             const int tw = model_->columnWidthTwips(c);
             w = tw ? twipsToPixels(tw) : header->defaultSectionSize();
             const QString caption = model_->headerData(c, Qt::Horizontal).toString();
-            w = std::max(w, QFontMetrics(headerFont).horizontalAdvance(caption) + headerMargin);
+            caption_[c] = QFontMetrics(headerFont).horizontalAdvance(caption) + headerMargin;
+            w = std::max(w, caption_.at(c));
+            set_[c] = w;
         }
-        for (int r = std::max(0, firstRow); r <= lastRow; ++r) {
+        const bool known = content_.at(c) >= 0;
+        int widest = std::max(0, content_.at(c));
+        for (int r = known ? std::max(0, firstRow) : 0; r <= lastRow; ++r) {
             const QModelIndex i = model_->index(r, c);
-            w = std::max(w, itemDelegateForIndex(i)->sizeHint(option, i).width() + 4);
+            widest = std::max(widest, itemDelegateForIndex(i)->sizeHint(option, i).width() + 4);
         }
-        needed_[c] = w;
+        content_[c] = widest;
+        needed_[c] = std::max(w, widest);
     }
     fitColumns();
+}
+
+void DataGrid::setColumnsFitWidth(bool fit)
+{
+    fitWidth_ = fit;
+    // One line a row, cut with an ellipsis rather than wrapped out of sight.
+    setWordWrap(!fit);
+    setTextElideMode(Qt::ElideRight);
+    fitColumns();
+}
+
+static QList<int> fittedWidths(const QList<int>& needed, const QList<QList<int>>& floors, const QList<bool>& shrinks,
+                        int room)
+{
+    QList<int> widths = needed;
+    for (const QList<int>& floor : floors) {
+        int total = 0;
+        qint64 slack = 0;
+        for (int c = 0; c < widths.size(); ++c) {
+            total += widths.at(c);
+            if (shrinks.at(c))
+                slack += std::max(0, widths.at(c) - floor.at(c));
+        }
+        if (total <= room || slack == 0)
+            continue;
+        const qint64 take = std::min<qint64>(total - room, slack);
+        qint64 given = 0, seen = 0;
+        for (int c = 0; c < widths.size(); ++c) {
+            if (!shrinks.at(c))
+                continue;
+            const int over = std::max(0, widths.at(c) - floor.at(c));
+            seen += over;
+            // Each column's share of what is taken, rounded so the shares add up.
+            const qint64 upTo = (take * seen + slack - 1) / slack;
+            widths[c] -= int(upTo - given);
+            given = upTo;
+        }
+    }
+    return widths;
 }
 
 // The last column takes what the others leave of the grid's width.
@@ -127,26 +211,77 @@ void DataGrid::fitColumns()
     for (int c = 0; c < needed_.size(); ++c)
         if (!isColumnHidden(c))
             last = c;
+    QList<int> widths = needed_;
+    if (fitWidth_) {
+        QList<bool> shrinks(needed_.size(), false);
+        QList<int> shown = needed_;
+        for (int c = 0; c < needed_.size(); ++c) {
+            shrinks[c] = !isColumnHidden(c) && !model_->isColumnMoney(c);
+            if (isColumnHidden(c))
+                shown[c] = 0;
+        }
+        widths = fittedWidths(shown, {set_, caption_}, shrinks, viewport()->width());
+    }
     int used = 0;
     for (int c = 0; c < last; ++c) {
         if (isColumnHidden(c))
             continue;
-        if (columnWidth(c) != needed_.at(c))
-            setColumnWidth(c, needed_.at(c));
-        used += needed_.at(c);
+        if (columnWidth(c) != widths.at(c))
+            setColumnWidth(c, widths.at(c));
+        used += widths.at(c);
     }
     if (last >= 0) {
-        const int w = std::max(needed_.at(last), viewport()->width() - used);
+        const int w = std::max(widths.at(last), viewport()->width() - used);
         if (columnWidth(last) != w)
             setColumnWidth(last, w);
     }
     fitting_ = false;
 }
 
+// A list still read from its end: going to its top reads the rest first,
+// so that the first row is the first of them all.
+QModelIndex DataGrid::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const Recordset* rs = model_->recordset();
+    if (rs && rs->isReadingRest()) {
+        const int r = row();
+        const bool toTop = (cursorAction == MoveHome && (modifiers & Qt::ControlModifier))
+            || ((cursorAction == MoveUp || cursorAction == MovePageUp) && r <= std::max(1, rowAt(viewport()->height()) - rowAt(0)));
+        if (toTop)
+            rs->readAll();
+    }
+    return QTableView::moveCursor(cursorAction, modifiers);
+}
+
+void DataGrid::scrollToCurrentRow()
+{
+    const int r = row();
+    if (r < 0)
+        return;
+    // A hidden column is scrolled to nowhere: the row's first shown cell.
+    int c = currentIndex().column();
+    for (int k = 0; k < model_->columnCount() && isColumnHidden(c); ++k)
+        c = k;
+    if (!isColumnHidden(c))
+        scrollTo(model_->index(r, c));
+}
+
+// The current row made current before the grid was shown is in view.
+void DataGrid::showEvent(QShowEvent* event)
+{
+    QTableView::showEvent(event);
+    if (currentIndex().isValid()) {
+        scrollToCurrentRow();
+        showCurrent_ = true;
+    }
+}
+
 void DataGrid::resizeEvent(QResizeEvent* event)
 {
     QTableView::resizeEvent(event);
     fitColumns();
+    if (showCurrent_ && currentIndex().isValid())
+        scrollToCurrentRow();
 }
 
 void DataGrid::followRecordset(int row)
@@ -165,6 +300,8 @@ void DataGrid::followRecordset(int row)
 void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
 {
     QTableView::currentChanged(current, previous);
+    if (!syncing_)
+        showCurrent_ = false; // the user's own pick
     Recordset* rs = model_->recordset();
     if (!syncing_ && rs && current.isValid() && current.row() != previous.row()
         && !model_->isAddNewRow(current.row())) {

@@ -34,9 +34,18 @@ public:
     // The open cell editor, for caret placement; nullptr when none.
     QLineEdit* editor() const { return editor_.data(); }
 
+    // Scrolls the current row into view (whatever column is current).
+    void scrollToCurrentRow();
+
     // Geometry in twips within the grid, for pick lists laid over a cell.
     int rowTopTwips(int row) const;
     int columnLeftTwips(int column) const;
+
+    // The columns share the grid's width: when the values would make them
+    // wider, text columns give back first what their values added, then
+    // down to their captions; a value is cut at its column's edge. Money
+    // columns keep their width.
+    void setColumnsFitWidth(bool fit);
 
     void setAllowUpdate(bool allow) { model_->setAllowUpdate(allow); }
 
@@ -66,6 +75,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
 private:
     friend class GridDelegate;
@@ -80,6 +91,14 @@ private:
     int editColumn_ = -1;
     bool syncing_ = false;
     QList<int> needed_; // each column's width before the last one fills up
+    QList<int> set_;     // each column's set width, at least its caption's
+    QList<int> caption_; // each column's caption width
+    QList<int> content_; // each column's widest value; -1: not measured yet
+    bool fitWidth_ = false;
+    int shiftOnInsert_ = 0; // rows coming in above the top row in view
+    // Shown with a current row the view has not scrolled to yet (it was not
+    // laid out): rows coming in keep that row in view until the user scrolls.
+    bool showCurrent_ = false;
     bool fitting_ = false;
 };
 

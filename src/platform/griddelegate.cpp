@@ -33,6 +33,9 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 {
     auto* editor = new QLineEdit(parent);
     editor->setFrame(false);
+    // Typed where the value shows: a money cell from its right edge.
+    if (const QVariant align = index.data(Qt::TextAlignmentRole); align.isValid())
+        editor->setAlignment(align.value<Qt::Alignment>());
     const Recordset* rs = grid_->model_->recordset();
     if (rs && index.column() < rs->fieldCount() && rs->fieldWidth(index.column()) > 0)
         editor->setMaxLength(rs->fieldWidth(index.column()));

@@ -7,6 +7,7 @@
 #include "platform/transaction.h"
 
 #include <QRegularExpression>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -61,6 +62,24 @@ struct Recordset::Impl {
     // transaction, with the transaction level it belongs to (ascending).
     std::vector<std::pair<int, std::vector<Row>>> batchUndo;
 
+    // The rows of a set opened with openLastFirst() not read yet: those
+    // below a rowid, read newest first by `restSql` (rowid bound and row
+    // count bound after the statement's own parameters).
+    bool restPending = false;
+    QString restSql;
+    qint64 restBelow = 0;
+    QTimer* restTimer = nullptr;
+
+    int compareKeys(const Row& a, const Row& b) const
+    {
+        for (const auto& [col, desc] : sortKeys) {
+            const int c = compareValues(a.cur.at(col), b.cur.at(col));
+            if (c != 0)
+                return desc ? -c : c;
+        }
+        return 0;
+    }
+
     int columnOf(const QString& name) const
     {
         for (int i = 0; i < fields.size(); ++i)
@@ -104,16 +123,9 @@ struct Recordset::Impl {
         for (int i = 0; i < int(rows.size()); ++i)
             if (visible(rows[i]))
                 view.push_back(i);
-        if (!sortKeys.empty()) {
-            std::stable_sort(view.begin(), view.end(), [this](int a, int b) {
-                for (const auto& [col, desc] : sortKeys) {
-                    const int c = compareValues(rows[a].cur.at(col), rows[b].cur.at(col));
-                    if (c != 0)
-                        return desc ? c > 0 : c < 0;
-                }
-                return false;
-            });
-        }
+        if (!sortKeys.empty())
+            std::stable_sort(view.begin(), view.end(),
+                             [this](int a, int b) { return compareKeys(rows[a], rows[b]) < 0; });
     }
     int viewPosOf(int idx) const { return int(view.indexOf(idx)); }
     bool hasPending() const
@@ -236,6 +248,18 @@ bool singleTableSelect(const QString& sql, QString* afterSelect)
 
 void Recordset::open(const Connection& connection, const QString& sql, const Params& params)
 {
+    openRows(connection, sql, params, 0);
+}
+
+void Recordset::openLastFirst(const Connection& connection, const QString& sql, const Params& params, int firstRows)
+{
+    openRows(connection, sql, params, std::max(1, firstRows));
+}
+
+void Recordset::openRows(const Connection& connection, const QString& sql, const Params& params, int firstRows)
+{
+    static const QRegularExpression ordered(QStringLiteral(R"(\b(order\s+by|limit)\b)"),
+                                            QRegularExpression::CaseInsensitiveOption);
     sqlite3* db = connection.handle();
     Statement st;
     QString afterSelect;
@@ -274,6 +298,19 @@ void Recordset::open(const Connection& connection, const QString& sql, const Par
             writable = false;
         origins << QString::fromUtf8(o);
     }
+    // The newest rows (by rowid) first; the rest are read later, newest
+    // first, each step a statement of its own so no lock is held between.
+    QString restSql;
+    if (firstRows > 0 && withRowid && !ordered.match(afterSelect).hasMatch()) {
+        const QString inner = QStringLiteral("SELECT rowid AS qm_rowid__, ") + afterSelect;
+        restSql = QStringLiteral("SELECT * FROM (%1) WHERE qm_rowid__ < ? ORDER BY qm_rowid__ DESC LIMIT ?").arg(inner);
+        sqlite3_finalize(st.s);
+        st.s = nullptr;
+        if (const int rc = prepare(db, QStringLiteral("SELECT * FROM (%1) ORDER BY qm_rowid__ DESC LIMIT ?").arg(inner), st);
+            rc != SQLITE_OK)
+            fail(db, rc, QString());
+        bindAll(db, st.s, Params(params) << firstRows);
+    }
     std::vector<Impl::Row> rows;
     int rc;
     qint64 id = d_->nextId;
@@ -289,9 +326,15 @@ void Recordset::open(const Connection& connection, const QString& sql, const Par
     }
     if (rc != SQLITE_DONE)
         fail(db, rc, QString());
+    const bool restPending = !restSql.isEmpty() && int(rows.size()) == firstRows;
+    if (!restSql.isEmpty())
+        std::reverse(rows.begin(), rows.end());
 
     dropBatchUndo();
     emit aboutToReset();
+    d_->restPending = restPending;
+    d_->restSql = restSql;
+    d_->restBelow = rows.empty() ? 0 : rows.front().rowid;
     d_->open = true;
     d_->disconnected = false;
     d_->readOnly = !writable;
@@ -314,13 +357,137 @@ void Recordset::open(const Connection& connection, const QString& sql, const Par
     d_->pos = 0;
     emit reset();
     emit currentRowChanged(currentRow());
+    if (d_->restPending) {
+        if (!d_->restTimer) {
+            d_->restTimer = new QTimer(this);
+            connect(d_->restTimer, &QTimer::timeout, this, &Recordset::readRestStep);
+        }
+        d_->restTimer->start(0);
+    } else if (d_->restTimer) {
+        d_->restTimer->stop();
+    }
+}
+
+void Recordset::readRestStep()
+{
+    constexpr int kStepRows = 2000;
+    if (!d_->restPending) {
+        d_->restTimer->stop();
+        return;
+    }
+    // A transaction of this connection may yet be undone: read after it.
+    if (d_->conn.inTransaction()) {
+        d_->restTimer->setInterval(50);
+        return;
+    }
+    try {
+        readRest(kStepRows);
+        d_->restTimer->setInterval(0);
+    } catch (const DataError&) {
+        // Another workstation holds the file: try again a little later;
+        // whatever needs every row reads them itself and reports a failure.
+        d_->restTimer->setInterval(250);
+    }
+}
+
+bool Recordset::isReadingRest() const { return d_->restPending; }
+int Recordset::readCount() const { return d_->view.size(); }
+
+void Recordset::readAll() const
+{
+    if (d_->restPending)
+        const_cast<Recordset*>(this)->readRest(-1);
+}
+
+void Recordset::readRest(int count)
+{
+    sqlite3* db = d_->conn.handle();
+    Statement st;
+    if (const int rc = prepare(db, d_->restSql, st); rc != SQLITE_OK)
+        fail(db, rc, QString());
+    bindAll(db, st.s, Params(d_->params) << d_->restBelow << count);
+    std::vector<Impl::Row> got;
+    const int n = sqlite3_column_count(st.s);
+    int rc;
+    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+        Impl::Row r;
+        r.id = d_->nextId++;
+        r.rowid = sqlite3_column_int64(st.s, 0);
+        r.cur.resize(n - 1);
+        for (int i = 1; i < n; ++i)
+            r.cur[i - 1] = columnValue(st.s, i);
+        r.orig = r.cur;
+        got.push_back(std::move(r));
+    }
+    if (rc != SQLITE_DONE)
+        fail(db, rc, QString());
+    if (count < 0 || int(got.size()) < count) {
+        d_->restPending = false;
+        if (d_->restTimer)
+            d_->restTimer->stop();
+    }
+    if (!got.empty())
+        d_->restBelow = got.back().rowid;
+    std::reverse(got.begin(), got.end());
+    // Rows of lower rowids than any held go before them in read order; in
+    // the view they go first when they sort no later than its first row,
+    // else the view is sorted again with the current row kept.
+    [&] {
+        Impl& d = *d_;
+        const int k = int(got.size());
+        if (k == 0)
+            return;
+        for (int& i : d.view)
+            i += k;
+        if (d.editIdx >= 0)
+            d.editIdx += k;
+        if (d.deletedIdx >= 0)
+            d.deletedIdx += k;
+        d.rows.insert(d.rows.begin(), std::make_move_iterator(got.begin()), std::make_move_iterator(got.end()));
+        QVector<int> fresh;
+        for (int i = 0; i < k; ++i)
+            if (d.visible(d.rows[i]))
+                fresh.push_back(i);
+        if (fresh.isEmpty())
+            return;
+        if (!d.sortKeys.empty())
+            std::stable_sort(fresh.begin(), fresh.end(),
+                             [&d](int a, int b) { return d.compareKeys(d.rows[a], d.rows[b]) < 0; });
+        const int m = fresh.size();
+        if (d.view.isEmpty() || d.sortKeys.empty() || d.compareKeys(d.rows[fresh.last()], d.rows[d.view.first()]) <= 0) {
+            // A list with no row shown yet shows its first one.
+            const bool wasEmpty = d.view.isEmpty() && d.pos == 0;
+            emit rowsAboutToBeInserted(0, m - 1);
+            d.view = fresh + d.view;
+            if (d.pos >= 0 && !wasEmpty)
+                d.pos += m;
+            emit rowsInserted(0, m - 1);
+            if (wasEmpty)
+                emit currentRowChanged(0);
+            return;
+        }
+        const int idx = d.currentIdx();
+        const bool atEnd = d.pos >= d.view.size();
+        emit aboutToReset();
+        d.rebuildView();
+        if (idx >= 0)
+            d.pos = d.viewPosOf(idx);
+        else if (atEnd)
+            d.pos = d.view.size();
+        emit reset();
+    }();
+    emit moreRowsRead(!d_->restPending);
 }
 
 void Recordset::openDisconnected(const QList<Column>& fields)
 {
     dropBatchUndo();
     emit aboutToReset();
+    QTimer* restTimer = d_->restTimer;
+    if (restTimer)
+        restTimer->stop();
     *d_ = Impl();
+    d_->restTimer = restTimer;
     d_->open = true;
     d_->disconnected = true;
     d_->readOnly = false;
@@ -333,7 +500,11 @@ void Recordset::close()
 {
     dropBatchUndo();
     emit aboutToReset();
+    QTimer* restTimer = d_->restTimer;
+    if (restTimer)
+        restTimer->stop();
     *d_ = Impl();
+    d_->restTimer = restTimer;
     emit reset();
     emit currentRowChanged(-1);
 }
@@ -395,6 +566,7 @@ void checkWidth(const Column& f, const QVariant& v)
 
 void Recordset::setValue(const QString& name, const QVariant& value)
 {
+    readAll();
     const int c = d_->requireColumn(name);
     const int row = currentRow();
     if (row < 0)
@@ -413,6 +585,13 @@ QVariant Recordset::valueAt(int row, int column) const
 
 void Recordset::setValueAt(int row, int column, const QVariant& value)
 {
+    if (d_->restPending && row >= 0 && row < d_->view.size()) {
+        // Every row is read before one changes; the row given is found again.
+        const int idx = d_->view.at(row);
+        const qint64 before = d_->rows.size();
+        readAll();
+        row = d_->viewPosOf(idx + int(d_->rows.size() - before));
+    }
     if (row < 0 || row >= d_->view.size() || column < 0 || column >= d_->fields.size())
         throw DataError(ErrorKind::Other, QStringLiteral("No record at row %1, field %2.").arg(row).arg(column));
     checkWidth(d_->fields.at(column), value);
@@ -446,7 +625,11 @@ RowStatus Recordset::statusAt(int row) const
 
 bool Recordset::isEOF() const { return !d_->onDeleted && (d_->view.isEmpty() || d_->pos >= d_->view.size()); }
 bool Recordset::isBOF() const { return !d_->onDeleted && (d_->view.isEmpty() || d_->pos < 0); }
-int Recordset::recordCount() const { return d_->view.size(); }
+int Recordset::recordCount() const
+{
+    readAll();
+    return d_->view.size();
+}
 
 int Recordset::currentRow() const
 {
@@ -468,11 +651,21 @@ void Recordset::setCurrentRow(int row)
         emit currentRowChanged(currentRow());
 }
 
-void Recordset::moveFirst() { setCurrentRow(0); }
-void Recordset::moveLast() { setCurrentRow(d_->view.isEmpty() ? 0 : d_->view.size() - 1); }
+void Recordset::moveFirst()
+{
+    readAll();
+    setCurrentRow(0);
+}
+
+void Recordset::moveLast()
+{
+    readAll();
+    setCurrentRow(d_->view.isEmpty() ? 0 : d_->view.size() - 1);
+}
 
 void Recordset::moveNext()
 {
+    readAll();
     if (d_->onDeleted)
         setCurrentRow(d_->pos); // the row after the deleted one took its place
     else if (d_->pos < d_->view.size())
@@ -481,6 +674,7 @@ void Recordset::moveNext()
 
 void Recordset::movePrevious()
 {
+    readAll();
     if (!d_->onDeleted && d_->pos < 0)
         return;
     setCurrentRow(std::min(d_->pos, int(d_->view.size())) - 1);
@@ -499,6 +693,7 @@ int Recordset::absolutePosition() const
 
 void Recordset::setAbsolutePosition(int position)
 {
+    readAll();
     if (position < 1 || position > d_->view.size())
         throw DataError(ErrorKind::Other, QStringLiteral("There is no record at position %1.").arg(position));
     setCurrentRow(position - 1);
@@ -512,6 +707,7 @@ Recordset::Bookmark Recordset::bookmark() const
 
 bool Recordset::moveToBookmark(Bookmark mark)
 {
+    readAll();
     for (int p = 0; p < d_->view.size(); ++p)
         if (d_->rows[d_->view.at(p)].id == mark) {
             setCurrentRow(p);
@@ -539,6 +735,7 @@ void Recordset::setFilter(const QString& criteria)
 
 void Recordset::setFilterConflicting()
 {
+    readAll();
     update();
     emit aboutToReset();
     d_->filterText.clear();
@@ -592,6 +789,7 @@ QString Recordset::sort() const { return d_->sortText; }
 
 bool Recordset::find(const QString& criteria, int skip, bool forward)
 {
+    readAll();
     const Expr e = FilterParser(criteria, [this](const QString& n) { return d_->columnOf(n); }).parse();
     const int n = d_->view.size();
     int start;
@@ -615,6 +813,7 @@ void Recordset::addNew()
 {
     if (!d_->open)
         throw DataError(ErrorKind::Other, QStringLiteral("The record set is not open."));
+    readAll();
     update();
     d_->beforeAddNew = bookmark();
     Impl::Row r;
@@ -673,6 +872,7 @@ void Recordset::cancelUpdate()
 
 void Recordset::deleteCurrent()
 {
+    readAll();
     if (d_->onDeleted || currentRow() < 0)
         throw DataError(ErrorKind::Other, QStringLiteral("There is no current record to delete."));
     update();
@@ -702,6 +902,7 @@ void Recordset::updateBatch()
 {
     if (!d_->open)
         throw DataError(ErrorKind::Other, QStringLiteral("The record set is not open."));
+    readAll();
     update();
     auto& rows = d_->rows;
     // Inside a caller's transaction the save can still be undone by it.

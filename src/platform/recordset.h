@@ -31,6 +31,19 @@ public:
     // read-only. Pending changes of an earlier open are dropped. Sort and
     // filter are cleared; the first row is current.
     void open(const Connection& connection, const QString& sql, const Params& params = {});
+    // Like open, for a long list whose last rows are looked at first: reads
+    // the `firstRows` newest rows (by rowid) now and the rest, newest first,
+    // in steps while the program waits for the user, each step a statement
+    // of its own. Until the last step, readCount() counts the visible rows
+    // read, rows read later go before those held (a view sorted again when
+    // they do not sort first) and absolutePosition() counts within what is
+    // read; anything that needs every row (recordCount, a move other than
+    // setCurrentRow, find, an edit, a save) reads the rest first. A
+    // statement that cannot be written back is read whole, as by open.
+    void openLastFirst(const Connection& connection, const QString& sql, const Params& params, int firstRows);
+    bool isReadingRest() const;
+    // Reads the rows not read yet now.
+    void readAll() const;
     // In-memory set with text fields of the given widths; no connection.
     void openDisconnected(const QList<Column>& fields);
     static std::unique_ptr<Recordset> createDisconnected(const QList<Column>& fields,
@@ -70,6 +83,7 @@ public:
     bool isEOF() const;
     bool isBOF() const;
     int recordCount() const; // visible rows
+    int readCount() const;   // visible rows read so far
     void moveFirst();
     void moveLast();
     void moveNext();
@@ -137,8 +151,13 @@ signals:
     // For bound controls.
     void currentRowChanged(int row); // -1: none (BOF/EOF)
     void fieldChanged(const QString& name);
+    // A step of openLastFirst's rows came in; `all`: it was the last.
+    void moreRowsRead(bool all);
 
 private:
+    void openRows(const Connection& connection, const QString& sql, const Params& params, int firstRows);
+    void readRestStep();
+    void readRest(int count);
     friend class Connection;
     void transactionEnded(int level, bool committed);
     void dropBatchUndo();

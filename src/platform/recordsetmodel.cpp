@@ -45,7 +45,8 @@ void RecordsetModel::setRecordset(Recordset* recordset)
 
 int RecordsetModel::records() const
 {
-    return rs_ && rs_->isOpen() ? rs_->recordCount() : 0;
+    // Rows still being read come in as they are read.
+    return rs_ && rs_->isOpen() ? rs_->readCount() : 0;
 }
 
 bool RecordsetModel::isAddNewRow(int row) const
@@ -126,6 +127,8 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
 
 void RecordsetModel::setColumnCaption(int column, const QString& caption)
 {
+    if (columns_.contains(column) && columns_.value(column).caption == caption)
+        return;
     columns_[column].caption = caption;
     emit headerDataChanged(Qt::Horizontal, column, column);
 }
@@ -140,6 +143,8 @@ QString RecordsetModel::columnCaption(int column) const
 
 void RecordsetModel::setColumnWidthTwips(int column, int twips)
 {
+    if (columns_.contains(column) && columns_.value(column).widthTwips == twips)
+        return;
     columns_[column].widthTwips = twips;
     emit columnsChanged();
 }
@@ -151,6 +156,8 @@ int RecordsetModel::columnWidthTwips(int column) const
 
 void RecordsetModel::setColumnHidden(int column, bool hidden)
 {
+    if (columns_.contains(column) && columns_.value(column).hidden == hidden)
+        return;
     columns_[column].hidden = hidden;
     emit columnsChanged();
 }
@@ -175,6 +182,19 @@ void RecordsetModel::setColumnAlignment(int column, Qt::Alignment alignment)
     columns_[column].alignment = alignment;
     if (rowCount() > 0)
         emit dataChanged(index(0, column), index(rowCount() - 1, column), {Qt::TextAlignmentRole});
+}
+
+void RecordsetModel::setColumnMoney(int column, bool money)
+{
+    if (columns_.value(column).money == money)
+        return;
+    columns_[column].money = money;
+    setColumnAlignment(column, (money ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+}
+
+bool RecordsetModel::isColumnMoney(int column) const
+{
+    return columns_.value(column).money;
 }
 
 int RecordsetModel::columnIndex(const QString& captionOrField) const

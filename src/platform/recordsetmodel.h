@@ -25,6 +25,10 @@ public:
     void setColumnLocked(int column, bool locked);
     bool isColumnLocked(int column) const;
     void setColumnAlignment(int column, Qt::Alignment alignment);
+    // A money column: right-aligned, and a grid fitting its columns to its
+    // width never cuts it.
+    void setColumnMoney(int column, bool money);
+    bool isColumnMoney(int column) const;
     // By caption first, then by field name; -1 when none.
     int columnIndex(const QString& captionOrField) const;
 
@@ -56,6 +60,7 @@ private:
         int widthTwips = 0;
         bool hidden = false;
         bool locked = false;
+        bool money = false;
         Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter;
     };
     int records() const;

@@ -532,6 +532,100 @@ TEST_F(ReadableTest, TabFollowsTheReadingOrderOfEachWindow)
     }
 }
 
+// "grid: 'cell' is not right-aligned" for every amount of a grid that is
+// drawn from its left edge.
+QStringList moneyNotRightAligned(ui::DataGrid* grid, const QString& where)
+{
+    static const QRegularExpression money(QStringLiteral("^\\(?-?\\$?[0-9][0-9,]*\\.[0-9]{2}\\)?$"));
+    QStringList wrong;
+    QAbstractItemModel* model = grid->model();
+    for (int c = 0; c < model->columnCount(); ++c) {
+        if (grid->isColumnHidden(c))
+            continue;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QModelIndex i = model->index(r, c);
+            const QString cell = i.data().toString().trimmed();
+            const auto align = i.data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+            if (money.match(cell).hasMatch() && !(align & Qt::AlignRight))
+                wrong << QStringLiteral("%1 / %2: '%3' is not right-aligned")
+                             .arg(where, model->headerData(c, Qt::Horizontal).toString(), cell);
+        }
+    }
+    return wrong;
+}
+
+TEST_F(ReadableTest, MoneyInDocumentListsItemGridsAndItemListsIsRightAligned)
+{
+    struct Window {
+        const char* command;
+        const char* headerTable; // "" for an item list
+        const char* displayColumn;
+        const char* partyColumn;
+        const char* itemTable;
+        const char* itemLink;
+    };
+    const Window windows[] = {
+        {"mnuCustomersInvoices", "Invoices", "Invoice", "CustomerName", "InvoiceItems", "InvoiceNumber"},
+        {"mnuCustomersReceipts", "Receipts", "Receipt", "CustomerName", "ReceiptItems", "ReceiptNumber"},
+        {"mnuCustomersCreditMemos", "CreditMemos", "CreditMemo", "CustomerName", "CreditMemoItems", "CreditMemo"},
+        {"mnuPurchaseOrders", "VendorPOrders", "PurchaseOrder", "VendorName", "VendorPOItems", "PurchaseOrder"},
+        {"mnuVendorInvoices", "VendorInvoices", "Invoice", "VendorName", "VendorInvoiceItems", "InvoiceNumber"},
+        {"mnuVendorReturns", "VendorReturns", "VendorReturn", "VendorName", "VendorReturnItems", "VendorReturn"},
+        {"mnuInventoryItems", "", "", "", "Items", ""},
+        {"mnuVendorITems", "", "", "", "VendorItems", ""},
+    };
+    execute(QStringLiteral("INSERT INTO VendorItems (strNumber, ItemName, ItemNumber, Description, UnitPrice) "
+                           "VALUES ('0000000001', 'Bolt', 'B-1', 'Steel bolt', '2,480.50')"));
+    for (const Window& w : windows) {
+        const QString header = QString::fromLatin1(w.headerTable);
+        if (header.isEmpty() || header == QStringLiteral("Invoices"))
+            continue;
+        execute(QStringLiteral("INSERT INTO %1 (strNumber, %2, DateSort, DateCreated, %3, SubTotal, TotalAmnt) "
+                               "VALUES ('0000000001', 'D-1', '20260701', '07/01/26', 'Acme Supply', "
+                               "'15,269.85', '16,363.74')")
+                    .arg(header, QString::fromLatin1(w.displayColumn), QString::fromLatin1(w.partyColumn)));
+        execute(QStringLiteral("INSERT INTO %1 (%2, strNumber, DateSort, DateItem, ItemName, Description, "
+                               "Quantity, UnitPrice, Amount) VALUES ('0000000001', '0001', '20260701', "
+                               "'07/01/26', 'Widget', 'Steel widget', '12', '1,250.00', '15,000.00')")
+                    .arg(QString::fromLatin1(w.itemTable), QString::fromLatin1(w.itemLink)));
+    }
+
+    SweepDialogs dialogs;
+    startAsAdministrator();
+    closeEverything(dialogs);
+    for (const Window& w : windows) {
+        SCOPED_TRACE(w.command);
+        main().menuItem(QString::fromLatin1(w.command))->trigger();
+        qm::test::flushDeletes();
+        QMdiSubWindow* sub = main().mdiArea()->activeSubWindow();
+        ASSERT_NE(sub, nullptr);
+        auto* list = sub->widget()->findChild<ui::DataGrid*>(QStringLiteral("DataGrid1"));
+        ASSERT_NE(list, nullptr);
+        ASSERT_GE(list->model()->rowCount(), 1);
+        QStringList wrong = moneyNotRightAligned(list, QStringLiteral("list"));
+        int amounts = 0;
+        if (w.headerTable[0]) {
+            auto* tabs = sub->widget()->findChild<ui::TabStrip*>();
+            ASSERT_NE(tabs, nullptr);
+            QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(1).center());
+            QApplication::processEvents();
+            auto* items = sub->widget()->findChild<ui::DataGrid*>(QStringLiteral("DataGrid2"));
+            ASSERT_NE(items, nullptr);
+            ASSERT_GE(items->model()->rowCount(), 1);
+            wrong << moneyNotRightAligned(items, QStringLiteral("item grid"));
+            amounts = 2;
+        }
+        // What is checked must be there: the amounts shown as money.
+        int seen = 0;
+        for (ui::DataGrid* grid : sub->widget()->findChildren<ui::DataGrid*>())
+            for (int c = 0; c < grid->model()->columnCount(); ++c)
+                if (!grid->isColumnHidden(c) && grid->gridModel()->isColumnMoney(c))
+                    ++seen;
+        EXPECT_GE(seen, amounts + 1);
+        EXPECT_TRUE(wrong.isEmpty()) << wrong.join(QLatin1Char('\n')).toStdString();
+        closeEverything(dialogs);
+    }
+}
 
 TEST_F(ReadableTest, TiledWindowsStayInTheirTilesAndScrollToEveryControl)
 {

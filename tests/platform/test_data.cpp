@@ -1,10 +1,15 @@
 #include "platform/data.h"
 #include "platform/textfile.h"
+#include "support/write_lock.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
 
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 using namespace qm::data;
@@ -685,4 +690,169 @@ TEST_F(DataTest, NotifiesRowsAndCurrentRow)
     rs.setFilter(QStringLiteral("Category = 'food'"));
     EXPECT_EQ(log, (QStringList{"reset", "current 0", "current 1", "current 2", "row 2,1", "field ItemName", "row 0,2",
                                 "inserted 5-5", "current 5", "removed 5-5", "current -1", "reset", "current 0"}));
+}
+
+// ---- Recordset: a long list read from its end ------------------------------
+
+namespace {
+
+// 4,500 more items: numbers in rowid order except the 1,234th, numbered
+// above all others (typed out of turn); names and categories mixed.
+void addManyItems(Connection& db)
+{
+    db.begin();
+    for (int i = 1; i <= 4500; ++i) {
+        const QString number = QStringLiteral("%1%2").arg(i == 1234 ? 2 : 1).arg(i, 9, 10, QLatin1Char('0'));
+        db.execute(QStringLiteral("INSERT INTO Items (strNumber,ItemName,Category,TotalDue) VALUES (?,?,?,?)"),
+                   {number, QStringLiteral("Item %1").arg((i * 7919) % 4500), i % 3 ? QStringLiteral("food") : QStringLiteral("tools"),
+                    QStringLiteral("%1.00").arg(i % 50)});
+    }
+    db.commit();
+}
+
+// Every visible row's number, in view order.
+QStringList numbers(const Recordset& rs)
+{
+    QStringList out;
+    const int c = rs.fieldIndex(QStringLiteral("strNumber"));
+    for (int r = 0; r < rs.readCount(); ++r)
+        out << rs.valueAt(r, c).toString();
+    return out;
+}
+
+void readInSteps(const Recordset& rs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (rs.isReadingRest() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+}
+
+} // namespace
+
+TEST_F(DataTest, ListReadFromItsEndEndsAsTheWholeRead)
+{
+    addManyItems(db);
+    struct Case {
+        const char* sort;
+        const char* filter;
+        int firstRows;
+    };
+    const Case cases[] = {
+        {"strNumber", "", 500},                         // mostly in rowid order
+        {"ItemName", "", 500},                          // in no order of rowids
+        {"TotalDue DESC, ItemName", "", 1},
+        {"strNumber", "Category = 'tools'", 300},
+        {"", "", 700},                                  // read order
+        {"strNumber", "", 100000},                      // everything at once
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(std::string(k.sort) + " / " + k.filter + " / " + std::to_string(k.firstRows));
+        const QString sql = QStringLiteral("SELECT * FROM Items WHERE Not(strNumber = ?)");
+        Recordset whole;
+        whole.open(db, sql, {QStringLiteral("none")});
+        whole.setSort(QString::fromLatin1(k.sort));
+        whole.setFilter(QString::fromLatin1(k.filter));
+
+        Recordset steps;
+        steps.openLastFirst(db, sql, {QStringLiteral("none")}, k.firstRows);
+        steps.setSort(QString::fromLatin1(k.sort));
+        steps.setFilter(QString::fromLatin1(k.filter));
+        EXPECT_EQ(steps.isReadingRest(), k.firstRows < 4505);
+        EXPECT_LE(steps.readCount(), k.firstRows);
+        readInSteps(steps);
+        ASSERT_FALSE(steps.isReadingRest());
+        EXPECT_EQ(numbers(steps), numbers(whole));
+        EXPECT_EQ(steps.recordCount(), whole.recordCount());
+    }
+}
+
+TEST_F(DataTest, ListReadFromItsEndKeepsTheShownRowAsTheRestComesIn)
+{
+    addManyItems(db);
+    Recordset rs;
+    int currentChanges = 0, resets = 0;
+    QList<int> insertedAt;
+    rs.openLastFirst(db, QStringLiteral("SELECT * FROM Items"), {}, 200);
+    rs.setSort(QStringLiteral("strNumber"));
+    rs.setCurrentRow(rs.readCount() - 1);
+    const QString shown = rs.field(QStringLiteral("strNumber"));
+    EXPECT_EQ(shown, QStringLiteral("1000004500")) << "the newest row by number";
+    QObject::connect(&rs, &Recordset::currentRowChanged, [&] { ++currentChanges; });
+    QObject::connect(&rs, &Recordset::reset, [&] { ++resets; });
+    QObject::connect(&rs, &Recordset::rowsInserted, [&](int first, int) { insertedAt << first; });
+    readInSteps(rs);
+    EXPECT_EQ(currentChanges, 0) << "the bound fields are not shown again";
+    EXPECT_EQ(rs.field(QStringLiteral("strNumber")), shown);
+    // Rows that sort before those held go on top; the step with the row
+    // numbered out of turn, which sorts last, sorts the view anew.
+    EXPECT_FALSE(insertedAt.isEmpty());
+    EXPECT_EQ(insertedAt.count(0), insertedAt.size());
+    EXPECT_EQ(resets, 1);
+    EXPECT_EQ(rs.recordCount(), 4505);
+    EXPECT_EQ(rs.absolutePosition(), rs.recordCount() - 1);
+    rs.moveLast();
+    EXPECT_EQ(rs.field(QStringLiteral("strNumber")), QStringLiteral("2000001234"));
+}
+
+TEST_F(DataTest, WhatNeedsEveryRowOfAListReadFromItsEndReadsTheRestFirst)
+{
+    addManyItems(db);
+    struct Step {
+        const char* what;
+        std::function<void(Recordset&)> run;
+        std::function<void(Recordset&)> check;
+    };
+    const Step steps[] = {
+        {"count", [](Recordset& rs) { EXPECT_EQ(rs.recordCount(), 4505); }, [](Recordset&) {}},
+        {"first", [](Recordset& rs) { rs.moveFirst(); },
+         [](Recordset& rs) { EXPECT_EQ(rs.field(QStringLiteral("strNumber")), QStringLiteral("0000000001")); }},
+        {"previous",
+         [](Recordset& rs) {
+             rs.setCurrentRow(0);
+             rs.movePrevious();
+         },
+         [](Recordset& rs) { EXPECT_GE(rs.currentRow(), 0) << "rows above the first read"; }},
+        {"find", [](Recordset& rs) { EXPECT_TRUE(rs.find(QStringLiteral("ItemName = 'Hammer'"), 0, false)); },
+         [](Recordset& rs) { EXPECT_EQ(rs.field(QStringLiteral("strNumber")), QStringLiteral("0000000001")); }},
+        {"edit and save",
+         [](Recordset& rs) {
+             rs.setField(QStringLiteral("ItemName"), QStringLiteral("Mallet"));
+             rs.updateBatch();
+         },
+         [](Recordset& rs) { EXPECT_FALSE(rs.hasPendingChanges()); }},
+        {"add", [](Recordset& rs) { rs.addNew(); }, [](Recordset& rs) { EXPECT_EQ(rs.currentRow(), 4505); }},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        Recordset rs;
+        rs.openLastFirst(db, QStringLiteral("SELECT * FROM Items"), {}, 50);
+        rs.setSort(QStringLiteral("strNumber"));
+        rs.setCurrentRow(rs.readCount() - 1);
+        ASSERT_TRUE(rs.isReadingRest());
+        s.run(rs);
+        EXPECT_FALSE(rs.isReadingRest());
+        EXPECT_EQ(rs.readCount(), rs.recordCount());
+        s.check(rs);
+    }
+    EXPECT_EQ(column(db, QStringLiteral("SELECT ItemName FROM Items WHERE strNumber = '1000004500'")),
+              QStringList{"Mallet"}) << "the row shown was the one saved";
+}
+
+TEST_F(DataTest, ListReadFromItsEndWaitsOutAnotherWorkstationsLock)
+{
+    addManyItems(db);
+    Recordset rs;
+    rs.openLastFirst(db, QStringLiteral("SELECT * FROM Items"), {}, 100);
+    {
+        qm::test::WriteLock lock(path, qm::test::WriteLock::Exclusive);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_TRUE(rs.isReadingRest());
+        EXPECT_EQ(rs.readCount(), 100) << "the rows read stay on show";
+        EXPECT_EQ(errorOf([&] { rs.recordCount(); }), ErrorKind::Locked);
+    }
+    readInSteps(rs);
+    EXPECT_FALSE(rs.isReadingRest());
+    EXPECT_EQ(rs.recordCount(), 4505);
 }
