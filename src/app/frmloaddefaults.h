@@ -23,7 +23,6 @@ public:
 protected:
     void Form_Load() override;
     void Form_QueryUnload(bool& cancel, ui::UnloadMode mode) override;
-    void paintEvent(QPaintEvent* event) override;
 
 private:
     void LoadDefaults();
@@ -31,7 +30,6 @@ private:
     void setProgress(int value);
 
     qint16 ticks_ = 0;
-    bool painted_ = false;
 };
 
 } // namespace qm::app

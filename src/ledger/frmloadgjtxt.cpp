@@ -27,6 +27,7 @@ frmLoadGJtxt::frmLoadGJtxt()
     setClientSizeTwips(5400, 1200);
 
     connect(tmrTimer, &ui::TimerControl::Timer, this, &frmLoadGJtxt::tmrTimer_Timer);
+    tmrTimer->tickWhenPainted(this);
 }
 
 QString frmLoadGJtxt::journalPath()
@@ -105,21 +106,6 @@ void frmLoadGJtxt::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
     (void)mode;
     if (prgLoad->value() != 100)
         cancel = true;
-}
-
-void frmLoadGJtxt::paintEvent(QPaintEvent* event)
-{
-    ui::Form::paintEvent(event);
-    // The first tick comes as soon as the window is on the screen; the
-    // timer's second is left for a window that is not painted (its main
-    // window minimized).
-    if (painted_)
-        return;
-    painted_ = true;
-    QTimer::singleShot(0, this, [this] {
-        if (tmrTimer->isEnabled())
-            emit tmrTimer->Timer();
-    });
 }
 
 } // namespace qm::ledger

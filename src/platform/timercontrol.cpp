@@ -1,5 +1,8 @@
 #include "platform/timercontrol.h"
 
+#include <QEvent>
+#include <QWidget>
+
 namespace qm::ui {
 
 TimerControl::TimerControl(QObject* parent)
@@ -28,6 +31,25 @@ void TimerControl::apply()
         timer_.start(interval_);
     else
         timer_.stop();
+}
+
+void TimerControl::tickWhenPainted(QWidget* window)
+{
+    paintWatched_ = window;
+    window->installEventFilter(this);
+}
+
+bool TimerControl::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == paintWatched_ && event->type() == QEvent::Paint) {
+        watched->removeEventFilter(this);
+        paintWatched_ = nullptr;
+        QTimer::singleShot(0, this, [this] {
+            if (enabled_)
+                emit Timer();
+        });
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 } // namespace qm::ui
