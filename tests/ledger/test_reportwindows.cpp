@@ -523,25 +523,32 @@ TEST_F(ReportWindows, GeneralJournalReportLeavesNoEntryListFileBehind)
     EXPECT_FALSE(qm::files::exists(docFile));
 }
 
-TEST_F(ReportWindows, ALongJournalReportKeepsTheProgramRunningAndMayBeClosedMeanwhile)
+// `count` counter sales in January 2006, a line each for cash and sales,
+// numbered from `firstNumber`; the journal file rebuilt over them.
+void addCounterSales(qm::test::LedgerCompany& company, int count, int firstNumber, const QString& amount)
 {
-    // Enough entries that the report takes a while.
     {
         qm::data::Connection c = company.open();
         c.execute("BEGIN");
-        for (int i = 0; i < 600; ++i) {
-            const QString ref = QString("GJ-L%1").arg(i);
+        for (int i = 0; i < count; ++i) {
+            const QString ref = QString("GJ-%1").arg(firstNumber + i);
             const QString day = QString("200601%1").arg(10 + i % 20);
             for (const char* account : {"101 Cash", "401 Sales Income"})
                 c.execute("INSERT INTO GeneralJournal (strNumber,DateSort,DateTrans,DocRef,Description,Explanation,"
                           "AmountSort,Amount) VALUES (?,?,?,?,?,?,' ',?)",
-                          {QString::number(1000 + 2 * i + (account[0] == '4')).rightJustified(10, '0'), day,
+                          {QString::number(firstNumber + 2 * i + (account[0] == '4')).rightJustified(10, '0'), day,
                            day.mid(4, 2) + '/' + day.mid(6, 2) + "/06", ref, account, "Counter sale " + ref,
-                           account[0] == '1' ? "123.45" : "(123.45)"});
+                           account[0] == '1' ? amount : "(" + amount + ")"});
         }
         c.execute("COMMIT");
     }
     ASSERT_TRUE(rebuildJournal(company.connectString, JournalReportForm::journalPath()).ok);
+}
+
+TEST_F(ReportWindows, ALongJournalReportKeepsTheProgramRunningAndMayBeClosedMeanwhile)
+{
+    // Enough entries that the report takes a while.
+    addCounterSales(company, 600, 1000, "123.45");
 
     auto& w = qm::ui::createNew<frmGeneralJournalReport>();
     w.showForm();
@@ -584,22 +591,7 @@ TEST_F(ReportWindows, ALongJournalReportKeepsTheProgramRunningAndMayBeClosedMean
 // it, selects with the mouse and the keys, copies, and prints all of it.
 TEST_F(ReportWindows, ALongReportShowsWholeAndIsFoundSelectedCopiedAndPrinted)
 {
-    {
-        qm::data::Connection c = company.open();
-        c.execute("BEGIN");
-        for (int i = 0; i < 1500; ++i) {
-            const QString ref = QString("GJ-M%1").arg(i);
-            const QString day = QString("200601%1").arg(10 + i % 20);
-            for (const char* account : {"101 Cash", "401 Sales Income"})
-                c.execute("INSERT INTO GeneralJournal (strNumber,DateSort,DateTrans,DocRef,Description,Explanation,"
-                          "AmountSort,Amount) VALUES (?,?,?,?,?,?,' ',?)",
-                          {QString::number(5000 + 2 * i + (account[0] == '4')).rightJustified(10, '0'), day,
-                           day.mid(4, 2) + '/' + day.mid(6, 2) + "/06", ref, account, "Counter sale " + ref,
-                           account[0] == '1' ? "10.00" : "(10.00)"});
-        }
-        c.execute("COMMIT");
-    }
-    ASSERT_TRUE(rebuildJournal(company.connectString, JournalReportForm::journalPath()).ok);
+    addCounterSales(company, 1500, 5000, "10.00");
 
     auto& w = qm::ui::createNew<frmGeneralJournalReport>();
     w.showForm();
@@ -620,14 +612,14 @@ TEST_F(ReportWindows, ALongReportShowsWholeAndIsFoundSelectedCopiedAndPrinted)
     // Found, and copied with the keys through the window (the Edit menu's
     // shortcut and the box agree on what Ctrl+C copies).
     qm::test::keyThroughWindow(Qt::Key_Home, Qt::ControlModifier);
-    ASSERT_TRUE(w.TextReport->find("Counter sale GJ-M1234"));
-    const int found = int(expected.indexOf("Counter sale GJ-M1234"));
+    ASSERT_TRUE(w.TextReport->find("Counter sale GJ-6234"));
+    const int found = int(expected.indexOf("Counter sale GJ-6234"));
     EXPECT_EQ(w.TextReport->selStart(), found);
     const QRect shown = w.TextReport->viewport()->rect();
     ASSERT_TRUE(shown.contains(w.TextReport->positionRect(found).center()));
     QApplication::clipboard()->clear();
     qm::test::keyThroughWindow(Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(QApplication::clipboard()->text(), "Counter sale GJ-M1234");
+    EXPECT_EQ(QApplication::clipboard()->text(), "Counter sale GJ-6234");
 
     // The whole line of the find, by a click at its start and Shift+Down.
     const int lineStart = int(expected.lastIndexOf("\r\n", found)) + 2;
