@@ -149,13 +149,16 @@ Totals calculateTotals(const TotalsInput& input)
     Money total = t.subTotal;
     bool ok = true;
 
+    // The tax is on what the customer pays for the goods: the subtotal less
+    // the discount. Shipping stays untaxed.
     if (const auto discount = amountValue(input.discount))
         ok = ok && subChecked(total, *discount);
+    const std::optional<Money> taxable = ok ? std::optional<Money>(total) : std::nullopt;
     if (const auto shipping = amountValue(input.shipping))
         ok = ok && addChecked(total, *shipping);
 
     if (const auto percent = amountValue(input.taxPercent)) {
-        const auto tax = salesTaxOf(t.subTotal, effectiveTaxRate(*percent));
+        const auto tax = taxable ? salesTaxOf(*taxable, effectiveTaxRate(*percent)) : std::nullopt;
         if (tax) {
             t.taxComputed = true;
             t.salesTaxText = moneyText(*tax);

@@ -82,9 +82,9 @@ struct Totals {
 };
 
 // total = SubTotal - Discount + Shipping + SalesTax. With a numeric tax
-// percent the tax is SubTotal x rate / 100 (rate taken absolute, a rate
-// below 1 multiplied by 100 first), the tax before discount, shipping
-// untaxed, and the total adds the tax as its two-decimal text shows it.
+// percent the tax is (SubTotal - Discount) x rate / 100 (rate taken
+// absolute, a rate below 1 multiplied by 100 first), shipping untaxed, and
+// the total adds the tax as its two-decimal text shows it.
 Totals calculateTotals(const TotalsInput& input);
 
 // The per-cent rate of a tax percent value: absolute, below 1 times 100.

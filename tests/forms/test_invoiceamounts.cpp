@@ -107,10 +107,11 @@ struct TotalsCase {
 };
 
 const TotalsCase kTotalsCases[] = {
-    {"percent above one", "100.00", "10.00", "5.00", "6.5", " ", true, "6.50", false, "101.50"},
-    {"percent below one times 100", "100.00", "10.00", "5.00", "0.065", " ", true, "6.50", false, "101.50"},
-    {"negative percent taken absolute", "100.00", "10.00", "5.00", "-6.5", " ", true, "6.50", false, "101.50"},
-    {"percent of exactly one stays one", "100.00", "10.00", "5.00", "1", " ", true, "1.00", false, "96.00"},
+    // The tax is on the subtotal less the discount; shipping is not taxed.
+    {"percent above one", "100.00", "10.00", "5.00", "6.5", " ", true, "5.85", false, "100.85"},
+    {"percent below one times 100", "100.00", "10.00", "5.00", "0.065", " ", true, "5.85", false, "100.85"},
+    {"negative percent taken absolute", "100.00", "10.00", "5.00", "-6.5", " ", true, "5.85", false, "100.85"},
+    {"percent of exactly one stays one", "100.00", "10.00", "5.00", "1", " ", true, "0.90", false, "95.90"},
     {"percent zero", "100.00", " ", " ", "0", "7.00", true, "0.00", false, "100.00"},
     {"shown tax is added", "10.01", " ", " ", "6.25", " ", true, "0.63", false, "10.64"},
     {"half cent of tax shows up", "10.00", " ", " ", "6.25", " ", true, "0.63", false, "10.63"},
@@ -119,13 +120,17 @@ const TotalsCase kTotalsCases[] = {
     {"no percent, no tax", "100.00", " ", " ", " ", " ", false, "", false, "100.00"},
     {"negative discount raises", "100.00", "(10.00)", " ", " ", " ", false, "", false, "110.00"},
     {"text discount and shipping", "100.00", "abc", "x1", " ", " ", false, "", false, "100.00"},
-    {"text subtotal counts zero", "abc", "10.00", "5.00", "6.5", " ", true, "0.00", false, "(5.00)"},
-    {"grouped amounts", "1,000.00", "100.00", "1,250.50", "8.25", " ", true, "82.50", false, "2,233.00"},
+    {"text subtotal counts zero", "abc", " ", "5.00", "6.5", " ", true, "0.00", false, "5.00"},
+    {"discount above the subtotal takes tax back", "10.00", "20.00", " ", "5", " ", true, "(0.50)", false,
+     "(10.50)"},
+    {"text discount leaves the subtotal taxed", "100.00", "abc", " ", "5", " ", true, "5.00", false, "105.00"},
+    {"grouped amounts", "1,000.00", "100.00", "1,250.50", "8.25", " ", true, "74.25", false, "2,224.75"},
     {"total exactly the limit", "9,999,999,999.99", " ", " ", " ", " ", false, "", false,
      "9,999,999,999.99"},
     {"total a cent above", "9,999,999,999.99", " ", "0.01", " ", " ", false, "", true, ""},
     {"tax pushes above, tax still shown", "9,999,999,999.00", " ", " ", "6", " ", true,
      "599,999,999.94", true, ""},
+    {"discount beyond the range: no tax", "900,000,000,000,000", "(900,000,000,000,000)", " ", "5", " ", false, "", true, ""},
     {"amounts beyond the range", "900,000,000,000,000", " ", "900,000,000,000,000", " ", " ", false, "",
      true, ""},
 };
@@ -156,6 +161,39 @@ INSTANTIATE_TEST_SUITE_P(Cases, TotalsTest, ::testing::ValuesIn(kTotalsCases),
                                      ch = '_';
                              return n;
                          });
+
+// Worked by hand: each rate's tax is on the subtotal less the discount,
+// rounded to the cent; shipping is added untaxed.
+TEST(Totals, TaxOnWhatTheCustomerPaysForTheGoods)
+{
+    const struct {
+        const char* subTotal;
+        const char* discount;
+        const char* shipping;
+        const char* percent;
+        const char* tax;
+        const char* total;
+    } cases[] = {
+        // 5.5 % of 300.00 = 16.50; of 280.00 = 15.40.
+        {"300.00", " ", " ", "5.5", "16.50", "316.50"},
+        {"300.00", "20.00", " ", "5.5", "15.40", "295.40"},
+        {"300.00", "20.00", "12.00", "5.5", "15.40", "307.40"},
+        // 8.25 % of 149.99 = 12.374175; of 134.99 = 11.136675.
+        {"149.99", " ", " ", "8.25", "12.37", "162.36"},
+        {"149.99", "15.00", " ", "8.25", "11.14", "146.13"},
+        {"149.99", "15.00", "9.95", "8.25", "11.14", "156.08"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.subTotal) + " less " + c.discount + " plus " + c.shipping + " at " + c.percent);
+        const Totals t = calculateTotals({QString::fromLatin1(c.subTotal), QString::fromLatin1(c.discount),
+                                          QString::fromLatin1(c.shipping), QString::fromLatin1(c.percent),
+                                          QStringLiteral(" ")});
+        ASSERT_TRUE(t.taxComputed);
+        EXPECT_EQ(t.salesTaxText, QString::fromLatin1(c.tax));
+        ASSERT_FALSE(t.refused);
+        EXPECT_EQ(t.totalText, QString::fromLatin1(c.total));
+    }
+}
 
 TEST(Totals, TaxIsTakenToFourDecimalsBeforeItShows)
 {

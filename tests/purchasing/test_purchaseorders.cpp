@@ -67,7 +67,9 @@ TEST_F(PurchaseOrderWindowTest, OrderFromNewThroughItemsTotalsSaveAndPrint)
     EXPECT_EQ(w.TextSubTotal->text(), QStringLiteral("18.00"));
     EXPECT_EQ(w.TextSalesTax->text(), QStringLiteral("1.12"));
     w.TextDiscount->setText(QStringLiteral("2"));
-    EXPECT_EQ(w.TextTotalAmnt->text(), QStringLiteral("17.12"));
+    // 6.2 % of 16.00, after the discount.
+    EXPECT_EQ(w.TextSalesTax->text(), QStringLiteral("0.99"));
+    EXPECT_EQ(w.TextTotalAmnt->text(), QStringLiteral("16.99"));
 
     w.TabStrip1->selectTab(0);
     EXPECT_TRUE(dialogs.allAnswered());
@@ -77,8 +79,8 @@ TEST_F(PurchaseOrderWindowTest, OrderFromNewThroughItemsTotalsSaveAndPrint)
     EXPECT_EQ(stored(header.arg("VendorInvoice")), QStringLiteral("INV-77"));
     EXPECT_EQ(stored(header.arg("SubTotal")), QStringLiteral("18.00"));
     EXPECT_EQ(stored(header.arg("Discount")), QStringLiteral("2.00"));
-    EXPECT_EQ(stored(header.arg("SalesTax")), QStringLiteral("1.12"));
-    EXPECT_EQ(stored(header.arg("TotalAmnt")), QStringLiteral("17.12"));
+    EXPECT_EQ(stored(header.arg("SalesTax")), QStringLiteral("0.99"));
+    EXPECT_EQ(stored(header.arg("TotalAmnt")), QStringLiteral("16.99"));
     EXPECT_EQ(stored(header.arg("TotalDue")), QStringLiteral(" "));
     const QString item = QStringLiteral("SELECT %1 FROM VendorPOItems WHERE PurchaseOrder = '0000000001' AND strNumber = ?");
     EXPECT_EQ(stored(item.arg("ItemName"), {"0001"}), QStringLiteral("Widget"));

@@ -95,7 +95,9 @@ TEST_F(VendorInvoiceWindowTest, VendorInvoiceFromNewThroughItemsAccountsTotalsAn
     EXPECT_EQ(w.TextSalesTax->text(), QStringLiteral("153.70"));
     w.TextDiscount->setText(QStringLiteral("79.00"));
     w.TextShipping->setText(QStringLiteral("6.30"));
-    EXPECT_EQ(w.TextTotalAmnt->text(), QStringLiteral("2,560.00"));
+    // 6.2 % of 2,400.00, after the discount.
+    EXPECT_EQ(w.TextSalesTax->text(), QStringLiteral("148.80"));
+    EXPECT_EQ(w.TextTotalAmnt->text(), QStringLiteral("2,555.10"));
     w.TextNotes->setText(QStringLiteral("Net 30 agreed"));
 
     w.TabStrip1->selectTab(0);
@@ -105,10 +107,10 @@ TEST_F(VendorInvoiceWindowTest, VendorInvoiceFromNewThroughItemsAccountsTotalsAn
     EXPECT_EQ(stored(headerRow.arg("ShipCountry")), QStringLiteral("USA"));
     EXPECT_EQ(stored(headerRow.arg("SubTotal")), QStringLiteral("2,479.00"));
     EXPECT_EQ(stored(headerRow.arg("Discount")), QStringLiteral("79.00"));
-    EXPECT_EQ(stored(headerRow.arg("SalesTax")), QStringLiteral("153.70"));
-    EXPECT_EQ(stored(headerRow.arg("TotalAmnt")), QStringLiteral("2,560.00"));
+    EXPECT_EQ(stored(headerRow.arg("SalesTax")), QStringLiteral("148.80"));
+    EXPECT_EQ(stored(headerRow.arg("TotalAmnt")), QStringLiteral("2,555.10"));
     EXPECT_EQ(stored(headerRow.arg("TotalPaid")), QStringLiteral("0.00"));
-    EXPECT_EQ(stored(headerRow.arg("TotalDue")), QStringLiteral("2,560.00"));
+    EXPECT_EQ(stored(headerRow.arg("TotalDue")), QStringLiteral("2,555.10"));
     EXPECT_EQ(stored(headerRow.arg("Notes")), QStringLiteral("Net 30 agreed"));
     EXPECT_EQ(stored(itemRow.arg("ItemName"), {"0001"}), QStringLiteral("Widget"));
     EXPECT_EQ(stored(itemRow.arg("Quantity"), {"0001"}), QStringLiteral("4"));

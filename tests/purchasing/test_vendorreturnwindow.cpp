@@ -182,9 +182,9 @@ TEST_F(VendorReturnWindowTest, TotalsFollowItemsAmountsAndTaxPercent)
         const char* total;
     };
     const Case cases[] = {
-        {"6.2", "10", "5", "6.20", "101.20"},
-        {"0.062", "10", "5", "6.20", "101.20"}, // below 1: times 100
-        {"-6.2", "10", "5", "6.20", "101.20"},  // taken absolute
+        {"6.2", "10", "5", "5.58", "100.58"},   // 6.2 % of 90.00, after the discount
+        {"0.062", "10", "5", "5.58", "100.58"}, // below 1: times 100
+        {"-6.2", "10", "5", "5.58", "100.58"},  // taken absolute
         {"0.5", " ", " ", "50.00", "150.00"},   // 0.5 means 50 percent
     };
     for (const Case& c : cases) {

@@ -199,7 +199,7 @@ TEST_F(CreditMemoWindowTest, TotalsFollowTaxDiscountAndShipping)
         const char* total;
     };
     const Case cases[] = {
-        {"5", "10.00", " ", " ", "5.00", "95.00"},       // tax on the sub total before discount
+        {"5", "10.00", " ", " ", "4.50", "94.50"},       // tax on the sub total less the discount
         {"0.062", " ", " ", " ", "6.20", "106.20"},      // below 1: times 100
         {"6.2", " ", "7.50", "1.00", "6.20", "113.70"},
         {"-6.2", " ", " ", " ", "6.20", "106.20"},

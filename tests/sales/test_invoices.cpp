@@ -70,7 +70,9 @@ TEST_F(InvoiceWindowTest, FullInvoiceFromNewThroughItemsTotalsSaveAndPrint)
     EXPECT_EQ(w.TextSubTotal->text(), QStringLiteral("79.97"));
     EXPECT_EQ(w.TextSalesTax->text(), QStringLiteral("5.20"));
     w.TextDiscount->setText(QStringLiteral("4.97"));
-    EXPECT_EQ(w.TextTotalAmnt->text(), QStringLiteral("80.20"));
+    // 6.5 % of 75.00, after the discount.
+    EXPECT_EQ(w.TextSalesTax->text(), QStringLiteral("4.88"));
+    EXPECT_EQ(w.TextTotalAmnt->text(), QStringLiteral("79.88"));
 
     w.TabStrip1->selectTab(0);
     EXPECT_TRUE(dialogs.allAnswered());
@@ -79,10 +81,10 @@ TEST_F(InvoiceWindowTest, FullInvoiceFromNewThroughItemsTotalsSaveAndPrint)
     EXPECT_EQ(stored(row.arg("City")), QStringLiteral("Springfield"));
     EXPECT_EQ(stored(row.arg("SubTotal")), QStringLiteral("79.97"));
     EXPECT_EQ(stored(row.arg("Discount")), QStringLiteral("4.97"));
-    EXPECT_EQ(stored(row.arg("SalesTax")), QStringLiteral("5.20"));
-    EXPECT_EQ(stored(row.arg("TotalAmnt")), QStringLiteral("80.20"));
+    EXPECT_EQ(stored(row.arg("SalesTax")), QStringLiteral("4.88"));
+    EXPECT_EQ(stored(row.arg("TotalAmnt")), QStringLiteral("79.88"));
     EXPECT_EQ(stored(row.arg("TotalPaid")), QStringLiteral("0.00"));
-    EXPECT_EQ(stored(row.arg("TotalDue")), QStringLiteral("80.20"));
+    EXPECT_EQ(stored(row.arg("TotalDue")), QStringLiteral("79.88"));
     const QString item = QStringLiteral("SELECT %1 FROM InvoiceItems WHERE InvoiceNumber = '0000000001' AND strNumber = ?");
     EXPECT_EQ(stored(item.arg("ItemName"), {"0001"}), QStringLiteral("Widget"));
     EXPECT_EQ(stored(item.arg("Quantity"), {"0001"}), QStringLiteral("3"));

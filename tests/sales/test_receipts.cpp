@@ -277,16 +277,17 @@ TEST_F(ReceiptWindowTest, CashSaleWithItemsAndTotals)
     leave(w.TextDiscount, w.TextShipping);
     EXPECT_EQ(w.TextDiscount->text(), QStringLiteral("10.00"));
     w.TextShipping->setText(QStringLiteral("5"));
-    EXPECT_EQ(w.TextSalesTax->text(), QStringLiteral("6.20"));
-    EXPECT_EQ(w.TextTotalAmnt->text(), QStringLiteral("101.20"));
+    // 6.2 % of 90.00, after the discount.
+    EXPECT_EQ(w.TextSalesTax->text(), QStringLiteral("5.58"));
+    EXPECT_EQ(w.TextTotalAmnt->text(), QStringLiteral("100.58"));
 
     w.TabStrip1->selectTab(0);
     EXPECT_TRUE(dialogs.allAnswered());
     const QString row = QStringLiteral("SELECT %1 FROM Receipts WHERE strNumber = '0000000001'");
     for (auto [column, value] : {std::pair{"ReceiptType", "Cash Sales Receipt"}, std::pair{"Invoice", " "},
                                  std::pair{"SubTotal", "100.00"}, std::pair{"Discount", "10.00"},
-                                 std::pair{"Shipping", "5.00"}, std::pair{"SalesTax", "6.20"},
-                                 std::pair{"TotalAmnt", "101.20"}, std::pair{"Country", "USA"},
+                                 std::pair{"Shipping", "5.00"}, std::pair{"SalesTax", "5.58"},
+                                 std::pair{"TotalAmnt", "100.58"}, std::pair{"Country", "USA"},
                                  std::pair{"StateProvince", "IL"}}) {
         SCOPED_TRACE(column);
         EXPECT_EQ(stored(row.arg(QString::fromLatin1(column))), QString::fromLatin1(value));
