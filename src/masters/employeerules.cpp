@@ -66,8 +66,10 @@ QStringList marriageStatuses()
 
 QStringList allowanceEntries()
 {
+    // An employee may claim none; a blank stored by older versions still
+    // counts as one when a paycheck is computed.
     QStringList out;
-    for (char c = '1'; c <= '9'; ++c)
+    for (char c = '0'; c <= '9'; ++c)
         out << QString(QLatin1Char(c));
     return out;
 }

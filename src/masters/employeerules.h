@@ -46,14 +46,14 @@ inline const QString kPayPeriodPrompt = QStringLiteral("Select Pay Period");
 
 QStringList employeeTypes();   // "Employee", "Independent Contractor"
 QStringList marriageStatuses(); // "Single", "Married"
-QStringList allowanceEntries(); // "1" .. "9"
+QStringList allowanceEntries(); // "0" .. "9"
 QStringList payPeriods();      // "Weekly", "BiWeekly", "SemiMonthly", "Monthly", "Daily"
 
 // ---- Leaving a field -----------------------------------------------------------
 
 inline const QString kDateMessage = QStringLiteral("Please enter a valid date.");
 inline const QString kDateTitle = QStringLiteral("Date");
-inline const QString kAllowancesMessage = QStringLiteral("Please select 1 - 9");
+inline const QString kAllowancesMessage = QStringLiteral("Please select 0 - 9");
 inline const QString kAllowancesTitle = QStringLiteral("Allowances");
 inline const QString kPayPeriodMessage = QStringLiteral("Please select a valid Pay Period");
 inline const QString kPayPeriodTitle = QStringLiteral("Pay Period");
@@ -65,7 +65,7 @@ inline const QString kUserNameTitle = QStringLiteral("Duplicate User Name.");
 
 // A date becomes MM/DD/YY; any other cleaned text is refused.
 forms::LeaveResult employeeDateLeave(const QString& text);
-// Cleaned; then the blank or one of "1" to "9".
+// Cleaned; then the blank or one of "0" to "9".
 forms::LeaveResult allowancesLeave(const QString& text);
 // Cleaned; then the blank or one of the five pay periods, letter case counting.
 forms::LeaveResult payPeriodLeave(const QString& text);

@@ -93,13 +93,13 @@ TEST(EmployeeFields, DatesBecomeMonthDayYearOrAreRefused)
                  employeeDateLeave);
 }
 
-TEST(EmployeeFields, AllowancesAreOneToNineOrTheBlank)
+TEST(EmployeeFields, AllowancesAreZeroToNineOrTheBlank)
 {
     QList<LeaveCase> cases = {
-        {" ", " ", false},   {"", " ", false},  {" 3 ", "3", false}, {"0", "0", true},
+        {" ", " ", false},   {"", " ", false},  {" 3 ", "3", false}, {"00", "00", true},
         {"10", "10", true},  {"a", "a", true},  {"3.0", "3.0", true}, {"-1", "-1", true},
     };
-    for (int n = 1; n <= 9; ++n)
+    for (int n = 0; n <= 9; ++n)
         cases.append({QString::number(n), QString::number(n), false});
     expectLeaves("allowances", cases, allowancesLeave);
 }

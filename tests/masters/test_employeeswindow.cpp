@@ -64,7 +64,7 @@ TEST_F(EmployeeWindow, WindowHasFourPagesAndTheEmployeeControls)
     const Pick picks[] = {
         {"EmpoyeeType", "Select Employee Type", {"Employee", "Independent Contractor"}},
         {"MarriageStat", "Select Marriage Status", {"Single", "Married"}},
-        {"Allowances", "Select Allowances", {"1", "2", "3", "4", "5", "6", "7", "8", "9"}},
+        {"Allowances", "Select Allowances", {"0", "1", "2", "3", "4", "5", "6", "7", "8", "9"}},
         {"PayPeriod", "Select Pay Period", {"Weekly", "BiWeekly", "SemiMonthly", "Monthly", "Daily"}},
     };
     for (const Pick& p : picks) {
@@ -405,6 +405,18 @@ TEST_F(EmployeeWindow, NoListOrGridHoldsThePasswordColumn)
     EXPECT_FALSE(logIn(" ", " ").success);
 }
 
+TEST_F(EmployeeWindow, NoAllowancesArePickedFromTheListAndStored)
+{
+    insert("Employees", {{"strNumber", "0000000001"}, {"LastName", "Adams"}, {"Allowances", "2"}});
+    frmEmployees& w = open<frmEmployees>();
+    clickTab(w.TabStrip1, 2);
+    ASSERT_TRUE(pickFromList(combo(w, "Allowances"), "0"));
+    EXPECT_EQ(textOf(combo(w, "Allowances")), "0");
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(boxes->allAnswered());
+    EXPECT_EQ(stored("Allowances", "0000000001"), "0");
+}
+
 TEST_F(EmployeeWindow, PayrollFieldsAreCheckedWhenLeft)
 {
     insert("Employees", {{"strNumber", "0000000001"}, {"LastName", "Adams"}});
@@ -434,8 +446,9 @@ TEST_F(EmployeeWindow, PayrollFieldsAreCheckedWhenLeft)
         {"HourlyRate", "$1,000", "$1,000", rateLimit, "Currency"},
         {"HourlyRate", "999.99", "999.99", "", ""},
         {"BasePay", "  ", " ", "", ""},
-        {"Allowances", "10", "10", "Please select 1 - 9", "Allowances"},
-        {"Allowances", "0", "0", "Please select 1 - 9", "Allowances"},
+        {"Allowances", "10", "10", "Please select 0 - 9", "Allowances"},
+        {"Allowances", "-1", "-1", "Please select 0 - 9", "Allowances"},
+        {"Allowances", "0", "0", "", ""},
         {"Allowances", "3", "3", "", ""},
         {"PayPeriod", "weekly", "weekly", "Please select a valid Pay Period", "Pay Period"},
         {"PayPeriod", " Weekly ", "Weekly", "", ""},

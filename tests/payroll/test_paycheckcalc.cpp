@@ -47,6 +47,7 @@ TEST(PaycheckCalculation, FiguresFromTheBoxesTheEmployeeAndTheTaxTable)
         // Every pay-item switch off: the calculation does not look at them.
         employeeRow("0000000004", "Gray, Ed", "Single", "1", ""),
         employeeRow("0000000005", "White, Bo", "Single", ""),
+        employeeRow("0000000006", "Green, Di", "Single", "0"),
     });
     struct Case {
         const char* what;
@@ -66,6 +67,9 @@ TEST(PaycheckCalculation, FiguresFromTheBoxesTheEmployeeAndTheTaxTable)
          "400.00", "0.00", "(30.60)", "(36.00)", "400.00", "(71.65)", "328.35"},
         {"blank allowances count one", "White, Bo", wk1, wk7, "10.00", "40", "", "", "", "", "", true,
          "400.00", "0.00", "(30.60)", "(36.00)", "400.00", "(66.60)", "333.40"},
+        // Nothing taken off: 14.70 + (400.00 - 198.00) x 0.15 = 45.00.
+        {"no allowances", "Green, Di", wk1, wk7, "10.00", "40", "", "", "", "", "", true,
+         "400.00", "0.00", "(30.60)", "(45.00)", "400.00", "(75.60)", "324.40"},
         {"overtime adds to gross", "Smith, John A", wk1, wk7, "10.00", "40", "15.00", "5", "", "", "", true,
          "400.00", "75.00", "(36.34)", "(47.25)", "475.00", "(83.59)", "391.41"},
         {"a higher bracket", "Smith, John A", wk1, wk7, "25.00", "40", "", "", "", "", "", true,

@@ -263,6 +263,33 @@ TEST_F(PayrollWindow, PaysTheEmployeeChosenEvenWhenAnotherNameBeginsTheSame)
     EXPECT_EQ(paycheck("EmployeeNumber"), "0000000001");
 }
 
+TEST_F(PayrollWindow, NoAllowancesWithholdOnTheWholeWageAndABlankStillCountsOne)
+{
+    const struct {
+        const char* allowances;
+        const char* withheld;
+    } cases[] = {
+        // 14.70 + (400.00 - 198.00) x 0.15: nothing is taken off the wage.
+        {"0", "(45.00)"},
+        // As stored by older versions: one allowance of 60.00, 14.70 + (340.00 - 198.00) x 0.15.
+        {" ", "(36.00)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.allowances);
+        db().execute(QStringLiteral("UPDATE Employees SET Allowances = ?"), {QString::fromLatin1(c.allowances)});
+        rebuildCache();
+        frmPayroll& w = open();
+        create(w);
+        enterWeek(w);
+        EXPECT_TRUE(boxes->allAnswered());
+        EXPECT_EQ(w.TextFedIncomeTax->text(), c.withheld);
+        EXPECT_EQ(cell(QStringLiteral("SELECT FedIncomeTax FROM Paychecks ORDER BY strNumber DESC LIMIT 1")),
+                  c.withheld);
+        qm::ui::closeAll();
+        flushDeletes();
+    }
+}
+
 TEST_F(PayrollWindow, SavedPaycheckFillsItsBankTransactionAndTheRunningBalance)
 {
     bankRow("0000000001", "101 Cash", "D", "20260102", " ", "1,000.00");
