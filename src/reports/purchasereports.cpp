@@ -1,6 +1,8 @@
 #include "reports/reportfamilies.h"
 #include "reports/salesreports.h"
 
+#include <QHash>
+
 namespace qm::reports {
 
 namespace {
@@ -29,6 +31,20 @@ QVector<ItemSource> purchaseItemSources()
     return {{QStringLiteral("VendorInvoiceItems"), 1, 0}, {QStringLiteral("VendorReturnItems"), -1, 1}};
 }
 
+// What the vendor returns naming each vendor invoice add up to, by the
+// invoice's display number as the database compares it (letter case aside).
+// The stored paid amount of an invoice counts them with its payments.
+QHash<QString, Money> returnsByVendorInvoice(data::Connection& c)
+{
+    const data::QueryResult r = c.query(
+        QStringLiteral("SELECT Invoice, TotalAmnt FROM VendorReturns WHERE NOT (trim(Invoice) = ?)"), {QString()});
+    QHash<QString, Money> returned;
+    for (const auto& row : r.rows)
+        if (const auto amount = amountOf(row.value(1).toString()))
+            returned[row.value(0).toString().toLower()] += *amount;
+    return returned;
+}
+
 } // namespace
 
 QString agedPayablesReport(data::Connection& c, const ReportRequest& request, PeriodTexts& periodTexts)
@@ -54,16 +70,25 @@ QString vendorActivityReport(data::Connection& c, const ReportRequest& request, 
     QVector<ReportRow> rows;
     const QString dateSort = QStringLiteral("DateSort"), name = QStringLiteral("VendorName"),
                   total = QStringLiteral("TotalAmnt");
-    const SourceRows invoices = SourceRows::documents(
-        c, QStringLiteral("VendorInvoices"), {dateSort, name, QStringLiteral("TotalPaid"), total}, request);
+    const SourceRows invoices =
+        SourceRows::documents(c, QStringLiteral("VendorInvoices"),
+                              {dateSort, name, QStringLiteral("TotalPaid"), total, QStringLiteral("Invoice")}, request);
     const SourceRows returns =
         SourceRows::documents(c, QStringLiteral("VendorReturns"), {dateSort, name, total}, request);
+    // Cash paid is the paid amount less the returns that settled part of it:
+    // a return sends goods back, not cash, and is counted under returns.
+    const QHash<QString, Money> settledByReturns = returnsByVendorInvoice(c);
     for (int i = 0; i < invoices.size(); ++i) {
         ReportRow row;
         row.groupKey = row.sortKey = nameOf(invoices.text(i, 1));
         // Total and paid amount count each on its own.
         row.add[0] = amountOf(invoices.text(i, 3)).value_or(Money{});
-        row.add[1] = amountOf(invoices.text(i, 2)).value_or(Money{});
+        if (const auto paid = amountOf(invoices.text(i, 2))) {
+            const QString number = invoices.text(i, 4);
+            row.add[1] = *paid;
+            if (!number.trimmed().isEmpty())
+                row.add[1] -= settledByReturns.value(number.toLower());
+        }
         rows.push_back(std::move(row));
     }
     for (int i = 0; i < returns.size(); ++i) {

@@ -3,6 +3,7 @@
 // original fields.
 #include <gtest/gtest.h>
 
+#include "purchasing/vendorpaiddue.h"
 #include "reports/reportsources.h"
 #include "reports/salesreports.h"
 #include "reports_fixture.h"
@@ -220,6 +221,29 @@ TEST_F(ReportRules, TaxableSalesAreThoseOfDocumentsThatCarryTax)
     const QString text = compute(salesTaxesReport, "Sales Taxes", std::nullopt, std::nullopt);
     EXPECT_EQ(body(text), QStringList{"04/10/06                     597.70            90.00             7.20"});
     EXPECT_TRUE(text.endsWith("All Dates                    597.70            90.00             7.20\r\n"));
+}
+
+TEST_F(ReportRules, CashPaidCountsThePaymentsAndNotTheReturns)
+{
+    // Bought for 300.00; 60.00 of it sent back, the rest paid. The paid
+    // amount is stored as the program stores it: payments and returns.
+    company.vendorInvoice("0000000001", "20060410", "Acme Supply", "300.00", " ", " ");
+    company.insert("VendorReturns", {"strNumber", "VendorReturn", "Invoice", "DateSort", "VendorName", "TotalAmnt"},
+                   {"0000000001", "VR-1", "vi-1", "20060412", "Acme Supply", "60.00"});
+    company.bankPayment("0000000001", "20060415", "VI-1", "240.00");
+    // Another vendor's invoice, paid in full without a return.
+    company.vendorInvoice("0000000002", "20060411", "Beta Metals", "200.00", " ", " ");
+    company.bankPayment("0000000002", "20060416", "VI-2", "200.00");
+    {
+        qm::data::Connection c = company.open();
+        ASSERT_EQ(qm::purchasing::storeVendorInvoicePaidDue(c, QStringList{"VI-1", "VI-2"}), 2);
+        ASSERT_EQ(c.query("SELECT TotalPaid FROM VendorInvoices WHERE Invoice = 'VI-1'").text(0, "TotalPaid"), "300.00");
+    }
+
+    const QString text = compute(vendorActivityReport, "Vendor Activity", std::nullopt, std::nullopt);
+    EXPECT_EQ(body(text), QStringList({"Acme Supply                  300.00           240.00            60.00",
+                                       "Beta Metals                  200.00           200.00             0.00"}));
+    EXPECT_TRUE(text.contains("All Vendors                  500.00           440.00            60.00\r\n"));
 }
 
 } // namespace
