@@ -245,8 +245,6 @@ void frmVendorPurchaseOrders::CommandVendorInvoice_Click()
                    ui::vbOKOnly + ui::vbExclamation, ConvertTitle);
         return;
     }
-    for (const forms::ColumnValues& row : converted.rows)
-        ui::msgBox(QLatin1Char('|') + insertStatementText(row) + QLatin1Char('|'), ui::vbOKOnly);
     // The vendor invoice window shows the new invoice with the imported rows.
     vi.showCreatedDocument(converted.invoice.strNumber);
 }

@@ -213,17 +213,6 @@ QList<forms::ColumnValues> invoiceItemRows(const QString& invoiceNumber, const Q
     return rows;
 }
 
-QString insertStatementText(const forms::ColumnValues& row)
-{
-    QStringList names, values;
-    for (const auto& [column, value] : row) {
-        names << column;
-        values << QLatin1Char('\'') + value + QLatin1Char('\'');
-    }
-    return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(kInvoiceItemTable, names.join(u','), values.join(u','));
-}
-
 void storeImportedOrder(data::Connection& connection, const QString& invoiceNumber,
                         const forms::ColumnValues& header, const QList<forms::ColumnValues>& rows)
 {

@@ -63,10 +63,6 @@ struct OrderItem {
 QList<forms::ColumnValues> invoiceItemRows(const QString& invoiceNumber, const QList<OrderItem>& items,
                                            const QDate& today);
 
-// The INSERT of one row as it is shown to the user, every value quoted:
-// "INSERT INTO VendorInvoiceItems (InvoiceNumber,...,Account) VALUES ('...')".
-QString insertStatementText(const forms::ColumnValues& row);
-
 // Writes the copied header into the vendor invoice `invoiceNumber` and
 // inserts its item rows, all in one transaction with every value bound and
 // cut to its column. Throws data::DataError and stores nothing when the

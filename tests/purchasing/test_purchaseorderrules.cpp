@@ -231,7 +231,7 @@ TEST(PurchaseOrderConversion, HeaderIsCleanedAndCutAsTheSaveWould)
     EXPECT_EQ(copiedHeaderColumns().last(), QStringLiteral("TotalAmnt"));
 }
 
-TEST(PurchaseOrderConversion, ItemRowsNumberedFromOneWithTodayAndTheShownStatement)
+TEST(PurchaseOrderConversion, ItemRowsNumberedFromOneWithToday)
 {
     const QList<OrderItem> items = {
         {QStringLiteral("Widget"), QStringLiteral("W-1"), QStringLiteral("Blue widget"), QStringLiteral("3"),
@@ -241,14 +241,20 @@ TEST(PurchaseOrderConversion, ItemRowsNumberedFromOneWithTodayAndTheShownStateme
     };
     const QList<forms::ColumnValues> rows = invoiceItemRows(QStringLiteral("0000000012"), items, QDate(2026, 3, 15));
     ASSERT_EQ(rows.size(), 2);
-    EXPECT_EQ(insertStatementText(rows[0]),
-              QStringLiteral("INSERT INTO VendorInvoiceItems (InvoiceNumber,strNumber,DateSort,DateItem,ItemName,"
-                             "ItemNumber,Description,Quantity,UnitPrice,Amount,Account) VALUES ('0000000012','0001',"
-                             "'20260315','03/15/26','Widget','W-1','Blue widget','3','2.50','7.50','501 Purchases')"));
-    EXPECT_EQ(insertStatementText(rows[1]),
-              QStringLiteral("INSERT INTO VendorInvoiceItems (InvoiceNumber,strNumber,DateSort,DateItem,ItemName,"
-                             "ItemNumber,Description,Quantity,UnitPrice,Amount,Account) VALUES ('0000000012','0002',"
-                             "'20260315','03/15/26','Gizmo',' ',' ','1','4.00','4.00',' ')"));
+    const auto texts = [](const forms::ColumnValues& row) {
+        QStringList out;
+        for (const auto& [column, value] : row)
+            out << column + u'=' + value;
+        return out;
+    };
+    EXPECT_EQ(texts(rows[0]),
+              QStringList({"InvoiceNumber=0000000012", "strNumber=0001", "DateSort=20260315", "DateItem=03/15/26",
+                           "ItemName=Widget", "ItemNumber=W-1", "Description=Blue widget", "Quantity=3",
+                           "UnitPrice=2.50", "Amount=7.50", "Account=501 Purchases"}));
+    EXPECT_EQ(texts(rows[1]),
+              QStringList({"InvoiceNumber=0000000012", "strNumber=0002", "DateSort=20260315", "DateItem=03/15/26",
+                           "ItemName=Gizmo", "ItemNumber= ", "Description= ", "Quantity=1", "UnitPrice=4.00",
+                           "Amount=4.00", "Account= "}));
 }
 
 TEST(PurchaseOrderConversion, HeaderAndRowsAreStoredTogetherOrNotAtAll)

@@ -173,21 +173,10 @@ TEST_F(PurchaseOrderWindowTest, ConversionMakesAVendorInvoiceWithTheHeaderAndNum
     dialogs.expect(QStringLiteral("New Vendor Invoice will be Created.\r\nDo you want to Create a New Vendor Invoice\r\n"
                                   "and Import Purchase Order Information?"),
                    QStringLiteral("New Vendor Invoice"), ui::vbOK, ui::vbOKCancel + ui::vbExclamation);
-    const QString columns = QStringLiteral("INSERT INTO VendorInvoiceItems (InvoiceNumber,strNumber,DateSort,DateItem,"
-                                           "ItemName,ItemNumber,Description,Quantity,UnitPrice,Amount,Account) VALUES ");
-    const QString blankRow = QStringLiteral("','20260315','03/15/26',' ',' ',' ',' ',' ',' ',' ')|");
-    dialogs.expect(QStringLiteral("|") + columns + QStringLiteral("('0000000001','0001") + blankRow,
-                   ui::Dialogs::applicationTitle(), ui::vbOK, ui::vbOKOnly);
-    dialogs.expect(QStringLiteral("|") + columns
-                       + QStringLiteral("('0000000001','0002','20260315','03/15/26','Widget','W-1','Blue widget','3',"
-                                        "'2.50','7.50','501 Purchases')|"),
-                   ui::Dialogs::applicationTitle(), ui::vbOK, ui::vbOKOnly);
-    dialogs.expect(QStringLiteral("|") + columns + QStringLiteral("('0000000001','0003") + blankRow,
-                   ui::Dialogs::applicationTitle(), ui::vbOK, ui::vbOKOnly);
-    dialogs.expect(QStringLiteral("|") + columns + QStringLiteral("('0000000001','0004") + blankRow,
-                   ui::Dialogs::applicationTitle(), ui::vbOK, ui::vbOKOnly);
-    w.CommandVendorInvoice->click();
+    // The question is the only box: the rows go in without a word.
+    qm::test::clickThroughWindow(w.CommandVendorInvoice);
     EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(dialogs.shown().size(), 1) << dialogs.shown().join(u'\n').toStdString();
 
     const QString vi = QStringLiteral("SELECT %1 FROM VendorInvoices WHERE strNumber = '0000000001'");
     EXPECT_EQ(stored(vi.arg("Invoice")), QStringLiteral("VI-1"));
@@ -253,12 +242,6 @@ TEST_F(PurchaseOrderWindowTest, AFailedConversionLeavesNoVendorInvoiceBehind)
     dialogs.expect(QStringLiteral("New Vendor Invoice will be Created.\r\nDo you want to Create a New Vendor Invoice\r\n"
                                   "and Import Purchase Order Information?"),
                    QStringLiteral("New Vendor Invoice"), ui::vbOK);
-    for (int i = 1; i <= 4; ++i)
-        dialogs.expect(QStringLiteral("|INSERT INTO VendorInvoiceItems (InvoiceNumber,strNumber,DateSort,DateItem,"
-                                      "ItemName,ItemNumber,Description,Quantity,UnitPrice,Amount,Account) VALUES "
-                                      "('0000000001','000%1','20260315','03/15/26',' ',' ',' ',' ',' ',' ',' ')|")
-                           .arg(i),
-                       ui::Dialogs::applicationTitle(), ui::vbOK);
     w.CommandVendorInvoice->click(); // the vendor invoice window now lies over the order
     EXPECT_TRUE(dialogs.allAnswered());
     EXPECT_EQ(stored(QStringLiteral("SELECT Invoice FROM VendorInvoices")), QStringLiteral("VI-1"));
