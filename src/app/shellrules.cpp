@@ -33,6 +33,12 @@ QString companyPartOfCaption(const QString& caption)
     return trimBlanks(at < 0 ? caption : caption.left(at));
 }
 
+QString captionWithCompany(const QString& caption, const QString& companyName)
+{
+    const qsizetype at = caption.indexOf(kCaptionSeparator);
+    return trimBlanks(companyName) + (at < 0 ? QString() : caption.mid(at));
+}
+
 QString logOutMessage(const QString& timeIn, const QString& timeOut)
 {
     return QStringLiteral("User Log Off\r\nTime In: ") + timeIn + QStringLiteral("\r\nTime Out: ")

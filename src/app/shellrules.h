@@ -20,6 +20,10 @@ QString loggedInCaption(const QString& companyName, const QString& displayName);
 // The text before the first "  -  " (all of it when there is none), blanks
 // at both ends trimmed: the caption a log-out leaves.
 QString companyPartOfCaption(const QString& caption);
+// The caption naming another company: `companyName` with its blanks at both
+// ends trimmed, then what followed the first "  -  " (nothing when the
+// caption holds none).
+QString captionWithCompany(const QString& caption, const QString& companyName);
 
 // "User Log Off", "Time In: ...", "Time Out: ..." joined by CR LF.
 QString logOutMessage(const QString& timeIn, const QString& timeOut);

@@ -565,9 +565,11 @@ void TransactionForm::Form_Load()
     ComboItem->addItems(pickEntries(app::DefaultArray, app::DefaultArrayCount, spec_.itemPickTag, 1));
     fillPickLists();
     TextTaxPercent->setText(readTaxPercent(files::inProgramFolder(spec_.taxFile)));
-    const QString company = print::companyNameFromCaption(print::mainWindowCaption());
-    TextMessage->setText(readFooterText(files::inProgramFolder(spec_.footerFile),
-                                        spec_.defaultFooter ? spec_.defaultFooter(company) : QStringList()));
+    showFooter();
+    // The default lines name the company: they follow it when it is renamed.
+    if (app::MDIMain::hasInstance())
+        connect(&app::MDIMain::instance(), &QWidget::windowTitleChanged, this, &TransactionForm::showFooter,
+                Qt::UniqueConnection);
     bringToFront(FrameList);
     listStatement_ = listStatement(spec_.listAllEntry, spec_.listAllEntry, spec_.document.headerTable,
                                    spec_.partyColumn).sql;
@@ -1664,6 +1666,13 @@ int TransactionForm::messageHeight(int lines) const
 {
     const int frame = 2 * TextMessage->frameWidth() + 2 * int(TextMessage->document()->documentMargin());
     return lines * TextMessage->fontMetrics().lineSpacing() + frame + 2;
+}
+
+void TransactionForm::showFooter()
+{
+    const QString company = print::companyNameFromCaption(print::mainWindowCaption());
+    TextMessage->setText(readFooterText(files::inProgramFolder(spec_.footerFile),
+                                        spec_.defaultFooter ? spec_.defaultFooter(company) : QStringList()));
 }
 
 void TransactionForm::TextMessage_Click()

@@ -470,6 +470,9 @@ protected:
     void CommandPrint_Click();
     void CommandMessage_Click();
     void TextMessage_Click();
+    // The footer file's lines, or the default lines naming the company of
+    // the main caption as it stands now.
+    void showFooter();
     int messageHeight(int lines) const;
     void CommandDateCreated_Click();
     void MonthViewDateCreated_DateClick(const QDate& date);

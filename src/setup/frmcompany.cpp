@@ -4,8 +4,10 @@
 #include <QGridLayout>
 #include <QStyle>
 
+#include "app/defaultcache.h"
 #include "app/filters.h"
 #include "app/mdimain.h"
+#include "app/shellrules.h"
 #include "platform/dialogs.h"
 #include "platform/savefailure.h"
 
@@ -207,7 +209,19 @@ bool frmCompany::SaveCompany()
     // click or the close tries again; the typed values stay on screen.
     refused_ = !ADODB_ErrorSave();
     RecordChanged = refused_;
+    if (!refused_)
+        followSavedName();
     return !refused_;
+}
+
+void frmCompany::followSavedName()
+{
+    // Printouts and default footers take the company from the main caption
+    // and the default-data cache: both name the saved company at once, not
+    // only after the next log-in.
+    app::MDIMain& main = app::MDIMain::instance();
+    main.setCaption(app::captionWithCompany(main.caption(), Adodc1.field(QStringLiteral("CompanyName"))));
+    app::refreshDefaultArray(main.ConnectString);
 }
 
 bool frmCompany::ADODB_ErrorSave()

@@ -51,6 +51,7 @@ private:
     // False when the database refused the row.
     bool SaveCompany();
     bool ADODB_ErrorSave();
+    void followSavedName();
     void fieldChange(int tab);
     void comboValidate(ui::ComboBox* combo, bool (*accepted)(const QString&), const QString& message,
                        const QString& title, bool& cancel);

@@ -33,6 +33,24 @@ TEST(ShellCaption, CompanyPartIsTheTextBeforeTheFirstSeparatorTrimmed)
               QStringLiteral("Acme"));
 }
 
+TEST(ShellCaption, ARenamedCompanyKeepsTheRestOfTheCaption)
+{
+    const struct {
+        const char* caption;
+        const char* company;
+        const char* renamed;
+    } cases[] = {
+        {"  -  System Administration", "Acme Tools", "Acme Tools  -  System Administration"},
+        {"Old Co  -  Mary  -  x", " New Co ", "New Co  -  Mary  -  x"},
+        {"Old Co", "New Co", "New Co"}, // logged out: the company alone
+        {"Old Co  -  Bob", " ", "  -  Bob"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(captionWithCompany(QString::fromUtf8(c.caption), QString::fromUtf8(c.company)),
+                  QString::fromUtf8(c.renamed))
+            << c.caption;
+}
+
 TEST(ShellMessages, LogOutAndNewDocumentTexts)
 {
     EXPECT_EQ(logOutMessage(QStringLiteral("9:00:01 AM"), QStringLiteral("5:30:00 PM")),

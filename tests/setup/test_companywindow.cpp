@@ -2,6 +2,10 @@
 
 #include "app/defaultcache.h"
 #include "app/openers.h"
+#include "app/shellrules.h"
+#include "forms/invoiceprint.h"
+#include "print/companyname.h"
+#include "sales/frminvoices.h"
 #include "setup/frmcompany.h"
 
 using namespace qm;
@@ -62,19 +66,36 @@ TEST_F(CompanyWindow, TypedFieldsAreCleanedAndSavedAtTheTabClick)
     EXPECT_EQ(companyColumn(*this, QStringLiteral("Email")), QStringLiteral("other@example.com"));
 }
 
-TEST_F(CompanyWindow, NewNameReachesTheCacheOnlyAtTheNextRebuild)
+TEST_F(CompanyWindow, TheCaptionAndTheFootersNameTheCompanyAsSoonAsItIsSaved)
 {
-    app::LoadDefaultArray(app::MDIMain::instance().ConnectString);
-    app::MDIMain::instance().setCaption(QStringLiteral("Old Name  -  System Administration"));
+    // Logged in while the company had no name yet.
+    app::MDIMain& main = app::MDIMain::instance();
+    app::LoadDefaultArray(main.ConnectString);
+    main.setCaption(app::loggedInCaption(app::companyElement(1), QStringLiteral("System Administration")));
+    ASSERT_EQ(main.caption(), QStringLiteral("  -  System Administration"));
+    sales::frmInvoices& invoices = shown(ui::instance<sales::frmInvoices>());
+    EXPECT_TRUE(invoices.TextMessage->text().startsWith(QStringLiteral("Please make checks payable to \r\n")));
+
     frmCompany& w = shown(ui::instance<frmCompany>());
-    w.textBox(QStringLiteral("TextCompanyName"))->setText(QStringLiteral("New Name Inc"));
-    w.unload(); // closing saves
-    qm::test::flushDeletes();
+    qm::test::typeOver(w.textBox(QStringLiteral("TextCompanyName")), QStringLiteral("New Name Inc"));
+    clickTab(w.TabStrip1, 1);
+    EXPECT_TRUE(boxes->allAnswered());
     EXPECT_EQ(companyColumn(*this, QStringLiteral("CompanyName")), QStringLiteral("New Name Inc"));
-    EXPECT_EQ(app::MDIMain::instance().caption(), QStringLiteral("Old Name  -  System Administration"));
-    EXPECT_EQ(app::companyElement(1), QString());
-    app::LoadDefaultArray(app::MDIMain::instance().ConnectString);
+
+    EXPECT_EQ(main.caption(), QStringLiteral("New Name Inc  -  System Administration"));
     EXPECT_EQ(app::companyElement(1), QStringLiteral("New Name Inc"));
+    // The open invoice window's footer, and the printout's, name it.
+    EXPECT_TRUE(invoices.TextMessage->text().startsWith(QStringLiteral("Please make checks payable to New Name Inc\r\n")))
+        << invoices.TextMessage->text().toStdString();
+    EXPECT_EQ(forms::readFooter(invoices.spec().footerFile,
+                                forms::companyNameFromCaption(print::mainWindowCaption())).value(0),
+              QStringLiteral("Please make checks payable to New Name Inc"));
+
+    // A window opened afterwards names it too.
+    invoices.unload();
+    qm::test::flushDeletes();
+    sales::frmInvoices& again = shown(ui::instance<sales::frmInvoices>());
+    EXPECT_TRUE(again.TextMessage->text().startsWith(QStringLiteral("Please make checks payable to New Name Inc\r\n")));
 }
 
 TEST_F(CompanyWindow, TaxTabCombosAcceptOnlyTheirListEntries)
