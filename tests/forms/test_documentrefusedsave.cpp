@@ -24,21 +24,6 @@ using qm::test::WriteLock;
 template <class W>
 class RefusedDocumentSave : public InvoiceWindowTest {
 protected:
-    W& open()
-    {
-        W& w = ui::instance<W>();
-        w.showForm();
-        qm::test::showActive(*w.window());
-        qm::test::fitMainWindow(w);
-        return w;
-    }
-
-    static void expectNewQuestion(ScriptedDialogs& dialogs, const W& w)
-    {
-        dialogs.expect(w.spec().newLine1 + QStringLiteral("\r\n") + w.spec().newLine2, w.spec().newTitle, ui::vbOK,
-                       ui::vbOKCancel + ui::vbExclamation);
-    }
-
     static void expectLocked(ScriptedDialogs& dialogs)
     {
         dialogs.expect(ui::kLockedMessage, QStringLiteral("Database Locked"), ui::vbOK,
@@ -48,7 +33,7 @@ protected:
     // A new document by the New button, a note and one item row typed.
     W& documentTyped(ScriptedDialogs& dialogs)
     {
-        W& w = open();
+        W& w = openDocumentWindow<W>();
         expectNewQuestion(dialogs, w);
         qm::test::clickThroughWindow(w.CommandNew);
         EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
@@ -59,11 +44,7 @@ protected:
         return w;
     }
 
-    QString header(const W& w, const char* column)
-    {
-        return stored(QStringLiteral("SELECT %1 FROM %2 WHERE strNumber = '0000000001'")
-                          .arg(QLatin1String(column), w.spec().document.headerTable));
-    }
+    QString header(const W& w, const char* column) { return firstDocumentHeader(w, column); }
     QString firstItem(const W& w, const char* column)
     {
         return stored(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = '0000000001' AND strNumber = '0001'")

@@ -3,8 +3,6 @@
 // windows, which share their form.
 #include "sales/invoices_fixture.h"
 
-#include <QMdiSubWindow>
-
 #include "purchasing/frmvendorinvoices.h"
 #include "purchasing/frmvendorpurchaseorders.h"
 #include "purchasing/frmvendorreturns.h"
@@ -18,23 +16,7 @@ namespace {
 using qm::test::ScriptedDialogs;
 
 template <class W>
-class DocumentTax : public InvoiceWindowTest {
-protected:
-    W& open()
-    {
-        W& w = ui::instance<W>();
-        w.showForm();
-        qm::test::showActive(*w.window());
-        qm::test::fitMainWindow(w);
-        return w;
-    }
-
-    QString header(const W& w, const char* column)
-    {
-        return stored(QStringLiteral("SELECT %1 FROM %2 WHERE strNumber = '0000000001'")
-                          .arg(QLatin1String(column), w.spec().document.headerTable));
-    }
-};
+class DocumentTax : public InvoiceWindowTest {};
 
 using DocumentWindows =
     ::testing::Types<frmInvoices, frmCreditMemos, frmReceipts, purchasing::frmVendorPurchaseOrders,
@@ -46,9 +28,8 @@ TYPED_TEST_SUITE(DocumentTax, DocumentWindows);
 TYPED_TEST(DocumentTax, TaxIsOnTheSubtotalLessTheDiscountAndShippingIsNotTaxed)
 {
     ScriptedDialogs dialogs;
-    auto& w = this->open();
-    dialogs.expect(w.spec().newLine1 + QStringLiteral("\r\n") + w.spec().newLine2, w.spec().newTitle, ui::vbOK,
-                   ui::vbOKCancel + ui::vbExclamation);
+    auto& w = this->template openDocumentWindow<TypeParam>();
+    this->expectNewQuestion(dialogs, w);
     qm::test::clickThroughWindow(w.CommandNew);
     ASSERT_EQ(w.TabStrip1->selectedIndex(), 1);
 
@@ -72,11 +53,11 @@ TYPED_TEST(DocumentTax, TaxIsOnTheSubtotalLessTheDiscountAndShippingIsNotTaxed)
     qm::test::clickTab(w.TabStrip1, 0);
     EXPECT_EQ(w.TabStrip1->selectedIndex(), 0);
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
-    EXPECT_EQ(this->header(w, "SubTotal"), QStringLiteral("300.00"));
-    EXPECT_EQ(this->header(w, "Discount"), QStringLiteral("20.00"));
-    EXPECT_EQ(this->header(w, "Shipping"), QStringLiteral("12.00"));
-    EXPECT_EQ(this->header(w, "SalesTax"), QStringLiteral("15.40"));
-    EXPECT_EQ(this->header(w, "TotalAmnt"), QStringLiteral("307.40"));
+    EXPECT_EQ(this->firstDocumentHeader(w, "SubTotal"), QStringLiteral("300.00"));
+    EXPECT_EQ(this->firstDocumentHeader(w, "Discount"), QStringLiteral("20.00"));
+    EXPECT_EQ(this->firstDocumentHeader(w, "Shipping"), QStringLiteral("12.00"));
+    EXPECT_EQ(this->firstDocumentHeader(w, "SalesTax"), QStringLiteral("15.40"));
+    EXPECT_EQ(this->firstDocumentHeader(w, "TotalAmnt"), QStringLiteral("307.40"));
 }
 
 } // namespace qm::sales::test

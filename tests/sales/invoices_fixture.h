@@ -41,13 +41,33 @@ protected:
         CompanyFixture::TearDown();
     }
 
-    frmInvoices& openWindow()
+    frmInvoices& openWindow() { return openDocumentWindow<frmInvoices>(); }
+
+    // Any of the six document windows, which share their form, opened as
+    // the program opens it, with the main window holding it whole.
+    template <class W>
+    W& openDocumentWindow()
     {
-        frmInvoices& w = ui::instance<frmInvoices>();
+        W& w = ui::instance<W>();
         w.showForm();
         qm::test::showActive(*w.window());
         qm::test::fitMainWindow(w);
         return w;
+    }
+
+    template <class W>
+    static void expectNewQuestion(qm::test::ScriptedDialogs& dialogs, const W& w)
+    {
+        dialogs.expect(w.spec().newLine1 + QStringLiteral("\r\n") + w.spec().newLine2, w.spec().newTitle, ui::vbOK,
+                       ui::vbOKCancel + ui::vbExclamation);
+    }
+
+    // A header column of the first document a test made in the window.
+    template <class W>
+    QString firstDocumentHeader(const W& w, const char* column)
+    {
+        return stored(QStringLiteral("SELECT %1 FROM %2 WHERE strNumber = '0000000001'")
+                          .arg(QLatin1String(column), w.spec().document.headerTable));
     }
 
     // An invoice row as another program would store it.
