@@ -27,10 +27,10 @@ TEST_F(VendorInvoiceWindowTest, VendorInvoiceFromNewThroughItemsAccountsTotalsAn
     const QString caption = app::MDIMain::instance().caption();
     app::MDIMain::instance().setCaption(QStringLiteral("Main Street Bakery  -  Ann Baker"));
     frmVendorInvoices& w = openWindow();
-    app::MDIMain::instance().setCaption(caption);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Vendor Invoices"));
     // Without a footer file: the company of the main window's caption.
     EXPECT_EQ(w.TextMessage->text(), QStringLiteral("Main Street Bakery\r\n\r\nTHANK YOU FOR YOUR BUSINESS"));
+    app::MDIMain::instance().setCaption(caption);
     EXPECT_EQ(w.ComboChartofAccounts->count(), 3);
 
     dialogs.expect(newQuestion(), QStringLiteral("New Vendor Invoice"), ui::vbOK, ui::vbOKCancel + ui::vbExclamation);
