@@ -25,6 +25,7 @@ constexpr qreal kSmallestScale = 0.5;
 struct PageSpan {
     qreal top = 0;
     qreal bottom = 0;
+    qreal lowestLine = 0; // the height of its lowest line
 };
 
 // Where each page starts and ends in the laid-out document: a page ends
@@ -50,11 +51,14 @@ QList<PageSpan> pageSpans(const QTextDocument& doc, qreal pageHeight)
             const qreal lineBottom = lineTop + line.height();
             if (pageEmpty) {
                 page.top = lineTop;
+                page.lowestLine = line.height();
             } else if (breakBefore || lineBottom > page.top + pageHeight) {
                 pages << page;
                 page.top = lineTop;
+                page.lowestLine = line.height();
             }
             page.bottom = lineBottom;
+            page.lowestLine = std::min(page.lowestLine, line.height());
             pageEmpty = false;
             breakBefore = false;
         }
@@ -94,6 +98,54 @@ qreal keepLinesWhole(QTextDocument& doc, qreal widestKept)
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     doc.setDefaultTextOption(option);
     return widestOfKept + 1;
+}
+
+// Draws the lines of one page, and no others: what lies outside the page
+// would go into the printout though unseen (a PDF's text would repeat it).
+// The layout draws whole paragraphs; one that runs over from the page before
+// or on to the next has only the page's lines drawn.
+void drawPage(const QTextDocument& doc, QPainter& painter, const PageSpan& span, qreal left, qreal width)
+{
+    const qreal inset = span.lowestLine / 4;
+    QAbstractTextDocumentLayout* layout = doc.documentLayout();
+    qreal wholeTop = span.bottom;
+    qreal wholeBottom = span.top;
+    QList<QTextBlock> split;
+    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+        const QRectF box = layout->blockBoundingRect(block);
+        const QTextLayout* text = block.layout();
+        if (!text || text->lineCount() == 0)
+            continue;
+        const qreal first = box.top() + text->lineAt(0).y();
+        const QTextLine lastLine = text->lineAt(text->lineCount() - 1);
+        const qreal last = box.top() + lastLine.y() + lastLine.height();
+        if (last <= span.top + inset)
+            continue;
+        if (first >= span.bottom - inset)
+            break;
+        if (first >= span.top - inset && last <= span.bottom + inset) {
+            wholeTop = std::min(wholeTop, first);
+            wholeBottom = std::max(wholeBottom, last);
+        } else {
+            split << block;
+        }
+    }
+    if (wholeTop < wholeBottom) {
+        QAbstractTextDocumentLayout::PaintContext context;
+        context.palette.setColor(QPalette::Text, Qt::black);
+        context.clip = QRectF(left, wholeTop + inset, width, wholeBottom - wholeTop - 2 * inset);
+        layout->draw(&painter, context);
+    }
+    for (const QTextBlock& block : split) {
+        const QPointF at = layout->blockBoundingRect(block).topLeft();
+        const QTextLayout* text = block.layout();
+        for (int i = 0; i < text->lineCount(); ++i) {
+            const QTextLine line = text->lineAt(i);
+            const qreal lineTop = at.y() + line.y();
+            if (lineTop >= span.top - inset && lineTop + line.height() <= span.bottom + inset)
+                line.draw(&painter, at);
+        }
+    }
 }
 
 } // namespace
@@ -175,16 +227,14 @@ int printDocument(const QTextDocument& doc, QPrinter& printer, const Margins& ma
     copy->setTextWidth(across.layoutWidth);
     const QList<PageSpan> pages = pageSpans(*copy, bodyHeight / across.scale);
 
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, Qt::black);
     for (qsizetype n = 0; n < pages.size(); ++n) {
         if (n > 0 && !printer.newPage()) {
             painter.end();
             return 0;
         }
         const PageSpan& span = pages.at(n);
-        // Across the whole sheet, down to the end of the page's last line:
-        // nothing of the next line shows.
+        // Across the whole sheet, from the page's first line to the end of
+        // its last.
         const QRectF view(-across.left / across.scale, span.top, paper.width() / across.scale,
                           span.bottom - span.top);
         painter.save();
@@ -192,10 +242,8 @@ int printDocument(const QTextDocument& doc, QPrinter& printer, const Margins& ma
         painter.scale(across.scale, across.scale);
         painter.translate(0, -span.top);
         painter.setClipRect(view);
-        // The layout draws what touches its clip: the lines of the pages
-        // before and after would go into the page, though unseen.
-        context.clip = view.adjusted(0, 1, 0, -1);
-        layout->draw(&painter, context);
+        painter.setPen(Qt::black);
+        drawPage(*copy, painter, span, view.left(), view.width());
         painter.restore();
     }
     return painter.end() ? int(pages.size()) : 0;
