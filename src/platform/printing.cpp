@@ -25,7 +25,8 @@ constexpr qreal kSmallestScale = 0.5;
 struct PageSpan {
     qreal top = 0;
     qreal bottom = 0;
-    qreal lowestLine = 0; // the height of its lowest line
+    qreal shortestLine = 0; // the height of its shortest line
+    int firstBlock = 0;     // the paragraph its first line is in
 };
 
 // Where each page starts and ends in the laid-out document: a page ends
@@ -49,16 +50,17 @@ QList<PageSpan> pageSpans(const QTextDocument& doc, qreal pageHeight)
             const QTextLine line = text->lineAt(i);
             const qreal lineTop = box.top() + line.y();
             const qreal lineBottom = lineTop + line.height();
+            if (!pageEmpty && (breakBefore || lineBottom > page.top + pageHeight)) {
+                pages << page;
+                pageEmpty = true;
+            }
             if (pageEmpty) {
                 page.top = lineTop;
-                page.lowestLine = line.height();
-            } else if (breakBefore || lineBottom > page.top + pageHeight) {
-                pages << page;
-                page.top = lineTop;
-                page.lowestLine = line.height();
+                page.shortestLine = line.height();
+                page.firstBlock = block.blockNumber();
             }
             page.bottom = lineBottom;
-            page.lowestLine = std::min(page.lowestLine, line.height());
+            page.shortestLine = std::min(page.shortestLine, line.height());
             pageEmpty = false;
             breakBefore = false;
         }
@@ -106,12 +108,12 @@ qreal keepLinesWhole(QTextDocument& doc, qreal widestKept)
 // or on to the next has only the page's lines drawn.
 void drawPage(const QTextDocument& doc, QPainter& painter, const PageSpan& span, qreal left, qreal width)
 {
-    const qreal inset = span.lowestLine / 4;
+    const qreal inset = span.shortestLine / 4;
     QAbstractTextDocumentLayout* layout = doc.documentLayout();
     qreal wholeTop = span.bottom;
     qreal wholeBottom = span.top;
     QList<QTextBlock> split;
-    for (QTextBlock block = doc.begin(); block.isValid(); block = block.next()) {
+    for (QTextBlock block = doc.findBlockByNumber(span.firstBlock); block.isValid(); block = block.next()) {
         const QRectF box = layout->blockBoundingRect(block);
         const QTextLayout* text = block.layout();
         if (!text || text->lineCount() == 0)

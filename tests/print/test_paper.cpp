@@ -1,4 +1,11 @@
 #include "forms/invoiceprint.h"
+#include "payroll/paystub.h"
+#include "purchasing/purchaseorderrules.h"
+#include "purchasing/vendorinvoiceprint.h"
+#include "purchasing/vendorreturnprint.h"
+#include "sales/billing.h"
+#include "sales/creditmemorules.h"
+#include "sales/receiptprint.h"
 #include "print/frmrtf.h"
 #include "print/modprintlists.h"
 #include "print_support.h"
@@ -137,9 +144,9 @@ TEST_F(Paper, AListPrintoutWiderThanTheSheetPrintsWhole)
     }
 }
 
-// An invoice of 70 rows with every field at its widest: on Letter and A4
-// every paragraph is one line, and every word stands where it stands on the
-// other sheet.
+// Every document printout, its fields at their widest and 70 item rows: on
+// Letter and A4 every paragraph is one line, and every word stands where it
+// stands on the other sheet.
 TEST_F(Paper, DocumentPrintoutsKeepTheirLayoutOnLetterAndA4)
 {
     forms::PrintHeader h;
@@ -148,45 +155,103 @@ TEST_F(Paper, DocumentPrintoutsKeepTheirLayoutOnLetterAndA4)
     h.customerName = QStringLiteral("Northwestern Office Supply Co");
     h.shipName = QStringLiteral("Receiving Dock Number Four");
     h.poNumber = QStringLiteral("PO-2006-0001-ABCDEFGHIJK");
-    h.address = QStringLiteral("1200 Industrial Park Road");
-    h.city = QStringLiteral("Helena");
-    h.state = QStringLiteral("MT");
-    h.subTotal = h.totalAmnt = QStringLiteral("123,456.78");
+    h.address = h.shipAddress = QStringLiteral("1200 Industrial Park Road");
+    h.city = h.shipCity = QStringLiteral("Helena");
+    h.state = h.shipState = QStringLiteral("MT");
+    h.purchaseTerms = QStringLiteral("Net 30 days from delivery");
+    h.shippingMethod = QStringLiteral("Freight, two-day delivery");
+    h.subTotal = h.totalAmnt = h.totalPaid = h.totalDue = QStringLiteral("123,456.78");
+    h.discount = h.shipping = h.salesTax = QStringLiteral("1,234.56");
     QList<forms::PrintItem> items;
     for (int i = 1; i <= 70; ++i)
         items << forms::PrintItem{QStringLiteral("WIDGET-%1").arg(i), QStringLiteral("NO-%1").arg(i, 6, 10, QLatin1Char('0')),
                                   QStringLiteral("Blue widget, size %1").arg(i), QStringLiteral("%1").arg(i * 10),
                                   QStringLiteral("1,234.5678"), QStringLiteral("123,456.78")};
-    forms::PrintCompany company;
-    company.name = QStringLiteral("Acme Widgets");
-    company.email = QStringLiteral("office@acme.example");
-    const QString rtf = forms::invoicePrintout(h, items, company,
-                                               {QStringLiteral("Thank you for your business!"), QString(), QString()});
-    frmRTF& w = frmRTF::showRtf(QStringLiteral("Invoice # I-27"), rtf);
+    forms::PrintCompany firm;
+    firm.name = QStringLiteral("Acme Widgets");
+    firm.name2 = QStringLiteral("of Montana");
+    firm.address1 = QStringLiteral("12 Main Street");
+    firm.city = QStringLiteral("Helena");
+    firm.phoneMain = QStringLiteral("(406) 555-0100");
+    firm.phoneFax = QStringLiteral("(406) 555-0101");
+    firm.email = QStringLiteral("office@acme.example");
+    firm.webSite = QStringLiteral("www.acme.example");
+    const QStringList footer{QStringLiteral("Thank you for your business!"), QStringLiteral("Terms: net 30"),
+                             QStringLiteral("Questions? Call (406) 555-0100")};
 
-    QList<QList<qreal>> columnsOnLetter;
-    for (const QPageSize& paper : {kLetter, kA4}) {
-        SCOPED_TRACE(paper.key().toStdString());
-        const PrintedPdf printed = print(w, paper);
-        ASSERT_GE(printed.pages.size(), 2);
-        EXPECT_EQ(qm::test::documentPagesFollow(printed.pages, qm::test::shownLines(w)), "");
-        EXPECT_EQ(wordsOutsideTheSheet(printed.pages), "");
-        // Where each word starts, from the page's left-most word.
-        QList<QList<qreal>> columns;
-        for (const PrintedPage& page : printed.pages) {
-            qreal left = page.size.width();
-            for (const auto& line : page.lines)
-                left = std::min(left, line.words.first().left);
-            for (const auto& line : page.lines) {
-                QList<qreal> starts;
-                for (const auto& word : line.words)
-                    starts << std::round((word.left - left) * 2) / 2;
-                columns << starts;
+    purchasing::VendorInvoicePrintHeader vi;
+    vi.invoice = QStringLiteral("VI-12");
+    vi.date = h.date;
+    vi.vendorName = h.customerName;
+    vi.address = vi.shipAddress = h.address;
+    vi.shipName = h.shipName;
+    vi.purchaseTerms = h.purchaseTerms;
+    vi.shippingMethod = h.shippingMethod;
+    purchasing::VendorReturnPrint vr;
+    vr.number = QStringLiteral("VR-3");
+    vr.date = h.date;
+    vr.vendorName = h.customerName;
+    vr.address = h.address;
+    vr.subTotal = vr.totalAmnt = h.subTotal;
+    sales::ReceiptPrintHeader rc;
+    rc.receipt = QStringLiteral("R-12");
+    rc.date = h.date;
+    rc.customerName = h.customerName;
+    rc.address = h.address;
+    rc.subTotal = rc.totalAmnt = h.subTotal;
+    payroll::PaycheckValues paycheck{{"Employee", "Bartholomew Q. Longname-Smithson"},
+                                     {"Address1", "1200 Industrial Park Road"},
+                                     {"City", "Helena"},
+                                     {"StateProvince", "MT"},
+                                     {"NumberTrans", "10234"},
+                                     {"DatePaycheck", "01/15/06"},
+                                     {"HourlyHours", "80.00"},
+                                     {"HourlyRate", "12.50"},
+                                     {"HourlyAmount", "1,000.00"},
+                                     {"GrossWages", "1,000.00"},
+                                     {"NetWages", "812.34"}};
+
+    const struct {
+        const char* name;
+        QString rtf;
+    } cases[] = {
+        {"invoice", forms::invoicePrintout(h, items, firm, footer)},
+        {"billing statement", sales::billingStatement(h, items, firm, footer)},
+        {"credit memo", sales::creditMemoPrintout(h, items, firm, footer)},
+        {"receipt", sales::receiptPrintout(rc, items, firm, sales::ReceiptFooter{footer, false})},
+        {"purchase order", purchasing::purchaseOrderPrintout(h, items, firm, footer)},
+        {"vendor invoice", purchasing::vendorInvoicePrintout(vi, items, firm, footer)},
+        {"vendor return", purchasing::vendorReturnPrintout(vr, items, firm, footer)},
+        {"paystub", payroll::paystubRtf(paycheck, {"Acme Widgets", " of Montana", "12 Main Street", "Suite 400",
+                                                   "Helena", "MT", "59601"},
+                                        payroll::ToDateSums{{"GrossWages", Money::fromText("12,345.67")}})},
+    };
+    for (const auto& c : cases) {
+        frmRTF& w = frmRTF::showRtf(QString::fromLatin1(c.name), c.rtf);
+        QList<QList<qreal>> columnsOnLetter;
+        for (const QPageSize& paper : {kLetter, kA4}) {
+            SCOPED_TRACE(std::string(c.name) + " on " + paper.key().toStdString());
+            const PrintedPdf printed = print(w, paper);
+            ASSERT_FALSE(printed.pages.isEmpty());
+            EXPECT_EQ(qm::test::documentPagesFollow(printed.pages, qm::test::shownLines(w)), "");
+            EXPECT_EQ(wordsOutsideTheSheet(printed.pages), "");
+            // Where each word starts, from the page's left-most word.
+            QList<QList<qreal>> columns;
+            for (const PrintedPage& page : printed.pages) {
+                qreal left = page.size.width();
+                for (const auto& line : page.lines)
+                    left = std::min(left, line.words.first().left);
+                for (const auto& line : page.lines) {
+                    QList<qreal> starts;
+                    for (const auto& word : line.words)
+                        starts << std::round((word.left - left) * 2) / 2;
+                    columns << starts;
+                }
             }
+            if (columnsOnLetter.isEmpty())
+                columnsOnLetter = columns;
+            else
+                EXPECT_EQ(columns, columnsOnLetter);
         }
-        if (columnsOnLetter.isEmpty())
-            columnsOnLetter = columns;
-        else
-            EXPECT_EQ(columns, columnsOnLetter);
     }
 }
