@@ -1,4 +1,5 @@
 #include "forms/invoiceprint.h"
+#include "banking/banktext.h"
 #include "payroll/paystub.h"
 #include "purchasing/purchaseorderrules.h"
 #include "purchasing/vendorinvoiceprint.h"
@@ -80,6 +81,22 @@ QString columnReport(int columns, int rows)
     return lines.join(QStringLiteral("\r\n"));
 }
 
+// The bank register's listing of 150 rows (69 columns at 10 points: wider
+// than A4 between the window's margins).
+QString registerListing()
+{
+    banking::ListingHeader h{QStringLiteral("Main Street Bakery"), QStringLiteral("101 Cash"), QDate(2026, 1, 1),
+                             QDate(2026, 3, 31), QStringLiteral("Sort by Date")};
+    QVector<banking::ListingRow> rows;
+    for (int i = 1; i <= 150; ++i)
+        rows.push_back({QStringLiteral("03/%1/26").arg(i % 28 + 1, 2, 10, QLatin1Char('0')),
+                        QStringLiteral("Payee number %1 of the month").arg(i),
+                        i % 2 ? QStringLiteral("(1,%1.25)").arg(100 + i) : QString(),
+                        i % 2 ? QString() : QStringLiteral("12,%1.50").arg(100 + i),
+                        QStringLiteral("123,%1.75").arg(100 + i)});
+    return banking::registerListing(h, rows);
+}
+
 } // namespace
 
 TEST_F(Paper, ThePrintDialogOffersUsLetterWhereNoPrinterNamesAPaper)
@@ -92,25 +109,25 @@ TEST_F(Paper, ThePrintDialogOffersUsLetterWhereNoPrinterNamesAPaper)
     EXPECT_EQ(printed.offered.id(), QPageSize::Letter);
 }
 
-// A ledger report (69 columns at 10 points: wider than A4 between the
-// window's margins), an aged report at 8 points, and a report wider than any
-// sheet at 10 points: page after page, every line is printed once and whole,
-// in the columns it has on screen.
+// A ledger report and the register listing (69 columns at 10 points), an
+// aged report at 8 points, and a report wider than any sheet at 10 points:
+// page after page, every line is printed once and whole, in the columns it
+// has on screen.
 TEST_F(Paper, PlainPrintoutsKeepEveryLineAndColumnOnLetterAndA4)
 {
     const struct {
         const char* name;
-        int columns;
+        QString text;
         double points;
-        int rows;
     } cases[] = {
-        {"ledger report", 69, 10, 130},
-        {"aged report", 110, 8, 150},
-        {"wide report", 120, 10, 90},
+        {"ledger report", columnReport(69, 130), 10},
+        {"register listing", registerListing(), 10},
+        {"aged report", columnReport(110, 150), 8},
+        {"wide report", columnReport(120, 90), 10},
     };
     for (const auto& c : cases) {
-        frmRTF& w = frmRTF::showPlainText(QString::fromLatin1(c.name), columnReport(c.columns, c.rows),
-                                          QStringLiteral("Courier New"), c.points, true);
+        frmRTF& w = frmRTF::showPlainText(QString::fromLatin1(c.name), c.text, QStringLiteral("Courier New"),
+                                          c.points, true);
         for (const QPageSize& paper : {kLetter, kA4}) {
             SCOPED_TRACE(std::string(c.name) + " on " + paper.key().toStdString());
             const PrintedPdf printed = print(w, paper);
