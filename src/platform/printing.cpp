@@ -74,6 +74,7 @@ QList<PageSpan> pageSpans(const QTextDocument& doc, qreal pageHeight)
 qreal keepLinesWhole(QTextDocument& doc, qreal widestKept)
 {
     QTextOption option = doc.defaultTextOption();
+    const QTextOption::WrapMode wrap = option.wrapMode();
     option.setWrapMode(QTextOption::NoWrap);
     doc.setDefaultTextOption(option);
     const qreal widest = doc.idealWidth();
@@ -97,7 +98,7 @@ qreal keepLinesWhole(QTextDocument& doc, qreal widestKept)
         cursor.mergeBlockFormat(whole);
     }
     cursor.endEditBlock();
-    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setWrapMode(wrap);
     doc.setDefaultTextOption(option);
     return widestOfKept + 1;
 }

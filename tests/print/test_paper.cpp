@@ -272,3 +272,30 @@ TEST_F(Paper, DocumentPrintoutsKeepTheirLayoutOnLetterAndA4)
         }
     }
 }
+
+// A letter the user types into an empty window is no printout: its
+// paragraph wraps at the right margin, in the type it was typed in.
+TEST_F(Paper, ADocumentTheUserWritesWrapsAtTheMargin)
+{
+    frmRTF& w = ui::createNew<frmRTF>();
+    w.showForm();
+    qm::test::showActive(*w.window());
+    qm::test::fitMainWindow(w);
+    qm::test::clickThroughWindow(w.rtfData->viewport());
+    const QString typed = QStringLiteral(
+        "Dear customer, thank you for your order of last week. The widgets you asked for are on their way "
+        "and should reach you before the end of the month.");
+    qm::test::typeKeys(w.rtfData, typed);
+    ASSERT_EQ(w.text(), typed);
+
+    const PrintedPdf printed = print(w, kLetter);
+    ASSERT_EQ(printed.pages.size(), 1);
+    const PrintedPage& page = printed.pages.first();
+    EXPECT_GE(page.lines.size(), 2);
+    EXPECT_EQ(page.wordLines().join(QLatin1Char(' ')), typed);
+    // Between the window's margins: 1.25 inches left, 1.375 inches right.
+    for (const auto& line : page.lines) {
+        EXPECT_NEAR(line.words.first().left, 90, 1);
+        EXPECT_LE(line.words.last().right, 612 - 99 + 0.5);
+    }
+}
