@@ -331,6 +331,7 @@ frmRTF& frmRTF::showRtf(const QString& caption, const QString& rtf)
     w.setCaption(caption);
     if (!w.setTextRTF(rtf))
         w.setText(rtf);
+    w.keepLines_ = true;
     return w;
 }
 
@@ -356,6 +357,7 @@ void frmRTF::setText(const QString& text)
     const RichTextBox::Filling filling(*rtfData);
     kept_->forget();
     rtfData->setPlainText(editorLines(text));
+    keepLines_ = true;
 }
 
 bool frmRTF::setTextRTF(const QString& rtf)
@@ -363,7 +365,10 @@ bool frmRTF::setTextRTF(const QString& rtf)
     if (!rtf::isRtf(rtf))
         return false; // the box and its mark stay as they were
     const RichTextBox::Filling filling(*rtfData);
-    return kept_->load(rtf);
+    if (!kept_->load(rtf))
+        return false;
+    keepLines_ = false;
+    return true;
 }
 
 QString frmRTF::text() const
@@ -404,6 +409,7 @@ void frmRTF::NewDocument()
     const RichTextBox::Filling filling(*rtfData);
     kept_->forget();
     rtfData->clear();
+    keepLines_ = false;
     // A later Save must not write the new document over the old one's file.
     DocumentFile.clear();
 }
@@ -501,6 +507,7 @@ bool frmRTF::SaveDocumentAs()
 int frmRTF::PrintDocument()
 {
     QPrinter printer(QPrinter::HighResolution);
+    startOnPrintersPaper(printer);
     const auto& ask = printDialog ? printDialog : defaultPrintDialog;
     if (!ask(printer, rtfData->textCursor().hasSelection(), this))
         return 0;
@@ -509,7 +516,9 @@ int frmRTF::PrintDocument()
     printer.setCopyCount(1);
     int jobs = 0;
     for (int i = 0; i < copies; ++i) {
-        if (qm::print::printDocument(*rtfData->document(), printer, DocumentMargins) == 0) {
+        if (qm::print::printDocument(*rtfData->document(), printer, DocumentMargins,
+                                     keepLines_ ? LineFit::KeepLines : LineFit::Wrap)
+            == 0) {
             const QString device = printer.outputFileName().isEmpty() ? printer.printerName()
                                                                       : printer.outputFileName();
             const QString name = DocumentFile.isEmpty() ? caption() : DocumentFile;

@@ -156,6 +156,9 @@ private:
     void setBullets(bool on);
 
     QString DocumentFile;
+    // Holds a printout or plain text: its lines print whole, as on screen.
+    // A document the user writes or opens as RTF wraps at the margin.
+    bool keepLines_ = false;
     std::unique_ptr<rtf::KeptRtf> kept_;
     bool filling_ = false;
     struct SelectionKey {
