@@ -20,9 +20,16 @@
 // peak memory, on the five-year company and on companies of 1,000, 10,000 and
 // 50,000 sales (an invoice with item rows and a payment receipt each). Every
 // figure is a median of the runs.
+#include "benchcommon.h"
+
+#include "app/frmloaddefaults.h"
+#include "app/mdimain.h"
 #include "database/dsnfile.h"
 #include "database/schema.h"
+#include "ledger/frmgeneralledger.h"
+#include "ledger/frmloadgjtxt.h"
 #include "ledger/journalreportform.h"
+#include "ledger/ledgerwindows.h"
 #include "ledger/journalbuilder.h"
 #include "ledger/journalfile.h"
 #include "ledger/report_journal.h"
@@ -42,6 +49,7 @@
 #include <QStringList>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -358,11 +366,7 @@ void generateSales(sqlite3* db, int sales)
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
-qint64 median(std::vector<qint64> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using bench::median;
 
 // Median nanoseconds of `runs` calls.
 // `prepare`, when given, runs before each run and outside its time.
@@ -597,6 +601,143 @@ void timeReportWindows(const QString& gjPath, const QString& folder, int runs)
     }
 }
 
+// The longest stretch in which the interface thread's event loop did not
+// turn (so no input could be answered): the longest gap between the ticks
+// of a 2 ms timer.
+class LoopWatch {
+public:
+    LoopWatch()
+    {
+        timer_.setInterval(2);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            longest_ = std::max(longest_, since_.nsecsElapsed());
+            since_.restart();
+        });
+        since_.start();
+        timer_.start();
+    }
+    double longestMs()
+    {
+        longest_ = std::max(longest_, since_.nsecsElapsed());
+        return longest_ / 1e6;
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer since_;
+    qint64 longest_ = 0;
+};
+
+// Committed writes that leave the books as they were but move the company
+// file's change counter, as any save elsewhere does: the next log-in
+// rebuilds. (SQLite writes nothing for a row set to its own value.)
+void touchCompany(const QString& dbPath)
+{
+    qm::data::Connection c = qm::data::Connection::openFile(dbPath);
+    const QString row = QStringLiteral(" WHERE rowid = (SELECT min(rowid) FROM GeneralJournal)");
+    c.execute(QStringLiteral("UPDATE GeneralJournal SET Explanation = Explanation || 'x'") + row);
+    c.execute(QStringLiteral("UPDATE GeneralJournal SET Explanation = substr(Explanation, 1, length(Explanation) - 1)")
+              + row);
+    c.close();
+}
+
+// The child's side of measureInWindow: the program's windows on the company
+// in `folder` (offscreen), after a change to the books. "login": the
+// defaults window and the journal builder's window it opens, as the log-in
+// shows them, until both closed;
+// "ledger": Calculate in the general ledger window of a busy account, until
+// its report is on show. Prints the time and the longest stretch without
+// answering input.
+int windowChild(const QString& folder, bool ledger)
+{
+    using namespace qm;
+    files::setProgramFolder(folder);
+    const QString dbPath = folder + QStringLiteral("/company.db");
+    const database::DsnWriteResult dsn = database::writeDsnFile(dbPath, folder);
+    app::MDIMain& main = app::MDIMain::instance();
+    main.ConnectString = database::connectStringFor(dsn.dsnPath);
+    ledger::registerLedgerWindows();
+    main.show();
+    QApplication::processEvents();
+    ledger::frmGeneralLedger* gl = nullptr;
+    if (ledger) {
+        gl = &ui::instance<ledger::frmGeneralLedger>();
+        gl->showForm();
+        // The bench's company has no chart; the window's list gets the account.
+        gl->strAccountList = kLedgerAccount + u'|';
+        gl->ComboChartofAccounts->setText(kLedgerAccount);
+        gl->DTPicker1->setValue(kFrom);
+        gl->DTPicker2->setValue(kTo);
+        QApplication::processEvents();
+    }
+    touchCompany(dbPath);
+    QElapsedTimer t;
+    t.start();
+    LoopWatch watch;
+    bool ok = false;
+    if (ledger) {
+        gl->CommandCalculate_Click();
+        gl->TextReport->viewport()->repaint();
+        ok = gl->TextReport->text().contains(kLedgerAccount);
+    } else {
+        // The defaults window opens the journal builder's as it closes.
+        app::frmLoadDefaults& defaults = ui::instance<app::frmLoadDefaults>();
+        QObject::connect(&defaults, &ui::Form::unloaded, [&] {
+            if (!ui::hasInstance<ledger::frmLoadGJtxt>()) {
+                ok = true;
+                return;
+            }
+            QObject::connect(&ui::instance<ledger::frmLoadGJtxt>(), &ui::Form::unloaded, [&] { ok = true; });
+        });
+        defaults.showForm();
+        while (!ok && t.elapsed() < 60000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    const double ms = t.nsecsElapsed() / 1e6;
+    std::printf("%.1f %.1f\n", ms, watch.longestMs());
+    return ok ? 0 : 1;
+}
+
+struct InWindow {
+    double ms = 0;
+    double stillMs = 0; // the longest stretch without answering input
+};
+
+InWindow measureInWindow(const QString& folder, bool ledger)
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--window"), folder, QLatin1String(ledger ? "ledger" : "login")});
+    p.waitForFinished(-1);
+    const QStringList f = QString::fromLatin1(p.readAllStandardOutput()).trimmed().split(u' ');
+    InWindow r;
+    if (p.exitCode() == 0 && f.size() == 2) {
+        r.ms = f[0].toDouble();
+        r.stillMs = f[1].toDouble();
+    }
+    return r;
+}
+
+// After a change to the books, in a fresh process with the windows up.
+void printInWindows(const QString& folder, int runs)
+{
+    std::printf("\nafter a change, in the program's windows (fresh process; the longest stretch in which the "
+                "interface answered no input; aim: under 200 ms):\n");
+    for (const bool ledger : {false, true}) {
+        std::vector<qint64> ms, still;
+        for (int i = 0; i < runs; ++i) {
+            const InWindow w = measureInWindow(folder, ledger);
+            ms.push_back(qint64(w.ms * 1000));
+            still.push_back(qint64(w.stillMs * 1000));
+        }
+        std::printf("%-48s %6.0f ms, longest without answering input %5.0f ms (runs %.0f-%.0f)\n",
+                    ledger ? "general ledger (122), Calculate, journal rebuilt" : "log-in: defaults and journal builder windows",
+                    median(ms) / 1000.0, median(still) / 1000.0,
+                    *std::min_element(still.begin(), still.end()) / 1000.0,
+                    *std::max_element(still.begin(), still.end()) / 1000.0);
+    }
+}
+
 void printLogIns(const QString& what, const QString& folder, int runs, double bareMs)
 {
     for (const bool full : {true, false}) {
@@ -719,6 +860,8 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (argc == 4 && QByteArray(argv[1]) == "--window")
+        return windowChild(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]) == "ledger");
     if (argc == 5 && QByteArray(argv[1]) == "--report")
         return reportChild(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]) == "gl",
                            QByteArray(argv[4]) == "window");
@@ -781,6 +924,7 @@ int main(int argc, char** argv)
                 checkNs / 1e6, double(checkNs) / readNs,
                 qm::ledger::journalIsCurrent(connectString, gjPath) ? "" : " (found the books changed)");
 
+    bench::printLoad("at the start");
     timeReports(db, gjPath, runs, qEnvironmentVariable("QM_BENCH_DUMP"));
     db.close();
     timeReportWindows(gjPath, folder, runs);
@@ -790,6 +934,7 @@ int main(int argc, char** argv)
                 "a log-in also runs:\n");
     const qint64 fileNs = timed(runs, [&] { rawFileRead(gjPath); });
     printLogIns(QStringLiteral("five-year company"), folder, runs, (readNs + fileNs) / 1e6);
+    printInWindows(folder, runs);
 
     for (const int sales : {1000, 10000, 50000}) {
         const QString sub = folder + QStringLiteral("/sales%1").arg(sales);
@@ -809,5 +954,6 @@ int main(int argc, char** argv)
         const qint64 subFile = timed(runs, [&] { rawFileRead(sub + QStringLiteral("/GJ.txt")); });
         printLogIns(QStringLiteral("%1 sales").arg(sales), sub, runs, (subRead + subFile) / 1e6);
     }
+    bench::printLoad("at the end");
     return 0;
 }
