@@ -12,7 +12,6 @@
 #include "platform/textfile.h"
 
 #include <QFile>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -255,7 +254,32 @@ QList<Source> sources()
     };
 }
 
-using JournalRefresh = JournalTables;
+// One document of every source, in a program folder of the test's own: the
+// tax table the paychecks' FICA is split by lives there.
+class JournalOfEverySource : public JournalTables {
+protected:
+    void SetUp() override
+    {
+        JournalTables::SetUp();
+        programFolder_ = qm::files::programFolder();
+        qm::files::setProgramFolder(dir.path());
+        for (const Source& s : sources()) {
+            auto row = s.row;
+            row.prepend({QString::fromLatin1(s.key), s.number(1)});
+            insert(db, QString::fromLatin1(s.table), row);
+        }
+    }
+    void TearDown() override
+    {
+        JournalTables::TearDown();
+        qm::files::setProgramFolder(programFolder_);
+    }
+
+private:
+    QString programFolder_;
+};
+
+using JournalRefresh = JournalOfEverySource;
 
 QStringList sumTexts(const std::optional<JournalSummary>& sums)
 {
@@ -268,16 +292,6 @@ QStringList sumTexts(const std::optional<JournalSummary>& sums)
 
 TEST_F(JournalRefresh, NextLogInJournalEqualsAFullRebuildAfterEveryChange)
 {
-    // The tax table the paychecks' FICA is split by lives in the program folder.
-    const QString programFolder = qm::files::programFolder();
-    qm::files::setProgramFolder(dir.path());
-    const auto restoreFolder = qScopeGuard([&] { qm::files::setProgramFolder(programFolder); });
-
-    for (const Source& s : sources()) {
-        auto row = s.row;
-        row.prepend({QString::fromLatin1(s.key), s.number(1)});
-        insert(db, QString::fromLatin1(s.table), row);
-    }
     // An older window's fragment of an account, posted to the account the
     // chart names.
     insert(db, QStringLiteral("ChartofAccounts"), {{"AccountNumber", "520"}, {"AccountDescription", "Rent Expense"}});
@@ -480,18 +494,10 @@ QList<Damage> damages(const std::function<QByteArray(const QByteArray&)>& olderL
     };
 }
 
-using KeptFiles = JournalTables;
+using KeptFiles = JournalOfEverySource;
 
 TEST_F(KeptFiles, DamagedSumsAreNeverUsedButMadeAgainFromTheJournal)
 {
-    const QString programFolder = qm::files::programFolder();
-    qm::files::setProgramFolder(dir.path());
-    const auto restoreFolder = qScopeGuard([&] { qm::files::setProgramFolder(programFolder); });
-    for (const Source& s : sources()) {
-        auto row = s.row;
-        row.prepend({QString::fromLatin1(s.key), s.number(1)});
-        insert(db, QString::fromLatin1(s.table), row);
-    }
     ASSERT_TRUE(refreshJournal(db, gjPath).ok);
     waitForJournalOnDisk();
     const QString sumsPath = journalSumsPath(gjPath);
@@ -536,11 +542,6 @@ TEST_F(KeptFiles, DamagedSumsAreNeverUsedButMadeAgainFromTheJournal)
 
 TEST_F(KeptFiles, ADamagedStampVouchesForNothing)
 {
-    for (const Source& s : sources()) {
-        auto row = s.row;
-        row.prepend({QString::fromLatin1(s.key), s.number(1)});
-        insert(db, QString::fromLatin1(s.table), row);
-    }
     const RebuildResult first = refreshJournal(db, gjPath);
     ASSERT_TRUE(first.ok);
     waitForJournalOnDisk();
