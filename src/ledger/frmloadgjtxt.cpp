@@ -51,9 +51,12 @@ protected:
     {
         if (!isUserInput(event->type()))
             return false;
-        const auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || !window_)
+        if (!window_)
             return false;
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        // A menu's shortcut goes to its action, which would open a window.
+        if (!widget)
+            return event->type() == QEvent::Shortcut;
         return widget != window_ && !window_->isAncestorOf(widget);
     }
 

@@ -1,3 +1,4 @@
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -134,8 +135,13 @@ TEST_F(JournalBuilderWindow, TheRunLeavesTheEventLoopTurningAndOtherWindowsRefus
 
     QPushButton other(QStringLiteral("Other"));
     qm::test::showActive(other);
-    int clicks = 0;
+    int clicks = 0, shortcuts = 0;
     QObject::connect(&other, &QPushButton::clicked, [&] { ++clicks; });
+    // A menu command's shortcut, as the main window's open windows.
+    QAction command(&other);
+    command.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    other.addAction(&command);
+    QObject::connect(&command, &QAction::triggered, [&] { ++shortcuts; });
 
     frmLoadGJtxt& w = shown();
     qm::test::WriteLock lock(company.dbPath, qm::test::WriteLock::Exclusive);
@@ -149,10 +155,12 @@ TEST_F(JournalBuilderWindow, TheRunLeavesTheEventLoopTurningAndOtherWindowsRefus
     QObject::connect(&tick, &QTimer::timeout, [&] {
         longestGap = std::max(longestGap, sinceTick.restart());
     });
-    int clicksMeanwhile = -1;
+    int clicksMeanwhile = -1, shortcutsMeanwhile = -1;
     QTimer::singleShot(200, [&] {
         qm::test::clickThroughWindow(&other);
+        qm::test::keyThroughWindow(Qt::Key_K, Qt::ControlModifier);
         clicksMeanwhile = clicks;
+        shortcutsMeanwhile = shortcuts;
         lock.release();
     });
     sinceTick.start();
@@ -167,8 +175,11 @@ TEST_F(JournalBuilderWindow, TheRunLeavesTheEventLoopTurningAndOtherWindowsRefus
     EXPECT_GE(run.elapsed(), 200);
     EXPECT_LT(longestGap, 150);
     EXPECT_EQ(clicksMeanwhile, 0) << "another window took a click during the run";
+    EXPECT_EQ(shortcutsMeanwhile, 0) << "a shortcut ran a command during the run";
     qm::test::clickThroughWindow(&other);
-    EXPECT_EQ(clicks, 1) << "and takes it once the run is over";
+    qm::test::keyThroughWindow(Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(clicks, 1) << "and takes input once the run is over";
+    EXPECT_EQ(shortcuts, 1);
 }
 
 TEST_F(JournalBuilderWindow, ARunStartedByAReportIsNotRepeatedOnThePaint)
