@@ -9,7 +9,7 @@
 //
 // Builds the company of a busy small business over five years in a
 // temporary SQLite file, then times the full journal rebuild beside a bare
-// SQLite read of the same rows and columns, and prints both (best of the
+// SQLite read of the same rows and columns, and prints both (medians of the
 // runs) and their ratio. The aim is a rebuild within twice the bare read.
 // Then it times each ledger report over the whole five years, with the
 // journal load it needs, beside a bare read of the journal file's bytes; the
@@ -19,7 +19,8 @@
 // the check that skips it) plus a balance sheet, in a fresh process with its
 // peak memory, on the five-year company and on companies of 1,000, 10,000 and
 // 50,000 sales (an invoice with item rows and a payment receipt each). Every
-// figure is a median of the runs.
+// figure is a median of the runs, and every ratio the median of the runs' own
+// ratios, each run timing a figure beside its bare counterpart.
 #include "benchcommon.h"
 
 #include "app/frmloaddefaults.h"
@@ -384,6 +385,33 @@ qint64 timed(int runs, const std::function<void()>& f, const std::function<void(
     return median(ns);
 }
 
+// `f` timed beside `bare` in each of `runs` turns (prepare, bare, f): f's
+// median and the median of the turns' own ratios f / bare.
+struct Beside {
+    qint64 ns = 0;
+    double ratio = 0;
+};
+
+Beside timedBeside(int runs, const std::function<void()>& f, const std::function<void()>& bare,
+                   const std::function<void()>& prepare = {})
+{
+    std::vector<qint64> ns;
+    bench::PairedRatio ratio;
+    QElapsedTimer t;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
+        t.restart();
+        bare();
+        const qint64 bareNs = t.nsecsElapsed();
+        t.restart();
+        f();
+        ns.push_back(t.nsecsElapsed());
+        ratio.add(double(ns.back()), double(bareNs));
+    }
+    return {median(ns), ratio.median()};
+}
+
 // The bare read of the journal file: its bytes copied out of the page cache
 // into a buffer kept from run to run. The bytes alone, without the first
 // touches of new memory, which on some machines cost many times the copy and
@@ -559,6 +587,7 @@ void timeReportWindows(const QString& gjPath, const QString& folder, int runs)
         // The text alone and the window's path by turns, so that both meet
         // the same load of the machine.
         std::vector<qint64> textNs, windowNs, showNs;
+        bench::PairedRatio ratio;
         QElapsedTimer t;
         for (int i = 0; i < runs; ++i) {
             forget();
@@ -572,10 +601,11 @@ void timeReportWindows(const QString& gjPath, const QString& folder, int runs)
             window.show(text);
             windowNs.push_back(t.nsecsElapsed());
             showNs.push_back(windowNs.back() - made);
+            ratio.add(double(windowNs.back()), double(textNs.back()));
         }
         std::printf("%s in its window: %.0f ms  %.2f x the text alone (text alone %.0f ms, put in the box "
                     "and painted %.1f ms)\n",
-                    name, median(windowNs) / 1e6, double(median(windowNs)) / double(median(textNs)),
+                    name, median(windowNs) / 1e6, ratio.median(),
                     median(textNs) / 1e6, median(showNs) / 1e6);
     }
     std::printf("\nin a fresh process with the window up (time, peak memory; the text's size at two bytes a "
@@ -738,21 +768,28 @@ void printInWindows(const QString& folder, int runs)
     }
 }
 
-void printLogIns(const QString& what, const QString& folder, int runs, double bareMs)
+// `bare`: SQLite's rows and GJ.txt's bytes read in this process, timed in
+// each turn beside the fresh process.
+void printLogIns(const QString& what, const QString& folder, int runs, const std::function<void()>& bare)
 {
     for (const bool full : {true, false}) {
         std::vector<qint64> ms, kb;
+        bench::PairedRatio ratio;
         bool reused = false;
+        QElapsedTimer t;
         for (int i = 0; i < runs; ++i) {
+            t.restart();
+            bare();
+            const double bareMs = t.nsecsElapsed() / 1e6;
             const LogIn l = measureLogIn(folder, full);
             ms.push_back(qint64(l.ms * 1000));
             kb.push_back(qint64(l.peakMb * 1024));
+            ratio.add(l.ms, bareMs);
             reused = l.reused;
         }
         std::printf("%-34s %-30s %8.0f ms %6.1f MB peak  %5.1f x bare read%s\n", qPrintable(what),
                     full ? "journal rebuilt + balance sheet" : "journal checked + balance sheet",
-                    median(ms) / 1000.0,
-                    median(kb) / 1024.0, median(ms) / 1000.0 / bareMs, full || reused ? "" : " (rebuilt)");
+                    median(ms) / 1000.0, median(kb) / 1024.0, ratio.median(), full || reused ? "" : " (rebuilt)");
     }
 }
 
@@ -774,19 +811,21 @@ void timeReports(qm::data::Connection& db, const QString& gjPath, int runs, cons
     // Every load below as in a new session: what was kept is forgotten
     // first, outside the time.
     const auto forget = [] { forgetLoadedJournal(); };
-    const qint64 loadNs = timed(runs, [&] { readJournalColumns(gjPath, [](const QString&) { return true; }); }, forget);
+    const auto bare = [&] { rawFileRead(gjPath); };
+    const Beside load =
+        timedBeside(runs, [&] { readJournalColumns(gjPath, [](const QString&) { return true; }); }, bare, forget);
     // Right after a rebuild the sums are made from the text; later sessions
     // take the ones kept beside the journal.
-    const qint64 textSumsNs = timed(runs, [&] { readJournalSummary(gjPath); }, [&] {
+    const Beside textSums = timedBeside(runs, [&] { readJournalSummary(gjPath); }, bare, [&] {
         forget();
         QFile::remove(journalSumsPath(gjPath));
     });
-    const qint64 sumsNs = timed(runs, [&] { readJournalSummary(gjPath); }, forget);
+    const Beside sums0 = timedBeside(runs, [&] { readJournalSummary(gjPath); }, bare, forget);
     std::printf("\nbare read of GJ.txt (bytes): %.0f ms; read as numbers of its texts: %.0f ms (%.1f x); "
                 "summed per day and account from the text: %.0f ms (%.1f x); sums kept beside it: %.0f ms "
                 "(%.1f x)\n",
-                fileNs / 1e6, loadNs / 1e6, double(loadNs) / fileNs, textSumsNs / 1e6, double(textSumsNs) / fileNs,
-                sumsNs / 1e6, double(sumsNs) / fileNs);
+                fileNs / 1e6, load.ns / 1e6, load.ratio, textSums.ns / 1e6, textSums.ratio, sums0.ns / 1e6,
+                sums0.ratio);
 
     const QString account = QStringLiteral("122 Accounts Receivable");
     const auto sums = [&] { return readJournalSummary(gjPath).value_or(JournalSummary{}); };
@@ -843,8 +882,9 @@ void timeReports(qm::data::Connection& db, const QString& gjPath, int runs, cons
     std::printf("%-30s %8s %8s\n", "report, with its load", "ms", "x bare");
     for (const auto& r : reports) {
         qsizetype size = 0;
-        const qint64 ns = timed(runs, [&] { size = r.run().size(); }, r.fresh ? forget : std::function<void()>());
-        std::printf("%-30s %8.0f %8.2f  (%lld characters)\n", r.name, ns / 1e6, double(ns) / double(fileNs),
+        const Beside b =
+            timedBeside(runs, [&] { size = r.run().size(); }, bare, r.fresh ? forget : std::function<void()>());
+        std::printf("%-30s %8.0f %8.2f  (%lld characters)\n", r.name, b.ns / 1e6, b.ratio,
                     static_cast<long long>(size));
     }
 }
@@ -891,7 +931,8 @@ int main(int argc, char** argv)
     bareRead(db.handle()); // warm the page cache for both
     qint64 lines = 0;
     const qint64 readNs = timed(runs, [&] { bareRead(db.handle()); });
-    const qint64 postingsNs = timed(runs, [&] { qm::ledger::readJournal(db); });
+    const auto bare = [&] { bareRead(db.handle()); };
+    const Beside postings = timedBeside(runs, [&] { qm::ledger::readJournal(db); }, bare);
     const auto rebuild = [&] {
         const qm::ledger::RebuildResult r = qm::ledger::rebuildJournal(db, gjPath);
         if (!r.ok) {
@@ -903,14 +944,14 @@ int main(int argc, char** argv)
     // The rebuild returns with the journal in place; its way to the disk, the
     // stamp and the kept sums follow on another thread, timed apart.
     const auto onDisk = [] { qm::ledger::waitForJournalOnDisk(); };
-    const qint64 rebuildNs = timed(runs, rebuild, onDisk);
+    const Beside rebuilt = timedBeside(runs, rebuild, bare, onDisk);
     const qint64 sealNs = timed(runs, onDisk, rebuild);
-    const qint64 refreshNs = timed(runs, [&] { qm::ledger::refreshJournal(db, gjPath); }, onDisk);
+    const Beside refreshed = timedBeside(runs, [&] { qm::ledger::refreshJournal(db, gjPath); }, bare, onDisk);
     // What a report checks before it reads the journal: the same stamp, on a
     // connection of its own through the company's definition.
     const qm::database::DsnWriteResult dsn = qm::database::writeDsnFile(dbPath, folder);
     const QString connectString = qm::database::connectStringFor(dsn.dsnPath);
-    const qint64 checkNs = timed(runs, [&] { qm::ledger::journalIsCurrent(connectString, gjPath); });
+    const Beside check = timedBeside(runs, [&] { qm::ledger::journalIsCurrent(connectString, gjPath); }, bare);
     std::printf("journal: %lld lines, %.1f MB (medians of %d runs)\n", static_cast<long long>(lines),
                 qm::files::size(gjPath) / 1048576.0, runs);
     std::printf("bare SQLite read of the rows:      %6.0f ms\n"
@@ -919,9 +960,8 @@ int main(int argc, char** argv)
                 "  then on another thread, to the disk with its stamp and sums: %.0f ms\n"
                 "log-in, books unchanged:           %6.0f ms  %5.2f x bare read (rebuild skipped)\n"
                 "report's check, books unchanged:   %6.2f ms  %5.2f x bare read%s\n",
-                readNs / 1e6, postingsNs / 1e6, double(postingsNs) / readNs, rebuildNs / 1e6,
-                double(rebuildNs) / readNs, sealNs / 1e6, refreshNs / 1e6, double(refreshNs) / readNs,
-                checkNs / 1e6, double(checkNs) / readNs,
+                readNs / 1e6, postings.ns / 1e6, postings.ratio, rebuilt.ns / 1e6, rebuilt.ratio, sealNs / 1e6,
+                refreshed.ns / 1e6, refreshed.ratio, check.ns / 1e6, check.ratio,
                 qm::ledger::journalIsCurrent(connectString, gjPath) ? "" : " (found the books changed)");
 
     bench::printLoad("at the start");
@@ -932,8 +972,14 @@ int main(int argc, char** argv)
     std::printf("\nthe log-in's journal work in a fresh process (time, peak memory; the bare read is SQLite's "
                 "rows plus GJ.txt's bytes). Left out: the password check and the default-data cache, which "
                 "a log-in also runs:\n");
-    const qint64 fileNs = timed(runs, [&] { rawFileRead(gjPath); });
-    printLogIns(QStringLiteral("five-year company"), folder, runs, (readNs + fileNs) / 1e6);
+    {
+        qm::data::Connection again = qm::data::Connection::openFile(dbPath);
+        printLogIns(QStringLiteral("five-year company"), folder, runs, [&] {
+            bareRead(again.handle());
+            rawFileRead(gjPath);
+        });
+        again.close();
+    }
     printInWindows(folder, runs);
 
     for (const int sales : {1000, 10000, 50000}) {
@@ -948,11 +994,12 @@ int main(int argc, char** argv)
             generateSales(c.handle(), sales);
         }
         bareRead(c.handle());
-        const qint64 subRead = timed(runs, [&] { bareRead(c.handle()); });
-        c.close();
         measureLogIn(sub, true); // writes the journal for the raw read
-        const qint64 subFile = timed(runs, [&] { rawFileRead(sub + QStringLiteral("/GJ.txt")); });
-        printLogIns(QStringLiteral("%1 sales").arg(sales), sub, runs, (subRead + subFile) / 1e6);
+        printLogIns(QStringLiteral("%1 sales").arg(sales), sub, runs, [&] {
+            bareRead(c.handle());
+            rawFileRead(sub + QStringLiteral("/GJ.txt"));
+        });
+        c.close();
     }
     bench::printLoad("at the end");
     return 0;
