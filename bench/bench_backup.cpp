@@ -12,8 +12,12 @@
 // that file into the same company, beside a bare SQLite dump of the same
 // tables to SQL text (every row as an INSERT statement, as the sqlite3
 // tool's .dump writes them) and a bare load of that text in one
-// transaction, in the same run. Prints the best of the runs and the ratios;
-// the aim is each within three times its bare counterpart.
+// transaction, in the same run. Prints each run, the medians, and each ratio
+// as the median of the runs' own ratios (each run's figure over its own bare
+// counterpart) with their range; the aim is each within three times its
+// bare counterpart. The machine's load is printed before and after.
+#include "benchcommon.h"
+
 #include "backup/backupformat.h"
 #include "backup/backupwriter.h"
 #include "backup/restore.h"
@@ -31,6 +35,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -123,12 +128,6 @@ qint64 rowCount(sqlite3* db)
     return rows;
 }
 
-struct Best {
-    qint64 ns = -1;
-    void take(qint64 v) { ns = ns < 0 ? v : std::min(ns, v); }
-    double ms() const { return ns / 1e6; }
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -160,7 +159,9 @@ int main(int argc, char** argv)
     const qint64 rows = rowCount(db.handle());
     bareDump(db.handle(), dumpPath); // warm the page cache for both
 
-    Best dump, load, backup, restore;
+    bench::printLoad("at the start");
+    std::vector<qint64> dump, load, backup, restore;
+    bench::PairedRatio backupRatio, restoreRatio;
     qint64 dumpBytes = 0, backupBytes = 0;
     QElapsedTimer t;
     for (int i = 0; i < runs; ++i) {
@@ -186,22 +187,27 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "restore failed: %s\n", qPrintable(r.error));
             return 1;
         }
-        std::printf("run %d: bare dump %.0f ms, backup %.0f ms, bare load %.0f ms, restore %.0f ms "
-                    "(%lld records)\n",
-                    i + 1, dumpNs / 1e6, backupNs / 1e6, loadNs / 1e6, restoreNs / 1e6,
-                    static_cast<long long>(r.records));
-        dump.take(dumpNs);
-        backup.take(backupNs);
-        load.take(loadNs);
-        restore.take(restoreNs);
+        std::printf("run %d: bare dump %.0f ms, backup %.0f ms (%.2fx), bare load %.0f ms, restore %.0f ms "
+                    "(%.2fx) (%lld records)\n",
+                    i + 1, dumpNs / 1e6, backupNs / 1e6, double(backupNs) / double(dumpNs), loadNs / 1e6,
+                    restoreNs / 1e6, double(restoreNs) / double(loadNs), static_cast<long long>(r.records));
+        dump.push_back(dumpNs);
+        backup.push_back(backupNs);
+        load.push_back(loadNs);
+        restore.push_back(restoreNs);
+        backupRatio.add(double(backupNs), double(dumpNs));
+        restoreRatio.add(double(restoreNs), double(loadNs));
     }
     std::printf("company: %lld rows, %.1f MB; dump %.1f MB; backup file %.1f MB\n", static_cast<long long>(rows),
                 qm::files::size(dbPath) / 1048576.0, dumpBytes / 1048576.0, backupBytes / 1048576.0);
-    std::printf("best bare dump:  %6.0f ms\n"
-                "best backup:     %6.0f ms  ratio %.2f (aim: 3.00 or less)\n"
-                "best bare load:  %6.0f ms\n"
-                "best restore:    %6.0f ms  ratio %.2f (aim: 3.00 or less)\n",
-                dump.ms(), backup.ms(), double(backup.ns) / double(dump.ns), load.ms(), restore.ms(),
-                double(restore.ns) / double(load.ns));
+    const auto ms = [](const std::vector<qint64>& v) { return bench::median(v) / 1e6; };
+    std::printf("median bare dump:  %6.0f ms\n"
+                "median backup:     %6.0f ms  ratio %.2f, runs %.2f-%.2f (aim: 3.00 or less)\n"
+                "median bare load:  %6.0f ms\n"
+                "median restore:    %6.0f ms  ratio %.2f, runs %.2f-%.2f (aim: 3.00 or less)\n"
+                "(each ratio: the median of the runs' own ratios)\n",
+                ms(dump), ms(backup), backupRatio.median(), backupRatio.least(), backupRatio.most(), ms(load),
+                ms(restore), restoreRatio.median(), restoreRatio.least(), restoreRatio.most());
+    bench::printLoad("at the end");
     return 0;
 }

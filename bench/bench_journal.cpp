@@ -9,7 +9,7 @@
 //
 // Builds the company of a busy small business over five years in a
 // temporary SQLite file, then times the full journal rebuild beside a bare
-// SQLite read of the same rows and columns, and prints both (best of the
+// SQLite read of the same rows and columns, and prints both (medians of the
 // runs) and their ratio. The aim is a rebuild within twice the bare read.
 // Then it times each ledger report over the whole five years, with the
 // journal load it needs, beside a bare read of the journal file's bytes; the
@@ -19,10 +19,18 @@
 // the check that skips it) plus a balance sheet, in a fresh process with its
 // peak memory, on the five-year company and on companies of 1,000, 10,000 and
 // 50,000 sales (an invoice with item rows and a payment receipt each). Every
-// figure is a median of the runs.
+// figure is a median of the runs, and every ratio the median of the runs' own
+// ratios, each run timing a figure beside its bare counterpart.
+#include "benchcommon.h"
+
+#include "app/frmloaddefaults.h"
+#include "app/mdimain.h"
 #include "database/dsnfile.h"
 #include "database/schema.h"
+#include "ledger/frmgeneralledger.h"
+#include "ledger/frmloadgjtxt.h"
 #include "ledger/journalreportform.h"
+#include "ledger/ledgerwindows.h"
 #include "ledger/journalbuilder.h"
 #include "ledger/journalfile.h"
 #include "ledger/report_journal.h"
@@ -42,6 +50,7 @@
 #include <QStringList>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -358,11 +367,7 @@ void generateSales(sqlite3* db, int sales)
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
 
-qint64 median(std::vector<qint64> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
+using bench::median;
 
 // Median nanoseconds of `runs` calls.
 // `prepare`, when given, runs before each run and outside its time.
@@ -378,6 +383,33 @@ qint64 timed(int runs, const std::function<void()>& f, const std::function<void(
         ns.push_back(t.nsecsElapsed());
     }
     return median(ns);
+}
+
+// `f` timed beside `bare` in each of `runs` turns (prepare, bare, f): f's
+// median and the median of the turns' own ratios f / bare.
+struct Beside {
+    qint64 ns = 0;
+    double ratio = 0;
+};
+
+Beside timedBeside(int runs, const std::function<void()>& f, const std::function<void()>& bare,
+                   const std::function<void()>& prepare = {})
+{
+    std::vector<qint64> ns;
+    bench::PairedRatio ratio;
+    QElapsedTimer t;
+    for (int i = 0; i < runs; ++i) {
+        if (prepare)
+            prepare();
+        t.restart();
+        bare();
+        const qint64 bareNs = t.nsecsElapsed();
+        t.restart();
+        f();
+        ns.push_back(t.nsecsElapsed());
+        ratio.add(double(ns.back()), double(bareNs));
+    }
+    return {median(ns), ratio.median()};
 }
 
 // The bare read of the journal file: its bytes copied out of the page cache
@@ -555,6 +587,7 @@ void timeReportWindows(const QString& gjPath, const QString& folder, int runs)
         // The text alone and the window's path by turns, so that both meet
         // the same load of the machine.
         std::vector<qint64> textNs, windowNs, showNs;
+        bench::PairedRatio ratio;
         QElapsedTimer t;
         for (int i = 0; i < runs; ++i) {
             forget();
@@ -568,10 +601,11 @@ void timeReportWindows(const QString& gjPath, const QString& folder, int runs)
             window.show(text);
             windowNs.push_back(t.nsecsElapsed());
             showNs.push_back(windowNs.back() - made);
+            ratio.add(double(windowNs.back()), double(textNs.back()));
         }
         std::printf("%s in its window: %.0f ms  %.2f x the text alone (text alone %.0f ms, put in the box "
                     "and painted %.1f ms)\n",
-                    name, median(windowNs) / 1e6, double(median(windowNs)) / double(median(textNs)),
+                    name, median(windowNs) / 1e6, ratio.median(),
                     median(textNs) / 1e6, median(showNs) / 1e6);
     }
     std::printf("\nin a fresh process with the window up (time, peak memory; the text's size at two bytes a "
@@ -597,21 +631,165 @@ void timeReportWindows(const QString& gjPath, const QString& folder, int runs)
     }
 }
 
-void printLogIns(const QString& what, const QString& folder, int runs, double bareMs)
+// The longest stretch in which the interface thread's event loop did not
+// turn (so no input could be answered): the longest gap between the ticks
+// of a 2 ms timer.
+class LoopWatch {
+public:
+    LoopWatch()
+    {
+        timer_.setInterval(2);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            longest_ = std::max(longest_, since_.nsecsElapsed());
+            since_.restart();
+        });
+        since_.start();
+        timer_.start();
+    }
+    double longestMs()
+    {
+        longest_ = std::max(longest_, since_.nsecsElapsed());
+        return longest_ / 1e6;
+    }
+
+private:
+    QTimer timer_;
+    QElapsedTimer since_;
+    qint64 longest_ = 0;
+};
+
+// Committed writes that leave the books as they were but move the company
+// file's change counter, as any save elsewhere does: the next log-in
+// rebuilds. (SQLite writes nothing for a row set to its own value.)
+void touchCompany(const QString& dbPath)
+{
+    qm::data::Connection c = qm::data::Connection::openFile(dbPath);
+    const QString row = QStringLiteral(" WHERE rowid = (SELECT min(rowid) FROM GeneralJournal)");
+    c.execute(QStringLiteral("UPDATE GeneralJournal SET Explanation = Explanation || 'x'") + row);
+    c.execute(QStringLiteral("UPDATE GeneralJournal SET Explanation = substr(Explanation, 1, length(Explanation) - 1)")
+              + row);
+    c.close();
+}
+
+// The child's side of measureInWindow: the program's windows on the company
+// in `folder` (offscreen), after a change to the books. "login": the
+// defaults window and the journal builder's window it opens, as the log-in
+// shows them, until both closed;
+// "ledger": Calculate in the general ledger window of a busy account, until
+// its report is on show. Prints the time and the longest stretch without
+// answering input.
+int windowChild(const QString& folder, bool ledger)
+{
+    using namespace qm;
+    files::setProgramFolder(folder);
+    const QString dbPath = folder + QStringLiteral("/company.db");
+    const database::DsnWriteResult dsn = database::writeDsnFile(dbPath, folder);
+    app::MDIMain& main = app::MDIMain::instance();
+    main.ConnectString = database::connectStringFor(dsn.dsnPath);
+    ledger::registerLedgerWindows();
+    main.show();
+    QApplication::processEvents();
+    ledger::frmGeneralLedger* gl = nullptr;
+    if (ledger) {
+        gl = &ui::instance<ledger::frmGeneralLedger>();
+        gl->showForm();
+        // The bench's company has no chart; the window's list gets the account.
+        gl->strAccountList = kLedgerAccount + u'|';
+        gl->ComboChartofAccounts->setText(kLedgerAccount);
+        gl->DTPicker1->setValue(kFrom);
+        gl->DTPicker2->setValue(kTo);
+        QApplication::processEvents();
+    }
+    touchCompany(dbPath);
+    QElapsedTimer t;
+    t.start();
+    LoopWatch watch;
+    bool ok = false;
+    if (ledger) {
+        gl->CommandCalculate_Click();
+        gl->TextReport->viewport()->repaint();
+        ok = gl->TextReport->text().contains(kLedgerAccount);
+    } else {
+        // The defaults window opens the journal builder's as it closes.
+        app::frmLoadDefaults& defaults = ui::instance<app::frmLoadDefaults>();
+        QObject::connect(&defaults, &ui::Form::unloaded, [&] {
+            if (!ui::hasInstance<ledger::frmLoadGJtxt>()) {
+                ok = true;
+                return;
+            }
+            QObject::connect(&ui::instance<ledger::frmLoadGJtxt>(), &ui::Form::unloaded, [&] { ok = true; });
+        });
+        defaults.showForm();
+        while (!ok && t.elapsed() < 60000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    const double ms = t.nsecsElapsed() / 1e6;
+    std::printf("%.1f %.1f\n", ms, watch.longestMs());
+    return ok ? 0 : 1;
+}
+
+struct InWindow {
+    double ms = 0;
+    double stillMs = 0; // the longest stretch without answering input
+};
+
+InWindow measureInWindow(const QString& folder, bool ledger)
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(),
+            {QStringLiteral("--window"), folder, QLatin1String(ledger ? "ledger" : "login")});
+    p.waitForFinished(-1);
+    const QStringList f = QString::fromLatin1(p.readAllStandardOutput()).trimmed().split(u' ');
+    InWindow r;
+    if (p.exitCode() == 0 && f.size() == 2) {
+        r.ms = f[0].toDouble();
+        r.stillMs = f[1].toDouble();
+    }
+    return r;
+}
+
+// After a change to the books, in a fresh process with the windows up.
+void printInWindows(const QString& folder, int runs)
+{
+    std::printf("\nafter a change, in the program's windows (fresh process; the longest stretch in which the "
+                "interface answered no input; aim: under 200 ms):\n");
+    for (const bool ledger : {false, true}) {
+        std::vector<qint64> ms, still;
+        for (int i = 0; i < runs; ++i) {
+            const InWindow w = measureInWindow(folder, ledger);
+            ms.push_back(qint64(w.ms * 1000));
+            still.push_back(qint64(w.stillMs * 1000));
+        }
+        std::printf("%-48s %6.0f ms, longest without answering input %5.0f ms (runs %.0f-%.0f)\n",
+                    ledger ? "general ledger (122), Calculate, journal rebuilt" : "log-in: defaults and journal builder windows",
+                    median(ms) / 1000.0, median(still) / 1000.0,
+                    *std::min_element(still.begin(), still.end()) / 1000.0,
+                    *std::max_element(still.begin(), still.end()) / 1000.0);
+    }
+}
+
+// `bare`: SQLite's rows and GJ.txt's bytes read in this process, timed in
+// each turn beside the fresh process.
+void printLogIns(const QString& what, const QString& folder, int runs, const std::function<void()>& bare)
 {
     for (const bool full : {true, false}) {
         std::vector<qint64> ms, kb;
+        bench::PairedRatio ratio;
         bool reused = false;
+        QElapsedTimer t;
         for (int i = 0; i < runs; ++i) {
+            t.restart();
+            bare();
+            const double bareMs = t.nsecsElapsed() / 1e6;
             const LogIn l = measureLogIn(folder, full);
             ms.push_back(qint64(l.ms * 1000));
             kb.push_back(qint64(l.peakMb * 1024));
+            ratio.add(l.ms, bareMs);
             reused = l.reused;
         }
         std::printf("%-34s %-30s %8.0f ms %6.1f MB peak  %5.1f x bare read%s\n", qPrintable(what),
                     full ? "journal rebuilt + balance sheet" : "journal checked + balance sheet",
-                    median(ms) / 1000.0,
-                    median(kb) / 1024.0, median(ms) / 1000.0 / bareMs, full || reused ? "" : " (rebuilt)");
+                    median(ms) / 1000.0, median(kb) / 1024.0, ratio.median(), full || reused ? "" : " (rebuilt)");
     }
 }
 
@@ -633,19 +811,21 @@ void timeReports(qm::data::Connection& db, const QString& gjPath, int runs, cons
     // Every load below as in a new session: what was kept is forgotten
     // first, outside the time.
     const auto forget = [] { forgetLoadedJournal(); };
-    const qint64 loadNs = timed(runs, [&] { readJournalColumns(gjPath, [](const QString&) { return true; }); }, forget);
+    const auto bare = [&] { rawFileRead(gjPath); };
+    const Beside load =
+        timedBeside(runs, [&] { readJournalColumns(gjPath, [](const QString&) { return true; }); }, bare, forget);
     // Right after a rebuild the sums are made from the text; later sessions
     // take the ones kept beside the journal.
-    const qint64 textSumsNs = timed(runs, [&] { readJournalSummary(gjPath); }, [&] {
+    const Beside textSums = timedBeside(runs, [&] { readJournalSummary(gjPath); }, bare, [&] {
         forget();
         QFile::remove(journalSumsPath(gjPath));
     });
-    const qint64 sumsNs = timed(runs, [&] { readJournalSummary(gjPath); }, forget);
+    const Beside sums0 = timedBeside(runs, [&] { readJournalSummary(gjPath); }, bare, forget);
     std::printf("\nbare read of GJ.txt (bytes): %.0f ms; read as numbers of its texts: %.0f ms (%.1f x); "
                 "summed per day and account from the text: %.0f ms (%.1f x); sums kept beside it: %.0f ms "
                 "(%.1f x)\n",
-                fileNs / 1e6, loadNs / 1e6, double(loadNs) / fileNs, textSumsNs / 1e6, double(textSumsNs) / fileNs,
-                sumsNs / 1e6, double(sumsNs) / fileNs);
+                fileNs / 1e6, load.ns / 1e6, load.ratio, textSums.ns / 1e6, textSums.ratio, sums0.ns / 1e6,
+                sums0.ratio);
 
     const QString account = QStringLiteral("122 Accounts Receivable");
     const auto sums = [&] { return readJournalSummary(gjPath).value_or(JournalSummary{}); };
@@ -702,8 +882,9 @@ void timeReports(qm::data::Connection& db, const QString& gjPath, int runs, cons
     std::printf("%-30s %8s %8s\n", "report, with its load", "ms", "x bare");
     for (const auto& r : reports) {
         qsizetype size = 0;
-        const qint64 ns = timed(runs, [&] { size = r.run().size(); }, r.fresh ? forget : std::function<void()>());
-        std::printf("%-30s %8.0f %8.2f  (%lld characters)\n", r.name, ns / 1e6, double(ns) / double(fileNs),
+        const Beside b =
+            timedBeside(runs, [&] { size = r.run().size(); }, bare, r.fresh ? forget : std::function<void()>());
+        std::printf("%-30s %8.0f %8.2f  (%lld characters)\n", r.name, b.ns / 1e6, b.ratio,
                     static_cast<long long>(size));
     }
 }
@@ -719,6 +900,8 @@ int main(int argc, char** argv)
     }
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (argc == 4 && QByteArray(argv[1]) == "--window")
+        return windowChild(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]) == "ledger");
     if (argc == 5 && QByteArray(argv[1]) == "--report")
         return reportChild(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]) == "gl",
                            QByteArray(argv[4]) == "window");
@@ -748,7 +931,8 @@ int main(int argc, char** argv)
     bareRead(db.handle()); // warm the page cache for both
     qint64 lines = 0;
     const qint64 readNs = timed(runs, [&] { bareRead(db.handle()); });
-    const qint64 postingsNs = timed(runs, [&] { qm::ledger::readJournal(db); });
+    const auto bare = [&] { bareRead(db.handle()); };
+    const Beside postings = timedBeside(runs, [&] { qm::ledger::readJournal(db); }, bare);
     const auto rebuild = [&] {
         const qm::ledger::RebuildResult r = qm::ledger::rebuildJournal(db, gjPath);
         if (!r.ok) {
@@ -760,14 +944,14 @@ int main(int argc, char** argv)
     // The rebuild returns with the journal in place; its way to the disk, the
     // stamp and the kept sums follow on another thread, timed apart.
     const auto onDisk = [] { qm::ledger::waitForJournalOnDisk(); };
-    const qint64 rebuildNs = timed(runs, rebuild, onDisk);
+    const Beside rebuilt = timedBeside(runs, rebuild, bare, onDisk);
     const qint64 sealNs = timed(runs, onDisk, rebuild);
-    const qint64 refreshNs = timed(runs, [&] { qm::ledger::refreshJournal(db, gjPath); }, onDisk);
+    const Beside refreshed = timedBeside(runs, [&] { qm::ledger::refreshJournal(db, gjPath); }, bare, onDisk);
     // What a report checks before it reads the journal: the same stamp, on a
     // connection of its own through the company's definition.
     const qm::database::DsnWriteResult dsn = qm::database::writeDsnFile(dbPath, folder);
     const QString connectString = qm::database::connectStringFor(dsn.dsnPath);
-    const qint64 checkNs = timed(runs, [&] { qm::ledger::journalIsCurrent(connectString, gjPath); });
+    const Beside check = timedBeside(runs, [&] { qm::ledger::journalIsCurrent(connectString, gjPath); }, bare);
     std::printf("journal: %lld lines, %.1f MB (medians of %d runs)\n", static_cast<long long>(lines),
                 qm::files::size(gjPath) / 1048576.0, runs);
     std::printf("bare SQLite read of the rows:      %6.0f ms\n"
@@ -776,11 +960,11 @@ int main(int argc, char** argv)
                 "  then on another thread, to the disk with its stamp and sums: %.0f ms\n"
                 "log-in, books unchanged:           %6.0f ms  %5.2f x bare read (rebuild skipped)\n"
                 "report's check, books unchanged:   %6.2f ms  %5.2f x bare read%s\n",
-                readNs / 1e6, postingsNs / 1e6, double(postingsNs) / readNs, rebuildNs / 1e6,
-                double(rebuildNs) / readNs, sealNs / 1e6, refreshNs / 1e6, double(refreshNs) / readNs,
-                checkNs / 1e6, double(checkNs) / readNs,
+                readNs / 1e6, postings.ns / 1e6, postings.ratio, rebuilt.ns / 1e6, rebuilt.ratio, sealNs / 1e6,
+                refreshed.ns / 1e6, refreshed.ratio, check.ns / 1e6, check.ratio,
                 qm::ledger::journalIsCurrent(connectString, gjPath) ? "" : " (found the books changed)");
 
+    bench::printLoad("at the start");
     timeReports(db, gjPath, runs, qEnvironmentVariable("QM_BENCH_DUMP"));
     db.close();
     timeReportWindows(gjPath, folder, runs);
@@ -788,8 +972,15 @@ int main(int argc, char** argv)
     std::printf("\nthe log-in's journal work in a fresh process (time, peak memory; the bare read is SQLite's "
                 "rows plus GJ.txt's bytes). Left out: the password check and the default-data cache, which "
                 "a log-in also runs:\n");
-    const qint64 fileNs = timed(runs, [&] { rawFileRead(gjPath); });
-    printLogIns(QStringLiteral("five-year company"), folder, runs, (readNs + fileNs) / 1e6);
+    {
+        qm::data::Connection again = qm::data::Connection::openFile(dbPath);
+        printLogIns(QStringLiteral("five-year company"), folder, runs, [&] {
+            bareRead(again.handle());
+            rawFileRead(gjPath);
+        });
+        again.close();
+    }
+    printInWindows(folder, runs);
 
     for (const int sales : {1000, 10000, 50000}) {
         const QString sub = folder + QStringLiteral("/sales%1").arg(sales);
@@ -803,11 +994,13 @@ int main(int argc, char** argv)
             generateSales(c.handle(), sales);
         }
         bareRead(c.handle());
-        const qint64 subRead = timed(runs, [&] { bareRead(c.handle()); });
-        c.close();
         measureLogIn(sub, true); // writes the journal for the raw read
-        const qint64 subFile = timed(runs, [&] { rawFileRead(sub + QStringLiteral("/GJ.txt")); });
-        printLogIns(QStringLiteral("%1 sales").arg(sales), sub, runs, (subRead + subFile) / 1e6);
+        printLogIns(QStringLiteral("%1 sales").arg(sales), sub, runs, [&] {
+            bareRead(c.handle());
+            rawFileRead(sub + QStringLiteral("/GJ.txt"));
+        });
+        c.close();
     }
+    bench::printLoad("at the end");
     return 0;
 }

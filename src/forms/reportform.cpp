@@ -1,18 +1,17 @@
 #include "forms/reportform.h"
 
 #include <QAbstractButton>
-#include <QEventLoop>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QPointer>
-#include <QThread>
 
 #include <algorithm>
 
 #include "app/mdimain.h"
 #include "forms/periodspicker.h"
+#include "platform/aside.h"
 #include "platform/data.h"
 #include "platform/dialogs.h"
 #include "platform/textfile.h"
@@ -242,13 +241,7 @@ bool ReportForm::runAside(const std::function<void()>& work)
 {
     const QPointer<ReportForm> self(this);
     busy_ = true;
-    QEventLoop loop;
-    std::unique_ptr<QThread> thread(QThread::create(work));
-    connect(thread.get(), &QThread::finished, &loop, &QEventLoop::quit);
-    thread->start();
-    loop.exec();
-    // The loop also ends when the program quits.
-    thread->wait();
+    ui::runAside(work);
     if (!self)
         return false;
     busy_ = false;

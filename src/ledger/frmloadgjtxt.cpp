@@ -1,14 +1,72 @@
 #include "ledger/frmloadgjtxt.h"
 
-#include <QTimer>
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
 #include <QVBoxLayout>
 
 #include "app/mdimain.h"
 #include "ledger/journalbuilder.h"
+#include "platform/aside.h"
 #include "platform/dialogs.h"
 #include "platform/textfile.h"
 
 namespace qm::ledger {
+
+namespace {
+
+bool isUserInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+    case QEvent::Shortcut:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// While the journal is rebuilt the other windows refuse input, as beside a
+// modal window: a report opened meanwhile would read a journal half made.
+// The builder's own window keeps answering.
+class InputOnlyTo : public QObject {
+public:
+    explicit InputOnlyTo(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
+    ~InputOnlyTo() override { qApp->removeEventFilter(this); }
+    InputOnlyTo(const InputOnlyTo&) = delete;
+    InputOnlyTo& operator=(const InputOnlyTo&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (!isUserInput(event->type()))
+            return false;
+        if (!window_)
+            return false;
+        const auto* widget = qobject_cast<QWidget*>(watched);
+        // A menu's shortcut goes to its action, which would open a window.
+        if (!widget)
+            return event->type() == QEvent::Shortcut;
+        return widget != window_ && !window_->isAncestorOf(widget);
+    }
+
+private:
+    QPointer<QWidget> window_;
+};
+
+bool g_running = false;
+
+} // namespace
 
 frmLoadGJtxt::frmLoadGJtxt()
 {
@@ -58,6 +116,10 @@ void frmLoadGJtxt::tmrTimer_Timer()
 
 void frmLoadGJtxt::RefreshJournal()
 {
+    // Only code can ask while a run is under way (input waits for it); the
+    // run under way brings the journal up to the books.
+    if (g_running)
+        return;
     frmLoadGJtxt& w = ui::instance<frmLoadGJtxt>();
     w.showForm();
     w.tmrTimer->setEnabled(false);
@@ -67,19 +129,36 @@ void frmLoadGJtxt::RefreshJournal()
 
 void frmLoadGJtxt::setProgress(int value)
 {
-    // The run holds the event loop, so the bar is painted here.
     if (value > prgLoad->value())
         prgLoad->setValue(value);
-    prgLoad->repaint();
 }
 
 void frmLoadGJtxt::CreateGJtxt()
 {
+    if (g_running)
+        return;
     ui::setMousePointer(ui::MousePointer::Hourglass);
     prgLoad->setValue(0);
-    // Skipped when the journal already holds what the tables hold.
-    const RebuildResult result = refreshJournal(app::MDIMain::instance().ConnectString, journalPath(),
-                                                [this](int percent) { setProgress(percent); });
+    const QString connectString = app::MDIMain::instance().ConnectString, path = journalPath();
+    const QPointer<frmLoadGJtxt> self(this);
+    RebuildResult result;
+    {
+        // The run opens its own connection on its own thread, so this window
+        // stays painted and answering meanwhile.
+        const InputOnlyTo onlyHere(this);
+        g_running = true;
+        ui::runAside([&] {
+            // Skipped when the journal already holds what the tables hold.
+            result = refreshJournal(connectString, path, [this](int percent) {
+                QMetaObject::invokeMethod(this, [this, percent] { setProgress(percent); }, Qt::QueuedConnection);
+            });
+        });
+        g_running = false;
+    }
+    if (!self) {
+        ui::setMousePointer(ui::MousePointer::Default);
+        return;
+    }
     // Closable whatever happened: a failed run has left no journal file,
     // so the next report or log-in rebuilds it from scratch.
     prgLoad->setValue(100);

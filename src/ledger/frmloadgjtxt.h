@@ -20,8 +20,10 @@ public:
     void tmrTimer_Timer();
     int ticks() const { return ticks_; }
 
-    // The rebuild. Ends with the bar at 100 and the window closed, after a
-    // message when the rebuild failed.
+    // The rebuild, on a thread of its own: this window stays painted and
+    // answering, the other windows refuse input until it ends. Ends with the
+    // bar at 100 and the window closed, after a message when the rebuild
+    // failed.
     void CreateGJtxt();
 
     // Shows the window and runs CreateGJtxt at once rather than on the

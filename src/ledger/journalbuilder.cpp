@@ -3,6 +3,7 @@
 #include "app/scramble.h"
 #include "ledger/journalfile.h"
 #include "platform/data.h"
+#include "platform/sealedfile.h"
 #include "platform/textfile.h"
 #include "setup/taxtable.h"
 
@@ -815,12 +816,17 @@ std::optional<qint64> vouchedLineCount(const QString& outputPath, const QString&
 {
     if (fingerprint.isEmpty())
         return std::nullopt;
-    const QStringList stored =
-        files::readAll(stampPath(outputPath)).value_or(QString()).split(QStringLiteral("\r\n"));
+    // Sealed: a damaged stamp vouches for nothing.
+    const QStringList stored = QString::fromUtf8(files::readSealed(stampPath(outputPath)).value_or(QByteArray()))
+                                   .split(QStringLiteral("\r\n"));
     const QString journal = fileStamp(outputPath);
     if (stored.size() != 2 || journal.isEmpty() || stored[0] != fingerprint + u'|' + journal)
         return std::nullopt;
-    return stored[1].toLongLong();
+    bool number = false;
+    const qint64 lines = stored[1].toLongLong(&number);
+    if (!number || lines < 0)
+        return std::nullopt;
+    return lines;
 }
 
 // The later sources, read beside the first ones on a connection of their
@@ -1016,8 +1022,9 @@ RebuildResult run(const data::Connection& connection, const QString& outputPath,
         if (!files::syncToDisk(outputPath) || journalFileId(outputPath) != written)
             return;
         if (!fingerprint.isEmpty()) {
-            files::writeText(stampPath(outputPath),
-                             fingerprint + u'|' + stampOf(written) + QStringLiteral("\r\n") + QString::number(count));
+            files::writeSealed(stampPath(outputPath),
+                               (fingerprint + u'|' + stampOf(written) + QStringLiteral("\r\n") + QString::number(count))
+                                   .toUtf8());
         }
         keepJournalSummary(outputPath, sums, written);
     });

@@ -2,6 +2,7 @@
 
 #include "app/scramble.h"
 #include "platform/largepages.h"
+#include "platform/sealedfile.h"
 #include "platform/textfile.h"
 
 #include <QDataStream>
@@ -645,7 +646,9 @@ JournalSummary summarizeJournal(const QVector<JournalEntryLine>& lines)
 namespace {
 
 constexpr quint32 kSumsMagic = 0x514d4a53; // "QMJS"
-constexpr quint32 kSumsVersion = 3;
+// 4: the file ends in a checksum of everything before it and is used only
+// when it agrees; files of the older layouts are made again.
+constexpr quint32 kSumsVersion = 4;
 // A sum on file: the numbers of its DateSort and account text in the lists
 // before the sums, the raw amount and hasAmount, little-endian.
 constexpr qsizetype kSumBytes = 4 + 4 + 8 + 1;
@@ -692,7 +695,7 @@ bool saveSums(const QString& journalPath, const JournalSummary& summary, const J
     out.setVersion(QDataStream::Qt_6_0);
     out << kSumsMagic << kSumsVersion << id.device << id.inode << id.size << id.modified << id.changed << dates
         << accounts << qint64(summary.size()) << sums;
-    return files::writeBytes(journalSumsPath(journalPath), bytes);
+    return files::writeSealed(journalSumsPath(journalPath), bytes);
 }
 
 // A list of texts as the stream holds it, each count checked against the
@@ -726,7 +729,8 @@ std::optional<JournalSummary> loadSums(const QString& journalPath, const Journal
 {
     if (!id.known)
         return std::nullopt;
-    const std::optional<QByteArray> bytes = files::readBytes(journalSumsPath(journalPath));
+    // A damaged file (a flipped bit, cut, grown) would pass for sums.
+    const std::optional<QByteArray> bytes = files::readSealed(journalSumsPath(journalPath));
     if (!bytes)
         return std::nullopt;
     QDataStream in(*bytes);

@@ -49,7 +49,9 @@ bool JournalReportForm::bringJournalUpToDate()
         RebuildResult rebuilt;
         {
             ui::WaitCursor wait;
-            rebuilt = refreshJournal(connectString, journalPath());
+            const QString path = journalPath();
+            if (!runAside([&] { rebuilt = refreshJournal(connectString, path); }))
+                return false;
         }
         if (!rebuilt.ok) {
             ui::msgBox(QStringLiteral("The accounting data could not be loaded from the database.\r\n")

@@ -1,6 +1,11 @@
+#include <QAction>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "app/openers.h"
@@ -10,6 +15,7 @@
 #include "ledger/ledgerwindows.h"
 #include "reportwindows_fixture.h"
 #include "support/scripted_dialogs.h"
+#include "support/write_lock.h"
 
 using namespace qm::ledger;
 using qm::test::ScriptedDialogs;
@@ -115,6 +121,65 @@ TEST_F(JournalBuilderWindow, ItsRunStartsOnceItHasPaintedNotOnItsTimer)
     EXPECT_TRUE(w.isUnloaded());
     EXPECT_EQ(w.prgLoad->value(), 100);
     EXPECT_TRUE(qm::files::exists(company.journalPath()));
+}
+
+// The rebuild runs on a thread of its own: while it waits for another
+// workstation's lock the event loop keeps turning (a timer ticks, the lock
+// is let go from it), and the other windows refuse input meanwhile.
+TEST_F(JournalBuilderWindow, TheRunLeavesTheEventLoopTurningAndOtherWindowsRefuseInput)
+{
+    company.addSample();
+    const int busyTimeout = qm::data::Connection::defaultBusyTimeout();
+    qm::data::Connection::setDefaultBusyTimeout(3000);
+    const auto restore = qScopeGuard([&] { qm::data::Connection::setDefaultBusyTimeout(busyTimeout); });
+
+    QPushButton other(QStringLiteral("Other"));
+    qm::test::showActive(other);
+    int clicks = 0, shortcuts = 0;
+    QObject::connect(&other, &QPushButton::clicked, [&] { ++clicks; });
+    // A menu command's shortcut, as the main window's open windows.
+    QAction command(&other);
+    command.setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    other.addAction(&command);
+    QObject::connect(&command, &QAction::triggered, [&] { ++shortcuts; });
+
+    frmLoadGJtxt& w = shown();
+    qm::test::WriteLock lock(company.dbPath, qm::test::WriteLock::Exclusive);
+    ASSERT_TRUE(lock.isHeld());
+
+    // The longest the loop stood still while the run was under way.
+    QElapsedTimer sinceTick;
+    qint64 longestGap = 0;
+    QTimer tick;
+    tick.setInterval(5);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, sinceTick.restart());
+    });
+    int clicksMeanwhile = -1, shortcutsMeanwhile = -1;
+    QTimer::singleShot(200, [&] {
+        qm::test::clickThroughWindow(&other);
+        qm::test::keyThroughWindow(Qt::Key_K, Qt::ControlModifier);
+        clicksMeanwhile = clicks;
+        shortcutsMeanwhile = shortcuts;
+        lock.release();
+    });
+    sinceTick.start();
+    tick.start();
+    QElapsedTimer run;
+    run.start();
+    w.tmrTimer_Timer();
+    tick.stop();
+
+    EXPECT_TRUE(w.isUnloaded());
+    EXPECT_TRUE(qm::files::exists(company.journalPath())) << "the lock was let go from the event loop";
+    EXPECT_GE(run.elapsed(), 200);
+    EXPECT_LT(longestGap, 150);
+    EXPECT_EQ(clicksMeanwhile, 0) << "another window took a click during the run";
+    EXPECT_EQ(shortcutsMeanwhile, 0) << "a shortcut ran a command during the run";
+    qm::test::clickThroughWindow(&other);
+    qm::test::keyThroughWindow(Qt::Key_K, Qt::ControlModifier);
+    EXPECT_EQ(clicks, 1) << "and takes input once the run is over";
+    EXPECT_EQ(shortcuts, 1);
 }
 
 TEST_F(JournalBuilderWindow, ARunStartedByAReportIsNotRepeatedOnThePaint)

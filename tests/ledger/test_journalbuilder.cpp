@@ -12,7 +12,6 @@
 #include "platform/textfile.h"
 
 #include <QFile>
-#include <QScopeGuard>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -255,7 +254,32 @@ QList<Source> sources()
     };
 }
 
-using JournalRefresh = JournalTables;
+// One document of every source, in a program folder of the test's own: the
+// tax table the paychecks' FICA is split by lives there.
+class JournalOfEverySource : public JournalTables {
+protected:
+    void SetUp() override
+    {
+        JournalTables::SetUp();
+        programFolder_ = qm::files::programFolder();
+        qm::files::setProgramFolder(dir.path());
+        for (const Source& s : sources()) {
+            auto row = s.row;
+            row.prepend({QString::fromLatin1(s.key), s.number(1)});
+            insert(db, QString::fromLatin1(s.table), row);
+        }
+    }
+    void TearDown() override
+    {
+        JournalTables::TearDown();
+        qm::files::setProgramFolder(programFolder_);
+    }
+
+private:
+    QString programFolder_;
+};
+
+using JournalRefresh = JournalOfEverySource;
 
 QStringList sumTexts(const std::optional<JournalSummary>& sums)
 {
@@ -268,16 +292,6 @@ QStringList sumTexts(const std::optional<JournalSummary>& sums)
 
 TEST_F(JournalRefresh, NextLogInJournalEqualsAFullRebuildAfterEveryChange)
 {
-    // The tax table the paychecks' FICA is split by lives in the program folder.
-    const QString programFolder = qm::files::programFolder();
-    qm::files::setProgramFolder(dir.path());
-    const auto restoreFolder = qScopeGuard([&] { qm::files::setProgramFolder(programFolder); });
-
-    for (const Source& s : sources()) {
-        auto row = s.row;
-        row.prepend({QString::fromLatin1(s.key), s.number(1)});
-        insert(db, QString::fromLatin1(s.table), row);
-    }
     // An older window's fragment of an account, posted to the account the
     // chart names.
     insert(db, QStringLiteral("ChartofAccounts"), {{"AccountNumber", "520"}, {"AccountDescription", "Rent Expense"}});
@@ -441,6 +455,120 @@ TEST_F(JournalRefresh, NextLogInJournalEqualsAFullRebuildAfterEveryChange)
         r = refreshJournal(db, gjPath);
         EXPECT_TRUE(r.reused) << "and the next log-in skips the rebuild";
         EXPECT_EQ(bytes(gjPath), full);
+    }
+}
+
+// ---- Kept files that must prove themselves ---------------------------------------
+
+// Damage to the files kept beside the journal between sessions: bits flipped
+// at several places, cut, grown, or written in an older layout.
+struct Damage {
+    const char* name;
+    std::function<QByteArray(const QByteArray& file)> apply;
+};
+
+QByteArray flipped(QByteArray b, qsizetype at, int bit)
+{
+    b[at] = char(b.at(at) ^ (1 << bit));
+    return b;
+}
+
+QList<Damage> damages(const std::function<QByteArray(const QByteArray&)>& olderLayout)
+{
+    return {
+        {"bit flipped in the first byte", [](const QByteArray& b) { return flipped(b, 0, 0); }},
+        {"bit flipped in the journal's identity", [](const QByteArray& b) { return flipped(b, 9, 3); }},
+        {"bit flipped in the middle", [](const QByteArray& b) { return flipped(b, b.size() / 2, 5); }},
+        // In the sums: the last amount; in the stamp: the journal's identity.
+        {"bit flipped in the last sum's amount", [](const QByteArray& b) { return flipped(b, b.size() - 41, 1); }},
+        // In the stamp: the line count's last digit.
+        {"bit flipped in the last byte of the data", [](const QByteArray& b) { return flipped(b, b.size() - 33, 1); }},
+        {"bit flipped in the checksum", [](const QByteArray& b) { return flipped(b, b.size() - 1, 7); }},
+        {"last byte cut", [](const QByteArray& b) { return b.left(b.size() - 1); }},
+        {"checksum cut", [](const QByteArray& b) { return b.left(b.size() - 32); }},
+        {"cut in half", [](const QByteArray& b) { return b.left(b.size() / 2); }},
+        {"emptied", [](const QByteArray&) { return QByteArray(); }},
+        {"a byte appended", [](const QByteArray& b) { return b + '\0'; }},
+        {"a checksum's length appended", [](const QByteArray& b) { return b + QByteArray(32, 'x'); }},
+        {"older layout", olderLayout},
+    };
+}
+
+using KeptFiles = JournalOfEverySource;
+
+TEST_F(KeptFiles, DamagedSumsAreNeverUsedButMadeAgainFromTheJournal)
+{
+    ASSERT_TRUE(refreshJournal(db, gjPath).ok);
+    waitForJournalOnDisk();
+    const QString sumsPath = journalSumsPath(gjPath);
+    const QByteArray good = bytes(sumsPath);
+    // Joined, so that a failure shows the sums.
+    const auto shown = [](const std::optional<JournalSummary>& sums) {
+        return sumTexts(sums).join(u'\n').toStdString();
+    };
+    const std::string right = shown(summarizeJournal(readJournalFile(gjPath).value()));
+    ASSERT_EQ(shown(loadJournalSums(gjPath)), right);
+    const QDate asOf(2024, 12, 31);
+    const QString report = trialBalanceReport(readJournalSummary(gjPath).value(), QStringLiteral("Co"), asOf);
+
+    // What the program wrote before its sums carried a checksum.
+    const auto olderLayout = [](const QByteArray& b) {
+        QByteArray old = b.left(b.size() - 32);
+        old[7] = char(3);
+        return old;
+    };
+    for (const Damage& d : damages(olderLayout)) {
+        SCOPED_TRACE(d.name);
+        const QByteArray damaged = d.apply(good);
+        ASSERT_NE(damaged, good);
+        // Written in place, as a disk or another program would damage it.
+        {
+            QFile f(sumsPath);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(f.write(damaged), damaged.size());
+        }
+        forgetJournalSummary(); // a new session
+        EXPECT_EQ(shown(loadJournalSums(gjPath)), "none") << "never used";
+        const auto sums = readJournalSummary(gjPath);
+        ASSERT_TRUE(sums);
+        EXPECT_EQ(shown(sums), right);
+        EXPECT_EQ(trialBalanceReport(*sums, QStringLiteral("Co"), asOf).toStdString(), report.toStdString());
+        // Made again from the journal and kept for the next session.
+        EXPECT_TRUE(bytes(sumsPath) == good);
+        forgetJournalSummary();
+        EXPECT_EQ(shown(readJournalSummary(gjPath)), right);
+    }
+}
+
+TEST_F(KeptFiles, ADamagedStampVouchesForNothing)
+{
+    const RebuildResult first = refreshJournal(db, gjPath);
+    ASSERT_TRUE(first.ok);
+    waitForJournalOnDisk();
+    const QString stampPath = gjPath + QStringLiteral(".stamp");
+    const QByteArray good = bytes(stampPath);
+    const QByteArray full = fullRebuild();
+    ASSERT_TRUE(refreshJournal(db, gjPath).reused);
+
+    // The plain text the program wrote before its stamp carried a checksum.
+    const auto olderLayout = [](const QByteArray& b) { return b.left(b.size() - 32); };
+    for (const Damage& d : damages(olderLayout)) {
+        SCOPED_TRACE(d.name);
+        {
+            QFile f(stampPath);
+            ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            const QByteArray damaged = d.apply(good);
+            ASSERT_EQ(f.write(damaged), damaged.size());
+        }
+        const RebuildResult r = refreshJournal(db, gjPath);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_FALSE(r.reused) << "rebuilt";
+        EXPECT_EQ(r.lineCount, first.lineCount);
+        EXPECT_TRUE(bytes(gjPath) == full);
+        waitForJournalOnDisk();
+        const RebuildResult next = refreshJournal(db, gjPath);
+        EXPECT_TRUE(next.reused);
+        EXPECT_EQ(next.lineCount, first.lineCount);
     }
 }
 

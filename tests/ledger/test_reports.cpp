@@ -4,6 +4,7 @@
 #include "ledger/report_layout.h"
 #include "ledger/report_ledger.h"
 #include "ledger/statements.h"
+#include "platform/sealedfile.h"
 #include "platform/textfile.h"
 
 #include <QDataStream>
@@ -425,7 +426,9 @@ TEST_F(KeptSums, ADamagedCountIsRefusedBeforeAnythingIsReserved)
 {
     ASSERT_TRUE(write(kFixtureLines));
     ASSERT_TRUE(readJournalSummary(path));
-    const QByteArray whole = qm::files::readBytes(journalSumsPath(path)).value_or(QByteArray());
+    // Damage that the checksum would catch is sealed again, to reach the
+    // counts' own checks.
+    const QByteArray whole = qm::files::readSealed(journalSumsPath(path)).value_or(QByteArray());
     // Where each count stands, read from the file as written: after the
     // magic, the version and the journal's identity (48 bytes).
     QDataStream in(whole);
@@ -459,7 +462,7 @@ TEST_F(KeptSums, ADamagedCountIsRefusedBeforeAnythingIsReserved)
     const auto put = [&](const QByteArray& bytes) {
         QFile f(journalSumsPath(path));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(bytes);
+        f.write(qm::files::sealed(bytes));
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
