@@ -278,6 +278,8 @@ void frmBankPayment::validate(QWidget* field, bool& cancel)
         }
         if (registerOpen()) {
             frmBankRegister& reg = bankRegister();
+            // The date goes with its key, though its check has not ended yet.
+            reg.writeBound(TextDate);
             reg.setCurrentField(QStringLiteral("DateSort"), dateSortOf(c.text));
             reg.ADODB_ErrorSave();
         }
@@ -424,7 +426,7 @@ void frmBankPayment::ListInvoices_Click()
 
 void frmBankPayment::CommandEnterSave_Click()
 {
-    if (!registerOpen())
+    if (!registerOpen() || !ui::ValidateFilter::validateWindow(this))
         return;
     frmBankRegister& reg = bankRegister();
     // A new payee typed with a new amount is still offered, though the

@@ -568,15 +568,32 @@ void frmBankRegister::writePosition()
 void frmBankRegister::bindControl(QWidget* control, const QString& field)
 {
     bindings_.append({control, field});
-    if (auto* t = qobject_cast<ui::TextBox*>(control))
+    // A typed text reaches the row once its box's check passes it (this
+    // runs after the editor's own Validate).
+    const auto checked = [this, control](bool& cancel) {
+        if (!cancel)
+            writeBound(control);
+    };
+    if (auto* t = qobject_cast<ui::TextBox*>(control)) {
         connect(t, &ui::TextBox::Change, this, [this, control] { controlEdited(control); });
-    else if (auto* c = qobject_cast<ui::ComboBox*>(control)) {
+        connect(t, &ui::TextBox::Validate, this, checked);
+    } else if (auto* c = qobject_cast<ui::ComboBox*>(control)) {
         connect(c, &ui::ComboBox::Change, this, [this, control] { controlEdited(control); });
         connect(c, &ui::ComboBox::Click, this, [this, control] { controlEdited(control); });
+        connect(c, &ui::ComboBox::Validate, this, checked);
     }
 }
 
 void frmBankRegister::controlEdited(QWidget* control)
+{
+    // What the user types waits for its check: a refused text never reaches
+    // the row, whichever save comes first.
+    if (const ui::Validating* v = ui::validatingControlOf(control); v && v->isUnchecked())
+        return;
+    writeBound(control);
+}
+
+void frmBankRegister::writeBound(QWidget* control)
 {
     if (binding_ || !onRow())
         return;
@@ -887,9 +904,22 @@ bool frmBankRegister::ADODB_ErrorSave()
     return true;
 }
 
+bool frmBankRegister::editorsChecked()
+{
+    // A save checks every box of the editors shown; one refusing keeps
+    // everything pending, the focus back in it.
+    if (ui::hasInstance<frmBankPayment>() && ui::instance<frmBankPayment>().isVisible()
+        && !ui::ValidateFilter::validateWindow(&ui::instance<frmBankPayment>()))
+        return false;
+    return !ui::hasInstance<frmBankDeposit>() || !ui::instance<frmBankDeposit>().isVisible()
+        || ui::ValidateFilter::validateWindow(&ui::instance<frmBankDeposit>());
+}
+
 void frmBankRegister::SaveFormData()
 {
     ui::WaitCursor wait;
+    if (EditsPending && !editorsChecked())
+        return;
     if (!copyEditorFields())
         return;
     // A save that fails keeps the edits pending, and the editor open.
@@ -903,7 +933,14 @@ bool frmBankRegister::copyEditorFields()
         return false;
     EditsPending = false;
 
-    auto copy = [this](QWidget* field, const QString& column, void (*cleaner)(QString&)) {
+    // A text its check has not passed is never copied.
+    const auto unchecked = [](QWidget* field) {
+        const ui::Validating* v = ui::validatingControlOf(field);
+        return v && v->isUnchecked();
+    };
+    auto copy = [this, unchecked](QWidget* field, const QString& column, void (*cleaner)(QString&)) {
+        if (unchecked(field))
+            return;
         const QString text = controlText(field);
         if (text == QLatin1String(" ") || (text.isEmpty() && Adodc1->isNull(column)))
             return;
@@ -911,7 +948,9 @@ bool frmBankRegister::copyEditorFields()
         cleaner(value);
         Adodc1->setField(column, value);
     };
-    auto copyDate = [this](QWidget* field) {
+    auto copyDate = [this, unchecked](QWidget* field) {
+        if (unchecked(field))
+            return;
         const QString text = controlText(field);
         if (text == QLatin1String(" ") || (text.isEmpty() && Adodc1->isNull(QStringLiteral("DateTrans"))))
             return;
@@ -922,7 +961,9 @@ bool frmBankRegister::copyEditorFields()
         app::FilterDate(shown);
         Adodc1->setField(QStringLiteral("DateTrans"), shown);
     };
-    auto copyAmount = [this](QWidget* field, const QString& column) {
+    auto copyAmount = [this, unchecked](QWidget* field, const QString& column) {
+        if (unchecked(field))
+            return;
         const QString text = controlText(field);
         if (text == QLatin1String(" "))
             return;

@@ -98,7 +98,10 @@ public:
     void CalculateBalance();
     void CalculateTotalDue();
     void CheckPayee();
+    // Checks the editors shown, copies their fields into the current row and
+    // saves; a refused box or a failed save leaves EditsPending set.
     void SaveFormData();
+    bool editorsChecked();
     // The copy part of SaveFormData: the editors' fields, cleaned, into the
     // current row. False when nothing was copied (no row, nothing pending).
     bool copyEditorFields();
@@ -120,6 +123,9 @@ public:
 
     // Binding of editor fields to columns of the current row.
     void bindControl(QWidget* control, const QString& field);
+    // Writes a bound control's text into the current row, checked or not:
+    // for a check that saves the row before it has passed the text.
+    void writeBound(QWidget* control);
     bool isBinding() const { return binding_; }
     void LockPaymentFields();
     void UnlockPaymentFields();

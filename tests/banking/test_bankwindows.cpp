@@ -24,6 +24,7 @@
 #include "platform/data.h"
 #include "platform/datagrid.h"
 #include "platform/forms.h"
+#include "platform/leave_paths.h"
 #include "platform/textfile.h"
 #include "platform/savefailure.h"
 #include "platform/ui_helpers.h"
@@ -1004,5 +1005,76 @@ TEST_P(BankAccountPick, ListsThePickedAccountAndANewPaymentLandsThere)
 INSTANTIATE_TEST_SUITE_P(Table, BankAccountPick,
                          ::testing::Values(qm::test::PickBy::Mouse, qm::test::PickBy::AltDown, qm::test::PickBy::F4),
                          [](const auto& info) { return std::string(qm::test::pickByName(info.param)); });
+
+} // namespace
+
+// Every checked box of the payment editor, left every way with a text its
+// check refuses: the message shows, the focus stays, and neither the register's
+// row nor the stored payment takes the text.
+namespace {
+
+struct PaymentBox {
+    const char* name;
+    const char* typed;
+    const char* message;
+    const char* title;
+    const char* column;
+    const char* mended;
+    const char* stored;
+    bool restores = false; // the refusal puts the text on entry back
+};
+
+class PaymentLeaving : public BankWindowTest, public ::testing::WithParamInterface<PaymentBox> {};
+
+TEST_P(PaymentLeaving, ARefusedTextIsNeverStored)
+{
+    using namespace qm::test;
+    const PaymentBox c = GetParam();
+    addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/2/26"),
+             QStringLiteral("Acme Supply"), QStringLiteral("30.00"), QStringLiteral(" "), QStringLiteral("(30.00)"));
+    showActive(app::MDIMain::instance());
+    frmBankRegister& reg = openRegister();
+    openRow(reg, QStringLiteral("1"));
+    frmBankPayment& pay = ui::instance<frmBankPayment>();
+    ASSERT_TRUE(pay.isVisible());
+    QWidget* box = pay.findChild<QWidget*>(QLatin1String(c.name));
+    ASSERT_NE(box, nullptr);
+    LeaveTarget t;
+    t.form = &pay;
+    t.box = box;
+    t.sameWindowBox = box == pay.TextNotes ? pay.TextCity : pay.TextNotes;
+    t.newButton = pay.CommandEnterSave;
+    t.other = OtherWindow::open(true);
+    showActive(pay);
+    const QString column = QLatin1String(c.column);
+    const auto storedValue = [&] {
+        return bank(c.column, QStringLiteral("1")) + QStringLiteral("|") + reg.currentField(column) + QStringLiteral("|")
+            + bank("DateSort", QStringLiteral("1"));
+    };
+    ScriptedDialogs dialogs;
+    refusedTextIsNeverStored(t, dialogs, QLatin1String(c.message), QLatin1String(c.title), storedValue,
+                             QLatin1String(c.typed),
+                             {Leave::Tab, Leave::ShiftTab, Leave::ClickIntoBox, Leave::OtherWindowClient,
+                              Leave::OtherWindowFrame, Leave::New, Leave::Close, Leave::Exit},
+                             c.restores);
+    EXPECT_TRUE(pay.isVisible());
+
+    // Mended, Save Edits & Exit stores it.
+    typeOver(box, QLatin1String(c.mended));
+    clickThroughWindow(pay.CommandEnterSave);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_FALSE(pay.isVisible());
+    EXPECT_EQ(bank(c.column, QStringLiteral("1")), QLatin1String(c.stored));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, PaymentLeaving,
+    ::testing::Values(
+        PaymentBox{"TextAmount", "xyz", "Please enter a valid currency amount", "Currency", "Payment", "45", "45.00"},
+        PaymentBox{"TextDate", "13/45/07", "Please enter a valid date.", "Date", "DateTrans", "3/10/26", "03/10/26"},
+        PaymentBox{"ComboNumberTrans", "abc", "Please enter a valid number", "Check Number", "NumberTrans", "1001", "1001"},
+        PaymentBox{"ComboChartofAccounts", "Cash", "Please select a valid Account Description", "Chart of Accounts",
+                   "Account", "520 Rent Expense", "520 Rent Expense", true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
