@@ -486,6 +486,8 @@ void frmBankRegister::ListData()
         sql += QStringLiteral(" AND ") + period.sql;
         params += period.params;
     }
+    listSql_ = sql;
+    listParams_ = params;
     try {
         Adodc1->open(connection_, sql, params);
         Adodc1->setSort(sortColumn());
@@ -517,6 +519,8 @@ void frmBankRegister::CommandSearch_Click()
         sql += QStringLiteral(" AND ") + period.sql;
         params += period.params;
     }
+    listSql_ = sql;
+    listParams_ = params;
     try {
         Adodc1->open(connection_, sql, params);
         Adodc1->setSort(QStringLiteral("strNumber"));
@@ -707,18 +711,19 @@ void frmBankRegister::UnlockPaymentFields()
         pay.setFieldLocked(f, false);
 }
 
-void frmBankRegister::moveToNumber(const QString& strNumber)
+bool frmBankRegister::moveToNumber(const QString& strNumber)
 {
     const int col = Adodc1->fieldIndex(QStringLiteral("strNumber"));
     for (int r = 0; r < Adodc1->recordCount(); ++r) {
         if (Adodc1->valueAt(r, col).toString() == strNumber) {
             Adodc1->setCurrentRow(r);
-            return;
+            return true;
         }
     }
-    // The row left the list (its new date is outside the period): no row
-    // is current, so nothing edits another row by mistake.
+    // The row left the list: no row is current, so nothing edits another
+    // row by mistake.
     Adodc1->setCurrentRow(-1);
+    return false;
 }
 
 // ---- Navigation ------------------------------------------------------------------------
@@ -878,8 +883,24 @@ void frmBankRegister::afterWrite(const WriteResult& result)
     if (result.balancesWritten) {
         // Stored balances changed under the list: read it again so the next
         // batch compares against what is stored.
-        const QString current = currentField(QStringLiteral("strNumber"));
-        Adodc1->requery();
+        reread(currentField(QStringLiteral("strNumber")));
+    }
+}
+
+void frmBankRegister::reread(const QString& current)
+{
+    Adodc1->requery();
+    DataGrid1_Connect();
+    if (!current.isEmpty() && !moveToNumber(current)) {
+        // Its new date (or a change elsewhere) took the row just saved out
+        // of the list: it stays listed, so that the user sees where it went
+        // and its editor goes on working on it.
+        try {
+            Adodc1->open(connection_, listSql_ + QStringLiteral(" OR strNumber = ?"), listParams_ + data::Params{current});
+            Adodc1->setSort(sortColumn());
+        } catch (const data::DataError& e) {
+            showLockedMessage(e);
+        }
         DataGrid1_Connect();
         moveToNumber(current);
     }
@@ -1009,12 +1030,8 @@ void frmBankRegister::CalculateBalance()
         showLockedMessage(e);
         return;
     }
-    if (!Adodc1->hasPendingChanges()) {
-        Adodc1->requery();
-        DataGrid1_Connect();
-        if (!current.isEmpty())
-            moveToNumber(current);
-    }
+    if (!Adodc1->hasPendingChanges())
+        reread(current);
     RecalcBalance = false;
 }
 

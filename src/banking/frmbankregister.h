@@ -175,7 +175,9 @@ private:
     void refreshBound(const QString& field = {});
     void controlEdited(QWidget* control);
     void ClearSearchFields();
-    void moveToNumber(const QString& strNumber);
+    bool moveToNumber(const QString& strNumber);
+    // Reads the list again on the row `current`, which stays listed.
+    void reread(const QString& current);
     void hideEditors();
     void writeAccountSetting();
     // True when a bank account is chosen; otherwise asks for one.
@@ -187,6 +189,9 @@ private:
     qm::forms::PeriodPicker* period_ = nullptr;
     qm::forms::PeriodPicker* periodSearch_ = nullptr;
     QString bankAccounts_;
+    // The statement of the list shown (period or search results).
+    QString listSql_;
+    data::Params listParams_;
     QString accountOnEntry_;
     QString adodcCaption_ = QStringLiteral("0");
     struct Binding {

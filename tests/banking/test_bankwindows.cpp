@@ -1078,3 +1078,36 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+// A payment whose new date is outside the listed period is still saved whole
+// by Save Edits & Exit, with what was typed after the date; the register keeps
+// it listed.
+TEST_F(BankWindowTest, APaymentMovedOutOfThePeriodIsSavedWithEverythingTyped)
+{
+    addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/2/26"),
+             QStringLiteral("Acme Supply"), QStringLiteral("30.00"), QStringLiteral(" "), QStringLiteral("70.00"));
+    // Before it, so the move changes the balances and the register reads its list again.
+    addTrans(QStringLiteral("2"), QStringLiteral("101 Cash"), QStringLiteral("D"), QStringLiteral("3/1/26"),
+             QStringLiteral("Deposit"), QStringLiteral(" "), QStringLiteral("100.00"), QStringLiteral("100.00"));
+    frmBankRegister& reg = openRegister();
+    openRow(reg, QStringLiteral("1"));
+    frmBankPayment& pay = ui::instance<frmBankPayment>();
+    ASSERT_TRUE(pay.isVisible());
+    qm::test::ScriptedDialogs dialogs;
+    qm::test::typeOver(pay.TextDate, QStringLiteral("3/5/6"));
+    qm::test::keyThroughWindow(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), pay.TextAmount);
+    EXPECT_EQ(bank("DateSort", QStringLiteral("1")), QStringLiteral("20060305"));
+    qm::test::typeOver(pay.TextAmount, QStringLiteral("75"));
+    qm::test::clickThroughWindow(pay.CommandEnterSave);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_FALSE(pay.isVisible());
+    EXPECT_EQ(bank("DateTrans", QStringLiteral("1")), QStringLiteral("03/05/06"));
+    EXPECT_EQ(bank("Payment", QStringLiteral("1")), QStringLiteral("75.00"));
+    EXPECT_EQ(bank("Balance", QStringLiteral("1")), QStringLiteral("(75.00)"));
+    EXPECT_EQ(bank("Balance", QStringLiteral("2")), QStringLiteral("25.00"));
+    EXPECT_EQ(reg.TextBalance->text(), QStringLiteral("25.00"));
+    ASSERT_GE(rowOf(reg, QStringLiteral("1")), 0) << "the register lists the payment";
+    EXPECT_EQ(reg.currentField(QStringLiteral("strNumber")), QStringLiteral("0000000001"));
+    EXPECT_FALSE(reg.EditsPending);
+}
