@@ -1111,3 +1111,90 @@ TEST_F(BankWindowTest, APaymentMovedOutOfThePeriodIsSavedWithEverythingTyped)
     EXPECT_EQ(reg.currentField(QStringLiteral("strNumber")), QStringLiteral("0000000001"));
     EXPECT_FALSE(reg.EditsPending);
 }
+
+// An item amount the check refuses, typed into the deposit grid and left
+// every way: the message names why, the item and the deposit keep what they
+// held, and the deposit is never worth less than its items.
+namespace {
+
+enum class CellLeave { Tab, Enter, ClickIntoNote, OtherWindow, Save };
+
+struct DepositAmountCase {
+    const char* name;
+    const char* typed;
+    const char* message;
+    const char* title;
+};
+
+class DepositAmountLeaving : public DepositSaveTest {};
+
+TEST_F(DepositAmountLeaving, ARefusedItemAmountIsNeverStored)
+{
+    using namespace qm::test;
+    const DepositAmountCase cases[] = {
+        {"word", "abc", "Please enter a valid currency amount.", "Currency"},
+        {"too large", "99999999999", "Amount cannot be larger than 9,999,999,999.99.", "Amount"},
+    };
+    const struct {
+        CellLeave how;
+        const char* name;
+    } ways[] = {{CellLeave::Tab, "Tab"},
+                {CellLeave::Enter, "Enter"},
+                {CellLeave::ClickIntoNote, "click into Note"},
+                {CellLeave::OtherWindow, "click into another window"},
+                {CellLeave::Save, "Save Edits & Exit"}};
+    frmBankRegister& reg = openRegister();
+    ScriptedDialogs dialogs;
+    frmBankDeposit& dep = newDeposit(reg, dialogs);
+    ASSERT_TRUE(dep.isVisible());
+    const QString deposit = reg.currentField(QStringLiteral("strNumber"));
+    typeIntoItem(dep, 0, "Amount", QStringLiteral("100"));
+    clickThroughWindow(dep.CommandEnterSave);
+    ASSERT_EQ(bank("Deposit", deposit), QStringLiteral("100.00"));
+    reg.DataGrid1->setFocus();
+    openRow(reg, deposit);
+    ASSERT_TRUE(dep.isVisible());
+    QPointer<OtherWindow> other = OtherWindow::open(true);
+    showActive(dep);
+    const int amount = dep.items()->fieldIndex(QStringLiteral("Amount"));
+    const auto storedItem = [&] {
+        return stored(QStringLiteral("SELECT Amount FROM BankDeposits WHERE BankTrans = ?"), {deposit});
+    };
+    for (const DepositAmountCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& way : ways) {
+            SCOPED_TRACE(way.name);
+            clickCell(dep.DataGrid1, 0, dep.items()->fieldIndex(QStringLiteral("DocRef")));
+            typeIntoItem(dep, 0, "Amount", QLatin1String(c.typed), false);
+            ASSERT_NE(dep.DataGrid1->editor(), nullptr);
+            dialogs.expect(QLatin1String(c.message), QLatin1String(c.title), ui::vbOK);
+            switch (way.how) {
+            case CellLeave::Tab: pressKey(Qt::Key_Tab); break;
+            case CellLeave::Enter: pressKey(Qt::Key_Return); break;
+            case CellLeave::ClickIntoNote: clickThroughWindow(dep.TextNotes); break;
+            case CellLeave::OtherWindow: clickIntoWindow(other->box); break;
+            case CellLeave::Save: clickThroughWindow(dep.CommandEnterSave); break;
+            }
+            QApplication::processEvents();
+            QApplication::processEvents();
+            flushDeletes();
+            EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+            EXPECT_EQ(dep.items()->valueAt(0, amount).toString(), QStringLiteral("100.00"));
+            EXPECT_EQ(storedItem(), QStringLiteral("100.00"));
+            EXPECT_EQ(bank("Deposit", deposit), QStringLiteral("100.00"));
+            EXPECT_EQ(bank("Balance", deposit), QStringLiteral("100.00"));
+            if (!dep.isVisible())
+                openRow(reg, deposit);
+            showActive(dep);
+        }
+    }
+    // A good amount is taken.
+    typeIntoItem(dep, 0, "Amount", QStringLiteral("250"));
+    clickThroughWindow(dep.CommandEnterSave);
+    flushDeletes();
+    EXPECT_EQ(storedItem(), QStringLiteral("250.00"));
+    EXPECT_EQ(bank("Deposit", deposit), QStringLiteral("250.00"));
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+}
+
+} // namespace
