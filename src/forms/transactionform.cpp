@@ -1301,7 +1301,8 @@ void TransactionForm::setItemCell(const QString& field, const QString& text)
 {
     const int c = items_->isOpen() ? items_->fieldIndex(field) : -1;
     const int r = items_->isOpen() ? items_->currentRow() : -1;
-    if (c < 0 || r < 0)
+    // The new line is no row yet: the row the set still stands on is another.
+    if (c < 0 || r < 0 || onNewItemLine())
         return;
     if (DataGrid2->editor() && DataGrid2->col() == c) {
         DataGrid2->editor()->setText(text);
@@ -1311,8 +1312,30 @@ void TransactionForm::setItemCell(const QString& field, const QString& text)
         items_->setValueAt(r, c, text);
 }
 
+bool TransactionForm::onNewItemLine() const
+{
+    return DataGrid2->gridModel()->isAddNewRow(DataGrid2->row());
+}
+
+void TransactionForm::ensureItemRow()
+{
+    if (!onNewItemLine() || !hasCurrentHeader())
+        return;
+    // The new row's blank values must not replace what is being typed.
+    QPointer<QLineEdit> editor = DataGrid2->editor();
+    const QString typed = editor ? editor->text() : QString();
+    const int cursor = editor ? editor->cursorPosition() : 0;
+    addGridRow();
+    if (editor && DataGrid2->editor() == editor && editor->text() != typed) {
+        editor->setText(typed);
+        editor->setCursorPosition(cursor);
+    }
+}
+
 void TransactionForm::gridChange()
 {
+    // Typing on the new line is what makes it a row of the document.
+    ensureItemRow();
     ItemsChanged = true;
     // A cell takes no more than its column holds, so the save never fails on it.
     if (const ItemColumn* ic = itemColumnOf(DataGrid2->col()); ic && ic->cut > 0)
@@ -1389,13 +1412,9 @@ void TransactionForm::gridRowColChange(int lastRow, int lastCol)
         return;
     HidePopups();
     DataGrid2->setAllowUpdate(true);
+    // Onto the new line below the last row nothing is stored yet: it
+    // becomes a row when something is typed there.
     const int row = DataGrid2->row();
-    if (DataGrid2->gridModel()->isAddNewRow(row)) {
-        if (hasCurrentHeader())
-            addGridRow();
-        itemCellMoved();
-        return;
-    }
     // The cell left is cleaned in the row it belongs to.
     if (lastRow >= 0 && lastRow < items_->recordCount() && itemColumnOf(lastCol))
         cleanItemCell(lastRow, lastCol);
@@ -1465,6 +1484,8 @@ void TransactionForm::ComboItem_Validate(bool& cancel)
     app::FilterText(t);
     t = t.left(72);
     ComboItem->setText(t);
+    if (t != Blank)
+        ensureItemRow();
     setItemCell(QStringLiteral("ItemName"), t);
     if (t != Blank)
         ItemNameChanged = true;
@@ -1480,6 +1501,7 @@ void TransactionForm::ComboItem_Click()
     if (!row.isEmpty()) {
         QString rest = row;
         rest.remove(key);
+        ensureItemRow();
         itemPicked(name, rest);
     }
     HidePopups();

@@ -525,6 +525,10 @@ private:
     void gridLostFocus();
     void cleanItemCell(int row, int column);
     void addGridRow();
+    // The grid stands on the line below the last row, which is no row yet.
+    bool onNewItemLine() const;
+    // Makes that line a row of the document (something is typed or picked there).
+    void ensureItemRow();
     void showItemPicker();
     void ComboItem_Validate(bool& cancel);
     void ComboItem_Click();
