@@ -471,8 +471,11 @@ void TransactionForm::fieldChange(int field)
     // The status follows the amount due, also as a row is shown.
     if (field == totalDueField_)
         LabelCommand->setCaption(statusAfterDueChange(LabelCommand->caption(), TextTotalDue->text()));
-    if (binding_)
+    if (binding_) {
+        if (field == amountFields_[0] || field == amountFields_[1] || field == amountFields_[2])
+            goodAmounts_[field] = boxText(fields_.at(field).box);
         return;
+    }
     if (field == partyField_) {
         // The typed name is the document's own too, not only a lookup.
         if (fileTabSelected())
@@ -484,8 +487,21 @@ void TransactionForm::fieldChange(int field)
     // A typed discount, shipping or sales tax retotals the document.
     const bool retotals = field == amountFields_[0] || field == amountFields_[1]
                           || (field == amountFields_[2] && RecalcEnabled);
-    if (retotals && fileTabSelected())
+    if (retotals && fileTabSelected()) {
+        totalsRefused_ = false;
         CalculateTotals();
+        // A keystroke that takes the total past its limit is refused once
+        // (the message named the limit): the box gets back its last amount.
+        auto* box = static_cast<ui::TextBox*>(fieldBox(field));
+        if (!totalsRefused_) {
+            goodAmounts_[field] = box->text();
+        } else {
+            const bool unchecked = box->isUnchecked();
+            box->setText(goodAmounts_.value(field, Blank));
+            box->setUnchecked(unchecked);
+            return;
+        }
+    }
     if (fields_.at(field).rule.marksTotals && fileTabSelected())
         TotalsChanged = true;
 }

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QList>
 #include <QPointer>
+#include <QHash>
 #include <QString>
 #include <functional>
 
@@ -572,6 +573,9 @@ private:
     bool pickerFilling_ = false;
     // The totals of the last recalculation were refused.
     bool totalsRefused_ = false;
+    // The last text of each typed amount box (discount, shipping, sales tax)
+    // whose totals stayed within their limit.
+    QHash<int, QString> goodAmounts_;
     // The quantity or price being typed as it last gave amounts within the
     // limits; a refused keystroke puts it back.
     struct GoodCell {
