@@ -411,15 +411,48 @@ TEST_F(EveryCheckedBox, ARefusedTextIsCheckedEveryWayItsBoxIsLeftAndNeverStored)
             qm::test::flushDeletes();
         }
         QList<QPointer<ui::Form>> opened;
-        for (ui::Form* f : ui::loadedForms())
-            if (!before.contains(f))
-                opened.prepend(f);
-        for (const QPointer<ui::Form>& f : opened) {
-            if (!f || f->isUnloaded() || !f->isVisible())
-                continue;
-            ++windows;
-            walked_ << nameOf(f);
-            walkWindow(f);
+        QList<const ui::Form*> walked;
+        const auto walkShown = [&] {
+            opened.clear();
+            for (ui::Form* f : ui::loadedForms())
+                if (!before.contains(f))
+                    opened.prepend(f);
+            for (const QPointer<ui::Form>& f : opened) {
+                if (!f || f->isUnloaded() || !f->isVisible() || walked.contains(f.data()))
+                    continue;
+                walked << f.data();
+                ++windows;
+                walked_ << nameOf(f);
+                walkWindow(f);
+                if (HasFatalFailure())
+                    return;
+            }
+        };
+        walkShown();
+        if (HasFatalFailure())
+            return;
+        // The windows it opens on its next rows (a deposit after a payment).
+        for (int row = 1; row < 3; ++row) {
+            for (const QPointer<ui::Form>& f : QList<QPointer<ui::Form>>(opened)) {
+                if (!f || f->isUnloaded() || !f->isVisible())
+                    continue;
+                qm::test::showActive(*f->window());
+                // Back on the first page, where the list is.
+                for (QTabBar* t : f->findChildren<QTabBar*>())
+                    if (t->isVisible() && t->count() > 1 && t->currentIndex() != 0) {
+                        qm::test::clickAt(t, t->tabRect(0).center());
+                        qm::test::flushDeletes();
+                        break;
+                    }
+                for (ui::DataGrid* g : f->findChildren<ui::DataGrid*>()) {
+                    if (g->isVisible() && g->gridModel()->rowCount() > row && !g->gridModel()->isAddNewRow(row)) {
+                        qm::test::doubleClickCell(g, row, qMax(0, g->columnAt(2)));
+                        qm::test::flushDeletes();
+                        break;
+                    }
+                }
+            }
+            walkShown();
             if (HasFatalFailure())
                 return;
         }
