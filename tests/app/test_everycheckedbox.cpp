@@ -5,8 +5,7 @@
 // out of the box every other way, and each time the check speaks, the focus
 // comes back to the box and the text reaches no table of the company file.
 // A window added to the registry is walked without a word here.
-#include "every_window.h"
-#include "shell_fixture.h"
+#include "every_window_shell.h"
 
 #include "app/openers.h"
 #include "app/scramble.h"
@@ -105,20 +104,8 @@ bool focusIn(QWidget* box)
     return f && (f == box || box->isAncestorOf(f));
 }
 
-class EveryCheckedBox : public ShellTest {
+class EveryCheckedBox : public EveryWindowShellTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        registered_.emplace();
-    }
-    void TearDown() override
-    {
-        ui::closeAll();
-        qm::test::flushDeletes();
-        registered_.reset();
-        ShellTest::TearDown();
-    }
 
     // How many values of the company file hold `text`.
     int storedCount(const QString& text)
@@ -356,9 +343,6 @@ protected:
     int leaves_ = 0;
     QStringList checked_;
     QStringList walked_;
-
-private:
-    std::optional<qm::test::EveryWindowRegistered> registered_;
 };
 
 TEST_F(EveryCheckedBox, ARefusedTextIsCheckedEveryWayItsBoxIsLeftAndNeverStored)

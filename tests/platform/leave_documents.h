@@ -12,6 +12,18 @@
 
 namespace qm::test {
 
+// The document window opened as the program does, showing a new document.
+template <class W>
+W& windowWithNewDocument()
+{
+    showActive(qm::app::MDIMain::instance());
+    W& w = qm::ui::instance<W>();
+    w.showForm();
+    fitMainWindow(w);
+    w.CreateNewRecord();
+    return w;
+}
+
 // Every way to leave a document's amount box. The window's own New button
 // sits on the list page, which a refused box never lets show.
 inline QList<Leave> documentLeaves()
@@ -27,11 +39,7 @@ void documentAmountsNeverStoreARefusedText(ScriptedDialogs& dialogs, data::Conne
 {
     for (const char* column : {"Discount", "Shipping"}) {
         SCOPED_TRACE(column);
-        showActive(qm::app::MDIMain::instance());
-        W& w = qm::ui::instance<W>();
-        w.showForm();
-        fitMainWindow(w);
-        w.CreateNewRecord();
+        W& w = windowWithNewDocument<W>();
         const QString number = w.LabelstrNumber->caption();
         ASSERT_FALSE(number.isEmpty());
         const bool discount = QLatin1String(column) == QLatin1String("Discount");
@@ -70,11 +78,7 @@ void documentAmountsNeverStoreARefusedText(ScriptedDialogs& dialogs, data::Conne
 template <class W>
 void arrowingPastTheLastItemRowStoresNoRow(data::Connection& db, const QString& itemTable, const QString& link)
 {
-    showActive(qm::app::MDIMain::instance());
-    W& w = qm::ui::instance<W>();
-    w.showForm();
-    fitMainWindow(w);
-    w.CreateNewRecord();
+    W& w = windowWithNewDocument<W>();
     const QString number = w.LabelstrNumber->caption();
     qm::ui::DataGrid* grid = w.DataGrid2;
     const auto storedRows = [&] {
