@@ -789,6 +789,9 @@ void frmBankDeposit::CommandUndeposited_Click()
 
 void frmBankDeposit::CommandEnterSave_Click()
 {
+    // A box holding a text its check refuses keeps everything pending.
+    if (!ui::ValidateFilter::validateWindow(this))
+        return;
     EnterData();
     if (registerOpen() && bankRegister().EditsPending)
         return; // not saved: stay with everything typed
