@@ -235,6 +235,8 @@ protected:
                          }});
         if (save)
             ways.append({"Save", [save] { qm::test::clickThroughWindow(save); }});
+        // Last: it closes the other window on its way.
+        ways.append({"log out", [this] { main().menuItem(QStringLiteral("mnuLogOut"))->trigger(); }});
         for (const Way& way : ways) {
             SCOPED_TRACE(way.name);
             if (!box || form->isUnloaded())
@@ -251,6 +253,7 @@ protected:
             ASSERT_FALSE(form->isUnloaded()) << "the window closed over a refused box";
             EXPECT_TRUE(box && focusIn(box)) << "the focus left the box";
             EXPECT_EQ(storedCount(probe), stored) << "the refused text was stored";
+            ASSERT_TRUE(main().isLoggedIn()) << "the session ended over a refused box";
             ++leaves_;
         }
         if (other)
