@@ -519,8 +519,7 @@ void frmBankDeposit::TextDate_Validate(bool& cancel)
     } else {
         TextDate->setText(value);
     }
-    reg.setCurrentField(QStringLiteral("DateSort"), dateSortOf(TextDate->text()));
-    reg.ADODB_ErrorSave();
+    reg.storeEditorDate(TextDate);
 }
 
 void frmBankDeposit::DTPicker1_Change()

@@ -278,10 +278,7 @@ void frmBankPayment::validate(QWidget* field, bool& cancel)
         }
         if (registerOpen()) {
             frmBankRegister& reg = bankRegister();
-            // The date goes with its key, though its check has not ended yet.
-            reg.writeBound(TextDate);
-            reg.setCurrentField(QStringLiteral("DateSort"), dateSortOf(c.text));
-            reg.ADODB_ErrorSave();
+            reg.storeEditorDate(TextDate);
         }
     } else if (field == ComboChartofAccounts) {
         QString t = typed;

@@ -597,6 +597,14 @@ void frmBankRegister::controlEdited(QWidget* control)
     writeBound(control);
 }
 
+void frmBankRegister::storeEditorDate(ui::TextBox* dateBox)
+{
+    // The date goes with its key, though its check has not ended yet.
+    writeBound(dateBox);
+    setCurrentField(QStringLiteral("DateSort"), dateSortOf(dateBox->text()));
+    ADODB_ErrorSave();
+}
+
 void frmBankRegister::writeBound(QWidget* control)
 {
     if (binding_ || !onRow())

@@ -126,6 +126,8 @@ public:
     // Writes a bound control's text into the current row, checked or not:
     // for a check that saves the row before it has passed the text.
     void writeBound(QWidget* control);
+    // An editor's date, checked: into the row with its date key, and saved.
+    void storeEditorDate(qm::ui::TextBox* dateBox);
     bool isBinding() const { return binding_; }
     void LockPaymentFields();
     void UnlockPaymentFields();
