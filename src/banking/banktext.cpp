@@ -13,6 +13,8 @@ namespace qm::banking {
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
+// Characters BankDeposits.Amount holds.
+constexpr int DepositItemAmountWidth = 16;
 
 QString cell(const std::optional<QString>& value)
 {
@@ -173,6 +175,18 @@ FieldCheck amountRule(const QString& typed)
 {
     const app::CurrencyEntry e = app::checkCurrencyEntry(typed);
     return {!e.refused, e.text};
+}
+
+ItemAmountCheck depositItemAmountRule(const QString& typed)
+{
+    const app::CurrencyEntryRules rules{.maxLength = DepositItemAmountWidth};
+    const app::CurrencyEntry e = app::checkCurrencyEntry(typed, rules);
+    if (!e.refused)
+        return {true, e.text, {}, {}};
+    if (app::tooLargeForBox(typed, rules))
+        return {false, e.text, app::amountLimitMessage(QStringLiteral("Amount"), DepositItemAmountWidth),
+                QStringLiteral("Amount")};
+    return {false, e.text, e.message, app::kCurrencyEntryTitle};
 }
 
 FieldCheck dateRule(const QString& typed)

@@ -96,6 +96,17 @@ FieldCheck checkNumberRule(const QString& typed);
 // Amount: cleaned; " " kept; a number becomes the money text of its
 // absolute value; other texts refused, shown cleaned.
 FieldCheck amountRule(const QString& typed);
+// A deposit item's typed amount: cleaned; " " kept; a number whose money
+// text fits the column's 16 characters becomes that text, positive. Refused
+// otherwise, with the message and title to show: the currency message, or
+// the column's limit for a number too large.
+struct ItemAmountCheck {
+    bool ok = false;
+    QString text;
+    QString message;
+    QString title;
+};
+ItemAmountCheck depositItemAmountRule(const QString& typed);
 // Date: cleaned; a date becomes MM/DD/YY; " " kept; others refused, shown cleaned.
 FieldCheck dateRule(const QString& typed);
 // DateSort of a date box text: YYYYMMDD, or " " for anything else.

@@ -12,6 +12,7 @@
 #include "banking/bankeditorhelpers.h"
 #include "banking/bankrules.h"
 #include "banking/bankstore.h"
+#include "banking/banktext.h"
 #include "banking/frmbankregister.h"
 #include "banking/frmbankundeposited.h"
 #include "platform/controls.h"
@@ -195,7 +196,19 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
     // what it held.
     connect(DataGrid1, &ui::DataGrid::BeforeColUpdate, this, [this](int column, const QString&, bool& cancel) {
         QLineEdit* editor = DataGrid1->editor();
-        if (!editor || Adodc1->fieldName(column) != QLatin1String("Account"))
+        if (!editor)
+            return;
+        // An amount is a number its column holds, as in every amount box: a
+        // word would count for nothing in the deposit's total.
+        if (Adodc1->fieldName(column) == QLatin1String("Amount")) {
+            const ItemAmountCheck c = depositItemAmountRule(editor->text());
+            if (c.ok)
+                return;
+            cancel = true;
+            QTimer::singleShot(0, this, [c] { ui::msgBox(c.message, ui::vbOKOnly + ui::vbExclamation, c.title); });
+            return;
+        }
+        if (Adodc1->fieldName(column) != QLatin1String("Account"))
             return;
         QString t = editor->text();
         app::FilterText(t);
@@ -506,8 +519,7 @@ void frmBankDeposit::TextDate_Validate(bool& cancel)
     } else {
         TextDate->setText(value);
     }
-    reg.setCurrentField(QStringLiteral("DateSort"), dateSortOf(TextDate->text()));
-    reg.ADODB_ErrorSave();
+    reg.storeEditorDate(TextDate);
 }
 
 void frmBankDeposit::DTPicker1_Change()
@@ -776,6 +788,9 @@ void frmBankDeposit::CommandUndeposited_Click()
 
 void frmBankDeposit::CommandEnterSave_Click()
 {
+    // A box holding a text its check refuses keeps everything pending.
+    if (!ui::ValidateFilter::validateWindow(this))
+        return;
     EnterData();
     if (registerOpen() && bankRegister().EditsPending)
         return; // not saved: stay with everything typed

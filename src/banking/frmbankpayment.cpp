@@ -278,8 +278,7 @@ void frmBankPayment::validate(QWidget* field, bool& cancel)
         }
         if (registerOpen()) {
             frmBankRegister& reg = bankRegister();
-            reg.setCurrentField(QStringLiteral("DateSort"), dateSortOf(c.text));
-            reg.ADODB_ErrorSave();
+            reg.storeEditorDate(TextDate);
         }
     } else if (field == ComboChartofAccounts) {
         QString t = typed;
@@ -424,7 +423,7 @@ void frmBankPayment::ListInvoices_Click()
 
 void frmBankPayment::CommandEnterSave_Click()
 {
-    if (!registerOpen())
+    if (!registerOpen() || !ui::ValidateFilter::validateWindow(this))
         return;
     frmBankRegister& reg = bankRegister();
     // A new payee typed with a new amount is still offered, though the

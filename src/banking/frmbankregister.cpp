@@ -486,6 +486,8 @@ void frmBankRegister::ListData()
         sql += QStringLiteral(" AND ") + period.sql;
         params += period.params;
     }
+    listSql_ = sql;
+    listParams_ = params;
     try {
         Adodc1->open(connection_, sql, params);
         Adodc1->setSort(sortColumn());
@@ -517,6 +519,8 @@ void frmBankRegister::CommandSearch_Click()
         sql += QStringLiteral(" AND ") + period.sql;
         params += period.params;
     }
+    listSql_ = sql;
+    listParams_ = params;
     try {
         Adodc1->open(connection_, sql, params);
         Adodc1->setSort(QStringLiteral("strNumber"));
@@ -568,15 +572,40 @@ void frmBankRegister::writePosition()
 void frmBankRegister::bindControl(QWidget* control, const QString& field)
 {
     bindings_.append({control, field});
-    if (auto* t = qobject_cast<ui::TextBox*>(control))
+    // A typed text reaches the row once its box's check passes it (this
+    // runs after the editor's own Validate).
+    const auto checked = [this, control](bool& cancel) {
+        if (!cancel)
+            writeBound(control);
+    };
+    if (auto* t = qobject_cast<ui::TextBox*>(control)) {
         connect(t, &ui::TextBox::Change, this, [this, control] { controlEdited(control); });
-    else if (auto* c = qobject_cast<ui::ComboBox*>(control)) {
+        connect(t, &ui::TextBox::Validate, this, checked);
+    } else if (auto* c = qobject_cast<ui::ComboBox*>(control)) {
         connect(c, &ui::ComboBox::Change, this, [this, control] { controlEdited(control); });
         connect(c, &ui::ComboBox::Click, this, [this, control] { controlEdited(control); });
+        connect(c, &ui::ComboBox::Validate, this, checked);
     }
 }
 
 void frmBankRegister::controlEdited(QWidget* control)
+{
+    // What the user types waits for its check: a refused text never reaches
+    // the row, whichever save comes first.
+    if (const ui::Validating* v = ui::validatingControlOf(control); v && v->isUnchecked())
+        return;
+    writeBound(control);
+}
+
+void frmBankRegister::storeEditorDate(ui::TextBox* dateBox)
+{
+    // The date goes with its key, though its check has not ended yet.
+    writeBound(dateBox);
+    setCurrentField(QStringLiteral("DateSort"), dateSortOf(dateBox->text()));
+    ADODB_ErrorSave();
+}
+
+void frmBankRegister::writeBound(QWidget* control)
 {
     if (binding_ || !onRow())
         return;
@@ -690,18 +719,19 @@ void frmBankRegister::UnlockPaymentFields()
         pay.setFieldLocked(f, false);
 }
 
-void frmBankRegister::moveToNumber(const QString& strNumber)
+bool frmBankRegister::moveToNumber(const QString& strNumber)
 {
     const int col = Adodc1->fieldIndex(QStringLiteral("strNumber"));
     for (int r = 0; r < Adodc1->recordCount(); ++r) {
         if (Adodc1->valueAt(r, col).toString() == strNumber) {
             Adodc1->setCurrentRow(r);
-            return;
+            return true;
         }
     }
-    // The row left the list (its new date is outside the period): no row
-    // is current, so nothing edits another row by mistake.
+    // The row left the list: no row is current, so nothing edits another
+    // row by mistake.
     Adodc1->setCurrentRow(-1);
+    return false;
 }
 
 // ---- Navigation ------------------------------------------------------------------------
@@ -861,8 +891,24 @@ void frmBankRegister::afterWrite(const WriteResult& result)
     if (result.balancesWritten) {
         // Stored balances changed under the list: read it again so the next
         // batch compares against what is stored.
-        const QString current = currentField(QStringLiteral("strNumber"));
-        Adodc1->requery();
+        reread(currentField(QStringLiteral("strNumber")));
+    }
+}
+
+void frmBankRegister::reread(const QString& current)
+{
+    Adodc1->requery();
+    DataGrid1_Connect();
+    if (!current.isEmpty() && !moveToNumber(current)) {
+        // Its new date (or a change elsewhere) took the row just saved out
+        // of the list: it stays listed, so that the user sees where it went
+        // and its editor goes on working on it.
+        try {
+            Adodc1->open(connection_, listSql_ + QStringLiteral(" OR strNumber = ?"), listParams_ + data::Params{current});
+            Adodc1->setSort(sortColumn());
+        } catch (const data::DataError& e) {
+            showLockedMessage(e);
+        }
         DataGrid1_Connect();
         moveToNumber(current);
     }
@@ -887,9 +933,22 @@ bool frmBankRegister::ADODB_ErrorSave()
     return true;
 }
 
+bool frmBankRegister::editorsChecked()
+{
+    // A save checks every box of the editors shown; one refusing keeps
+    // everything pending, the focus back in it.
+    if (ui::hasInstance<frmBankPayment>() && ui::instance<frmBankPayment>().isVisible()
+        && !ui::ValidateFilter::validateWindow(&ui::instance<frmBankPayment>()))
+        return false;
+    return !ui::hasInstance<frmBankDeposit>() || !ui::instance<frmBankDeposit>().isVisible()
+        || ui::ValidateFilter::validateWindow(&ui::instance<frmBankDeposit>());
+}
+
 void frmBankRegister::SaveFormData()
 {
     ui::WaitCursor wait;
+    if (EditsPending && !editorsChecked())
+        return;
     if (!copyEditorFields())
         return;
     // A save that fails keeps the edits pending, and the editor open.
@@ -903,7 +962,14 @@ bool frmBankRegister::copyEditorFields()
         return false;
     EditsPending = false;
 
-    auto copy = [this](QWidget* field, const QString& column, void (*cleaner)(QString&)) {
+    // A text its check has not passed is never copied.
+    const auto unchecked = [](QWidget* field) {
+        const ui::Validating* v = ui::validatingControlOf(field);
+        return v && v->isUnchecked();
+    };
+    auto copy = [this, unchecked](QWidget* field, const QString& column, void (*cleaner)(QString&)) {
+        if (unchecked(field))
+            return;
         const QString text = controlText(field);
         if (text == QLatin1String(" ") || (text.isEmpty() && Adodc1->isNull(column)))
             return;
@@ -911,7 +977,9 @@ bool frmBankRegister::copyEditorFields()
         cleaner(value);
         Adodc1->setField(column, value);
     };
-    auto copyDate = [this](QWidget* field) {
+    auto copyDate = [this, unchecked](QWidget* field) {
+        if (unchecked(field))
+            return;
         const QString text = controlText(field);
         if (text == QLatin1String(" ") || (text.isEmpty() && Adodc1->isNull(QStringLiteral("DateTrans"))))
             return;
@@ -922,7 +990,9 @@ bool frmBankRegister::copyEditorFields()
         app::FilterDate(shown);
         Adodc1->setField(QStringLiteral("DateTrans"), shown);
     };
-    auto copyAmount = [this](QWidget* field, const QString& column) {
+    auto copyAmount = [this, unchecked](QWidget* field, const QString& column) {
+        if (unchecked(field))
+            return;
         const QString text = controlText(field);
         if (text == QLatin1String(" "))
             return;
@@ -968,12 +1038,8 @@ void frmBankRegister::CalculateBalance()
         showLockedMessage(e);
         return;
     }
-    if (!Adodc1->hasPendingChanges()) {
-        Adodc1->requery();
-        DataGrid1_Connect();
-        if (!current.isEmpty())
-            moveToNumber(current);
-    }
+    if (!Adodc1->hasPendingChanges())
+        reread(current);
     RecalcBalance = false;
 }
 

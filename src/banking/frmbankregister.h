@@ -98,7 +98,10 @@ public:
     void CalculateBalance();
     void CalculateTotalDue();
     void CheckPayee();
+    // Checks the editors shown, copies their fields into the current row and
+    // saves; a refused box or a failed save leaves EditsPending set.
     void SaveFormData();
+    bool editorsChecked();
     // The copy part of SaveFormData: the editors' fields, cleaned, into the
     // current row. False when nothing was copied (no row, nothing pending).
     bool copyEditorFields();
@@ -120,6 +123,11 @@ public:
 
     // Binding of editor fields to columns of the current row.
     void bindControl(QWidget* control, const QString& field);
+    // Writes a bound control's text into the current row, checked or not:
+    // for a check that saves the row before it has passed the text.
+    void writeBound(QWidget* control);
+    // An editor's date, checked: into the row with its date key, and saved.
+    void storeEditorDate(qm::ui::TextBox* dateBox);
     bool isBinding() const { return binding_; }
     void LockPaymentFields();
     void UnlockPaymentFields();
@@ -169,7 +177,9 @@ private:
     void refreshBound(const QString& field = {});
     void controlEdited(QWidget* control);
     void ClearSearchFields();
-    void moveToNumber(const QString& strNumber);
+    bool moveToNumber(const QString& strNumber);
+    // Reads the list again on the row `current`, which stays listed.
+    void reread(const QString& current);
     void hideEditors();
     void writeAccountSetting();
     // True when a bank account is chosen; otherwise asks for one.
@@ -181,6 +191,9 @@ private:
     qm::forms::PeriodPicker* period_ = nullptr;
     qm::forms::PeriodPicker* periodSearch_ = nullptr;
     QString bankAccounts_;
+    // The statement of the list shown (period or search results).
+    QString listSql_;
+    data::Params listParams_;
     QString accountOnEntry_;
     QString adodcCaption_ = QStringLiteral("0");
     struct Binding {

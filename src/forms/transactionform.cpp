@@ -471,8 +471,11 @@ void TransactionForm::fieldChange(int field)
     // The status follows the amount due, also as a row is shown.
     if (field == totalDueField_)
         LabelCommand->setCaption(statusAfterDueChange(LabelCommand->caption(), TextTotalDue->text()));
-    if (binding_)
+    if (binding_) {
+        if (field == amountFields_[0] || field == amountFields_[1] || field == amountFields_[2])
+            goodAmounts_[field] = boxText(fields_.at(field).box);
         return;
+    }
     if (field == partyField_) {
         // The typed name is the document's own too, not only a lookup.
         if (fileTabSelected())
@@ -484,8 +487,21 @@ void TransactionForm::fieldChange(int field)
     // A typed discount, shipping or sales tax retotals the document.
     const bool retotals = field == amountFields_[0] || field == amountFields_[1]
                           || (field == amountFields_[2] && RecalcEnabled);
-    if (retotals && fileTabSelected())
+    if (retotals && fileTabSelected()) {
+        totalsRefused_ = false;
         CalculateTotals();
+        // A keystroke that takes the total past its limit is refused once
+        // (the message named the limit): the box gets back its last amount.
+        auto* box = static_cast<ui::TextBox*>(fieldBox(field));
+        if (!totalsRefused_) {
+            goodAmounts_[field] = box->text();
+        } else {
+            const bool unchecked = box->isUnchecked();
+            box->setText(goodAmounts_.value(field, Blank));
+            box->setUnchecked(unchecked);
+            return;
+        }
+    }
     if (fields_.at(field).rule.marksTotals && fileTabSelected())
         TotalsChanged = true;
 }
@@ -1303,7 +1319,8 @@ void TransactionForm::setItemCell(const QString& field, const QString& text)
 {
     const int c = items_->isOpen() ? items_->fieldIndex(field) : -1;
     const int r = items_->isOpen() ? items_->currentRow() : -1;
-    if (c < 0 || r < 0)
+    // The new line is no row yet: the row the set still stands on is another.
+    if (c < 0 || r < 0 || onNewItemLine())
         return;
     if (DataGrid2->editor() && DataGrid2->col() == c) {
         DataGrid2->editor()->setText(text);
@@ -1313,8 +1330,30 @@ void TransactionForm::setItemCell(const QString& field, const QString& text)
         items_->setValueAt(r, c, text);
 }
 
+bool TransactionForm::onNewItemLine() const
+{
+    return DataGrid2->gridModel()->isAddNewRow(DataGrid2->row());
+}
+
+void TransactionForm::ensureItemRow()
+{
+    if (!onNewItemLine() || !hasCurrentHeader())
+        return;
+    // The new row's blank values must not replace what is being typed.
+    QPointer<QLineEdit> editor = DataGrid2->editor();
+    const QString typed = editor ? editor->text() : QString();
+    const int cursor = editor ? editor->cursorPosition() : 0;
+    addGridRow();
+    if (editor && DataGrid2->editor() == editor && editor->text() != typed) {
+        editor->setText(typed);
+        editor->setCursorPosition(cursor);
+    }
+}
+
 void TransactionForm::gridChange()
 {
+    // Typing on the new line is what makes it a row of the document.
+    ensureItemRow();
     ItemsChanged = true;
     // A cell takes no more than its column holds, so the save never fails on it.
     if (const ItemColumn* ic = itemColumnOf(DataGrid2->col()); ic && ic->cut > 0)
@@ -1391,13 +1430,9 @@ void TransactionForm::gridRowColChange(int lastRow, int lastCol)
         return;
     HidePopups();
     DataGrid2->setAllowUpdate(true);
+    // Onto the new line below the last row nothing is stored yet: it
+    // becomes a row when something is typed there.
     const int row = DataGrid2->row();
-    if (DataGrid2->gridModel()->isAddNewRow(row)) {
-        if (hasCurrentHeader())
-            addGridRow();
-        itemCellMoved();
-        return;
-    }
     // The cell left is cleaned in the row it belongs to.
     if (lastRow >= 0 && lastRow < items_->recordCount() && itemColumnOf(lastCol))
         cleanItemCell(lastRow, lastCol);
@@ -1467,6 +1502,8 @@ void TransactionForm::ComboItem_Validate(bool& cancel)
     app::FilterText(t);
     t = t.left(72);
     ComboItem->setText(t);
+    if (t != Blank)
+        ensureItemRow();
     setItemCell(QStringLiteral("ItemName"), t);
     if (t != Blank)
         ItemNameChanged = true;
@@ -1482,6 +1519,7 @@ void TransactionForm::ComboItem_Click()
     if (!row.isEmpty()) {
         QString rest = row;
         rest.remove(key);
+        ensureItemRow();
         itemPicked(name, rest);
     }
     HidePopups();

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QList>
 #include <QPointer>
+#include <QHash>
 #include <QString>
 #include <functional>
 
@@ -528,6 +529,10 @@ private:
     void gridLostFocus();
     void cleanItemCell(int row, int column);
     void addGridRow();
+    // The grid stands on the line below the last row, which is no row yet.
+    bool onNewItemLine() const;
+    // Makes that line a row of the document (something is typed or picked there).
+    void ensureItemRow();
     void showItemPicker();
     void ComboItem_Validate(bool& cancel);
     void ComboItem_Click();
@@ -571,6 +576,9 @@ private:
     bool pickerFilling_ = false;
     // The totals of the last recalculation were refused.
     bool totalsRefused_ = false;
+    // The last text of each typed amount box (discount, shipping, sales tax)
+    // whose totals stayed within their limit.
+    QHash<int, QString> goodAmounts_;
     // The quantity or price being typed as it last gave amounts within the
     // limits; a refused keystroke puts it back.
     struct GoodCell {

@@ -1098,9 +1098,12 @@ void frmPayroll::SavePaycheck()
     PaycheckChanged = false;
     if (!Adodc1->isOpen() || Adodc1->currentRow() < 0)
         return;
-    // Never stored without the bank account that pays it.
+    // Never stored without the bank account that pays it: a refused save
+    // like any other, the paycheck kept on show until it is stored or
+    // discarded.
     if (!bankAccountChosen()) {
         PaycheckChanged = true;
+        saveRefused_ = true;
         return;
     }
 
@@ -1208,8 +1211,11 @@ void frmPayroll::reportSaveFailure(const DataError& error)
 
 void frmPayroll::CommandEnterSave_Click()
 {
-    if (!bankAccountChosen())
+    if (!bankAccountChosen()) {
+        if (PaycheckChanged)
+            saveRefused_ = true;
         return;
+    }
     writePaycheckAccount(ComboBankAccount->text());
     qm::ui::msgBox(kEditsText, qm::ui::vbOKOnly | qm::ui::vbExclamation, kEditsTitle);
     SavePaycheck();

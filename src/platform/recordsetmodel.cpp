@@ -1,5 +1,7 @@
 #include "platform/recordsetmodel.h"
 
+#include <utility>
+
 namespace qm::ui {
 
 using qm::data::Recordset;
@@ -22,9 +24,18 @@ void RecordsetModel::setRecordset(Recordset* recordset)
             endResetModel();
             emit columnsChanged();
         });
-        links_ << connect(rs_, &Recordset::rowsAboutToBeInserted, this,
-                          [this](int first, int last) { beginInsertRows({}, first, last); });
-        links_ << connect(rs_, &Recordset::rowsInserted, this, [this] { endInsertRows(); });
+        links_ << connect(rs_, &Recordset::rowsAboutToBeInserted, this, [this](int first, int last) {
+            // A row added at the end takes the place of the new-row line,
+            // which moves down: a cell being typed there stays in its row.
+            takesNewLine_ = allowAddNew_ && first == records();
+            const int shift = takesNewLine_ ? 1 : 0;
+            beginInsertRows({}, first + shift, last + shift);
+        });
+        links_ << connect(rs_, &Recordset::rowsInserted, this, [this](int first) {
+            endInsertRows();
+            if (std::exchange(takesNewLine_, false))
+                emit dataChanged(index(first, 0), index(first, columnCount() - 1));
+        });
         links_ << connect(rs_, &Recordset::rowsAboutToBeRemoved, this,
                           [this](int first, int last) { beginRemoveRows({}, first, last); });
         links_ << connect(rs_, &Recordset::rowsRemoved, this, [this] { endRemoveRows(); });

@@ -70,6 +70,7 @@ private:
     QHash<int, ColumnSetting> columns_;
     bool allowUpdate_ = true;
     bool allowAddNew_ = false;
+    bool takesNewLine_ = false; // the rows being inserted replace the new-row line
 };
 
 } // namespace qm::ui

@@ -1,8 +1,7 @@
 // Every window the administrator reaches from the main window's menus and
 // toolbar opens and closes again, with every prompt on the way scripted.
-#include "every_window.h"
 #include "app/shellrules.h"
-#include "shell_fixture.h"
+#include "every_window_shell.h"
 
 #include <QMenu>
 #include <QMenuBar>
@@ -61,21 +60,8 @@ const QStringList& notWindows()
     return names;
 }
 
-class SmokeTest : public ShellTest {
+class SmokeTest : public EveryWindowShellTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        registered_.emplace();
-    }
-
-    void TearDown() override
-    {
-        ui::closeAll();
-        qm::test::flushDeletes();
-        registered_.reset();
-        ShellTest::TearDown();
-    }
 
     // The visible commands of the menus, in menu order.
     QList<QAction*> menuCommands()
@@ -147,9 +133,6 @@ protected:
     }
 
     int windows_ = 0;
-
-private:
-    std::optional<qm::test::EveryWindowRegistered> registered_;
 };
 
 TEST_F(SmokeTest, EveryWindowOfTheMenusAndToolbarOpensAndClosesForTheAdministrator)

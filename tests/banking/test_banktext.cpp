@@ -171,3 +171,36 @@ TEST(DepositItemAccount, OnlyAWholeAccountOfTheList)
         }
     }
 }
+
+TEST(DepositItemAmount, ANumberThatFitsItsColumnOrNothing)
+{
+    const QString currency = QStringLiteral("Please enter a valid currency amount.");
+    const QString limit = QStringLiteral("Amount cannot be larger than 9,999,999,999.99.");
+    const struct {
+        const char* typed;
+        bool ok;
+        const char* text;
+        const QString* message;
+    } cases[] = {
+        {"100", true, "100.00", nullptr},
+        {"-25.5", true, "25.50", nullptr},
+        {"$1,234.567", true, "1,234.57", nullptr},
+        {" ", true, " ", nullptr},
+        {"9999999999.99", true, "9,999,999,999.99", nullptr},
+        {"abc", false, "abc", &currency},
+        {"12abc", false, "12abc", &currency},
+        {"99999999999", false, nullptr, &limit},
+        {"10000000000", false, nullptr, &limit},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const ItemAmountCheck got = depositItemAmountRule(QString::fromLatin1(c.typed));
+        EXPECT_EQ(got.ok, c.ok);
+        if (c.text)
+            EXPECT_EQ(got.text, QString::fromLatin1(c.text));
+        if (c.message) {
+            EXPECT_EQ(got.message, *c.message);
+            EXPECT_EQ(got.title, c.message == &limit ? QStringLiteral("Amount") : QStringLiteral("Currency"));
+        }
+    }
+}

@@ -24,6 +24,7 @@
 #include "platform/data.h"
 #include "platform/datagrid.h"
 #include "platform/forms.h"
+#include "platform/leave_paths.h"
 #include "platform/textfile.h"
 #include "platform/savefailure.h"
 #include "platform/ui_helpers.h"
@@ -1004,5 +1005,196 @@ TEST_P(BankAccountPick, ListsThePickedAccountAndANewPaymentLandsThere)
 INSTANTIATE_TEST_SUITE_P(Table, BankAccountPick,
                          ::testing::Values(qm::test::PickBy::Mouse, qm::test::PickBy::AltDown, qm::test::PickBy::F4),
                          [](const auto& info) { return std::string(qm::test::pickByName(info.param)); });
+
+} // namespace
+
+// Every checked box of the payment editor, left every way with a text its
+// check refuses: the message shows, the focus stays, and neither the register's
+// row nor the stored payment takes the text.
+namespace {
+
+struct PaymentBox {
+    const char* name;
+    const char* typed;
+    const char* message;
+    const char* title;
+    const char* column;
+    const char* mended;
+    const char* stored;
+    bool restores = false; // the refusal puts the text on entry back
+};
+
+class PaymentLeaving : public BankWindowTest, public ::testing::WithParamInterface<PaymentBox> {};
+
+TEST_P(PaymentLeaving, ARefusedTextIsNeverStored)
+{
+    using namespace qm::test;
+    const PaymentBox c = GetParam();
+    addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/2/26"),
+             QStringLiteral("Acme Supply"), QStringLiteral("30.00"), QStringLiteral(" "), QStringLiteral("(30.00)"));
+    showActive(app::MDIMain::instance());
+    frmBankRegister& reg = openRegister();
+    openRow(reg, QStringLiteral("1"));
+    frmBankPayment& pay = ui::instance<frmBankPayment>();
+    ASSERT_TRUE(pay.isVisible());
+    QWidget* box = pay.findChild<QWidget*>(QLatin1String(c.name));
+    ASSERT_NE(box, nullptr);
+    LeaveTarget t;
+    t.form = &pay;
+    t.box = box;
+    t.sameWindowBox = box == pay.TextNotes ? pay.TextCity : pay.TextNotes;
+    t.newButton = pay.CommandEnterSave;
+    t.other = OtherWindow::open(true);
+    showActive(pay);
+    const QString column = QLatin1String(c.column);
+    const auto storedValue = [&] {
+        return bank(c.column, QStringLiteral("1")) + QStringLiteral("|") + reg.currentField(column) + QStringLiteral("|")
+            + bank("DateSort", QStringLiteral("1"));
+    };
+    ScriptedDialogs dialogs;
+    refusedTextIsNeverStored(t, dialogs, QLatin1String(c.message), QLatin1String(c.title), storedValue,
+                             QLatin1String(c.typed),
+                             {Leave::Tab, Leave::ShiftTab, Leave::ClickIntoBox, Leave::OtherWindowClient,
+                              Leave::OtherWindowFrame, Leave::New, Leave::Close, Leave::Exit},
+                             c.restores);
+    EXPECT_TRUE(pay.isVisible());
+
+    // Mended, Save Edits & Exit stores it.
+    typeOver(box, QLatin1String(c.mended));
+    clickThroughWindow(pay.CommandEnterSave);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_FALSE(pay.isVisible());
+    EXPECT_EQ(bank(c.column, QStringLiteral("1")), QLatin1String(c.stored));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boxes, PaymentLeaving,
+    ::testing::Values(
+        PaymentBox{"TextAmount", "xyz", "Please enter a valid currency amount", "Currency", "Payment", "45", "45.00"},
+        PaymentBox{"TextDate", "13/45/07", "Please enter a valid date.", "Date", "DateTrans", "3/10/26", "03/10/26"},
+        PaymentBox{"ComboNumberTrans", "abc", "Please enter a valid number", "Check Number", "NumberTrans", "1001", "1001"},
+        PaymentBox{"ComboChartofAccounts", "Cash", "Please select a valid Account Description", "Chart of Accounts",
+                   "Account", "520 Rent Expense", "520 Rent Expense", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+
+// A payment whose new date is outside the listed period is still saved whole
+// by Save Edits & Exit, with what was typed after the date; the register keeps
+// it listed.
+TEST_F(BankWindowTest, APaymentMovedOutOfThePeriodIsSavedWithEverythingTyped)
+{
+    addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/2/26"),
+             QStringLiteral("Acme Supply"), QStringLiteral("30.00"), QStringLiteral(" "), QStringLiteral("70.00"));
+    // Before it, so the move changes the balances and the register reads its list again.
+    addTrans(QStringLiteral("2"), QStringLiteral("101 Cash"), QStringLiteral("D"), QStringLiteral("3/1/26"),
+             QStringLiteral("Deposit"), QStringLiteral(" "), QStringLiteral("100.00"), QStringLiteral("100.00"));
+    frmBankRegister& reg = openRegister();
+    openRow(reg, QStringLiteral("1"));
+    frmBankPayment& pay = ui::instance<frmBankPayment>();
+    ASSERT_TRUE(pay.isVisible());
+    qm::test::ScriptedDialogs dialogs;
+    qm::test::typeOver(pay.TextDate, QStringLiteral("3/5/6"));
+    qm::test::keyThroughWindow(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), pay.TextAmount);
+    EXPECT_EQ(bank("DateSort", QStringLiteral("1")), QStringLiteral("20060305"));
+    qm::test::typeOver(pay.TextAmount, QStringLiteral("75"));
+    qm::test::clickThroughWindow(pay.CommandEnterSave);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_FALSE(pay.isVisible());
+    EXPECT_EQ(bank("DateTrans", QStringLiteral("1")), QStringLiteral("03/05/06"));
+    EXPECT_EQ(bank("Payment", QStringLiteral("1")), QStringLiteral("75.00"));
+    EXPECT_EQ(bank("Balance", QStringLiteral("1")), QStringLiteral("(75.00)"));
+    EXPECT_EQ(bank("Balance", QStringLiteral("2")), QStringLiteral("25.00"));
+    EXPECT_EQ(reg.TextBalance->text(), QStringLiteral("25.00"));
+    ASSERT_GE(rowOf(reg, QStringLiteral("1")), 0) << "the register lists the payment";
+    EXPECT_EQ(reg.currentField(QStringLiteral("strNumber")), QStringLiteral("0000000001"));
+    EXPECT_FALSE(reg.EditsPending);
+}
+
+// An item amount the check refuses, typed into the deposit grid and left
+// every way: the message names why, the item and the deposit keep what they
+// held, and the deposit is never worth less than its items.
+namespace {
+
+enum class CellLeave { Tab, Enter, ClickIntoNote, OtherWindow, Save };
+
+struct DepositAmountCase {
+    const char* name;
+    const char* typed;
+    const char* message;
+    const char* title;
+};
+
+class DepositAmountLeaving : public DepositSaveTest {};
+
+TEST_F(DepositAmountLeaving, ARefusedItemAmountIsNeverStored)
+{
+    using namespace qm::test;
+    const DepositAmountCase cases[] = {
+        {"word", "abc", "Please enter a valid currency amount.", "Currency"},
+        {"too large", "99999999999", "Amount cannot be larger than 9,999,999,999.99.", "Amount"},
+    };
+    const struct {
+        CellLeave how;
+        const char* name;
+    } ways[] = {{CellLeave::Tab, "Tab"},
+                {CellLeave::Enter, "Enter"},
+                {CellLeave::ClickIntoNote, "click into Note"},
+                {CellLeave::OtherWindow, "click into another window"},
+                {CellLeave::Save, "Save Edits & Exit"}};
+    frmBankRegister& reg = openRegister();
+    ScriptedDialogs dialogs;
+    frmBankDeposit& dep = newDeposit(reg, dialogs);
+    ASSERT_TRUE(dep.isVisible());
+    const QString deposit = reg.currentField(QStringLiteral("strNumber"));
+    typeIntoItem(dep, 0, "Amount", QStringLiteral("100"));
+    clickThroughWindow(dep.CommandEnterSave);
+    ASSERT_EQ(bank("Deposit", deposit), QStringLiteral("100.00"));
+    reg.DataGrid1->setFocus();
+    openRow(reg, deposit);
+    ASSERT_TRUE(dep.isVisible());
+    QPointer<OtherWindow> other = OtherWindow::open(true);
+    showActive(dep);
+    const int amount = dep.items()->fieldIndex(QStringLiteral("Amount"));
+    const auto storedItem = [&] {
+        return stored(QStringLiteral("SELECT Amount FROM BankDeposits WHERE BankTrans = ?"), {deposit});
+    };
+    for (const DepositAmountCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& way : ways) {
+            SCOPED_TRACE(way.name);
+            clickCell(dep.DataGrid1, 0, dep.items()->fieldIndex(QStringLiteral("DocRef")));
+            typeIntoItem(dep, 0, "Amount", QLatin1String(c.typed), false);
+            ASSERT_NE(dep.DataGrid1->editor(), nullptr);
+            dialogs.expect(QLatin1String(c.message), QLatin1String(c.title), ui::vbOK);
+            switch (way.how) {
+            case CellLeave::Tab: pressKey(Qt::Key_Tab); break;
+            case CellLeave::Enter: pressKey(Qt::Key_Return); break;
+            case CellLeave::ClickIntoNote: clickThroughWindow(dep.TextNotes); break;
+            case CellLeave::OtherWindow: clickIntoWindow(other->box); break;
+            case CellLeave::Save: clickThroughWindow(dep.CommandEnterSave); break;
+            }
+            QApplication::processEvents();
+            QApplication::processEvents();
+            flushDeletes();
+            EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+            EXPECT_EQ(dep.items()->valueAt(0, amount).toString(), QStringLiteral("100.00"));
+            EXPECT_EQ(storedItem(), QStringLiteral("100.00"));
+            EXPECT_EQ(bank("Deposit", deposit), QStringLiteral("100.00"));
+            EXPECT_EQ(bank("Balance", deposit), QStringLiteral("100.00"));
+            if (!dep.isVisible())
+                openRow(reg, deposit);
+            showActive(dep);
+        }
+    }
+    // A good amount is taken.
+    typeIntoItem(dep, 0, "Amount", QStringLiteral("250"));
+    clickThroughWindow(dep.CommandEnterSave);
+    flushDeletes();
+    EXPECT_EQ(storedItem(), QStringLiteral("250.00"));
+    EXPECT_EQ(bank("Deposit", deposit), QStringLiteral("250.00"));
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+}
 
 } // namespace

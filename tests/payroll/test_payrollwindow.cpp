@@ -849,3 +849,55 @@ TEST_F(PayrollWindow, RatesAndHoursAtAndBeyondTheirLimit)
     EXPECT_EQ(paycheck("OvertimeRate"), "999.99");
     EXPECT_EQ(paycheck("GrossWages"), "1,999.98");
 }
+
+// A paycheck refused for want of a bank account is a refused save: the tab
+// strip keeps it on show with its figures, and closing asks what to do.
+TEST_F(PayrollWindow, APaycheckWithoutABankAccountSurvivesTheTabAndTheClose)
+{
+    ASSERT_TRUE(qm::payroll::writePaycheckAccount("Select Account"));
+    frmPayroll& w = open();
+    create(w);
+    typeInto(w.TextDateFrom, "1/1/26");
+    typeInto(w.TextDateTo, "1/7/26");
+    typeInto(w.TextHourlyHours, "40");
+    typeInto(w.TextNotes, "week 1");
+    const QString ask = "Please select a valid Bank Account.";
+    const auto stillShown = [&](const char* after) {
+        SCOPED_TRACE(after);
+        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        EXPECT_FALSE(w.isUnloaded());
+        EXPECT_EQ(w.TabStrip1->selectedIndex(), 2);
+        EXPECT_EQ(w.framePage(), w.FrameDetails);
+        EXPECT_EQ(w.TextHourlyHours->text(), "40.00");
+        EXPECT_EQ(w.TextNotes->text(), "week 1");
+        EXPECT_EQ(paycheck("Notes"), " ");
+        EXPECT_TRUE(w.hasRefusedEdits());
+    };
+
+    boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+    boxes->expect(ask, "Bank Account", qm::ui::vbOK, kNotice);
+    clickTab(w.TabStrip1, 1);
+    stillShown("the list tab");
+
+    // Closing asks again; Cancel keeps it, Yes without an account too.
+    for (const qm::ui::MsgBoxResult answer : {qm::ui::vbCancel, qm::ui::vbYes}) {
+        boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+        boxes->expect(ask, "Bank Account", qm::ui::vbOK, kNotice);
+        boxes->expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, answer);
+        if (answer == qm::ui::vbYes)
+            boxes->expect(ask, "Bank Account", qm::ui::vbOK, kNotice);
+        w.close();
+        QApplication::processEvents();
+        stillShown(answer == qm::ui::vbCancel ? "close, Cancel" : "close, Yes");
+    }
+
+    // With an account chosen the same close stores it.
+    chooseAccount(w, "101 Cash");
+    boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+    w.close();
+    flushDeletes();
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(paycheck("Notes"), "week 1");
+    EXPECT_EQ(paycheck("BankAccount"), "101 Cash");
+    EXPECT_EQ(bank("Payment", "0000000001"), paycheck("NetWages"));
+}

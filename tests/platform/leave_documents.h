@@ -8,8 +8,21 @@
 #include "forms/transactionform.h"
 #include "platform/leave_paths.h"
 #include "platform/data.h"
+#include "platform/datagrid.h"
 
 namespace qm::test {
+
+// The document window opened as the program does, showing a new document.
+template <class W>
+W& windowWithNewDocument()
+{
+    showActive(qm::app::MDIMain::instance());
+    W& w = qm::ui::instance<W>();
+    w.showForm();
+    fitMainWindow(w);
+    w.CreateNewRecord();
+    return w;
+}
 
 // Every way to leave a document's amount box. The window's own New button
 // sits on the list page, which a refused box never lets show.
@@ -26,11 +39,7 @@ void documentAmountsNeverStoreARefusedText(ScriptedDialogs& dialogs, data::Conne
 {
     for (const char* column : {"Discount", "Shipping"}) {
         SCOPED_TRACE(column);
-        showActive(qm::app::MDIMain::instance());
-        W& w = qm::ui::instance<W>();
-        w.showForm();
-        fitMainWindow(w);
-        w.CreateNewRecord();
+        W& w = windowWithNewDocument<W>();
         const QString number = w.LabelstrNumber->caption();
         ASSERT_FALSE(number.isEmpty());
         const bool discount = QLatin1String(column) == QLatin1String("Discount");
@@ -62,6 +71,60 @@ void documentAmountsNeverStoreARefusedText(ScriptedDialogs& dialogs, data::Conne
         w.unload();
         flushDeletes();
     }
+}
+
+// Arrowing down past the last item row, or Tab off its last cell, stores no
+// row; something typed on the new line adds one.
+template <class W>
+void arrowingPastTheLastItemRowStoresNoRow(data::Connection& db, const QString& itemTable, const QString& link)
+{
+    W& w = windowWithNewDocument<W>();
+    const QString number = w.LabelstrNumber->caption();
+    qm::ui::DataGrid* grid = w.DataGrid2;
+    const auto storedRows = [&] {
+        return db.query(QStringLiteral("SELECT strNumber FROM %1 WHERE %2 = ?").arg(itemTable, link), {number})
+            .rows.size();
+    };
+    // A document may start without rows: then its new line is the last.
+    const int rows = w.itemRecordset().recordCount();
+    const int last = qMax(rows - 1, 0);
+    ASSERT_EQ(storedRows(), rows);
+    const int quantity = grid->gridModel()->columnIndex(QStringLiteral("Quantity"));
+    ASSERT_GE(quantity, 0);
+
+    clickCell(grid, last, quantity);
+    for (int i = 0; i < 3; ++i)
+        pressKey(Qt::Key_Down);
+    EXPECT_EQ(w.itemRecordset().recordCount(), rows);
+    EXPECT_EQ(storedRows(), rows);
+
+    // Tab off the last shown cell of the last row.
+    int lastColumn = 0;
+    for (int c = 0; c < grid->gridModel()->columnCount(); ++c)
+        if (!grid->isColumnHidden(c))
+            lastColumn = c;
+    clickCell(grid, last, lastColumn);
+    pressKey(Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(w.itemRecordset().recordCount(), rows);
+    EXPECT_EQ(storedRows(), rows);
+
+    // A quantity typed on the new line makes it a row of the document.
+    clickCell(grid, last, quantity);
+    pressKey(Qt::Key_Down);
+    ASSERT_EQ(grid->currentIndex().row(), rows);
+    typeKeys(grid, QStringLiteral("5"));
+    pressKey(Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(w.itemRecordset().recordCount(), rows + 1);
+    clickTab(w.TabStrip1, 0);
+    EXPECT_EQ(storedRows(), rows + 1);
+    const data::QueryResult typed = db.query(
+        QStringLiteral("SELECT Quantity FROM %1 WHERE %2 = ? ORDER BY strNumber").arg(itemTable, link), {number});
+    ASSERT_EQ(typed.rows.size(), rows + 1);
+    EXPECT_EQ(typed.text(rows, QStringLiteral("Quantity")), QStringLiteral("5"));
+    w.unload();
+    flushDeletes();
 }
 
 } // namespace qm::test

@@ -114,5 +114,25 @@ TEST_F(LeavingPurchaseAmounts, VendorReturnAccountCells)
                                                   QStringLiteral("VendorReturn"));
 }
 
+TEST_F(LeavingPurchaseAmounts, ItemGridsAddARowOnlyWhenOneIsTyped)
+{
+    using qm::test::arrowingPastTheLastItemRowStoresNoRow;
+    {
+        SCOPED_TRACE("PurchaseOrders");
+        arrowingPastTheLastItemRowStoresNoRow<frmVendorPurchaseOrders>(db, QStringLiteral("VendorPOItems"),
+                                                                       QStringLiteral("PurchaseOrder"));
+    }
+    {
+        SCOPED_TRACE("VendorInvoices");
+        arrowingPastTheLastItemRowStoresNoRow<frmVendorInvoices>(db, QStringLiteral("VendorInvoiceItems"),
+                                                                 QStringLiteral("InvoiceNumber"));
+    }
+    {
+        SCOPED_TRACE("VendorReturns");
+        arrowingPastTheLastItemRowStoresNoRow<frmVendorReturns>(db, QStringLiteral("VendorReturnItems"),
+                                                                QStringLiteral("VendorReturn"));
+    }
+}
+
 } // namespace
 } // namespace qm::purchasing

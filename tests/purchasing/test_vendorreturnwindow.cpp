@@ -386,11 +386,9 @@ TEST_F(VendorReturnWindowTest, AppendedRowTakesOneMoreThanTheLargestStoredLineNu
     w.TabStrip1->selectTab(1);
     ui::DataGrid* grid = w.DataGrid2;
     const int blankLine = w.itemRecordset().recordCount();
-    grid->setCurrentIndex(grid->gridModel()->index(blankLine, column(grid, QStringLiteral("Description"))));
-    QApplication::processEvents();
+    typeCell(grid, blankLine, QStringLiteral("Description"), QStringLiteral("Extra"));
     EXPECT_EQ(stored(QStringLiteral("SELECT max(strNumber) FROM VendorReturnItems WHERE VendorReturn = '0000000001'")),
               QStringLiteral("0008"));
-    typeCell(grid, blankLine, QStringLiteral("Description"), QStringLiteral("Extra"));
     w.TabStrip1->selectTab(0);
     EXPECT_EQ(stored(QStringLiteral("SELECT Description FROM VendorReturnItems WHERE strNumber = '0008'")),
               QStringLiteral("Extra"));

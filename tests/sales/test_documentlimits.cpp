@@ -77,6 +77,27 @@ protected:
         // The window goes on: the cell ends its edit with the amount it shows.
         qm::test::clickCell(grid, 1, column(grid, QStringLiteral("Quantity")));
         EXPECT_EQ(cell(grid, 1, QStringLiteral("UnitPrice")), QStringLiteral("900,000,000.00"));
+
+        // Shipping typed past the total limit: refused once, the box gets back
+        // its last amount, and it is left and stored without another word.
+        qm::test::clickThroughWindow(w.TextShipping);
+        dialogs.expect(totalLimitMessage(), totalTitle, ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
+        for (const QChar c : QStringLiteral("80999999999")) {
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            QApplication::processEvents();
+        }
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), w.TextShipping);
+        EXPECT_EQ(w.TextShipping->text(), QStringLiteral("8099999999"));
+        EXPECT_EQ(w.TextTotalAmnt->text(), QStringLiteral("9,999,999,999.00"));
+        qm::test::keyThroughWindow(Qt::Key_Tab);
+        EXPECT_NE(QApplication::focusWidget(), w.TextShipping);
+        EXPECT_EQ(w.TextShipping->text(), QStringLiteral("8,099,999,999.00"));
+        qm::test::clickTab(w.TabStrip1, 0);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_EQ(stored(QStringLiteral("SELECT Shipping FROM %1 WHERE strNumber = '0000000001'")
+                             .arg(w.spec().document.headerTable)),
+                  QStringLiteral("8,099,999,999.00"));
         w.unload();
         qm::test::flushDeletes();
     }

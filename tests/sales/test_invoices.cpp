@@ -270,16 +270,18 @@ TEST_F(InvoiceWindowTest, RowAddedAfterADeletedMiddleRowTakesTheNextFreeNumber)
     w.DeleteItem();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems WHERE InvoiceNumber = '0000000001'")), 3);
 
-    // Entering the blank line below the rows makes it an item row at once.
+    // Entering the blank line below the rows stores nothing; typing there
+    // makes it an item row.
     const int blankLine = w.itemRecordset().recordCount();
     grid->setCurrentIndex(grid->gridModel()->index(blankLine, column(grid, QStringLiteral("Description"))));
     QApplication::processEvents();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems WHERE InvoiceNumber = '0000000001'")), 3);
+    typeCell(grid, 3, QStringLiteral("Description"), QStringLiteral("Extra"));
     EXPECT_EQ(cell(grid, 3, QStringLiteral("strNumber")), QStringLiteral("0005"));
     EXPECT_EQ(stored(QStringLiteral("SELECT max(strNumber) FROM InvoiceItems WHERE InvoiceNumber = '0000000001'")),
               QStringLiteral("0005"));
     EXPECT_EQ(stored(QStringLiteral("SELECT DateItem FROM InvoiceItems WHERE strNumber = '0005'")),
               QStringLiteral("03/15/26"));
-    typeCell(grid, 3, QStringLiteral("Description"), QStringLiteral("Extra"));
     w.TabStrip1->selectTab(0);
     EXPECT_EQ(stored(QStringLiteral("SELECT Description FROM InvoiceItems WHERE strNumber = '0005'")),
               QStringLiteral("Extra"));

@@ -44,4 +44,24 @@ TEST_F(LeavingSalesAmounts, Receipts)
     documentAmountsNeverStoreARefusedText<frmReceipts>(dialogs, db, QStringLiteral("Receipts"));
 }
 
+TEST_F(LeavingSalesAmounts, ItemGridsAddARowOnlyWhenOneIsTyped)
+{
+    using qm::test::arrowingPastTheLastItemRowStoresNoRow;
+    {
+        SCOPED_TRACE("Invoices");
+        arrowingPastTheLastItemRowStoresNoRow<frmInvoices>(db, QStringLiteral("InvoiceItems"),
+                                                           QStringLiteral("InvoiceNumber"));
+    }
+    {
+        SCOPED_TRACE("CreditMemos");
+        arrowingPastTheLastItemRowStoresNoRow<frmCreditMemos>(db, QStringLiteral("CreditMemoItems"),
+                                                              QStringLiteral("CreditMemo"));
+    }
+    {
+        SCOPED_TRACE("Receipts");
+        arrowingPastTheLastItemRowStoresNoRow<frmReceipts>(db, QStringLiteral("ReceiptItems"),
+                                                           QStringLiteral("ReceiptNumber"));
+    }
+}
+
 } // namespace qm::sales::test
