@@ -1079,16 +1079,30 @@ void TransactionForm::createNewRecord(int blankItemRows)
     ui::WaitCursor wait;
     if (!conn_.isOpen())
         return;
-    NewDocument doc;
-    try {
-        NewDocumentSpec document = spec_.document;
-        document.blankItemRows = blankItemRows;
-        doc = createDocument(conn_, document, us::today());
-    } catch (const data::DataError& e) {
-        showLocked(e, DatabaseLockedTitle);
-        return;
+    // A document made by a New that could not show it is shown now rather
+    // than left blank beside another one.
+    if (unshownNew_.isEmpty()) {
+        try {
+            NewDocumentSpec document = spec_.document;
+            document.blankItemRows = blankItemRows;
+            unshownNew_ = createDocument(conn_, document, us::today()).strNumber;
+        } catch (const data::DataError& e) {
+            showLocked(e, DatabaseLockedTitle);
+            return;
+        }
     }
-    showCreatedDocument(doc.strNumber);
+    try {
+        showCreatedDocument(unshownNew_);
+    } catch (const data::DataError& e) {
+        // Made, but not read back: the list stays in front, and no other
+        // document is shown in its place.
+        bringToFront(FrameList);
+        TabStrip1->restoreTab(0);
+        shownTab_ = 0;
+        FileTabShown = false;
+        clearMarks();
+        showLocked(e, DatabaseLockedTitle);
+    }
 }
 
 bool TransactionForm::saveShownDocument()
@@ -1106,7 +1120,8 @@ void TransactionForm::showCreatedDocument(const QString& strNumber)
 {
     ComboList->setText(spec_.listAllEntry);
     ListData();
-    if (!locateNumber(strNumber)) {
+    bool found = locateNumber(strNumber);
+    if (!found) {
         // The period leaves out today: widen it so the new document is the
         // one shown, not the last listed one.
         const QDate today = us::today();
@@ -1118,12 +1133,21 @@ void TransactionForm::showCreatedDocument(const QString& strNumber)
         period_->setDates(d);
         ComboTime->setText(forms::preset::ListTransactions);
         ListData();
-        locateNumber(strNumber);
+        found = locateNumber(strNumber);
     }
     refreshPosition();
+    if (!found) {
+        // Deleted elsewhere before it was shown: no other document takes its place.
+        if (unshownNew_ == strNumber)
+            unshownNew_.clear();
+        return;
+    }
     LabelCommand->setCaption(QStringLiteral("New"));
     TabStrip1->selectTab(1);
-    bringToFront(FrameFile);
+    if (frontPage() != FrameFile)
+        return; // the tab change was refused and said why
+    if (unshownNew_ == strNumber)
+        unshownNew_.clear();
     if (party_)
         party_->setFocus();
 }
