@@ -919,14 +919,25 @@ bool TransactionForm::ADODB_ErrorSave()
 
 void TransactionForm::reportHeaderFailure(const data::DataError& error)
 {
-    if (rs_->conflictCount() > 0)
+    const QString shown = LabelstrNumber->caption();
+    if (rs_->conflictCount() > 0) {
         rs_->setFilterConflicting();
+        // The document on show stays the one shown, never the row the
+        // filter happens to put first.
+        if (!shown.isEmpty() && !locateNumber(shown)) {
+            rs_->setFilter(QString());
+            applyPeriodFilter();
+            locateNumber(shown);
+        }
+    }
+    // Rows changed elsewhere now read as stored, with what was typed on top.
+    if (error.kind() == data::ErrorKind::Conflict && hasCurrentHeader())
+        showCurrentRow();
     showLocked(error, DatabaseLockedTitle);
-    // A value the column cannot hold blames nobody: it stays pending and
-    // editable.
+    // A value the column cannot hold, or rows changed elsewhere, blame
+    // nobody now: the edits stay pending and editable.
     if (ui::blamesAnotherWorkstation(error))
         LockFields();
-    LockFields();
 }
 
 bool TransactionForm::ADODB2_ErrorSave()

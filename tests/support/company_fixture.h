@@ -42,6 +42,16 @@ protected:
     // them; a value of "<unset>" leaves the column NULL.
     void insert(const QString& table, const Values& values);
 
+    // The message of a save refused because `records` rows were changed at
+    // another workstation since they were read.
+    static QString changedElsewhereText(int records = 1)
+    {
+        return QStringLiteral("The changes could not be saved.\r\n%1 record(s) were changed or deleted at another "
+                              "workstation after they were read.\r\nWhat is shown is kept: save again to store it "
+                              "over those changes.")
+            .arg(records);
+    }
+
     // The first column of the first row, "<none>" without a row.
     QString stored(const QString& sql, const data::Params& params = {});
     int count(const QString& sql, const data::Params& params = {});
