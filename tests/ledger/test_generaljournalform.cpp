@@ -311,8 +311,7 @@ TEST_F(JournalWindow, AFailedLineSaveLocksTheEntryAndKeepsWhatWasTyped)
     chooseAccount("101 Cash");
     // Another workstation changes the line meanwhile.
     db.open().execute("UPDATE GeneralJournal SET Amount = '5.00' WHERE DocRef = 'GJ-1'");
-    dialogs.expect("Form edit commands are locked\r\nby another user workstation.", "Data Edit/Save",
-                   vbOK, qm::ui::vbOKOnly + qm::ui::vbInformation);
+    dialogs.expect(qm::test::changedElsewhereText(), "Data Edit/Save", vbOK, qm::ui::vbOKOnly + qm::ui::vbExclamation);
     typeAmount("50");
     EXPECT_TRUE(gj->isEntryLocked());
     EXPECT_EQ(gj->TextAmount->text(), "50.00");

@@ -12,6 +12,7 @@
 #include <ostream>
 
 #include "platform/data.h"
+#include "support/scripted_dialogs.h"
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -42,15 +43,7 @@ protected:
     // them; a value of "<unset>" leaves the column NULL.
     void insert(const QString& table, const Values& values);
 
-    // The message of a save refused because `records` rows were changed at
-    // another workstation since they were read.
-    static QString changedElsewhereText(int records = 1)
-    {
-        return QStringLiteral("The changes could not be saved.\r\n%1 record(s) were changed or deleted at another "
-                              "workstation after they were read.\r\nWhat is shown is kept: save again to store it "
-                              "over those changes.")
-            .arg(records);
-    }
+    static QString changedElsewhereText(int records = 1) { return qm::test::changedElsewhereText(records); }
 
     // The first column of the first row, "<none>" without a row.
     QString stored(const QString& sql, const data::Params& params = {});
