@@ -295,7 +295,7 @@ void frmGeneralJournal::Form_Load()
     try {
         conn_ = data::Connection::open(mainConnectString());
     } catch (const data::DataError& e) {
-        ui::msgBox(e.message(), ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
+        ui::msgBox(ui::failureText(e), ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
         return;
     }
     fillAccountList();
@@ -316,7 +316,7 @@ void frmGeneralJournal::fillAccountList()
         ComboChartofAccounts->addItems(pick.items);
         accountLines_ = pick.accountLines;
     } catch (const data::DataError& e) {
-        ui::msgBox(e.message(), ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
+        ui::msgBox(ui::failureText(e), ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
     }
     ComboChartofAccounts->setCurrentIndex(-1);
     ComboChartofAccounts->setText(QStringLiteral("Chart of Accounts"));
@@ -337,7 +337,7 @@ void frmGeneralJournal::RefreshJournalList()
         if (list_.recordCount() > 0)
             list_.moveLast();
     } catch (const data::DataError& e) {
-        ui::msgBox(e.message(), ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
+        ui::msgBox(ui::failureText(e), ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
     }
     fieldChanged_ = false;
     DataGrid1_Connect();
@@ -506,7 +506,7 @@ void frmGeneralJournal::LoadJournalLines()
         if (lines_.recordCount() > 0)
             lines_.moveFirst();
     } catch (const data::DataError& e) {
-        ui::msgBox(e.message(), ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
+        ui::msgBox(ui::failureText(e), ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
     }
     showCurrentLine();
     if (lines_.isOpen() && lines_.recordCount() > 0) {

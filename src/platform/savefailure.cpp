@@ -38,6 +38,11 @@ QString failureText(const QString& cause, bool locked)
     return kLockedMessage;
 }
 
+QString failureText(const data::DataError& error)
+{
+    return failureText(error.message(), blamesAnotherWorkstation(error));
+}
+
 void showSaveFailure(const data::DataError& error, const QString& lockedTitle)
 {
     if (blamesAnotherWorkstation(error))

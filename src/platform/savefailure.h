@@ -33,6 +33,7 @@ void showSaveFailure(const data::DataError& error, const QString& lockedTitle);
 // message when another workstation holds the file (the cause goes to the
 // log), else the cause.
 QString failureText(const QString& cause, bool locked);
+QString failureText(const data::DataError& error);
 // Writes the cause of a failure to the program's log.
 void logFailureCause(const QString& cause);
 
