@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -179,12 +180,17 @@ void Recordset::transactionEnded(int level, bool committed)
     const Bookmark keep = bookmark();
     emit aboutToReset();
     auto& rows = d_->rows;
+    // Rows are matched by their identity, never by their place: rows read
+    // since may stand before them.
+    std::map<qint64, size_t> byId;
+    for (size_t i = 0; i < rows.size(); ++i)
+        byId[rows[i].id] = i;
     for (const auto& snap : back) {
-        for (size_t i = 0; i < snap.size() && i < rows.size(); ++i) {
-            const Impl::Row& s = snap[i];
-            Impl::Row& r = rows[i];
-            if (s.gone)
+        for (const Impl::Row& s : snap) {
+            const auto at = byId.find(s.id);
+            if (s.gone || at == byId.end())
                 continue;
+            Impl::Row& r = rows[at->second];
             const bool deletedSince = r.gone || r.status == RowStatus::Deleted;
             r.rowid = s.rowid;
             r.orig = s.orig;

@@ -24,14 +24,7 @@ using qm::test::WriteLock;
 template <class W>
 class RefusedDocumentSave : public InvoiceWindowTest {
 protected:
-    W& open()
-    {
-        W& w = ui::instance<W>();
-        w.showForm();
-        qm::test::showActive(*w.window());
-        qm::test::fitMainWindow(w);
-        return w;
-    }
+    W& open() { return this->template openDocumentWindow<W>(); }
 
     static void expectNewQuestion(ScriptedDialogs& dialogs, const W& w)
     {

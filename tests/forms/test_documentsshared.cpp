@@ -61,14 +61,7 @@ protected:
         other = data::Connection::openFile(dbPath);
     }
 
-    W& open()
-    {
-        W& w = ui::instance<W>();
-        w.showForm();
-        qm::test::showActive(*w.window());
-        qm::test::fitMainWindow(w);
-        return w;
-    }
+    W& open() { return this->template openDocumentWindow<W>(); }
 
     // Another workstation stores a document with a note and an item row.
     void otherStoresDocument()

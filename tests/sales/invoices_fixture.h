@@ -41,14 +41,17 @@ protected:
         CompanyFixture::TearDown();
     }
 
-    frmInvoices& openWindow()
+    // A document window shown whole in the main window, ready for clicks.
+    template <class W>
+    W& openDocumentWindow()
     {
-        frmInvoices& w = ui::instance<frmInvoices>();
+        W& w = ui::instance<W>();
         w.showForm();
         qm::test::showActive(*w.window());
         qm::test::fitMainWindow(w);
         return w;
     }
+    frmInvoices& openWindow() { return openDocumentWindow<frmInvoices>(); }
 
     // An invoice row as another program would store it.
     void addInvoice(const QString& number, const QString& date, const QString& customer,
