@@ -797,6 +797,10 @@ void TransactionForm::TabStrip1_Click()
         subtotalCheck();
         fileTabEntered();
         bringToFront(FrameFile);
+        // A New's document the user opened by hand is shown: the next New
+        // makes another.
+        if (unshownNew_ == LabelstrNumber->caption())
+            unshownNew_.clear();
         break;
     case 2:
         if (hasHeaderRows() && PartyChanged)
@@ -1157,8 +1161,6 @@ void TransactionForm::showCreatedDocument(const QString& strNumber)
     TabStrip1->selectTab(1);
     if (frontPage() != FrameFile)
         return; // the tab change was refused and said why
-    if (unshownNew_ == strNumber)
-        unshownNew_.clear();
     if (party_)
         party_->setFocus();
 }
