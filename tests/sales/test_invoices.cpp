@@ -334,10 +334,24 @@ TEST_F(InvoiceWindowTest, SaveConflictSaysTheRowsChangedElsewhereKeepsTheTypedVa
     w.CreateNewRecord();
     qm::test::typeOver(w.TextAddress, QStringLiteral("9 Elm St"));
     qm::test::typeOver(w.TextShipName, QStringLiteral("Dock 4"));
-    db.execute(QStringLiteral("UPDATE Invoices SET Notes = 'other workstation' WHERE strNumber = '0000000001'"));
+    {
+        // A second invoice window on its own connection, as another
+        // workstation: it opens the same invoice, types a note and saves.
+        frmInvoices& other = ui::createNew<frmInvoices>();
+        other.showForm();
+        qm::test::fitMainWindow(other);
+        clickTab(other.TabStrip1, 1);
+        ASSERT_EQ(other.TextInvoice->text(), QStringLiteral("I-1"));
+        qm::test::typeOver(other.TextNotes, QStringLiteral("other workstation"));
+        clickTab(other.TabStrip1, 0);
+        ASSERT_EQ(stored(QStringLiteral("SELECT Notes FROM Invoices")), QStringLiteral("other workstation"));
+        other.unload();
+        qm::test::flushDeletes();
+    }
 
     dialogs.expect(changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK,
                    ui::vbOKOnly + ui::vbExclamation);
+    qm::test::fitMainWindow(w);
     clickTab(w.TabStrip1, 0);
     EXPECT_TRUE(dialogs.allAnswered());
     EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
