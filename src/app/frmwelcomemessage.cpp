@@ -80,7 +80,7 @@ void frmWelcomeMessage::Form_Load()
                 TextLogInMessage->setText(message);
         }
     } catch (const data::DataError& e) {
-        ui::msgBox(QStringLiteral("The log-in message could not be read.\r\n") + e.message(),
+        ui::msgBox(QStringLiteral("The log-in message could not be read.\r\n") + ui::failureText(e),
                    ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Database Locked"));
     }
 }

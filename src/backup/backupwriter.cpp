@@ -126,6 +126,7 @@ BackupResult writeBackupFile(data::Connection& connection, const QString& path, 
         }
         file.cancel();
         result.error = cannotWrite(path, e.message());
+        result.locked = e.kind() == data::ErrorKind::Locked;
         return result;
     }
 
@@ -148,6 +149,7 @@ BackupResult writeBackupFile(const QString& connectString, const QString& path, 
         return r;
     } catch (const data::DataError& e) {
         BackupResult r;
+        r.locked = e.kind() == data::ErrorKind::Locked;
         r.error = e.message();
         return r;
     }

@@ -17,6 +17,7 @@ namespace qm::backup {
 
 struct BackupResult {
     bool ok = false;
+    bool locked = false; // another workstation held the company file
     QString error;      // why no file was written
     qint64 records = 0; // record lines written
 };

@@ -5,6 +5,7 @@
 #include "backup/backupsettings.h"
 #include "database/setupui.h"
 #include "platform/dialogs.h"
+#include "platform/savefailure.h"
 #include "platform/editswitch.h"
 #include "platform/textfile.h"
 #include "platform/usformat.h"
@@ -216,7 +217,7 @@ void frmDBArchive::CheckDBFile()
         ui::msgBox(QStringLiteral("Backup is complete."), ui::vbOKOnly + ui::vbExclamation,
                    QStringLiteral("Backup Data Complete"));
     else
-        ui::msgBox(QStringLiteral("WARNING: Backup was not completed.\r\n") + result.error,
+        ui::msgBox(QStringLiteral("WARNING: Backup was not completed.\r\n") + ui::failureText(result.error, result.locked),
                    ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Backup Data"));
 }
 
@@ -244,7 +245,8 @@ void frmDBArchive::AutomaticBackUp()
     const BackupResult result = BackUpData(*path, &shown);
     // Silence here would let the user believe the daily backups exist.
     if (!result.ok)
-        ui::msgBox(QStringLiteral("WARNING: Daily automatic Backup was not completed.\r\n") + result.error,
+        ui::msgBox(QStringLiteral("WARNING: Daily automatic Backup was not completed.\r\n")
+                       + ui::failureText(result.error, result.locked),
                    ui::vbOKOnly + ui::vbExclamation, kTitle);
 }
 

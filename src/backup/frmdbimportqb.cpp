@@ -7,6 +7,7 @@
 #include "backup/runprogress.h"
 #include "database/setupui.h"
 #include "platform/dialogs.h"
+#include "platform/savefailure.h"
 #include "platform/editswitch.h"
 
 #include <QHBoxLayout>
@@ -157,7 +158,8 @@ void frmDBImportQB::ImportIIFFile()
     }
     if (!result.ok) {
         // Rolled back: the seven tables hold what they held before.
-        ui::msgBox(QStringLiteral("WARNING: QuickBooks .IIF File was not imported.\r\n") + result.error
+        ui::msgBox(QStringLiteral("WARNING: QuickBooks .IIF File was not imported.\r\n")
+                       + ui::failureText(result.error, result.locked)
                        + QStringLiteral("\r\nThe Database has not been changed."),
                    ui::vbOKOnly + ui::vbExclamation, kDoneTitle);
         return;

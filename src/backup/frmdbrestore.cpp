@@ -5,6 +5,7 @@
 #include "backup/runprogress.h"
 #include "database/setupui.h"
 #include "platform/dialogs.h"
+#include "platform/savefailure.h"
 #include "platform/editswitch.h"
 
 #include <QHBoxLayout>
@@ -122,7 +123,7 @@ void frmDBRestore::RestoreData(const QString& path, bool acceptUnsealed)
     if (!result.ok) {
         // Everything was rolled back: say why, and keep the window for
         // another choice.
-        ui::msgBox(QStringLiteral("WARNING: Backup File was not restored.\r\n") + result.error
+        ui::msgBox(QStringLiteral("WARNING: Backup File was not restored.\r\n") + ui::failureText(result.error, result.locked)
                        + QStringLiteral("\r\nThe Database has not been changed."),
                    ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Database Restore"));
         return;

@@ -422,6 +422,7 @@ IifImportResult importIifFile(data::Connection& connection, const QString& path,
                 insert->execute(r.row.values);
             } catch (const data::DataError& e) {
                 result.error = QStringLiteral("Line %1 was refused by the database: %2").arg(number).arg(e.message());
+                result.locked = e.kind() == data::ErrorKind::Locked;
                 return result;
             }
             ++rows;
@@ -435,6 +436,7 @@ IifImportResult importIifFile(data::Connection& connection, const QString& path,
         transaction.commit();
     } catch (const data::DataError& e) {
         result.error = e.message();
+        result.locked = e.kind() == data::ErrorKind::Locked;
         return result;
     }
     result.ok = true;
@@ -451,6 +453,7 @@ IifImportResult importIifFile(const QString& connectString, const QString& path,
         return r;
     } catch (const data::DataError& e) {
         IifImportResult r;
+        r.locked = e.kind() == data::ErrorKind::Locked;
         r.error = e.message();
         return r;
     }

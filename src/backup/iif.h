@@ -103,6 +103,7 @@ IifFileCheck checkIifFile(const QString& path);
 
 struct IifImportResult {
     bool ok = false;
+    bool locked = false; // another workstation held the company file
     QString error;
     qint64 rows = 0;
 };

@@ -214,6 +214,7 @@ RestoreResult restoreBackupFile(data::Connection& connection, const QString& pat
         transaction.commit();
     } catch (const data::DataError& e) {
         result.error = e.message();
+        result.locked = e.kind() == data::ErrorKind::Locked;
         return result;
     }
     result.ok = true;
@@ -231,6 +232,7 @@ RestoreResult restoreBackupFile(const QString& connectString, const QString& pat
         return r;
     } catch (const data::DataError& e) {
         RestoreResult r;
+        r.locked = e.kind() == data::ErrorKind::Locked;
         r.error = e.message();
         return r;
     }

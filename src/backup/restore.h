@@ -27,6 +27,7 @@ bool isSealedBackupFile(const QString& path);
 
 struct RestoreResult {
     bool ok = false;
+    bool locked = false; // another workstation held the company file
     QString error;      // what failed, with the line number when a line did
     qint64 records = 0; // rows inserted (0 when not ok)
 };

@@ -492,7 +492,7 @@ void frmBankRegister::ListData()
         Adodc1->open(connection_, sql, params);
         Adodc1->setSort(sortColumn());
     } catch (const data::DataError& e) {
-        ui::msgBox(e.message(), ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Bank - Register"));
+        ui::msgBox(ui::failureText(e), ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Bank - Register"));
     }
     BindEditorFields();
 }
@@ -525,7 +525,7 @@ void frmBankRegister::CommandSearch_Click()
         Adodc1->open(connection_, sql, params);
         Adodc1->setSort(QStringLiteral("strNumber"));
     } catch (const data::DataError& e) {
-        ui::msgBox(e.message(), ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Bank - Register"));
+        ui::msgBox(ui::failureText(e), ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Bank - Register"));
     }
     BindEditorFields();
     TabStrip1->selectTab(0);

@@ -815,6 +815,10 @@ void TransactionForm::TabStrip1_Click()
         subtotalCheck();
         fileTabEntered();
         bringToFront(FrameFile);
+        // A New's document the user opened by hand is shown: the next New
+        // makes another.
+        if (unshownNew_ == LabelstrNumber->caption())
+            unshownNew_.clear();
         break;
     case 2:
         if (hasHeaderRows() && PartyChanged)
@@ -937,14 +941,25 @@ bool TransactionForm::ADODB_ErrorSave()
 
 void TransactionForm::reportHeaderFailure(const data::DataError& error)
 {
-    if (rs_->conflictCount() > 0)
+    const QString shown = LabelstrNumber->caption();
+    if (rs_->conflictCount() > 0) {
         rs_->setFilterConflicting();
+        // The document on show stays the one shown, never the row the
+        // filter happens to put first.
+        if (!shown.isEmpty() && !locateNumber(shown)) {
+            rs_->setFilter(QString());
+            applyPeriodFilter();
+            locateNumber(shown);
+        }
+    }
+    // Rows changed elsewhere now read as stored, with what was typed on top.
+    if (error.kind() == data::ErrorKind::Conflict && hasCurrentHeader())
+        showCurrentRow();
     showLocked(error, DatabaseLockedTitle);
-    // A value the column cannot hold blames nobody: it stays pending and
-    // editable.
+    // A value the column cannot hold, or rows changed elsewhere, blame
+    // nobody now: the edits stay pending and editable.
     if (ui::blamesAnotherWorkstation(error))
         LockFields();
-    LockFields();
 }
 
 bool TransactionForm::ADODB2_ErrorSave()
@@ -1097,16 +1112,30 @@ void TransactionForm::createNewRecord(int blankItemRows)
     ui::WaitCursor wait;
     if (!conn_.isOpen())
         return;
-    NewDocument doc;
-    try {
-        NewDocumentSpec document = spec_.document;
-        document.blankItemRows = blankItemRows;
-        doc = createDocument(conn_, document, us::today());
-    } catch (const data::DataError& e) {
-        showLocked(e, DatabaseLockedTitle);
-        return;
+    // A document made by a New that could not show it is shown now rather
+    // than left blank beside another one.
+    if (unshownNew_.isEmpty()) {
+        try {
+            NewDocumentSpec document = spec_.document;
+            document.blankItemRows = blankItemRows;
+            unshownNew_ = createDocument(conn_, document, us::today()).strNumber;
+        } catch (const data::DataError& e) {
+            showLocked(e, DatabaseLockedTitle);
+            return;
+        }
     }
-    showCreatedDocument(doc.strNumber);
+    try {
+        showCreatedDocument(unshownNew_);
+    } catch (const data::DataError& e) {
+        // Made, but not read back: the list stays in front, and no other
+        // document is shown in its place.
+        bringToFront(FrameList);
+        TabStrip1->restoreTab(0);
+        shownTab_ = 0;
+        FileTabShown = false;
+        clearMarks();
+        showLocked(e, DatabaseLockedTitle);
+    }
 }
 
 bool TransactionForm::saveShownDocument()
@@ -1124,7 +1153,8 @@ void TransactionForm::showCreatedDocument(const QString& strNumber)
 {
     ComboList->setText(spec_.listAllEntry);
     ListData();
-    if (!locateNumber(strNumber)) {
+    bool found = locateNumber(strNumber);
+    if (!found) {
         // The period leaves out today: widen it so the new document is the
         // one shown, not the last listed one.
         const QDate today = us::today();
@@ -1136,12 +1166,19 @@ void TransactionForm::showCreatedDocument(const QString& strNumber)
         period_->setDates(d);
         ComboTime->setText(forms::preset::ListTransactions);
         ListData();
-        locateNumber(strNumber);
+        found = locateNumber(strNumber);
     }
     refreshPosition();
+    if (!found) {
+        // Deleted elsewhere before it was shown: no other document takes its place.
+        if (unshownNew_ == strNumber)
+            unshownNew_.clear();
+        return;
+    }
     LabelCommand->setCaption(QStringLiteral("New"));
     TabStrip1->selectTab(1);
-    bringToFront(FrameFile);
+    if (frontPage() != FrameFile)
+        return; // the tab change was refused and said why
     if (party_)
         party_->setFocus();
 }

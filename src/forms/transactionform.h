@@ -205,6 +205,7 @@ public:
 
     const data::Recordset& headerRecordset() const { return *rs_; }
     const data::Recordset& itemRecordset() const { return *items_; }
+    const data::Connection& documentConnection() const { return conn_; }
     QString listStatementText() const { return listStatement_; }
     QWidget* searchBox(const QString& name) const;
     QWidget* frontPage() const;
@@ -546,6 +547,8 @@ private:
     bool holdLocked_ = false;
     bool retotal_ = false; // a failed save's totals still to be stored
     bool saveRefused_ = false; // the last save failed; its edits are pending
+    // The number of a document New made but could not show yet.
+    QString unshownNew_;
     int shownTab_ = 0;         // the tab of the page in front
     QList<ui::SaveFailureMessage> heldLocked_;
     const ItemColumn* itemColumnOf(int gridColumn) const;

@@ -5,6 +5,7 @@
 #include "ledger/frmchartofaccountsedit.h"
 #include "platform/data.h"
 #include "platform/dialogs.h"
+#include "platform/savefailure.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -85,7 +86,7 @@ void frmChartofAccounts::ListAccounts()
         ListChartofAccounts->addItems(listing.lines);
         AccountNumbers = listing.accountNumbers;
     } catch (const data::DataError& e) {
-        ui::msgBox(e.message(), ui::vbOKOnly + ui::vbCritical, ChartTitle);
+        ui::msgBox(ui::failureText(e), ui::vbOKOnly + ui::vbCritical, ChartTitle);
     }
 }
 
@@ -137,7 +138,7 @@ void frmChartofAccounts::EditSelectedAccount()
         }
         c.close();
     } catch (const data::DataError& e) {
-        ui::msgBox(e.message(), ui::vbOKOnly + ui::vbCritical, ChartTitle);
+        ui::msgBox(ui::failureText(e), ui::vbOKOnly + ui::vbCritical, ChartTitle);
     }
     edit.enterEditMode();
 }

@@ -295,7 +295,7 @@ void frmGeneralJournal::Form_Load()
     try {
         conn_ = data::Connection::open(mainConnectString());
     } catch (const data::DataError& e) {
-        ui::msgBox(e.message(), ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
+        ui::msgBox(ui::failureText(e), ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
         return;
     }
     fillAccountList();
@@ -316,7 +316,7 @@ void frmGeneralJournal::fillAccountList()
         ComboChartofAccounts->addItems(pick.items);
         accountLines_ = pick.accountLines;
     } catch (const data::DataError& e) {
-        ui::msgBox(e.message(), ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
+        ui::msgBox(ui::failureText(e), ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
     }
     ComboChartofAccounts->setCurrentIndex(-1);
     ComboChartofAccounts->setText(QStringLiteral("Chart of Accounts"));
@@ -337,7 +337,7 @@ void frmGeneralJournal::RefreshJournalList()
         if (list_.recordCount() > 0)
             list_.moveLast();
     } catch (const data::DataError& e) {
-        ui::msgBox(e.message(), ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
+        ui::msgBox(ui::failureText(e), ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
     }
     fieldChanged_ = false;
     DataGrid1_Connect();
@@ -499,14 +499,14 @@ void frmGeneralJournal::ShowJournalLines()
 void frmGeneralJournal::LoadJournalLines()
 {
     // Reading the lines again drops what is pending.
-    fieldChanged_ = refused_ = false;
+    fieldChanged_ = refused_ = explanationPending_ = datePending_ = false;
     try {
         lines_.open(conn_, kSelectLines, {LabelDocRef->caption()});
         lines_.setSort(QStringLiteral("strNumber"));
         if (lines_.recordCount() > 0)
             lines_.moveFirst();
     } catch (const data::DataError& e) {
-        ui::msgBox(e.message(), ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
+        ui::msgBox(ui::failureText(e), ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
     }
     showCurrentLine();
     if (lines_.isOpen() && lines_.recordCount() > 0) {
@@ -555,17 +555,32 @@ bool frmGeneralJournal::SaveJournalLines()
     if (!ui::ValidateFilter::validateWindow(this))
         return false;
     writeBoundFields();
-    if (!lines_.hasPendingChanges()) {
+    const bool lines = lines_.hasPendingChanges();
+    const bool entryFields = explanationPending_ || datePending_;
+    if (!lines && !entryFields) {
         refused_ = false;
         return true;
     }
     try {
+        // The lines, the explanation and the date of the entry: all or none.
+        data::Transaction t(conn_);
         lines_.updateBatch();
+        const QString docRef = LabelDocRef->caption();
+        if (explanationPending_)
+            updateEntryExplanation(conn_, docRef, cleanExplanation(TextExplanation->text()));
+        if (datePending_)
+            updateEntryDate(conn_, docRef, DTPicker3->value());
+        t.commit();
         refused_ = false;
+        if (entryFields) {
+            // Every line carries them: read the lines again as stored.
+            explanationPending_ = datePending_ = false;
+            LoadJournalLines();
+        }
         return true;
     } catch (const data::DataError& e) {
         refused_ = true;
-        showLocked(e, QStringLiteral("Data Edit/Save"));
+        showLocked(e, lines ? QStringLiteral("Data Edit/Save") : QStringLiteral("Database Locked"));
         // A held lock or a value the column cannot hold leaves the lines
         // typed, editable and pending: the next save stores what is shown.
         // Rows another workstation changed can never take them: the entry is
@@ -666,19 +681,12 @@ void frmGeneralJournal::CommandDelete2_Click()
 
 void frmGeneralJournal::DTPicker3_LostFocus()
 {
-    // Storing the date reads the lines again: refused ones are saved first
-    // or the date waits with them.
-    if (fieldChanged_ && retryableRefusal() && !SaveJournalLines())
-        return;
-    if (fieldChanged_) {
-        try {
-            updateEntryDate(conn_, LabelDocRef->caption(), DTPicker3->value());
-            LoadJournalLines();
-        } catch (const data::DataError& e) {
-            showLocked(e, QStringLiteral("Database Locked"));
-        }
-    }
+    // The entry's date goes with its lines; refused, it stays pending.
+    if (fieldChanged_)
+        datePending_ = true;
     fieldChanged_ = false;
+    if (datePending_ && !locked_)
+        SaveJournalLines();
 }
 
 void frmGeneralJournal::TextExplanation_Validate(bool& cancel)
@@ -690,20 +698,12 @@ void frmGeneralJournal::TextExplanation_Validate(bool& cancel)
 
 void frmGeneralJournal::TextExplanation_LostFocus()
 {
-    if (fieldChanged_ && retryableRefusal() && !SaveJournalLines())
-        return;
-    if (fieldChanged_) {
-        // The text is cleaned again: a close or a click elsewhere may not
-        // have validated it.
-        const QString text = cleanExplanation(TextExplanation->text());
-        try {
-            updateEntryExplanation(conn_, LabelDocRef->caption(), text);
-            LoadJournalLines();
-        } catch (const data::DataError& e) {
-            showLocked(e, QStringLiteral("Database Locked"));
-        }
-    }
+    // The explanation goes with the lines; refused, it stays pending.
+    if (fieldChanged_)
+        explanationPending_ = true;
     fieldChanged_ = false;
+    if (explanationPending_ && !locked_)
+        SaveJournalLines();
 }
 
 void frmGeneralJournal::ComboChartofAccounts_Click()
@@ -826,7 +826,7 @@ bool frmGeneralJournal::saveRefusedEdits()
 void frmGeneralJournal::discardRefusedEdits()
 {
     lines_.cancelBatch();
-    fieldChanged_ = refused_ = false;
+    fieldChanged_ = refused_ = explanationPending_ = datePending_ = false;
     balanceCheckDue_ = false;
     showCurrentLine();
 }

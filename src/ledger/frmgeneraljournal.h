@@ -128,6 +128,10 @@ private:
     bool balanceCheckDue_ = false;
     bool locked_ = false;
     bool refused_ = false; // the last save of the lines failed; they are pending
+    // The entry's explanation or date typed and not stored yet (a save
+    // refused them); every save stores them with the lines.
+    bool explanationPending_ = false;
+    bool datePending_ = false;
     bool tabFromCode_ = false;
     bool showingLine_ = false;
 };

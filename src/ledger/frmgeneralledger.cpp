@@ -11,6 +11,7 @@
 #include "ledger/statements.h"
 #include "platform/data.h"
 #include "platform/dialogs.h"
+#include "platform/savefailure.h"
 #include "platform/editswitch.h"
 #include "platform/textfile.h"
 
@@ -49,7 +50,7 @@ void frmGeneralLedger::loadLists()
         ComboChartofAccounts->addItems(ledgerAccountEntries(chart));
         strAccountList = ledgerAccountList(chart);
     } catch (const data::DataError& e) {
-        tellDataFailure(e.message());
+        tellDataFailure(ui::failureText(e));
     }
     ComboChartofAccounts->setText(QStringLiteral("Chart of Accounts"));
 }

@@ -11,6 +11,7 @@
 #include "ledger/statements.h"
 #include "platform/data.h"
 #include "platform/dialogs.h"
+#include "platform/savefailure.h"
 #include "platform/textfile.h"
 
 namespace qm::ledger {
@@ -35,7 +36,7 @@ void frmStatementofCashFlows::CalculateCashFlow()
             chart = readReportChart(connection);
             connection.close();
         } catch (const data::DataError& e) {
-            tellDataFailure(e.message());
+            tellDataFailure(ui::failureText(e));
             return;
         }
     }

@@ -11,6 +11,7 @@
 #include "ledger/statements.h"
 #include "platform/data.h"
 #include "platform/dialogs.h"
+#include "platform/savefailure.h"
 #include "platform/textfile.h"
 
 namespace qm::ledger {
@@ -39,7 +40,7 @@ void frmStatementOwnersEquity::CalculateOwnersEquity()
             draws = readOwnerDraws(connection);
             connection.close();
         } catch (const data::DataError& e) {
-            tellDataFailure(e.message());
+            tellDataFailure(ui::failureText(e));
             return;
         }
     }

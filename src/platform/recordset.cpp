@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <map>
 #include <optional>
 #include <set>
 
@@ -179,12 +180,17 @@ void Recordset::transactionEnded(int level, bool committed)
     const Bookmark keep = bookmark();
     emit aboutToReset();
     auto& rows = d_->rows;
+    // Rows are matched by their identity, never by their place: rows read
+    // since may stand before them.
+    std::map<qint64, size_t> byId;
+    for (size_t i = 0; i < rows.size(); ++i)
+        byId[rows[i].id] = i;
     for (const auto& snap : back) {
-        for (size_t i = 0; i < snap.size() && i < rows.size(); ++i) {
-            const Impl::Row& s = snap[i];
-            Impl::Row& r = rows[i];
-            if (s.gone)
+        for (const Impl::Row& s : snap) {
+            const auto at = byId.find(s.id);
+            if (s.gone || at == byId.end())
                 continue;
+            Impl::Row& r = rows[at->second];
             const bool deletedSince = r.gone || r.status == RowStatus::Deleted;
             r.rowid = s.rowid;
             r.orig = s.orig;
@@ -203,12 +209,21 @@ void Recordset::transactionEnded(int level, bool committed)
             }
         }
     }
+    const int oldPos = d_->pos;
     d_->onDeleted = false;
     d_->rebuildView();
     d_->pos = 0;
     for (int p = 0; p < d_->view.size(); ++p)
         if (d_->rows[d_->view.at(p)].id == keep)
             d_->pos = p;
+    // A current row whose delete was undone is to be deleted again: it stays
+    // current, never another row found at its place.
+    for (int i = 0; keep >= 0 && i < int(rows.size()); ++i)
+        if (rows[i].id == keep && !rows[i].gone && rows[i].status == RowStatus::Deleted) {
+            d_->onDeleted = true;
+            d_->deletedIdx = i;
+            d_->pos = std::clamp(oldPos, 0, int(d_->view.size()));
+        }
     emit reset();
     emit currentRowChanged(currentRow());
 }
@@ -1019,8 +1034,11 @@ void Recordset::updateBatch()
         }
         if (conflict) {
             tx.rollback();
+            const int changed = conflictCount();
+            takeStoredRows();
             throw DataError(ErrorKind::Conflict,
-                            QStringLiteral("%1 record(s) were changed or deleted by another user.").arg(conflictCount()));
+                            QStringLiteral("%1 record(s) were changed or deleted at another workstation after they "
+                                           "were read.").arg(changed));
         }
         if (failure) {
             tx.rollback();
@@ -1040,6 +1058,64 @@ void Recordset::updateBatch()
         if (std::find(sets.begin(), sets.end(), this) == sets.end())
             sets.push_back(this);
         d_->batchUndo.emplace_back(conn.d_->depth, std::move(before));
+    }
+}
+
+void Recordset::takeStoredRows()
+{
+    std::vector<int> distinct;
+    {
+        std::set<QString> seen;
+        for (int i = 0; i < d_->origins.size(); ++i)
+            if (seen.insert(d_->origins.at(i).toLower()).second)
+                distinct.push_back(i);
+    }
+    QStringList columns;
+    for (int c : distinct)
+        columns << quoteIdentifier(d_->origins.at(c));
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                            .arg(columns.join(QStringLiteral(", ")), quoteIdentifier(d_->table));
+    for (int i = 0; i < int(d_->rows.size()); ++i) {
+        Impl::Row& r = d_->rows[i];
+        if (r.gone || !r.conflict || r.rowid < 0
+            || (r.status != RowStatus::Modified && r.status != RowStatus::Deleted))
+            continue;
+        QueryResult stored;
+        try {
+            stored = d_->conn.query(sql, {r.rowid});
+        } catch (const DataError&) {
+            return; // unreadable now: the next save meets the same change
+        }
+        if (stored.rows.isEmpty()) {
+            // Deleted elsewhere: a delete of it has nothing left to do, an
+            // edit of it is stored as a new row.
+            if (r.status == RowStatus::Deleted) {
+                r.gone = true;
+            } else {
+                r.status = RowStatus::New;
+                r.rowid = -1;
+            }
+            continue;
+        }
+        QVector<QVariant> orig = r.orig;
+        QVector<QVariant> cur = r.cur;
+        for (int k = 0; k < d_->origins.size(); ++k) {
+            int col = -1;
+            for (int j = 0; j < int(distinct.size()); ++j)
+                if (d_->origins.at(distinct[j]).compare(d_->origins.at(k), Qt::CaseInsensitive) == 0)
+                    col = j;
+            const QVariant v = stored.rows.at(0).at(col);
+            // A value this set did not change follows what is stored now.
+            if (sameValue(r.cur.at(k), r.orig.at(k)))
+                cur[k] = v;
+            orig[k] = v;
+        }
+        const bool shownChanged = cur != r.cur;
+        r.orig = orig;
+        r.cur = cur;
+        if (shownChanged)
+            if (const int row = d_->viewPosOf(i); row >= 0)
+                emit rowChanged(row, -1);
     }
 }
 

@@ -128,7 +128,10 @@ public:
     bool hasPendingChanges() const;
     // Writes every new, modified and deleted row in one transaction. Each
     // change is checked against the values originally read; a row changed or
-    // removed meanwhile is a conflict. On any failure nothing is written,
+    // removed meanwhile is a conflict: what is stored now becomes the row as
+    // read, with this set's own edits on top (a row removed meanwhile is
+    // added anew), so that the next save stores the edits over the other
+    // workstation's. On any failure nothing is written,
     // the failing rows are marked (setFilterConflicting) and DataError is
     // thrown (Conflict, Constraint, Locked, ...); the changes stay pending.
     // Inside a caller's transaction the rows count as saved only until that
@@ -161,6 +164,7 @@ private:
     friend class Connection;
     void transactionEnded(int level, bool committed);
     void dropBatchUndo();
+    void takeStoredRows();
     struct Impl;
     std::unique_ptr<Impl> d_;
 };

@@ -2,24 +2,51 @@
 
 #include "platform/dialogs.h"
 
+#include <QDebug>
+
 namespace qm::ui {
 
 bool blamesAnotherWorkstation(const data::DataError& error)
 {
-    return error.kind() == data::ErrorKind::Locked || error.kind() == data::ErrorKind::Conflict;
+    return error.kind() == data::ErrorKind::Locked;
 }
 
 SaveFailureMessage saveFailureMessage(const data::DataError& error, const QString& lockedTitle)
 {
     if (blamesAnotherWorkstation(error))
         return {kLockedMessage, vbOKOnly + vbInformation, lockedTitle};
+    // Nobody holds the file: the rows were changed elsewhere. What was typed
+    // stays, and the next save stores it over that change.
+    if (error.kind() == data::ErrorKind::Conflict)
+        return {QStringLiteral("The changes could not be saved.\r\n") + error.message() + kChangedElsewhereAdvice,
+                vbOKOnly + vbExclamation, kDataEditSaveTitle};
     // What was typed stays in the window; the user can shorten it and save again.
     return {QStringLiteral("The changes could not be saved.\r\n") + error.message(), vbOKOnly + vbExclamation,
             kDataEditSaveTitle};
 }
 
+void logFailureCause(const QString& cause)
+{
+    qWarning().noquote() << "Quillmont:" << cause;
+}
+
+QString failureText(const QString& cause, bool locked)
+{
+    if (!locked)
+        return cause;
+    logFailureCause(cause);
+    return kLockedMessage;
+}
+
+QString failureText(const data::DataError& error)
+{
+    return failureText(error.message(), blamesAnotherWorkstation(error));
+}
+
 void showSaveFailure(const data::DataError& error, const QString& lockedTitle)
 {
+    if (blamesAnotherWorkstation(error))
+        logFailureCause(error.message());
     const SaveFailureMessage m = saveFailureMessage(error, lockedTitle);
     msgBox(m.text, m.style, m.title);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The message of a failed save, chosen by what went wrong: only a database
-// another workstation holds, or rows it changed or deleted, blame another
-// workstation; anything else (a value too long for its column, a broken
-// file) says what it was, under "Data Edit/Save".
+// another workstation holds blames another workstation; anything else (rows
+// it changed or deleted since they were read, a value too long for its
+// column, a broken file) says what it was, under "Data Edit/Save".
 #include <QString>
 
 #include "platform/data.h"
@@ -12,8 +12,11 @@ namespace qm::ui {
 inline const QString kLockedMessage =
     QStringLiteral("Form edit commands are locked\r\nby another user workstation.");
 inline const QString kDataEditSaveTitle = QStringLiteral("Data Edit/Save");
+// After the cause of a save refused because the rows were changed elsewhere.
+inline const QString kChangedElsewhereAdvice =
+    QStringLiteral("\r\nWhat is shown is kept: save again to store it over those changes.");
 
-// True when another workstation holds the database or changed the rows.
+// True when another workstation holds the database.
 bool blamesAnotherWorkstation(const data::DataError& error);
 
 struct SaveFailureMessage {
@@ -24,7 +27,14 @@ struct SaveFailureMessage {
 // `lockedTitle` is the window's own title for the locked message ("Database
 // Locked" for a header or record, "Data Edit/Save" for grid rows).
 SaveFailureMessage saveFailureMessage(const data::DataError& error, const QString& lockedTitle);
-// Shows that message.
+// Shows that message; a lock's own words go to the log.
 void showSaveFailure(const data::DataError& error, const QString& lockedTitle);
+// What a message says of a failure whose cause is `cause`: the locked
+// message when another workstation holds the file (the cause goes to the
+// log), else the cause.
+QString failureText(const QString& cause, bool locked);
+QString failureText(const data::DataError& error);
+// Writes the cause of a failure to the program's log.
+void logFailureCause(const QString& cause);
 
 } // namespace qm::ui

@@ -2,6 +2,7 @@
 
 #include "app/mdimain.h"
 #include "platform/dialogs.h"
+#include "platform/savefailure.h"
 #include "platform/usformat.h"
 #include "print/companyname.h"
 #include "print/frmrtf.h"
@@ -23,7 +24,7 @@ frmRTF* printList(MasterList list)
         connection.close();
     } catch (const data::DataError& e) {
         // Nothing is opened for a listing that could not be read whole.
-        ui::msgBox(e.message(), ui::vbOKOnly + ui::vbExclamation, layout.caption);
+        ui::msgBox(ui::failureText(e), ui::vbOKOnly + ui::vbExclamation, layout.caption);
         return nullptr;
     }
     return &frmRTF::showPlainText(layout.caption, text, QStringLiteral("Courier New"), 10);

@@ -2,6 +2,7 @@
 
 #include "app/defaultcache.h"
 #include "platform/dialogs.h"
+#include "platform/savefailure.h"
 #include "platform/usformat.h"
 #include "print/companyname.h"
 #include "purchasing/purchaseorderrules.h"
@@ -241,7 +242,7 @@ void frmVendorPurchaseOrders::CommandVendorInvoice_Click()
         converted = convertOrder(connection(), vendorInvoiceSpec().document, cleanedInvoiceHeader(header),
                                  orderItems, us::today());
     } catch (const data::DataError& e) {
-        ui::msgBox(forms::twoLines(QStringLiteral("Purchase Order information was not imported."), e.message()),
+        ui::msgBox(forms::twoLines(QStringLiteral("Purchase Order information was not imported."), ui::failureText(e)),
                    ui::vbOKOnly + ui::vbExclamation, ConvertTitle);
         return;
     }

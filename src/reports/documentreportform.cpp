@@ -4,6 +4,7 @@
 #include "app/openers.h"
 #include "forms/periodspicker.h"
 #include "platform/dialogs.h"
+#include "platform/savefailure.h"
 #include "platform/editswitch.h"
 #include "platform/usformat.h"
 #include "print/frmrtf.h"
@@ -32,6 +33,10 @@ forms::ReportForm::Setup setupFor(const QString& caption, const QString& prompt)
 void tellReadFailure(const QString& title, const data::DataError& error)
 {
     ui::setMousePointer(ui::MousePointer::Default);
+    if (ui::blamesAnotherWorkstation(error)) {
+        ui::showSaveFailure(error, QStringLiteral("Database Locked"));
+        return;
+    }
     ui::msgBox(QStringLiteral("The company database could not be read.\r\n") + error.message(),
                ui::vbOKOnly + ui::vbExclamation, title);
 }

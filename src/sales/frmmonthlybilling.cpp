@@ -3,6 +3,7 @@
 #include "app/mdimain.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
+#include "platform/savefailure.h"
 #include "print/frmmessageedit.h"
 #include "sales/billing.h"
 #include "forms/invoiceprint.h"
@@ -30,7 +31,7 @@ QString mainCaption()
 
 void showDataError(const data::DataError& e)
 {
-    ui::msgBox(e.message(), ui::vbOKOnly + ui::vbExclamation, billingTitle());
+    ui::msgBox(ui::failureText(e), ui::vbOKOnly + ui::vbExclamation, billingTitle());
 }
 
 } // namespace

@@ -12,7 +12,9 @@
 #include "backup/backupwriter.h"
 #include "backup/restore.h"
 #include "backup/runprogress.h"
+#include "platform/savefailure.h"
 #include "support/scripted_dialogs.h"
+#include "support/write_lock.h"
 
 #include "backup_fixture.h"
 
@@ -542,6 +544,53 @@ TEST_F(RestoreWindow, RestoringAGoodFileReplacesTheBooksAndCloses)
     EXPECT_FALSE(isOpen<frmDBRestore>());
     EXPECT_EQ(company.rows(QStringLiteral("SELECT CustomerName FROM Customers")), (QList<QStringList>{{"Backed Up"}}));
     EXPECT_EQ(company.count(QStringLiteral("Vendors")), 0);
+}
+
+// Another workstation holding the company file: backup, restore and import
+// each say so in the program's own words (SQLite's and the file's path go
+// to the log only), and change nothing.
+TEST_F(RestoreWindow, UnderALockEachRunSaysSoInTheProgramsOwnWords)
+{
+    QDir(dir.path()).mkdir(QStringLiteral("backups"));
+    const QString folder = dir.filePath(QStringLiteral("backups"));
+    const QString iifFile = dir.filePath(QStringLiteral("export.IIF"));
+    ASSERT_TRUE(writeBytesTo(iifFile, "!HDR\tPROD\r\n!CUST\tNAME\r\nCUST\tSmith\t\r\n"));
+    const Snapshot before = company.tables();
+    qm::test::WriteLock lock(company.dbPath, qm::test::WriteLock::Exclusive);
+
+    frmDBArchive& backup = open<frmDBArchive>();
+    boxes->expect(backupQuestion(folder), QStringLiteral("Backup Data"), ui::vbOK, ui::vbOKCancel + ui::vbQuestion);
+    boxes->expect(QStringLiteral("WARNING: Backup was not completed.\r\n") + ui::kLockedMessage,
+                  QStringLiteral("Backup Data"), ui::vbOK, kNotice);
+    backUpTo(backup, folder);
+    EXPECT_TRUE(boxes->allAnswered());
+    EXPECT_TRUE(backupsIn(folder).isEmpty());
+
+    frmDBRestore& restore = open<frmDBRestore>();
+    restore.TextDateFile->setText(backupFile);
+    confirm(ui::vbOK);
+    boxes->expect(QStringLiteral("WARNING: Backup File was not restored.\r\n") + ui::kLockedMessage
+                      + QStringLiteral("\r\nThe Database has not been changed."),
+                  QStringLiteral("Database Restore"), ui::vbOK, kNotice);
+    restore.CommandRestoreDatabase->click();
+    EXPECT_TRUE(boxes->allAnswered());
+    restore.unload();
+
+    frmDBImportQB& import = open<frmDBImportQB>();
+    import.TextFile->setText(iifFile);
+    boxes->expect(QStringLiteral("WARNING: Importing QuickBooks Data into Quillmont \r\n"
+                                 "will replace Customer, Vendor and Employee Files.\r\n"
+                                 "Do you want to import data?"),
+                  QStringLiteral("WARNING: Importing QuickBooks .IIF File"), ui::vbOK,
+                  ui::vbOKCancel + ui::vbCritical);
+    boxes->expect(QStringLiteral("WARNING: QuickBooks .IIF File was not imported.\r\n") + ui::kLockedMessage
+                      + QStringLiteral("\r\nThe Database has not been changed."),
+                  QStringLiteral("QuickBooks Import/Export .IIF File"), ui::vbOK, kNotice);
+    import.CommandImportQuickBooks->click();
+    EXPECT_TRUE(boxes->allAnswered());
+
+    lock.release();
+    EXPECT_EQ(company.tables(), before);
 }
 
 TEST_F(RestoreWindow, FilesThatAreRefusedLeaveTheBooksAndTheWindow)

@@ -311,8 +311,7 @@ TEST_F(JournalWindow, AFailedLineSaveLocksTheEntryAndKeepsWhatWasTyped)
     chooseAccount("101 Cash");
     // Another workstation changes the line meanwhile.
     db.open().execute("UPDATE GeneralJournal SET Amount = '5.00' WHERE DocRef = 'GJ-1'");
-    dialogs.expect("Form edit commands are locked\r\nby another user workstation.", "Data Edit/Save",
-                   vbOK, qm::ui::vbOKOnly + qm::ui::vbInformation);
+    dialogs.expect(qm::test::changedElsewhereText(), "Data Edit/Save", vbOK, qm::ui::vbOKOnly + qm::ui::vbExclamation);
     typeAmount("50");
     EXPECT_TRUE(gj->isEntryLocked());
     EXPECT_EQ(gj->TextAmount->text(), "50.00");
@@ -397,6 +396,77 @@ TEST_F(JournalWindow, LinesRefusedByALockStayPendingAndTheListTabSavesThemAgain)
     EXPECT_EQ(stored("Description"), (QStringList{"101 Cash", "401 Sales"}));
     EXPECT_EQ(stored("Amount"), (QStringList{"100.00", "100.00"}));
     EXPECT_EQ(gj->listRecordset().recordCount(), 2);
+}
+
+// The entry's explanation and date are stored on every line as their box is
+// left. Refused by a lock, the typed value stays on show and pending: leaving
+// for the list tries again (and stays while the lock is held), and once the
+// lock is gone the same click stores it; closing meanwhile asks.
+TEST_F(JournalWindow, AnExplanationOrDateRefusedByALockStaysPendingUntilStored)
+{
+    const struct Case {
+        const char* name;
+        const char* column;
+        bool close; // settled by closing (Yes) rather than by the list tab
+    } cases[] = {
+        {"explanation, list tab", "Explanation", false},
+        {"date, list tab", "DateTrans", false},
+        {"explanation, closing", "Explanation", true},
+        {"date, closing", "DateTrans", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!qm::ui::hasInstance<frmGeneralJournal>()) {
+            qm::ui::instance<frmGeneralJournal>().showForm();
+            gj = &qm::ui::instance<frmGeneralJournal>();
+        }
+        newEntry();
+        const QString docRef = gj->LabelDocRef->caption();
+        chooseAccount("101 Cash");
+        typeAmount("100");
+        qm::test::clickThroughWindow(gj->CommandNew2);
+        chooseAccount("401 Sales");
+        typeAmount("100");
+        const QStringList before = stored(c.column, docRef);
+        ASSERT_EQ(before.size(), 2);
+
+        auto lock = std::make_unique<qm::test::WriteLock>(db.dbPath);
+        dialogs.expect(qm::ui::kLockedMessage, "Database Locked", vbOK);
+        QString typed;
+        if (QLatin1String(c.column) == QLatin1String("Explanation")) {
+            qm::test::typeOver(gj->TextExplanation, "Paid in cash");
+            typed = "Paid in cash";
+        } else {
+            QWidget* edit = gj->DTPicker3->dateEdit();
+            qm::test::clickThroughWindow(edit);
+            QTest::keyClick(edit, Qt::Key_Up);
+            typed = gj->DTPicker3->dateEdit()->date().toString("MM/dd/yy");
+            ASSERT_NE(QStringList(2, typed), before);
+        }
+        qm::test::clickThroughWindow(gj->TextAmount);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+        EXPECT_TRUE(gj->hasRefusedEdits());
+        EXPECT_EQ(stored(c.column, docRef), before);
+
+        if (!c.close) {
+            // Held: leaving tries again and stays, the typed value on show.
+            dialogs.expect(qm::ui::kLockedMessage, "Database Locked", vbOK);
+            clickTab(0);
+            EXPECT_EQ(gj->TabStrip1->selectedIndex(), 1);
+            EXPECT_EQ(stored(c.column, docRef), before);
+            lock.reset();
+            clickTab(0);
+            EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
+        } else {
+            lock.reset();
+            dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbYes);
+            EXPECT_TRUE(gj->subWindow()->close());
+            qm::test::flushDeletes();
+            EXPECT_FALSE(qm::ui::hasInstance<frmGeneralJournal>());
+        }
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+        EXPECT_EQ(stored(c.column, docRef), QStringList(2, typed));
+    }
 }
 
 // Closing with refused lines asks: Cancel stays as it is, Yes saves again

@@ -176,24 +176,27 @@ TEST_F(CustomerWindow, SaveThatConflictsKeepsTheTypedValues)
     auto other = db();
     other.execute("UPDATE Customers SET PhoneMain = ? WHERE strNumber = ?", {"(512) 555-0100", "0000000002"});
 
-    boxes->expect("Form edit commands are locked\r\nby another user workstation.", "Database Locked", qm::ui::vbOK,
-                  kLocked);
+    // Nobody holds the file: the message says what happened, not a lock.
+    boxes->expect(qm::test::changedElsewhereText(), "Data Edit/Save", qm::ui::vbOK, qm::ui::vbOKOnly + qm::ui::vbExclamation);
     clickTab(w.TabStrip1, 0);
     EXPECT_TRUE(boxes->allAnswered());
 
-    // The typed value stays shown and pending; the stored row is the other's.
+    // The typed value stays shown, pending and editable; the stored row is the other's.
     EXPECT_EQ(textOf(w.editField("City")), "Boston");
     EXPECT_EQ(w.listRecordset().field("City"), "Boston");
     EXPECT_TRUE(w.listRecordset().hasPendingChanges());
-    EXPECT_TRUE(w.listRecordset().isFilterConflicting());
-    EXPECT_EQ(w.LabelRecordCount->caption(), "1 of 1");
-    EXPECT_TRUE(qm::forms::CardFileForm::boxLocked(w.editField("City")));
+    EXPECT_FALSE(qm::forms::CardFileForm::boxLocked(w.editField("City")));
     EXPECT_EQ(cell("SELECT City FROM Customers WHERE strNumber = '0000000002'"), "Dallas");
     EXPECT_EQ(cell("SELECT PhoneMain FROM Customers WHERE strNumber = '0000000002'"), "(512) 555-0100");
-    // Still on the card; closing asks about the refused edits, No drops them.
     EXPECT_EQ(w.framePage(), w.FrameFile);
-    boxes->expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbNo);
-    EXPECT_TRUE(w.unload());
+
+    // The same click stores it over the other change, which stays where
+    // nothing was typed.
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(boxes->allAnswered());
+    EXPECT_FALSE(w.listRecordset().hasPendingChanges());
+    EXPECT_EQ(cell("SELECT City FROM Customers WHERE strNumber = '0000000002'"), "Boston");
+    EXPECT_EQ(cell("SELECT PhoneMain FROM Customers WHERE strNumber = '0000000002'"), "(512) 555-0100");
 }
 
 TEST_F(CustomerWindow, NewRecordIsTheOneShownEvenBesideOtherBlankNames)

@@ -316,8 +316,8 @@ TEST_F(VendorItemWindow, FailedSaveRewritesNothing)
 
     auto other = db();
     other.execute("UPDATE VendorItems SET UnitPrice = ? WHERE strNumber = ?", {"2.00", "0000000001"});
-    boxes->expect("Form edit commands are locked\r\nby another user workstation.", "Database Locked", qm::ui::vbOK,
-                  kLocked);
+    boxes->expect(qm::test::changedElsewhereText(), "Data Edit/Save", qm::ui::vbOK,
+                  qm::ui::vbOKOnly + qm::ui::vbExclamation);
     clickTab(w.TabStrip1, 0);
     EXPECT_TRUE(boxes->allAnswered());
     EXPECT_EQ(textOf(account), "103 Undeposited Funds");

@@ -577,11 +577,12 @@ TEST_F(PayrollWindow, FailedSaveReportsAndKeepsWhatWasTyped)
     auto c = db();
     c.execute("UPDATE Paychecks SET Notes = 'elsewhere' WHERE strNumber = '0000000001'");
     boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
-    boxes->expect(kLockedText, "Database Locked", qm::ui::vbOK, kLocked);
+    boxes->expect(qm::test::changedElsewhereText(), "Data Edit/Save", qm::ui::vbOK, kNotice);
     clickThroughWindow(w.CommandEnterSave);
     EXPECT_EQ(paycheck("Bonus"), " ");
     EXPECT_EQ(bank("Payment", "0000000001"), "<null>");
     EXPECT_EQ(w.TextBonus->text(), "10.00");
+    EXPECT_FALSE(w.TextBonus->isLocked()) << "nobody holds the file: it stays editable";
 
     // Closing asks about the refused edits; No leaves the stored paycheck alone.
     boxes->expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbNo);

@@ -545,20 +545,49 @@ TEST_F(DataTest, ConflictFailsTheWholeBatch)
     EXPECT_EQ(column(db, QStringLiteral("SELECT ItemName || ' ' || TotalDue FROM Items ORDER BY rowid")),
               (QStringList{"Hammer 10.00", "BANANA 0.00", "Apple (5.00)", "apricot 3.00"}));
     EXPECT_TRUE(rs.hasPendingChanges());
-    EXPECT_EQ(rs.conflictCount(), 2);
+    EXPECT_EQ(rs.conflictCount(), 1) << "a row deleted on both sides is settled";
 
     rs.setFilterConflicting();
     EXPECT_TRUE(rs.isFilterConflicting());
     EXPECT_EQ(column(rs, QStringLiteral("strNumber")), QStringList{"0000000002"}); // deleted rows stay hidden
+    // The conflicting row now reads as stored, with this set's own edit on top.
+    EXPECT_EQ(column(rs, QStringLiteral("ItemName")), QStringList{"BANANA"});
+    EXPECT_EQ(column(rs, QStringLiteral("TotalDue")), QStringList{"1.00"});
 
-    // Undoing the batch brings back what was read, deleted row included.
+    // Undoing the batch brings back the rows as now stored.
     rs.setFilter(QString());
     rs.cancelBatch();
     EXPECT_FALSE(rs.hasPendingChanges());
-    EXPECT_EQ(column(rs, QStringLiteral("ItemName")), (QStringList{"Hammer", "banana", "Apple", "Bolt", "apricot"}));
+    EXPECT_EQ(column(rs, QStringLiteral("ItemName")), (QStringList{"Hammer", "BANANA", "Apple", "apricot"}));
 
     rs.requery();
     EXPECT_EQ(column(rs, QStringLiteral("ItemName")), (QStringList{"Hammer", "BANANA", "Apple", "apricot"}));
+}
+
+// The save after a conflict stores this set's edits over what the other
+// workstation stored, and only those: its other changes stay.
+TEST_F(DataTest, TheSaveAfterAConflictStoresTheEditsOverTheOtherChanges)
+{
+    Recordset rs;
+    rs.open(db, QStringLiteral("Select * From Items Where Not(strNumber = '')"));
+    Connection other = Connection::openFile(path);
+    other.execute(QStringLiteral("UPDATE Items SET ItemName = 'BANANA', TotalDue = '9.00' WHERE strNumber = '0000000002'"));
+    other.execute(QStringLiteral("DELETE FROM Items WHERE strNumber IN ('0000000003', '0000000004')"));
+    rs.moveNext();
+    rs.setField(QStringLiteral("TotalDue"), QStringLiteral("1.00")); // changed elsewhere
+    rs.moveNext();
+    rs.setField(QStringLiteral("ItemName"), QStringLiteral("Pear")); // deleted elsewhere
+    rs.moveNext();
+    rs.deleteCurrent(); // deleted elsewhere too
+    EXPECT_EQ(errorOf([&] { rs.updateBatch(); }), ErrorKind::Conflict);
+    EXPECT_EQ(rs.conflictCount(), 2);
+
+    rs.updateBatch();
+    EXPECT_FALSE(rs.hasPendingChanges());
+    EXPECT_EQ(column(db, QStringLiteral("SELECT strNumber || ' ' || ItemName || ' ' || TotalDue FROM Items "
+                                        "WHERE Not(strNumber = '') ORDER BY strNumber")),
+              (QStringList{"0000000001 Hammer 10.00", "0000000002 BANANA 1.00", "0000000003 Pear (5.00)",
+                           "0000000005 apricot 3.00"}));
 }
 
 TEST_F(DataTest, OverlongValueFailsTheBatch)

@@ -51,7 +51,7 @@ struct SaveFailureTest : ::testing::Test {
     }
 };
 
-TEST_F(SaveFailureTest, OnlyALockOrAChangeElsewhereBlamesAnotherWorkstation)
+TEST_F(SaveFailureTest, OnlyALockBlamesAnotherWorkstation)
 {
     const QString locked = QStringLiteral("Form edit commands are locked\r\nby another user workstation.");
     const struct {
@@ -68,7 +68,11 @@ TEST_F(SaveFailureTest, OnlyALockOrAChangeElsewhereBlamesAnotherWorkstation)
         {"row changed by someone else",
          failedSave(QStringLiteral("6.00"),
                     [](Connection& c) { c.execute(QStringLiteral("UPDATE Lines SET Amount = '7.00'")); }),
-         true, locked, QStringLiteral("Database Locked")},
+         false,
+         QStringLiteral("The changes could not be saved.\r\n"
+                        "1 record(s) were changed or deleted at another workstation after they were read.\r\n"
+                        "What is shown is kept: save again to store it over those changes."),
+         QStringLiteral("Data Edit/Save")},
         {"database held by someone else",
          failedSave(QStringLiteral("6.00"), [](Connection& c) { c.begin(); }), true, locked,
          QStringLiteral("Database Locked")},

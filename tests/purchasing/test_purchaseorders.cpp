@@ -289,7 +289,7 @@ TEST_F(PurchaseOrderWindowTest, MissingVendorAndVendorItemAreCreatedFromTheOrder
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Vendors")), 2);
 }
 
-TEST_F(PurchaseOrderWindowTest, SaveConflictShowsDatabaseLockedAndKeepsTheTypedValues)
+TEST_F(PurchaseOrderWindowTest, SaveConflictSaysTheRowsChangedElsewhereAndKeepsTheTypedValues)
 {
     ScriptedDialogs dialogs;
     frmVendorPurchaseOrders& w = openWindow();
@@ -298,12 +298,12 @@ TEST_F(PurchaseOrderWindowTest, SaveConflictShowsDatabaseLockedAndKeepsTheTypedV
     w.TextShipName->setText(QStringLiteral("Dock 4"));
     db.execute(QStringLiteral("UPDATE VendorPOrders SET Notes = 'other workstation' WHERE strNumber = '0000000001'"));
 
-    dialogs.expect(lockedText(), QStringLiteral("Database Locked"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
+    dialogs.expect(changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
     w.TabStrip1->selectTab(0);
     EXPECT_TRUE(dialogs.allAnswered());
     EXPECT_EQ(w.TextAddress->text(), QStringLiteral("9 Elm St"));
     EXPECT_EQ(w.TextShipName->text(), QStringLiteral("Dock 4"));
-    EXPECT_TRUE(w.TextAddress->isLocked());
+    EXPECT_FALSE(w.TextAddress->isLocked()) << "nobody holds the file: it stays editable";
     EXPECT_TRUE(w.headerRecordset().hasPendingChanges());
     EXPECT_EQ(stored(QStringLiteral("SELECT Address FROM VendorPOrders")), QStringLiteral(" "));
     EXPECT_EQ(stored(QStringLiteral("SELECT Notes FROM VendorPOrders")), QStringLiteral("other workstation"));

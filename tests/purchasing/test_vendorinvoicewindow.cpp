@@ -299,7 +299,7 @@ TEST_F(VendorInvoiceWindowTest, SearchFindsWithinThePeriodAndClearsTheBoxes)
     EXPECT_TRUE(dialogs.allAnswered());
 }
 
-TEST_F(VendorInvoiceWindowTest, SaveConflictShowsDatabaseLockedAndKeepsTheTypedValues)
+TEST_F(VendorInvoiceWindowTest, SaveConflictSaysTheRowsChangedElsewhereAndKeepsTheTypedValues)
 {
     ScriptedDialogs dialogs;
     frmVendorInvoices& w = openWindow();
@@ -308,11 +308,11 @@ TEST_F(VendorInvoiceWindowTest, SaveConflictShowsDatabaseLockedAndKeepsTheTypedV
     w.TextShipName->setText(QStringLiteral("Dock 4"));
     db.execute(QStringLiteral("UPDATE VendorInvoices SET Notes = 'other workstation' WHERE strNumber = '0000000001'"));
 
-    dialogs.expect(lockedText(), QStringLiteral("Database Locked"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
+    dialogs.expect(changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
     w.TabStrip1->selectTab(0);
     EXPECT_TRUE(dialogs.allAnswered());
     EXPECT_EQ(w.TextAddress->text(), QStringLiteral("9 Elm St"));
-    EXPECT_TRUE(w.TextAddress->isLocked());
+    EXPECT_FALSE(w.TextAddress->isLocked()) << "nobody holds the file: it stays editable";
     EXPECT_TRUE(w.headerRecordset().hasPendingChanges());
     EXPECT_EQ(stored(headerRow.arg("Address")), QStringLiteral(" "));
     EXPECT_EQ(stored(headerRow.arg("Notes")), QStringLiteral("other workstation"));

@@ -336,7 +336,7 @@ TEST_F(VendorReturnWindowTest, SearchFindsWithinThePeriodAndClearsTheBoxes)
     EXPECT_TRUE(dialogs.allAnswered());
 }
 
-TEST_F(VendorReturnWindowTest, SaveConflictShowsDatabaseLockedAndKeepsTheTypedValues)
+TEST_F(VendorReturnWindowTest, SaveConflictSaysTheRowsChangedElsewhereAndKeepsTheTypedValues)
 {
     ScriptedDialogs dialogs;
     frmVendorReturns& w = openWindow();
@@ -345,12 +345,12 @@ TEST_F(VendorReturnWindowTest, SaveConflictShowsDatabaseLockedAndKeepsTheTypedVa
     w.TextSalesRep->setText(QStringLiteral("Pat"));
     db.execute(QStringLiteral("UPDATE VendorReturns SET Notes = 'other workstation' WHERE strNumber = '0000000001'"));
 
-    dialogs.expect(lockedText(), QStringLiteral("Database Locked"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
+    dialogs.expect(changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
     w.TabStrip1->selectTab(0);
     EXPECT_TRUE(dialogs.allAnswered());
     EXPECT_EQ(w.TextAddress->text(), QStringLiteral("9 Elm St"));
     EXPECT_EQ(w.TextSalesRep->text(), QStringLiteral("Pat"));
-    EXPECT_TRUE(w.TextAddress->isLocked());
+    EXPECT_FALSE(w.TextAddress->isLocked()) << "nobody holds the file: it stays editable";
     EXPECT_TRUE(w.headerRecordset().hasPendingChanges());
     EXPECT_EQ(stored(QStringLiteral("SELECT Address FROM VendorReturns")), QStringLiteral(" "));
     EXPECT_EQ(stored(QStringLiteral("SELECT Notes FROM VendorReturns")), QStringLiteral("other workstation"));

@@ -13,7 +13,9 @@
 #include "reports/reportsources.h"
 #include "reports/reportswindows.h"
 #include "reports_data.h"
+#include "platform/savefailure.h"
 #include "support/scripted_dialogs.h"
+#include "support/write_lock.h"
 
 using namespace qm::reports;
 using qm::test::crlfText;
@@ -321,6 +323,21 @@ TEST_F(ReportsWindows, AFailedReadIsToldAndKeepsTheText)
     calculate(w, "Sales by Customer");
     EXPECT_EQ(w.TextReport->text(), kSalesPrompt);
     EXPECT_EQ(qm::ui::mousePointer(), qm::ui::MousePointer::Default);
+}
+
+// Another workstation holding the file: Calculate says so in the program's
+// own words, not the file's path and SQLite's, and keeps the text.
+TEST_F(ReportsWindows, CalculateUnderALockSaysTheDatabaseIsLocked)
+{
+    addSamples();
+    frmReportsSales& w = open<frmReportsSales>();
+    qm::test::WriteLock lock(company.dir.filePath("DB.mdb"), qm::test::WriteLock::Exclusive);
+    dialogs.expect(qm::ui::kLockedMessage, "Database Locked", qm::ui::vbOK, qm::ui::vbOKOnly + qm::ui::vbInformation);
+    calculate(w, "Sales by Customer");
+    EXPECT_EQ(w.TextReport->text(), kSalesPrompt);
+    lock.release();
+    calculate(w, "Sales by Customer");
+    EXPECT_NE(w.TextReport->text(), kSalesPrompt);
 }
 
 TEST_F(ReportsWindows, MenuNamesOpenANewWindowEveryTime)

@@ -41,8 +41,6 @@ protected:
         CompanyFixture::TearDown();
     }
 
-    frmInvoices& openWindow() { return openDocumentWindow<frmInvoices>(); }
-
     // Any of the six document windows, which share their form, opened as
     // the program opens it, with the main window holding it whole.
     template <class W>
@@ -54,6 +52,7 @@ protected:
         qm::test::fitMainWindow(w);
         return w;
     }
+    frmInvoices& openWindow() { return openDocumentWindow<frmInvoices>(); }
 
     template <class W>
     static void expectNewQuestion(qm::test::ScriptedDialogs& dialogs, const W& w)

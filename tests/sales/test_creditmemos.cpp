@@ -325,7 +325,7 @@ TEST_F(CreditMemoWindowTest, SearchFindsWithinThePeriodAndClearsTheBoxes)
     }
 }
 
-TEST_F(CreditMemoWindowTest, SaveConflictShowsDatabaseLockedAndKeepsTheTypedValues)
+TEST_F(CreditMemoWindowTest, SaveConflictSaysTheRowsChangedElsewhereAndKeepsTheTypedValues)
 {
     addBilledInvoice("1", "03/01/26", "100.00");
     ScriptedDialogs dialogs;
@@ -335,12 +335,12 @@ TEST_F(CreditMemoWindowTest, SaveConflictShowsDatabaseLockedAndKeepsTheTypedValu
     w.TextAddress->setText(QStringLiteral("9 Elm St"));
     db.execute(QStringLiteral("UPDATE CreditMemos SET Notes = 'other workstation' WHERE strNumber = '0000000001'"));
 
-    dialogs.expect(lockedText(), QStringLiteral("Database Locked"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
+    dialogs.expect(changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
     w.TabStrip1->selectTab(0);
     EXPECT_TRUE(dialogs.allAnswered());
     EXPECT_EQ(w.TextAddress->text(), QStringLiteral("9 Elm St"));
     EXPECT_EQ(w.TextInvoice->text(), QStringLiteral("I-1"));
-    EXPECT_TRUE(w.TextAddress->isLocked());
+    EXPECT_FALSE(w.TextAddress->isLocked()) << "nobody holds the file: it stays editable";
     EXPECT_TRUE(w.headerRecordset().hasPendingChanges());
     EXPECT_EQ(stored(QStringLiteral("SELECT Address FROM CreditMemos")), QStringLiteral(" "));
     EXPECT_EQ(stored(QStringLiteral("SELECT Notes FROM CreditMemos")), QStringLiteral("other workstation"));

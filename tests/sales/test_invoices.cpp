@@ -250,7 +250,7 @@ TEST_F(InvoiceWindowTest, DeleteRemovesHeaderAndItemsTogether)
     w.CommandFirst->click();
     db.execute(QStringLiteral("UPDATE Invoices SET Notes = 'changed elsewhere' WHERE strNumber = '0000000001'"));
     dialogs.expect(deleteText, title, ui::vbOK);
-    dialogs.expect(lockedText(), QStringLiteral("Database Locked"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
+    dialogs.expect(changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
     w.CommandDelete->click();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Invoices WHERE strNumber = '0000000001'")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems WHERE InvoiceNumber = '0000000001'")), 4);
@@ -327,28 +327,73 @@ TEST_F(InvoiceWindowTest, MissingCustomerIsOfferedAndCreatedFromTheInvoice)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Customers")), 2);
 }
 
-TEST_F(InvoiceWindowTest, SaveConflictShowsDatabaseLockedAndKeepsTheTypedValues)
+// Another workstation changed the invoice between this window's read and its
+// save: the save says so (no lock is held), keeps what was typed editable
+// until the user decides, and the same click then stores it over that
+// change, which it otherwise keeps.
+TEST_F(InvoiceWindowTest, SaveConflictSaysTheRowsChangedElsewhereKeepsTheTypedValuesAndSavesThemNext)
 {
     ScriptedDialogs dialogs;
     frmInvoices& w = openWindow();
     w.CreateNewRecord();
-    w.TextAddress->setText(QStringLiteral("9 Elm St"));
-    w.TextShipName->setText(QStringLiteral("Dock 4"));
-    db.execute(QStringLiteral("UPDATE Invoices SET Notes = 'other workstation' WHERE strNumber = '0000000001'"));
+    qm::test::typeOver(w.TextAddress, QStringLiteral("9 Elm St"));
+    qm::test::typeOver(w.TextShipName, QStringLiteral("Dock 4"));
+    {
+        // A second invoice window on its own connection, as another
+        // workstation: it opens the same invoice, types a note and saves.
+        frmInvoices& other = ui::createNew<frmInvoices>();
+        other.showForm();
+        qm::test::fitMainWindow(other);
+        clickTab(other.TabStrip1, 1);
+        ASSERT_EQ(other.TextInvoice->text(), QStringLiteral("I-1"));
+        qm::test::typeOver(other.TextNotes, QStringLiteral("other workstation"));
+        clickTab(other.TabStrip1, 0);
+        ASSERT_EQ(stored(QStringLiteral("SELECT Notes FROM Invoices")), QStringLiteral("other workstation"));
+        other.unload();
+        qm::test::flushDeletes();
+    }
 
-    dialogs.expect(lockedText(), QStringLiteral("Database Locked"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
-    w.TabStrip1->selectTab(0);
+    dialogs.expect(changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK,
+                   ui::vbOKOnly + ui::vbExclamation);
+    qm::test::fitMainWindow(w);
+    clickTab(w.TabStrip1, 0);
     EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
+    EXPECT_EQ(w.TextInvoice->text(), QStringLiteral("I-1"));
     EXPECT_EQ(w.TextAddress->text(), QStringLiteral("9 Elm St"));
     EXPECT_EQ(w.TextShipName->text(), QStringLiteral("Dock 4"));
-    EXPECT_TRUE(w.TextAddress->isLocked());
-    EXPECT_TRUE(w.headerRecordset().hasPendingChanges());
+    EXPECT_EQ(w.TextNotes->text(), QStringLiteral("other workstation")) << "the other change is shown";
+    EXPECT_FALSE(w.TextAddress->isLocked()) << "nobody holds the file: it stays editable";
+    EXPECT_TRUE(w.hasRefusedEdits());
     EXPECT_EQ(stored(QStringLiteral("SELECT Address FROM Invoices")), QStringLiteral(" "));
-    EXPECT_EQ(stored(QStringLiteral("SELECT Notes FROM Invoices")), QStringLiteral("other workstation"));
-    // Still on File/Edit; closing asks about the refused edits, No drops them.
-    EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
+
+    // Still editable, then saved by the same click: over the other change,
+    // which it keeps where nothing was typed.
+    qm::test::typeOver(w.TextCity, QStringLiteral("Helena"));
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(w.TabStrip1->selectedIndex(), 0);
+    EXPECT_FALSE(w.hasRefusedEdits());
+    EXPECT_EQ(stored(QStringLiteral("SELECT Address || '|' || ShipName || '|' || City || '|' || Notes FROM Invoices")),
+              QStringLiteral("9 Elm St|Dock 4|Helena|other workstation"));
+}
+
+// The same refusal, answered by closing without saving: the invoice is as
+// the other workstation stored it.
+TEST_F(InvoiceWindowTest, ASaveRefusedByAChangeElsewhereIsDroppedByClosingWithoutSaving)
+{
+    ScriptedDialogs dialogs;
+    frmInvoices& w = openWindow();
+    w.CreateNewRecord();
+    qm::test::typeOver(w.TextAddress, QStringLiteral("9 Elm St"));
+    db.execute(QStringLiteral("UPDATE Invoices SET Notes = 'other workstation' WHERE strNumber = '0000000001'"));
+    dialogs.expect(changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK);
+    clickTab(w.TabStrip1, 0);
     dialogs.expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbNo);
     EXPECT_TRUE(w.unload());
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(stored(QStringLiteral("SELECT Address || '|' || Notes FROM Invoices")),
+              QStringLiteral(" |other workstation"));
 }
 
 TEST_F(InvoiceWindowTest, NewInvoiceStaysShownWhenThePeriodLeavesOutToday)
@@ -410,7 +455,7 @@ TEST_F(InvoiceWindowTest, ARefusedHeaderLeavesNoItemStoredAndKeepsTheTypedRows)
     EXPECT_EQ(w.TextSubTotal->text(), QStringLiteral("10.00"));
     // Another workstation changes the header before the save.
     db.execute(QStringLiteral("UPDATE Invoices SET Notes = 'other workstation' WHERE strNumber = '0000000001'"));
-    dialogs.expect(lockedText(), QStringLiteral("Database Locked"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
+    dialogs.expect(changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
     clickTab(w.TabStrip1, 0);
     EXPECT_TRUE(dialogs.allAnswered());
     // Nothing of the save is stored: the items agree with the stored total.
@@ -459,7 +504,7 @@ TEST_F(InvoiceWindowTest, ANewDateReachesTheItemsOnlyWithTheHeader)
     clickTab(w.TabStrip1, 1);
     typeDate(QStringLiteral("04/20/26"));
     db.execute(QStringLiteral("UPDATE Invoices SET Notes = 'other workstation' WHERE strNumber = '0000000001'"));
-    dialogs.expect(lockedText(), QStringLiteral("Database Locked"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
+    dialogs.expect(changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
     clickTab(w.TabStrip1, 0);
     EXPECT_TRUE(dialogs.allAnswered());
     EXPECT_EQ(stored(QStringLiteral("SELECT DateSort FROM Invoices")), QStringLiteral("20260401"));

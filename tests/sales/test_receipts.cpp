@@ -210,7 +210,7 @@ TEST_F(ReceiptWindowTest, DeleteRecomputesTheInvoiceItPaidOrChangesNothing)
     w.CommandFirst->click();
     db.execute(QStringLiteral("UPDATE Receipts SET Notes = 'elsewhere' WHERE Receipt = 'R-1'"));
     dialogs.expect(question, title, ui::vbOK);
-    dialogs.expect(lockedText(), QStringLiteral("Database Locked"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
+    dialogs.expect(changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
     w.CommandDelete->click();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Receipts WHERE Receipt = 'R-1'")), 1);
     EXPECT_EQ(paidDue(QStringLiteral("I-1")), QStringLiteral("200.00/300.00"));
@@ -460,7 +460,7 @@ TEST_F(ReceiptWindowTest, SearchFindsWithinThePeriodInNumberOrder)
     EXPECT_EQ(w.LabelRecordCount->caption(), QStringLiteral("1 of 3"));
 }
 
-TEST_F(ReceiptWindowTest, SaveConflictShowsDatabaseLockedWritesNothingAndKeepsTheValues)
+TEST_F(ReceiptWindowTest, SaveConflictSaysTheRowsChangedElsewhereWritesNothingAndKeepsTheValues)
 {
     addOpenInvoice("1", "Acme Supply", "500.00");
     ScriptedDialogs dialogs;
@@ -474,7 +474,7 @@ TEST_F(ReceiptWindowTest, SaveConflictShowsDatabaseLockedWritesNothingAndKeepsTh
     typeCell(w.DataGrid2, 0, QStringLiteral("UnitPrice"), QStringLiteral("75"));
     db.execute(QStringLiteral("UPDATE Receipts SET Notes = 'other workstation' WHERE strNumber = '0000000001'"));
 
-    dialogs.expect(lockedText(), QStringLiteral("Database Locked"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
+    dialogs.expect(changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
     w.TabStrip1->selectTab(0);
     EXPECT_TRUE(dialogs.allAnswered());
     // Nothing of the save is stored: not the items, not the header, not the invoice.
@@ -487,7 +487,7 @@ TEST_F(ReceiptWindowTest, SaveConflictShowsDatabaseLockedWritesNothingAndKeepsTh
     EXPECT_EQ(w.TextCity->text(), QStringLiteral("Helena"));
     EXPECT_EQ(w.TextInvoice->text(), QStringLiteral("I-1"));
     EXPECT_EQ(w.TextTotalAmnt->text(), QStringLiteral("75.00"));
-    EXPECT_TRUE(w.TextCity->isLocked());
+    EXPECT_FALSE(w.TextCity->isLocked()) << "nobody holds the file: it stays editable";
     EXPECT_TRUE(w.headerRecordset().hasPendingChanges());
     EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("Description")), QStringLiteral("Deposit on order"));
     EXPECT_TRUE(w.itemRecordset().hasPendingChanges());

@@ -149,28 +149,25 @@ TEST_F(CompanyWindow, TaxTabCombosAcceptOnlyTheirListEntries)
     EXPECT_EQ(companyColumn(*this, QStringLiteral("CoType")), QStringLiteral("Sole Proprietorship"));
 }
 
-TEST_F(CompanyWindow, RefusedSaveSaysSoAndKeepsTheTypedValues)
+// A row changed elsewhere since it was read refuses the save once, saying
+// so without blaming a lock; the typed value stays, and the next try (here
+// the close) stores it rather than being refused again and again.
+TEST_F(CompanyWindow, ASaveRefusedByAChangeElsewhereSaysSoAndTheNextTryStoresWhatIsShown)
 {
     frmCompany& w = shown(ui::instance<frmCompany>());
     // Another workstation changes the row after this window read it.
     exec(QStringLiteral("UPDATE Company SET City = ?"), {QStringLiteral("Helena")});
     w.textBox(QStringLiteral("TextCity"))->setText(QStringLiteral("Billings"));
 
-    boxes->expect(kLockedText, QStringLiteral("Database Locked"), ui::vbOK, kInfo);
+    boxes->expect(qm::test::changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK,
+                  ui::vbOKOnly + ui::vbExclamation);
     clickTab(w.TabStrip1, 1);
     EXPECT_EQ(w.textBox(QStringLiteral("TextCity"))->text(), QStringLiteral("Billings"));
     EXPECT_TRUE(w.recordChanged()); // tried again at the next click or the close
     EXPECT_EQ(w.TabStrip1->selectedIndex(), 0); // the page stays
     EXPECT_EQ(companyColumn(*this, QStringLiteral("City")), QStringLiteral("Helena"));
 
-    // Closing tries again, then asks; Cancel stays, No discards and closes.
-    boxes->expect(kLockedText, QStringLiteral("Database Locked"), ui::vbOK, kInfo);
-    boxes->expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbCancel);
-    EXPECT_FALSE(w.unload());
-    EXPECT_EQ(w.textBox(QStringLiteral("TextCity"))->text(), QStringLiteral("Billings"));
-    boxes->expect(kLockedText, QStringLiteral("Database Locked"), ui::vbOK, kInfo);
-    boxes->expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbNo);
     EXPECT_TRUE(w.unload());
     EXPECT_TRUE(boxes->allAnswered());
-    EXPECT_EQ(companyColumn(*this, QStringLiteral("City")), QStringLiteral("Helena"));
+    EXPECT_EQ(companyColumn(*this, QStringLiteral("City")), QStringLiteral("Billings"));
 }

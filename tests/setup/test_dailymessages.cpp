@@ -202,7 +202,7 @@ TEST_F(DailyMessagesWindow, CalendarSetsTheDateOfTheRow)
               QStringLiteral("06/25/26 20260625"));
 }
 
-TEST_F(DailyMessagesWindow, RefusedSaveShowsTheConflictingRowsLocked)
+TEST_F(DailyMessagesWindow, ASaveRefusedByAChangeElsewhereShowsTheRowAndTheNextSaveStoresIt)
 {
     note(QStringLiteral("00001"), today, QStringLiteral("first"));
     note(QStringLiteral("00002"), today, QStringLiteral("second"));
@@ -213,30 +213,24 @@ TEST_F(DailyMessagesWindow, RefusedSaveShowsTheConflictingRowsLocked)
     const int row = w.recordset().valueAt(0, 0).toString() == QLatin1String("00002") ? 0 : 1;
     typeIntoCell(w.DataGrid1, row, 3, QStringLiteral("mine"));
 
-    boxes->expect(kLockedText, QStringLiteral("Database Locked"), ui::vbOK, kInfo);
+    boxes->expect(qm::test::changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK,
+                  ui::vbOKOnly + ui::vbExclamation);
     w.CommandFirst->click();
-    EXPECT_TRUE(w.isGridLocked());
-    EXPECT_FALSE(w.CommandDelete->isEnabled());
+    EXPECT_TRUE(boxes->allAnswered());
     ASSERT_EQ(w.recordset().recordCount(), 1);
     EXPECT_EQ(w.recordset().valueAt(0, 3).toString(), QStringLiteral("mine"));
     EXPECT_EQ(cell(QStringLiteral("SELECT Message FROM DailyMessages WHERE strNumber = ?"), {QStringLiteral("00002")}),
               QStringLiteral("changed elsewhere"));
 
-    // A preset saves again first: refused again, the list and its period
-    // stay as they are, the typed row with them.
-    boxes->expect(kLockedText, QStringLiteral("Database Locked"), ui::vbOK, kInfo);
+    // A preset saves again first: stored over the other change this time,
+    // and the period's rows are listed.
     ASSERT_TRUE(qm::test::pickFromList(w.ComboTime, QStringLiteral("This Month")));
     EXPECT_TRUE(boxes->allAnswered());
-    EXPECT_EQ(w.ComboTime->text(), QStringLiteral("Today"));
-    EXPECT_EQ(w.DTPicker1->value(), today);
-    ASSERT_EQ(w.recordset().recordCount(), 1);
-    EXPECT_EQ(w.recordset().valueAt(0, 3).toString(), QStringLiteral("mine"));
-
-    // Closing asks; No drops the refused row and closes.
-    boxes->expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbNo);
-    EXPECT_TRUE(w.unload(ui::UnloadMode::ControlMenu));
+    EXPECT_EQ(w.ComboTime->text(), QStringLiteral("This Month"));
+    EXPECT_FALSE(w.isGridLocked());
     EXPECT_EQ(cell(QStringLiteral("SELECT Message FROM DailyMessages WHERE strNumber = ?"), {QStringLiteral("00002")}),
-              QStringLiteral("changed elsewhere"));
+              QStringLiteral("mine"));
+    EXPECT_EQ(w.recordset().recordCount(), 2);
 }
 
 TEST_F(DailyMessagesWindow, ANoteRefusedUnderALockStaysAndTheNextMoveStoresIt)

@@ -178,7 +178,8 @@ TEST_F(LookupWindow, RefusedSaveLocksTheGridAndKeepsWhatWasTyped)
          {QStringLiteral("Air Freight"), QStringLiteral("Airborne")});
     typeIntoCell(w.DataGrid1, 0, 1, QStringLiteral("Airborne Express"));
 
-    boxes->expect(kLockedText, QStringLiteral("Data Edit/Save"), ui::vbOK, kInfo);
+    boxes->expect(qm::test::changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK,
+                  ui::vbOKOnly + ui::vbExclamation);
     w.CommandNew->click();
     EXPECT_TRUE(w.isGridLocked());
     EXPECT_FALSE(w.CommandNew->isEnabled());

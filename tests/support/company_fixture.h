@@ -12,6 +12,7 @@
 #include <ostream>
 
 #include "platform/data.h"
+#include "support/scripted_dialogs.h"
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -41,6 +42,8 @@ protected:
     // A whole row: the named values, " " elsewhere, as the windows store
     // them; a value of "<unset>" leaves the column NULL.
     void insert(const QString& table, const Values& values);
+
+    static QString changedElsewhereText(int records = 1) { return qm::test::changedElsewhereText(records); }
 
     // The first column of the first row, "<none>" without a row.
     QString stored(const QString& sql, const data::Params& params = {});

@@ -73,6 +73,16 @@ private:
     qm::ui::Dialogs* previous_ = nullptr;
 };
 
+// The message of a save refused because `records` rows were changed at
+// another workstation since they were read.
+inline QString changedElsewhereText(int records = 1)
+{
+    return QStringLiteral("The changes could not be saved.\r\n%1 record(s) were changed or deleted at another "
+                          "workstation after they were read.\r\nWhat is shown is kept: save again to store it over "
+                          "those changes.")
+        .arg(records);
+}
+
 // Text with CR and LF made visible, for failure messages.
 QString visibleLineBreaks(const QString& text);
 

@@ -11,7 +11,9 @@ WriteLock::WriteLock(const QString& databasePath, Kind kind)
         ADD_FAILURE() << "cannot open " << databasePath.toStdString() << " for the lock";
         return;
     }
-    const char* sql = kind == Exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE";
+    const char* sql = kind == Exclusive ? "BEGIN EXCLUSIVE"
+                      : kind == Reading ? "BEGIN; SELECT count(*) FROM sqlite_master"
+                                        : "BEGIN IMMEDIATE";
     held_ = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!held_)
         ADD_FAILURE() << "the lock could not be taken: " << sqlite3_errmsg(db_);
