@@ -13,7 +13,8 @@
 // workstations are done it reads the company file and prints how many
 // invoices were typed, how many of them are missing (lost), stored not as
 // typed (changed: another number, another note, other items) and how many
-// invoices hold nothing at all (blank).
+// invoices hold nothing at all (blank), and the longest time a
+// workstation's event loop did not turn.
 #include "app/defaultcache.h"
 #include "app/mdimain.h"
 #include "backup/backupwriter.h"
@@ -36,6 +37,7 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
+#include <QTimer>
 
 #include <sqlite3.h>
 
@@ -125,6 +127,17 @@ int workstation(const QString& folder, int id, int first, int last)
         return 2;
     QTextStream out(&log);
 
+    // The longest time the event loop did not turn, lock waits included.
+    QElapsedTimer clock;
+    clock.start();
+    qint64 lastTurn = 0, longest = 0;
+    QTimer turns;
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+        longest = std::max(longest, clock.elapsed() - lastTurn);
+        lastTurn = clock.elapsed();
+    });
+    turns.start(5);
+
     frmInvoices& w = qm::ui::instance<frmInvoices>();
     w.showForm();
     qm::test::showActive(*w.window());
@@ -165,6 +178,7 @@ int workstation(const QString& folder, int id, int first, int last)
     for (const QString& s : user.seen)
         out << "#box|" << s << '\n';
     out << "#locked|" << user.locked << '\n';
+    out << "#longest|" << longest << '\n';
     w.unload();
     return 0;
 }
@@ -230,7 +244,7 @@ struct Typed {
 int check(const QString& folder, int workstations)
 {
     std::map<QString, Typed> typed;
-    int refusals = 0;
+    int refusals = 0, longest = 0;
     for (int id = 0; id < workstations; ++id) {
         QFile log(QDir(folder).filePath(QStringLiteral("ws%1.txt").arg(id)));
         if (!log.open(QIODevice::ReadOnly | QIODevice::Text))
@@ -239,6 +253,8 @@ int check(const QString& folder, int workstations)
             const QStringList f = QString::fromUtf8(log.readLine()).trimmed().split(u'|');
             if (f.value(0) == QStringLiteral("#locked"))
                 refusals += f.value(1).toInt();
+            else if (f.value(0) == QStringLiteral("#longest"))
+                longest = std::max(longest, f.value(1).toInt());
             else if (f.value(0) == QStringLiteral("#box"))
                 std::printf("  workstation %d was told: %s\n", id, qPrintable(f.value(1)));
             else if (f.size() == 6)
@@ -276,6 +292,7 @@ int check(const QString& folder, int workstations)
     std::printf("invoices typed: %d, lost: %d, changed: %d, blank: %d (given up unsaved: %d; "
                 "\"Database Locked\" shown: %d)\n",
                 int(typed.size()), lost, changed, blank, notSaved, refusals);
+    std::printf("longest time a workstation's event loop did not turn: %d ms\n", longest);
     return lost + changed + blank == 0 ? 0 : 1;
 }
 
