@@ -24,7 +24,7 @@ bool onInterfaceThread()
 
 bool LockWait::active()
 {
-    return g_pumping > 0 && onInterfaceThread();
+    return onInterfaceThread() && g_pumping > 0;
 }
 
 void LockWait::afterWait(QObject* context, std::function<void()> work)
@@ -50,16 +50,23 @@ bool LockWait::waitSlice(qint64 waitedMs, qint64 limitMs)
     if (waitedMs >= limitMs)
         return false;
     const auto slice = std::min<qint64>(kSliceMs, limitMs - waitedMs);
-    // A statement begun from the events of a wait (which postpone theirs)
-    // only sleeps: handling events again beneath it would nest the waits.
-    if (!onInterfaceThread() || g_pumping > 0) {
+    if (!onInterfaceThread()) {
         QThread::msleep(quint64(slice));
         return true;
     }
+    // A statement begun from the events of a wait, which postpone theirs,
+    // gives up at once: waiting beneath them would hold the program.
+    if (g_pumping > 0)
+        return false;
     if (g_observer)
         g_observer(waitedMs);
     ++g_pumping;
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    try {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    } catch (...) {
+        // Nothing may unwind through SQLite; the application object reports
+        // a handler's failure before it gets here.
+    }
     --g_pumping;
     QThread::msleep(quint64(slice));
     return true;

@@ -4,7 +4,8 @@
 // kept painted (paint, timers and other non-input events; no click or key is
 // taken, and no window closes). Whatever those events start checks active()
 // and postpones itself, so nothing uses a connection in the middle of a
-// statement. Other threads simply sleep between their tries.
+// statement; a statement begun there all the same does not wait. Other
+// threads simply sleep between their tries.
 #include <QObject>
 #include <QtGlobal>
 #include <functional>

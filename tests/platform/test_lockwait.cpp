@@ -33,7 +33,8 @@ TEST(LockWait, WhatItsEventsStartWaitsForTheStatementAndTheWaitingConnectionTake
         ticksInStatement += inStatement;
     });
     bool activeSeen = false;
-    std::optional<ErrorKind> nested;
+    std::optional<ErrorKind> nested, nestedElsewhere;
+    qint64 nestedElsewhereMs = -1;
     QTimer::singleShot(100, [&] {
         activeSeen = LockWait::active();
         try {
@@ -41,6 +42,18 @@ TEST(LockWait, WhatItsEventsStartWaitsForTheStatementAndTheWaitingConnectionTake
         } catch (const DataError& e) {
             nested = e.kind();
         }
+        // Another connection's write begun there meets the lock too: it
+        // does not wait beneath the waiting one.
+        QElapsedTimer t;
+        t.start();
+        try {
+            Connection other = Connection::openFile(path);
+            other.setBusyTimeout(3000);
+            other.execute(QStringLiteral("INSERT INTO Notes (Note) VALUES ('nested')"));
+        } catch (const DataError& e) {
+            nestedElsewhere = e.kind();
+        }
+        nestedElsewhereMs = t.elapsed();
     });
 
     qm::test::WriteLock lock(path);
@@ -53,6 +66,8 @@ TEST(LockWait, WhatItsEventsStartWaitsForTheStatementAndTheWaitingConnectionTake
     EXPECT_GE(took.elapsed(), 350) << "the insert waited for the lock";
     EXPECT_TRUE(activeSeen);
     EXPECT_EQ(nested, ErrorKind::Locked) << "no statement inside the waiting one";
+    EXPECT_EQ(nestedElsewhere, ErrorKind::Locked);
+    EXPECT_LT(nestedElsewhereMs, 200);
     EXPECT_EQ(ticksInStatement, 0);
     EXPECT_FALSE(LockWait::active());
 
