@@ -11,6 +11,8 @@
 
 #include <QTimer>
 
+#include <optional>
+
 namespace qm::sales::test {
 
 namespace {
@@ -83,9 +85,14 @@ TEST_F(LockWaits, ASaveMeetingALockWaitsWithTheWindowAliveAndSavesOnceTheLockIsG
     WriteLock lock(dbPath);
     lock.releaseAfter(1500);
     NoticeAt during(1000);
+    // Closing the window meanwhile (its title bar, the main window's) is
+    // refused: its save is still under way.
+    std::optional<bool> closed;
+    QTimer::singleShot(500, [&] { closed = w.close(); });
     EventLoopWatch watch;
     qm::test::clickTab(w.TabStrip1, 0);
     const qint64 took = watch.elapsedMs();
+    EXPECT_EQ(closed, false);
 
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     EXPECT_GE(took, 1400) << "the save waited for the lock";
