@@ -1,5 +1,6 @@
 #include "backup/runprogress.h"
 
+#include "platform/lockwait.h"
 #include "platform/usformat.h"
 
 #include <QCoreApplication>
@@ -25,6 +26,11 @@ void runWhenIdle()
 {
     if (g_running > 0 || g_whenIdle.isEmpty())
         return;
+    // Not from the events of a statement waiting for a lock.
+    if (data::LockWait::active()) {
+        data::LockWait::afterWait(qApp, runWhenIdle);
+        return;
+    }
     const QList<void (*)()> work = std::exchange(g_whenIdle, {});
     for (void (*w)() : work)
         w();

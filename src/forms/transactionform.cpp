@@ -11,6 +11,7 @@
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"
 #include "platform/editswitch.h"
+#include "platform/lockwait.h"
 #include "platform/textfile.h"
 #include "platform/usformat.h"
 #include "platform/validate.h"
@@ -1640,7 +1641,7 @@ void TransactionForm::gridLostFocus()
     // through, so that one click saves (and reports a refusal) once.
     const QWidget* to = QApplication::focusWidget();
     if (to == TabStrip1 || (to && to == subWindow())) {
-        QTimer::singleShot(0, this, [this] { SaveFormData(); });
+        QTimer::singleShot(0, this, [this] { data::LockWait::afterWait(this, [this] { SaveFormData(); }); });
         return;
     }
     SaveFormData();

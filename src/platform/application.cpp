@@ -4,17 +4,27 @@
 
 #include "platform/dataerror.h"
 #include "platform/dialogs.h"
+#include "platform/lockwait.h"
+#include "platform/lockwaitnotice.h"
 #include "platform/savefailure.h"
+
+#include <QEvent>
 
 namespace qm::ui {
 
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 {
+    data::LockWait::setObserver(&LockWaitNotice::waiting);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)
 {
+    // No window goes while a statement of its waits for a lock.
+    if (event->type() == QEvent::Close && data::LockWait::active()) {
+        event->ignore();
+        return true;
+    }
     try {
         return QApplication::notify(receiver, event);
     } catch (const data::DataError& error) {

@@ -2,7 +2,8 @@
 // The application object. A data error thrown out of any event handler (the
 // company file locked by another workstation for longer than a workstation
 // waits, a file gone from the network drive) ends in one place: the handler
-// stops, its message is shown, and the program goes on.
+// stops, its message is shown, and the program goes on. While a statement
+// waits for a lock (lockwait.h) no window closes.
 #include <QApplication>
 #include <QString>
 

@@ -1,6 +1,7 @@
 #include "platform/connection.h"
 
 #include "platform/connectionimpl.h"
+#include "platform/lockwait.h"
 #include "platform/recordset.h"
 #include "platform/sqlitestatement.h"
 #include "platform/textfile.h"
@@ -44,6 +45,18 @@ QString Connection::databasePathFromDsn(const QString& dsnPath)
     return lines->at(13).mid(4);
 }
 
+int Connection::onBusy(void* arg, int count)
+{
+    auto* impl = static_cast<Connection::Impl*>(arg);
+    if (count == 0)
+        impl->busyClock.start();
+    const int limit = impl->noWait > 0 ? 0 : impl->busyTimeout;
+    impl->inBusyHandler = true;
+    const bool again = LockWait::waitSlice(impl->busyClock.elapsed(), limit);
+    impl->inBusyHandler = false;
+    return again ? 1 : 0;
+}
+
 Connection Connection::open(const QString& connectString)
 {
     const QString dsn = dsnPathFromConnectString(connectString);
@@ -80,7 +93,8 @@ std::shared_ptr<Connection::Impl> Connection::openImpl(const QString& path, bool
         throw DataError(kindOf(rc), QStringLiteral("The database file %1 cannot be opened: %2").arg(path, msg));
     }
     sqlite3_extended_result_codes(impl->db, 1);
-    sqlite3_busy_timeout(impl->db, defaultBusyTimeout());
+    impl->busyTimeout = defaultBusyTimeout();
+    sqlite3_busy_handler(impl->db, onBusy, impl.get());
     // Several workstations share the file: a rollback journal, not WAL.
     // The pragma also reads the header, so a file that is no database fails here.
     sqlite3_stmt* s = nullptr;
@@ -153,14 +167,33 @@ void Connection::setDefaultBusyTimeout(int milliseconds) { g_busyTimeout = milli
 
 void Connection::setBusyTimeout(int milliseconds)
 {
-    if (isOpen())
-        sqlite3_busy_timeout(d_->db, milliseconds);
+    if (d_)
+        d_->busyTimeout = std::max(0, milliseconds);
 }
+
+Connection::NoWait::NoWait(const Connection& connection) : d_(connection.d_)
+{
+    if (d_)
+        ++d_->noWait;
+}
+
+Connection::NoWait::~NoWait()
+{
+    if (d_)
+        --d_->noWait;
+}
+
+bool Connection::anyInTransaction() { return Impl::openTransactions > 0; }
 
 sqlite3* Connection::handle() const
 {
     if (!isOpen())
         throw DataError(ErrorKind::Other, QStringLiteral("The database connection is not open."));
+    // A statement of this connection is waiting for a lock further down
+    // the stack; SQLite allows it no other use meanwhile.
+    if (d_->inBusyHandler)
+        throw DataError(ErrorKind::Locked,
+                        QStringLiteral("The connection is waiting for another workstation's lock."));
     return d_->db;
 }
 
@@ -211,7 +244,8 @@ void Connection::begin()
         execute(QStringLiteral("BEGIN IMMEDIATE"));
     else
         execute(QStringLiteral("SAVEPOINT qm_sp%1").arg(d_->depth));
-    ++d_->depth;
+    if (d_->depth++ == 0)
+        ++Impl::openTransactions;
 }
 
 void Connection::commit()
@@ -223,6 +257,8 @@ void Connection::commit()
     else
         execute(QStringLiteral("RELEASE qm_sp%1").arg(d_->depth - 1));
     const int level = d_->depth--;
+    if (level == 1)
+        --Impl::openTransactions;
     if (!d_->batchSets.empty())
         transactionEnded(level, true);
 }
@@ -239,6 +275,8 @@ void Connection::rollback()
         sqlite3_exec(d_->db, ("ROLLBACK TO " + sp + "; RELEASE " + sp).constData(), nullptr, nullptr, nullptr);
     }
     const int level = d_->depth--;
+    if (level == 1)
+        --Impl::openTransactions;
     if (!d_->batchSets.empty())
         transactionEnded(level, false);
 }

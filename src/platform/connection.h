@@ -21,6 +21,8 @@ using Params = QVariantList;
 inline constexpr int kSchemaVersion = 1;
 
 class Connection {
+    struct Impl;
+
 public:
     Connection();
     ~Connection();
@@ -46,9 +48,27 @@ public:
     void setBusyTimeout(int milliseconds); // default: defaultBusyTimeout()
 
     // How long a new connection waits for another workstation's lock before
-    // it reports the file locked (5000 ms); tests shorten it.
+    // it reports the file locked (5000 ms); tests shorten it. On the
+    // interface thread the windows stay painted meanwhile (see lockwait.h).
     static int defaultBusyTimeout();
     static void setDefaultBusyTimeout(int milliseconds);
+
+    // While one lives, the connection's statements give up at once on a
+    // lock held elsewhere: for work that is simply tried again later.
+    class NoWait {
+    public:
+        explicit NoWait(const Connection& connection);
+        ~NoWait();
+        NoWait(const NoWait&) = delete;
+        NoWait& operator=(const NoWait&) = delete;
+
+    private:
+        std::shared_ptr<Impl> d_;
+    };
+
+    // True while any connection of the program has a transaction open
+    // (a save, a restore): reading that can wait leaves the file to it.
+    static bool anyInTransaction();
 
     // Rows changed by an INSERT/UPDATE/DELETE.
     int execute(const QString& sql, const Params& params = {});
@@ -65,9 +85,10 @@ public:
     sqlite3* handle() const;
 
 private:
-    struct Impl;
     explicit Connection(std::shared_ptr<Impl> impl);
     static std::shared_ptr<Impl> openImpl(const QString& path, bool create);
+    // SQLite's busy handler: waits for a lock in slices (lockwait.h).
+    static int onBusy(void* impl, int count);
     // Tells record sets that saved a batch inside the level that ended.
     void transactionEnded(int level, bool committed);
     std::shared_ptr<Impl> d_;

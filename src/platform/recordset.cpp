@@ -2,6 +2,7 @@
 
 #include "platform/connectionimpl.h"
 #include "platform/filterparser.h"
+#include "platform/lockwait.h"
 #include "platform/schemabuilder.h"
 #include "platform/sqlitestatement.h"
 #include "platform/transaction.h"
@@ -390,12 +391,16 @@ void Recordset::readRestStep()
         d_->restTimer->stop();
         return;
     }
-    // A transaction of this connection may yet be undone: read after it.
-    if (d_->conn.inTransaction()) {
+    // A transaction of this connection may yet be undone, another of this
+    // program (a restore, an import) holds the file, or a statement waits
+    // for a lock beneath these events: read after it.
+    if (d_->conn.inTransaction() || Connection::anyInTransaction() || LockWait::active()) {
         d_->restTimer->setInterval(50);
         return;
     }
     try {
+        // Never waits: another workstation's lock pauses the reading.
+        Connection::NoWait quick(d_->conn);
         readRest(kStepRows);
         d_->restTimer->setInterval(0);
     } catch (const DataError&) {

@@ -1,5 +1,7 @@
 #include "platform/timercontrol.h"
 
+#include "platform/lockwait.h"
+
 #include <QEvent>
 #include <QWidget>
 
@@ -8,7 +10,20 @@ namespace qm::ui {
 TimerControl::TimerControl(QObject* parent)
     : QObject(parent)
 {
-    connect(&timer_, &QTimer::timeout, this, [this] { emit Timer(); });
+    connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
+}
+
+void TimerControl::tick()
+{
+    // A tick due while a statement waits for a lock comes once it is over.
+    if (tickPostponed_)
+        return;
+    tickPostponed_ = true;
+    data::LockWait::afterWait(this, [this] {
+        tickPostponed_ = false;
+        if (enabled_)
+            emit Timer();
+    });
 }
 
 void TimerControl::setInterval(int milliseconds)
@@ -44,10 +59,7 @@ bool TimerControl::eventFilter(QObject* watched, QEvent* event)
     if (watched == paintWatched_ && event->type() == QEvent::Paint) {
         watched->removeEventFilter(this);
         paintWatched_ = nullptr;
-        QTimer::singleShot(0, this, [this] {
-            if (enabled_)
-                emit Timer();
-        });
+        QTimer::singleShot(0, this, [this] { tick(); });
     }
     return QObject::eventFilter(watched, event);
 }

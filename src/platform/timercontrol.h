@@ -27,10 +27,12 @@ protected:
 
 private:
     void apply();
+    void tick();
     QTimer timer_;
     int interval_ = 0;
     bool enabled_ = true;
     QObject* paintWatched_ = nullptr;
+    bool tickPostponed_ = false;
 };
 
 } // namespace qm::ui

@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/forms.h"
+#include "platform/lockwait.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -418,7 +419,8 @@ void ValidateFilter::handleFocusOut(QWidget* widget, int reason)
     // Not from inside the focus event: the handler may open a message box.
     QPointer<QWidget> guarded(control);
     QTimer::singleShot(0, this, [guarded] {
-        if (!guarded || !guarded->isVisible() || g_depth > 0 || boxShowing())
+        // Nor from the events of a statement waiting for a lock.
+        if (!guarded || !guarded->isVisible() || g_depth > 0 || boxShowing() || data::LockWait::active())
             return;
         Validating* again = dynamic_cast<Validating*>(guarded.data());
         if (!again || !again->hasValidateHandler() || !runGuarded(again))
@@ -446,7 +448,7 @@ bool ValidateFilter::checkPending()
 {
     if (!g_pending)
         return true;
-    if (g_depth > 0 || boxShowing())
+    if (g_depth > 0 || boxShowing() || data::LockWait::active())
         return true; // later: the next click or key, once the box is gone
     QPointer<QWidget> box = g_pending;
     const bool lostFocusDue = g_pendingLostFocus;

@@ -25,7 +25,9 @@
 #include "platform/ui_helpers.h"
 #include "print/frmrtf.h"
 #include "reportwindows_fixture.h"
+#include "support/event_loop_watch.h"
 #include "support/scripted_dialogs.h"
+#include "support/write_lock.h"
 
 using namespace qm::ledger;
 using qm::test::kReportCaption;
@@ -219,6 +221,28 @@ TEST_F(ReportWindows, CalculateWritesThePlainReportOfTheChosenPeriod)
         EXPECT_TRUE(text.startsWith(QString(28, ' ') + "Sample Company\r\n")) << text.left(80).toStdString();
         EXPECT_NE(text, layout::kNoRecords);
     }
+}
+
+TEST_F(ReportWindows, CalculateUnderALockThatStopsReadsWaitsWithTheWindowAliveAndMakesTheReport)
+{
+    qm::test::RealLockWaits realWaits;
+    for (const ReportCase& c : reportCases()) {
+        SCOPED_TRACE(c.window);
+        JournalReportForm& w = c.create();
+        w.showForm();
+        qm::test::fitMainWindow(w);
+        chooseCash(w);
+        setPeriod(w, kFrom, kTo);
+        // A restore elsewhere: not even reads go through for a moment.
+        qm::test::WriteLock lock(company.dbPath, qm::test::WriteLock::Exclusive);
+        lock.releaseAfter(800);
+        qm::test::EventLoopWatch watch;
+        qm::test::clickThroughWindow(w.CommandCalculate);
+        EXPECT_GE(watch.elapsedMs(), 700) << "Calculate waited for the lock";
+        EXPECT_LT(watch.longestMs(), 300);
+        EXPECT_EQ(w.TextReport->text(), c.expected(w, company));
+    }
+    EXPECT_EQ(defaults.shown, 0);
 }
 
 TEST_F(ReportWindows, APresetSetsThePickersAndOnlyCalculateComputes)

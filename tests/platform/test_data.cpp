@@ -885,3 +885,50 @@ TEST_F(DataTest, ListReadFromItsEndWaitsOutAnotherWorkstationsLock)
     EXPECT_FALSE(rs.isReadingRest());
     EXPECT_EQ(rs.recordCount(), 4505);
 }
+
+TEST_F(DataTest, ListReadFromItsEndNeverWaitsForALockNorReadsBeneathThisProgramsOwnWrite)
+{
+    addManyItems(db);
+    // The wait a workstation has for its own statements.
+    db.setBusyTimeout(5000);
+    struct Case {
+        const char* what;
+        std::function<std::function<void()>()> hold; // returns the release
+    };
+    const Case cases[] = {
+        {"another workstation's lock that stops reads",
+         [this] {
+             auto lock = std::make_shared<qm::test::WriteLock>(path, qm::test::WriteLock::Exclusive);
+             return std::function<void()>([lock] { lock->release(); });
+         }},
+        {"a restore on another connection of this program",
+         [this] {
+             auto restore = std::make_shared<Connection>(Connection::openFile(path));
+             restore->begin();
+             restore->execute(QStringLiteral("DELETE FROM ItemCategories"));
+             return std::function<void()>([restore] { restore->rollback(); });
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Recordset rs;
+        rs.openLastFirst(db, QStringLiteral("SELECT * FROM Items"), {}, 100);
+        const auto release = c.hold();
+        QElapsedTimer held;
+        held.start();
+        qint64 longest = 0;
+        while (held.elapsed() < 700) {
+            QElapsedTimer turn;
+            turn.start();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            longest = std::max(longest, turn.elapsed());
+        }
+        EXPECT_LT(longest, 100) << "the event loop was held by the reading";
+        EXPECT_TRUE(rs.isReadingRest());
+        EXPECT_EQ(rs.readCount(), 100);
+        release();
+        readInSteps(rs);
+        EXPECT_FALSE(rs.isReadingRest());
+        EXPECT_EQ(rs.recordCount(), 4505);
+    }
+}

@@ -14,6 +14,7 @@
 #include "reports/reportswindows.h"
 #include "reports_data.h"
 #include "platform/savefailure.h"
+#include "support/event_loop_watch.h"
 #include "support/scripted_dialogs.h"
 #include "support/write_lock.h"
 
@@ -140,6 +141,28 @@ TEST_F(ReportsWindows, CalculateRunsOnlyAReportNamedExactly)
         calculate(w, c.text);
         EXPECT_EQ(w.TextReport->text(), windowCases()[c.window].prompt) << c.text.toStdString();
     }
+}
+
+TEST_F(ReportsWindows, CalculateUnderALockThatStopsReadsWaitsWithTheWindowAliveAndMakesTheReport)
+{
+    qm::test::RealLockWaits realWaits;
+    addSamples();
+    auto& w = open<frmReportsSales>();
+    qm::test::fitMainWindow(w);
+    ASSERT_TRUE(qm::test::pickFromList(w.ComboReports, "Sales by Customer"));
+    qm::test::clickThroughWindow(w.CommandCalculate);
+    const QString report = w.TextReport->text();
+    ASSERT_NE(report, kSalesPrompt);
+    w.TextReport->setText(QString());
+
+    // A restore elsewhere: not even reads go through for a second.
+    qm::test::WriteLock lock(company.dir.filePath("DB.mdb"), qm::test::WriteLock::Exclusive);
+    lock.releaseAfter(1200);
+    qm::test::EventLoopWatch watch;
+    qm::test::clickThroughWindow(w.CommandCalculate);
+    EXPECT_GE(watch.elapsedMs(), 1100) << "Calculate waited for the lock";
+    EXPECT_LT(watch.longestMs(), 300);
+    EXPECT_EQ(w.TextReport->text(), report);
 }
 
 TEST_F(ReportsWindows, CalculateShowsEachReportInItsFontSize)

@@ -3,6 +3,9 @@
 // reachable by the keyboard and the scroll bar, and opened by a double-click.
 #include "invoices_fixture.h"
 
+#include "support/event_loop_watch.h"
+#include "support/write_lock.h"
+
 #include <QScrollBar>
 
 namespace qm::sales::test {
@@ -76,6 +79,41 @@ TEST_F(LongInvoiceListTest, ShowsItsLastInvoicesAtOnceAndReadsTheRestWhileTheWin
     EXPECT_TRUE(w.FrameFile->isVisible());
     EXPECT_EQ(w.TextInvoice->text(), QStringLiteral("I-1500"));
     EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
+}
+
+TEST_F(LongInvoiceListTest, AnotherWorkstationsLockPausesTheReadingAndNeverHoldsTheWindow)
+{
+    qm::test::RealLockWaits realWaits;
+    qm::test::ScriptedDialogs dialogs;
+    frmInvoices& w = ui::instance<frmInvoices>();
+    ASSERT_TRUE(w.headerRecordset().isReadingRest());
+    const int first = w.DataGrid1->model()->rowCount();
+    const int invoice = w.DataGrid1->gridModel()->columnIndex(QStringLiteral("Invoice"));
+    {
+        // A restore elsewhere: not even reads go through.
+        qm::test::WriteLock lock(dbPath, qm::test::WriteLock::Exclusive);
+        qm::test::EventLoopWatch watch;
+        openWindow();
+        QElapsedTimer held;
+        held.start();
+        while (held.elapsed() < 1500)
+            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        // A row the user clicks meanwhile is shown at once.
+        qm::test::clickCell(w.DataGrid1, first - 2, invoice);
+        EXPECT_EQ(w.TextInvoice->text(), QStringLiteral("I-2999"));
+        EXPECT_LT(watch.longestMs(), 300);
+        EXPECT_TRUE(w.headerRecordset().isReadingRest()) << "paused, not given up";
+        EXPECT_EQ(w.DataGrid1->model()->rowCount(), first);
+    }
+    // Taken up again a moment after the lock is gone.
+    QElapsedTimer after;
+    after.start();
+    while (w.headerRecordset().isReadingRest() && after.elapsed() < 3000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(w.headerRecordset().isReadingRest());
+    EXPECT_EQ(w.DataGrid1->model()->rowCount(), kInvoices);
+    EXPECT_EQ(w.TextInvoice->text(), QStringLiteral("I-2999")) << "the user's row stayed";
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
 }
 
 TEST_F(LongInvoiceListTest, TheTopOfAListStillReadIsItsFirstInvoice)

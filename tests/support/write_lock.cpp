@@ -1,6 +1,9 @@
 #include "support/write_lock.h"
 
+#include "platform/connection.h"
+
 #include <QFile>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace qm::test {
@@ -21,6 +24,7 @@ WriteLock::WriteLock(const QString& databasePath, Kind kind)
 
 WriteLock::~WriteLock()
 {
+    releaseTimer_.reset();
     release();
     sqlite3_close(db_);
 }
@@ -30,6 +34,28 @@ void WriteLock::release()
     if (held_)
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     held_ = false;
+}
+
+} // namespace qm::test
+
+namespace qm::test {
+
+void WriteLock::releaseAfter(int milliseconds)
+{
+    releaseTimer_ = std::make_unique<QTimer>();
+    releaseTimer_->setSingleShot(true);
+    QObject::connect(releaseTimer_.get(), &QTimer::timeout, [this] { release(); });
+    releaseTimer_->start(milliseconds);
+}
+
+RealLockWaits::RealLockWaits() : previous_(data::Connection::defaultBusyTimeout())
+{
+    data::Connection::setDefaultBusyTimeout(5000);
+}
+
+RealLockWaits::~RealLockWaits()
+{
+    data::Connection::setDefaultBusyTimeout(previous_);
 }
 
 } // namespace qm::test

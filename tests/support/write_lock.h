@@ -5,7 +5,10 @@
 // or a long save elsewhere does; `Reading` is a read in progress, which lets
 // others read and write but not commit until it ends.
 #include <QString>
+#include <memory>
 #include <sqlite3.h>
+
+class QTimer;
 
 namespace qm::test {
 
@@ -19,10 +22,27 @@ public:
 
     bool isHeld() const { return held_; }
     void release();
+    // Lets go from the event loop after `milliseconds`, as the other
+    // workstation finishing its work.
+    void releaseAfter(int milliseconds);
 
 private:
     sqlite3* db_ = nullptr;
     bool held_ = false;
+    std::unique_ptr<QTimer> releaseTimer_;
+};
+
+// Connections opened while one lives wait for a lock as a workstation does
+// (five seconds, the windows painted meanwhile), not the tests' 100 ms.
+class RealLockWaits {
+public:
+    RealLockWaits();
+    ~RealLockWaits();
+    RealLockWaits(const RealLockWaits&) = delete;
+    RealLockWaits& operator=(const RealLockWaits&) = delete;
+
+private:
+    int previous_;
 };
 
 } // namespace qm::test

@@ -1,0 +1,100 @@
+#include "platform/lockwaitnotice.h"
+
+#include "platform/lockwait.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+
+namespace qm::ui {
+
+namespace {
+
+QPointer<LockWaitNotice> g_shown;
+
+QWidget* windowInFront()
+{
+    if (QWidget* w = QApplication::activeModalWidget())
+        return w;
+    if (QWidget* w = QApplication::activeWindow())
+        return w;
+    if (QWidget* w = QApplication::focusWidget())
+        return w->window();
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && !w->isMinimized() && !(w->windowFlags() & Qt::Popup))
+            return w;
+    return nullptr;
+}
+
+// Hides the notice once the event loop turns outside a wait.
+QTimer& hideTimer()
+{
+    static QTimer* timer = [] {
+        auto* t = new QTimer(qApp);
+        t->setSingleShot(true);
+        t->setInterval(4 * data::LockWait::kSliceMs);
+        QObject::connect(t, &QTimer::timeout, t, [t] {
+            if (data::LockWait::active()) {
+                t->start();
+                return;
+            }
+            if (g_shown)
+                g_shown->hide();
+        });
+        return t;
+    }();
+    return *timer;
+}
+
+} // namespace
+
+QString LockWaitNotice::text()
+{
+    return QStringLiteral("Waiting for another workstation to finish with the company file...");
+}
+
+LockWaitNotice::LockWaitNotice(QWidget* window)
+    : QLabel(text(), window)
+{
+    setObjectName(QStringLiteral("LockWaitNotice"));
+    setAccessibleName(text());
+    setFrameShape(QFrame::Box);
+    setMargin(6);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::ToolTipBase);
+    setForegroundRole(QPalette::ToolTipText);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void LockWaitNotice::placeOn(QWidget* window)
+{
+    adjustSize();
+    const QRect area = window->rect();
+    move(area.left() + (area.width() - width()) / 2, area.bottom() - height() - 8);
+    raise();
+}
+
+void LockWaitNotice::waiting(qint64 waitedMs)
+{
+    hideTimer().start();
+    if (waitedMs < kShowAfterMs)
+        return;
+    QWidget* window = windowInFront();
+    if (!window)
+        return;
+    if (g_shown && g_shown->window() != window)
+        g_shown->hide();
+    auto* notice = window->findChild<LockWaitNotice*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!notice)
+        notice = new LockWaitNotice(window);
+    g_shown = notice;
+    notice->placeOn(window);
+    if (notice->isVisible())
+        return;
+    notice->show();
+    QAccessibleEvent shown(notice, QAccessible::Alert);
+    QAccessible::updateAccessibility(&shown);
+}
+
+} // namespace qm::ui

@@ -1,0 +1,153 @@
+// Another workstation's lock met while the user works, with the wait a
+// workstation really has: the window stays painted and its event loop keeps
+// turning (never more than 0.3 s without), it says that it is waiting, and
+// it goes on once the lock is gone or says "Database Locked" when it is not.
+#include "invoices_fixture.h"
+
+#include "platform/lockwaitnotice.h"
+#include "platform/savefailure.h"
+#include "support/event_loop_watch.h"
+#include "support/write_lock.h"
+
+#include <QTimer>
+
+#include <optional>
+
+namespace qm::sales::test {
+
+namespace {
+
+using qm::test::EventLoopWatch;
+using qm::test::ScriptedDialogs;
+using qm::test::WriteLock;
+
+constexpr qint64 kLongestMs = 300;
+
+// The text of the waiting notice on show in any window; "" when none is.
+QString noticeShown()
+{
+    for (QWidget* top : QApplication::topLevelWidgets())
+        for (auto* notice : top->findChildren<ui::LockWaitNotice*>())
+            if (notice->isVisible())
+                return notice->accessibleName();
+    return {};
+}
+
+// What the notice showed `ms` from now, looked at from the event loop.
+struct NoticeAt {
+    QString seen = QStringLiteral("<not looked at>");
+    explicit NoticeAt(int ms)
+    {
+        QTimer::singleShot(ms, [this] { seen = noticeShown(); });
+    }
+};
+
+void settle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+}
+
+class LockWaits : public InvoiceWindowTest {
+protected:
+    qm::test::RealLockWaits realWaits;
+
+    void addInvoiceWithItem()
+    {
+        addInvoice("1", "03/01/26", "Acme Supply");
+        db.execute(QStringLiteral("INSERT INTO InvoiceItems (strNumber, InvoiceNumber, ItemName, Quantity) "
+                                  "VALUES ('0001', '0000000001', 'Widget', '3')"));
+    }
+
+    // The invoice on File/Edit with a note typed, not yet saved.
+    frmInvoices& noteTyped()
+    {
+        addInvoiceWithItem();
+        frmInvoices& w = openWindow();
+        qm::test::clickTab(w.TabStrip1, 1);
+        EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
+        qm::test::typeOver(w.TextNotes, QStringLiteral("call first"));
+        return w;
+    }
+
+    QString storedNote()
+    {
+        return stored(QStringLiteral("SELECT Notes FROM Invoices WHERE strNumber = '0000000001'"));
+    }
+};
+
+TEST_F(LockWaits, ASaveMeetingALockWaitsWithTheWindowAliveAndSavesOnceTheLockIsGone)
+{
+    ScriptedDialogs dialogs;
+    frmInvoices& w = noteTyped();
+    WriteLock lock(dbPath);
+    lock.releaseAfter(1500);
+    NoticeAt during(1000);
+    // Closing the window meanwhile (its title bar, the main window's) is
+    // refused: its save is still under way.
+    std::optional<bool> closed;
+    QTimer::singleShot(500, [&] { closed = w.close(); });
+    EventLoopWatch watch;
+    qm::test::clickTab(w.TabStrip1, 0);
+    const qint64 took = watch.elapsedMs();
+    EXPECT_EQ(closed, false);
+
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_GE(took, 1400) << "the save waited for the lock";
+    EXPECT_LT(watch.longestMs(), kLongestMs);
+    EXPECT_EQ(during.seen, ui::LockWaitNotice::text());
+    EXPECT_EQ(storedNote(), QStringLiteral("call first"));
+    EXPECT_EQ(w.TabStrip1->selectedIndex(), 0);
+    EXPECT_FALSE(w.hasRefusedEdits());
+    settle(200);
+    EXPECT_EQ(noticeShown(), QString()) << "the notice goes with the wait";
+}
+
+TEST_F(LockWaits, ASaveUnderALockHeldThroughoutKeepsTryingThenSaysDatabaseLockedAndKeepsTheText)
+{
+    ScriptedDialogs dialogs;
+    frmInvoices& w = noteTyped();
+    WriteLock lock(dbPath);
+    NoticeAt during(2000);
+    EventLoopWatch watch;
+    dialogs.expect(ui::kLockedMessage, QStringLiteral("Database Locked"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
+    qm::test::clickTab(w.TabStrip1, 0);
+    const qint64 took = watch.elapsedMs();
+
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_GE(took, 4500) << "a few seconds of trying first";
+    EXPECT_LT(watch.longestMs(), kLongestMs);
+    EXPECT_EQ(during.seen, ui::LockWaitNotice::text());
+    EXPECT_EQ(storedNote(), QString());
+    EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
+    EXPECT_EQ(w.TextNotes->text(), QStringLiteral("call first"));
+    EXPECT_TRUE(w.hasRefusedEdits());
+
+    lock.release();
+    qm::test::clickTab(w.TabStrip1, 0);
+    EXPECT_EQ(storedNote(), QStringLiteral("call first"));
+}
+
+TEST_F(LockWaits, ATabChangeUnderALockThatStopsReadsWaitsWithTheWindowAliveAndOpensTheDocument)
+{
+    ScriptedDialogs dialogs;
+    addInvoiceWithItem();
+    frmInvoices& w = openWindow();
+    WriteLock lock(dbPath, WriteLock::Exclusive);
+    lock.releaseAfter(1200);
+    NoticeAt during(800);
+    EventLoopWatch watch;
+    qm::test::clickTab(w.TabStrip1, 1);
+
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_LT(watch.longestMs(), kLongestMs);
+    EXPECT_EQ(during.seen, ui::LockWaitNotice::text());
+    EXPECT_EQ(w.frontPage(), w.FrameFile);
+    EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("ItemName")), QStringLiteral("Widget"));
+}
+
+} // namespace
+
+} // namespace qm::sales::test
