@@ -9,6 +9,7 @@
 
 #include "app/mdimain.h"
 #include "database/schema.h"
+#include "platform/accesskey.h"
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"
 #include "platform/navigationbuttons.h"
@@ -207,6 +208,12 @@ void CardFileForm::buildWindow()
         searchLabels.append({s.label, s.place});
     }
     layoutBoxes(FrameSearch, searchLabels, search_);
+    // A search box shown without a caption is read by its field's.
+    for (int i = 0; i < search_.size(); ++i)
+        if (config_.search.at(i).label.isEmpty())
+            for (const FieldConfig& f : config_.fields)
+                if (f.column == config_.search.at(i).column)
+                    search_.at(i).widget->setAccessibleName(ui::stripAccessKey(f.label).trimmed());
     CommandSearch = new qm::ui::CommandButton(QStringLiteral("CommandSearch"), QString(), FrameSearch);
     CommandSearch->setPicture(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     static_cast<QGridLayout*>(FrameSearch->layout())

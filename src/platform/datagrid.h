@@ -53,6 +53,9 @@ public:
     // control of the window; Tab alone walks the cells.
     static bool isLeaveKey(const QKeyEvent* key);
     void leaveGrid(bool forward);
+    // Tab at the last cell and Shift+Tab at the first leave the grid too,
+    // rather than wrapping round to its other end.
+    bool isEdgeTab(const QKeyEvent* key) const;
     void setAllowAddNew(bool allow) { model_->setAllowAddNew(allow); }
 
 signals:
@@ -85,6 +88,8 @@ private:
     void measureColumns(int firstRow, int lastRow, bool fresh);
     void fitColumns();
     void followRecordset(int row);
+    // The first (or last) shown column, editable ones first.
+    int entryColumn(int row, bool first) const;
 
     RecordsetModel* model_ = nullptr;
     QPointer<QLineEdit> editor_;

@@ -113,6 +113,7 @@ void frmVendorReturns::buildPickers()
     connect(CommandInvoices, &ui::CommandButton::Click, this, &frmVendorReturns::CommandInvoices_Click);
     fileLayout()->addWidget(CommandInvoices, 4, 6);
     ListInvoices = new ui::ListBox(QStringLiteral("ListInvoices"), false, FrameFile);
+    ListInvoices->setPickList(true);
     ListInvoices->setFont(QFont(QStringLiteral("Courier New")));
     ListInvoices->hide();
     connect(ListInvoices, &ui::ListBox::Click, this, &frmVendorReturns::ListInvoices_Click);
@@ -125,6 +126,7 @@ void frmVendorReturns::buildPickers()
             [this] { accountOnEntry_ = ComboChartofAccounts->text(); });
     connect(ComboChartofAccounts, &ui::ComboBox::Validate, this, &frmVendorReturns::ComboChartofAccounts_Validate);
     connect(ComboChartofAccounts, &ui::ComboBox::Click, this, &frmVendorReturns::ComboChartofAccounts_Click);
+    addCellPicker(ComboChartofAccounts);
     // An account typed into the grid's own cell meets the picker's check.
     acceptTypedItemCell(QStringLiteral("Account"),
                         [this](const QString& text) { return chartAccount(text, ComboChartofAccounts->listTexts()); },

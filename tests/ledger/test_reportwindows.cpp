@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QDateEdit>
@@ -637,6 +638,86 @@ TEST_F(ReportWindows, ALongReportShowsWholeAndIsFoundSelectedCopiedAndPrinted)
     const auto docs = documents();
     ASSERT_FALSE(docs.isEmpty());
     EXPECT_EQ(docs.last()->text(), expected);
+}
+
+// What a screen reader reads of a computed report: the box is named after
+// the report, gives each line at its offset and the words in it, and the
+// caret it reports (and announces) follows the keys.
+TEST_F(ReportWindows, AScreenReaderReadsTheReportByLineAndFollowsTheCaret)
+{
+    addCounterSales(company, 3, 5000, "10.00");
+    auto& w = qm::ui::createNew<frmGeneralJournalReport>();
+    w.showForm();
+    qm::test::fitMainWindow(w);
+    setPeriod(w, kFrom, kTo);
+    QTest::mouseClick(w.CommandCalculate, Qt::LeftButton);
+    const QString expected = generalJournalReport(journalOnFile(), kReportCaption, kFrom, kTo);
+    ASSERT_EQ(w.TextReport->text(), expected);
+    const QStringList lines = expected.split("\r\n");
+    int known = -1;
+    for (int i = 0; i < lines.size() && known < 0; ++i)
+        if (lines[i].contains("Counter sale"))
+            known = i;
+    ASSERT_GT(known, 2);
+    int lineStart = 0;
+    for (int i = 0; i < known; ++i)
+        lineStart += int(lines[i].size()) + 2;
+
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w.TextReport);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->text(QAccessible::Name), "General Journal - Report");
+    EXPECT_TRUE(face->state().readOnly || face->state().editable);
+    QAccessibleTextInterface* text = face->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), expected.size());
+    EXPECT_EQ(text->text(0, text->characterCount()), expected);
+
+    int start = -1, end = -1;
+    EXPECT_EQ(text->textAtOffset(lineStart + 5, QAccessible::LineBoundary, &start, &end), lines[known] + "\r\n");
+    EXPECT_EQ(start, lineStart);
+    EXPECT_EQ(end, lineStart + lines[known].size() + 2);
+    EXPECT_EQ(text->textAfterOffset(lineStart, QAccessible::LineBoundary, &start, &end), lines[known + 1] + "\r\n");
+    EXPECT_EQ(text->textBeforeOffset(lineStart, QAccessible::LineBoundary, &start, &end), lines[known - 1] + "\r\n");
+    const int word = lineStart + int(lines[known].indexOf("Counter"));
+    EXPECT_EQ(text->textAtOffset(word + 2, QAccessible::WordBoundary, &start, &end), "Counter");
+    EXPECT_EQ(start, word);
+    EXPECT_EQ(text->textAtOffset(word, QAccessible::CharBoundary, &start, &end), "C");
+
+    // Where the screen reader points, the box says what lies there.
+    EXPECT_EQ(text->offsetAtPoint(text->characterRect(0).center()), 0);
+
+    // The caret and what is announced of it, by the keys.
+    QList<int> announced;
+    static QList<int>* sink = nullptr;
+    sink = &announced;
+    const auto previous = QAccessible::installUpdateHandler([](QAccessibleEvent* e) {
+        if (e->type() == QAccessible::TextCaretMoved && sink)
+            sink->append(static_cast<QAccessibleTextCursorEvent*>(e)->cursorPosition());
+    });
+    const bool wasActive = QAccessible::isActive();
+    QAccessible::setActive(true);
+    qm::test::clickThroughWindow(w.TextReport);
+    ASSERT_EQ(QApplication::focusWidget(), w.TextReport);
+    announced.clear();
+    qm::test::keyThroughWindow(Qt::Key_End, Qt::ControlModifier);
+    qm::test::keyThroughWindow(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(text->cursorPosition(), 0);
+    for (int i = 0; i < known; ++i)
+        qm::test::keyThroughWindow(Qt::Key_Down);
+    EXPECT_EQ(text->cursorPosition(), lineStart);
+    EXPECT_EQ(text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end),
+              lines[known] + "\r\n");
+    qm::test::keyThroughWindow(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    EXPECT_EQ(expected.mid(start, end - start), lines[known] + "\r\n");
+    QAccessible::setActive(wasActive);
+    QAccessible::installUpdateHandler(previous);
+    sink = nullptr;
+    ASSERT_GE(announced.size(), known + 2);
+    EXPECT_EQ(announced[0], expected.size());
+    EXPECT_EQ(announced[1], 0);
+    EXPECT_EQ(announced[known + 1], lineStart);
 }
 
 } // namespace
