@@ -194,12 +194,9 @@ void TransactionForm::buildFilePage()
     connect(DataGrid2, &ui::DataGrid::RowColChange, this, &TransactionForm::gridRowColChange);
     connect(DataGrid2, &ui::DataGrid::GotFocus, this, [this] {
         HidePopups();
-        // The picker of the cell the focus comes back to lies over it again.
-        if (items_->isOpen() && DataGrid2->row() >= 0 && !DataGrid2->gridModel()->isAddNewRow(DataGrid2->row())) {
-            if (DataGrid2->col() == items_->fieldIndex(QStringLiteral("ItemName")))
-                showItemPicker();
-            itemCellMoved();
-        }
+        // Come to by Tab, the grid's cell has its picker over it for the keys.
+        if (DataGrid2->enteredByTab())
+            showCellPickers();
     });
     connect(DataGrid2, &ui::DataGrid::LostFocus, this, &TransactionForm::gridLostFocus);
     // An item row goes with the Delete key (while no cell is being edited)
@@ -217,6 +214,16 @@ void TransactionForm::buildFilePage()
     connect(ComboItem, &ui::ComboBox::Validate, this, &TransactionForm::ComboItem_Validate);
     connect(ComboItem, &ui::ComboBox::Click, this, &TransactionForm::ComboItem_Click);
     addCellPicker(ComboItem);
+}
+
+void TransactionForm::showCellPickers()
+{
+    const int row = DataGrid2->row();
+    if (!items_->isOpen() || row < 0 || DataGrid2->gridModel()->isAddNewRow(row))
+        return;
+    if (DataGrid2->col() == items_->fieldIndex(QStringLiteral("ItemName")))
+        showItemPicker();
+    itemCellMoved();
 }
 
 void TransactionForm::addCellPicker(ui::ComboBox* picker)
@@ -274,13 +281,19 @@ bool TransactionForm::pickerKeyToGrid(ui::ComboBox* picker, QKeyEvent* key)
         if (picker->lineEdit())
             picker->lineEdit()->setModified(false);
     }
-    // Tab was checked before it came here; the picker's check runs for the others.
-    DataGrid2->setFocus(tab ? Qt::TabFocusReason : Qt::OtherFocusReason);
+    // Enter takes what was typed only once the picker's check passes (Tab
+    // was checked before it came here).
+    if (enter && !ui::ValidateFilter::validateFocused())
+        return true;
+    // Not as a Tab into the grid, which would start it at its first cell.
+    DataGrid2->setFocus(Qt::OtherFocusReason);
     if (QApplication::focusWidget() != DataGrid2)
         return true;
     if (tab) {
         QKeyEvent step(QEvent::KeyPress, key->key(), key->modifiers());
         QApplication::sendEvent(DataGrid2, &step);
+    } else {
+        showCellPickers();
     }
     return true;
 }

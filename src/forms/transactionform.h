@@ -536,6 +536,8 @@ private:
     // The item of that name into the current row, as a pick of it does.
     void pickItem(const QString& name);
     bool gridKeyToPicker(QKeyEvent* key);
+    // The pickers of the grid's current cell over it.
+    void showCellPickers();
     bool pickerKeyToGrid(ui::ComboBox* picker, QKeyEvent* key);
     bool locateNumber(const QString& strNumber);
     void applyPeriodFilter();

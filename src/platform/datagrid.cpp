@@ -493,7 +493,8 @@ void DataGrid::focusInEvent(QFocusEvent* event)
     // Come to by Tab, the grid starts at the current row's first cell that
     // takes typing (by Shift+Tab, its last), not where it was last left.
     const bool tab = event->reason() == Qt::TabFocusReason;
-    if ((tab || event->reason() == Qt::BacktabFocusReason) && model_->rowCount() > 0) {
+    enteredByTab_ = tab || event->reason() == Qt::BacktabFocusReason;
+    if (enteredByTab_ && model_->rowCount() > 0) {
         const int r = currentIndex().isValid() ? currentIndex().row() : 0;
         const int c = model_->isAddNewRow(r) ? -1 : entryColumn(r, tab);
         if (c >= 0 && currentIndex() != model_->index(r, c))

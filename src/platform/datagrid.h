@@ -56,6 +56,8 @@ public:
     // Tab at the last cell and Shift+Tab at the first leave the grid too,
     // rather than wrapping round to its other end.
     bool isEdgeTab(const QKeyEvent* key) const;
+    // The focus last came in by Tab or Shift+Tab (not by a click or from code).
+    bool enteredByTab() const { return enteredByTab_; }
     void setAllowAddNew(bool allow) { model_->setAllowAddNew(allow); }
 
 signals:
@@ -105,6 +107,7 @@ private:
     // laid out): rows coming in keep that row in view until the user scrolls.
     bool showCurrent_ = false;
     bool fitting_ = false;
+    bool enteredByTab_ = false;
 };
 
 } // namespace qm::ui

@@ -3,13 +3,18 @@
 // of its own in its window, a combo box its caption rather than its value,
 // and every grid a name.
 #include "every_window.h"
+#include "platform/datagrid.h"
 #include "shell_fixture.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
 #include <QMenu>
+#include <QHeaderView>
 #include <QMenuBar>
 #include <QTabBar>
 #include <optional>
@@ -25,13 +30,14 @@ class GoingOnDialogs : public ShellDialogs {
 protected:
     ui::MsgBoxResult showMessage(const QString& text, int style, const QString& title) override
     {
-        (void)text;
+        shown << title + QStringLiteral(": ") + text;
+        const bool isNew = title.startsWith(QStringLiteral("New "));
         switch (style & 7) {
         case ui::vbYesNo:
         case ui::vbYesNoCancel:
-            return title.startsWith(QStringLiteral("New ")) ? ui::vbYes : ui::vbNo;
+            return isNew ? ui::vbYes : ui::vbNo;
         case ui::vbOKCancel:
-            return ui::vbCancel;
+            return isNew ? ui::vbOK : ui::vbCancel;
         default:
             return ui::vbOK;
         }
@@ -39,6 +45,9 @@ protected:
     std::optional<QString> showInput(const QString&, const QString&, const QString&) override { return std::nullopt; }
     std::optional<ui::FileChoice> showOpen(const ui::FileRequest&) override { return std::nullopt; }
     std::optional<ui::FileChoice> showSave(const ui::FileRequest&) override { return std::nullopt; }
+
+public:
+    QStringList shown;
 };
 
 // The controls of a window a user can Tab to as it shows now.
@@ -109,6 +118,16 @@ protected:
                                "ItemNumber, Description, Quantity, UnitPrice, Amount) VALUES ('0000000001', "
                                "'0000000001', '20260701', '07/01/26', 'Widget', 'W-100', 'Steel widget', '1', "
                                "'1,250.00', '1,250.00')"));
+        execute(QStringLiteral("INSERT INTO Items (strNumber, ItemName, ItemNumber, Description, UnitPrice) VALUES "
+                               "('0000000002', 'Gasket', 'G-200', 'Rubber gasket', '89.95')"));
+        execute(QStringLiteral("INSERT INTO Vendors (strNumber, CompanyName) VALUES ('0000000001', 'Bolt Hardware')"));
+        execute(QStringLiteral("INSERT INTO VendorItems (strNumber, ItemName, ItemNumber, Description, UnitPrice, "
+                               "Account) VALUES ('0000000001', 'Widget', 'W-100', 'Steel widget', '1,250.00', "
+                               "'            501 Purchases'), ('0000000002', 'Gasket', 'G-200', 'Rubber gasket', "
+                               "'89.95', '            501 Purchases')"));
+        execute(QStringLiteral("INSERT INTO VendorInvoices (strNumber, Invoice, DateSort, DateCreated, VendorName, "
+                               "TotalAmnt, TotalDue) VALUES ('0000000001', 'VI-7', '20260701', '07/01/26', "
+                               "'Bolt Hardware', '500.00', '500.00')"));
     }
 
     void TearDown() override
@@ -203,6 +222,332 @@ TEST_F(AccessTest, EveryControlOfEveryWindowHasANameOfItsOwn)
     }
     EXPECT_GE(looked, 60) << "pages looked at";
     EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " controls:\n" << wrong.join(u'\n').toStdString();
+}
+
+
+// ---- The keyboard alone ----
+
+// The window of the active MDI frame.
+ui::Form* activeForm()
+{
+    QMdiSubWindow* sub = MDIMain::instance().mdiArea()->activeSubWindow();
+    return sub ? sub->findChild<ui::Form*>() : nullptr;
+}
+
+// Text typed a key at a time into what holds the focus.
+void typeThroughWindow(const QString& text)
+{
+    for (QChar c : text) {
+        QWindow* target = QGuiApplication::focusWindow();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, c.toLatin1());
+        QApplication::processEvents();
+    }
+}
+
+// The value in a grid's current row under a column of its record set.
+QString cell(ui::DataGrid* grid, int row, const char* field)
+{
+    const data::Recordset* rs = grid->gridModel()->recordset();
+    const int c = rs ? rs->fieldIndex(QString::fromLatin1(field)) : -1;
+    return c >= 0 && row >= 0 && row < rs->recordCount() ? rs->valueAt(row, c).toString().trimmed() : QString();
+}
+
+int column(ui::DataGrid* grid, const char* field)
+{
+    const data::Recordset* rs = grid->gridModel()->recordset();
+    return rs ? rs->fieldIndex(QString::fromLatin1(field)) : -1;
+}
+
+// Into the grid by Tab from the box before it: a click into the nearest
+// text box before it in the Tab order, then Tab until the grid has the focus.
+bool tabIntoGrid(ui::DataGrid* grid)
+{
+    QWidget* before = grid->previousInFocusChain();
+    for (int i = 0; i < 20 && before; ++i, before = before->previousInFocusChain()) {
+        if (before->isVisible() && before->isEnabled() && qobject_cast<QLineEdit*>(before)
+            && !qobject_cast<QLineEdit*>(before)->isReadOnly())
+            break;
+    }
+    if (!before)
+        return false;
+    qm::test::clickThroughWindow(before);
+    for (int i = 0; i < 6 && QApplication::focusWidget() != grid; ++i)
+        qm::test::keyThroughWindow(Qt::Key_Tab);
+    return QApplication::focusWidget() == grid;
+}
+
+// The list of an open combo box moved to `entry` with the arrows, and Enter.
+bool arrowsAndEnter(QComboBox* combo, const QString& entry)
+{
+    QAbstractItemView* view = combo->view();
+    const int index = combo->findText(entry);
+    if (!view->isVisible() || index < 0)
+        return false;
+    if (!view->currentIndex().isValid())
+        qm::test::keyThroughWindow(Qt::Key_Home);
+    for (int row = view->currentIndex().row(); row < index; ++row)
+        qm::test::keyThroughWindow(Qt::Key_Down);
+    for (int row = view->currentIndex().row(); row > index; --row)
+        qm::test::keyThroughWindow(Qt::Key_Up);
+    qm::test::keyThroughWindow(Qt::Key_Enter);
+    return !view->isVisible();
+}
+
+struct ItemGridCase {
+    const char* command;
+    const char* newTitle; // the question the New button asks first
+};
+
+// In each document window's item grid: entered by Tab at the row's Item
+// Name; Alt+Down (or F4), the arrows and Enter fill the row with the item;
+// a name typed in full and Tab fill the next row alike and go on to its
+// Item Number.
+TEST_F(AccessTest, ItemGridsPickAnItemByKeysOrByItsTypedName)
+{
+    GoingOnDialogs dialogs;
+    start();
+    logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
+    closeEverything();
+    const char* commands[] = {"mnuCustomersInvoices", "mnuCustomersReceipts", "mnuCustomersCreditMemos",
+                              "mnuPurchaseOrders",    "mnuVendorInvoices",    "mnuVendorReturns"};
+    for (const char* command : commands) {
+        for (const Qt::Key opener : {Qt::Key_Down, Qt::Key_F4}) {
+            SCOPED_TRACE(std::string(command) + (opener == Qt::Key_F4 ? " F4" : " Alt+Down"));
+            main().menuItem(QString::fromLatin1(command))->trigger();
+            qm::test::flushDeletes();
+            ui::Form* form = activeForm();
+            ASSERT_NE(form, nullptr);
+            qm::test::showActive(main());
+            qm::test::fitMainWindow(*form);
+            auto* newButton = form->findChild<ui::CommandButton*>(QStringLiteral("CommandNew"));
+            ASSERT_NE(newButton, nullptr);
+            qm::test::clickThroughWindow(newButton);
+            qm::test::flushDeletes();
+            auto* grid = form->findChild<ui::DataGrid*>(QStringLiteral("DataGrid2"));
+            auto* picker = form->findChild<ui::ComboBox*>(QStringLiteral("ComboItem"));
+            ASSERT_TRUE(grid && picker);
+            ASSERT_TRUE(grid->isVisible()) << dialogs.shown.join(u'\n').toStdString();
+            ASSERT_GT(grid->gridModel()->recordset()->recordCount(), 0);
+
+            ASSERT_TRUE(tabIntoGrid(grid));
+            EXPECT_EQ(grid->col(), column(grid, "ItemName"));
+            const int row = grid->row();
+            ASSERT_TRUE(picker->isVisible());
+            qm::test::keyThroughWindow(opener, opener == Qt::Key_Down ? Qt::AltModifier : Qt::NoModifier);
+            ASSERT_TRUE(picker->view()->isVisible()) << "the item list did not open";
+            ASSERT_TRUE(arrowsAndEnter(picker, QStringLiteral("Widget")));
+            EXPECT_EQ(cell(grid, row, "ItemName"), "Widget");
+            EXPECT_EQ(cell(grid, row, "ItemNumber"), "W-100");
+            EXPECT_EQ(cell(grid, row, "Description"), "Steel widget");
+            EXPECT_EQ(cell(grid, row, "UnitPrice"), "1,250.00");
+            EXPECT_EQ(QApplication::focusWidget(), grid);
+
+            // The next row by its name typed in full (in any case) and Tab.
+            qm::test::keyThroughWindow(Qt::Key_Down);
+            ASSERT_EQ(grid->row(), row + 1);
+            ASSERT_EQ(grid->col(), column(grid, "ItemName"));
+            typeThroughWindow(QStringLiteral("gasket"));
+            EXPECT_EQ(QApplication::focusWidget(), picker) << "typed text went under the picker";
+            qm::test::keyThroughWindow(Qt::Key_Tab);
+            EXPECT_EQ(cell(grid, row + 1, "ItemName"), "Gasket");
+            EXPECT_EQ(cell(grid, row + 1, "ItemNumber"), "G-200");
+            EXPECT_EQ(cell(grid, row + 1, "Description"), "Rubber gasket");
+            EXPECT_EQ(cell(grid, row + 1, "UnitPrice"), "89.95");
+            EXPECT_EQ(QApplication::focusWidget(), grid);
+            EXPECT_EQ(grid->col(), column(grid, "ItemNumber"));
+            closeEverything();
+        }
+    }
+}
+
+// Opens a document window from its menu and starts a new document with its
+// New button.
+ui::Form* newDocument(const char* command)
+{
+    MDIMain::instance().menuItem(QString::fromLatin1(command))->trigger();
+    qm::test::flushDeletes();
+    ui::Form* form = activeForm();
+    if (!form)
+        return nullptr;
+    qm::test::showActive(MDIMain::instance());
+    qm::test::fitMainWindow(*form);
+    if (auto* newButton = form->findChild<ui::CommandButton*>(QStringLiteral("CommandNew")))
+        qm::test::clickThroughWindow(newButton);
+    qm::test::flushDeletes();
+    return form;
+}
+
+// The vendor invoice's and return's Account column: the account picker over
+// it opens with F4, and the arrows and Enter choose the row's account.
+TEST_F(AccessTest, TheAccountPickerOfVendorDocumentsChoosesByKeys)
+{
+    GoingOnDialogs dialogs;
+    start();
+    logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
+    closeEverything();
+    for (const char* command : {"mnuVendorInvoices", "mnuVendorReturns"}) {
+        SCOPED_TRACE(command);
+        ui::Form* form = newDocument(command);
+        ASSERT_NE(form, nullptr);
+        auto* grid = form->findChild<ui::DataGrid*>(QStringLiteral("DataGrid2"));
+        auto* picker = form->findChild<ui::ComboBox*>(QStringLiteral("ComboChartofAccounts"));
+        ASSERT_TRUE(grid && picker);
+        ASSERT_TRUE(tabIntoGrid(grid));
+        const int row = grid->row();
+        for (int i = 0; i < 10 && grid->col() != column(grid, "Account"); ++i)
+            qm::test::keyThroughWindow(Qt::Key_Tab);
+        ASSERT_EQ(grid->col(), column(grid, "Account"));
+        ASSERT_TRUE(picker->isVisible());
+        QString account; // the first entry that is an account, not a heading
+        for (int i = 0; i < picker->count() && account.isEmpty(); ++i)
+            if (picker->itemText(i).trimmed().front().isDigit())
+                account = picker->itemText(i);
+        ASSERT_FALSE(account.isEmpty());
+        qm::test::keyThroughWindow(Qt::Key_F4);
+        ASSERT_TRUE(picker->view()->isVisible()) << "the account list did not open";
+        ASSERT_TRUE(arrowsAndEnter(picker, account));
+        EXPECT_EQ(cell(grid, row, "Account"), account.trimmed());
+        EXPECT_EQ(QApplication::focusWidget(), grid);
+        closeEverything();
+    }
+}
+
+// The credit memo's and the vendor return's list of invoices, opened with
+// the keys from its button: the arrows move in it and Enter picks.
+TEST_F(AccessTest, TheInvoiceListsOfCreditMemosAndReturnsPickByKeys)
+{
+    GoingOnDialogs dialogs;
+    start();
+    logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
+    closeEverything();
+    const struct {
+        const char* command;
+        const char* party;
+        const char* name;
+        const char* invoice;
+    } cases[] = {{"mnuCustomersCreditMemos", "ComboCustomerName", "Acme Supply", "I-1"},
+                 {"mnuVendorReturns", "ComboVendorName", "Bolt Hardware", "VI-7"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        ui::Form* form = newDocument(c.command);
+        ASSERT_NE(form, nullptr);
+        auto* party = form->findChild<ui::ComboBox*>(QString::fromLatin1(c.party));
+        auto* invoice = form->findChild<ui::TextBox*>(QStringLiteral("TextInvoice"));
+        auto* button = form->findChild<ui::CommandButton*>(QStringLiteral("CommandInvoices"));
+        auto* list = form->findChild<ui::ListBox*>(QStringLiteral("ListInvoices"));
+        ASSERT_TRUE(party && invoice && button && list);
+        ASSERT_TRUE(qm::test::pickByKeys(party, QString::fromLatin1(c.name)));
+        qm::test::clickThroughWindow(invoice);
+        for (int i = 0; i < 3 && QApplication::focusWidget() != button; ++i)
+            qm::test::keyThroughWindow(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), button);
+        qm::test::keyThroughWindow(Qt::Key_Space);
+        ASSERT_TRUE(list->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), list) << "the list opened without the focus";
+        ASSERT_EQ(list->listCount(), 2);
+        EXPECT_TRUE(list->isVisible()) << "the focus alone picked";
+        qm::test::keyThroughWindow(Qt::Key_Down);
+        EXPECT_TRUE(list->isVisible()) << "an arrow picked";
+        qm::test::keyThroughWindow(Qt::Key_Return);
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(invoice->text(), QString::fromLatin1(c.invoice));
+        closeEverything();
+    }
+}
+
+// The bank register's New list, opened with Alt+N: Enter on the first
+// entry starts a payment, Down and Space a deposit.
+TEST_F(AccessTest, TheRegistersNewListStartsAPaymentOrADepositByKeys)
+{
+    GoingOnDialogs dialogs;
+    start();
+    logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
+    closeEverything();
+    for (const char* kind : {"Payment", "Deposit"}) {
+        SCOPED_TRACE(kind);
+        main().menuItem(QStringLiteral("mnuRegisterReconcile"))->trigger();
+        qm::test::flushDeletes();
+        ui::Form* form = activeForm();
+        ASSERT_NE(form, nullptr);
+        qm::test::showActive(main());
+        qm::test::fitMainWindow(*form);
+        auto* account = form->findChild<ui::ComboBox*>(QStringLiteral("ComboAccount"));
+        auto* list = form->findChild<ui::ListBox*>(QStringLiteral("ListNew"));
+        ASSERT_TRUE(account && list);
+        ASSERT_GE(account->count(), 1);
+        ASSERT_TRUE(qm::test::pickByKeys(account, account->itemText(0)));
+        qm::test::keyThroughWindow(Qt::Key_N, Qt::AltModifier);
+        ASSERT_TRUE(list->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), list) << "the list opened without the focus";
+        EXPECT_TRUE(list->isVisible()) << "the focus alone picked";
+        const QList<ui::Form*> before = ui::loadedForms();
+        if (QString::fromLatin1(kind) == QLatin1String("Deposit")) {
+            qm::test::keyThroughWindow(Qt::Key_Down);
+            EXPECT_TRUE(list->isVisible()) << "an arrow picked";
+            qm::test::keyThroughWindow(Qt::Key_Space);
+        } else {
+            qm::test::keyThroughWindow(Qt::Key_Return);
+        }
+        qm::test::flushDeletes();
+        QStringList opened;
+        for (ui::Form* f : ui::loadedForms())
+            if (!before.contains(f) && f->isVisible())
+                opened << f->objectName();
+        EXPECT_EQ(opened, QStringList{QStringLiteral("frmBank") + QString::fromLatin1(kind)})
+            << dialogs.shown.join(u'\n').toStdString();
+        closeEverything();
+    }
+}
+
+// Shift+Tab at a grid's first cell leaves the grid, in every window the
+// menus open, on each page.
+TEST_F(AccessTest, ShiftTabAtTheFirstCellLeavesEveryGrid)
+{
+    GoingOnDialogs dialogs;
+    start();
+    logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
+    closeEverything();
+    QStringList stuck;
+    int left = 0;
+    for (QAction* command : windowCommands()) {
+        command->trigger();
+        qm::test::flushDeletes();
+        for (ui::Form* f : ui::loadedForms()) {
+            if (!f->isVisible())
+                continue;
+            auto* tabs = f->findChild<ui::TabStrip*>(QStringLiteral("TabStrip1"));
+            for (int page = 0; page < (tabs ? tabs->count() : 1); ++page) {
+                qm::test::showActive(main());
+                qm::test::fitMainWindow(*f);
+                if (tabs && tabs->selectedIndex() != page) {
+                    qm::test::clickTab(tabs, page);
+                    if (tabs->selectedIndex() != page)
+                        continue;
+                }
+                for (ui::DataGrid* grid : f->findChildren<ui::DataGrid*>()) {
+                    if (!grid->isVisible() || !grid->isEnabled() || grid->model()->rowCount() == 0)
+                        continue;
+                    int first = -1;
+                    for (int k = 0; k < grid->model()->columnCount() && first < 0; ++k)
+                        if (!grid->isColumnHidden(grid->horizontalHeader()->logicalIndex(k)))
+                            first = grid->horizontalHeader()->logicalIndex(k);
+                    qm::test::clickCell(grid, 0, first);
+                    if (!grid->hasFocus() || grid->row() != 0 || grid->col() != first)
+                        continue; // the window kept the click for itself
+                    qm::test::keyThroughWindow(Qt::Key_Backtab, Qt::ShiftModifier);
+                    QWidget* now = QApplication::focusWidget();
+                    if (now && (now == grid || grid->isAncestorOf(now)))
+                        stuck << command->objectName() + QStringLiteral(" / ") + grid->objectName();
+                    else
+                        ++left;
+                }
+            }
+        }
+        closeEverything();
+    }
+    EXPECT_GE(left, 12) << "grids left";
+    EXPECT_TRUE(stuck.isEmpty()) << stuck.join(u'\n').toStdString();
 }
 
 } // namespace
