@@ -229,6 +229,8 @@ void TransactionForm::showCellPickers()
 void TransactionForm::addCellPicker(ui::ComboBox* picker)
 {
     cellPickers_ << picker;
+    // Reached from its cell, not as a stop of its own.
+    picker->setFocusPolicy(Qt::ClickFocus);
     picker->installEventFilter(this);
     if (picker->lineEdit())
         picker->lineEdit()->installEventFilter(this);

@@ -117,6 +117,9 @@ void frmVendorReturns::buildPickers()
     ListInvoices->setFont(QFont(QStringLiteral("Courier New")));
     ListInvoices->hide();
     connect(ListInvoices, &ui::ListBox::Click, this, &frmVendorReturns::ListInvoices_Click);
+    // The button and its list follow the invoice box they fill.
+    tabAfter(CommandInvoices, TextInvoice);
+    tabAfter(ListInvoices, CommandInvoices);
 
     ComboChartofAccounts = new ui::ComboBox(QStringLiteral("ComboChartofAccounts"), ui::ComboBox::DropdownCombo, FrameFile);
     ComboChartofAccounts->setToolTip(QStringLiteral("Account Payment is applied to."));

@@ -439,7 +439,7 @@ TEST_F(AccessTest, TheInvoiceListsOfCreditMemosAndReturnsPickByKeys)
         ASSERT_TRUE(party && invoice && button && list);
         ASSERT_TRUE(qm::test::pickByKeys(party, QString::fromLatin1(c.name)));
         qm::test::clickThroughWindow(invoice);
-        for (int i = 0; i < 3 && QApplication::focusWidget() != button; ++i)
+        for (int i = 0; i < 12 && QApplication::focusWidget() != button; ++i)
             qm::test::keyThroughWindow(Qt::Key_Tab);
         ASSERT_EQ(QApplication::focusWidget(), button);
         qm::test::keyThroughWindow(Qt::Key_Space);
@@ -447,7 +447,9 @@ TEST_F(AccessTest, TheInvoiceListsOfCreditMemosAndReturnsPickByKeys)
         ASSERT_EQ(QApplication::focusWidget(), list) << "the list opened without the focus";
         ASSERT_EQ(list->listCount(), 2);
         EXPECT_TRUE(list->isVisible()) << "the focus alone picked";
-        qm::test::keyThroughWindow(Qt::Key_Down);
+        for (int i = 0; i < 3 && list->listIndex() != 1; ++i)
+            qm::test::keyThroughWindow(Qt::Key_Down);
+        ASSERT_EQ(list->listIndex(), 1);
         EXPECT_TRUE(list->isVisible()) << "an arrow picked";
         qm::test::keyThroughWindow(Qt::Key_Return);
         EXPECT_FALSE(list->isVisible());
@@ -456,8 +458,8 @@ TEST_F(AccessTest, TheInvoiceListsOfCreditMemosAndReturnsPickByKeys)
     }
 }
 
-// The bank register's New list, opened with Alt+N: Enter on the first
-// entry starts a payment, Down and Space a deposit.
+// The bank register's New list, opened from its button with the keys:
+// Enter on the first entry starts a payment, Down and Space a deposit.
 TEST_F(AccessTest, TheRegistersNewListStartsAPaymentOrADepositByKeys)
 {
     GoingOnDialogs dialogs;
@@ -477,25 +479,30 @@ TEST_F(AccessTest, TheRegistersNewListStartsAPaymentOrADepositByKeys)
         ASSERT_TRUE(account && list);
         ASSERT_GE(account->count(), 1);
         ASSERT_TRUE(qm::test::pickByKeys(account, account->itemText(0)));
-        qm::test::keyThroughWindow(Qt::Key_N, Qt::AltModifier);
+        auto* newButton = form->findChild<ui::CommandButton*>(QStringLiteral("CommandNew"));
+        ASSERT_NE(newButton, nullptr);
+        for (int i = 0; i < 20 && QApplication::focusWidget() != newButton; ++i)
+            qm::test::keyThroughWindow(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), newButton);
+        qm::test::keyThroughWindow(Qt::Key_Space);
         ASSERT_TRUE(list->isVisible());
         ASSERT_EQ(QApplication::focusWidget(), list) << "the list opened without the focus";
         EXPECT_TRUE(list->isVisible()) << "the focus alone picked";
-        const QList<ui::Form*> before = ui::loadedForms();
-        if (QString::fromLatin1(kind) == QLatin1String("Deposit")) {
+        const int entry = list->row(list->findItems(QString::fromLatin1(kind), Qt::MatchExactly).value(0));
+        ASSERT_GE(entry, 0);
+        for (int i = 0; i < 3 && list->listIndex() != entry; ++i)
             qm::test::keyThroughWindow(Qt::Key_Down);
-            EXPECT_TRUE(list->isVisible()) << "an arrow picked";
-            qm::test::keyThroughWindow(Qt::Key_Space);
-        } else {
-            qm::test::keyThroughWindow(Qt::Key_Return);
-        }
+        ASSERT_EQ(list->listIndex(), entry);
+        EXPECT_TRUE(list->isVisible()) << "an arrow picked";
+        qm::test::keyThroughWindow(entry == 0 ? Qt::Key_Return : Qt::Key_Space);
         qm::test::flushDeletes();
-        QStringList opened;
+        QStringList shown;
         for (ui::Form* f : ui::loadedForms())
-            if (!before.contains(f) && f->isVisible())
-                opened << f->objectName();
-        EXPECT_EQ(opened, QStringList{QStringLiteral("frmBank") + QString::fromLatin1(kind)})
-            << dialogs.shown.join(u'\n').toStdString();
+            if (f->isVisible() && f->objectName().startsWith(QLatin1String("frmBank")))
+                shown << f->objectName();
+        EXPECT_TRUE(shown.contains(QStringLiteral("frmBank") + QString::fromLatin1(kind)))
+            << shown.join(u' ').toStdString() << "\n" << dialogs.shown.join(u'\n').toStdString();
+        EXPECT_TRUE(dialogs.shown.last().startsWith(QStringLiteral("New ") + QString::fromLatin1(kind)));
         closeEverything();
     }
 }

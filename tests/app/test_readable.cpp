@@ -485,7 +485,9 @@ TEST_F(ReadableTest, TabFollowsTheReadingOrderOfEachWindow)
                      "CommandMessage"})},
         {"mnuIncomeStatement", -1, list({"ComboTime", "DTPicker1", "DTPicker2", "TextReport", "CommandCalculate"})},
         {"mnuVendorReturns", 1,
-         vendorBlock + date + list({"TextVendorInvoice", "TextSalesRep", "TextInvoice", "DataGrid2", "CommandMessage"})},
+         vendorBlock + date
+             + list({"TextVendorInvoice", "TextSalesRep", "TextInvoice", "CommandInvoices", "DataGrid2",
+                     "CommandMessage"})},
     };
     for (const TabWalk& walk : walks) {
         SCOPED_TRACE(QStringLiteral("%1, tab %2").arg(QString::fromLatin1(walk.command)).arg(walk.page).toStdString());
