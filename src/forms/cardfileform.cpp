@@ -277,6 +277,8 @@ void CardFileForm::buildListPage()
     DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DataGrid1->setRecordset(rs_);
+    // Every column in sight at the opening size; long texts are cut instead.
+    DataGrid1->setColumnsFitWidth(true);
     layout->addWidget(DataGrid1, 1);
 
     auto* bar = new QHBoxLayout();
@@ -324,6 +326,10 @@ void CardFileForm::layoutBoxes(QWidget* page, const QList<QPair<QString, Place>>
         grid->addWidget(boxes.at(i).widget, row, 2 * column + 1, Qt::AlignLeft | Qt::AlignTop);
     }
     grid->setRowStretch(std::max(nextRow[0], nextRow[1]) + 1, 1);
+    // A page of one column keeps its boxes beside their captions on the
+    // left, the room left over to its right.
+    if (nextRow[1] == 0)
+        grid->setColumnStretch(2, 1);
 }
 
 void CardFileForm::connectField(int field)

@@ -5,6 +5,7 @@
 #include "every_window.h"
 #include "platform/datagrid.h"
 #include "shell_fixture.h"
+#include "window_sweep.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -17,6 +18,7 @@
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QTabBar>
+#include <functional>
 #include <optional>
 
 using namespace qm;
@@ -136,62 +138,29 @@ protected:
         registered_.reset();
     }
 
-    QList<QAction*> windowCommands()
-    {
-        static const QStringList skipped = {
-            QStringLiteral("mnuLogIn"),  QStringLiteral("mnuLogOut"),          QStringLiteral("mnuExit"),
-            QStringLiteral("mnuEdit"),   QStringLiteral("mnuWindow"),          QStringLiteral("mnuDefaultsUpdate"),
-            QStringLiteral("mnuDatabaseDBSetup"), QStringLiteral("mnuCreateDSNFile"),
-        };
-        QList<QAction*> out;
-        std::function<void(QMenu*)> walk = [&](QMenu* menu) {
-            for (QAction* a : menu->actions()) {
-                if (a->isSeparator() || !a->isVisible() || skipped.contains(a->objectName()))
-                    continue;
-                if (a->menu())
-                    walk(a->menu());
-                else if (a->isEnabled())
-                    out << a;
-            }
-        };
-        for (QAction* top : main().menuBar()->actions())
-            if (top->menu() && top->isVisible() && !skipped.contains(top->objectName()))
-                walk(top->menu());
-        return out;
-    }
+    QList<QAction*> windowCommands() { return qm::app::test::windowCommands(main()); }
+    void closeEverything() { closeEveryWindow(main()); }
 
-    void closeEverything()
+    // Each page of each window open now brought in front with a click on
+    // its tab, then looked at: `look` is told the window and the page's name.
+    void forEachPage(const std::function<void(ui::Form*, const QString&)>& look)
     {
-        if (ui::hasInstance<frmLoadDefaults>())
-            ui::instance<frmLoadDefaults>().prgLoad->setValue(100);
-        main().closeChildWindows();
-        qm::test::flushDeletes();
-    }
-
-    // Every page of every window open now, each looked at in turn.
-    QStringList unnamedInOpenWindows(const QString& command, int& looked)
-    {
-        QStringList wrong;
         for (ui::Form* f : ui::loadedForms()) {
             if (!f->isVisible())
                 continue;
-            const QString where = command + QStringLiteral(" > ") + f->windowTitle();
             auto* tabs = f->findChild<ui::TabStrip*>(QStringLiteral("TabStrip1"));
-            const int pages = tabs ? tabs->count() : 1;
-            for (int page = 0; page < pages; ++page) {
+            for (int page = 0; page < (tabs ? tabs->count() : 1); ++page) {
+                qm::test::showActive(main());
+                qm::test::fitMainWindow(*f);
                 if (tabs && tabs->selectedIndex() != page) {
-                    qm::test::showActive(main());
-                    qm::test::fitMainWindow(*f);
                     qm::test::clickTab(tabs, page);
                     QApplication::processEvents();
                     if (tabs->selectedIndex() != page)
                         continue;
                 }
-                ++looked;
-                wrong << unnamed(f, where + (tabs ? QStringLiteral(" [") + tabs->tabText(page) + u']' : QString()));
+                look(f, f->windowTitle() + (tabs ? QStringLiteral(" [") + tabs->tabText(page) + u']' : QString()));
             }
         }
-        return wrong;
     }
 
     std::optional<qm::test::EveryWindowRegistered> registered_;
@@ -206,19 +175,24 @@ TEST_F(AccessTest, EveryControlOfEveryWindowHasANameOfItsOwn)
 
     QStringList wrong;
     int looked = 0;
+    auto lookAtOpenWindows = [&](const QString& command) {
+        forEachPage([&](ui::Form* f, const QString& page) {
+            ++looked;
+            wrong << unnamed(f, command + QStringLiteral(" > ") + page);
+        });
+        closeEverything();
+    };
     for (QAction* command : windowCommands()) {
         command->trigger();
         qm::test::flushDeletes();
-        wrong << unnamedInOpenWindows(command->objectName(), looked);
-        closeEverything();
+        lookAtOpenWindows(command->objectName());
     }
     for (const char* button : {"CommandTextEditor", "CommandCalculator"}) {
         ui::CommandButton* b = main().toolbarButton(QString::fromLatin1(button));
         ASSERT_NE(b, nullptr);
         b->Click();
         qm::test::flushDeletes();
-        wrong << unnamedInOpenWindows(QString::fromLatin1(button), looked);
-        closeEverything();
+        lookAtOpenWindows(QString::fromLatin1(button));
     }
     EXPECT_GE(looked, 60) << "pages looked at";
     EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " controls:\n" << wrong.join(u'\n').toStdString();
@@ -520,37 +494,25 @@ TEST_F(AccessTest, ShiftTabAtTheFirstCellLeavesEveryGrid)
     for (QAction* command : windowCommands()) {
         command->trigger();
         qm::test::flushDeletes();
-        for (ui::Form* f : ui::loadedForms()) {
-            if (!f->isVisible())
-                continue;
-            auto* tabs = f->findChild<ui::TabStrip*>(QStringLiteral("TabStrip1"));
-            for (int page = 0; page < (tabs ? tabs->count() : 1); ++page) {
-                qm::test::showActive(main());
-                qm::test::fitMainWindow(*f);
-                if (tabs && tabs->selectedIndex() != page) {
-                    qm::test::clickTab(tabs, page);
-                    if (tabs->selectedIndex() != page)
-                        continue;
-                }
-                for (ui::DataGrid* grid : f->findChildren<ui::DataGrid*>()) {
-                    if (!grid->isVisible() || !grid->isEnabled() || grid->model()->rowCount() == 0)
-                        continue;
-                    int first = -1;
-                    for (int k = 0; k < grid->model()->columnCount() && first < 0; ++k)
-                        if (!grid->isColumnHidden(grid->horizontalHeader()->logicalIndex(k)))
-                            first = grid->horizontalHeader()->logicalIndex(k);
-                    qm::test::clickCell(grid, 0, first);
-                    if (!grid->hasFocus() || grid->row() != 0 || grid->col() != first)
-                        continue; // the window kept the click for itself
-                    qm::test::keyThroughWindow(Qt::Key_Backtab, Qt::ShiftModifier);
-                    QWidget* now = QApplication::focusWidget();
-                    if (now && (now == grid || grid->isAncestorOf(now)))
-                        stuck << command->objectName() + QStringLiteral(" / ") + grid->objectName();
-                    else
-                        ++left;
-                }
+        forEachPage([&](ui::Form* f, const QString&) {
+            for (ui::DataGrid* grid : f->findChildren<ui::DataGrid*>()) {
+                if (!grid->isVisible() || !grid->isEnabled() || grid->model()->rowCount() == 0)
+                    continue;
+                int first = -1;
+                for (int k = 0; k < grid->model()->columnCount() && first < 0; ++k)
+                    if (!grid->isColumnHidden(grid->horizontalHeader()->logicalIndex(k)))
+                        first = grid->horizontalHeader()->logicalIndex(k);
+                qm::test::clickCell(grid, 0, first);
+                if (!grid->hasFocus() || grid->row() != 0 || grid->col() != first)
+                    continue; // the window kept the click for itself
+                qm::test::keyThroughWindow(Qt::Key_Backtab, Qt::ShiftModifier);
+                QWidget* now = QApplication::focusWidget();
+                if (now && (now == grid || grid->isAncestorOf(now)))
+                    stuck << command->objectName() + QStringLiteral(" / ") + grid->objectName();
+                else
+                    ++left;
             }
-        }
+        });
         closeEverything();
     }
     EXPECT_GE(left, 12) << "grids left";

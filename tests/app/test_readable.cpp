@@ -4,6 +4,7 @@
 #include "platform/datagrid.h"
 #include "platform/datepicker.h"
 #include "shell_fixture.h"
+#include "window_sweep.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -190,31 +191,7 @@ protected:
         QApplication::processEvents();
     }
 
-    // Menu items that open something, in menu order; the session, exit,
-    // edit and window commands are not windows.
-    QList<QAction*> windowCommands()
-    {
-        static const QStringList skipped = {
-            QStringLiteral("mnuLogIn"),         QStringLiteral("mnuLogOut"),          QStringLiteral("mnuExit"),
-            QStringLiteral("mnuEdit"),          QStringLiteral("mnuWindow"),          QStringLiteral("mnuDefaultsUpdate"),
-            QStringLiteral("mnuDatabaseDBSetup"), QStringLiteral("mnuCreateDSNFile"),
-        };
-        QList<QAction*> out;
-        std::function<void(QMenu*)> walk = [&](QMenu* menu) {
-            for (QAction* a : menu->actions()) {
-                if (a->isSeparator() || !a->isVisible() || skipped.contains(a->objectName()))
-                    continue;
-                if (a->menu())
-                    walk(a->menu());
-                else if (a->isEnabled())
-                    out << a;
-            }
-        };
-        for (QAction* top : main().menuBar()->actions())
-            if (top->menu() && top->isVisible() && !skipped.contains(top->objectName()))
-                walk(top->menu());
-        return out;
-    }
+    QList<QAction*> windowCommands() { return qm::app::test::windowCommands(main()); }
 
     // The windows open now, MDI children and windows of their own alike.
     static QList<QWidget*> openWindows()
@@ -229,10 +206,7 @@ protected:
     void closeEverything(SweepDialogs& dialogs)
     {
         (void)dialogs;
-        if (ui::hasInstance<frmLoadDefaults>())
-            ui::instance<frmLoadDefaults>().prgLoad->setValue(100);
-        main().closeChildWindows();
-        qm::test::flushDeletes();
+        closeEveryWindow(main());
     }
 
     // The window of the active MDI frame.

@@ -588,6 +588,17 @@ TEST_F(ReportWindows, ALongJournalReportKeepsTheProgramRunningAndMayBeClosedMean
     EXPECT_TRUE(!window || window->isUnloaded());
 }
 
+// A general journal report window over the whole test period, calculated
+// with a click; the text the plain report gives for it.
+QString calculatedGeneralJournal(frmGeneralJournalReport& w)
+{
+    w.showForm();
+    qm::test::fitMainWindow(w);
+    setPeriod(w, kFrom, kTo);
+    QTest::mouseClick(w.CommandCalculate, Qt::LeftButton);
+    return generalJournalReport(journalOnFile(), kReportCaption, kFrom, kTo);
+}
+
 // A report of some thousand lines shows whole at once; the user finds in
 // it, selects with the mouse and the keys, copies, and prints all of it.
 TEST_F(ReportWindows, ALongReportShowsWholeAndIsFoundSelectedCopiedAndPrinted)
@@ -595,11 +606,7 @@ TEST_F(ReportWindows, ALongReportShowsWholeAndIsFoundSelectedCopiedAndPrinted)
     addCounterSales(company, 1500, 5000, "10.00");
 
     auto& w = qm::ui::createNew<frmGeneralJournalReport>();
-    w.showForm();
-    qm::test::fitMainWindow(w);
-    setPeriod(w, kFrom, kTo);
-    QTest::mouseClick(w.CommandCalculate, Qt::LeftButton);
-    const QString expected = generalJournalReport(journalOnFile(), kReportCaption, kFrom, kTo);
+    const QString expected = calculatedGeneralJournal(w);
     ASSERT_GT(expected.count("\r\n"), 3000);
     EXPECT_EQ(w.TextReport->text(), expected);
 
@@ -647,11 +654,7 @@ TEST_F(ReportWindows, AScreenReaderReadsTheReportByLineAndFollowsTheCaret)
 {
     addCounterSales(company, 3, 5000, "10.00");
     auto& w = qm::ui::createNew<frmGeneralJournalReport>();
-    w.showForm();
-    qm::test::fitMainWindow(w);
-    setPeriod(w, kFrom, kTo);
-    QTest::mouseClick(w.CommandCalculate, Qt::LeftButton);
-    const QString expected = generalJournalReport(journalOnFile(), kReportCaption, kFrom, kTo);
+    const QString expected = calculatedGeneralJournal(w);
     ASSERT_EQ(w.TextReport->text(), expected);
     const QStringList lines = expected.split("\r\n");
     int known = -1;

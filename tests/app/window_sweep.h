@@ -1,0 +1,51 @@
+#pragma once
+// Going through every window the menus open: the menu items that open one,
+// and closing all that is open again.
+#include "app/frmloaddefaults.h"
+#include "app/mdimain.h"
+#include "platform/forms.h"
+#include "platform/ui_helpers.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <functional>
+
+namespace qm::app::test {
+
+// The menu items that open something, in menu order; the session, exit,
+// edit and window commands and the hidden setup commands open no window.
+inline QList<QAction*> windowCommands(MDIMain& main)
+{
+    static const QStringList skipped = {
+        QStringLiteral("mnuLogIn"),         QStringLiteral("mnuLogOut"),          QStringLiteral("mnuExit"),
+        QStringLiteral("mnuEdit"),          QStringLiteral("mnuWindow"),          QStringLiteral("mnuDefaultsUpdate"),
+        QStringLiteral("mnuDatabaseDBSetup"), QStringLiteral("mnuCreateDSNFile"),
+    };
+    QList<QAction*> out;
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator() || !a->isVisible() || skipped.contains(a->objectName()))
+                continue;
+            if (a->menu())
+                walk(a->menu());
+            else if (a->isEnabled())
+                out << a;
+        }
+    };
+    for (QAction* top : main.menuBar()->actions())
+        if (top->menu() && top->isVisible() && !skipped.contains(top->objectName()))
+            walk(top->menu());
+    return out;
+}
+
+// Every window the main window holds closed, the defaults window too.
+inline void closeEveryWindow(MDIMain& main)
+{
+    if (ui::hasInstance<frmLoadDefaults>())
+        ui::instance<frmLoadDefaults>().prgLoad->setValue(100);
+    main.closeChildWindows();
+    qm::test::flushDeletes();
+}
+
+} // namespace qm::app::test
