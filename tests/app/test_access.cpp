@@ -274,7 +274,8 @@ struct ItemGridCase {
 };
 
 // In each document window's item grid: entered by Tab at the row's Item
-// Name; Alt+Down (or F4), the arrows and Enter fill the row with the item;
+// Name, wherever it was left; Alt+Down (or F4), the arrows and Enter fill
+// the row with the item;
 // a name typed in full and Tab fill the next row alike and go on to its
 // Item Number.
 TEST_F(AccessTest, ItemGridsPickAnItemByKeysOrByItsTypedName)
@@ -304,6 +305,8 @@ TEST_F(AccessTest, ItemGridsPickAnItemByKeysOrByItsTypedName)
             ASSERT_TRUE(grid->isVisible()) << dialogs.shown.join(u'\n').toStdString();
             ASSERT_GT(grid->gridModel()->recordset()->recordCount(), 0);
 
+            // Left at a price cell, the grid is come back to at the row's name.
+            qm::test::clickCell(grid, 0, column(grid, "UnitPrice"));
             ASSERT_TRUE(tabIntoGrid(grid));
             EXPECT_EQ(grid->col(), column(grid, "ItemName"));
             const int row = grid->row();
