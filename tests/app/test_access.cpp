@@ -182,18 +182,7 @@ TEST_F(AccessTest, EveryControlOfEveryWindowHasANameOfItsOwn)
         });
         closeEverything();
     };
-    for (QAction* command : windowCommands()) {
-        command->trigger();
-        qm::test::flushDeletes();
-        lookAtOpenWindows(command->objectName());
-    }
-    for (const char* button : {"CommandTextEditor", "CommandCalculator"}) {
-        ui::CommandButton* b = main().toolbarButton(QString::fromLatin1(button));
-        ASSERT_NE(b, nullptr);
-        b->Click();
-        qm::test::flushDeletes();
-        lookAtOpenWindows(QString::fromLatin1(button));
-    }
+    ASSERT_TRUE(openEachWindow(main(), lookAtOpenWindows));
     EXPECT_GE(looked, 60) << "pages looked at";
     EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " controls:\n" << wrong.join(u'\n').toStdString();
 }
@@ -233,6 +222,14 @@ int column(ui::DataGrid* grid, const char* field)
     return rs ? rs->fieldIndex(QString::fromLatin1(field)) : -1;
 }
 
+// Tab pressed until `target` holds the focus (at most `most` times).
+bool tabTo(QWidget* target, int most = 20)
+{
+    for (int i = 0; i < most && QApplication::focusWidget() != target; ++i)
+        qm::test::keyThroughWindow(Qt::Key_Tab);
+    return QApplication::focusWidget() == target;
+}
+
 // Into the grid by Tab from the box before it: a click into the nearest
 // text box before it in the Tab order, then Tab until the grid has the focus.
 bool tabIntoGrid(ui::DataGrid* grid)
@@ -246,9 +243,7 @@ bool tabIntoGrid(ui::DataGrid* grid)
     if (!before)
         return false;
     qm::test::clickThroughWindow(before);
-    for (int i = 0; i < 6 && QApplication::focusWidget() != grid; ++i)
-        qm::test::keyThroughWindow(Qt::Key_Tab);
-    return QApplication::focusWidget() == grid;
+    return tabTo(grid, 6);
 }
 
 // The list of an open combo box moved to `entry` with the arrows, and Enter.
@@ -268,10 +263,32 @@ bool arrowsAndEnter(QComboBox* combo, const QString& entry)
     return !view->isVisible();
 }
 
-struct ItemGridCase {
-    const char* command;
-    const char* newTitle; // the question the New button asks first
-};
+// Opens a window from its menu, whole in the main window.
+ui::Form* openWindow(const char* command)
+{
+    MDIMain::instance().menuItem(QString::fromLatin1(command))->trigger();
+    qm::test::flushDeletes();
+    ui::Form* form = activeForm();
+    if (!form)
+        return nullptr;
+    qm::test::showActive(MDIMain::instance());
+    qm::test::fitMainWindow(*form);
+    return form;
+}
+
+// Opens a document window from its menu and starts a new document with its
+// New button.
+ui::Form* newDocument(const char* command)
+{
+    ui::Form* form = openWindow(command);
+    if (!form)
+        return nullptr;
+    if (auto* newButton = form->findChild<ui::CommandButton*>(QStringLiteral("CommandNew")))
+        qm::test::clickThroughWindow(newButton);
+    qm::test::flushDeletes();
+    return form;
+}
+
 
 // In each document window's item grid: entered by Tab at the row's Item
 // Name, wherever it was left; Alt+Down (or F4), the arrows and Enter fill
@@ -289,16 +306,8 @@ TEST_F(AccessTest, ItemGridsPickAnItemByKeysOrByItsTypedName)
     for (const char* command : commands) {
         for (const Qt::Key opener : {Qt::Key_Down, Qt::Key_F4}) {
             SCOPED_TRACE(std::string(command) + (opener == Qt::Key_F4 ? " F4" : " Alt+Down"));
-            main().menuItem(QString::fromLatin1(command))->trigger();
-            qm::test::flushDeletes();
-            ui::Form* form = activeForm();
+            ui::Form* form = newDocument(command);
             ASSERT_NE(form, nullptr);
-            qm::test::showActive(main());
-            qm::test::fitMainWindow(*form);
-            auto* newButton = form->findChild<ui::CommandButton*>(QStringLiteral("CommandNew"));
-            ASSERT_NE(newButton, nullptr);
-            qm::test::clickThroughWindow(newButton);
-            qm::test::flushDeletes();
             auto* grid = form->findChild<ui::DataGrid*>(QStringLiteral("DataGrid2"));
             auto* picker = form->findChild<ui::ComboBox*>(QStringLiteral("ComboItem"));
             ASSERT_TRUE(grid && picker);
@@ -336,23 +345,6 @@ TEST_F(AccessTest, ItemGridsPickAnItemByKeysOrByItsTypedName)
             closeEverything();
         }
     }
-}
-
-// Opens a document window from its menu and starts a new document with its
-// New button.
-ui::Form* newDocument(const char* command)
-{
-    MDIMain::instance().menuItem(QString::fromLatin1(command))->trigger();
-    qm::test::flushDeletes();
-    ui::Form* form = activeForm();
-    if (!form)
-        return nullptr;
-    qm::test::showActive(MDIMain::instance());
-    qm::test::fitMainWindow(*form);
-    if (auto* newButton = form->findChild<ui::CommandButton*>(QStringLiteral("CommandNew")))
-        qm::test::clickThroughWindow(newButton);
-    qm::test::flushDeletes();
-    return form;
 }
 
 // The vendor invoice's and return's Account column: the account picker over
@@ -416,9 +408,7 @@ TEST_F(AccessTest, TheInvoiceListsOfCreditMemosAndReturnsPickByKeys)
         ASSERT_TRUE(party && invoice && button && list);
         ASSERT_TRUE(qm::test::pickByKeys(party, QString::fromLatin1(c.name)));
         qm::test::clickThroughWindow(invoice);
-        for (int i = 0; i < 12 && QApplication::focusWidget() != button; ++i)
-            qm::test::keyThroughWindow(Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), button);
+        ASSERT_TRUE(tabTo(button, 12));
         qm::test::keyThroughWindow(Qt::Key_Space);
         ASSERT_TRUE(list->isVisible());
         ASSERT_EQ(QApplication::focusWidget(), list) << "the list opened without the focus";
@@ -445,12 +435,8 @@ TEST_F(AccessTest, TheRegistersNewListStartsAPaymentOrADepositByKeys)
     closeEverything();
     for (const char* kind : {"Payment", "Deposit"}) {
         SCOPED_TRACE(kind);
-        main().menuItem(QStringLiteral("mnuRegisterReconcile"))->trigger();
-        qm::test::flushDeletes();
-        ui::Form* form = activeForm();
+        ui::Form* form = openWindow("mnuRegisterReconcile");
         ASSERT_NE(form, nullptr);
-        qm::test::showActive(main());
-        qm::test::fitMainWindow(*form);
         auto* account = form->findChild<ui::ComboBox*>(QStringLiteral("ComboAccount"));
         auto* list = form->findChild<ui::ListBox*>(QStringLiteral("ListNew"));
         ASSERT_TRUE(account && list);
@@ -458,9 +444,7 @@ TEST_F(AccessTest, TheRegistersNewListStartsAPaymentOrADepositByKeys)
         ASSERT_TRUE(qm::test::pickByKeys(account, account->itemText(0)));
         auto* newButton = form->findChild<ui::CommandButton*>(QStringLiteral("CommandNew"));
         ASSERT_NE(newButton, nullptr);
-        for (int i = 0; i < 20 && QApplication::focusWidget() != newButton; ++i)
-            qm::test::keyThroughWindow(Qt::Key_Tab);
-        ASSERT_EQ(QApplication::focusWidget(), newButton);
+        ASSERT_TRUE(tabTo(newButton));
         qm::test::keyThroughWindow(Qt::Key_Space);
         ASSERT_TRUE(list->isVisible());
         ASSERT_EQ(QApplication::focusWidget(), list) << "the list opened without the focus";

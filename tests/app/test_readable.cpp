@@ -337,18 +337,7 @@ TEST_F(ReadableTest, NoWindowFromTheMenusOrToolbarCutsItsTexts)
         }
         closeEverything(dialogs);
     };
-    for (QAction* command : windowCommands()) {
-        command->trigger();
-        qm::test::flushDeletes();
-        lookAtOpenWindows(command->objectName());
-    }
-    for (const char* button : {"CommandTextEditor", "CommandCalculator"}) {
-        ui::CommandButton* b = main().toolbarButton(QString::fromLatin1(button));
-        ASSERT_NE(b, nullptr);
-        b->Click();
-        qm::test::flushDeletes();
-        lookAtOpenWindows(QString::fromLatin1(button));
-    }
+    ASSERT_TRUE(openEachWindow(main(), lookAtOpenWindows));
     EXPECT_GE(looked, 45) << "windows looked at";
     EXPECT_TRUE(cuts.isEmpty()) << cuts.join(QLatin1Char('\n')).toStdString();
 }

@@ -3,6 +3,7 @@
 // and closing all that is open again.
 #include "app/frmloaddefaults.h"
 #include "app/mdimain.h"
+#include "platform/controls.h"
 #include "platform/forms.h"
 #include "platform/ui_helpers.h"
 
@@ -37,6 +38,27 @@ inline QList<QAction*> windowCommands(MDIMain& main)
         if (top->menu() && top->isVisible() && !skipped.contains(top->objectName()))
             walk(top->menu());
     return out;
+}
+
+// Opens each window of the menus, then the toolbar's text editor and
+// calculator, one command at a time: `look` is told the command's name while
+// what it opened is open. False when a toolbar button is missing.
+inline bool openEachWindow(MDIMain& main, const std::function<void(const QString&)>& look)
+{
+    for (QAction* command : windowCommands(main)) {
+        command->trigger();
+        qm::test::flushDeletes();
+        look(command->objectName());
+    }
+    for (const char* button : {"CommandTextEditor", "CommandCalculator"}) {
+        ui::CommandButton* b = main.toolbarButton(QString::fromLatin1(button));
+        if (!b)
+            return false;
+        b->Click();
+        qm::test::flushDeletes();
+        look(QString::fromLatin1(button));
+    }
+    return true;
 }
 
 // Every window the main window holds closed, the defaults window too.
