@@ -27,30 +27,6 @@ using namespace qm::app::test;
 
 namespace {
 
-// Prompts on the way are answered with the choice that goes on.
-class GoingOnDialogs : public ShellDialogs {
-protected:
-    ui::MsgBoxResult showMessage(const QString& text, int style, const QString& title) override
-    {
-        shown << title + QStringLiteral(": ") + text;
-        const bool isNew = title.startsWith(QStringLiteral("New "));
-        switch (style & 7) {
-        case ui::vbYesNo:
-        case ui::vbYesNoCancel:
-            return isNew ? ui::vbYes : ui::vbNo;
-        case ui::vbOKCancel:
-            return isNew ? ui::vbOK : ui::vbCancel;
-        default:
-            return ui::vbOK;
-        }
-    }
-    std::optional<QString> showInput(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    std::optional<ui::FileChoice> showOpen(const ui::FileRequest&) override { return std::nullopt; }
-    std::optional<ui::FileChoice> showSave(const ui::FileRequest&) override { return std::nullopt; }
-
-public:
-    QStringList shown;
-};
 
 // The controls of a window a user can Tab to as it shows now.
 QList<QWidget*> focusStops(QWidget* window)
@@ -168,7 +144,7 @@ protected:
 
 TEST_F(AccessTest, EveryControlOfEveryWindowHasANameOfItsOwn)
 {
-    GoingOnDialogs dialogs;
+    SweepDialogs dialogs;
     start();
     logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
     closeEverything();
@@ -297,7 +273,7 @@ ui::Form* newDocument(const char* command)
 // Item Number.
 TEST_F(AccessTest, ItemGridsPickAnItemByKeysOrByItsTypedName)
 {
-    GoingOnDialogs dialogs;
+    SweepDialogs dialogs;
     start();
     logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
     closeEverything();
@@ -311,7 +287,7 @@ TEST_F(AccessTest, ItemGridsPickAnItemByKeysOrByItsTypedName)
             auto* grid = form->findChild<ui::DataGrid*>(QStringLiteral("DataGrid2"));
             auto* picker = form->findChild<ui::ComboBox*>(QStringLiteral("ComboItem"));
             ASSERT_TRUE(grid && picker);
-            ASSERT_TRUE(grid->isVisible()) << dialogs.shown.join(u'\n').toStdString();
+            ASSERT_TRUE(grid->isVisible()) << dialogs.seen.join(u'\n').toStdString();
             ASSERT_GT(grid->gridModel()->recordset()->recordCount(), 0);
 
             // Left at a price cell, the grid is come back to at the row's name.
@@ -351,7 +327,7 @@ TEST_F(AccessTest, ItemGridsPickAnItemByKeysOrByItsTypedName)
 // it opens with F4, and the arrows and Enter choose the row's account.
 TEST_F(AccessTest, TheAccountPickerOfVendorDocumentsChoosesByKeys)
 {
-    GoingOnDialogs dialogs;
+    SweepDialogs dialogs;
     start();
     logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
     closeEverything();
@@ -386,7 +362,7 @@ TEST_F(AccessTest, TheAccountPickerOfVendorDocumentsChoosesByKeys)
 // the keys from its button: the arrows move in it and Enter picks.
 TEST_F(AccessTest, TheInvoiceListsOfCreditMemosAndReturnsPickByKeys)
 {
-    GoingOnDialogs dialogs;
+    SweepDialogs dialogs;
     start();
     logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
     closeEverything();
@@ -429,7 +405,7 @@ TEST_F(AccessTest, TheInvoiceListsOfCreditMemosAndReturnsPickByKeys)
 // Enter on the first entry starts a payment, Down and Space a deposit.
 TEST_F(AccessTest, TheRegistersNewListStartsAPaymentOrADepositByKeys)
 {
-    GoingOnDialogs dialogs;
+    SweepDialogs dialogs;
     start();
     logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
     closeEverything();
@@ -462,8 +438,14 @@ TEST_F(AccessTest, TheRegistersNewListStartsAPaymentOrADepositByKeys)
             if (f->isVisible() && f->objectName().startsWith(QLatin1String("frmBank")))
                 shown << f->objectName();
         EXPECT_TRUE(shown.contains(QStringLiteral("frmBank") + QString::fromLatin1(kind)))
-            << shown.join(u' ').toStdString() << "\n" << dialogs.shown.join(u'\n').toStdString();
-        EXPECT_TRUE(dialogs.shown.last().startsWith(QStringLiteral("New ") + QString::fromLatin1(kind)));
+            << shown.join(u' ').toStdString() << "\n" << dialogs.seen.join(u'\n').toStdString();
+        // The editor opened is named control by control as the other windows are.
+        for (ui::Form* f : ui::loadedForms())
+            if (f->isVisible() && f->objectName() == QStringLiteral("frmBank") + QString::fromLatin1(kind)) {
+                const QStringList wrong = unnamed(f, f->objectName());
+                EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+            }
+        EXPECT_TRUE(dialogs.seen.last().startsWith(QStringLiteral("New ") + QString::fromLatin1(kind)));
         closeEverything();
     }
 }
@@ -472,7 +454,7 @@ TEST_F(AccessTest, TheRegistersNewListStartsAPaymentOrADepositByKeys)
 // menus open, on each page.
 TEST_F(AccessTest, ShiftTabAtTheFirstCellLeavesEveryGrid)
 {
-    GoingOnDialogs dialogs;
+    SweepDialogs dialogs;
     start();
     logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
     closeEverything();

@@ -34,31 +34,6 @@ using namespace qm::app::test;
 
 namespace {
 
-// Prompts on the way are not what this test is about: each is answered
-// with the choice that goes on (Yes to a new document, else No / OK) and
-// kept for the failure message.
-class SweepDialogs : public ShellDialogs {
-protected:
-    ui::MsgBoxResult showMessage(const QString& text, int style, const QString& title) override
-    {
-        seen << title + QStringLiteral(": ") + text;
-        switch (style & 7) {
-        case ui::vbYesNo:
-        case ui::vbYesNoCancel:
-            return title.startsWith(QStringLiteral("New ")) ? ui::vbYes : ui::vbNo;
-        case ui::vbOKCancel:
-            return ui::vbCancel;
-        default:
-            return ui::vbOK;
-        }
-    }
-    std::optional<QString> showInput(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    std::optional<ui::FileChoice> showOpen(const ui::FileRequest&) override { return std::nullopt; }
-    std::optional<ui::FileChoice> showSave(const ui::FileRequest&) override { return std::nullopt; }
-
-public:
-    QStringList seen;
-};
 
 bool looksLikeMoneyOrDate(const QString& text)
 {

@@ -2,6 +2,7 @@
 // Going through every window the menus open: the menu items that open one,
 // and closing all that is open again.
 #include "app/frmloaddefaults.h"
+#include "shell_fixture.h"
 #include "app/mdimain.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
@@ -11,8 +12,37 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <functional>
+#include <optional>
 
 namespace qm::app::test {
+
+// Prompts on the way are not what these tests are about: each is answered
+// with the choice that goes on (Yes or OK to a new document, else No,
+// Cancel or OK), input and file dialogs cancelled, and kept for the failure
+// message.
+class SweepDialogs : public ShellDialogs {
+protected:
+    ui::MsgBoxResult showMessage(const QString& text, int style, const QString& title) override
+    {
+        seen << title + QStringLiteral(": ") + text;
+        const bool isNew = title.startsWith(QStringLiteral("New "));
+        switch (style & 7) {
+        case ui::vbYesNo:
+        case ui::vbYesNoCancel:
+            return isNew ? ui::vbYes : ui::vbNo;
+        case ui::vbOKCancel:
+            return isNew ? ui::vbOK : ui::vbCancel;
+        default:
+            return ui::vbOK;
+        }
+    }
+    std::optional<QString> showInput(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    std::optional<ui::FileChoice> showOpen(const ui::FileRequest&) override { return std::nullopt; }
+    std::optional<ui::FileChoice> showSave(const ui::FileRequest&) override { return std::nullopt; }
+
+public:
+    QStringList seen;
+};
 
 // The menu items that open something, in menu order; the session, exit,
 // edit and window commands and the hidden setup commands open no window.

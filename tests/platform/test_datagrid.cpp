@@ -38,6 +38,27 @@ struct ItemGrid : ::testing::Test {
         qm::test::showActive(window);
     }
     RecordsetModel* model() { return grid->gridModel(); }
+
+    // Text boxes before and after the grid in the Tab order; the one before.
+    QLineEdit* addBoxesAround()
+    {
+        window.resize(600, 400);
+        auto* before = new QLineEdit(&window);
+        before->setObjectName(QStringLiteral("TextBefore"));
+        before->setGeometry(0, 320, 200, 24);
+        auto* after = new QLineEdit(&window);
+        after->setObjectName(QStringLiteral("TextAfter"));
+        after->setGeometry(300, 320, 200, 24);
+        QWidget::setTabOrder(before, grid);
+        QWidget::setTabOrder(grid, after);
+        before->show();
+        after->show();
+        return before;
+    }
+    static QString focusName()
+    {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
 };
 
 TEST_F(ItemGrid, CellEditsGoIntoTheRecordsetRow)
@@ -142,18 +163,7 @@ TEST_F(ItemGrid, EveryKeystrokeInTheCellEditorIsAChange)
 // goes into its row as leaving it by mouse does.
 TEST_F(ItemGrid, CtrlTabLeavesTheGridWhereTabWalksItsCells)
 {
-    window.resize(600, 400);
-    auto* before = new QLineEdit(&window);
-    before->setObjectName(QStringLiteral("TextBefore"));
-    before->setGeometry(0, 320, 200, 24);
-    auto* after = new QLineEdit(&window);
-    after->setObjectName(QStringLiteral("TextAfter"));
-    after->setGeometry(300, 320, 200, 24);
-    QWidget::setTabOrder(before, grid);
-    QWidget::setTabOrder(grid, after);
-    before->show();
-    after->show();
-    auto focusName = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+    addBoxesAround();
 
     qm::test::clickCell(grid, 0, 1);
     qm::test::pressKey(Qt::Key_Tab);
@@ -183,19 +193,8 @@ TEST_F(ItemGrid, CtrlTabLeavesTheGridWhereTabWalksItsCells)
 // where it was left.
 TEST_F(ItemGrid, TabAtItsEdgesLeavesTheGridAndComingBackStartsAtTheRowsFirstCell)
 {
-    window.resize(600, 400);
-    auto* before = new QLineEdit(&window);
-    before->setObjectName(QStringLiteral("TextBefore"));
-    before->setGeometry(0, 320, 200, 24);
-    auto* after = new QLineEdit(&window);
-    after->setObjectName(QStringLiteral("TextAfter"));
-    after->setGeometry(300, 320, 200, 24);
-    QWidget::setTabOrder(before, grid);
-    QWidget::setTabOrder(grid, after);
-    before->show();
-    after->show();
+    QLineEdit* before = addBoxesAround();
     model()->setColumnHidden(0, true);
-    auto focusName = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
 
     qm::test::clickCell(grid, 0, 1);
     qm::test::pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
