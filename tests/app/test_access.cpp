@@ -77,14 +77,13 @@ QStringList unnamed(QWidget* window, const QString& where)
     return wrong;
 }
 
-class AccessTest : public ShellTest {
+class AccessTest : public EveryWindowShellTest {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
+        EveryWindowShellTest::SetUp();
         if (HasFatalFailure())
             return;
-        registered_.emplace();
         execute(QStringLiteral("INSERT INTO Customers (strNumber, CustomerName, City) VALUES "
                                "('0000000001', 'Acme Supply', 'Springfield')"));
         execute(QStringLiteral("INSERT INTO Items (strNumber, ItemName, ItemNumber, Description, UnitPrice) VALUES "
@@ -108,14 +107,15 @@ protected:
                                "'Bolt Hardware', '500.00', '500.00')"));
     }
 
-    void TearDown() override
-    {
-        ShellTest::TearDown();
-        registered_.reset();
-    }
-
     QList<QAction*> windowCommands() { return qm::app::test::windowCommands(main()); }
     void closeEverything() { closeEveryWindow(main()); }
+    // The shell started and the administrator logged in, no window open.
+    void logInAsAdministrator()
+    {
+        start();
+        logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
+        closeEverything();
+    }
 
     // Each page of each window open now brought in front with a click on
     // its tab, then looked at: `look` is told the window and the page's name.
@@ -138,16 +138,12 @@ protected:
             }
         }
     }
-
-    std::optional<qm::test::EveryWindowRegistered> registered_;
 };
 
 TEST_F(AccessTest, EveryControlOfEveryWindowHasANameOfItsOwn)
 {
     SweepDialogs dialogs;
-    start();
-    logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
-    closeEverything();
+    logInAsAdministrator();
 
     QStringList wrong;
     int looked = 0;
@@ -274,9 +270,7 @@ ui::Form* newDocument(const char* command)
 TEST_F(AccessTest, ItemGridsPickAnItemByKeysOrByItsTypedName)
 {
     SweepDialogs dialogs;
-    start();
-    logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
-    closeEverything();
+    logInAsAdministrator();
     const char* commands[] = {"mnuCustomersInvoices", "mnuCustomersReceipts", "mnuCustomersCreditMemos",
                               "mnuPurchaseOrders",    "mnuVendorInvoices",    "mnuVendorReturns"};
     for (const char* command : commands) {
@@ -328,9 +322,7 @@ TEST_F(AccessTest, ItemGridsPickAnItemByKeysOrByItsTypedName)
 TEST_F(AccessTest, TheAccountPickerOfVendorDocumentsChoosesByKeys)
 {
     SweepDialogs dialogs;
-    start();
-    logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
-    closeEverything();
+    logInAsAdministrator();
     for (const char* command : {"mnuVendorInvoices", "mnuVendorReturns"}) {
         SCOPED_TRACE(command);
         ui::Form* form = newDocument(command);
@@ -363,9 +355,7 @@ TEST_F(AccessTest, TheAccountPickerOfVendorDocumentsChoosesByKeys)
 TEST_F(AccessTest, TheInvoiceListsOfCreditMemosAndReturnsPickByKeys)
 {
     SweepDialogs dialogs;
-    start();
-    logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
-    closeEverything();
+    logInAsAdministrator();
     const struct {
         const char* command;
         const char* party;
@@ -406,9 +396,7 @@ TEST_F(AccessTest, TheInvoiceListsOfCreditMemosAndReturnsPickByKeys)
 TEST_F(AccessTest, TheRegistersNewListStartsAPaymentOrADepositByKeys)
 {
     SweepDialogs dialogs;
-    start();
-    logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
-    closeEverything();
+    logInAsAdministrator();
     for (const char* kind : {"Payment", "Deposit"}) {
         SCOPED_TRACE(kind);
         ui::Form* form = openWindow("mnuRegisterReconcile");
@@ -455,9 +443,7 @@ TEST_F(AccessTest, TheRegistersNewListStartsAPaymentOrADepositByKeys)
 TEST_F(AccessTest, ShiftTabAtTheFirstCellLeavesEveryGrid)
 {
     SweepDialogs dialogs;
-    start();
-    logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
-    closeEverything();
+    logInAsAdministrator();
     QStringList stuck;
     int left = 0;
     for (QAction* command : windowCommands()) {

@@ -118,21 +118,13 @@ QStringList cutTexts(QWidget* window, const QString& windowName)
     return cuts;
 }
 
-class ReadableTest : public ShellTest {
+class ReadableTest : public EveryWindowShellTest {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        registered_.emplace();
-        seedSmallCompany();
-    }
-
-    void TearDown() override
-    {
-        ShellTest::TearDown();
-        registered_.reset();
+        EveryWindowShellTest::SetUp();
+        if (!HasFatalFailure())
+            seedSmallCompany();
     }
 
     // The amounts and dates of a small company, wide enough to show a cut.
@@ -292,8 +284,6 @@ protected:
             EXPECT_TRUE(wholeInView(view, now)) << now->objectName().toStdString() << " got the focus out of sight";
         }
     }
-
-    std::optional<qm::test::EveryWindowRegistered> registered_;
 };
 
 TEST_F(ReadableTest, NoWindowFromTheMenusOrToolbarCutsItsTexts)

@@ -2,6 +2,7 @@
 // Going through every window the menus open: the menu items that open one,
 // and closing all that is open again.
 #include "app/frmloaddefaults.h"
+#include "every_window.h"
 #include "shell_fixture.h"
 #include "app/mdimain.h"
 #include "platform/controls.h"
@@ -90,6 +91,25 @@ inline bool openEachWindow(MDIMain& main, const std::function<void(const QString
     }
     return true;
 }
+
+// The shell with every subsystem's windows registered, as the program has them.
+class EveryWindowShellTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        if (!HasFatalFailure())
+            registered_.emplace();
+    }
+    void TearDown() override
+    {
+        ShellTest::TearDown();
+        registered_.reset();
+    }
+
+private:
+    std::optional<qm::test::EveryWindowRegistered> registered_;
+};
 
 // Every window the main window holds closed, the defaults window too.
 inline void closeEveryWindow(MDIMain& main)
