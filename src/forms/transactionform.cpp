@@ -232,8 +232,6 @@ void TransactionForm::addCellPicker(ui::ComboBox* picker)
     // Reached from its cell, not as a stop of its own.
     picker->setFocusPolicy(Qt::ClickFocus);
     picker->installEventFilter(this);
-    if (picker->lineEdit())
-        picker->lineEdit()->installEventFilter(this);
 }
 
 bool TransactionForm::gridKeyToPicker(QKeyEvent* key)
@@ -245,7 +243,8 @@ bool TransactionForm::gridKeyToPicker(QKeyEvent* key)
     if (!picker || !DataGrid2->gridModel()->allowUpdate())
         return false;
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-    const bool listKey = key->key() == Qt::Key_F4 || ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && mods == Qt::AltModifier);
+    const bool listKey = key->key() == Qt::Key_F4
+                         || ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && mods == Qt::AltModifier);
     const bool typed = !key->text().isEmpty() && key->text().at(0).isPrint()
                        && !(mods & (Qt::ControlModifier | Qt::AltModifier));
     if (!listKey && !typed && key->key() != Qt::Key_F2)
@@ -1666,7 +1665,7 @@ bool TransactionForm::eventFilter(QObject* watched, QEvent* event)
         return true;
     if (event->type() == QEvent::KeyPress)
         for (ui::ComboBox* picker : cellPickers_)
-            if (watched == picker || watched == picker->lineEdit())
+            if (watched == picker)
                 return pickerKeyToGrid(picker, static_cast<QKeyEvent*>(event)) || ui::Form::eventFilter(watched, event);
     return ui::Form::eventFilter(watched, event);
 }
