@@ -816,6 +816,45 @@ TEST_F(ReadableTest, EachMessageButtonNamesItsOwnDocuments)
     }
 }
 
+// The card-file lists show every column at the opening size; a page of
+// one column of boxes stands on the left; a group's title on a page stands
+// clear of the window's edge.
+TEST_F(ReadableTest, ListsFitTheirGridAndPagesKeepTheirBoxesAndTitlesInPlace)
+{
+    execute(QStringLiteral("INSERT INTO VendorItems (strNumber, ItemName, ItemNumber, Description, UnitPrice, "
+                           "Category, Account) VALUES ('0000000001', 'Bolt', 'B-1', 'Steel bolt', '2,480.50', "
+                           "'Hardware', '            501 Purchases')"));
+    SweepDialogs dialogs;
+    startAsAdministrator();
+    closeEverything(dialogs);
+    for (const char* command : {"mnuCustomersList", "mnuVendorITems", "mnuVendorsList", "mnuEmployees"}) {
+        SCOPED_TRACE(command);
+        main().menuItem(QString::fromLatin1(command))->trigger();
+        qm::test::flushDeletes();
+        ui::Form* form = activeForm();
+        ASSERT_NE(form, nullptr);
+        auto* list = form->findChild<ui::DataGrid*>(QStringLiteral("DataGrid1"));
+        ASSERT_NE(list, nullptr);
+        QApplication::processEvents();
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << "columns behind a scroll bar";
+        closeEverything(dialogs);
+    }
+
+    ui::Form* items = openOnTab(QStringLiteral("mnuInventoryItems"), 1);
+    ASSERT_NE(items, nullptr);
+    auto* name = items->findChild<QWidget*>(QStringLiteral("TextItemName"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_LT(name->mapTo(items, QPoint(0, 0)).x(), items->width() / 3) << "the boxes stand in the right half";
+    closeEverything(dialogs);
+
+    ui::Form* company = openOnTab(QStringLiteral("mnuTaxInformation"), 1);
+    ASSERT_NE(company, nullptr);
+    auto* federal = company->findChild<QWidget*>(QStringLiteral("FrameTaxInformation"));
+    ASSERT_NE(federal, nullptr);
+    EXPECT_GE(federal->mapTo(company, QPoint(0, 0)).x(), 4) << "the title against the window's edge";
+    closeEverything(dialogs);
+}
+
 TEST_F(ReadableTest, MainWindowOpensAsLargeAsTheScreenAllows)
 {
     if (MDIMain::hasInstance())
