@@ -122,6 +122,7 @@ frmBankRegister::frmBankRegister(QWidget* parent)
     TextBalance->setMinimumWidth(ui::textWidth(TextBalance->font(), QStringLiteral("(99,999,999.99)")));
     ListNew = new ui::ListBox(QStringLiteral("ListNew"), false, FrameRegister);
     ListNew->setPickList(true);
+    ListNew->setAccessibleName(QStringLiteral("New"));
     CommandNew = new ui::CommandButton(QStringLiteral("CommandNew"), QStringLiteral("&New"), FrameRegister);
     CommandNew->setToolTipText(QStringLiteral("Create New File"));
     CommandDelete = new ui::CommandButton(QStringLiteral("CommandDelete"), QStringLiteral("&Delete"), FrameRegister);

@@ -213,6 +213,7 @@ void TransactionForm::buildFilePage()
     ComboItem->hide();
     connect(ComboItem, &ui::ComboBox::Validate, this, &TransactionForm::ComboItem_Validate);
     connect(ComboItem, &ui::ComboBox::Click, this, &TransactionForm::ComboItem_Click);
+    ComboItem->setAccessibleName(QStringLiteral("Item Name"));
     addCellPicker(ComboItem);
 }
 

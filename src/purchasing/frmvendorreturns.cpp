@@ -114,6 +114,7 @@ void frmVendorReturns::buildPickers()
     fileLayout()->addWidget(CommandInvoices, 4, 6);
     ListInvoices = new ui::ListBox(QStringLiteral("ListInvoices"), false, FrameFile);
     ListInvoices->setPickList(true);
+    ListInvoices->setAccessibleName(QStringLiteral("Vendor Invoices"));
     ListInvoices->setFont(QFont(QStringLiteral("Courier New")));
     ListInvoices->hide();
     connect(ListInvoices, &ui::ListBox::Click, this, &frmVendorReturns::ListInvoices_Click);
@@ -129,6 +130,7 @@ void frmVendorReturns::buildPickers()
             [this] { accountOnEntry_ = ComboChartofAccounts->text(); });
     connect(ComboChartofAccounts, &ui::ComboBox::Validate, this, &frmVendorReturns::ComboChartofAccounts_Validate);
     connect(ComboChartofAccounts, &ui::ComboBox::Click, this, &frmVendorReturns::ComboChartofAccounts_Click);
+    ComboChartofAccounts->setAccessibleName(QStringLiteral("Account"));
     addCellPicker(ComboChartofAccounts);
     // An account typed into the grid's own cell meets the picker's check.
     acceptTypedItemCell(QStringLiteral("Account"),

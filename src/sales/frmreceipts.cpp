@@ -75,6 +75,7 @@ void frmReceipts::buildFields()
     connect(CommandInvoices, &ui::CommandButton::Click, this, &frmReceipts::CommandInvoices_Click);
     ListInvoices = new ui::ListBox(QStringLiteral("ListInvoices"), false, page);
     ListInvoices->setPickList(true);
+    ListInvoices->setAccessibleName(QStringLiteral("Customer's Invoices"));
     ListInvoices->hide();
     connect(ListInvoices, &ui::ListBox::Click, this, &frmReceipts::ListInvoices_Click);
     ComboPaymentMethod = fileCombo("ComboPaymentMethod");

@@ -28,6 +28,13 @@ using namespace qm::app::test;
 namespace {
 
 
+// The name a screen reader says for a control.
+QString spokenName(QWidget* w)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+    return face ? face->text(QAccessible::Name).trimmed() : QString();
+}
+
 // The controls of a window a user can Tab to as it shows now.
 QList<QWidget*> focusStops(QWidget* window)
 {
@@ -55,8 +62,7 @@ QStringList unnamed(QWidget* window, const QString& where)
     QStringList wrong;
     QMap<QString, QString> named; // name -> control
     for (QWidget* w : focusStops(window)) {
-        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
-        const QString name = face ? face->text(QAccessible::Name).trimmed() : QString();
+        const QString name = spokenName(w);
         const QString control = where + QStringLiteral(" / ") + w->objectName();
         if (name.isEmpty()) {
             wrong << control + QStringLiteral(": no name");
@@ -305,6 +311,7 @@ TEST_F(AccessTest, ItemGridsPickAnItemByKeysOrByItsTypedName)
             ASSERT_EQ(grid->col(), column(grid, "ItemName"));
             typeThroughWindow(QStringLiteral("gasket"));
             EXPECT_EQ(QApplication::focusWidget(), picker) << "typed text went under the picker";
+            EXPECT_EQ(spokenName(picker), "Item Name");
             qm::test::keyThroughWindow(Qt::Key_Tab);
             EXPECT_EQ(cell(grid, row + 1, "ItemName"), "Gasket");
             EXPECT_EQ(cell(grid, row + 1, "ItemNumber"), "G-200");
@@ -343,6 +350,7 @@ TEST_F(AccessTest, TheAccountPickerOfVendorDocumentsChoosesByKeys)
         ASSERT_FALSE(account.isEmpty());
         qm::test::keyThroughWindow(Qt::Key_F4);
         ASSERT_TRUE(picker->view()->isVisible()) << "the account list did not open";
+        EXPECT_EQ(spokenName(picker), "Account");
         ASSERT_TRUE(arrowsAndEnter(picker, account));
         EXPECT_EQ(cell(grid, row, "Account"), account.trimmed());
         EXPECT_EQ(QApplication::focusWidget(), grid);
@@ -378,6 +386,7 @@ TEST_F(AccessTest, TheInvoiceListsOfCreditMemosAndReturnsPickByKeys)
         qm::test::keyThroughWindow(Qt::Key_Space);
         ASSERT_TRUE(list->isVisible());
         ASSERT_EQ(QApplication::focusWidget(), list) << "the list opened without the focus";
+        EXPECT_FALSE(spokenName(list).isEmpty());
         ASSERT_EQ(list->listCount(), 2);
         EXPECT_TRUE(list->isVisible()) << "the focus alone picked";
         for (int i = 0; i < 3 && list->listIndex() != 1; ++i)
@@ -412,6 +421,7 @@ TEST_F(AccessTest, TheRegistersNewListStartsAPaymentOrADepositByKeys)
         qm::test::keyThroughWindow(Qt::Key_Space);
         ASSERT_TRUE(list->isVisible());
         ASSERT_EQ(QApplication::focusWidget(), list) << "the list opened without the focus";
+        EXPECT_FALSE(spokenName(list).isEmpty());
         EXPECT_TRUE(list->isVisible()) << "the focus alone picked";
         const int entry = list->row(list->findItems(QString::fromLatin1(kind), Qt::MatchExactly).value(0));
         ASSERT_GE(entry, 0);
