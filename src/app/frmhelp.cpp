@@ -30,6 +30,7 @@ frmHelp::frmHelp()
 
     WebBrowser = new QTextBrowser(this);
     WebBrowser->setObjectName(QStringLiteral("WebBrowser"));
+    WebBrowser->setAccessibleName(QStringLiteral("Instruction Manual"));
     WebBrowser->setOpenExternalLinks(true);
     WebBrowser->setOpenLinks(true);
 

@@ -37,6 +37,7 @@ frmWelcomeMessage::frmWelcomeMessage()
     Label1->setFont(bold);
     TextLogInMessage = new ui::MultiLineTextBox(QStringLiteral("TextLogInMessage"), this);
     TextLogInMessage->setMaxLength(255);
+    ui::setBuddyLabel(Label1, TextLogInMessage);
     TextLogInMessage->setText(QStringLiteral("Employee Log In Message"));
     Label2 = new ui::Label(QStringLiteral("Label2"), QStringLiteral("Message Date"), this);
     LabelDateCreated = new ui::Label(QStringLiteral("LabelDateCreated"), QStringLiteral("Date Entered"), this);

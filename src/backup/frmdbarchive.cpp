@@ -49,6 +49,10 @@ frmDBArchive::frmDBArchive()
     dirListInput->setObjectName(QStringLiteral("dirListInput"));
     filListInput = new ui::FileList(this);
     filListInput->setObjectName(QStringLiteral("filListInput"));
+    TextDataFile->setAccessibleName(QStringLiteral("Backup File Location"));
+    drvListInput->setAccessibleName(QStringLiteral("Drive"));
+    dirListInput->setAccessibleName(QStringLiteral("Folders"));
+    filListInput->setAccessibleName(QStringLiteral("Files"));
     CommandArchiveDatabase = new ui::CommandButton(QStringLiteral("CommandArchiveDatabase"),
                                                    QStringLiteral("&Backup Database"), this);
     prgBackup = new ui::ProgressBar(this);

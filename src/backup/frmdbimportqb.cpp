@@ -38,6 +38,7 @@ frmDBImportQB::frmDBImportQB()
                                                 QStringLiteral("&Instructions"), this);
     Label2 = new ui::Label(QStringLiteral("Label2"), QStringLiteral("Selected Quickbooks .IIF File Location"), this);
     TextFile = new ui::TextBox(QStringLiteral("TextFile"), this);
+    TextFile->setAccessibleName(QStringLiteral("IIF File"));
     CommandSelect = new ui::CommandButton(QStringLiteral("CommandSelect"), QStringLiteral("&Select .IIF File"), this);
     CommandSelect->setToolTipText(QStringLiteral("Select QuickBooks .IIF File. "));
     CommandImportQuickBooks = new ui::CommandButton(QStringLiteral("CommandImportQuickBooks"),

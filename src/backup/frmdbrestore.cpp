@@ -28,6 +28,7 @@ frmDBRestore::frmDBRestore()
                            this);
     Label1->setWordWrap(true);
     TextDateFile = new ui::TextBox(QStringLiteral("TextDateFile"), this);
+    TextDateFile->setAccessibleName(QStringLiteral("Backup File"));
     TextDateFile->setText(QStringLiteral("Enter Data Filer Location"));
     CommandSelect = new ui::CommandButton(QStringLiteral("CommandSelect"), QStringLiteral("&Select Backup File"), this);
     CommandSelect->setToolTipText(QStringLiteral("Select Backup File"));

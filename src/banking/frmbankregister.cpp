@@ -121,6 +121,8 @@ frmBankRegister::frmBankRegister(QWidget* parent)
     TextBalance->setAlignment(Qt::AlignRight);
     TextBalance->setMinimumWidth(ui::textWidth(TextBalance->font(), QStringLiteral("(99,999,999.99)")));
     ListNew = new ui::ListBox(QStringLiteral("ListNew"), false, FrameRegister);
+    ListNew->setPickList(true);
+    ListNew->setAccessibleName(QStringLiteral("New"));
     CommandNew = new ui::CommandButton(QStringLiteral("CommandNew"), QStringLiteral("&New"), FrameRegister);
     CommandNew->setToolTipText(QStringLiteral("Create New File"));
     CommandDelete = new ui::CommandButton(QStringLiteral("CommandDelete"), QStringLiteral("&Delete"), FrameRegister);
@@ -136,22 +138,30 @@ frmBankRegister::frmBankRegister(QWidget* parent)
     CommandLast = new ui::CommandButton(QStringLiteral("CommandLast"), QStringLiteral(">|"), FrameRegister);
     CommandLast->setToolTipText(QStringLiteral("Move Last"));
 
+    // The boxes without a caption are read by what they choose.
+    ComboAccount->setAccessibleName(QStringLiteral("Account"));
+    ComboTime->setAccessibleName(QStringLiteral("Period"));
     auto* top = new QHBoxLayout;
     top->addWidget(ComboAccount, 3);
     top->addWidget(ComboTime, 2);
-    top->addWidget(new ui::Label(QStringLiteral("LabelFrom"), QStringLiteral("&From:"), FrameRegister));
-    top->addWidget(DTPicker1);
-    top->addWidget(new ui::Label(QStringLiteral("LabelTo"), QStringLiteral("&To:"), FrameRegister));
-    top->addWidget(DTPicker2);
-    top->addWidget(new ui::Label(QStringLiteral("LabelSort"), QStringLiteral("&Sort by"), FrameRegister));
-    top->addWidget(ComboSort, 1);
+    auto labelled = [&](const char* name, const char* caption, QWidget* box, int stretch) {
+        auto* label = new ui::Label(QString::fromLatin1(name), QString::fromLatin1(caption), FrameRegister);
+        ui::setBuddyLabel(label, box);
+        top->addWidget(label);
+        top->addWidget(box, stretch);
+    };
+    labelled("LabelFrom", "&From:", DTPicker1, 0);
+    labelled("LabelTo", "&To:", DTPicker2, 0);
+    labelled("LabelSort", "&Sort by", ComboSort, 1);
     auto* bottom = new QHBoxLayout;
     for (QWidget* w : std::initializer_list<QWidget*>{CommandFirst, CommandPrev, CommandNext, CommandLast,
                                                       LabelRecordCount, LabelDateTrans, CommandNew, CommandDelete,
                                                       CommandPrint})
         bottom->addWidget(w);
     bottom->addStretch(1);
-    bottom->addWidget(new ui::Label(QStringLiteral("LabelBalance"), QStringLiteral("Ending Balance"), FrameRegister));
+    auto* balance = new ui::Label(QStringLiteral("LabelBalance"), QStringLiteral("Ending Balance"), FrameRegister);
+    ui::setBuddyLabel(balance, TextBalance);
+    bottom->addWidget(balance);
     bottom->addWidget(TextBalance);
     auto* reg = new QVBoxLayout(FrameRegister);
     reg->addLayout(top);
@@ -193,10 +203,15 @@ frmBankRegister::frmBankRegister(QWidget* parent)
     };
     int r = 0;
     for (const auto& [caption, w] : rows) {
-        form->addWidget(new QLabel(caption, FrameSearch), r, 0);
+        auto* label = new QLabel(caption, FrameSearch);
+        if (!caption.isEmpty())
+            ui::setBuddyLabel(label, w);
+        form->addWidget(label, r, 0);
         form->addWidget(w, r, 1);
         ++r;
     }
+    TextAddress2Search->setAccessibleName(QStringLiteral("Address 2"));
+    TextAddress1Search->setAccessibleName(QStringLiteral("Address 1"));
     form->addWidget(CommandSearch, r, 1);
 
     auto* layout = new QVBoxLayout(this);
@@ -1083,6 +1098,8 @@ void frmBankRegister::CommandNew_Click()
     if (!ListNew->isVisible() && !accountChosen())
         return;
     ListNew->setVisible(!ListNew->isVisible());
+    if (ListNew->isVisible())
+        ListNew->setFocus(); // picked with the arrows and Enter as with the mouse
 }
 
 bool frmBankRegister::isBankAccountChosen() const

@@ -9,6 +9,7 @@
 
 #include "app/mdimain.h"
 #include "database/schema.h"
+#include "platform/accesskey.h"
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"
 #include "platform/navigationbuttons.h"
@@ -207,6 +208,12 @@ void CardFileForm::buildWindow()
         searchLabels.append({s.label, s.place});
     }
     layoutBoxes(FrameSearch, searchLabels, search_);
+    // A search box shown without a caption is read by its field's.
+    for (int i = 0; i < search_.size(); ++i)
+        if (config_.search.at(i).label.isEmpty())
+            for (const FieldConfig& f : config_.fields)
+                if (f.column == config_.search.at(i).column)
+                    search_.at(i).widget->setAccessibleName(ui::stripAccessKey(f.label).trimmed());
     CommandSearch = new qm::ui::CommandButton(QStringLiteral("CommandSearch"), QString(), FrameSearch);
     CommandSearch->setPicture(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     static_cast<QGridLayout*>(FrameSearch->layout())
@@ -270,6 +277,8 @@ void CardFileForm::buildListPage()
     DataGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DataGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DataGrid1->setRecordset(rs_);
+    // Every column in sight at the opening size; long texts are cut instead.
+    DataGrid1->setColumnsFitWidth(true);
     layout->addWidget(DataGrid1, 1);
 
     auto* bar = new QHBoxLayout();
@@ -317,6 +326,10 @@ void CardFileForm::layoutBoxes(QWidget* page, const QList<QPair<QString, Place>>
         grid->addWidget(boxes.at(i).widget, row, 2 * column + 1, Qt::AlignLeft | Qt::AlignTop);
     }
     grid->setRowStretch(std::max(nextRow[0], nextRow[1]) + 1, 1);
+    // A page of one column keeps its boxes beside their captions on the
+    // left, the room left over to its right.
+    if (nextRow[1] == 0)
+        grid->setColumnStretch(2, 1);
 }
 
 void CardFileForm::connectField(int field)

@@ -3,6 +3,9 @@
 #include "platform/editswitch.h"
 #include "platform/usformat.h"
 
+#include <QDateEdit>
+#include <utility>
+
 namespace qm::forms {
 
 PeriodPicker::PeriodPicker(ui::ComboBox* combo, ui::DatePicker* from, ui::DatePicker* to,
@@ -12,6 +15,13 @@ PeriodPicker::PeriodPicker(ui::ComboBox* combo, ui::DatePicker* from, ui::DatePi
     , from_(from)
     , to_(to)
 {
+    // Where no label names them, they are read by what they choose.
+    for (auto [box, name] : {std::pair<QWidget*, const char*>{combo_, "Date"}, {from_, "From"}, {to_, "To"}})
+        if (box->accessibleName().isEmpty())
+            box->setAccessibleName(QString::fromLatin1(name));
+    for (ui::DatePicker* picker : {from_, to_})
+        if (picker->dateEdit()->accessibleName().isEmpty())
+            picker->dateEdit()->setAccessibleName(picker->accessibleName());
     combo_->clear();
     combo_->addItems(items);
     applyInitial();

@@ -95,6 +95,7 @@ ReportForm::~ReportForm() = default;
 void ReportForm::buildControls()
 {
     TextReport = new ui::LongTextBox(QStringLiteral("TextReport"), this);
+    TextReport->setAccessibleName(setup_.caption);
     QFont courier;
     courier.setFamilies(print::fontFamiliesFor(QStringLiteral("Courier New")));
     courier.setStyleHint(QFont::Monospace);

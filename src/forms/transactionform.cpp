@@ -193,7 +193,12 @@ void TransactionForm::buildFilePage()
     connect(DataGrid2, &ui::DataGrid::Change, this, &TransactionForm::gridChange);
     connect(DataGrid2, &ui::DataGrid::AfterColEdit, this, &TransactionForm::gridAfterColEdit);
     connect(DataGrid2, &ui::DataGrid::RowColChange, this, &TransactionForm::gridRowColChange);
-    connect(DataGrid2, &ui::DataGrid::GotFocus, this, [this] { HidePopups(); });
+    connect(DataGrid2, &ui::DataGrid::GotFocus, this, [this] {
+        HidePopups();
+        // Come to by Tab, the grid's cell has its picker over it for the keys.
+        if (DataGrid2->enteredByTab())
+            showCellPickers();
+    });
     connect(DataGrid2, &ui::DataGrid::LostFocus, this, &TransactionForm::gridLostFocus);
     // An item row goes with the Delete key (while no cell is being edited)
     // or the grid's menu.
@@ -209,6 +214,91 @@ void TransactionForm::buildFilePage()
     ComboItem->hide();
     connect(ComboItem, &ui::ComboBox::Validate, this, &TransactionForm::ComboItem_Validate);
     connect(ComboItem, &ui::ComboBox::Click, this, &TransactionForm::ComboItem_Click);
+    ComboItem->setAccessibleName(QStringLiteral("Item Name"));
+    addCellPicker(ComboItem);
+}
+
+void TransactionForm::showCellPickers()
+{
+    const int row = DataGrid2->row();
+    if (!items_->isOpen() || row < 0 || DataGrid2->gridModel()->isAddNewRow(row))
+        return;
+    if (DataGrid2->col() == items_->fieldIndex(QStringLiteral("ItemName")))
+        showItemPicker();
+    itemCellMoved();
+}
+
+void TransactionForm::addCellPicker(ui::ComboBox* picker)
+{
+    cellPickers_ << picker;
+    // Reached from its cell, not as a stop of its own.
+    picker->setFocusPolicy(Qt::ClickFocus);
+    picker->installEventFilter(this);
+}
+
+bool TransactionForm::gridKeyToPicker(QKeyEvent* key)
+{
+    ui::ComboBox* picker = nullptr;
+    for (ui::ComboBox* p : cellPickers_)
+        if (p->isVisible() && p->isEnabled())
+            picker = p;
+    if (!picker || !DataGrid2->gridModel()->allowUpdate())
+        return false;
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    const bool listKey = key->key() == Qt::Key_F4
+                         || ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && mods == Qt::AltModifier);
+    const bool typed = !key->text().isEmpty() && key->text().at(0).isPrint()
+                       && !(mods & (Qt::ControlModifier | Qt::AltModifier));
+    if (!listKey && !typed && key->key() != Qt::Key_F2)
+        return false;
+    picker->setFocus(Qt::OtherFocusReason);
+    if (!picker->hasFocus())
+        return true;
+    if (typed && picker->lineEdit())
+        picker->lineEdit()->selectAll(); // typing replaces the cell, as in the grid
+    if (listKey || typed) {
+        QKeyEvent again(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+        QApplication::sendEvent(picker, &again);
+    }
+    return true;
+}
+
+bool TransactionForm::pickerKeyToGrid(ui::ComboBox* picker, QKeyEvent* key)
+{
+    if (picker->view()->isVisible())
+        return false;
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    const bool tab = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+                     && !(mods & (Qt::ControlModifier | Qt::AltModifier));
+    const bool back = key->key() == Qt::Key_Escape && mods == Qt::NoModifier;
+    const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier;
+    if (!tab && !back && !enter)
+        return false;
+    if (back) {
+        // The cell as it was.
+        pickerFilling_ = true;
+        if (const int c = DataGrid2->col(), r = DataGrid2->row(); items_->isOpen() && r >= 0 && c >= 0
+            && r < items_->recordCount())
+            picker->setText(items_->valueAt(r, c).toString());
+        pickerFilling_ = false;
+        if (picker->lineEdit())
+            picker->lineEdit()->setModified(false);
+    }
+    // Enter takes what was typed only once the picker's check passes (Tab
+    // was checked before it came here).
+    if (enter && !ui::ValidateFilter::validateFocused())
+        return true;
+    // Not as a Tab into the grid, which would start it at its first cell.
+    DataGrid2->setFocus(Qt::OtherFocusReason);
+    if (QApplication::focusWidget() != DataGrid2)
+        return true;
+    if (tab) {
+        QKeyEvent step(QEvent::KeyPress, key->key(), key->modifiers());
+        QApplication::sendEvent(DataGrid2, &step);
+    } else {
+        showCellPickers();
+    }
+    return true;
 }
 
 void TransactionForm::buildSearchPage()
@@ -256,8 +346,12 @@ void TransactionForm::buildSearchPage()
             // Right-aligned, so that each caption ends beside its own box.
             auto* label = new ui::Label(b.name + QStringLiteral("Label"), b.caption, FrameSearch);
             label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            ui::setBuddyLabel(label, w);
             g->addWidget(label, row, 0);
         }
+        // The ship-to block's boxes are read as such, whatever their caption.
+        if (b.column.startsWith(QLatin1String("Ship")) && !b.caption.startsWith(QLatin1String("Ship")))
+            w->setAccessibleName(QStringLiteral("Ship ") + b.caption);
         g->addWidget(w, row++, 1, 1, 2);
         search_.append({b, w});
     }
@@ -1539,6 +1633,15 @@ void TransactionForm::ComboItem_Validate(bool& cancel)
     QString t = ComboItem->text();
     app::FilterText(t);
     t = t.left(72);
+    // An item's whole name, typed, fills the row as picking it does.
+    if (ComboItem->lineEdit()->isModified())
+        if (const int i = ComboItem->findText(t, Qt::MatchFixedString); i >= 0) {
+            pickerFilling_ = true;
+            ComboItem->setText(ComboItem->itemText(i));
+            pickerFilling_ = false;
+            pickItem(ComboItem->itemText(i));
+            return;
+        }
     ComboItem->setText(t);
     if (t != Blank)
         ensureItemRow();
@@ -1551,7 +1654,13 @@ void TransactionForm::ComboItem_Click()
 {
     if (pickerFilling_)
         return;
-    const QString name = ComboItem->text();
+    pickItem(ComboItem->text());
+    HidePopups();
+    DataGrid2->setFocus();
+}
+
+void TransactionForm::pickItem(const QString& name)
+{
     const QString key = spec_.itemPickTag + name + u'|';
     const QString row = app::defaultRowContaining(key);
     if (!row.isEmpty()) {
@@ -1560,8 +1669,6 @@ void TransactionForm::ComboItem_Click()
         ensureItemRow();
         itemPicked(name, rest);
     }
-    HidePopups();
-    DataGrid2->setFocus();
 }
 
 void TransactionForm::itemPicked(const QString& name, const QString& rest)
@@ -1631,6 +1738,14 @@ bool TransactionForm::eventFilter(QObject* watched, QEvent* event)
             DeleteItem();
         return true;
     }
+    if (event->type() == QEvent::KeyPress && watched == DataGrid2
+        && !(DataGrid2->editor() && DataGrid2->editor()->isVisible())
+        && gridKeyToPicker(static_cast<QKeyEvent*>(event)))
+        return true;
+    if (event->type() == QEvent::KeyPress)
+        for (ui::ComboBox* picker : cellPickers_)
+            if (watched == picker)
+                return pickerKeyToGrid(picker, static_cast<QKeyEvent*>(event)) || ui::Form::eventFilter(watched, event);
     return ui::Form::eventFilter(watched, event);
 }
 

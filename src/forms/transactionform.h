@@ -390,6 +390,11 @@ protected:
     // The item grid's current cell moved (after the item picker's handling):
     // windows with further pickers over the grid place them here.
     virtual void itemCellMoved() {}
+    // A pick list laid over the item grid's current cell (the item picker,
+    // a window's account picker). While it shows there, the grid's list keys
+    // (Alt+Down, F4, F2) and typed text go to it; Tab and Shift+Tab in it go
+    // on to the grid's next or previous cell, Enter and Esc back to its own.
+    void addCellPicker(ui::ComboBox* picker);
     // A `field` cell typed into the item grid keeps only what `accept` makes
     // of its cleaned text (a blank passes); a text it refuses (nullopt)
     // leaves the cell as it was, and the message says why.
@@ -537,6 +542,12 @@ private:
     void showItemPicker();
     void ComboItem_Validate(bool& cancel);
     void ComboItem_Click();
+    // The item of that name into the current row, as a pick of it does.
+    void pickItem(const QString& name);
+    bool gridKeyToPicker(QKeyEvent* key);
+    // The pickers of the grid's current cell over it.
+    void showCellPickers();
+    bool pickerKeyToGrid(ui::ComboBox* picker, QKeyEvent* key);
     bool locateNumber(const QString& strNumber);
     void applyPeriodFilter();
     void moreListRowsRead(bool all);
@@ -577,6 +588,7 @@ private:
     bool binding_ = false;
     bool addingRow_ = false;
     bool pickerFilling_ = false;
+    QList<ui::ComboBox*> cellPickers_;
     // The totals of the last recalculation were refused.
     bool totalsRefused_ = false;
     // The last text of each typed amount box (discount, shipping, sales tax)

@@ -236,6 +236,20 @@ void TransactionForm::placeFileFields(const FilePlacement& p)
         g->addWidget(TextShipCountry, 4, 2, 1, 2);
         placeLabelled(QStringLiteral("Phone"), TextShipPhoneNumber, 5, 3);
     }
+    // A screen reader tells the two address blocks apart by their names.
+    const char* captions[] = {"Address", "City", "State", "Zip", "Country", "Phone"};
+    ui::TextBox* bill[] = {TextAddress, TextCity, TextStateProvince, TextPostalCode, TextCountry, TextPhoneNumber};
+    ui::TextBox* ship[] = {TextShipAddress, TextShipCity, TextShipStateProvince, TextShipPostalCode, TextShipCountry,
+                           TextShipPhoneNumber};
+    for (int i = 0; i < 6; ++i) {
+        bill[i]->setAccessibleName(p.partyCaption + u' ' + QLatin1String(captions[i]));
+        if (ship[i])
+            ship[i]->setAccessibleName(QStringLiteral("Ship To ") + QLatin1String(captions[i]));
+    }
+    if (TextShipName)
+        TextShipName->setAccessibleName(QStringLiteral("Ship To Name"));
+    TextMessage->setAccessibleName(QStringLiteral("Footer Message"));
+    DataGrid2->setAccessibleName(QStringLiteral("Items"));
     // The right column: the window's boxes around the date.
     placeLabelled(QStringLiteral("Date"), TextDateCreated, 1, 5);
     // The calendar button is a small square beside the date, not as wide as

@@ -58,6 +58,7 @@ void connectGrid(ui::DataGrid* grid, data::Recordset* rs, std::initializer_list<
             }
         }
         model->setColumnHidden(i, !visible);
+        model->setColumnMoney(i, visible && rs->fieldName(i).compare(QLatin1String("Amount"), Qt::CaseInsensitive) == 0);
     }
 }
 
@@ -102,6 +103,7 @@ void frmGeneralJournal::buildListTab()
     DataGrid1 = new ui::DataGrid(QStringLiteral("DataGrid1"), FrameList);
     DataGrid1->setAllowUpdate(false);
     DataGrid1->setToolTip(QStringLiteral("General Journal Entries"));
+    DataGrid1->setAccessibleName(QStringLiteral("General Journal Entries"));
     ComboSort = new ui::ComboBox(QStringLiteral("ComboSort"), ui::ComboBox::DropdownCombo, FrameList);
     ComboSort->setToolTip(QStringLiteral("Sort Tranactions by"));
     period_ = forms::PeriodPicker::create(FrameList);
@@ -118,14 +120,17 @@ void frmGeneralJournal::buildListTab()
                            QStringLiteral("Delete Selected File"), FrameList);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(new ui::Label(QStringLiteral("Label10"), QStringLiteral("&Sort by"), FrameList));
-    top->addWidget(ComboSort);
-    top->addWidget(new ui::Label(QStringLiteral("Label2"), QStringLiteral("Date"), FrameList));
-    top->addWidget(ComboTime);
-    top->addWidget(new ui::Label(QStringLiteral("Label3"), QStringLiteral("From "), FrameList));
-    top->addWidget(DTPicker1);
-    top->addWidget(new ui::Label(QStringLiteral("Label9"), QStringLiteral("To "), FrameList));
-    top->addWidget(DTPicker2);
+    // Each label names its box for a screen reader.
+    auto labelled = [&](const char* name, const char* caption, QWidget* box) {
+        auto* label = new ui::Label(QString::fromLatin1(name), QString::fromLatin1(caption), FrameList);
+        ui::setBuddyLabel(label, box);
+        top->addWidget(label);
+        top->addWidget(box);
+    };
+    labelled("Label10", "&Sort by", ComboSort);
+    labelled("Label2", "Date", ComboTime);
+    labelled("Label3", "From ", DTPicker1);
+    labelled("Label9", "To ", DTPicker2);
     auto* bottom = new QHBoxLayout;
     for (QWidget* w : {CommandFirst, CommandPrev, CommandNext, CommandLast})
         bottom->addWidget(w);
@@ -164,6 +169,7 @@ void frmGeneralJournal::buildEntryTab()
     DataGrid2->setAllowUpdate(false);
     ui::keepEditMenuOff(DataGrid2);
     DataGrid2->setToolTip(QStringLiteral("Transactions List"));
+    DataGrid2->setAccessibleName(QStringLiteral("Transactions"));
     CommandFirst2 = button(QStringLiteral("CommandFirst2"), QStringLiteral("|<"), QStringLiteral("Move First"), FrameEntry);
     CommandPrev2 = button(QStringLiteral("CommandPrev2"), QStringLiteral("<"), QStringLiteral("Move Previous"), FrameEntry);
     CommandNext2 = button(QStringLiteral("CommandNext2"), QStringLiteral(">"), QStringLiteral("Move Next"), FrameEntry);
@@ -177,14 +183,18 @@ void frmGeneralJournal::buildEntryTab()
     grid->addWidget(LabelCommand, 0, 0);
     grid->addWidget(LabelDocRef, 0, 1);
     grid->addWidget(LabelstrNumber, 0, 2);
-    grid->addWidget(new ui::Label(QStringLiteral("Label1"), QStringLiteral("Date"), FrameEntry), 1, 0);
-    grid->addWidget(DTPicker3, 1, 1);
-    grid->addWidget(new ui::Label(QStringLiteral("Label4"), QStringLiteral("Explanation"), FrameEntry), 2, 0);
-    grid->addWidget(TextExplanation, 2, 1, 1, 3);
-    grid->addWidget(new ui::Label(QStringLiteral("Label8"), QStringLiteral("Account Description"), FrameEntry), 3, 0);
-    grid->addWidget(ComboChartofAccounts, 3, 1, 1, 3);
-    grid->addWidget(new ui::Label(QStringLiteral("Label6"), QStringLiteral("Amount"), FrameEntry), 4, 0);
-    grid->addWidget(TextAmount, 4, 1);
+    // Each label names its box for a screen reader.
+    auto labelled = [&](const char* name, const char* caption, QWidget* box, int row, int span) {
+        auto* label = new ui::Label(QString::fromLatin1(name), QString::fromLatin1(caption), FrameEntry);
+        ui::setBuddyLabel(label, box);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(box, row, 1, 1, span);
+    };
+    labelled("Label1", "Date", DTPicker3, 1, 1);
+    labelled("Label4", "Explanation", TextExplanation, 2, 3);
+    labelled("Label8", "Account Description", ComboChartofAccounts, 3, 3);
+    labelled("Label6", "Amount", TextAmount, 4, 1);
+    TextAmount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(OptionIncrease, 4, 2);
     grid->addWidget(OptionDecrease, 4, 3);
     auto* bottom = new QHBoxLayout;

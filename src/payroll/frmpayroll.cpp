@@ -91,6 +91,7 @@ QWidget* frmPayroll::buildEmployeesPage()
     auto* layout = new QVBoxLayout(FrameEmployees);
     ListEmployees = new qm::ui::ListBox(QStringLiteral("ListEmployees"), false, FrameEmployees);
     ListEmployees->setFont(QFont(QStringLiteral("Courier")));
+    ListEmployees->setAccessibleName(QStringLiteral("Employees"));
     Label30 = new qm::ui::Label(
         QStringLiteral("Label30"),
         QStringLiteral("Select an Employee and Click 'Create Paycheck' to View Paycheck Details."), FrameEmployees);
@@ -316,6 +317,36 @@ QWidget* frmPayroll::buildDetailsPage()
         ++row;
     }
     layout->addLayout(grid);
+    // A screen reader names each box by its caption.
+    for (const Row& r : earnings)
+        (*r.box)->setAccessibleName(QLatin1String(r.caption).trimmed());
+    for (const Row& r : deductions)
+        (*r.box)->setAccessibleName(QLatin1String(r.caption).trimmed());
+    const std::pair<QWidget*, const char*> named[] = {
+        {ComboBankAccount, "Bank Account"},
+        {TextAddress1, "Address 1"},
+        {TextAddress2, "Address 2"},
+        {TextCity, "City"},
+        {TextStateProvince, "State"},
+        {TextPostalCode, "Zip"},
+        {TextNotes, "Notes"},
+        {TextDateFrom, "Pay Period"},
+        {CommandDateFrom, "Pay Period Calendar"},
+        {TextDateTo, "Ending Date"},
+        {CommandDateTo, "Ending Date Calendar"},
+        {CommandDatePaycheck, "Date Calendar"},
+        {ComboNumberTrans, "Number"},
+        {TextAmount, "Amount"},
+        {TextHourlyRate, "Hourly Rate"},
+        {TextHourlyHours, "Hourly Hours"},
+        {TextHourlyAmount, "Hourly Amount"},
+        {TextOvertimeRate, "Overtime Hourly Rate"},
+        {TextOvertimeHours, "Overtime Hourly Hours"},
+        {TextOvertimeAmount, "Overtime Hourly Amount"},
+        {Text1, "Net Wages"},
+    };
+    for (const auto& [box, name] : named)
+        box->setAccessibleName(QLatin1String(name));
 
     LabelBankNumber = new qm::ui::Label(QStringLiteral("LabelBankNumber"), QString(), page);
     LabelEmployeeNumber = new qm::ui::Label(QStringLiteral("LabelEmployeeNumber"), QString(), page);

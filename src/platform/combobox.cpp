@@ -3,6 +3,7 @@
 #include "platform/controlevents.h"
 #include "platform/syscolor.h"
 
+#include <QAccessibleWidget>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -14,6 +15,83 @@
 namespace qm::ui {
 
 using namespace detail;
+
+namespace {
+
+// Assistive programs hear a combo box by its caption (its label's text)
+// and its entry as its value, not the entry as its name.
+class ComboBoxAccessible : public QAccessibleWidget {
+public:
+    explicit ComboBoxAccessible(QComboBox* combo)
+        : QAccessibleWidget(combo, QAccessible::ComboBox)
+    {
+    }
+    QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return combo()->currentText();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = combo()->view()->isVisible();
+        s.editable = combo()->isEditable();
+        return s;
+    }
+    // The list first, then the text part, as a standard combo box shows them.
+    int childCount() const override { return combo()->lineEdit() ? 2 : 1; }
+    QAccessibleInterface* child(int index) const override
+    {
+        if (index == 0)
+            return QAccessible::queryAccessibleInterface(combo()->view());
+        if (index == 1 && combo()->lineEdit())
+            return QAccessible::queryAccessibleInterface(combo()->lineEdit());
+        return nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (!child)
+            return -1;
+        if (child->object() == combo()->view())
+            return 0;
+        if (combo()->lineEdit() && child->object() == combo()->lineEdit())
+            return 1;
+        return -1;
+    }
+    QStringList actionNames() const override { return {showMenuAction(), pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action != showMenuAction() && action != pressAction())
+            return;
+        if (combo()->view()->isVisible())
+            combo()->hidePopup();
+        else
+            combo()->showPopup();
+    }
+};
+
+QAccessibleInterface* comboBoxAccessible(const QString& className, QObject* object)
+{
+    if (className.startsWith(QLatin1String("qm::ui::")))
+        if (auto* combo = qobject_cast<QComboBox*>(object))
+            return new ComboBoxAccessible(combo);
+    return nullptr;
+}
+
+} // namespace
+
+void installComboBoxAccessible()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(comboBoxAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
 
 ComboBox::ComboBox(QWidget* parent, Style style)
     : QComboBox(parent)
@@ -32,6 +110,7 @@ ComboBox::ComboBox(const QString& objectName, Style style, QWidget* parent)
 
 void ComboBox::init()
 {
+    installComboBoxAccessible();
     ValidateFilter::ensureInstalled();
     setEditable(style_ == DropdownCombo);
     if (style_ == DropdownCombo) {

@@ -4,6 +4,10 @@
 
 namespace qm::ui {
 
+// Assistive programs then hear the combo boxes of the program (this one
+// and the drive list) by their captions, their entry as the value.
+void installComboBoxAccessible();
+
 class ComboBox : public QComboBox, public Validating {
     Q_OBJECT
 public:

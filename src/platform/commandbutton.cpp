@@ -2,6 +2,8 @@
 
 #include "platform/accesskey.h"
 
+#include <QHash>
+
 namespace qm::ui {
 
 CommandButton::CommandButton(QWidget* parent)
@@ -19,6 +21,13 @@ CommandButton::CommandButton(const QString& objectName, const QString& caption, 
 
 void CommandButton::init()
 {
+    // Arrow captions are read aloud as the move they make.
+    static const QHash<QString, QString> spoken{{QStringLiteral("|<"), QStringLiteral("First")},
+                                                {QStringLiteral("<"), QStringLiteral("Previous")},
+                                                {QStringLiteral(">"), QStringLiteral("Next")},
+                                                {QStringLiteral(">|"), QStringLiteral("Last")}};
+    if (const auto it = spoken.constFind(QPushButton::text().trimmed()); it != spoken.constEnd())
+        setAccessibleName(*it);
     setAutoDefault(true); // Enter clicks the focused button, as Space does
     connect(this, &QPushButton::clicked, this, [this] { emit Click(); });
 }

@@ -434,8 +434,50 @@ void DataGrid::leaveGrid(bool forward)
     QWidget::focusNextPrevChild(forward);
 }
 
+bool DataGrid::isEdgeTab(const QKeyEvent* key) const
+{
+    if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
+        || (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)))
+        return false;
+    const bool back = key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier);
+    const int rows = model_->rowCount();
+    const QModelIndex at = currentIndex();
+    if (rows == 0 || !at.isValid())
+        return true;
+    int edge = -1;
+    for (int k = 0; k < model_->columnCount(); ++k) {
+        const int c = horizontalHeader()->logicalIndex(back ? k : model_->columnCount() - 1 - k);
+        if (!isColumnHidden(c)) {
+            edge = c;
+            break;
+        }
+    }
+    return at.row() == (back ? 0 : rows - 1) && at.column() == edge;
+}
+
+int DataGrid::entryColumn(int row, bool first) const
+{
+    int shown = -1;
+    const int n = model_->columnCount();
+    for (int k = 0; k < n; ++k) {
+        const int c = horizontalHeader()->logicalIndex(first ? k : n - 1 - k);
+        if (isColumnHidden(c))
+            continue;
+        if (model_->flags(model_->index(row, c)) & Qt::ItemIsEditable)
+            return c;
+        if (shown < 0)
+            shown = c;
+    }
+    return shown;
+}
+
 void DataGrid::keyPressEvent(QKeyEvent* event)
 {
+    if (isEdgeTab(event)) {
+        event->accept();
+        leaveGrid(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
+        return;
+    }
     if (isLeaveKey(event)) {
         event->accept();
         leaveGrid(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
@@ -448,6 +490,16 @@ void DataGrid::focusInEvent(QFocusEvent* event)
 {
     LeaveKeyWatch::putFirst();
     QTableView::focusInEvent(event);
+    // Come to by Tab, the grid starts at the current row's first cell that
+    // takes typing (by Shift+Tab, its last), not where it was last left.
+    const bool tab = event->reason() == Qt::TabFocusReason;
+    enteredByTab_ = tab || event->reason() == Qt::BacktabFocusReason;
+    if (enteredByTab_ && model_->rowCount() > 0) {
+        const int r = currentIndex().isValid() ? currentIndex().row() : 0;
+        const int c = model_->isAddNewRow(r) ? -1 : entryColumn(r, tab);
+        if (c >= 0 && currentIndex() != model_->index(r, c))
+            setCurrentIndex(model_->index(r, c));
+    }
     if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
         emit GotFocus();
 }

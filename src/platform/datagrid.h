@@ -53,6 +53,11 @@ public:
     // control of the window; Tab alone walks the cells.
     static bool isLeaveKey(const QKeyEvent* key);
     void leaveGrid(bool forward);
+    // Tab at the last cell and Shift+Tab at the first leave the grid too,
+    // rather than wrapping round to its other end.
+    bool isEdgeTab(const QKeyEvent* key) const;
+    // The focus last came in by Tab or Shift+Tab (not by a click or from code).
+    bool enteredByTab() const { return enteredByTab_; }
     void setAllowAddNew(bool allow) { model_->setAllowAddNew(allow); }
 
 signals:
@@ -85,6 +90,8 @@ private:
     void measureColumns(int firstRow, int lastRow, bool fresh);
     void fitColumns();
     void followRecordset(int row);
+    // The first (or last) shown column, editable ones first.
+    int entryColumn(int row, bool first) const;
 
     RecordsetModel* model_ = nullptr;
     QPointer<QLineEdit> editor_;
@@ -100,6 +107,7 @@ private:
     // laid out): rows coming in keep that row in view until the user scrolls.
     bool showCurrent_ = false;
     bool fitting_ = false;
+    bool enteredByTab_ = false;
 };
 
 } // namespace qm::ui

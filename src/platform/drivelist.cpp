@@ -1,4 +1,5 @@
 #include "platform/drivelist.h"
+#include "platform/combobox.h"
 
 #include <QDir>
 #include <QStorageInfo>
@@ -8,6 +9,7 @@ namespace qm::ui {
 DriveList::DriveList(QWidget* parent)
     : QComboBox(parent)
 {
+    installComboBoxAccessible();
     refresh();
     connect(this, &QComboBox::currentTextChanged, this, [this] { emit Change(); });
 }

@@ -6,6 +6,7 @@
 #include <QMdiSubWindow>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTableView>
 #include <algorithm>
 #include <map>
 
@@ -173,6 +174,10 @@ void Form::load()
     g_loaded.append(this);
     try {
         Form_Load();
+        // A grid the window gives no name of its own is read as the window's list.
+        for (QTableView* grid : findChildren<QTableView*>())
+            if (grid->accessibleName().isEmpty())
+                grid->setAccessibleName(caption());
     } catch (const data::DataError&) {
         // Opened while another workstation holds the file (or the file is
         // gone): the half-loaded window goes without its unload handlers,

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QRegularExpressionValidator>
 
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"
@@ -36,6 +37,11 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     // Typed where the value shows: a money cell from its right edge.
     if (const QVariant align = index.data(Qt::TextAlignmentRole); align.isValid())
         editor->setAlignment(align.value<Qt::Alignment>());
+    // A money cell takes the characters of an amount only.
+    if (grid_->model_->isColumnMoney(index.column())) {
+        static const QRegularExpression amount(QStringLiteral("[0-9$,.()\\- ]*"));
+        editor->setValidator(new QRegularExpressionValidator(amount, editor));
+    }
     const Recordset* rs = grid_->model_->recordset();
     if (rs && index.column() < rs->fieldCount() && rs->fieldWidth(index.column()) > 0)
         editor->setMaxLength(rs->fieldWidth(index.column()));
@@ -68,8 +74,9 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event)
     // edit, and its text is not written into the row behind the box.
     if (event->type() == QEvent::FocusOut && (Dialogs::isShowing() || QApplication::activeModalWidget()))
         return false;
-    // Ctrl+Tab in a cell leaves the grid.
-    if (event->type() == QEvent::KeyPress && DataGrid::isLeaveKey(static_cast<QKeyEvent*>(event))) {
+    // Ctrl+Tab in a cell leaves the grid, as Tab in its last cell does.
+    if (event->type() == QEvent::KeyPress
+        && (DataGrid::isLeaveKey(static_cast<QKeyEvent*>(event)) || grid_->isEdgeTab(static_cast<QKeyEvent*>(event)))) {
         auto* key = static_cast<QKeyEvent*>(event);
         grid_->leaveGrid(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
         return true;

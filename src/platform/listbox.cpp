@@ -3,6 +3,7 @@
 #include "platform/controlevents.h"
 
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace qm::ui {
@@ -35,6 +36,8 @@ void ListBox::init(bool multiSelect)
             clickPending_ = true;
             return;
         }
+        if (pickList_ && !fromCode_)
+            return;
         emit Click();
     });
     connect(this, &QListWidget::itemClicked, this, [this] {
@@ -62,7 +65,9 @@ void ListBox::setListIndex(int index)
         setCurrentRow(-1);
         return;
     }
+    fromCode_ = true;
     setCurrentRow(index);
+    fromCode_ = false;
 }
 
 QString ListBox::text() const
@@ -107,8 +112,12 @@ void ListBox::mousePressEvent(QMouseEvent* event)
     }
     pressing_ = true;
     clickPending_ = false;
+    const QListWidgetItem* before = currentItem();
     QListWidget::mousePressEvent(event);
     pressing_ = false;
+    // In a pick list the row the keys went to is picked by a click too.
+    if (pickList_ && before && before == itemAt(event->position().toPoint()) && before == currentItem())
+        clickPending_ = true;
     if (clickPending_) {
         clickPending_ = false;
         emit Click();
@@ -121,6 +130,20 @@ void ListBox::mouseReleaseEvent(QMouseEvent* event)
         QListWidget::mouseReleaseEvent(event);
     const QPoint p = event->position().toPoint();
     emit MouseUp(event->button(), event->modifiers(), p.x(), p.y());
+}
+
+void ListBox::keyPressEvent(QKeyEvent* event)
+{
+    const bool pick = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+    if (pickList_ && pick && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        event->accept();
+        if (QListWidgetItem* it = currentItem()) {
+            it->setSelected(true);
+            emit Click();
+        }
+        return;
+    }
+    QListWidget::keyPressEvent(event);
 }
 
 void ListBox::focusInEvent(QFocusEvent* event)

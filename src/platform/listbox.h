@@ -20,6 +20,10 @@ public:
     void setSelected(int index, bool selected);
     QVariant itemData(int index) const;
     void setItemData(int index, const QVariant& data);
+    // A list opened to pick one entry from (under a button that shows it):
+    // the arrows and the focus coming in only move in it, and Enter or
+    // Space picks the entry, as a click does (Click).
+    void setPickList(bool pick) { pickList_ = pick; }
 
 signals:
     void Click();
@@ -32,6 +36,7 @@ protected:
     // A right click leaves the selection alone.
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 
@@ -40,6 +45,8 @@ private:
     bool multi_ = false;
     bool pressing_ = false;     // inside a mouse press
     bool clickPending_ = false; // the press made another row current
+    bool pickList_ = false;
+    bool fromCode_ = false;     // setListIndex at work
 };
 
 } // namespace qm::ui

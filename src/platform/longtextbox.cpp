@@ -35,25 +35,175 @@ bool isWordChar(QChar c)
 
 } // namespace
 
-namespace {
-
 // Assistive programs hear of the box as a multi-line text field, as they do
-// of the standard text boxes.
-class LongTextBoxAccessible : public QAccessibleWidget {
+// of the standard text boxes, and read its text: whole, by line, word or
+// character at an offset, with the caret and the selection.
+class LongTextBoxAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit LongTextBoxAccessible(LongTextBox* box)
         : QAccessibleWidget(box, QAccessible::EditableText)
     {
     }
+    LongTextBox* box() const { return static_cast<LongTextBox*>(widget()); }
+
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
         s.multiLine = true;
-        s.editable = !static_cast<const LongTextBox*>(widget())->isReadOnly();
+        s.editable = !box()->isReadOnly();
         s.readOnly = !s.editable;
+        s.selectableText = true;
         return s;
     }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return box()->text();
+        return QAccessibleWidget::text(t);
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    // ---- Selection ----
+    void selection(int index, int* start, int* end) const override
+    {
+        *start = *end = 0;
+        if (index == 0 && box()->selLength() > 0) {
+            *start = box()->selStart();
+            *end = *start + box()->selLength();
+        }
+    }
+    int selectionCount() const override { return box()->selLength() > 0 ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override
+    {
+        if (index == 0)
+            box()->moveCaret(box()->caret_, false);
+    }
+    void setSelection(int index, int start, int end) override
+    {
+        if (index != 0)
+            return;
+        box()->anchor_ = box()->lines_.snap(start);
+        box()->moveCaret(end, true);
+    }
+
+    // ---- Caret ----
+    int cursorPosition() const override { return static_cast<int>(box()->caret_); }
+    void setCursorPosition(int position) override { box()->moveCaret(position, false); }
+
+    // ---- Text ----
+    int characterCount() const override { return static_cast<int>(box()->lines_.size()); }
+    QString text(int start, int end) const override
+    {
+        const QString& all = box()->lines_.text();
+        start = std::clamp(start, 0, int(all.size()));
+        end = std::clamp(end, start, int(all.size()));
+        return all.mid(start, end - start);
+    }
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
+    {
+        const auto [from, to] = span(offset, type);
+        *start = int(from);
+        *end = int(to);
+        return text(*start, *end);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
+    {
+        const qsizetype at = span(offset, type).first;
+        if (at <= 0 || type == QAccessible::NoBoundary) {
+            *start = *end = 0;
+            return {};
+        }
+        return textAtOffset(int(box()->lines_.snap(at - 1)), type, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
+    {
+        const qsizetype at = span(offset, type).second;
+        if (at >= box()->lines_.size() || type == QAccessible::NoBoundary) {
+            *start = *end = characterCount();
+            return {};
+        }
+        return textAtOffset(int(at), type, start, end);
+    }
+
+    // ---- Geometry ----
+    QRect characterRect(int offset) const override
+    {
+        const QRect r = box()->positionRect(offset);
+        return QRect(box()->viewport()->mapToGlobal(r.topLeft()), r.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        const QPoint at = box()->viewport()->mapFromGlobal(point);
+        if (!box()->viewport()->rect().contains(at))
+            return -1;
+        return static_cast<int>(box()->positionAt(at));
+    }
+    void scrollToSubstring(int start, int end) override
+    {
+        const qsizetype keep = box()->caret_, anchor = box()->anchor_;
+        box()->caret_ = box()->lines_.snap(end);
+        box()->ensureCaretVisible();
+        box()->caret_ = box()->lines_.snap(start);
+        box()->ensureCaretVisible();
+        box()->caret_ = keep;
+        box()->anchor_ = anchor;
+        box()->viewport()->update();
+    }
+    QString attributes(int offset, int* start, int* end) const override
+    {
+        (void)offset;
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+private:
+    // The unit of text holding `offset`: a line with its CR LF; a word or
+    // the gap after it, within its line; one character (a CR LF is one).
+    std::pair<qsizetype, qsizetype> span(int offset, QAccessible::TextBoundaryType type) const
+    {
+        const TextLines& lines = box()->lines_;
+        const QString& all = lines.text();
+        const qsizetype size = lines.size();
+        const qsizetype at = lines.snap(std::clamp<qsizetype>(offset, 0, size));
+        const qsizetype line = lines.lineOf(at);
+        const qsizetype lineStart = lines.lineStart(line);
+        const qsizetype lineEnd = lines.lineEnd(line);
+        const qsizetype nextLine = line + 1 < lines.lineCount() ? lines.lineStart(line + 1) : size;
+        switch (type) {
+        case QAccessible::CharBoundary:
+            if (at >= size)
+                return {size, size};
+            return {at, at == lineEnd ? nextLine : at + 1};
+        case QAccessible::WordBoundary: {
+            if (at >= lineEnd)
+                return {lineEnd, nextLine};
+            qsizetype from = at, to = at;
+            const bool word = isWordChar(all[at]);
+            while (from > lineStart && isWordChar(all[from - 1]) == word)
+                --from;
+            while (to < lineEnd && isWordChar(all[to]) == word)
+                ++to;
+            return {from, to};
+        }
+        case QAccessible::NoBoundary:
+            return {0, size};
+        case QAccessible::SentenceBoundary:
+        case QAccessible::ParagraphBoundary:
+        case QAccessible::LineBoundary:
+        default:
+            return {lineStart, nextLine};
+        }
+    }
 };
+
+namespace {
 
 QAccessibleInterface* longTextBoxAccessible(const QString& className, QObject* object)
 {
@@ -101,7 +251,14 @@ void LongTextBox::setText(const QString& text)
     fresh.setText(text);
     if (fresh.text() == lines_.text())
         return;
+    const QString old = lines_.text();
     lines_ = std::move(fresh);
+    if (QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent changed(this, 0, old, lines_.text());
+        QAccessible::updateAccessibility(&changed);
+        QAccessibleTextCursorEvent moved(this, 0);
+        QAccessible::updateAccessibility(&moved);
+    }
     anchor_ = caret_ = 0;
     goalX_ = -1;
     undo_.clear();
@@ -154,10 +311,12 @@ void LongTextBox::setSelText(const QString& text)
 
 void LongTextBox::selectAllText()
 {
+    const qsizetype oldCaret = caret_, oldAnchor = anchor_;
     anchor_ = 0;
     caret_ = lines_.size();
     goalX_ = -1;
     viewport()->update();
+    announceCaret(oldCaret, oldAnchor);
 }
 
 void LongTextBox::copy() const
@@ -291,12 +450,28 @@ qsizetype LongTextBox::positionAt(QPoint point) const
 
 void LongTextBox::moveCaret(qsizetype pos, bool keepAnchor)
 {
+    const qsizetype oldCaret = caret_, oldAnchor = anchor_;
     caret_ = lines_.snap(pos);
     if (!keepAnchor)
         anchor_ = caret_;
     anchor_ = lines_.snap(anchor_);
     ensureCaretVisible();
     viewport()->update();
+    announceCaret(oldCaret, oldAnchor);
+}
+
+void LongTextBox::announceCaret(qsizetype oldCaret, qsizetype oldAnchor)
+{
+    if (!QAccessible::isActive())
+        return;
+    if (std::min(oldCaret, oldAnchor) != selStart() || std::max(oldCaret, oldAnchor) != selStart() + selLength()) {
+        QAccessibleTextSelectionEvent selected(this, selStart(), selStart() + selLength());
+        QAccessible::updateAccessibility(&selected);
+    }
+    if (caret_ != oldCaret) {
+        QAccessibleTextCursorEvent moved(this, static_cast<int>(caret_));
+        QAccessible::updateAccessibility(&moved);
+    }
 }
 
 void LongTextBox::ensureCaretVisible()
@@ -327,8 +502,13 @@ void LongTextBox::replaceSelection(const QString& with, bool recordUndo)
         return;
     const QString removed = lines_.text().mid(start, length);
     const qsizetype after = lines_.replace(start, length, with);
+    const QString added = lines_.text().mid(start, after - start);
     if (recordUndo)
-        undo_.push_back({start, removed, lines_.text().mid(start, after - start)});
+        undo_.push_back({start, removed, added});
+    if (QAccessible::isActive()) {
+        QAccessibleTextUpdateEvent changed(this, static_cast<int>(start), removed, added);
+        QAccessible::updateAccessibility(&changed);
+    }
     goalX_ = -1;
     updateScrollBars();
     moveCaret(after, false);

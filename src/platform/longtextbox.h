@@ -83,6 +83,7 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
 
 private:
+    friend class LongTextBoxAccessible;
     struct Edit {
         qsizetype pos;
         QString removed;
@@ -97,6 +98,8 @@ private:
     qreal columnX(qsizetype line, qsizetype column) const;
     qsizetype positionAt(QPoint viewportPoint) const;
     void moveCaret(qsizetype pos, bool keepAnchor);
+    // Tells assistive programs where the caret and the selection went.
+    void announceCaret(qsizetype oldCaret, qsizetype oldAnchor);
     void ensureCaretVisible();
     void replaceSelection(const QString& with, bool recordUndo = true);
     qsizetype wordStart(qsizetype pos) const;

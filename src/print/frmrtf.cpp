@@ -154,10 +154,12 @@ void frmRTF::buildControls()
 
     ComboFontName = new ui::ComboBox(QStringLiteral("ComboFontName"), ui::ComboBox::DropdownCombo, this);
     ComboFontName->setToolTip(QStringLiteral("Font"));
+    ComboFontName->setAccessibleName(QStringLiteral("Font"));
     ComboFontName->setMinimumContentsLength(14);
     bar->addWidget(ComboFontName);
     ComboFontSize = new ui::ComboBox(QStringLiteral("ComboFontSize"), ui::ComboBox::DropdownCombo, this);
     ComboFontSize->setToolTip(QStringLiteral("Font Size"));
+    ComboFontSize->setAccessibleName(QStringLiteral("Font Size"));
     ComboFontSize->setMinimumContentsLength(3);
     bar->addWidget(ComboFontSize);
 
@@ -185,6 +187,7 @@ void frmRTF::buildControls()
     }
 
     rtfData = new RichTextBox(this);
+    rtfData->setAccessibleName(QStringLiteral("Document"));
     layout->addWidget(rtfData, 1);
 
     // The two lists float over the box while the user picks from them.

@@ -142,6 +142,8 @@ void frmVendorInvoices::buildAccountPicker()
     connect(ComboChartofAccounts, &ui::ComboBox::GotFocus, this, &frmVendorInvoices::ComboChartofAccounts_GotFocus);
     connect(ComboChartofAccounts, &ui::ComboBox::Validate, this, &frmVendorInvoices::ComboChartofAccounts_Validate);
     connect(ComboChartofAccounts, &ui::ComboBox::Click, this, &frmVendorInvoices::ComboChartofAccounts_Click);
+    ComboChartofAccounts->setAccessibleName(QStringLiteral("Account"));
+    addCellPicker(ComboChartofAccounts);
     // An account typed into the grid's own cell meets the picker's check.
     acceptTypedItemCell(QStringLiteral("Account"),
                         [this](const QString& text) { return chartAccount(text, ComboChartofAccounts->listTexts()); },

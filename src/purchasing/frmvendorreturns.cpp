@@ -113,9 +113,14 @@ void frmVendorReturns::buildPickers()
     connect(CommandInvoices, &ui::CommandButton::Click, this, &frmVendorReturns::CommandInvoices_Click);
     fileLayout()->addWidget(CommandInvoices, 4, 6);
     ListInvoices = new ui::ListBox(QStringLiteral("ListInvoices"), false, FrameFile);
+    ListInvoices->setPickList(true);
+    ListInvoices->setAccessibleName(QStringLiteral("Vendor Invoices"));
     ListInvoices->setFont(QFont(QStringLiteral("Courier New")));
     ListInvoices->hide();
     connect(ListInvoices, &ui::ListBox::Click, this, &frmVendorReturns::ListInvoices_Click);
+    // The button and its list follow the invoice box they fill.
+    tabAfter(CommandInvoices, TextInvoice);
+    tabAfter(ListInvoices, CommandInvoices);
 
     ComboChartofAccounts = new ui::ComboBox(QStringLiteral("ComboChartofAccounts"), ui::ComboBox::DropdownCombo, FrameFile);
     ComboChartofAccounts->setToolTip(QStringLiteral("Account Payment is applied to."));
@@ -125,6 +130,8 @@ void frmVendorReturns::buildPickers()
             [this] { accountOnEntry_ = ComboChartofAccounts->text(); });
     connect(ComboChartofAccounts, &ui::ComboBox::Validate, this, &frmVendorReturns::ComboChartofAccounts_Validate);
     connect(ComboChartofAccounts, &ui::ComboBox::Click, this, &frmVendorReturns::ComboChartofAccounts_Click);
+    ComboChartofAccounts->setAccessibleName(QStringLiteral("Account"));
+    addCellPicker(ComboChartofAccounts);
     // An account typed into the grid's own cell meets the picker's check.
     acceptTypedItemCell(QStringLiteral("Account"),
                         [this](const QString& text) { return chartAccount(text, ComboChartofAccounts->listTexts()); },

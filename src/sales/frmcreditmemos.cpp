@@ -67,6 +67,8 @@ void frmCreditMemos::buildFields()
     CommandInvoices->setToolTipText(QStringLiteral("Customer's Invoices"));
     connect(CommandInvoices, &ui::CommandButton::Click, this, &frmCreditMemos::CommandInvoices_Click);
     ListInvoices = new ui::ListBox(QStringLiteral("ListInvoices"), false, page);
+    ListInvoices->setPickList(true);
+    ListInvoices->setAccessibleName(QStringLiteral("Customer's Invoices"));
     ListInvoices->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     ListInvoices->hide();
     connect(ListInvoices, &ui::ListBox::Click, this, &frmCreditMemos::ListInvoices_Click);

@@ -75,11 +75,18 @@ frmMonthlyBilling::frmMonthlyBilling(QWidget* parent)
     // so it stands over its column whatever the window's width.
     auto* headings = new QHBoxLayout;
     headings->setSpacing(0);
-    const int pitch = QFontMetrics(listFont).horizontalAdvance(QLatin1Char('0'));
+    // The pitch is fractional: each heading starts where its field's first
+    // character is drawn, not where a rounded pitch would put it.
+    const qreal pitch = QFontMetricsF(listFont).horizontalAdvance(QLatin1Char('0'));
     headings->addSpacing(ListInvoices->frameWidth() + 3);
-    for (auto [heading, chars] : {std::pair{Label2, 9}, std::pair{Label3, 15}, std::pair{Label4, 25},
+    int chars = 0;
+    int x = 0;
+    for (auto [heading, width] : {std::pair{Label2, 9}, std::pair{Label3, 15}, std::pair{Label4, 25},
                                   std::pair{Label5, 17}, std::pair{Label6, 17}}) {
-        heading->setFixedWidth(std::max(chars * pitch, heading->sizeHint().width()));
+        chars += width;
+        const int end = qRound(chars * pitch);
+        heading->setFixedWidth(std::max(end - x, heading->sizeHint().width()));
+        x += heading->width();
         headings->addWidget(heading);
     }
     headings->addStretch(1);

@@ -74,6 +74,8 @@ void frmReceipts::buildFields()
     CommandInvoices->setToolTipText(QStringLiteral("Customer's Invoices"));
     connect(CommandInvoices, &ui::CommandButton::Click, this, &frmReceipts::CommandInvoices_Click);
     ListInvoices = new ui::ListBox(QStringLiteral("ListInvoices"), false, page);
+    ListInvoices->setPickList(true);
+    ListInvoices->setAccessibleName(QStringLiteral("Customer's Invoices"));
     ListInvoices->hide();
     connect(ListInvoices, &ui::ListBox::Click, this, &frmReceipts::ListInvoices_Click);
     ComboPaymentMethod = fileCombo("ComboPaymentMethod");
@@ -117,6 +119,7 @@ void frmReceipts::buildFields()
     QGridLayout* g = fileLayout();
     placeLabelled(QStringLiteral("Type"), ComboReceiptType, 0, 3);
     g->addWidget(LabelInvoice, 1, 2);
+    ui::setBuddyLabel(LabelInvoice, TextInvoice);
     auto* link = new QHBoxLayout;
     link->addWidget(TextInvoice, 1);
     link->addWidget(CommandInvoices);

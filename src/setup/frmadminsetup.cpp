@@ -374,6 +374,7 @@ bool frmAdminSetup::openList(const QString& caption)
         }
     }
     setCaption(caption);
+    DataGrid1->setAccessibleName(caption);
     showForm();
     ADODB_Connect();
     return true;

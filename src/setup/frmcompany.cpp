@@ -89,7 +89,9 @@ frmCompany::~frmCompany() = default;
 void frmCompany::layFrames()
 {
     TabStrip1->setGeometry(0, 0, width(), height());
-    const QRect client = TabStrip1->clientRect();
+    // A margin inside the pages, so that a group's title stands clear of the edge.
+    const int margin = ui::twipsToPixels(120);
+    const QRect client = TabStrip1->clientRect().adjusted(margin, 0, -margin, -margin);
     FrameCompany->setGeometry(client);
     FrameTaxInformation->setGeometry(client);
 }

@@ -39,6 +39,7 @@ frmDailyMessages::frmDailyMessages()
     ComboTime = new ui::ComboBox(QStringLiteral("ComboTime"), ui::ComboBox::DropdownCombo, this);
     // A period is chosen, not edited: the Edit menu stays off.
     ui::keepEditMenuOff(ComboTime);
+    ComboTime->setAccessibleName(QStringLiteral("Period"));
     DTPicker1 = new ui::DatePicker(QStringLiteral("DTPicker1"), this);
     DTPicker2 = new ui::DatePicker(QStringLiteral("DTPicker2"), this);
     LabelRecordCount = new ui::Label(QStringLiteral("LabelRecordCount"), QString(), this);

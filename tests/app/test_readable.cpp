@@ -4,6 +4,7 @@
 #include "platform/datagrid.h"
 #include "platform/datepicker.h"
 #include "shell_fixture.h"
+#include "window_sweep.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -33,31 +34,6 @@ using namespace qm::app::test;
 
 namespace {
 
-// Prompts on the way are not what this test is about: each is answered
-// with the choice that goes on (Yes to a new document, else No / OK) and
-// kept for the failure message.
-class SweepDialogs : public ShellDialogs {
-protected:
-    ui::MsgBoxResult showMessage(const QString& text, int style, const QString& title) override
-    {
-        seen << title + QStringLiteral(": ") + text;
-        switch (style & 7) {
-        case ui::vbYesNo:
-        case ui::vbYesNoCancel:
-            return title.startsWith(QStringLiteral("New ")) ? ui::vbYes : ui::vbNo;
-        case ui::vbOKCancel:
-            return ui::vbCancel;
-        default:
-            return ui::vbOK;
-        }
-    }
-    std::optional<QString> showInput(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    std::optional<ui::FileChoice> showOpen(const ui::FileRequest&) override { return std::nullopt; }
-    std::optional<ui::FileChoice> showSave(const ui::FileRequest&) override { return std::nullopt; }
-
-public:
-    QStringList seen;
-};
 
 bool looksLikeMoneyOrDate(const QString& text)
 {
@@ -142,21 +118,13 @@ QStringList cutTexts(QWidget* window, const QString& windowName)
     return cuts;
 }
 
-class ReadableTest : public ShellTest {
+class ReadableTest : public EveryWindowShellTest {
 protected:
     void SetUp() override
     {
-        ShellTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        registered_.emplace();
-        seedSmallCompany();
-    }
-
-    void TearDown() override
-    {
-        ShellTest::TearDown();
-        registered_.reset();
+        EveryWindowShellTest::SetUp();
+        if (!HasFatalFailure())
+            seedSmallCompany();
     }
 
     // The amounts and dates of a small company, wide enough to show a cut.
@@ -190,31 +158,7 @@ protected:
         QApplication::processEvents();
     }
 
-    // Menu items that open something, in menu order; the session, exit,
-    // edit and window commands are not windows.
-    QList<QAction*> windowCommands()
-    {
-        static const QStringList skipped = {
-            QStringLiteral("mnuLogIn"),         QStringLiteral("mnuLogOut"),          QStringLiteral("mnuExit"),
-            QStringLiteral("mnuEdit"),          QStringLiteral("mnuWindow"),          QStringLiteral("mnuDefaultsUpdate"),
-            QStringLiteral("mnuDatabaseDBSetup"), QStringLiteral("mnuCreateDSNFile"),
-        };
-        QList<QAction*> out;
-        std::function<void(QMenu*)> walk = [&](QMenu* menu) {
-            for (QAction* a : menu->actions()) {
-                if (a->isSeparator() || !a->isVisible() || skipped.contains(a->objectName()))
-                    continue;
-                if (a->menu())
-                    walk(a->menu());
-                else if (a->isEnabled())
-                    out << a;
-            }
-        };
-        for (QAction* top : main().menuBar()->actions())
-            if (top->menu() && top->isVisible() && !skipped.contains(top->objectName()))
-                walk(top->menu());
-        return out;
-    }
+    QList<QAction*> windowCommands() { return qm::app::test::windowCommands(main()); }
 
     // The windows open now, MDI children and windows of their own alike.
     static QList<QWidget*> openWindows()
@@ -229,10 +173,7 @@ protected:
     void closeEverything(SweepDialogs& dialogs)
     {
         (void)dialogs;
-        if (ui::hasInstance<frmLoadDefaults>())
-            ui::instance<frmLoadDefaults>().prgLoad->setValue(100);
-        main().closeChildWindows();
-        qm::test::flushDeletes();
+        closeEveryWindow(main());
     }
 
     // The window of the active MDI frame.
@@ -343,8 +284,6 @@ protected:
             EXPECT_TRUE(wholeInView(view, now)) << now->objectName().toStdString() << " got the focus out of sight";
         }
     }
-
-    std::optional<qm::test::EveryWindowRegistered> registered_;
 };
 
 TEST_F(ReadableTest, NoWindowFromTheMenusOrToolbarCutsItsTexts)
@@ -363,18 +302,7 @@ TEST_F(ReadableTest, NoWindowFromTheMenusOrToolbarCutsItsTexts)
         }
         closeEverything(dialogs);
     };
-    for (QAction* command : windowCommands()) {
-        command->trigger();
-        qm::test::flushDeletes();
-        lookAtOpenWindows(command->objectName());
-    }
-    for (const char* button : {"CommandTextEditor", "CommandCalculator"}) {
-        ui::CommandButton* b = main().toolbarButton(QString::fromLatin1(button));
-        ASSERT_NE(b, nullptr);
-        b->Click();
-        qm::test::flushDeletes();
-        lookAtOpenWindows(QString::fromLatin1(button));
-    }
+    ASSERT_TRUE(openEachWindow(main(), lookAtOpenWindows));
     EXPECT_GE(looked, 45) << "windows looked at";
     EXPECT_TRUE(cuts.isEmpty()) << cuts.join(QLatin1Char('\n')).toStdString();
 }
@@ -485,7 +413,9 @@ TEST_F(ReadableTest, TabFollowsTheReadingOrderOfEachWindow)
                      "CommandMessage"})},
         {"mnuIncomeStatement", -1, list({"ComboTime", "DTPicker1", "DTPicker2", "TextReport", "CommandCalculate"})},
         {"mnuVendorReturns", 1,
-         vendorBlock + date + list({"TextVendorInvoice", "TextSalesRep", "TextInvoice", "DataGrid2", "CommandMessage"})},
+         vendorBlock + date
+             + list({"TextVendorInvoice", "TextSalesRep", "TextInvoice", "CommandInvoices", "DataGrid2",
+                     "CommandMessage"})},
     };
     for (const TabWalk& walk : walks) {
         SCOPED_TRACE(QStringLiteral("%1, tab %2").arg(QString::fromLatin1(walk.command)).arg(walk.page).toStdString());
@@ -884,6 +814,45 @@ TEST_F(ReadableTest, EachMessageButtonNamesItsOwnDocuments)
         EXPECT_EQ(button->toolTip(), tips.at(i));
         closeEverything(dialogs);
     }
+}
+
+// The card-file lists show every column at the opening size; a page of
+// one column of boxes stands on the left; a group's title on a page stands
+// clear of the window's edge.
+TEST_F(ReadableTest, ListsFitTheirGridAndPagesKeepTheirBoxesAndTitlesInPlace)
+{
+    execute(QStringLiteral("INSERT INTO VendorItems (strNumber, ItemName, ItemNumber, Description, UnitPrice, "
+                           "Category, Account) VALUES ('0000000001', 'Bolt', 'B-1', 'Steel bolt', '2,480.50', "
+                           "'Hardware', '            501 Purchases')"));
+    SweepDialogs dialogs;
+    startAsAdministrator();
+    closeEverything(dialogs);
+    for (const char* command : {"mnuCustomersList", "mnuVendorITems", "mnuVendorsList", "mnuEmployees"}) {
+        SCOPED_TRACE(command);
+        main().menuItem(QString::fromLatin1(command))->trigger();
+        qm::test::flushDeletes();
+        ui::Form* form = activeForm();
+        ASSERT_NE(form, nullptr);
+        auto* list = form->findChild<ui::DataGrid*>(QStringLiteral("DataGrid1"));
+        ASSERT_NE(list, nullptr);
+        QApplication::processEvents();
+        EXPECT_EQ(list->horizontalScrollBar()->maximum(), 0) << "columns behind a scroll bar";
+        closeEverything(dialogs);
+    }
+
+    ui::Form* items = openOnTab(QStringLiteral("mnuInventoryItems"), 1);
+    ASSERT_NE(items, nullptr);
+    auto* name = items->findChild<QWidget*>(QStringLiteral("TextItemName"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_LT(name->mapTo(items, QPoint(0, 0)).x(), items->width() / 3) << "the boxes stand in the right half";
+    closeEverything(dialogs);
+
+    ui::Form* company = openOnTab(QStringLiteral("mnuTaxInformation"), 1);
+    ASSERT_NE(company, nullptr);
+    auto* federal = company->findChild<QWidget*>(QStringLiteral("FrameTaxInformation"));
+    ASSERT_NE(federal, nullptr);
+    EXPECT_GE(federal->mapTo(company, QPoint(0, 0)).x(), 4) << "the title against the window's edge";
+    closeEverything(dialogs);
 }
 
 TEST_F(ReadableTest, MainWindowOpensAsLargeAsTheScreenAllows)

@@ -149,6 +149,32 @@ TEST_F(JournalWindow, RecordsABalancedEntryAndListsItInItsPeriod)
     EXPECT_EQ(gj->listRecordset().field("DocRef"), "GJ-1");
 }
 
+// Amounts stand right-aligned as everywhere else: in the box, in the
+// entry's lines and in the list; each box reads as its caption.
+TEST_F(JournalWindow, AmountsStandRightAlignedAndEachBoxIsNamedByItsCaption)
+{
+    newEntry();
+    chooseAccount("101 Cash");
+    typeAmount("-100");
+    EXPECT_TRUE(gj->TextAmount->alignment() & Qt::AlignRight);
+    EXPECT_EQ(gj->TextAmount->accessibleName(), "Amount");
+    EXPECT_EQ(gj->TextExplanation->accessibleName(), "Explanation");
+    EXPECT_EQ(gj->ComboChartofAccounts->accessibleName(), "Account Description");
+    auto amountAlignment = [](qm::ui::DataGrid* grid) {
+        const int c = grid->gridModel()->columnIndex("Amount");
+        return grid->model()->index(0, c).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
+    };
+    ASSERT_GE(gj->DataGrid2->model()->rowCount(), 1);
+    EXPECT_TRUE(amountAlignment(gj->DataGrid2) & Qt::AlignRight);
+    qm::test::clickThroughWindow(gj->CommandNew2);
+    chooseAccount("540 Depreciation Expense - Building");
+    typeAmount("-100");
+    clickTab(0);
+    ASSERT_TRUE(qm::test::pickFromList(gj->ComboTime, "List All"));
+    ASSERT_GE(gj->DataGrid1->model()->rowCount(), 1);
+    EXPECT_TRUE(amountAlignment(gj->DataGrid1) & Qt::AlignRight);
+}
+
 TEST_F(JournalWindow, AnUnbalancedEntryIsHeldAndTheWindowStaysOpen)
 {
     newEntry();

@@ -1,3 +1,4 @@
+#include <QAccessible>
 #include <QAction>
 #include <QClipboard>
 #include <QDateEdit>
@@ -611,6 +612,17 @@ TEST_F(ReportWindows, ALongJournalReportKeepsTheProgramRunningAndMayBeClosedMean
     EXPECT_TRUE(!window || window->isUnloaded());
 }
 
+// A general journal report window over the whole test period, calculated
+// with a click; the text the plain report gives for it.
+QString calculatedGeneralJournal(frmGeneralJournalReport& w)
+{
+    w.showForm();
+    qm::test::fitMainWindow(w);
+    setPeriod(w, kFrom, kTo);
+    QTest::mouseClick(w.CommandCalculate, Qt::LeftButton);
+    return generalJournalReport(journalOnFile(), kReportCaption, kFrom, kTo);
+}
+
 // A report of some thousand lines shows whole at once; the user finds in
 // it, selects with the mouse and the keys, copies, and prints all of it.
 TEST_F(ReportWindows, ALongReportShowsWholeAndIsFoundSelectedCopiedAndPrinted)
@@ -618,11 +630,7 @@ TEST_F(ReportWindows, ALongReportShowsWholeAndIsFoundSelectedCopiedAndPrinted)
     addCounterSales(company, 1500, 5000, "10.00");
 
     auto& w = qm::ui::createNew<frmGeneralJournalReport>();
-    w.showForm();
-    qm::test::fitMainWindow(w);
-    setPeriod(w, kFrom, kTo);
-    QTest::mouseClick(w.CommandCalculate, Qt::LeftButton);
-    const QString expected = generalJournalReport(journalOnFile(), kReportCaption, kFrom, kTo);
+    const QString expected = calculatedGeneralJournal(w);
     ASSERT_GT(expected.count("\r\n"), 3000);
     EXPECT_EQ(w.TextReport->text(), expected);
 
@@ -661,6 +669,66 @@ TEST_F(ReportWindows, ALongReportShowsWholeAndIsFoundSelectedCopiedAndPrinted)
     const auto docs = documents();
     ASSERT_FALSE(docs.isEmpty());
     EXPECT_EQ(docs.last()->text(), expected);
+}
+
+// What a screen reader reads of a computed report: the box is named after
+// the report, gives each line at its offset and the words in it, and the
+// caret it reports follows the keys.
+TEST_F(ReportWindows, AScreenReaderReadsTheReportByLineAndFollowsTheCaret)
+{
+    addCounterSales(company, 3, 5000, "10.00");
+    auto& w = qm::ui::createNew<frmGeneralJournalReport>();
+    const QString expected = calculatedGeneralJournal(w);
+    ASSERT_EQ(w.TextReport->text(), expected);
+    const QStringList lines = expected.split("\r\n");
+    int known = -1;
+    for (int i = 0; i < lines.size() && known < 0; ++i)
+        if (lines[i].contains("Counter sale"))
+            known = i;
+    ASSERT_GT(known, 2);
+    int lineStart = 0;
+    for (int i = 0; i < known; ++i)
+        lineStart += int(lines[i].size()) + 2;
+
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w.TextReport);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->text(QAccessible::Name), "General Journal - Report");
+    EXPECT_TRUE(face->state().readOnly || face->state().editable);
+    QAccessibleTextInterface* text = face->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->characterCount(), expected.size());
+    EXPECT_EQ(text->text(0, text->characterCount()), expected);
+
+    int start = -1, end = -1;
+    EXPECT_EQ(text->textAtOffset(lineStart + 5, QAccessible::LineBoundary, &start, &end), lines[known] + "\r\n");
+    EXPECT_EQ(start, lineStart);
+    EXPECT_EQ(end, lineStart + lines[known].size() + 2);
+    EXPECT_EQ(text->textAfterOffset(lineStart, QAccessible::LineBoundary, &start, &end), lines[known + 1] + "\r\n");
+    EXPECT_EQ(text->textBeforeOffset(lineStart, QAccessible::LineBoundary, &start, &end), lines[known - 1] + "\r\n");
+    const int word = lineStart + int(lines[known].indexOf("Counter"));
+    EXPECT_EQ(text->textAtOffset(word + 2, QAccessible::WordBoundary, &start, &end), "Counter");
+    EXPECT_EQ(start, word);
+    EXPECT_EQ(text->textAtOffset(word, QAccessible::CharBoundary, &start, &end), "C");
+
+    // Where the screen reader points, the box says what lies there.
+    EXPECT_EQ(text->offsetAtPoint(text->characterRect(0).center()), 0);
+
+    // The caret the screen reader follows, moved by the keys.
+    qm::test::clickThroughWindow(w.TextReport);
+    ASSERT_EQ(QApplication::focusWidget(), w.TextReport);
+    qm::test::keyThroughWindow(Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(text->cursorPosition(), expected.size());
+    qm::test::keyThroughWindow(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(text->cursorPosition(), 0);
+    for (int i = 0; i < known; ++i)
+        qm::test::keyThroughWindow(Qt::Key_Down);
+    EXPECT_EQ(text->cursorPosition(), lineStart);
+    EXPECT_EQ(text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end),
+              lines[known] + "\r\n");
+    qm::test::keyThroughWindow(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(text->selectionCount(), 1);
+    text->selection(0, &start, &end);
+    EXPECT_EQ(expected.mid(start, end - start), lines[known] + "\r\n");
 }
 
 } // namespace

@@ -38,6 +38,27 @@ struct ItemGrid : ::testing::Test {
         qm::test::showActive(window);
     }
     RecordsetModel* model() { return grid->gridModel(); }
+
+    // Text boxes before and after the grid in the Tab order; the one before.
+    QLineEdit* addBoxesAround()
+    {
+        window.resize(600, 400);
+        auto* before = new QLineEdit(&window);
+        before->setObjectName(QStringLiteral("TextBefore"));
+        before->setGeometry(0, 320, 200, 24);
+        auto* after = new QLineEdit(&window);
+        after->setObjectName(QStringLiteral("TextAfter"));
+        after->setGeometry(300, 320, 200, 24);
+        QWidget::setTabOrder(before, grid);
+        QWidget::setTabOrder(grid, after);
+        before->show();
+        after->show();
+        return before;
+    }
+    static QString focusName()
+    {
+        return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
+    }
 };
 
 TEST_F(ItemGrid, CellEditsGoIntoTheRecordsetRow)
@@ -142,18 +163,7 @@ TEST_F(ItemGrid, EveryKeystrokeInTheCellEditorIsAChange)
 // goes into its row as leaving it by mouse does.
 TEST_F(ItemGrid, CtrlTabLeavesTheGridWhereTabWalksItsCells)
 {
-    window.resize(600, 400);
-    auto* before = new QLineEdit(&window);
-    before->setObjectName(QStringLiteral("TextBefore"));
-    before->setGeometry(0, 320, 200, 24);
-    auto* after = new QLineEdit(&window);
-    after->setObjectName(QStringLiteral("TextAfter"));
-    after->setGeometry(300, 320, 200, 24);
-    QWidget::setTabOrder(before, grid);
-    QWidget::setTabOrder(grid, after);
-    before->show();
-    after->show();
-    auto focusName = [] { return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(); };
+    addBoxesAround();
 
     qm::test::clickCell(grid, 0, 1);
     qm::test::pressKey(Qt::Key_Tab);
@@ -175,6 +185,66 @@ TEST_F(ItemGrid, CtrlTabLeavesTheGridWhereTabWalksItsCells)
     EXPECT_EQ(focusName(), QStringLiteral("TextAfter"));
     EXPECT_EQ(grid->editor(), nullptr);
     EXPECT_EQ(model()->index(2, 1).data().toString(), QStringLiteral("Toner"));
+}
+
+// Shift+Tab at the first cell and Tab at the last leave the grid rather
+// than wrap round, from a cell or from one being typed; come back to by Tab,
+// the grid starts at the current row's first cell that takes typing, not
+// where it was left.
+TEST_F(ItemGrid, TabAtItsEdgesLeavesTheGridAndComingBackStartsAtTheRowsFirstCell)
+{
+    QLineEdit* before = addBoxesAround();
+    model()->setColumnHidden(0, true);
+
+    qm::test::clickCell(grid, 0, 1);
+    qm::test::pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(focusName(), QStringLiteral("TextBefore"));
+
+    qm::test::clickCell(grid, 2, 2);
+    qm::test::pressKey(Qt::Key_Tab);
+    EXPECT_EQ(focusName(), QStringLiteral("TextAfter"));
+
+    // Typed into the first cell, then Shift+Tab: the text is in the row.
+    qm::test::clickCell(grid, 0, 1);
+    QTest::keyClicks(grid, QStringLiteral("P"));
+    ASSERT_NE(grid->editor(), nullptr);
+    QTest::keyClicks(grid->editor(), QStringLiteral("encil"));
+    qm::test::pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_EQ(focusName(), QStringLiteral("TextBefore"));
+    EXPECT_EQ(model()->index(0, 1).data().toString(), QStringLiteral("Pencil"));
+
+    // Left at the quantity of the second row; Tab comes back to its name.
+    qm::test::clickCell(grid, 1, 2);
+    qm::test::clickThroughWindow(before);
+    qm::test::pressKey(Qt::Key_Tab);
+    EXPECT_EQ(focusName(), QStringLiteral("DataGrid2"));
+    EXPECT_EQ(grid->row(), 1);
+    EXPECT_EQ(grid->col(), 1);
+}
+
+// A money cell takes only what an amount is written with; a text cell
+// takes anything.
+TEST_F(ItemGrid, AMoneyCellRefusesLettersTyped)
+{
+    model()->setColumnMoney(2, true);
+    const struct {
+        int column;
+        const char* typed;
+        const char* kept;
+    } cases[] = {{2, "1a2b", "12"}, {2, "1,23x4.5y6", "1,234.56"}, {2, "7 ($-)", "7 ($-)"}, {1, "Ink 2b", "Ink 2b"}};
+    int row = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const QString typed = QString::fromLatin1(c.typed);
+        qm::test::clickCell(grid, row++ % 3, c.column);
+        QTest::keyClicks(grid, typed.left(1)); // opens the cell's editor
+        ASSERT_NE(grid->editor(), nullptr);
+        QTest::keyClicks(grid->editor(), typed.mid(1));
+        EXPECT_EQ(grid->editor()->text(), QString::fromLatin1(c.kept));
+        QTest::keyClick(grid->editor(), Qt::Key_Escape);
+        QApplication::processEvents();
+    }
 }
 
 } // namespace

@@ -54,15 +54,16 @@ protected:
                 QStringLiteral("SELECT Account FROM %1 WHERE %2 = ? ORDER BY strNumber").arg(itemTable, link), {number});
             return r.rows.isEmpty() ? QStringLiteral("<none>") : r.text(0, QStringLiteral("Account"));
         };
-        // Into the cell by the keyboard: from the description, right to the account.
+        // Into the cell by the keyboard: from the description, right to the
+        // account, where typing goes into the account picker over the cell.
         const auto typeIntoAccountCell = [&](const QString& text) {
             qm::test::clickCell(grid, 0, description);
             for (int i = 0; i < 8 && grid->currentIndex().column() != account; ++i)
                 qm::test::pressKey(Qt::Key_Right);
             ASSERT_EQ(grid->currentIndex().column(), account);
             for (const QChar ch : text)
-                qm::test::typeKeys(grid, QString(ch)); // the first opens the cell's editor
-            ASSERT_NE(grid->editor(), nullptr);
+                qm::test::typeKeys(grid, QString(ch)); // the first moves into the picker
+            ASSERT_EQ(QApplication::focusWidget(), w.ComboChartofAccounts);
             qm::test::pressKey(Qt::Key_Return);
             QApplication::processEvents();
         };

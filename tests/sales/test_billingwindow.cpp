@@ -11,7 +11,10 @@
 #include "print/frmrtf.h"
 #include "support/scripted_dialogs.h"
 
+#include <QFontMetricsF>
+
 #include <QApplication>
+#include <QFontMetricsF>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -132,6 +135,24 @@ TEST_F(BillingWindow, ListsAmountsDueWithNothingSelected)
     EXPECT_EQ(w.ListInvoices->objectName(), "ListInvoices");
     EXPECT_EQ(w.Label1->caption(), "Select Invoices with Amount Due that you want to have printed.");
     EXPECT_EQ(w.CommandPrintAll->text(), "&Start Printing Monthly Bills");
+}
+
+// Each heading starts where the first character of its field is drawn in
+// the list below it, however wide a character of the list's font is.
+TEST_F(BillingWindow, EachHeadingStandsOverItsField)
+{
+    fourInvoices();
+    frmMonthlyBilling& w = open();
+    const QFontMetricsF list(w.ListInvoices->font());
+    const int left = w.Label2->mapTo(&w, QPoint(0, 0)).x();
+    int chars = 0;
+    for (auto [heading, width] : {std::pair{w.Label2, 9}, std::pair{w.Label3, 15}, std::pair{w.Label4, 25},
+                                  std::pair{w.Label5, 17}, std::pair{w.Label6, 17}}) {
+        SCOPED_TRACE(heading->caption().toStdString());
+        const qreal field = list.horizontalAdvance(QString(chars, u'0'));
+        EXPECT_NEAR(heading->mapTo(&w, QPoint(0, 0)).x() - left, field, 1.0);
+        chars += width;
+    }
 }
 
 TEST_F(BillingWindow, NothingSelected)

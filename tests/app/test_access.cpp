@@ -1,0 +1,487 @@
+// What a screen-reader user hears of every window the menus and the toolbar
+// open, on each of its pages: every control the focus can reach has a name
+// of its own in its window, a combo box its caption rather than its value,
+// and every grid a name.
+#include "every_window.h"
+#include "platform/datagrid.h"
+#include "shell_fixture.h"
+#include "window_sweep.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <QMenu>
+#include <QHeaderView>
+#include <QMenuBar>
+#include <QTabBar>
+#include <functional>
+#include <optional>
+
+using namespace qm;
+using namespace qm::app;
+using namespace qm::app::test;
+
+namespace {
+
+
+// The name a screen reader says for a control.
+QString spokenName(QWidget* w)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+    return face ? face->text(QAccessible::Name).trimmed() : QString();
+}
+
+// The controls of a window a user can Tab to as it shows now.
+QList<QWidget*> focusStops(QWidget* window)
+{
+    QList<QWidget*> out;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
+            continue;
+        // The parts of a combo box, a date picker or a scroll area are theirs.
+        if (w->focusProxy() || w->objectName().isEmpty() || w->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        bool inner = false;
+        for (QWidget* p = w->parentWidget(); p && p != window && !inner; p = p->parentWidget())
+            inner = qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractItemView*>(p)
+                    || qobject_cast<ui::DatePicker*>(p);
+        if (!inner)
+            out << w;
+    }
+    return out;
+}
+
+// "window / control: why" for each control a screen reader would not tell
+// apart: no name, a name another control has, a combo box named by its value.
+QStringList unnamed(QWidget* window, const QString& where)
+{
+    QStringList wrong;
+    QMap<QString, QString> named; // name -> control
+    for (QWidget* w : focusStops(window)) {
+        const QString name = spokenName(w);
+        const QString control = where + QStringLiteral(" / ") + w->objectName();
+        if (name.isEmpty()) {
+            wrong << control + QStringLiteral(": no name");
+            continue;
+        }
+        if (auto* combo = qobject_cast<QComboBox*>(w); combo && name == combo->currentText().trimmed()
+                                                         && combo->accessibleName() != name)
+            wrong << control + QStringLiteral(": named by its value '") + name + u'\'';
+        // A tab strip reads as its page in front, which a control of that
+        // page may be named after too.
+        if (qobject_cast<QTabBar*>(w))
+            continue;
+        if (named.contains(name))
+            wrong << control + QStringLiteral(": '") + name + QStringLiteral("' as ") + named.value(name);
+        else
+            named.insert(name, w->objectName());
+    }
+    return wrong;
+}
+
+class AccessTest : public EveryWindowShellTest {
+protected:
+    void SetUp() override
+    {
+        EveryWindowShellTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        execute(QStringLiteral("INSERT INTO Customers (strNumber, CustomerName, City) VALUES "
+                               "('0000000001', 'Acme Supply', 'Springfield')"));
+        execute(QStringLiteral("INSERT INTO Items (strNumber, ItemName, ItemNumber, Description, UnitPrice) VALUES "
+                               "('0000000001', 'Widget', 'W-100', 'Steel widget', '1,250.00')"));
+        execute(QStringLiteral("INSERT INTO Invoices (strNumber, Invoice, DateSort, DateCreated, CustomerName, "
+                               "SubTotal, TotalAmnt, TotalPaid, TotalDue) VALUES ('0000000001', 'I-1', '20260701', "
+                               "'07/01/26', 'Acme Supply', '1,250.00', '1,250.00', '0.00', '1,250.00')"));
+        execute(QStringLiteral("INSERT INTO InvoiceItems (InvoiceNumber, strNumber, DateSort, DateItem, ItemName, "
+                               "ItemNumber, Description, Quantity, UnitPrice, Amount) VALUES ('0000000001', "
+                               "'0000000001', '20260701', '07/01/26', 'Widget', 'W-100', 'Steel widget', '1', "
+                               "'1,250.00', '1,250.00')"));
+        execute(QStringLiteral("INSERT INTO Items (strNumber, ItemName, ItemNumber, Description, UnitPrice) VALUES "
+                               "('0000000002', 'Gasket', 'G-200', 'Rubber gasket', '89.95')"));
+        execute(QStringLiteral("INSERT INTO Vendors (strNumber, CompanyName) VALUES ('0000000001', 'Bolt Hardware')"));
+        execute(QStringLiteral("INSERT INTO VendorItems (strNumber, ItemName, ItemNumber, Description, UnitPrice, "
+                               "Account) VALUES ('0000000001', 'Widget', 'W-100', 'Steel widget', '1,250.00', "
+                               "'            501 Purchases'), ('0000000002', 'Gasket', 'G-200', 'Rubber gasket', "
+                               "'89.95', '            501 Purchases')"));
+        execute(QStringLiteral("INSERT INTO VendorInvoices (strNumber, Invoice, DateSort, DateCreated, VendorName, "
+                               "TotalAmnt, TotalDue) VALUES ('0000000001', 'VI-7', '20260701', '07/01/26', "
+                               "'Bolt Hardware', '500.00', '500.00')"));
+    }
+
+    QList<QAction*> windowCommands() { return qm::app::test::windowCommands(main()); }
+    void closeEverything() { closeEveryWindow(main()); }
+    // The shell started and the administrator logged in, no window open.
+    void logInAsAdministrator()
+    {
+        start();
+        logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
+        closeEverything();
+    }
+
+    // Each page of each window open now brought in front with a click on
+    // its tab, then looked at: `look` is told the window and the page's name.
+    void forEachPage(const std::function<void(ui::Form*, const QString&)>& look)
+    {
+        for (ui::Form* f : ui::loadedForms()) {
+            if (!f->isVisible())
+                continue;
+            auto* tabs = f->findChild<ui::TabStrip*>(QStringLiteral("TabStrip1"));
+            for (int page = 0; page < (tabs ? tabs->count() : 1); ++page) {
+                qm::test::showActive(main());
+                qm::test::fitMainWindow(*f);
+                if (tabs && tabs->selectedIndex() != page) {
+                    qm::test::clickTab(tabs, page);
+                    QApplication::processEvents();
+                    if (tabs->selectedIndex() != page)
+                        continue;
+                }
+                look(f, f->windowTitle() + (tabs ? QStringLiteral(" [") + tabs->tabText(page) + u']' : QString()));
+            }
+        }
+    }
+};
+
+TEST_F(AccessTest, EveryControlOfEveryWindowHasANameOfItsOwn)
+{
+    SweepDialogs dialogs;
+    logInAsAdministrator();
+
+    QStringList wrong;
+    int looked = 0;
+    auto lookAtOpenWindows = [&](const QString& command) {
+        forEachPage([&](ui::Form* f, const QString& page) {
+            ++looked;
+            wrong << unnamed(f, command + QStringLiteral(" > ") + page);
+        });
+        closeEverything();
+    };
+    ASSERT_TRUE(openEachWindow(main(), lookAtOpenWindows));
+    EXPECT_GE(looked, 60) << "pages looked at";
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " controls:\n" << wrong.join(u'\n').toStdString();
+}
+
+
+// ---- The keyboard alone ----
+
+// The window of the active MDI frame.
+ui::Form* activeForm()
+{
+    QMdiSubWindow* sub = MDIMain::instance().mdiArea()->activeSubWindow();
+    return sub ? sub->findChild<ui::Form*>() : nullptr;
+}
+
+// Text typed a key at a time into what holds the focus.
+void typeThroughWindow(const QString& text)
+{
+    for (QChar c : text) {
+        QWindow* target = QGuiApplication::focusWindow();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, c.toLatin1());
+        QApplication::processEvents();
+    }
+}
+
+// The value in a grid's current row under a column of its record set.
+QString cell(ui::DataGrid* grid, int row, const char* field)
+{
+    const data::Recordset* rs = grid->gridModel()->recordset();
+    const int c = rs ? rs->fieldIndex(QString::fromLatin1(field)) : -1;
+    return c >= 0 && row >= 0 && row < rs->recordCount() ? rs->valueAt(row, c).toString().trimmed() : QString();
+}
+
+int column(ui::DataGrid* grid, const char* field)
+{
+    const data::Recordset* rs = grid->gridModel()->recordset();
+    return rs ? rs->fieldIndex(QString::fromLatin1(field)) : -1;
+}
+
+// Tab pressed until `target` holds the focus (at most `most` times).
+bool tabTo(QWidget* target, int most = 20)
+{
+    for (int i = 0; i < most && QApplication::focusWidget() != target; ++i)
+        qm::test::keyThroughWindow(Qt::Key_Tab);
+    return QApplication::focusWidget() == target;
+}
+
+// Into the grid by Tab from the box before it: a click into the nearest
+// text box before it in the Tab order, then Tab until the grid has the focus.
+bool tabIntoGrid(ui::DataGrid* grid)
+{
+    QWidget* before = grid->previousInFocusChain();
+    for (int i = 0; i < 20 && before; ++i, before = before->previousInFocusChain()) {
+        if (before->isVisible() && before->isEnabled() && qobject_cast<QLineEdit*>(before)
+            && !qobject_cast<QLineEdit*>(before)->isReadOnly())
+            break;
+    }
+    if (!before)
+        return false;
+    qm::test::clickThroughWindow(before);
+    return tabTo(grid, 6);
+}
+
+// The list of an open combo box moved to `entry` with the arrows, and Enter.
+bool arrowsAndEnter(QComboBox* combo, const QString& entry)
+{
+    QAbstractItemView* view = combo->view();
+    const int index = combo->findText(entry);
+    if (!view->isVisible() || index < 0)
+        return false;
+    if (!view->currentIndex().isValid())
+        qm::test::keyThroughWindow(Qt::Key_Home);
+    for (int row = view->currentIndex().row(); row < index; ++row)
+        qm::test::keyThroughWindow(Qt::Key_Down);
+    for (int row = view->currentIndex().row(); row > index; --row)
+        qm::test::keyThroughWindow(Qt::Key_Up);
+    qm::test::keyThroughWindow(Qt::Key_Enter);
+    return !view->isVisible();
+}
+
+// Opens a window from its menu, whole in the main window.
+ui::Form* openWindow(const char* command)
+{
+    MDIMain::instance().menuItem(QString::fromLatin1(command))->trigger();
+    qm::test::flushDeletes();
+    ui::Form* form = activeForm();
+    if (!form)
+        return nullptr;
+    qm::test::showActive(MDIMain::instance());
+    qm::test::fitMainWindow(*form);
+    return form;
+}
+
+// Opens a document window from its menu and starts a new document with its
+// New button.
+ui::Form* newDocument(const char* command)
+{
+    ui::Form* form = openWindow(command);
+    if (!form)
+        return nullptr;
+    if (auto* newButton = form->findChild<ui::CommandButton*>(QStringLiteral("CommandNew")))
+        qm::test::clickThroughWindow(newButton);
+    qm::test::flushDeletes();
+    return form;
+}
+
+
+// In each document window's item grid: entered by Tab at the row's Item
+// Name, wherever it was left; Alt+Down (or F4), the arrows and Enter fill
+// the row with the item;
+// a name typed in full and Tab fill the next row alike and go on to its
+// Item Number.
+TEST_F(AccessTest, ItemGridsPickAnItemByKeysOrByItsTypedName)
+{
+    SweepDialogs dialogs;
+    logInAsAdministrator();
+    const char* commands[] = {"mnuCustomersInvoices", "mnuCustomersReceipts", "mnuCustomersCreditMemos",
+                              "mnuPurchaseOrders",    "mnuVendorInvoices",    "mnuVendorReturns"};
+    for (const char* command : commands) {
+        for (const Qt::Key opener : {Qt::Key_Down, Qt::Key_F4}) {
+            SCOPED_TRACE(std::string(command) + (opener == Qt::Key_F4 ? " F4" : " Alt+Down"));
+            ui::Form* form = newDocument(command);
+            ASSERT_NE(form, nullptr);
+            auto* grid = form->findChild<ui::DataGrid*>(QStringLiteral("DataGrid2"));
+            auto* picker = form->findChild<ui::ComboBox*>(QStringLiteral("ComboItem"));
+            ASSERT_TRUE(grid && picker);
+            ASSERT_TRUE(grid->isVisible()) << dialogs.seen.join(u'\n').toStdString();
+            ASSERT_GT(grid->gridModel()->recordset()->recordCount(), 0);
+
+            // Left at a price cell, the grid is come back to at the row's name.
+            qm::test::clickCell(grid, 0, column(grid, "UnitPrice"));
+            ASSERT_TRUE(tabIntoGrid(grid));
+            EXPECT_EQ(grid->col(), column(grid, "ItemName"));
+            const int row = grid->row();
+            ASSERT_TRUE(picker->isVisible());
+            qm::test::keyThroughWindow(opener, opener == Qt::Key_Down ? Qt::AltModifier : Qt::NoModifier);
+            ASSERT_TRUE(picker->view()->isVisible()) << "the item list did not open";
+            ASSERT_TRUE(arrowsAndEnter(picker, QStringLiteral("Widget")));
+            EXPECT_EQ(cell(grid, row, "ItemName"), "Widget");
+            EXPECT_EQ(cell(grid, row, "ItemNumber"), "W-100");
+            EXPECT_EQ(cell(grid, row, "Description"), "Steel widget");
+            EXPECT_EQ(cell(grid, row, "UnitPrice"), "1,250.00");
+            EXPECT_EQ(QApplication::focusWidget(), grid);
+
+            // The next row by its name typed in full (in any case) and Tab.
+            qm::test::keyThroughWindow(Qt::Key_Down);
+            ASSERT_EQ(grid->row(), row + 1);
+            ASSERT_EQ(grid->col(), column(grid, "ItemName"));
+            typeThroughWindow(QStringLiteral("gasket"));
+            EXPECT_EQ(QApplication::focusWidget(), picker) << "typed text went under the picker";
+            EXPECT_EQ(spokenName(picker), "Item Name");
+            qm::test::keyThroughWindow(Qt::Key_Tab);
+            EXPECT_EQ(cell(grid, row + 1, "ItemName"), "Gasket");
+            EXPECT_EQ(cell(grid, row + 1, "ItemNumber"), "G-200");
+            EXPECT_EQ(cell(grid, row + 1, "Description"), "Rubber gasket");
+            EXPECT_EQ(cell(grid, row + 1, "UnitPrice"), "89.95");
+            EXPECT_EQ(QApplication::focusWidget(), grid);
+            EXPECT_EQ(grid->col(), column(grid, "ItemNumber"));
+            closeEverything();
+        }
+    }
+}
+
+// The vendor invoice's and return's Account column: the account picker over
+// it opens with F4, and the arrows and Enter choose the row's account.
+TEST_F(AccessTest, TheAccountPickerOfVendorDocumentsChoosesByKeys)
+{
+    SweepDialogs dialogs;
+    logInAsAdministrator();
+    for (const char* command : {"mnuVendorInvoices", "mnuVendorReturns"}) {
+        SCOPED_TRACE(command);
+        ui::Form* form = newDocument(command);
+        ASSERT_NE(form, nullptr);
+        auto* grid = form->findChild<ui::DataGrid*>(QStringLiteral("DataGrid2"));
+        auto* picker = form->findChild<ui::ComboBox*>(QStringLiteral("ComboChartofAccounts"));
+        ASSERT_TRUE(grid && picker);
+        ASSERT_TRUE(tabIntoGrid(grid));
+        const int row = grid->row();
+        for (int i = 0; i < 10 && grid->col() != column(grid, "Account"); ++i)
+            qm::test::keyThroughWindow(Qt::Key_Tab);
+        ASSERT_EQ(grid->col(), column(grid, "Account"));
+        ASSERT_TRUE(picker->isVisible());
+        QString account; // the first entry that is an account, not a heading
+        for (int i = 0; i < picker->count() && account.isEmpty(); ++i)
+            if (picker->itemText(i).trimmed().front().isDigit())
+                account = picker->itemText(i);
+        ASSERT_FALSE(account.isEmpty());
+        qm::test::keyThroughWindow(Qt::Key_F4);
+        ASSERT_TRUE(picker->view()->isVisible()) << "the account list did not open";
+        EXPECT_EQ(spokenName(picker), "Account");
+        ASSERT_TRUE(arrowsAndEnter(picker, account));
+        EXPECT_EQ(cell(grid, row, "Account"), account.trimmed());
+        EXPECT_EQ(QApplication::focusWidget(), grid);
+        closeEverything();
+    }
+}
+
+// The credit memo's and the vendor return's list of invoices, opened with
+// the keys from its button: the arrows move in it and Enter picks.
+TEST_F(AccessTest, TheInvoiceListsOfCreditMemosAndReturnsPickByKeys)
+{
+    SweepDialogs dialogs;
+    logInAsAdministrator();
+    const struct {
+        const char* command;
+        const char* party;
+        const char* name;
+        const char* invoice;
+    } cases[] = {{"mnuCustomersCreditMemos", "ComboCustomerName", "Acme Supply", "I-1"},
+                 {"mnuVendorReturns", "ComboVendorName", "Bolt Hardware", "VI-7"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        ui::Form* form = newDocument(c.command);
+        ASSERT_NE(form, nullptr);
+        auto* party = form->findChild<ui::ComboBox*>(QString::fromLatin1(c.party));
+        auto* invoice = form->findChild<ui::TextBox*>(QStringLiteral("TextInvoice"));
+        auto* button = form->findChild<ui::CommandButton*>(QStringLiteral("CommandInvoices"));
+        auto* list = form->findChild<ui::ListBox*>(QStringLiteral("ListInvoices"));
+        ASSERT_TRUE(party && invoice && button && list);
+        ASSERT_TRUE(qm::test::pickByKeys(party, QString::fromLatin1(c.name)));
+        qm::test::clickThroughWindow(invoice);
+        ASSERT_TRUE(tabTo(button, 12));
+        qm::test::keyThroughWindow(Qt::Key_Space);
+        ASSERT_TRUE(list->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), list) << "the list opened without the focus";
+        EXPECT_FALSE(spokenName(list).isEmpty());
+        ASSERT_EQ(list->listCount(), 2);
+        EXPECT_TRUE(list->isVisible()) << "the focus alone picked";
+        for (int i = 0; i < 3 && list->listIndex() != 1; ++i)
+            qm::test::keyThroughWindow(Qt::Key_Down);
+        ASSERT_EQ(list->listIndex(), 1);
+        EXPECT_TRUE(list->isVisible()) << "an arrow picked";
+        qm::test::keyThroughWindow(Qt::Key_Return);
+        EXPECT_FALSE(list->isVisible());
+        EXPECT_EQ(invoice->text(), QString::fromLatin1(c.invoice));
+        closeEverything();
+    }
+}
+
+// The bank register's New list, opened from its button with the keys:
+// Enter on the first entry starts a payment, Down and Space a deposit.
+TEST_F(AccessTest, TheRegistersNewListStartsAPaymentOrADepositByKeys)
+{
+    SweepDialogs dialogs;
+    logInAsAdministrator();
+    for (const char* kind : {"Payment", "Deposit"}) {
+        SCOPED_TRACE(kind);
+        ui::Form* form = openWindow("mnuRegisterReconcile");
+        ASSERT_NE(form, nullptr);
+        auto* account = form->findChild<ui::ComboBox*>(QStringLiteral("ComboAccount"));
+        auto* list = form->findChild<ui::ListBox*>(QStringLiteral("ListNew"));
+        ASSERT_TRUE(account && list);
+        ASSERT_GE(account->count(), 1);
+        ASSERT_TRUE(qm::test::pickByKeys(account, account->itemText(0)));
+        auto* newButton = form->findChild<ui::CommandButton*>(QStringLiteral("CommandNew"));
+        ASSERT_NE(newButton, nullptr);
+        ASSERT_TRUE(tabTo(newButton));
+        qm::test::keyThroughWindow(Qt::Key_Space);
+        ASSERT_TRUE(list->isVisible());
+        ASSERT_EQ(QApplication::focusWidget(), list) << "the list opened without the focus";
+        EXPECT_FALSE(spokenName(list).isEmpty());
+        EXPECT_TRUE(list->isVisible()) << "the focus alone picked";
+        const int entry = list->row(list->findItems(QString::fromLatin1(kind), Qt::MatchExactly).value(0));
+        ASSERT_GE(entry, 0);
+        for (int i = 0; i < 3 && list->listIndex() != entry; ++i)
+            qm::test::keyThroughWindow(Qt::Key_Down);
+        ASSERT_EQ(list->listIndex(), entry);
+        EXPECT_TRUE(list->isVisible()) << "an arrow picked";
+        qm::test::keyThroughWindow(entry == 0 ? Qt::Key_Return : Qt::Key_Space);
+        qm::test::flushDeletes();
+        QStringList shown;
+        for (ui::Form* f : ui::loadedForms())
+            if (f->isVisible() && f->objectName().startsWith(QLatin1String("frmBank")))
+                shown << f->objectName();
+        EXPECT_TRUE(shown.contains(QStringLiteral("frmBank") + QString::fromLatin1(kind)))
+            << shown.join(u' ').toStdString() << "\n" << dialogs.seen.join(u'\n').toStdString();
+        // The editor opened is named control by control as the other windows are.
+        for (ui::Form* f : ui::loadedForms())
+            if (f->isVisible() && f->objectName() == QStringLiteral("frmBank") + QString::fromLatin1(kind)) {
+                const QStringList wrong = unnamed(f, f->objectName());
+                EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+            }
+        EXPECT_TRUE(dialogs.seen.last().startsWith(QStringLiteral("New ") + QString::fromLatin1(kind)));
+        closeEverything();
+    }
+}
+
+// Shift+Tab at a grid's first cell leaves the grid, in every window the
+// menus open, on each page.
+TEST_F(AccessTest, ShiftTabAtTheFirstCellLeavesEveryGrid)
+{
+    SweepDialogs dialogs;
+    logInAsAdministrator();
+    QStringList stuck;
+    int left = 0;
+    for (QAction* command : windowCommands()) {
+        command->trigger();
+        qm::test::flushDeletes();
+        forEachPage([&](ui::Form* f, const QString&) {
+            for (ui::DataGrid* grid : f->findChildren<ui::DataGrid*>()) {
+                if (!grid->isVisible() || !grid->isEnabled() || grid->model()->rowCount() == 0)
+                    continue;
+                int first = -1;
+                for (int k = 0; k < grid->model()->columnCount() && first < 0; ++k)
+                    if (!grid->isColumnHidden(grid->horizontalHeader()->logicalIndex(k)))
+                        first = grid->horizontalHeader()->logicalIndex(k);
+                qm::test::clickCell(grid, 0, first);
+                if (!grid->hasFocus() || grid->row() != 0 || grid->col() != first)
+                    continue; // the window kept the click for itself
+                qm::test::keyThroughWindow(Qt::Key_Backtab, Qt::ShiftModifier);
+                QWidget* now = QApplication::focusWidget();
+                if (now && (now == grid || grid->isAncestorOf(now)))
+                    stuck << command->objectName() + QStringLiteral(" / ") + grid->objectName();
+                else
+                    ++left;
+            }
+        });
+        closeEverything();
+    }
+    EXPECT_GE(left, 12) << "grids left";
+    EXPECT_TRUE(stuck.isEmpty()) << stuck.join(u'\n').toStdString();
+}
+
+} // namespace
