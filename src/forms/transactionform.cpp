@@ -238,17 +238,25 @@ void TransactionForm::addCellPicker(ui::ComboBox* picker)
 
 bool TransactionForm::gridKeyToPicker(QKeyEvent* key)
 {
-    ui::ComboBox* picker = nullptr;
-    for (ui::ComboBox* p : cellPickers_)
-        if (p->isVisible() && p->isEnabled())
-            picker = p;
-    if (!picker || !DataGrid2->gridModel()->allowUpdate())
+    if (!DataGrid2->gridModel()->allowUpdate())
         return false;
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
     const bool listKey = key->key() == Qt::Key_F4
                          || ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && mods == Qt::AltModifier);
     const bool typed = !key->text().isEmpty() && key->text().at(0).isPrint()
                        && !(mods & (Qt::ControlModifier | Qt::AltModifier));
+    if (typed && onNewItemLine()) {
+        // Typing makes the new line a row; a cell with a picker then takes
+        // the keys through it, as on every other row.
+        ensureItemRow();
+        showCellPickers();
+    }
+    ui::ComboBox* picker = nullptr;
+    for (ui::ComboBox* p : cellPickers_)
+        if (p->isVisible() && p->isEnabled())
+            picker = p;
+    if (!picker)
+        return false;
     if (!listKey && !typed && key->key() != Qt::Key_F2)
         return false;
     picker->setFocus(Qt::OtherFocusReason);
