@@ -53,6 +53,14 @@ QString controlText(QWidget* w)
     return {};
 }
 
+// A text the user typed that its box's check has not passed yet: it
+// reaches no row, whichever save comes first.
+bool holdsUncheckedText(QWidget* control)
+{
+    const ui::Validating* v = ui::validatingControlOf(control);
+    return v && v->isUnchecked();
+}
+
 void setControlText(QWidget* w, const QString& text)
 {
     if (auto* t = qobject_cast<ui::TextBox*>(w)) {
@@ -590,11 +598,8 @@ void frmBankRegister::bindControl(QWidget* control, const QString& field)
 
 void frmBankRegister::controlEdited(QWidget* control)
 {
-    // What the user types waits for its check: a refused text never reaches
-    // the row, whichever save comes first.
-    if (const ui::Validating* v = ui::validatingControlOf(control); v && v->isUnchecked())
-        return;
-    writeBound(control);
+    if (!holdsUncheckedText(control))
+        writeBound(control);
 }
 
 void frmBankRegister::storeEditorDate(ui::TextBox* dateBox)
@@ -933,15 +938,24 @@ bool frmBankRegister::ADODB_ErrorSave()
     return true;
 }
 
+QList<ui::Form*> frmBankRegister::shownEditors() const
+{
+    QList<ui::Form*> shown;
+    if (ui::hasInstance<frmBankDeposit>() && ui::instance<frmBankDeposit>().isVisible())
+        shown << &ui::instance<frmBankDeposit>();
+    if (ui::hasInstance<frmBankPayment>() && ui::instance<frmBankPayment>().isVisible())
+        shown << &ui::instance<frmBankPayment>();
+    return shown;
+}
+
 bool frmBankRegister::editorsChecked()
 {
     // A save checks every box of the editors shown; one refusing keeps
     // everything pending, the focus back in it.
-    if (ui::hasInstance<frmBankPayment>() && ui::instance<frmBankPayment>().isVisible()
-        && !ui::ValidateFilter::validateWindow(&ui::instance<frmBankPayment>()))
-        return false;
-    return !ui::hasInstance<frmBankDeposit>() || !ui::instance<frmBankDeposit>().isVisible()
-        || ui::ValidateFilter::validateWindow(&ui::instance<frmBankDeposit>());
+    for (ui::Form* editor : shownEditors())
+        if (!ui::ValidateFilter::validateWindow(editor))
+            return false;
+    return true;
 }
 
 void frmBankRegister::SaveFormData()
@@ -962,13 +976,8 @@ bool frmBankRegister::copyEditorFields()
         return false;
     EditsPending = false;
 
-    // A text its check has not passed is never copied.
-    const auto unchecked = [](QWidget* field) {
-        const ui::Validating* v = ui::validatingControlOf(field);
-        return v && v->isUnchecked();
-    };
-    auto copy = [this, unchecked](QWidget* field, const QString& column, void (*cleaner)(QString&)) {
-        if (unchecked(field))
+    auto copy = [this](QWidget* field, const QString& column, void (*cleaner)(QString&)) {
+        if (holdsUncheckedText(field))
             return;
         const QString text = controlText(field);
         if (text == QLatin1String(" ") || (text.isEmpty() && Adodc1->isNull(column)))
@@ -977,8 +986,8 @@ bool frmBankRegister::copyEditorFields()
         cleaner(value);
         Adodc1->setField(column, value);
     };
-    auto copyDate = [this, unchecked](QWidget* field) {
-        if (unchecked(field))
+    auto copyDate = [this](QWidget* field) {
+        if (holdsUncheckedText(field))
             return;
         const QString text = controlText(field);
         if (text == QLatin1String(" ") || (text.isEmpty() && Adodc1->isNull(QStringLiteral("DateTrans"))))
@@ -990,8 +999,8 @@ bool frmBankRegister::copyEditorFields()
         app::FilterDate(shown);
         Adodc1->setField(QStringLiteral("DateTrans"), shown);
     };
-    auto copyAmount = [this, unchecked](QWidget* field, const QString& column) {
-        if (unchecked(field))
+    auto copyAmount = [this](QWidget* field, const QString& column) {
+        if (holdsUncheckedText(field))
             return;
         const QString text = controlText(field);
         if (text == QLatin1String(" "))
@@ -1297,12 +1306,10 @@ void frmBankRegister::Form_QueryUnload(bool& cancel, ui::UnloadMode)
         writeAccountSetting();
     SaveFormData();
     hiddenOnClosing_.clear();
-    if (ui::hasInstance<frmBankDeposit>() && ui::instance<frmBankDeposit>().isVisible())
-        hiddenOnClosing_.append(&ui::instance<frmBankDeposit>());
-    if (ui::hasInstance<frmBankPayment>() && ui::instance<frmBankPayment>().isVisible())
-        hiddenOnClosing_.append(&ui::instance<frmBankPayment>());
-    for (const QPointer<ui::Form>& editor : hiddenOnClosing_)
+    for (ui::Form* editor : shownEditors()) {
+        hiddenOnClosing_.append(editor);
         editor->hide();
+    }
 }
 
 void frmBankRegister::closeEvent(QCloseEvent* event)

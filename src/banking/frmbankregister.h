@@ -181,6 +181,8 @@ private:
     // Reads the list again on the row `current`, which stays listed.
     void reread(const QString& current);
     void hideEditors();
+    // The payment and deposit editors on show.
+    QList<qm::ui::Form*> shownEditors() const;
     void writeAccountSetting();
     // True when a bank account is chosen; otherwise asks for one.
     bool accountChosen();
