@@ -908,9 +908,11 @@ void frmBankRegister::reread(const QString& current)
         // Its new date (or a change elsewhere) took the row just saved out
         // of the list: it stays listed, so that the user sees where it went
         // and its editor goes on working on it.
+        // In the order the list had (search results by number).
+        const QString sort = Adodc1->sort();
         try {
             Adodc1->open(connection_, listSql_ + QStringLiteral(" OR strNumber = ?"), listParams_ + data::Params{current});
-            Adodc1->setSort(sortColumn());
+            Adodc1->setSort(sort);
         } catch (const data::DataError& e) {
             showLockedMessage(e);
         }
