@@ -487,18 +487,21 @@ QString frmBankRegister::sortColumn() const
 void frmBankRegister::ListData()
 {
     ui::WaitCursor wait;
-    const forms::DateCondition period = period_->transactionCondition();
-    QString sql = QStringLiteral("SELECT * FROM BankTrans WHERE (BankAccount = ?)");
-    data::Params params{ComboAccount->text()};
-    if (!period.isEmpty()) {
-        sql += QStringLiteral(" AND ") + period.sql;
-        params += period.params;
-    }
-    listSql_ = sql;
+    openList(QStringLiteral("BankAccount = ?"), {ComboAccount->text()}, sortColumn());
+}
+
+void frmBankRegister::openList(const QString& where, const data::Params& params, const QString& sort)
+{
+    listSql_ = QStringLiteral("SELECT * FROM BankTrans WHERE (") + where + QStringLiteral(")");
     listParams_ = params;
+    const forms::DateCondition period = period_->transactionCondition();
+    if (!period.isEmpty()) {
+        listSql_ += QStringLiteral(" AND ") + period.sql;
+        listParams_ += period.params;
+    }
     try {
-        Adodc1->open(connection_, sql, params);
-        Adodc1->setSort(sortColumn());
+        Adodc1->open(connection_, listSql_, listParams_);
+        Adodc1->setSort(sort);
     } catch (const data::DataError& e) {
         ui::msgBox(e.message(), ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Bank - Register"));
     }
@@ -520,22 +523,7 @@ void frmBankRegister::CommandSearch_Click()
     t.account = ComboChartofAccountsSearch->text();
     t.notes = TextNotesSearch->text();
     const SearchCondition c = searchCondition(t);
-    QString sql = QStringLiteral("SELECT * FROM BankTrans WHERE (") + c.where + QStringLiteral(")");
-    data::Params params = c.params;
-    const forms::DateCondition period = period_->transactionCondition();
-    if (!period.isEmpty()) {
-        sql += QStringLiteral(" AND ") + period.sql;
-        params += period.params;
-    }
-    listSql_ = sql;
-    listParams_ = params;
-    try {
-        Adodc1->open(connection_, sql, params);
-        Adodc1->setSort(QStringLiteral("strNumber"));
-    } catch (const data::DataError& e) {
-        ui::msgBox(e.message(), ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Bank - Register"));
-    }
-    BindEditorFields();
+    openList(c.where, c.params, QStringLiteral("strNumber"));
     TabStrip1->selectTab(0);
     ComboTime->setText(QStringLiteral("Search Results"));
     ClearSearchFields();
