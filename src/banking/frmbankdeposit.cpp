@@ -368,9 +368,8 @@ void frmBankDeposit::gridCellEdited(int column)
         return;
     QString text = Adodc1->valueAt(row, column).toString();
     if (field == QLatin1String("Amount")) {
-        app::FilterText(text);
-        if (const auto m = us::ccur(text))
-            text = (*m < Money{} ? -*m : *m).toMoneyText();
+        // Its check has passed it: the money text the check made of it.
+        text = depositItemAmountRule(text).text;
     } else if (field == QLatin1String("DocRef") || field == QLatin1String("Payee") || field == QLatin1String("Account")
                || field == QLatin1String("PaymentMethod") || field == QLatin1String("AuthorNumber")) {
         app::FilterText(text);

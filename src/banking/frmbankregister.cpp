@@ -53,6 +53,14 @@ QString controlText(QWidget* w)
     return {};
 }
 
+// A text the user typed that its box's check has not passed yet: it
+// reaches no row, whichever save comes first.
+bool holdsUncheckedText(QWidget* control)
+{
+    const ui::Validating* v = ui::validatingControlOf(control);
+    return v && v->isUnchecked();
+}
+
 void setControlText(QWidget* w, const QString& text)
 {
     if (auto* t = qobject_cast<ui::TextBox*>(w)) {
@@ -494,18 +502,21 @@ QString frmBankRegister::sortColumn() const
 void frmBankRegister::ListData()
 {
     ui::WaitCursor wait;
-    const forms::DateCondition period = period_->transactionCondition();
-    QString sql = QStringLiteral("SELECT * FROM BankTrans WHERE (BankAccount = ?)");
-    data::Params params{ComboAccount->text()};
-    if (!period.isEmpty()) {
-        sql += QStringLiteral(" AND ") + period.sql;
-        params += period.params;
-    }
-    listSql_ = sql;
+    openList(QStringLiteral("BankAccount = ?"), {ComboAccount->text()}, sortColumn());
+}
+
+void frmBankRegister::openList(const QString& where, const data::Params& params, const QString& sort)
+{
+    listSql_ = QStringLiteral("SELECT * FROM BankTrans WHERE (") + where + QStringLiteral(")");
     listParams_ = params;
+    const forms::DateCondition period = period_->transactionCondition();
+    if (!period.isEmpty()) {
+        listSql_ += QStringLiteral(" AND ") + period.sql;
+        listParams_ += period.params;
+    }
     try {
-        Adodc1->open(connection_, sql, params);
-        Adodc1->setSort(sortColumn());
+        Adodc1->open(connection_, listSql_, listParams_);
+        Adodc1->setSort(sort);
     } catch (const data::DataError& e) {
         ui::msgBox(ui::failureText(e), ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Bank - Register"));
     }
@@ -527,22 +538,7 @@ void frmBankRegister::CommandSearch_Click()
     t.account = ComboChartofAccountsSearch->text();
     t.notes = TextNotesSearch->text();
     const SearchCondition c = searchCondition(t);
-    QString sql = QStringLiteral("SELECT * FROM BankTrans WHERE (") + c.where + QStringLiteral(")");
-    data::Params params = c.params;
-    const forms::DateCondition period = period_->transactionCondition();
-    if (!period.isEmpty()) {
-        sql += QStringLiteral(" AND ") + period.sql;
-        params += period.params;
-    }
-    listSql_ = sql;
-    listParams_ = params;
-    try {
-        Adodc1->open(connection_, sql, params);
-        Adodc1->setSort(QStringLiteral("strNumber"));
-    } catch (const data::DataError& e) {
-        ui::msgBox(ui::failureText(e), ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Bank - Register"));
-    }
-    BindEditorFields();
+    openList(c.where, c.params, QStringLiteral("strNumber"));
     TabStrip1->selectTab(0);
     ComboTime->setText(QStringLiteral("Search Results"));
     ClearSearchFields();
@@ -605,11 +601,8 @@ void frmBankRegister::bindControl(QWidget* control, const QString& field)
 
 void frmBankRegister::controlEdited(QWidget* control)
 {
-    // What the user types waits for its check: a refused text never reaches
-    // the row, whichever save comes first.
-    if (const ui::Validating* v = ui::validatingControlOf(control); v && v->isUnchecked())
-        return;
-    writeBound(control);
+    if (!holdsUncheckedText(control))
+        writeBound(control);
 }
 
 void frmBankRegister::storeEditorDate(ui::TextBox* dateBox)
@@ -918,9 +911,11 @@ void frmBankRegister::reread(const QString& current)
         // Its new date (or a change elsewhere) took the row just saved out
         // of the list: it stays listed, so that the user sees where it went
         // and its editor goes on working on it.
+        // In the order the list had (search results by number).
+        const QString sort = Adodc1->sort();
         try {
             Adodc1->open(connection_, listSql_ + QStringLiteral(" OR strNumber = ?"), listParams_ + data::Params{current});
-            Adodc1->setSort(sortColumn());
+            Adodc1->setSort(sort);
         } catch (const data::DataError& e) {
             showLockedMessage(e);
         }
@@ -948,15 +943,24 @@ bool frmBankRegister::ADODB_ErrorSave()
     return true;
 }
 
+QList<ui::Form*> frmBankRegister::shownEditors() const
+{
+    QList<ui::Form*> shown;
+    if (ui::hasInstance<frmBankDeposit>() && ui::instance<frmBankDeposit>().isVisible())
+        shown << &ui::instance<frmBankDeposit>();
+    if (ui::hasInstance<frmBankPayment>() && ui::instance<frmBankPayment>().isVisible())
+        shown << &ui::instance<frmBankPayment>();
+    return shown;
+}
+
 bool frmBankRegister::editorsChecked()
 {
     // A save checks every box of the editors shown; one refusing keeps
     // everything pending, the focus back in it.
-    if (ui::hasInstance<frmBankPayment>() && ui::instance<frmBankPayment>().isVisible()
-        && !ui::ValidateFilter::validateWindow(&ui::instance<frmBankPayment>()))
-        return false;
-    return !ui::hasInstance<frmBankDeposit>() || !ui::instance<frmBankDeposit>().isVisible()
-        || ui::ValidateFilter::validateWindow(&ui::instance<frmBankDeposit>());
+    for (ui::Form* editor : shownEditors())
+        if (!ui::ValidateFilter::validateWindow(editor))
+            return false;
+    return true;
 }
 
 void frmBankRegister::SaveFormData()
@@ -977,13 +981,8 @@ bool frmBankRegister::copyEditorFields()
         return false;
     EditsPending = false;
 
-    // A text its check has not passed is never copied.
-    const auto unchecked = [](QWidget* field) {
-        const ui::Validating* v = ui::validatingControlOf(field);
-        return v && v->isUnchecked();
-    };
-    auto copy = [this, unchecked](QWidget* field, const QString& column, void (*cleaner)(QString&)) {
-        if (unchecked(field))
+    auto copy = [this](QWidget* field, const QString& column, void (*cleaner)(QString&)) {
+        if (holdsUncheckedText(field))
             return;
         const QString text = controlText(field);
         if (text == QLatin1String(" ") || (text.isEmpty() && Adodc1->isNull(column)))
@@ -992,8 +991,8 @@ bool frmBankRegister::copyEditorFields()
         cleaner(value);
         Adodc1->setField(column, value);
     };
-    auto copyDate = [this, unchecked](QWidget* field) {
-        if (unchecked(field))
+    auto copyDate = [this](QWidget* field) {
+        if (holdsUncheckedText(field))
             return;
         const QString text = controlText(field);
         if (text == QLatin1String(" ") || (text.isEmpty() && Adodc1->isNull(QStringLiteral("DateTrans"))))
@@ -1005,8 +1004,8 @@ bool frmBankRegister::copyEditorFields()
         app::FilterDate(shown);
         Adodc1->setField(QStringLiteral("DateTrans"), shown);
     };
-    auto copyAmount = [this, unchecked](QWidget* field, const QString& column) {
-        if (unchecked(field))
+    auto copyAmount = [this](QWidget* field, const QString& column) {
+        if (holdsUncheckedText(field))
             return;
         const QString text = controlText(field);
         if (text == QLatin1String(" "))
@@ -1314,12 +1313,10 @@ void frmBankRegister::Form_QueryUnload(bool& cancel, ui::UnloadMode)
         writeAccountSetting();
     SaveFormData();
     hiddenOnClosing_.clear();
-    if (ui::hasInstance<frmBankDeposit>() && ui::instance<frmBankDeposit>().isVisible())
-        hiddenOnClosing_.append(&ui::instance<frmBankDeposit>());
-    if (ui::hasInstance<frmBankPayment>() && ui::instance<frmBankPayment>().isVisible())
-        hiddenOnClosing_.append(&ui::instance<frmBankPayment>());
-    for (const QPointer<ui::Form>& editor : hiddenOnClosing_)
+    for (ui::Form* editor : shownEditors()) {
+        hiddenOnClosing_.append(editor);
         editor->hide();
+    }
 }
 
 void frmBankRegister::closeEvent(QCloseEvent* event)

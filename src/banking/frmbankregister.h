@@ -178,9 +178,14 @@ private:
     void controlEdited(QWidget* control);
     void ClearSearchFields();
     bool moveToNumber(const QString& strNumber);
+    // Lists the rows that meet `where` within the period, in the order
+    // `sort`; the statement is kept for reading the list again.
+    void openList(const QString& where, const data::Params& params, const QString& sort);
     // Reads the list again on the row `current`, which stays listed.
     void reread(const QString& current);
     void hideEditors();
+    // The payment and deposit editors on show.
+    QList<qm::ui::Form*> shownEditors() const;
     void writeAccountSetting();
     // True when a bank account is chosen; otherwise asks for one.
     bool accountChosen();

@@ -219,16 +219,15 @@ int printDocument(const QTextDocument& doc, QPrinter& printer, const Margins& ma
     qreal needed = (kLetterWidthTwips - margins.left - margins.right) * perTwip;
     if (fit == LineFit::KeepLines)
         needed = std::max(needed, keepLinesWhole(*copy, (paper.width() - minLeft - minRight) / kSmallestScale));
-    const WidthFit across = fitWidth(paper.width(), margins.left * perTwip, margins.right * perTwip,
+    const QRectF body = bodyRect(printer, margins);
+    const WidthFit across = fitWidth(paper.width(), body.left() - paper.left(), paper.right() - body.right(),
                                      needed, minLeft, minRight);
-    const qreal top = margins.top * perTwip;
-    const qreal bodyHeight = paper.height() - top - margins.bottom * perTwip;
-    if (across.scale <= 0 || across.layoutWidth < 1 || bodyHeight < 1) {
+    if (across.scale <= 0 || across.layoutWidth < 1 || body.height() < 1) {
         printer.abort();
         return 0;
     }
     copy->setTextWidth(across.layoutWidth);
-    const QList<PageSpan> pages = pageSpans(*copy, bodyHeight / across.scale);
+    const QList<PageSpan> pages = pageSpans(*copy, body.height() / across.scale);
 
     for (qsizetype n = 0; n < pages.size(); ++n) {
         if (n > 0 && !printer.newPage()) {
@@ -241,7 +240,7 @@ int printDocument(const QTextDocument& doc, QPrinter& printer, const Margins& ma
         const QRectF view(-across.left / across.scale, span.top, paper.width() / across.scale,
                           span.bottom - span.top);
         painter.save();
-        painter.translate(paper.left() + across.left, paper.top() + top);
+        painter.translate(paper.left() + across.left, body.top());
         painter.scale(across.scale, across.scale);
         painter.translate(0, -span.top);
         painter.setClipRect(view);

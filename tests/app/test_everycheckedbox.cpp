@@ -220,12 +220,7 @@ protected:
         QList<Way> ways{{"Shift+Tab", [] { qm::test::keyThroughWindow(Qt::Key_Backtab, Qt::ShiftModifier); }},
                         {"another window", [&] { qm::test::clickIntoWindow(other->box); }},
                         {"another window's frame", [&] { qm::test::clickFrameOf(other); }},
-                        {"close", [form] {
-                             if (QMdiSubWindow* sub = form->subWindow())
-                                 sub->close();
-                             else
-                                 form->close();
-                         }}};
+                        {"close", [form] { qm::test::clickCloseBoxOf(form); }}};
         if (otherBox)
             ways.prepend({"click into another box", [otherBox] { qm::test::clickThroughWindow(otherBox); }});
         if (tabs)

@@ -1112,6 +1112,43 @@ TEST_F(BankWindowTest, APaymentMovedOutOfThePeriodIsSavedWithEverythingTyped)
     EXPECT_FALSE(reg.EditsPending);
 }
 
+// Search results list by number; a payment among them moved out of the
+// period stays listed, and the list keeps that order.
+TEST_F(BankWindowTest, SearchResultsKeepTheirOrderWhenAPaymentMovesOutOfThePeriod)
+{
+    addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/10/26"),
+             QStringLiteral("Acme Supply"), QStringLiteral("30.00"), QStringLiteral(" "), QStringLiteral("50.00"));
+    addTrans(QStringLiteral("2"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/2/26"),
+             QStringLiteral("Acme Supply"), QStringLiteral("20.00"), QStringLiteral(" "), QStringLiteral("80.00"));
+    addTrans(QStringLiteral("3"), QStringLiteral("101 Cash"), QStringLiteral("D"), QStringLiteral("3/1/26"),
+             QStringLiteral("Deposit"), QStringLiteral(" "), QStringLiteral("100.00"), QStringLiteral("100.00"));
+    frmBankRegister& reg = openRegister();
+    ASSERT_EQ(reg.ComboSort->text(), QStringLiteral("Date"));
+    qm::test::clickTab(reg.TabStrip1, 1);
+    qm::test::clickThroughWindow(reg.CommandSearch);
+    const auto listed = [&] {
+        QStringList numbers;
+        for (const char* n : {"1", "2", "3"})
+            numbers << QString::number(rowOf(reg, QLatin1String(n)));
+        return numbers.join(u',');
+    };
+    ASSERT_EQ(reg.recordset()->recordCount(), 3);
+    ASSERT_EQ(listed(), QStringLiteral("0,1,2")) << "the rows of 1, 2 and 3";
+
+    openRow(reg, QStringLiteral("2"));
+    frmBankPayment& pay = ui::instance<frmBankPayment>();
+    ASSERT_TRUE(pay.isVisible());
+    qm::test::ScriptedDialogs dialogs;
+    qm::test::typeOver(pay.TextDate, QStringLiteral("3/5/6"));
+    qm::test::keyThroughWindow(Qt::Key_Tab);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    ASSERT_EQ(bank("DateSort", QStringLiteral("2")), QStringLiteral("20060305"));
+    ASSERT_EQ(bank("Balance", QStringLiteral("3")), QStringLiteral("80.00")) << "the balances were written again";
+    EXPECT_EQ(reg.recordset()->recordCount(), 3);
+    EXPECT_EQ(listed(), QStringLiteral("0,1,2"));
+    EXPECT_EQ(reg.currentField(QStringLiteral("strNumber")), QStringLiteral("0000000002"));
+}
+
 // An item amount the check refuses, typed into the deposit grid and left
 // every way: the message names why, the item and the deposit keep what they
 // held, and the deposit is never worth less than its items.

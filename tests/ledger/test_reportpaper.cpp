@@ -41,8 +41,8 @@ TEST(ReportOnPaper, TheGeneralJournalPrintsLineForLineOnLetterAndA4)
     w.showForm();
     qm::test::fitMainWindow(w);
     w.periodPicker()->setDates({QDate(2006, 1, 1), QDate(2006, 2, 28)});
-    QTest::mouseClick(w.CommandCalculate, Qt::LeftButton);
-    QTest::mouseClick(w.CommandPrint, Qt::LeftButton);
+    qm::test::clickThroughWindow(w.CommandCalculate);
+    qm::test::clickThroughWindow(w.CommandPrint);
     qm::print::frmRTF* printout = nullptr;
     for (qm::ui::Form* f : qm::ui::loadedForms())
         if (auto* d = qobject_cast<qm::print::frmRTF*>(f); d && !d->isUnloaded())

@@ -887,15 +887,14 @@ TEST_F(PayrollWindow, APaycheckWithoutABankAccountSurvivesTheTabAndTheClose)
         boxes->expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, answer);
         if (answer == qm::ui::vbYes)
             boxes->expect(ask, "Bank Account", qm::ui::vbOK, kNotice);
-        w.close();
-        QApplication::processEvents();
+        qm::test::clickCloseBoxOf(&w);
         stillShown(answer == qm::ui::vbCancel ? "close, Cancel" : "close, Yes");
     }
 
     // With an account chosen the same close stores it.
     chooseAccount(w, "101 Cash");
     boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
-    w.close();
+    qm::test::clickCloseBoxOf(&w);
     flushDeletes();
     EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
     EXPECT_EQ(paycheck("Notes"), "week 1");

@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTabBar>
 #include <functional>
 #include <gtest/gtest.h>
@@ -92,6 +93,25 @@ inline void clickFrameOf(qm::ui::Form* w)
     QApplication::processEvents();
 }
 
+// A click on the close box of `w`'s MDI frame; a window of its own is closed
+// as the window system closes it when its close box is clicked.
+inline void clickCloseBoxOf(qm::ui::Form* w)
+{
+    QMdiSubWindow* sub = w->subWindow();
+    if (!sub) {
+        w->close();
+        return;
+    }
+    QStyleOptionTitleBar title;
+    title.initFrom(sub);
+    title.subControls = QStyle::SC_All;
+    title.titleBarFlags = sub->windowFlags();
+    title.titleBarState = sub->windowState();
+    title.rect = QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, sub));
+    const QRect box = sub->style()->subControlRect(QStyle::CC_TitleBar, &title, QStyle::SC_TitleBarCloseButton, sub);
+    clickAt(sub, box.center());
+}
+
 struct LeaveTarget {
     QWidget* box = nullptr;           // holds the refused text and the focus
     QWidget* sameWindowBox = nullptr; // another box of its window
@@ -128,11 +148,7 @@ inline void leaveBy(Leave how, const LeaveTarget& t)
         clickThroughWindow(t.newButton);
         break;
     case Leave::Close:
-        // What the frame's close box does.
-        if (QMdiSubWindow* sub = t.form->subWindow())
-            sub->close();
-        else
-            t.form->close();
+        clickCloseBoxOf(t.form);
         break;
     case Leave::Exit:
         qm::app::MDIMain::instance().menuItem(QStringLiteral("mnuExit"))->trigger();

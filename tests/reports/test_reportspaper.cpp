@@ -30,8 +30,8 @@ void printEachReport(const QStringList& reports)
     for (const QString& report : reports) {
         SCOPED_TRACE(report.toStdString());
         ASSERT_TRUE(qm::test::pickFromList(w.ComboReports, report));
-        QTest::mouseClick(w.CommandCalculate, Qt::LeftButton);
-        QTest::mouseClick(w.CommandPrint, Qt::LeftButton);
+        qm::test::clickThroughWindow(w.CommandCalculate);
+        qm::test::clickThroughWindow(w.CommandPrint);
         auto* printout = qobject_cast<qm::print::frmRTF*>(qm::ui::loadedForms().last());
         ASSERT_NE(printout, nullptr);
         ASSERT_EQ(printout->caption(), report);

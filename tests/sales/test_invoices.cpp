@@ -273,8 +273,8 @@ TEST_F(InvoiceWindowTest, RowAddedAfterADeletedMiddleRowTakesTheNextFreeNumber)
     // Entering the blank line below the rows stores nothing; typing there
     // makes it an item row.
     const int blankLine = w.itemRecordset().recordCount();
-    grid->setCurrentIndex(grid->gridModel()->index(blankLine, column(grid, QStringLiteral("Description"))));
-    QApplication::processEvents();
+    qm::test::clickCell(grid, blankLine, column(grid, QStringLiteral("Description")));
+    EXPECT_EQ(grid->currentIndex().row(), blankLine);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems WHERE InvoiceNumber = '0000000001'")), 3);
     typeCell(grid, 3, QStringLiteral("Description"), QStringLiteral("Extra"));
     EXPECT_EQ(cell(grid, 3, QStringLiteral("strNumber")), QStringLiteral("0005"));
