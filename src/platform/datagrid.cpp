@@ -412,9 +412,7 @@ protected:
             grid = qobject_cast<DataGrid*>(w);
         if (!grid)
             return false;
-        const auto* key = static_cast<QKeyEvent*>(event);
-        grid->leaveGrid(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
-        return true;
+        return grid->leaveByKey(static_cast<QKeyEvent*>(event));
     }
 
 private:
@@ -434,6 +432,16 @@ void DataGrid::leaveGrid(bool forward)
     QWidget::focusNextPrevChild(forward);
 }
 
+QList<int> DataGrid::shownColumns(bool leftFirst) const
+{
+    QList<int> shown;
+    const int n = model_->columnCount();
+    for (int k = 0; k < n; ++k)
+        if (const int c = horizontalHeader()->logicalIndex(leftFirst ? k : n - 1 - k); !isColumnHidden(c))
+            shown << c;
+    return shown;
+}
+
 bool DataGrid::isEdgeTab(const QKeyEvent* key) const
 {
     if ((key->key() != Qt::Key_Tab && key->key() != Qt::Key_Backtab)
@@ -444,43 +452,31 @@ bool DataGrid::isEdgeTab(const QKeyEvent* key) const
     const QModelIndex at = currentIndex();
     if (rows == 0 || !at.isValid())
         return true;
-    int edge = -1;
-    for (int k = 0; k < model_->columnCount(); ++k) {
-        const int c = horizontalHeader()->logicalIndex(back ? k : model_->columnCount() - 1 - k);
-        if (!isColumnHidden(c)) {
-            edge = c;
-            break;
-        }
-    }
-    return at.row() == (back ? 0 : rows - 1) && at.column() == edge;
+    const QList<int> shown = shownColumns(back);
+    return at.row() == (back ? 0 : rows - 1) && at.column() == (shown.isEmpty() ? -1 : shown.first());
+}
+
+bool DataGrid::leaveByKey(const QKeyEvent* key)
+{
+    if (!isLeaveKey(key) && !isEdgeTab(key))
+        return false;
+    leaveGrid(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+    return true;
 }
 
 int DataGrid::entryColumn(int row, bool first) const
 {
-    int shown = -1;
-    const int n = model_->columnCount();
-    for (int k = 0; k < n; ++k) {
-        const int c = horizontalHeader()->logicalIndex(first ? k : n - 1 - k);
-        if (isColumnHidden(c))
-            continue;
+    const QList<int> shown = shownColumns(first);
+    for (int c : shown)
         if (model_->flags(model_->index(row, c)) & Qt::ItemIsEditable)
             return c;
-        if (shown < 0)
-            shown = c;
-    }
-    return shown;
+    return shown.isEmpty() ? -1 : shown.first();
 }
 
 void DataGrid::keyPressEvent(QKeyEvent* event)
 {
-    if (isEdgeTab(event)) {
+    if (leaveByKey(event)) {
         event->accept();
-        leaveGrid(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
-        return;
-    }
-    if (isLeaveKey(event)) {
-        event->accept();
-        leaveGrid(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
         return;
     }
     QTableView::keyPressEvent(event);

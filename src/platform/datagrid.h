@@ -56,6 +56,8 @@ public:
     // Tab at the last cell and Shift+Tab at the first leave the grid too,
     // rather than wrapping round to its other end.
     bool isEdgeTab(const QKeyEvent* key) const;
+    // Leaves the grid when `key` is one of those; false for any other key.
+    bool leaveByKey(const QKeyEvent* key);
     // The focus last came in by Tab or Shift+Tab (not by a click or from code).
     bool enteredByTab() const { return enteredByTab_; }
     void setAllowAddNew(bool allow) { model_->setAllowAddNew(allow); }
@@ -92,6 +94,8 @@ private:
     void followRecordset(int row);
     // The first (or last) shown column, editable ones first.
     int entryColumn(int row, bool first) const;
+    // The shown columns in the order they stand, from the left or the right.
+    QList<int> shownColumns(bool leftFirst) const;
 
     RecordsetModel* model_ = nullptr;
     QPointer<QLineEdit> editor_;

@@ -75,12 +75,8 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event)
     if (event->type() == QEvent::FocusOut && (Dialogs::isShowing() || QApplication::activeModalWidget()))
         return false;
     // Ctrl+Tab in a cell leaves the grid, as Tab in its last cell does.
-    if (event->type() == QEvent::KeyPress
-        && (DataGrid::isLeaveKey(static_cast<QKeyEvent*>(event)) || grid_->isEdgeTab(static_cast<QKeyEvent*>(event)))) {
-        auto* key = static_cast<QKeyEvent*>(event);
-        grid_->leaveGrid(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
+    if (event->type() == QEvent::KeyPress && grid_->leaveByKey(static_cast<QKeyEvent*>(event)))
         return true;
-    }
     return QStyledItemDelegate::eventFilter(object, event);
 }
 
