@@ -1068,16 +1068,18 @@ void Recordset::updateBatch()
 
 void Recordset::takeStoredRows()
 {
-    std::vector<int> distinct;
-    {
-        std::set<QString> seen;
-        for (int i = 0; i < d_->origins.size(); ++i)
-            if (seen.insert(d_->origins.at(i).toLower()).second)
-                distinct.push_back(i);
-    }
+    // Each stored column is read once; storedAt[k] is where field k's is.
     QStringList columns;
-    for (int c : distinct)
-        columns << quoteIdentifier(d_->origins.at(c));
+    std::vector<int> storedAt;
+    {
+        std::map<QString, int> seen;
+        for (const QString& origin : d_->origins) {
+            const auto [at, added] = seen.try_emplace(origin.toLower(), int(columns.size()));
+            if (added)
+                columns << quoteIdentifier(origin);
+            storedAt.push_back(at->second);
+        }
+    }
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
                             .arg(columns.join(QStringLiteral(", ")), quoteIdentifier(d_->table));
     for (int i = 0; i < int(d_->rows.size()); ++i) {
@@ -1105,11 +1107,7 @@ void Recordset::takeStoredRows()
         QVector<QVariant> orig = r.orig;
         QVector<QVariant> cur = r.cur;
         for (int k = 0; k < d_->origins.size(); ++k) {
-            int col = -1;
-            for (int j = 0; j < int(distinct.size()); ++j)
-                if (d_->origins.at(distinct[j]).compare(d_->origins.at(k), Qt::CaseInsensitive) == 0)
-                    col = j;
-            const QVariant v = stored.rows.at(0).at(col);
+            const QVariant v = stored.rows.at(0).at(storedAt[k]);
             // A value this set did not change follows what is stored now.
             if (sameValue(r.cur.at(k), r.orig.at(k)))
                 cur[k] = v;
