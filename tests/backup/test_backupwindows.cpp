@@ -567,17 +567,17 @@ TEST_F(RestoreWindow, UnderALockEachRunSaysSoInTheProgramsOwnWords)
     EXPECT_TRUE(backupsIn(folder).isEmpty());
 
     frmDBRestore& restore = open<frmDBRestore>();
-    restore.TextDateFile->setText(backupFile);
+    qm::test::typeOver(restore.TextDateFile, backupFile);
     confirm(ui::vbOK);
     boxes->expect(QStringLiteral("WARNING: Backup File was not restored.\r\n") + ui::kLockedMessage
                       + QStringLiteral("\r\nThe Database has not been changed."),
                   QStringLiteral("Database Restore"), ui::vbOK, kNotice);
-    restore.CommandRestoreDatabase->click();
+    qm::test::clickThroughWindow(restore.CommandRestoreDatabase);
     EXPECT_TRUE(boxes->allAnswered());
     restore.unload();
 
     frmDBImportQB& import = open<frmDBImportQB>();
-    import.TextFile->setText(iifFile);
+    qm::test::typeOver(import.TextFile, iifFile);
     boxes->expect(QStringLiteral("WARNING: Importing QuickBooks Data into Quillmont \r\n"
                                  "will replace Customer, Vendor and Employee Files.\r\n"
                                  "Do you want to import data?"),
@@ -586,7 +586,7 @@ TEST_F(RestoreWindow, UnderALockEachRunSaysSoInTheProgramsOwnWords)
     boxes->expect(QStringLiteral("WARNING: QuickBooks .IIF File was not imported.\r\n") + ui::kLockedMessage
                       + QStringLiteral("\r\nThe Database has not been changed."),
                   QStringLiteral("QuickBooks Import/Export .IIF File"), ui::vbOK, kNotice);
-    import.CommandImportQuickBooks->click();
+    qm::test::clickThroughWindow(import.CommandImportQuickBooks);
     EXPECT_TRUE(boxes->allAnswered());
 
     lock.release();
