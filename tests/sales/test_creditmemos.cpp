@@ -20,10 +20,6 @@ QString deleteQuestion()
 {
     return QStringLiteral("WARNING: Credit Memo will be Deleted.\r\nDo you want to Delete Credit Memo?");
 }
-QString lockedText()
-{
-    return QStringLiteral("Form edit commands are locked\r\nby another user workstation.");
-}
 
 } // namespace
 

@@ -16,10 +16,6 @@ QString newQuestion()
 {
     return QStringLiteral("New Customer Invoice will be Created.\r\nDo you want to Create a New Customer Invoice?");
 }
-QString lockedText()
-{
-    return QStringLiteral("Form edit commands are locked\r\nby another user workstation.");
-}
 QString deleteItemQuestion()
 {
     return QStringLiteral("WARNING: Item will be Deleted.\r\nDo you want to Delete Invoice Item?");
