@@ -486,7 +486,10 @@ TEST_F(JournalWindow, AnExplanationOrDateRefusedByALockStaysPendingUntilStored)
         } else {
             lock.reset();
             dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbYes);
-            EXPECT_TRUE(gj->subWindow()->close());
+            QPointer<QMdiSubWindow> frame = gj->subWindow();
+            qm::test::fitMainWindow(*gj);
+            qm::test::clickCloseBoxOf(gj);
+            EXPECT_TRUE(!frame || !frame->isVisible());
             qm::test::flushDeletes();
             EXPECT_FALSE(qm::ui::hasInstance<frmGeneralJournal>());
         }
