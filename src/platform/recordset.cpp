@@ -391,10 +391,10 @@ void Recordset::readRestStep()
         d_->restTimer->stop();
         return;
     }
-    // A transaction of this connection may yet be undone, another of this
-    // program (a restore, an import) holds the file, or a statement waits
-    // for a lock beneath these events: read after it.
-    if (d_->conn.inTransaction() || Connection::anyInTransaction() || LockWait::active()) {
+    // A transaction of the program (this connection's may yet be undone; a
+    // restore or an import holds the file) or a statement waiting for a
+    // lock beneath these events: read after it.
+    if (Connection::anyInTransaction() || LockWait::active()) {
         d_->restTimer->setInterval(50);
         return;
     }
