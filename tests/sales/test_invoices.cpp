@@ -1,5 +1,6 @@
 // The invoice window driven as a user drives it, over a temporary company.
 #include "invoices_fixture.h"
+#include "platform/leave_paths.h"
 
 #include "forms/periods.h"
 
@@ -331,7 +332,8 @@ TEST_F(InvoiceWindowTest, SaveConflictSaysTheRowsChangedElsewhereKeepsTheTypedVa
 {
     ScriptedDialogs dialogs;
     frmInvoices& w = openWindow();
-    w.CreateNewRecord();
+    expectNewQuestion(dialogs, w);
+    qm::test::clickThroughWindow(w.CommandNew);
     qm::test::typeOver(w.TextAddress, QStringLiteral("9 Elm St"));
     qm::test::typeOver(w.TextShipName, QStringLiteral("Dock 4"));
     {
@@ -380,13 +382,16 @@ TEST_F(InvoiceWindowTest, ASaveRefusedByAChangeElsewhereIsDroppedByClosingWithou
 {
     ScriptedDialogs dialogs;
     frmInvoices& w = openWindow();
-    w.CreateNewRecord();
+    expectNewQuestion(dialogs, w);
+    qm::test::clickThroughWindow(w.CommandNew);
     qm::test::typeOver(w.TextAddress, QStringLiteral("9 Elm St"));
     db.execute(QStringLiteral("UPDATE Invoices SET Notes = 'other workstation' WHERE strNumber = '0000000001'"));
     dialogs.expect(changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK);
     clickTab(w.TabStrip1, 0);
     dialogs.expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbNo);
-    EXPECT_TRUE(w.unload());
+    QPointer<frmInvoices> window = &w;
+    qm::test::clickCloseBoxOf(&w);
+    EXPECT_TRUE(!window || window->isUnloaded());
     EXPECT_TRUE(dialogs.allAnswered());
     EXPECT_EQ(stored(QStringLiteral("SELECT Address || '|' || Notes FROM Invoices")),
               QStringLiteral(" |other workstation"));
