@@ -28,6 +28,7 @@
 #include "platform/forms.h"
 #include "platform/textfile.h"
 #include "platform/ui_helpers.h"
+#include "platform/usformat.h"
 #include "sales/frminvoices.h"
 
 #include <QDir>
@@ -280,7 +281,7 @@ int check(const QString& folder, int workstations)
                              && t.atSave == t.atNew && header.rows[0][2].toString() == tag && items.rows.size() == 1
                              && items.rows[0][0].toString() == tag
                              && items.rows[0][1].toString().toDouble() == t.quantity
-                             && items.rows[0][2].toString().remove(u',').toDouble() == t.price;
+                             && qm::us::ccur(items.rows[0][2].toString()) == qm::Money::fromUnits(t.price);
         if (!asTyped)
             ++changed;
     }
