@@ -9,6 +9,7 @@
 #include "support/event_loop_watch.h"
 #include "support/write_lock.h"
 
+#include <QTest>
 #include <QTimer>
 
 #include <optional>
@@ -41,14 +42,6 @@ struct NoticeAt {
         QTimer::singleShot(ms, [this] { seen = noticeShown(); });
     }
 };
-
-void settle(int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (t.elapsed() < ms)
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-}
 
 class LockWaits : public InvoiceWindowTest {
 protected:
@@ -101,7 +94,7 @@ TEST_F(LockWaits, ASaveMeetingALockWaitsWithTheWindowAliveAndSavesOnceTheLockIsG
     EXPECT_EQ(storedNote(), QStringLiteral("call first"));
     EXPECT_EQ(w.TabStrip1->selectedIndex(), 0);
     EXPECT_FALSE(w.hasRefusedEdits());
-    settle(200);
+    QTest::qWait(200);
     EXPECT_EQ(noticeShown(), QString()) << "the notice goes with the wait";
 }
 
