@@ -153,9 +153,7 @@ frmBankRegister::frmBankRegister(QWidget* parent)
     top->addWidget(ComboAccount, 3);
     top->addWidget(ComboTime, 2);
     auto labelled = [&](const char* name, const char* caption, QWidget* box, int stretch) {
-        auto* label = new ui::Label(QString::fromLatin1(name), QString::fromLatin1(caption), FrameRegister);
-        ui::setBuddyLabel(label, box);
-        top->addWidget(label);
+        top->addWidget(ui::labelFor(box, QString::fromLatin1(name), QString::fromLatin1(caption), FrameRegister));
         top->addWidget(box, stretch);
     };
     labelled("LabelFrom", "&From:", DTPicker1, 0);
@@ -167,9 +165,8 @@ frmBankRegister::frmBankRegister(QWidget* parent)
                                                       CommandPrint})
         bottom->addWidget(w);
     bottom->addStretch(1);
-    auto* balance = new ui::Label(QStringLiteral("LabelBalance"), QStringLiteral("Ending Balance"), FrameRegister);
-    ui::setBuddyLabel(balance, TextBalance);
-    bottom->addWidget(balance);
+    bottom->addWidget(
+        ui::labelFor(TextBalance, QStringLiteral("LabelBalance"), QStringLiteral("Ending Balance"), FrameRegister));
     bottom->addWidget(TextBalance);
     auto* reg = new QVBoxLayout(FrameRegister);
     reg->addLayout(top);

@@ -98,9 +98,7 @@ void TransactionForm::buildListPage()
     connect(period_, &forms::PeriodPicker::Chosen, this, &TransactionForm::ComboTime_Click);
     int col = 0;
     auto label = [&](const QString& name, const QString& caption, QWidget* buddy) {
-        auto* l = new ui::Label(name, caption, FrameList);
-        ui::setBuddyLabel(l, buddy);
-        g->addWidget(l, 0, col++);
+        g->addWidget(ui::labelFor(buddy, name, caption, FrameList), 0, col++);
         g->addWidget(buddy, 0, col++);
     };
     label(QStringLiteral("LabelList"), QStringLiteral("List"), ComboList);

@@ -190,9 +190,7 @@ void TransactionForm::addPaidDueFields()
 
 ui::Label* TransactionForm::fileLabel(const QString& caption, QWidget* buddy)
 {
-    auto* l = new ui::Label(buddy->objectName() + QStringLiteral("Label"), caption, FrameFile);
-    ui::setBuddyLabel(l, buddy);
-    return l;
+    return ui::labelFor(buddy, buddy->objectName() + QStringLiteral("Label"), caption, FrameFile);
 }
 
 void TransactionForm::placeLabelled(const QString& caption, QWidget* box, int row, int column, int columnSpan,

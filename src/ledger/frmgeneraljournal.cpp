@@ -122,9 +122,7 @@ void frmGeneralJournal::buildListTab()
     auto* top = new QHBoxLayout;
     // Each label names its box for a screen reader.
     auto labelled = [&](const char* name, const char* caption, QWidget* box) {
-        auto* label = new ui::Label(QString::fromLatin1(name), QString::fromLatin1(caption), FrameList);
-        ui::setBuddyLabel(label, box);
-        top->addWidget(label);
+        top->addWidget(ui::labelFor(box, QString::fromLatin1(name), QString::fromLatin1(caption), FrameList));
         top->addWidget(box);
     };
     labelled("Label10", "&Sort by", ComboSort);
@@ -185,9 +183,7 @@ void frmGeneralJournal::buildEntryTab()
     grid->addWidget(LabelstrNumber, 0, 2);
     // Each label names its box for a screen reader.
     auto labelled = [&](const char* name, const char* caption, QWidget* box, int row, int span) {
-        auto* label = new ui::Label(QString::fromLatin1(name), QString::fromLatin1(caption), FrameEntry);
-        ui::setBuddyLabel(label, box);
-        grid->addWidget(label, row, 0);
+        grid->addWidget(ui::labelFor(box, QString::fromLatin1(name), QString::fromLatin1(caption), FrameEntry), row, 0);
         grid->addWidget(box, row, 1, 1, span);
     };
     labelled("Label1", "Date", DTPicker3, 1, 1);

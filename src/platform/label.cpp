@@ -20,6 +20,13 @@ void setBuddyLabel(QLabel* label, QWidget* input)
         l->render();
 }
 
+Label* labelFor(QWidget* input, const QString& objectName, const QString& caption, QWidget* parent)
+{
+    auto* label = new Label(objectName, caption, parent);
+    setBuddyLabel(label, input);
+    return label;
+}
+
 Label::Label(QWidget* parent)
     : QLabel(parent)
 {

@@ -7,6 +7,10 @@ namespace qm::ui {
 // moves the focus to it.
 void setBuddyLabel(QLabel* label, QWidget* input);
 
+class Label;
+// A label in `parent` that names `input` so.
+Label* labelFor(QWidget* input, const QString& objectName, const QString& caption, QWidget* parent);
+
 // A caption with "&" access keys; Change fires when the caption changes.
 class Label : public QLabel {
     Q_OBJECT

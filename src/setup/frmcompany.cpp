@@ -19,9 +19,8 @@ const QString kRecordSource = QStringLiteral("SELECT * FROM Company WHERE Not(Da
 
 void addRow(QGridLayout* grid, int row, const QString& label, QWidget* input)
 {
-    auto* l = new ui::Label(QStringLiteral("Label") + input->objectName(), label, input->parentWidget());
-    ui::setBuddyLabel(l, input);
-    grid->addWidget(l, row, 0);
+    grid->addWidget(ui::labelFor(input, QStringLiteral("Label") + input->objectName(), label, input->parentWidget()),
+                    row, 0);
     grid->addWidget(input, row, 1);
 }
 
