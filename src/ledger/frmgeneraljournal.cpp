@@ -549,7 +549,9 @@ void frmGeneralJournal::writeBoundFields()
 
 void frmGeneralJournal::showLocked(const data::DataError& error, const QString& title)
 {
-    ui::showSaveFailure(error, title);
+    // An entry whose lines were changed elsewhere is locked and read again
+    // as stored, never saved over that change: the message gives the cause.
+    ui::showSaveFailure(error, title, false);
 }
 
 bool frmGeneralJournal::SaveJournalLines()

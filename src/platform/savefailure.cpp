@@ -11,13 +11,13 @@ bool blamesAnotherWorkstation(const data::DataError& error)
     return error.kind() == data::ErrorKind::Locked;
 }
 
-SaveFailureMessage saveFailureMessage(const data::DataError& error, const QString& lockedTitle)
+SaveFailureMessage saveFailureMessage(const data::DataError& error, const QString& lockedTitle, bool editsKept)
 {
     if (blamesAnotherWorkstation(error))
         return {kLockedMessage, vbOKOnly + vbInformation, lockedTitle};
     // Nobody holds the file: the rows were changed elsewhere. What was typed
     // stays, and the next save stores it over that change.
-    if (error.kind() == data::ErrorKind::Conflict)
+    if (error.kind() == data::ErrorKind::Conflict && editsKept)
         return {QStringLiteral("The changes could not be saved.\r\n") + error.message() + kChangedElsewhereAdvice,
                 vbOKOnly + vbExclamation, kDataEditSaveTitle};
     // What was typed stays in the window; the user can shorten it and save again.
@@ -43,11 +43,11 @@ QString failureText(const data::DataError& error)
     return failureText(error.message(), blamesAnotherWorkstation(error));
 }
 
-void showSaveFailure(const data::DataError& error, const QString& lockedTitle)
+void showSaveFailure(const data::DataError& error, const QString& lockedTitle, bool editsKept)
 {
     if (blamesAnotherWorkstation(error))
         logFailureCause(error.message());
-    const SaveFailureMessage m = saveFailureMessage(error, lockedTitle);
+    const SaveFailureMessage m = saveFailureMessage(error, lockedTitle, editsKept);
     msgBox(m.text, m.style, m.title);
 }
 

@@ -26,9 +26,12 @@ struct SaveFailureMessage {
 };
 // `lockedTitle` is the window's own title for the locked message ("Database
 // Locked" for a header or record, "Data Edit/Save" for grid rows).
-SaveFailureMessage saveFailureMessage(const data::DataError& error, const QString& lockedTitle);
+// `editsKept`: the window keeps what was typed for the next save; one that
+// reads rows changed elsewhere again as stored says the cause alone.
+SaveFailureMessage saveFailureMessage(const data::DataError& error, const QString& lockedTitle,
+                                      bool editsKept = true);
 // Shows that message; a lock's own words go to the log.
-void showSaveFailure(const data::DataError& error, const QString& lockedTitle);
+void showSaveFailure(const data::DataError& error, const QString& lockedTitle, bool editsKept = true);
 // What a message says of a failure whose cause is `cause`: the locked
 // message when another workstation holds the file (the cause goes to the
 // log), else the cause.

@@ -337,7 +337,10 @@ TEST_F(JournalWindow, AFailedLineSaveLocksTheEntryAndKeepsWhatWasTyped)
     chooseAccount("101 Cash");
     // Another workstation changes the line meanwhile.
     db.open().execute("UPDATE GeneralJournal SET Amount = '5.00' WHERE DocRef = 'GJ-1'");
-    dialogs.expect(qm::test::changedElsewhereText(), "Data Edit/Save", vbOK, qm::ui::vbOKOnly + qm::ui::vbExclamation);
+    // The message promises no later save of the typed amount: leaving reads
+    // the entry again as stored.
+    dialogs.expect(qm::test::changedElsewhereCauseText(), "Data Edit/Save", vbOK,
+                   qm::ui::vbOKOnly + qm::ui::vbExclamation);
     typeAmount("50");
     EXPECT_TRUE(gj->isEntryLocked());
     EXPECT_EQ(gj->TextAmount->text(), "50.00");

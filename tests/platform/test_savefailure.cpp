@@ -85,6 +85,15 @@ TEST_F(SaveFailureTest, OnlyALockBlamesAnotherWorkstation)
         EXPECT_EQ(m.title, c.title);
         EXPECT_EQ(m.style, c.blames ? ui::vbOKOnly + ui::vbInformation : ui::vbOKOnly + ui::vbExclamation);
     }
+    // A window that reads rows changed elsewhere again as stored gives the
+    // cause alone; a lock and other causes read as before.
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ui::SaveFailureMessage m = ui::saveFailureMessage(c.error, QStringLiteral("Database Locked"), false);
+        const bool conflict = c.error.kind() == ErrorKind::Conflict;
+        EXPECT_EQ(m.text, conflict ? c.text.left(c.text.lastIndexOf(QStringLiteral("\r\n"))) : c.text);
+        EXPECT_EQ(m.title, c.title);
+    }
     // A grid's rows keep their own title for the locked message.
     EXPECT_EQ(ui::saveFailureMessage(DataError(ErrorKind::Locked, QString()), QStringLiteral("Data Edit/Save")).title,
               QStringLiteral("Data Edit/Save"));

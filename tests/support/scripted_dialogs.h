@@ -74,13 +74,19 @@ private:
 };
 
 // The message of a save refused because `records` rows were changed at
-// another workstation since they were read.
-inline QString changedElsewhereText(int records = 1)
+// another workstation since they were read, in a window that reads them
+// again as stored.
+inline QString changedElsewhereCauseText(int records = 1)
 {
     return QStringLiteral("The changes could not be saved.\r\n%1 record(s) were changed or deleted at another "
-                          "workstation after they were read.\r\nWhat is shown is kept: save again to store it over "
-                          "those changes.")
+                          "workstation after they were read.")
         .arg(records);
+}
+// The same in a window that keeps what was typed for the next save.
+inline QString changedElsewhereText(int records = 1)
+{
+    return changedElsewhereCauseText(records)
+        + QStringLiteral("\r\nWhat is shown is kept: save again to store it over those changes.");
 }
 
 // Text with CR and LF made visible, for failure messages.
