@@ -94,10 +94,7 @@ TEST_F(LongInvoiceListTest, AnotherWorkstationsLockPausesTheReadingAndNeverHolds
         qm::test::WriteLock lock(dbPath, qm::test::WriteLock::Exclusive);
         qm::test::EventLoopWatch watch;
         openWindow();
-        QElapsedTimer held;
-        held.start();
-        while (held.elapsed() < 1500)
-            QApplication::processEvents(QEventLoop::AllEvents, 10);
+        QTest::qWait(1500);
         // A row the user clicks meanwhile is shown at once.
         qm::test::clickCell(w.DataGrid1, first - 2, invoice);
         EXPECT_EQ(w.TextInvoice->text(), QStringLiteral("I-2999"));
