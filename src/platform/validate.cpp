@@ -417,20 +417,26 @@ void ValidateFilter::handleFocusOut(QWidget* widget, int reason)
     if (activeWindow || !causesValidation(next))
         return;
     // Not from inside the focus event: the handler may open a message box.
-    QPointer<QWidget> guarded(control);
-    QTimer::singleShot(0, this, [guarded] {
-        // Nor from the events of a statement waiting for a lock.
-        if (!guarded || !guarded->isVisible() || g_depth > 0 || boxShowing() || data::LockWait::active())
-            return;
-        Validating* again = dynamic_cast<Validating*>(guarded.data());
-        if (!again || !again->hasValidateHandler() || !runGuarded(again))
-            return;
-        if (!guarded || !guarded->isVisible() || boxShowing())
-            return;
-        g_restoring = true;
-        guarded->setFocus(Qt::OtherFocusReason);
-        g_restoring = false;
-    });
+    QTimer::singleShot(0, this, [this, guarded = QPointer<QWidget>(control)] { checkLeftBox(guarded); });
+}
+
+void ValidateFilter::checkLeftBox(const QPointer<QWidget>& guarded)
+{
+    // Nor from the events of a statement waiting for a lock: once it is over.
+    if (data::LockWait::active()) {
+        data::LockWait::afterWait(this, [this, guarded] { checkLeftBox(guarded); });
+        return;
+    }
+    if (!guarded || !guarded->isVisible() || g_depth > 0 || boxShowing())
+        return;
+    Validating* again = dynamic_cast<Validating*>(guarded.data());
+    if (!again || !again->hasValidateHandler() || !runGuarded(again))
+        return;
+    if (!guarded || !guarded->isVisible() || boxShowing())
+        return;
+    g_restoring = true;
+    guarded->setFocus(Qt::OtherFocusReason);
+    g_restoring = false;
 }
 
 void ValidateFilter::holdUnchecked(QWidget* control, bool lostFocusDue)

@@ -84,6 +84,8 @@ private:
     bool handleMousePress(QWidget* target, QEvent* event);
     bool handleTab(QWidget* receiver, bool backward);
     void handleFocusOut(QWidget* widget, int reason);
+    // The check of a box the focus was taken from within its window.
+    void checkLeftBox(const QPointer<QWidget>& box);
     void holdUnchecked(QWidget* control, bool lostFocusDue);
     static bool runGuarded(Validating* control);
     static void refocusRefused(QWidget* box);

@@ -2,13 +2,18 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
+#include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
 #include "platform/controls.h"
+#include "platform/data.h"
+#include "platform/lockwait.h"
 #include "platform/forms.h"
 #include "platform/validate.h"
 #include "ui_helpers.h"
+#include "support/write_lock.h"
 
 using namespace qm::ui;
 using qm::test::clickThroughWindow;
@@ -101,6 +106,30 @@ TEST_F(FieldWindow, FocusMovedFromCodeIsValidatedAndPutBack)
     QApplication::processEvents();
     EXPECT_EQ(validates, 2);
     EXPECT_EQ(QApplication::focusWidget(), second);
+}
+
+// The box gaining the focus reads the company file at once and meets
+// another workstation's lock: the check of the box left comes once the
+// wait is over, not never.
+TEST_F(FieldWindow, TheCheckOfTheBoxLeftWaitsForAStatementWaitingForALock)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("DB.mdb"));
+    qm::data::createDatabase(path, {qm::data::TableDef{QStringLiteral("Notes"), {{QStringLiteral("Note"), 20}}}});
+    qm::test::RealLockWaits realWaits;
+    qm::data::Connection c = qm::data::Connection::openFile(path);
+    int validatesInWait = -1;
+    QObject::connect(second, &TextBox::GotFocus, [&] {
+        qm::test::WriteLock lock(path, qm::test::WriteLock::Exclusive);
+        lock.releaseAfter(300);
+        c.query(QStringLiteral("SELECT count(*) FROM Notes"));
+        validatesInWait = validates;
+    });
+    second->setFocus();
+    EXPECT_EQ(validatesInWait, 0) << "nothing runs beneath the statement";
+    QTest::qWait(4 * qm::data::LockWait::kSliceMs);
+    EXPECT_EQ(validates, 1);
+    EXPECT_EQ(QApplication::focusWidget(), first);
 }
 
 TEST_F(FieldWindow, ModalBoxShownFromValidateDoesNotValidateAgain)
