@@ -243,9 +243,10 @@ bool TransactionForm::gridKeyToPicker(QKeyEvent* key)
                          || ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && mods == Qt::AltModifier);
     const bool typed = !key->text().isEmpty() && key->text().at(0).isPrint()
                        && !(mods & (Qt::ControlModifier | Qt::AltModifier));
-    if (typed && onNewItemLine()) {
-        // Typing makes the new line a row; a cell with a picker then takes
-        // the keys through it, as on every other row.
+    if (typed && onNewItemLine() && DataGrid2->cellTakes(DataGrid2->col(), key->text())) {
+        // Typing makes the new line a row (a key its cell refuses does not);
+        // a cell with a picker then takes the keys through it, as on every
+        // other row.
         ensureItemRow();
         showCellPickers();
     }

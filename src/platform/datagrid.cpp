@@ -456,6 +456,20 @@ bool DataGrid::isEdgeTab(const QKeyEvent* key) const
     return at.row() == (back ? 0 : rows - 1) && at.column() == (shown.isEmpty() ? -1 : shown.first());
 }
 
+const QRegularExpression& DataGrid::moneyCellCharacters()
+{
+    static const QRegularExpression amount(QStringLiteral("[0-9$,.()\\- ]*"));
+    return amount;
+}
+
+bool DataGrid::cellTakes(int column, const QString& typed) const
+{
+    if (!model_->isColumnMoney(column))
+        return true;
+    const QRegularExpressionMatch m = moneyCellCharacters().match(typed);
+    return m.capturedLength() == typed.size();
+}
+
 bool DataGrid::leaveByKey(const QKeyEvent* key)
 {
     if (!isLeaveKey(key) && !isEdgeTab(key))

@@ -3,6 +3,7 @@
 // current row, and a cell edit is written into that row (the window writes
 // the set back with its batch update).
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTableView>
 
 #include "platform/data.h"
@@ -58,6 +59,10 @@ public:
     bool isEdgeTab(const QKeyEvent* key) const;
     // Leaves the grid when `key` is one of those; false for any other key.
     bool leaveByKey(const QKeyEvent* key);
+    // What a cell of `column` lets be typed into it: a money cell the
+    // characters of an amount only.
+    static const QRegularExpression& moneyCellCharacters();
+    bool cellTakes(int column, const QString& typed) const;
     // The focus last came in by Tab or Shift+Tab (not by a click or from code).
     bool enteredByTab() const { return enteredByTab_; }
     void setAllowAddNew(bool allow) { model_->setAllowAddNew(allow); }

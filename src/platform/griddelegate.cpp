@@ -38,10 +38,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     if (const QVariant align = index.data(Qt::TextAlignmentRole); align.isValid())
         editor->setAlignment(align.value<Qt::Alignment>());
     // A money cell takes the characters of an amount only.
-    if (grid_->model_->isColumnMoney(index.column())) {
-        static const QRegularExpression amount(QStringLiteral("[0-9$,.()\\- ]*"));
-        editor->setValidator(new QRegularExpressionValidator(amount, editor));
-    }
+    if (grid_->model_->isColumnMoney(index.column()))
+        editor->setValidator(new QRegularExpressionValidator(DataGrid::moneyCellCharacters(), editor));
     const Recordset* rs = grid_->model_->recordset();
     if (rs && index.column() < rs->fieldCount() && rs->fieldWidth(index.column()) > 0)
         editor->setMaxLength(rs->fieldWidth(index.column()));

@@ -109,6 +109,19 @@ void arrowingPastTheLastItemRowStoresNoRow(data::Connection& db, const QString& 
     EXPECT_EQ(w.itemRecordset().recordCount(), rows);
     EXPECT_EQ(storedRows(), rows);
 
+    // A letter a money cell refuses, typed on the new line, makes no row.
+    const int unitPrice = grid->gridModel()->columnIndex(QStringLiteral("UnitPrice"));
+    ASSERT_GE(unitPrice, 0);
+    clickCell(grid, last, unitPrice);
+    if (rows > 0)
+        pressKey(Qt::Key_Down);
+    ASSERT_EQ(grid->currentIndex().row(), rows);
+    typeKeys(grid, QStringLiteral("x"));
+    pressKey(Qt::Key_Escape);
+    QApplication::processEvents();
+    EXPECT_EQ(w.itemRecordset().recordCount(), rows);
+    EXPECT_EQ(storedRows(), rows);
+
     // A quantity typed on the new line makes it a row of the document.
     clickCell(grid, last, quantity);
     pressKey(Qt::Key_Down);
