@@ -2,12 +2,14 @@
 
 #include "platform/controlevents.h"
 #include "platform/twips.h"
+#include "platform/usformat.h"
 
 #include <QApplication>
 #include <QDateEdit>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -18,10 +20,16 @@ using namespace detail;
 namespace {
 
 // Tab leaves the date: month, day and year are one stop, walked with the
-// arrow keys rather than with Tab.
+// arrow keys rather than with Tab. A date is typed as in a text box: digits
+// fill the selected part, and a separator or a part that is full moves on to
+// the next part, never out of the box.
 class PickerDateEdit : public QDateEdit {
 public:
-    using QDateEdit::QDateEdit;
+    explicit PickerDateEdit(QWidget* parent)
+        : QDateEdit(parent)
+    {
+        lineEdit()->installEventFilter(this);
+    }
 
     // Opens the calendar as a click on the drop-down arrow does.
     void openCalendar()
@@ -45,6 +53,145 @@ public:
 
 protected:
     bool focusNextPrevChild(bool next) override { return QWidget::focusNextPrevChild(next); }
+
+    void focusInEvent(QFocusEvent* event) override
+    {
+        QDateEdit::focusInEvent(event);
+        endTyping();
+        // However the box is come to, typing starts with its first part.
+        switch (event->reason()) {
+        case Qt::MouseFocusReason:
+            // The click places the caret after this; its release puts it back.
+            firstPartOnRelease_ = true;
+            break;
+        case Qt::TabFocusReason:
+        case Qt::BacktabFocusReason:
+            setCurrentSectionIndex(0);
+            break;
+        default:
+            break;
+        }
+    }
+
+    void focusOutEvent(QFocusEvent* event) override
+    {
+        firstPartOnRelease_ = false;
+        QDateEdit::focusOutEvent(event);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease && firstPartOnRelease_) {
+            firstPartOnRelease_ = false;
+            const bool result = QDateEdit::eventFilter(watched, event);
+            setCurrentSectionIndex(0);
+            return result;
+        }
+        return QDateEdit::eventFilter(watched, event);
+    }
+
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        const QString text = event->text();
+        const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+        if (plain && text.size() == 1 && (text[0].isDigit() || isSeparator(text[0]))) {
+            typeKey(text[0]);
+            event->accept();
+            return;
+        }
+        endTyping();
+        QDateEdit::keyPressEvent(event);
+    }
+
+private:
+    static bool isSeparator(QChar c) { return c == u'/' || c == u'-' || c == u'.'; }
+
+    void endTyping()
+    {
+        typedPart_ = -1;
+        typed_.clear();
+    }
+
+    void typeKey(QChar c)
+    {
+        const int part = currentSectionIndex();
+        if (part < 0)
+            return;
+        if (typedPart_ < 0) {
+            // A new date is being typed: the parts not typed keep their values.
+            const QDate d = date();
+            month_ = d.month();
+            day_ = d.day();
+            year_ = d.year();
+        }
+        if (isSeparator(c)) {
+            // Right after a part filled itself the separator is already passed.
+            if (typedPart_ == part && !typed_.isEmpty())
+                moveOn(part);
+            return;
+        }
+        if (typedPart_ != part) {
+            typedPart_ = part;
+            typed_.clear();
+        }
+        const QString digits = typed_ + c;
+        const int n = digits.toInt();
+        bool full = false;
+        switch (sectionAt(part)) {
+        case MonthSection:
+            if (digits.size() == 2 && (n < 1 || n > 12))
+                return;
+            if (n >= 1)
+                month_ = n;
+            full = digits.size() == 2 || n > 1;
+            break;
+        case DaySection:
+            if (digits.size() == 2 && (n < 1 || n > 31))
+                return;
+            if (n >= 1)
+                day_ = n;
+            full = digits.size() == 2 || n > 3;
+            break;
+        case YearSection:
+            if (digits.size() > 4)
+                return;
+            if (digits.size() <= 2)
+                year_ = us::windowYear(n);
+            else if (digits.size() == 4 && n >= 100)
+                year_ = n;
+            full = digits.size() == 4;
+            break;
+        default:
+            return;
+        }
+        typed_ = digits;
+        // A day past the month's end shows its last day, yet the typed day
+        // counts again once the month or year it fits is typed.
+        const int shownDay = std::min(day_, QDate(year_, month_, 1).daysInMonth());
+        setDate(QDate(year_, month_, shownDay));
+        if (full)
+            moveOn(part);
+        else
+            setCurrentSectionIndex(part);
+    }
+
+    void moveOn(int part)
+    {
+        if (part + 1 < sectionCount()) {
+            typedPart_ = part + 1;
+            typed_.clear();
+            setCurrentSectionIndex(part + 1);
+        } else {
+            setCurrentSectionIndex(part);
+        }
+    }
+
+    int typedPart_ = -1;
+    QString typed_;
+    int month_ = 1;
+    int day_ = 1;
+    int year_ = 2000;
+    bool firstPartOnRelease_ = false;
 };
 
 bool isCalendarKey(const QKeyEvent* key)

@@ -149,6 +149,54 @@ TEST_F(JournalWindow, RecordsABalancedEntryAndListsItInItsPeriod)
     EXPECT_EQ(gj->listRecordset().field("DocRef"), "GJ-1");
 }
 
+// A date typed into the entry's Date box is the entry's date on every line:
+// after a click, and after Shift+Tab from the Explanation, with separators
+// or digits alone. The keys stay in the box: the Explanation keeps its text.
+TEST_F(JournalWindow, ATypedDateIsTheDateOfEveryLine)
+{
+    struct Case {
+        bool backtab;
+        const char* keys;
+        const char* dateSort;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {false, "12/10/25", "20251210", "12/10/25"},
+        {true, "03/05/26", "20260305", "03/05/26"},
+        {false, "020126", "20260201", "02/01/26"},
+        {true, "1/2/26", "20260102", "01/02/26"},
+    };
+    newEntry();
+    chooseAccount("101 Cash");
+    typeAmount("-100");
+    qm::test::clickThroughWindow(gj->CommandNew2);
+    chooseAccount("540 Depreciation Expense - Building");
+    typeAmount("100");
+    qm::test::clickThroughWindow(gj->OptionDecrease);
+    qm::test::clickThroughWindow(gj->TextExplanation);
+    QTest::keyClicks(gj->TextExplanation, "Depreciation");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.backtab ? "Shift+Tab, " : "click, ") + c.keys);
+        QWidget* edit = gj->DTPicker3->dateEdit();
+        if (c.backtab) {
+            qm::test::clickThroughWindow(gj->TextExplanation);
+            qm::test::keyThroughWindow(Qt::Key_Backtab);
+        } else {
+            QLineEdit* text = edit->findChild<QLineEdit*>();
+            qm::test::clickAt(text, QPoint(text->width() / 2, text->height() / 2));
+        }
+        ASSERT_TRUE(gj->DTPicker3->isAncestorOf(QApplication::focusWidget()));
+        for (const char* k = c.keys; *k; ++k)
+            QTest::keyClick(QGuiApplication::focusWindow(), *k);
+        EXPECT_EQ(static_cast<QDateEdit*>(edit)->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(gj->TextExplanation->text(), "Depreciation");
+        // Leaving the box stores the date.
+        qm::test::clickThroughWindow(gj->TextExplanation);
+        EXPECT_EQ(stored("DateSort"), (QStringList{c.dateSort, c.dateSort}));
+        EXPECT_EQ(stored("Explanation"), (QStringList{"Depreciation", "Depreciation"}));
+    }
+}
+
 // Amounts stand right-aligned as everywhere else: in the box, in the
 // entry's lines and in the list; each box reads as its caption.
 TEST_F(JournalWindow, AmountsStandRightAlignedAndEachBoxIsNamedByItsCaption)

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/controls.h"
+#include "platform/usformat.h"
 #include "ui_helpers.h"
 
 using namespace qm::ui;
@@ -319,6 +320,73 @@ TEST(DatePicker, F4OrAltDownOpensTheCalendar)
             popup->close();
         EXPECT_EQ(picker->value(), QDate(2024, 3, 1));
     }
+}
+
+// A date is typed as in a text box, however the picker is come to: with
+// separators or digits alone, a two-digit year read by the century window.
+// The keys stay in the picker; its neighbours keep their text.
+TEST(DatePicker, TakesATypedDateHoweverItIsComeTo)
+{
+    qm::us::setNow(QDateTime(QDate(2026, 12, 14), QTime(9, 0)));
+    struct Typed {
+        const char* keys;
+        QDate date;
+    };
+    const Typed typed[] = {
+        {"12/10/26", QDate(2026, 12, 10)},  {"3/5/26", QDate(2026, 3, 5)},     {"030526", QDate(2026, 3, 5)},
+        {"121026", QDate(2026, 12, 10)},    {"3/5/99", QDate(1999, 3, 5)},     {"7/4/2031", QDate(2031, 7, 4)},
+        {"1-2-3", QDate(2003, 1, 2)},       {"11.30.47", QDate(1947, 11, 30)}, {"2/29/28", QDate(2028, 2, 29)},
+        {"2/30/26", QDate(2026, 2, 28)},    {"12/10/1999", QDate(1999, 12, 10)},
+    };
+    enum class Way { Click, Tab, Backtab };
+    for (const Way way : {Way::Click, Way::Tab, Way::Backtab}) {
+        for (const Typed& t : typed) {
+            QWidget w;
+            auto* layout = new QVBoxLayout(&w);
+            auto* before = new TextBox(QStringLiteral("TextBefore"), &w);
+            auto* picker = new DatePicker(QStringLiteral("DTPicker1"), &w);
+            auto* after = new TextBox(QStringLiteral("TextAfter"), &w);
+            for (QWidget* c : {static_cast<QWidget*>(before), static_cast<QWidget*>(picker), static_cast<QWidget*>(after)})
+                layout->addWidget(c);
+            before->setText(QStringLiteral("before"));
+            after->setText(QStringLiteral("after"));
+            picker->setValue(QDate(2026, 12, 14));
+            showActive(w);
+            QSignalSpy change(picker, &DatePicker::Change);
+            const char* wayName = way == Way::Click ? "click" : way == Way::Tab ? "Tab" : "Shift+Tab";
+            switch (way) {
+            case Way::Click: {
+                QLineEdit* text = picker->dateEdit()->findChild<QLineEdit*>();
+                ASSERT_NE(text, nullptr);
+                // Into the year, where a click puts the caret farthest from the month.
+                qm::test::clickAt(text, QPoint(text->width() * 3 / 4, text->height() / 2));
+                break;
+            }
+            case Way::Tab:
+                qm::test::clickThroughWindow(before);
+                qm::test::keyThroughWindow(Qt::Key_Tab);
+                break;
+            case Way::Backtab:
+                qm::test::clickThroughWindow(after);
+                qm::test::keyThroughWindow(Qt::Key_Backtab);
+                break;
+            }
+            ASSERT_TRUE(picker->isAncestorOf(QApplication::focusWidget())) << wayName;
+            for (const char* k = t.keys; *k; ++k)
+                QTest::keyClick(w.windowHandle(), *k);
+            QApplication::processEvents();
+            EXPECT_EQ(picker->value(), t.date) << wayName << " " << t.keys << " shows "
+                                               << picker->dateEdit()->text().toStdString();
+            EXPECT_TRUE(picker->isAncestorOf(QApplication::focusWidget())) << wayName << " " << t.keys;
+            EXPECT_EQ(before->text(), QStringLiteral("before")) << wayName << " " << t.keys;
+            EXPECT_EQ(after->text(), QStringLiteral("after")) << wayName << " " << t.keys;
+            EXPECT_GE(change.count(), 1) << wayName << " " << t.keys;
+            // Tab leaves the picker whatever part the typing ended in.
+            qm::test::keyThroughWindow(Qt::Key_Tab);
+            EXPECT_EQ(QApplication::focusWidget(), after) << wayName << " " << t.keys << ": Tab leaves at once";
+        }
+    }
+    qm::us::clearNow();
 }
 
 TEST(ComboBox, ClickIsAPickAndChangeIsTyping)
