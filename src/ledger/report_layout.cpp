@@ -99,6 +99,12 @@ QString itemLine(QString label, const QString& money, int endColumn)
     return label + QString(pad, QLatin1Char(' ')) + money + kCrLf;
 }
 
+QString unchartedLine(const QString& accountText, const QString& money, int endColumn)
+{
+    return itemLine(QString(6, QLatin1Char(' ')) + QLatin1Char('"') + accountText + QLatin1Char('"'), money,
+                    endColumn);
+}
+
 QString totalLines(QString label, const QString& money, int endColumn, int cutAt)
 {
     const int m = int(money.size());

@@ -66,6 +66,14 @@ QString accountKey(const QString& accountText);
 double accountNumberOf(const QString& accountText);
 inline bool inRange(double n, double lo, double hi) { return n >= lo && n < hi; }
 
+// Rows stored before accounts were checked may name no account of the
+// chart (a blank, "9"). Such a text has no place among the account types;
+// the reports list it on a line of its own, so that the columns still add up.
+inline bool isUncharted(double accountNumber) { return !inRange(accountNumber, 100, 600); }
+inline const QString kUnchartedCaption = QStringLiteral("Not in the Chart of Accounts");
+// The line of such a text: the text as it is held, in quotes.
+QString unchartedLine(const QString& accountText, const QString& money, int endColumn);
+
 // Date forms of a picker date; a null date gives the empty text.
 QString dateSortKey(const QDate& d);  // 20060105
 QString dateText(const QDate& d);     // January 5, 2006

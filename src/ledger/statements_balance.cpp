@@ -63,7 +63,8 @@ QString balanceSheetReport(const JournalSummary& journal, const QString& company
     QString section, category, previousSection, previousCategory, held;
     double previous = 0;
     qm::Money sectionSum, categorySum, balance;
-    qm::Money current, fixed, liabilities, equity, revenues, expenses;
+    qm::Money current, fixed, liabilities, equity, revenues, expenses, unchartedSum;
+    QString unchartedLines;
 
     auto accountLine = [&] {
         if (!held.isEmpty() && inRange(previous, 100, 300))
@@ -77,6 +78,14 @@ QString balanceSheetReport(const JournalSummary& journal, const QString& company
 
     for (const auto& l : set) {
         const double n = accountNumberOf(l.description);
+        // Such texts take a positive amount as a credit, as liabilities do.
+        if (isUncharted(n)) {
+            if (l.hasAmount && !l.amount.isZero()) {
+                unchartedLines += unchartedLine(l.description, moneyText(l.amount), 58);
+                unchartedSum += l.amount;
+            }
+            continue;
+        }
         if (l.hasAmount) {
             if (inRange(n, 100, 150)) current += l.amount;
             else if (inRange(n, 150, 200)) fixed += l.amount;
@@ -119,6 +128,12 @@ QString balanceSheetReport(const JournalSummary& journal, const QString& company
     accountLine();
     if (!previousCategory.isEmpty()) categoryTotal();
     if (!previousSection.isEmpty()) sectionTotal();
+    if (!unchartedLines.isEmpty()) {
+        out += kCrLf + kUnchartedCaption + kCrLf + unchartedLines;
+        out += totalLines(QStringLiteral("Total ") + kUnchartedCaption + QStringLiteral("    "),
+                          moneyText(unchartedSum), 69);
+        out += kCrLf;
+    }
 
     const qm::Money capital = equity + revenues + expenses;
     out += QStringLiteral("Owner's Equity") + kCrLf + kCrLf;
@@ -129,7 +144,7 @@ QString balanceSheetReport(const JournalSummary& journal, const QString& company
     out += QString(58 - right.size(), QLatin1Char(' ')) + QString(right.size(), QLatin1Char('_')) + kCrLf;
     out += label + QString(58 - label.size() - right.size(), QLatin1Char(' ')) + right + kCrLf;
     out += kCrLf;
-    out += totalLines(QStringLiteral("Total Liability and Owner`s Equity   "), moneyText(capital + liabilities), 69);
+    out += totalLines(QStringLiteral("Total Liability and Owner`s Equity   "), moneyText(capital + liabilities + unchartedSum), 69);
     out += kCrLf;
     return out;
 }

@@ -72,14 +72,19 @@ QString trialBalanceReport(const JournalSummary& journal, const QString& company
     double previous = 0;
     qm::Money balance, categorySum, typeSum, debitTotal, creditTotal;
     const qm::Money zero;
+    QVector<JournalEntryLine> uncharted;
 
+    // The column a balance stands in: assets take a positive balance as a
+    // debit, every other account (and a text without a number) as a credit.
+    auto column = [&](double number, qm::Money amount) {
+        const bool debit = inRange(number, 100, 200) ? amount > zero : amount < zero;
+        const qm::Money magnitude = amount < zero ? -amount : amount;
+        (debit ? debitTotal : creditTotal) += magnitude;
+        return debit ? 58 : 69;
+    };
     auto accountLine = [&] {
         if (held.isEmpty() || previous < 100 || balance.isZero()) return;
-        const bool assetSide = inRange(previous, 100, 200);
-        const bool debit = assetSide ? balance > zero : balance < zero;
-        const qm::Money magnitude = balance < zero ? -balance : balance;
-        (debit ? debitTotal : creditTotal) += magnitude;
-        out += itemLine(QString(6, QLatin1Char(' ')) + held, moneyText(balance), debit ? 58 : 69);
+        out += itemLine(QString(6, QLatin1Char(' ')) + held, moneyText(balance), column(previous, balance));
     };
     // Totals stand in the credit column after liability, equity and revenue lines.
     auto subtotalColumn = [&] { return inRange(previous, 200, 500) ? 69 : 58; };
@@ -93,6 +98,10 @@ QString trialBalanceReport(const JournalSummary& journal, const QString& company
 
     for (const auto& l : set) {
         const double n = accountNumberOf(l.description);
+        if (isUncharted(n)) {
+            if (l.hasAmount && !l.amount.isZero()) uncharted.push_back(l);
+            continue;
+        }
         if (const char* t = typeName(n)) type = QString::fromLatin1(t);
         if (const char* c = categoryName(n)) category = QString::fromLatin1(c);
         if (n != previous) {
@@ -123,6 +132,15 @@ QString trialBalanceReport(const JournalSummary& journal, const QString& company
     accountLine();
     if (!previousCategory.isEmpty()) categoryTotal();
     if (!previousType.isEmpty()) typeTotal();
+    if (!uncharted.isEmpty()) {
+        out += kCrLf + kUnchartedCaption + kCrLf;
+        qm::Money sum;
+        for (const auto& l : uncharted) {
+            out += unchartedLine(l.description, moneyText(l.amount), column(accountNumberOf(l.description), l.amount));
+            sum += l.amount;
+        }
+        out += totalLines(QStringLiteral("Total    "), moneyText(sum), 69);
+    }
 
     out += kCrLf + kCrLf;
     out += totalLines(QStringLiteral("Total Debit Column  "), moneyText(debitTotal), 58);

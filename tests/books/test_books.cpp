@@ -409,6 +409,50 @@ TEST_F(BooksBalance, AMemoOnAPartlyPaidInvoiceLeavesReceivablesEqualToWhatIsDue)
     EXPECT_EQ(amountOn(byItem, QStringLiteral("All Items")), QStringLiteral("315.50"));
 }
 
+// A file written before accounts were checked may hold a vendor invoice
+// row with an amount and no account. The log-in names it, and the trial
+// balance and the balance sheet show it on a line of its own, in quotes,
+// so that they still add up.
+TEST_F(BooksBalance, ARowWithoutAnAccountKeepsTheStatementsInBalance)
+{
+    {
+        data::Transaction t(db);
+        insert(QStringLiteral("VendorInvoices"),
+               {{"strNumber", "0000000001"}, {"Invoice", "VI-1"}, {"DateSort", "20260310"},
+                {"DateCreated", "03/10/26"}, {"VendorName", "Acme Supply"}, {"SubTotal", "70.00"},
+                {"Discount", " "}, {"Shipping", " "}, {"SalesTax", " "}, {"TotalAmnt", "70.00"}});
+        for (const auto& [line, amount, account] :
+             {std::tuple{"0001", "30.00", "501 Purchases"}, std::tuple{"0002", "40.00", " "}})
+            insert(QStringLiteral("VendorInvoiceItems"),
+                   {{"InvoiceNumber", "0000000001"}, {"strNumber", line}, {"DateSort", "20260310"},
+                    {"DateItem", "03/10/26"}, {"ItemName", "Widget"}, {"Quantity", "1"}, {"UnitPrice", amount},
+                    {"Amount", amount}, {"Account", account}});
+        purchasing::storeVendorInvoicePaidDue(db, QStringLiteral("VI-1"));
+        t.commit();
+    }
+    const QString gjPath = files::inProgramFolder(QStringLiteral("GJ.txt"));
+    const ledger::RebuildResult rebuilt = ledger::rebuildJournal(db, gjPath);
+    ASSERT_TRUE(rebuilt.ok) << rebuilt.error.toStdString();
+    ASSERT_EQ(rebuilt.unnamedAccounts.size(), 1) << rebuilt.unnamedAccounts.join(u'\n').toStdString();
+    EXPECT_TRUE(rebuilt.unnamedAccounts.first().startsWith(QStringLiteral("VI-1"))) << rebuilt.unnamedAccounts.first().toStdString();
+
+    const auto [debit, credit] = trialBalanceTotals(gjPath);
+    EXPECT_EQ(debit, QStringLiteral("70.00"));
+    EXPECT_EQ(credit, QStringLiteral("70.00"));
+
+    const auto sums = ledger::readJournalSummary(gjPath);
+    ASSERT_TRUE(sums.has_value());
+    const QString company = QStringLiteral("Main Street Bakery");
+    const QString trial = ledger::trialBalanceReport(*sums, company, QDate(2026, 12, 31));
+    EXPECT_TRUE(trial.contains(QStringLiteral("\r\nNot in the Chart of Accounts\r\n"))) << trial.toStdString();
+    EXPECT_EQ(amountOn(trial, QStringLiteral("\"\"")), QStringLiteral("(40.00)")) << trial.toStdString();
+
+    const QString sheet = ledger::balanceSheetReport(*sums, company, QDate(2026, 12, 31));
+    EXPECT_EQ(amountOn(sheet, QStringLiteral("\"\"")), QStringLiteral("(40.00)")) << sheet.toStdString();
+    EXPECT_EQ(amountOn(sheet, QStringLiteral("Total Liability and Owner`s Equity")), QStringLiteral("0.00"))
+        << sheet.toStdString();
+}
+
 TEST_F(BooksBalance, AReportShowsWhatWasSavedAfterTheLogIn)
 {
     // The journal as the log-in left it, and the reports bringing it up to

@@ -1370,18 +1370,19 @@ TEST(TrialBalance, OppositeBalancesAndOddAccounts)
     EXPECT_TRUE(report.contains(q("\r\n") + sp(6) + q("101 Cash") + sp(47) + q("(250.00)\r\n")));
     // Liability with a debit balance: in parentheses in the debit column.
     EXPECT_TRUE(report.contains(q("\r\n") + sp(6) + q("202 Accounts Payable") + sp(24) + q("(250.00)\r\n")));
-    // "50 Odd" sorts after 401 and before 650: no line, but it joins the
-    // revenue sums, and the revenue totals move to the debit column.
-    EXPECT_FALSE(report.contains(q("50 Odd")));
-    EXPECT_TRUE(report.contains(q("\r\n") + sp(43) + q("Total    107.00\r\n")));
-    EXPECT_TRUE(report.contains(q("\r\n") + sp(34) + q("Total Revenues    107.00\r\n")));
-    // 650 gets a credit-column line under the headings of the 500s and joins
-    // their sums; the totals after it go to the debit column.
+    // Texts outside the chart's numbers ("50 Odd", "650 High") join no
+    // account type: each has a line of its own, in quotes, after the types,
+    // in the column its sign gives, and counts in the column totals.
+    EXPECT_TRUE(report.contains(q("\r\n") + sp(45) + q("Total Revenues    100.00\r\n")));
     EXPECT_TRUE(report.contains(q("\r\n") + sp(6) + q("510 Sales Commissions") + sp(24) + q("(30.00)\r\n")));
-    EXPECT_TRUE(report.contains(q("\r\n") + sp(6) + q("650 High") + sp(49) + q("100.00\r\n")));
-    EXPECT_TRUE(report.contains(q("\r\n") + sp(44) + q("Total    70.00\r\n")));
+    EXPECT_TRUE(report.contains(q("\r\n") + sp(23) + q("Total Operating Expenses    (30.00)\r\n")));
+    const qsizetype odd = report.indexOf(q("\r\nNot in the Chart of Accounts\r\n"));
+    ASSERT_GT(odd, report.indexOf(q("Total Operating Expenses")));
+    EXPECT_EQ(report.indexOf(q("\r\n") + sp(6) + q("\"50 Odd\"") + sp(51) + q("7.00\r\n")), odd + 30);
+    EXPECT_TRUE(report.contains(q("\r\n") + sp(6) + q("\"650 High\"") + sp(47) + q("100.00\r\n")));
+    EXPECT_TRUE(report.contains(q("\r\n") + sp(54) + q("Total    107.00\r\n")));
     EXPECT_EQ(amountAfter(report, q("Total Debit Column")), Money::fromUnits(280));
-    EXPECT_EQ(amountAfter(report, q("Total Credit Column")), Money::fromUnits(450));
+    EXPECT_EQ(amountAfter(report, q("Total Credit Column")), Money::fromUnits(457));
 }
 
 TEST(BalanceSheet, ZeroBalancesListedAndNoBorrowedAccountText)
