@@ -1666,7 +1666,9 @@ void TransactionForm::ComboItem_Validate(bool& cancel)
     QString t = ComboItem->text();
     app::FilterText(t);
     t = t.left(72);
+    // Taken once: a second check of the same text (the save's) passes it through.
     const bool typed = ComboItem->lineEdit()->isModified();
+    ComboItem->lineEdit()->setModified(false);
     ComboItem->setText(t);
     if (t != Blank)
         ensureItemRow();

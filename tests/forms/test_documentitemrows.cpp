@@ -203,6 +203,18 @@ TYPED_TEST(DocumentItemRows, EachTypingPathStoresTheRowAsShownAndTheTotalAsItsRo
              clickAnotherRow(w);
          },
          widget},
+        {"name typed over a picked item, Enter",
+         [&](W& w) {
+             overBolt(w, QStringLiteral("Widget"));
+             qm::test::keyThroughWindow(Qt::Key_Return);
+         },
+         widget},
+        {"unknown name typed over a picked item, Enter",
+         [&](W& w) {
+             overBolt(w, QStringLiteral("Gadget"));
+             qm::test::keyThroughWindow(Qt::Key_Return);
+         },
+         gadget, true},
         {"unknown name typed over a picked item, Tab",
          [&](W& w) {
              overBolt(w, QStringLiteral("Gadget"));
