@@ -26,6 +26,7 @@
 #include <QAction>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QStackedWidget>
@@ -207,6 +208,11 @@ void TransactionForm::buildFilePage()
     DataGrid2->addAction(ActionDeleteItem);
     DataGrid2->setContextMenuPolicy(Qt::ActionsContextMenu);
     DataGrid2->installEventFilter(this);
+    DataGrid2->viewport()->installEventFilter(this);
+    connect(DataGrid2, &ui::DataGrid::BeforeColUpdate, this, [this](int column, const QString& old, bool&) {
+        if (items_->isOpen() && column == items_->fieldIndex(QStringLiteral("ItemName")))
+            nameBefore_ = old;
+    });
 
     ComboItem = new ui::ComboBox(QStringLiteral("ComboItem"), ui::ComboBox::DropdownCombo, FrameFile);
     ComboItem->hide();
@@ -250,6 +256,11 @@ bool TransactionForm::gridKeyToPicker(QKeyEvent* key)
         ensureItemRow();
         showCellPickers();
     }
+    // An item name is typed only into its picker, which fills the row from
+    // the item file, even where the picker was put away (after a pick, or
+    // the grid left and clicked into again on the same cell).
+    if ((typed || listKey || key->key() == Qt::Key_F2) && !ComboItem->isVisible() && onItemNameCell())
+        showItemPicker();
     ui::ComboBox* picker = nullptr;
     for (ui::ComboBox* p : cellPickers_)
         if (p->isVisible() && p->isEnabled())
@@ -1559,6 +1570,13 @@ void TransactionForm::cleanItemCell(int row, int column)
 void TransactionForm::gridAfterColEdit(int column)
 {
     cleanItemCell(items_->currentRow(), column);
+    // A name the grid's own cell editor wrote takes the rule of one typed
+    // into the picker.
+    if (const std::optional<QString> before = std::exchange(nameBefore_, std::nullopt);
+        before && ItemNameChanged && column == items_->fieldIndex(QStringLiteral("ItemName")) && hasCurrentItem()) {
+        itemNameTyped(*before, items_->valueAt(items_->currentRow(), column).toString());
+        return;
+    }
     if (ItemNameChanged)
         CheckItem();
 }
@@ -1632,6 +1650,14 @@ void TransactionForm::showItemPicker()
     ComboItem->raise();
 }
 
+bool TransactionForm::onItemNameCell() const
+{
+    const int row = DataGrid2->row();
+    return items_->isOpen() && row >= 0 && row < items_->recordCount() && !onNewItemLine()
+           && DataGrid2->col() == items_->fieldIndex(QStringLiteral("ItemName"))
+           && DataGrid2->gridModel()->allowUpdate();
+}
+
 void TransactionForm::ComboItem_Validate(bool& cancel)
 {
     (void)cancel;
@@ -1640,61 +1666,94 @@ void TransactionForm::ComboItem_Validate(bool& cancel)
     QString t = ComboItem->text();
     app::FilterText(t);
     t = t.left(72);
-    // An item's whole name, typed, fills the row as picking it does.
-    if (ComboItem->lineEdit()->isModified())
-        if (const int i = ComboItem->findText(t, Qt::MatchFixedString); i >= 0) {
-            pickerFilling_ = true;
-            ComboItem->setText(ComboItem->itemText(i));
-            pickerFilling_ = false;
-            pickItem(ComboItem->itemText(i));
-            return;
-        }
+    // Taken once: a second check of the same text (the save's) passes it through.
+    const bool typed = ComboItem->lineEdit()->isModified();
+    ComboItem->lineEdit()->setModified(false);
     ComboItem->setText(t);
     if (t != Blank)
         ensureItemRow();
-    setItemCell(QStringLiteral("ItemName"), t);
-    if (t != Blank)
-        ItemNameChanged = true;
-}
-
-void TransactionForm::ComboItem_Click()
-{
-    if (pickerFilling_)
+    if (!typed) {
+        // Passed through: the row keeps its name, cleaned.
+        setItemCell(QStringLiteral("ItemName"), t);
         return;
-    pickItem(ComboItem->text());
-    HidePopups();
-    DataGrid2->setFocus();
-}
-
-void TransactionForm::pickItem(const QString& name)
-{
-    const QString key = spec_.itemPickTag + name + u'|';
-    const QString row = app::defaultRowContaining(key);
-    if (!row.isEmpty()) {
-        QString rest = row;
-        rest.remove(key);
-        ensureItemRow();
-        itemPicked(name, rest);
+    }
+    itemNameTyped(itemCell(QStringLiteral("ItemName")), t);
+    if (const int i = ComboItem->findText(itemCell(QStringLiteral("ItemName")), Qt::MatchExactly); i >= 0) {
+        pickerFilling_ = true;
+        ComboItem->setText(ComboItem->itemText(i));
+        pickerFilling_ = false;
     }
 }
 
-void TransactionForm::itemPicked(const QString& name, const QString& rest)
+// A typed item's whole name fills the row as picking it does. Any other
+// name replaces what the item it was typed over put in the row, and the
+// offer to create it is made now, for this row, whichever way the cell is
+// left: the next edit may be on another row.
+void TransactionForm::itemNameTyped(const QString& before, const QString& name)
+{
+    if (name != Blank)
+        if (const int i = ComboItem->findText(name, Qt::MatchFixedString); i >= 0 && pickItem(ComboItem->itemText(i)))
+            return;
+    setItemCell(QStringLiteral("ItemName"), name);
+    const bool replacesItem = before.compare(name, Qt::CaseInsensitive) != 0
+                              && ComboItem->findText(before, Qt::MatchFixedString) >= 0;
+    if (replacesItem) {
+        for (const char* field : {"ItemNumber", "Description", "UnitPrice"})
+            setItemCell(QString::fromLatin1(field), Blank);
+        dropLineAmount();
+        ItemsChanged = true;
+    }
+    if (name == Blank)
+        return;
+    ItemNameChanged = true;
+    CheckItem();
+}
+
+void TransactionForm::dropLineAmount()
 {
     const QString oldAmount = itemCell(QStringLiteral("Amount"));
-    setItemCell(QStringLiteral("ItemName"), name);
-    const QStringList parts = rest.split(u'|');
-    setItemCell(QStringLiteral("ItemNumber"), parts.value(0));
-    setItemCell(QStringLiteral("Description"), parts.value(2));
-    setItemCell(QStringLiteral("Quantity"), Blank);
-    setItemCell(QStringLiteral("UnitPrice"), parts.mid(3).join(u'|'));
     setItemCell(QStringLiteral("Amount"), Blank);
-    ItemsChanged = true;
     if (const auto old = Money::parse(oldAmount)) {
         RunningSubTotal -= *old;
         if (ui::TextBox* box = subTotalBox())
             box->setText(RunningSubTotal.toMoneyText());
         CalculateTotals();
     }
+}
+
+void TransactionForm::ComboItem_Click()
+{
+    if (pickerFilling_)
+        return;
+    if (!pickItem(ComboItem->text()))
+        itemNameTyped(itemCell(QStringLiteral("ItemName")), ComboItem->text());
+    HidePopups();
+    DataGrid2->setFocus();
+}
+
+bool TransactionForm::pickItem(const QString& name)
+{
+    const QString key = spec_.itemPickTag + name + u'|';
+    const QString row = app::defaultRowContaining(key);
+    if (row.isEmpty())
+        return false;
+    QString rest = row;
+    rest.remove(key);
+    ensureItemRow();
+    itemPicked(name, rest);
+    return true;
+}
+
+void TransactionForm::itemPicked(const QString& name, const QString& rest)
+{
+    setItemCell(QStringLiteral("ItemName"), name);
+    const QStringList parts = rest.split(u'|');
+    setItemCell(QStringLiteral("ItemNumber"), parts.value(0));
+    setItemCell(QStringLiteral("Description"), parts.value(2));
+    setItemCell(QStringLiteral("Quantity"), Blank);
+    setItemCell(QStringLiteral("UnitPrice"), parts.mid(3).join(u'|'));
+    ItemsChanged = true;
+    dropLineAmount();
 }
 
 void TransactionForm::DeleteItem()
@@ -1744,6 +1803,24 @@ bool TransactionForm::eventFilter(QObject* watched, QEvent* event)
         if (event->type() == QEvent::KeyPress)
             DeleteItem();
         return true;
+    }
+    // A click on the Item Name cell already current, its picker put away,
+    // goes into the picker, as a click on the picker over the cell does: the
+    // grid's own editor there would take a name without its item.
+    if (watched == DataGrid2->viewport()) {
+        if (event->type() == QEvent::MouseButtonRelease && std::exchange(pressToPicker_, false))
+            return true;
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            && mouse->button() == Qt::LeftButton && !ComboItem->isVisible() && onItemNameCell()
+            && DataGrid2->indexAt(mouse->position().toPoint()) == DataGrid2->currentIndex()) {
+            showItemPicker();
+            ComboItem->setFocus(Qt::MouseFocusReason);
+            if (ComboItem->hasFocus())
+                ComboItem->lineEdit()->selectAll();
+            pressToPicker_ = true;
+            return true;
+        }
     }
     if (event->type() == QEvent::KeyPress && watched == DataGrid2
         && !(DataGrid2->editor() && DataGrid2->editor()->isVisible())

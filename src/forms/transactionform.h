@@ -27,6 +27,7 @@
 #include <QHash>
 #include <QString>
 #include <functional>
+#include <optional>
 
 class QAction;
 class QGridLayout;
@@ -540,10 +541,17 @@ private:
     // Makes that line a row of the document (something is typed or picked there).
     void ensureItemRow();
     void showItemPicker();
+    // The grid's current cell is the Item Name cell of a row (not the new line).
+    bool onItemNameCell() const;
     void ComboItem_Validate(bool& cancel);
     void ComboItem_Click();
-    // The item of that name into the current row, as a pick of it does.
-    void pickItem(const QString& name);
+    // The item of that name into the current row, as a pick of it does;
+    // false when the item file has no such item.
+    bool pickItem(const QString& name);
+    // A name typed into the current row's Item Name cell over `before`.
+    void itemNameTyped(const QString& before, const QString& name);
+    // The current row's amount out of the row and its subtotal.
+    void dropLineAmount();
     bool gridKeyToPicker(QKeyEvent* key);
     // The pickers of the grid's current cell over it.
     void showCellPickers();
@@ -588,6 +596,10 @@ private:
     bool binding_ = false;
     bool addingRow_ = false;
     bool pickerFilling_ = false;
+    // The Item Name a commit of the grid's own cell editor wrote over.
+    std::optional<QString> nameBefore_;
+    // A click on the Item Name cell went to its picker: its release too.
+    bool pressToPicker_ = false;
     QList<ui::ComboBox*> cellPickers_;
     // The totals of the last recalculation were refused.
     bool totalsRefused_ = false;
