@@ -52,6 +52,15 @@ QString trimBlanks(const QString& s)
     return s.mid(b, e - b);
 }
 
+void map(QString& text, const Table& table)
+{
+    for (QChar& ch : text) {
+        const char16_t u = ch.unicode();
+        if (u < 128)
+            ch = QChar(table[u]);
+    }
+}
+
 void substitute(QString& text, const Table& table)
 {
     text.replace(u'\'', u'`');
@@ -60,11 +69,7 @@ void substitute(QString& text, const Table& table)
         text = QStringLiteral(" ");
         return;
     }
-    for (QChar& ch : text) {
-        const char16_t u = ch.unicode();
-        if (u < 128)
-            ch = QChar(table[u]);
-    }
+    map(text, table);
 }
 
 } // namespace
@@ -81,6 +86,18 @@ QString scrambled(QString text)
 QString unscrambled(QString text)
 {
     UnscrambleText(text);
+    return text;
+}
+
+QString scrambledExactly(QString text)
+{
+    map(text, tables().forward);
+    return text;
+}
+
+QString unscrambledExactly(QString text)
+{
+    map(text, tables().backward);
     return text;
 }
 

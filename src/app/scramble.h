@@ -15,6 +15,11 @@ void UnscrambleText(QString& text);
 QString scrambled(QString text);
 QString unscrambled(QString text);
 
+// The substitution alone, apostrophes and blanks kept: for a text that must
+// come back exactly as it was chosen (a folder).
+QString scrambledExactly(QString text);
+QString unscrambledExactly(QString text);
+
 // The 85 characters that are substituted, and their partners at the same
 // positions. Exposed for tests and tools.
 extern const char kScrambleDomain[];

@@ -6,6 +6,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include <sodium.h>
 
 namespace qm::backup {
@@ -329,7 +331,11 @@ QString sealedRecordLine(const BackupTable& table, const QList<std::optional<QSt
     QString line = table.name();
     line.append(QLatin1Char('|'));
     for (int i = 0; i < n; ++i) {
-        const std::optional<QString>& v = i < values.size() ? values.at(i) : std::optional<QString>();
+        std::optional<QString> v = i < values.size() ? values.at(i) : std::optional<QString>();
+        // A value longer than its column (written by another tool) is cut
+        // here as the restore cuts it, so no line outgrows a record.
+        if (v)
+            v = cutToWidth(*v, table.def->columns.at(i).width);
         if (v && v->isEmpty()) {
             line.append(QChar(kEmptyText));
         } else if (v) {
@@ -356,6 +362,24 @@ QString scrambledSealedRecordLine(const BackupTable& table, const QList<std::opt
     QString line = sealedRecordLine(table, values);
     app::ScrambleText(line);
     return line;
+}
+
+qint64 longestRecordLineBytes()
+{
+    static const qint64 longest = [] {
+        // A character outside the basic plane counts once toward the width
+        // and travels as two escapes of five bytes.
+        constexpr qint64 kBytesPerCharacter = 10;
+        qint64 most = 0;
+        for (const BackupTable& t : backupTables()) {
+            qint64 bytes = t.name().size() + t.columnCount(); // the tag and the bars
+            for (const data::Column& c : t.def->columns)
+                bytes += c.width * kBytesPerCharacter;
+            most = std::max(most, bytes);
+        }
+        return most;
+    }();
+    return longest;
 }
 
 std::optional<QString> sealedField(const QString& field, int width)

@@ -94,12 +94,18 @@ private:
 
 // ---- Exact fields of sealed files ----------------------------------------------
 
-// A sealed file keeps every value as stored: an unset value is nothing, the
-// empty text is 0x1A alone, and blanks at the end of the last field are
+// A sealed file keeps every value as stored (cut to its column's width, as
+// the restore would cut it): an unset value is nothing, the empty text is
+// 0x1A alone, and blanks at the end of the last field are
 // escaped (the scrambler trims the line). Its fields come back untrimmed,
 // apostrophes kept, unset as unset.
 QString sealedRecordLine(const BackupTable& table, const QList<std::optional<QString>>& values);
 QString scrambledSealedRecordLine(const BackupTable& table, const QList<std::optional<QString>>& values);
+
+// The longest line (in bytes, without its line end) a record of any table
+// can make: its tag, every column full to its width with characters that
+// travel escaped, and the bars between. A longer line is no record.
+qint64 longestRecordLineBytes();
 
 // ---- Reading lines back -------------------------------------------------------
 

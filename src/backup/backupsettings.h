@@ -16,10 +16,17 @@ std::optional<QString> readSetting(const QString& path);
 // Scrambled, no line end, attributes normal.
 bool writeSetting(const QString& path, const QString& value, QString* error = nullptr);
 
-// The folder text as the settings file will hold it: apostrophes as
-// backquotes, blanks at both ends gone. Tested for existence in this form,
-// so the saved folder is the folder that was tested.
+// The folder text as the settings file will hold it: blanks at both ends
+// gone. Tested for existence in this form, so the saved folder is the
+// folder that was tested.
 QString cleanFolderText(const QString& text);
+// The characters of `folder` the settings file cannot keep (outside
+// Windows-1252, or line ends), each once; empty when it keeps them all.
+QString unkeptFolderCharacters(const QString& folder);
+// The backup folder's settings file holds the folder exactly: apostrophes
+// and all, so that the folder read back is the folder chosen.
+std::optional<QString> readFolderSetting(const QString& path);
+bool writeFolderSetting(const QString& path, const QString& folder, QString* error = nullptr);
 // The saved backup folder; nullopt when there is none (no file, or a
 // blank value: a blank would name the file-system root).
 std::optional<QString> savedBackupFolder();

@@ -23,6 +23,15 @@ namespace {
 const QString kTitle = QStringLiteral("Database Backup");
 const QString kTimeMessage = QStringLiteral("Please Enter Recognizable Time.\r\nExample: 14:30 or 2:30 PM");
 
+// Characters for a message: line ends by name, the rest as they are.
+QString shownCharacters(const QString& characters)
+{
+    QString shown = characters;
+    shown.replace(QLatin1Char('\r'), QStringLiteral(" CR "));
+    shown.replace(QLatin1Char('\n'), QStringLiteral(" LF "));
+    return shown.trimmed();
+}
+
 // The minute of the last daily run: a second tick in it runs nothing.
 QString& lastAutomaticMinute()
 {
@@ -110,10 +119,10 @@ void frmDBArchive::Form_Load()
     const QString folderFile = backupFolderSettingsPath();
     if (files::exists(folderFile)) {
         lblHeaderText->setCaption(QStringLiteral("Last Backup File Location"));
-        if (const std::optional<QString> folder = readSetting(folderFile))
+        if (const std::optional<QString> folder = readFolderSetting(folderFile))
             TextDataFile->setText(*folder);
-    } else {
-        writeSetting(folderFile, program);
+    } else if (unkeptFolderCharacters(program).isEmpty()) {
+        writeFolderSetting(folderFile, program);
     }
     const QString timeFile = backupTimeSettingsPath();
     if (files::exists(timeFile))
@@ -175,6 +184,15 @@ void frmDBArchive::CommandArchiveDatabase_Click()
     // Tested as it will be saved: the settings file cleans the text, and a
     // folder that exists only before cleaning would be a dangling choice.
     const QString folder = cleanFolderText(TextDataFile->text());
+    // A name the settings file would change names another folder: refused
+    // before anything is written.
+    if (const QString unkept = unkeptFolderCharacters(folder); !unkept.isEmpty()) {
+        ui::msgBox(QStringLiteral("WARNING: The Backup Folder cannot be saved: its name holds characters the "
+                                  "settings file cannot keep (%1).\r\nPlease select another Folder or Drive.")
+                       .arg(shownCharacters(unkept)),
+                   ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Folder name cannot be saved."));
+        return;
+    }
     if (!files::folderExists(folder)) {
         ui::msgBox(QStringLiteral("WARNING: Folder does not exists.\r\nPlease select another Folder or Drive."),
                    ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Folder does not exist."));
@@ -192,7 +210,7 @@ void frmDBArchive::CommandArchiveDatabase_Click()
     {
         ui::WaitCursor wait;
         QString error;
-        if (!writeSetting(backupFolderSettingsPath(), folder, &error)) {
+        if (!writeFolderSetting(backupFolderSettingsPath(), folder, &error)) {
             ui::msgBox(QStringLiteral("WARNING: The Backup Folder could not be saved.\r\n") + error,
                        ui::vbOKOnly + ui::vbExclamation, kTitle);
             return;

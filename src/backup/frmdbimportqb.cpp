@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/savefailure.h"
 #include "platform/editswitch.h"
+#include "platform/textfile.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -21,8 +22,8 @@ const QString kDoneTitle = QStringLiteral("QuickBooks Import/Export .IIF File");
 
 QString importInstructionsAddress()
 {
-    return QStringLiteral("https://www.orvane.com")
-           + QStringLiteral("/Manual/File/Administration/SetupRestore/ImportQuickbooks/ImportQuickbooks.html");
+    return files::inProgramFolder(
+        QStringLiteral("Help/Manual/File/Administration/SetupRestore/ImportQuickbooks/ImportQuickbooks.html"));
 }
 
 frmDBImportQB::frmDBImportQB()

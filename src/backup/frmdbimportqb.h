@@ -9,7 +9,8 @@ class QFrame;
 
 namespace qm::backup {
 
-// Where the manual's page on making the export file is published.
+// The manual's page on making the export file and importing it, in the
+// program folder's help pages.
 QString importInstructionsAddress();
 
 class frmDBImportQB : public ui::Form {

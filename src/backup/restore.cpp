@@ -27,6 +27,20 @@ bool chopLineEnd(QByteArray& line)
     return true;
 }
 
+// The next line with its line end, but never more than `longest` bytes and
+// the line end: a longer line comes back cut, without its end, and the
+// rest of it stays unread.
+QByteArray readLineUpTo(QFile& file, qint64 longest)
+{
+    return file.readLine(longest + 3);
+}
+
+// True when `raw`, read by readLineUpTo, stopped short of its line end.
+bool isCutShort(const QByteArray& raw, qint64 longest)
+{
+    return !raw.endsWith('\n') && raw.size() > longest + 1;
+}
+
 QString lineProblem(qint64 number, const QString& what)
 {
     return QStringLiteral("Line %1 of the file %2.").arg(number).arg(what);
@@ -52,11 +66,11 @@ BackupFileCheck checkBackupFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return BackupFileCheck::Invalid;
-    QByteArray first = file.readLine();
+    const QByteArray header = backupHeaderBytes();
+    QByteArray first = readLineUpTo(file, header.size());
     if (first.isEmpty())
         return BackupFileCheck::Invalid;
-    chopLineEnd(first);
-    return first == backupHeaderBytes() ? BackupFileCheck::Ok : BackupFileCheck::Invalid;
+    return chopLineEnd(first) && first == header ? BackupFileCheck::Ok : BackupFileCheck::Invalid;
 }
 
 bool isSealedBackupFile(const QString& path)
@@ -66,8 +80,8 @@ bool isSealedBackupFile(const QString& path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return false;
-    file.readLine();
-    QByteArray second = file.readLine();
+    readLineUpTo(file, backupHeaderBytes().size());
+    QByteArray second = readLineUpTo(file, openingLineBytes().size());
     return chopLineEnd(second) && second == openingLineBytes();
 }
 
@@ -117,14 +131,23 @@ RestoreResult restoreBackupFile(data::Connection& connection, const QString& pat
         const BackupTable* lastTable = nullptr;
         qint64 number = 0;
         qint64 recordLines = 0;
+        // A line longer than any record is refused as soon as it is that
+        // long, before the rest of it is read.
+        const qint64 longest = longestRecordLineBytes();
         while (!file.atEnd()) {
-            QByteArray raw = file.readLine();
+            QByteArray raw = readLineUpTo(file, longest);
             if (raw.isEmpty() && file.error() != QFileDevice::NoError)
                 break;
             ++number;
             bytesRead += raw.size();
             if (progress)
                 progress(std::min(bytesRead, size), size);
+            if (isCutShort(raw, longest)) {
+                result.error = lineProblem(number, QStringLiteral("is longer than a record of any table can be "
+                                                                  "(%1 bytes): the file is damaged or no backup")
+                                                       .arg(longest));
+                return result;
+            }
             if (closing) {
                 result.error = lineProblem(number, QStringLiteral("follows the closing line: the file is not as it "
                                                                   "was written"));

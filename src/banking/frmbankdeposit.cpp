@@ -103,7 +103,11 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
     head->addWidget(named(new ui::Label(QStringLiteral("LabelDate"), QStringLiteral("Date"), this), TextDate));
     head->addWidget(TextDate);
     head->addWidget(DTPicker1);
-    head->addWidget(named(new ui::Label(QStringLiteral("LabelTotal"), QStringLiteral("&Total"), this), TextAmount));
+    auto* total = named(new ui::Label(QStringLiteral("LabelTotal"), QStringLiteral("&Total"), this), TextAmount);
+    // A caption with an access key is laid out as wide as its advance, which
+    // leaves out the overhang of its last letter: "Tota".
+    total->setMinimumWidth(total->fontMetrics().boundingRect(QStringLiteral("Total")).width() + 2);
+    head->addWidget(total);
     head->addWidget(TextAmount);
     auto* note = new QHBoxLayout;
     note->addWidget(named(new ui::Label(QStringLiteral("LabelNote"), QStringLiteral("Note"), this), TextNotes));

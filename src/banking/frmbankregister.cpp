@@ -130,7 +130,8 @@ frmBankRegister::frmBankRegister(QWidget* parent)
     TextBalance->setMinimumWidth(ui::textWidth(TextBalance->font(), QStringLiteral("(99,999,999.99)")));
     ListNew = new ui::ListBox(QStringLiteral("ListNew"), false, FrameRegister);
     ListNew->setPickList(true);
-    ListNew->setAccessibleName(QStringLiteral("New"));
+    // Apart from the New button it opens under.
+    ListNew->setAccessibleName(QStringLiteral("New Payment or Deposit"));
     CommandNew = new ui::CommandButton(QStringLiteral("CommandNew"), QStringLiteral("&New"), FrameRegister);
     CommandNew->setToolTipText(QStringLiteral("Create New File"));
     CommandDelete = new ui::CommandButton(QStringLiteral("CommandDelete"), QStringLiteral("&Delete"), FrameRegister);

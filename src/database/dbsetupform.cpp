@@ -67,6 +67,9 @@ DBSetupForm::DBSetupForm()
     setBold(Label3);
     TextReceiptNumber = new ui::TextBox(QStringLiteral("TextReceiptNumber"), this);
     TextReceiptNumber->setText(QStringLiteral("1"));
+    // Their labels end in the number's prefix: named by what they hold.
+    TextInvoiceNumber->setAccessibleName(QStringLiteral("First Invoice Number"));
+    TextReceiptNumber->setAccessibleName(QStringLiteral("First Receipt Number"));
 
     CommandCreateDB = new ui::CommandButton(QStringLiteral("CommandCreateDB"),
                                             QStringLiteral("&Create Database"), this);

@@ -27,6 +27,7 @@ frmDBSetup::frmDBSetup()
     setBold(Label8);
     TextDatabase = new ui::TextBox(QStringLiteral("TextDatabase"), this);
     TextDatabase->setToolTip(QStringLiteral("Database Location"));
+    TextDatabase->setAccessibleName(QStringLiteral("Database Location"));
 
     middle()->addWidget(Label4);
     middle()->addWidget(Label5);

@@ -95,7 +95,8 @@ ReportForm::~ReportForm() = default;
 void ReportForm::buildControls()
 {
     TextReport = new ui::LongTextBox(QStringLiteral("TextReport"), this);
-    TextReport->setAccessibleName(setup_.caption);
+    // Apart from the window, whose caption names the report already.
+    TextReport->setAccessibleName(QStringLiteral("Report Text"));
     QFont courier;
     courier.setFamilies(print::fontFamiliesFor(QStringLiteral("Courier New")));
     courier.setStyleHint(QFont::Monospace);

@@ -184,6 +184,9 @@ int TransactionForm::addAmountFields(int& discount, int& shipping, int& salesTax
 void TransactionForm::addPaidDueFields()
 {
     using C = FieldCleaner;
+    // Computed from the payments on every save: shown, never typed.
+    for (ui::TextBox* computed : {TextTotalPaid, TextTotalDue})
+        computed->setReadOnly(true);
     addField(TextTotalPaid, shownOnlyRule("TotalPaid", C::Currency, "Total Amount Paid from Receipts for this Invoice", true));
     totalDueField_ = addField(TextTotalDue, shownOnlyRule("TotalDue", C::Currency, "Total Amount Due on Invoice", true));
 }

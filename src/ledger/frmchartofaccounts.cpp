@@ -37,7 +37,7 @@ frmChartofAccounts::frmChartofAccounts()
     setObjectName(QStringLiteral("frmChartofAccounts"));
     setCaption(ChartTitle);
     ListChartofAccounts = new ui::ListBox(QStringLiteral("ListChartofAccounts"), false, this);
-    ListChartofAccounts->setAccessibleName(ChartTitle);
+    ListChartofAccounts->setAccessibleName(ChartTitle + QStringLiteral(" List"));
     CommandNew = new ui::CommandButton(QStringLiteral("CommandNew"), QStringLiteral("New"), this);
     CommandEdit = new ui::CommandButton(QStringLiteral("CommandEdit"), QStringLiteral("Edit"), this);
     CommandPrint = new ui::CommandButton(QStringLiteral("CommandPrint"), QStringLiteral("Print"), this);

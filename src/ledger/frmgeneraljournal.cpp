@@ -103,7 +103,7 @@ void frmGeneralJournal::buildListTab()
     DataGrid1 = new ui::DataGrid(QStringLiteral("DataGrid1"), FrameList);
     DataGrid1->setAllowUpdate(false);
     DataGrid1->setToolTip(QStringLiteral("General Journal Entries"));
-    DataGrid1->setAccessibleName(QStringLiteral("General Journal Entries"));
+    DataGrid1->setAccessibleName(QStringLiteral("General Journal Entries List"));
     ComboSort = new ui::ComboBox(QStringLiteral("ComboSort"), ui::ComboBox::DropdownCombo, FrameList);
     ComboSort->setToolTip(QStringLiteral("Sort Tranactions by"));
     period_ = forms::PeriodPicker::create(FrameList);

@@ -1,5 +1,6 @@
 #include "platform/forms.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QMdiArea>
@@ -121,6 +122,28 @@ private:
     }
 };
 
+// A window of its own is heard as a window; inside its frame in the main
+// window it is the frame's client.
+class FormAccessible : public QAccessibleWidget {
+public:
+    explicit FormAccessible(QWidget* form)
+        : QAccessibleWidget(form, QAccessible::Client)
+    {
+    }
+    QAccessible::Role role() const override
+    {
+        return widget()->isWindow() ? QAccessible::Window : QAccessible::Client;
+    }
+};
+
+QAccessibleInterface* formAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(Form::staticMetaObject.className()))
+        if (auto* form = qobject_cast<Form*>(object))
+            return new FormAccessible(form);
+    return nullptr;
+}
+
 } // namespace
 
 namespace detail {
@@ -148,6 +171,11 @@ void setDefaultInstance(std::type_index type, Form* form)
 Form::Form(QWidget* parent)
     : QWidget(parent)
 {
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(formAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
     ValidateFilter::ensureInstalled();
 }
 
@@ -174,10 +202,11 @@ void Form::load()
     g_loaded.append(this);
     try {
         Form_Load();
-        // A grid the window gives no name of its own is read as the window's list.
+        // A grid the window gives no name of its own is read as the window's
+        // list, by a name apart from the window's.
         for (QTableView* grid : findChildren<QTableView*>())
             if (grid->accessibleName().isEmpty())
-                grid->setAccessibleName(caption());
+                grid->setAccessibleName(caption() + QStringLiteral(" List"));
     } catch (const data::DataError&) {
         // Opened while another workstation holds the file (or the file is
         // gone): the half-loaded window goes without its unload handlers,

@@ -34,6 +34,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
 {
     auto* editor = new QLineEdit(parent);
     editor->setFrame(false);
+    // Heard by its column while it is typed in.
+    editor->setAccessibleName(index.model()->headerData(index.column(), Qt::Horizontal).toString().trimmed());
     // Typed where the value shows: a money cell from its right edge.
     if (const QVariant align = index.data(Qt::TextAlignmentRole); align.isValid())
         editor->setAlignment(align.value<Qt::Alignment>());

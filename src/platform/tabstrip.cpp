@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 
+#include "platform/accesskey.h"
 #include "platform/validate.h"
 
 namespace qm::ui {
@@ -30,6 +31,14 @@ int TabStrip::addTab(const QString& caption, const QString& toolTip, const QIcon
     if (!toolTip.isEmpty())
         setTabToolTip(index, toolTip);
     return index;
+}
+
+void TabStrip::tabInserted(int index)
+{
+    QTabBar::tabInserted(index);
+    // The strip is heard by its page in front: "Customers Page", never the
+    // bare caption the window and its list are named by.
+    setAccessibleTabName(index, stripAccessKey(tabText(index)).trimmed() + QStringLiteral(" Page"));
 }
 
 void TabStrip::selectTab(int index)

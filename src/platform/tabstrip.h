@@ -26,6 +26,7 @@ signals:
     void Click();
 
 protected:
+    void tabInserted(int index) override;
     bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 

@@ -374,7 +374,8 @@ bool frmAdminSetup::openList(const QString& caption)
         }
     }
     setCaption(caption);
-    DataGrid1->setAccessibleName(caption);
+    // The list apart from the window it fills.
+    DataGrid1->setAccessibleName(caption + QStringLiteral(" List"));
     showForm();
     ADODB_Connect();
     return true;

@@ -3,6 +3,8 @@
 // of its own in its window, a combo box its caption rather than its value,
 // and every grid a name.
 #include "every_window.h"
+#include "database/frmdbsetup.h"
+#include "database/frmdbsetupsingle.h"
 #include "platform/datagrid.h"
 #include "shell_fixture.h"
 #include "window_sweep.h"
@@ -55,12 +57,23 @@ QList<QWidget*> focusStops(QWidget* window)
     return out;
 }
 
+QAccessible::Role spokenRole(QWidget* w)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+    return face ? face->role() : QAccessible::NoRole;
+}
+
 // "window / control: why" for each control a screen reader would not tell
-// apart: no name, a name another control has, a combo box named by its value.
+// apart: no name, a name another control or the window has (a tab strip is
+// heard by its page in front), a combo box named by its value; and a window
+// of its own not heard as a window.
 QStringList unnamed(QWidget* window, const QString& where)
 {
     QStringList wrong;
+    if (window->isWindow() && spokenRole(window) != QAccessible::Window)
+        wrong << where + QStringLiteral(": not heard as a window (role %1)").arg(int(spokenRole(window)));
     QMap<QString, QString> named; // name -> control
+    named.insert(window->windowTitle().trimmed(), QStringLiteral("the window"));
     for (QWidget* w : focusStops(window)) {
         const QString name = spokenName(w);
         const QString control = where + QStringLiteral(" / ") + w->objectName();
@@ -71,10 +84,6 @@ QStringList unnamed(QWidget* window, const QString& where)
         if (auto* combo = qobject_cast<QComboBox*>(w); combo && name == combo->currentText().trimmed()
                                                          && combo->accessibleName() != name)
             wrong << control + QStringLiteral(": named by its value '") + name + u'\'';
-        // A tab strip reads as its page in front, which a control of that
-        // page may be named after too.
-        if (qobject_cast<QTabBar*>(w))
-            continue;
         if (named.contains(name))
             wrong << control + QStringLiteral(": '") + name + QStringLiteral("' as ") + named.value(name);
         else
@@ -165,6 +174,26 @@ TEST_F(AccessTest, EveryControlOfEveryWindowHasANameOfItsOwn)
     EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " controls:\n" << wrong.join(u'\n').toStdString();
 }
 
+
+// The Database Setup windows, which the sweep leaves out (they make a company).
+TEST_F(AccessTest, TheDatabaseSetupWindowsNameTheirStartNumbers)
+{
+    SweepDialogs dialogs;
+    logInAsAdministrator();
+    for (database::DBSetupForm* w :
+         {static_cast<database::DBSetupForm*>(&ui::instance<database::frmDBSetup>()),
+          static_cast<database::DBSetupForm*>(&ui::instance<database::frmDBSetupSingle>())}) {
+        SCOPED_TRACE(w->objectName().toStdString());
+        w->showForm();
+        qm::test::flushDeletes();
+        const QStringList wrong = unnamed(w, w->objectName());
+        EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+        EXPECT_EQ(spokenName(w->TextInvoiceNumber), QStringLiteral("First Invoice Number"));
+        EXPECT_EQ(spokenName(w->TextReceiptNumber), QStringLiteral("First Receipt Number"));
+        w->unload();
+        qm::test::flushDeletes();
+    }
+}
 
 // ---- The keyboard alone ----
 
@@ -321,6 +350,35 @@ TEST_F(AccessTest, ItemGridsPickAnItemByKeysOrByItsTypedName)
             EXPECT_EQ(grid->col(), column(grid, "ItemNumber"));
             closeEverything();
         }
+    }
+}
+
+// A cell being typed in is heard by its column, in every document window's
+// item grid.
+TEST_F(AccessTest, ACellBeingTypedInIsHeardByItsColumn)
+{
+    SweepDialogs dialogs;
+    logInAsAdministrator();
+    for (const char* command : {"mnuCustomersInvoices", "mnuCustomersReceipts", "mnuCustomersCreditMemos",
+                                "mnuPurchaseOrders", "mnuVendorInvoices", "mnuVendorReturns"}) {
+        SCOPED_TRACE(command);
+        ui::Form* form = newDocument(command);
+        ASSERT_NE(form, nullptr);
+        auto* grid = form->findChild<ui::DataGrid*>(QStringLiteral("DataGrid2"));
+        ASSERT_NE(grid, nullptr);
+        for (const char* field : {"Description", "Quantity"}) {
+            const int c = column(grid, field);
+            ASSERT_GE(c, 0) << field;
+            qm::test::clickCell(grid, 0, c);
+            typeThroughWindow(QStringLiteral("1"));
+            QLineEdit* editor = grid->editor();
+            ASSERT_TRUE(editor && editor->isVisible()) << field;
+            EXPECT_EQ(QApplication::focusWidget(), editor) << field;
+            EXPECT_EQ(spokenName(editor), grid->model()->headerData(c, Qt::Horizontal).toString().trimmed());
+            EXPECT_FALSE(spokenName(editor).isEmpty()) << field;
+            qm::test::keyThroughWindow(Qt::Key_Escape);
+        }
+        closeEverything();
     }
 }
 

@@ -728,6 +728,48 @@ TEST_F(ReadableTest, TheRegistersBottomRowIsWholeAfterAnAccountIsPicked)
     closeEverything(dialogs);
 }
 
+// The bank editors, opened from the register's New list, cut no caption
+// against its box.
+TEST_F(ReadableTest, TheBankEditorsShowTheirCaptionsWhole)
+{
+    SweepDialogs dialogs;
+    startAsAdministrator();
+    closeEverything(dialogs);
+    for (const char* kind : {"Payment", "Deposit"}) {
+        SCOPED_TRACE(kind);
+        main().menuItem(QStringLiteral("mnuRegisterReconcile"))->trigger();
+        qm::test::flushDeletes();
+        ui::Form* form = activeForm();
+        ASSERT_NE(form, nullptr);
+        auto* account = form->findChild<ui::ComboBox*>(QStringLiteral("ComboAccount"));
+        auto* newButton = form->findChild<ui::CommandButton*>(QStringLiteral("CommandNew"));
+        auto* list = form->findChild<ui::ListBox*>(QStringLiteral("ListNew"));
+        ASSERT_TRUE(account && newButton && list);
+        ASSERT_GE(account->count(), 1);
+        ASSERT_TRUE(qm::test::pickFromList(account, account->itemText(0)));
+        qm::test::clickThroughWindow(newButton);
+        ASSERT_TRUE(list->isVisible());
+        qm::test::clickRow(list, QString::fromLatin1(kind));
+        qm::test::flushDeletes();
+        ui::Form* editor = nullptr;
+        for (ui::Form* f : ui::loadedForms())
+            if (f->isVisible() && f->objectName() == QStringLiteral("frmBank") + QString::fromLatin1(kind))
+                editor = f;
+        ASSERT_NE(editor, nullptr) << dialogs.seen.join(u'\n').toStdString();
+        const QStringList cuts = cutTexts(editor, editor->objectName());
+        EXPECT_TRUE(cuts.isEmpty()) << cuts.join(QLatin1Char('\n')).toStdString();
+        // The letters drawn, overhang of the last one included, not only
+        // their advance.
+        for (ui::Label* l : editor->findChildren<ui::Label*>()) {
+            const QString caption = ui::stripAccessKey(l->caption());
+            if (l->isVisible() && !caption.trimmed().isEmpty())
+                EXPECT_LE(QFontMetrics(l->font()).boundingRect(caption).width(), l->contentsRect().width())
+                    << l->objectName().toStdString() << " '" << caption.toStdString() << "' is cut";
+        }
+        closeEverything(dialogs);
+    }
+}
+
 // The six document windows.
 const char* const kDocumentCommands[] = {"mnuCustomersInvoices", "mnuCustomersReceipts", "mnuCustomersCreditMemos",
                                          "mnuPurchaseOrders",    "mnuVendorInvoices",    "mnuVendorReturns"};

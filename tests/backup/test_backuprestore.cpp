@@ -305,6 +305,68 @@ TEST_F(BackupRestore, AnInsertRefusedHalfWayRollsEverythingBack)
     EXPECT_EQ(target.tables(), before);
 }
 
+// The longest record any table can make comes back whole; a line longer
+// than that is refused as soon as that much of it is read, the rest of the
+// line (a gigabyte, say) never read.
+TEST_F(BackupRestore, ALineLongerThanAnyRecordIsRefusedOnceItIsThatLong)
+{
+    const qint64 longest = longestRecordLineBytes();
+    // Every column of the widest table full of characters that travel as
+    // two escapes each.
+    const data::TableDef* widest = database::findTable(QStringLiteral("VendorInvoices"));
+    ASSERT_NE(widest, nullptr);
+    QList<QPair<QString, QString>> full;
+    for (const data::Column& c : widest->columns)
+        full.append({c.name, QString(QStringLiteral("\U0001F600")).repeated(c.width)});
+    source.insert(widest->name, full);
+    const QByteArray good = readBytes(backupOf(source, QStringLiteral("a.txt")));
+    qint64 longestWritten = 0;
+    for (const QByteArray& line : linesOf(good))
+        longestWritten = std::max<qint64>(longestWritten, line.size() - 2);
+    EXPECT_EQ(longestWritten, longest) << "the limit is the longest line a record makes";
+    const RestoreResult whole = restoreBackupFile(target.connectString, dir.filePath(QStringLiteral("a.txt")));
+    ASSERT_TRUE(whole.ok) << whole.error.toStdString();
+    EXPECT_EQ(target.tables(), source.tables());
+
+    const QByteArray header("Quillmont Backup File \xA9Orvane Inc.\r\n");
+    const QByteArray sealedStart = header + "~Sealed backup\r\n";
+    const QByteArray rest(1 << 20, 'x'); // more of the line than the test lets be read
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        bool acceptUnsealed;
+        const char* message;
+    } cases[] = {
+        {"sealed: as long as a record may be, but no record", sealedStart + QByteArray(longest, 'x') + "\r\n", false,
+         "Line 3 of the file names no table"},
+        {"sealed: a byte longer", sealedStart + QByteArray(longest + 1, 'x') + "\r\n", false,
+         "Line 3 of the file is longer than a record of any table can be"},
+        {"sealed: a byte longer, then a megabyte more", sealedStart + QByteArray(longest + 1, 'x') + rest + "\r\n",
+         false, "Line 3 of the file is longer than a record of any table can be"},
+        {"sealed: a line end within that byte", sealedStart + QByteArray(longest, 'x') + "\r" + rest, false,
+         "Line 3 of the file is longer than a record of any table can be"},
+        {"older file: a byte longer, then a megabyte more", header + QByteArray(longest + 1, 'x') + rest, true,
+         "Line 2 of the file is longer than a record of any table can be"},
+    };
+    const Snapshot before = target.tables();
+    const QString path = dir.filePath(QStringLiteral("long.txt"));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(writeBytesTo(path, c.bytes));
+        qint64 read = 0;
+        const RestoreResult r = restoreBackupFile(target.connectString, path, c.acceptUnsealed,
+                                                  [&](qint64 done, qint64) { read = done; });
+        EXPECT_FALSE(r.ok);
+        EXPECT_TRUE(r.error.startsWith(QString::fromLatin1(c.message))) << r.error.toStdString();
+        EXPECT_LE(read, sealedStart.size() + longest + 2) << "read no further than the limit";
+        EXPECT_EQ(target.tables(), before);
+    }
+
+    // A header line a megabyte long is no header, found without reading it.
+    ASSERT_TRUE(writeBytesTo(path, header.chopped(2) + rest + "\r\n"));
+    EXPECT_EQ(checkBackupFile(path), BackupFileCheck::Invalid);
+}
+
 TEST_F(BackupRestore, FilesThatAreNotThere)
 {
     QDir(dir.path()).mkdir(QStringLiteral("folder.txt"));

@@ -19,6 +19,8 @@
 #include "backup_fixture.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QTextBrowser>
 #include <QFileInfo>
 #include <QProgressBar>
 #include <cstring>
@@ -286,7 +288,6 @@ TEST_F(BackupWindows, TheBackupButtonRefusesFoldersItCannotUse)
     const QString previousCurrent = QDir::currentPath();
     QDir::setCurrent(dir.path());
     QDir(dir.path()).mkdir(QStringLiteral("a:x"));
-    QDir(dir.path()).mkdir(QStringLiteral("it's"));
     const QString missing = QStringLiteral("WARNING: Folder does not exists.\r\nPlease select another Folder or Drive.");
     const QString floppy = QStringLiteral("WARNING: Backup will not save data to 3.5 Floppy (A:) Disk\r\n"
                                           "Please select another Folder or Drive.");
@@ -297,8 +298,6 @@ TEST_F(BackupWindows, TheBackupButtonRefusesFoldersItCannotUse)
     } cases[] = {
         {dir.filePath(QStringLiteral("missing")), missing, "Folder does not exist."},
         {"a:x", floppy, "Cannot Backup to 3.5 Floppy (A:) Disk"},
-        // Saved with a backquote the folder would not exist: refused now.
-        {dir.filePath(QStringLiteral("it's")), missing, "Folder does not exist."},
         {QString(), missing, "Folder does not exist."},
     };
     frmDBArchive& w = open<frmDBArchive>();
@@ -308,6 +307,67 @@ TEST_F(BackupWindows, TheBackupButtonRefusesFoldersItCannotUse)
         backUpTo(w, c.folder);
         EXPECT_TRUE(isOpen<frmDBArchive>()) << qPrintable(c.folder);
         EXPECT_EQ(readBytes(backupFolderSettingsPath()), saved) << qPrintable(c.folder);
+    }
+    QDir::setCurrent(previousCurrent);
+}
+
+// Awkward folder names: the backup goes into that very folder and the
+// setting reads back as the folder typed, or the folder is refused at once,
+// saying why, with nothing written.
+TEST_F(BackupWindows, AFolderIsUsedAsNamedOrRefusedSayingWhy)
+{
+    const QString unkeptMessage =
+        QStringLiteral("WARNING: The Backup Folder cannot be saved: its name holds characters the settings file "
+                       "cannot keep (%1).\r\nPlease select another Folder or Drive.");
+    const struct {
+        const char* what;
+        QString name;
+        QString unkept; // characters the settings file cannot keep; empty: used
+    } cases[] = {
+        {"outside Windows-1252", QStringLiteral("\u00DCn\u00EF \u682A\u5F0F"), QStringLiteral("\u682A\u5F0F")},
+        {"a character outside the plane", QStringLiteral("x\U0001F600"), QStringLiteral("\U0001F600")},
+        {"apostrophe", QStringLiteral("it's"), QString()},
+        {"quote", QStringLiteral("say \"when\""), QString()},
+        {"leading dash", QStringLiteral("-backups"), QString()},
+        {"Windows-1252 letters and a backquote", QStringLiteral("\u00DCn\u00EF `x` \u20AC"), QString()},
+    };
+    const QString previousCurrent = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    // Picked from the folder list, which opens on the current folder.
+    const auto pickAndBackUp = [](frmDBArchive& w, const QString& name) {
+        qm::test::doubleClickRow(w.dirListInput, name);
+        qm::test::clickThroughWindow(w.CommandArchiveDatabase);
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QDir(dir.path()).mkdir(c.name));
+        const QString folder = dir.filePath(c.name);
+        frmDBArchive& w = open<frmDBArchive>();
+        const QByteArray before = readBytes(backupFolderSettingsPath());
+        if (!c.unkept.isEmpty()) {
+            boxes->expect(unkeptMessage.arg(c.unkept), QStringLiteral("Folder name cannot be saved."), ui::vbOK,
+                          kNotice);
+            pickAndBackUp(w, c.name);
+            EXPECT_EQ(w.TextDataFile->text(), folder);
+            EXPECT_TRUE(boxes->allAnswered());
+            EXPECT_TRUE(isOpen<frmDBArchive>());
+            EXPECT_EQ(readBytes(backupFolderSettingsPath()), before) << "the saved folder stays";
+            EXPECT_TRUE(backupsIn(folder).isEmpty());
+            ui::instance<frmDBArchive>().unload();
+            continue;
+        }
+        boxes->expect(backupQuestion(folder), QStringLiteral("Backup Data"), ui::vbOK,
+                      ui::vbOKCancel + ui::vbQuestion);
+        boxes->expect(QStringLiteral("Backup is complete."), QStringLiteral("Backup Data Complete"), ui::vbOK, kNotice);
+        pickAndBackUp(w, c.name);
+        EXPECT_TRUE(boxes->allAnswered());
+        EXPECT_EQ(backupsIn(folder), QStringList{QStringLiteral("AcmeTools,Inc.20240315093005.txt")});
+        EXPECT_EQ(savedBackupFolder(), folder);
+        // The daily backup and the window, opened again, use it too.
+        EXPECT_EQ(currentBackupPath(QStringLiteral("Acme"), us::now()),
+                  folder + QStringLiteral("/Acme20240315093005.txt"));
+        EXPECT_EQ(open<frmDBArchive>().TextDataFile->text(), folder);
+        ui::instance<frmDBArchive>().unload();
     }
     QDir::setCurrent(previousCurrent);
 }
@@ -904,7 +964,7 @@ TEST_F(ImportWindow, TheBarCountsTheLinesTaken)
     watch.expectWholeRun(4, QStringLiteral("lines"));
 }
 
-TEST_F(ImportWindow, SelectAndInstructions)
+TEST_F(ImportWindow, SelectChoosesTheFile)
 {
     frmDBImportQB& w = open<frmDBImportQB>();
     const QString path = dir.filePath(QStringLiteral("export.iif"));
@@ -914,12 +974,45 @@ TEST_F(ImportWindow, SelectAndInstructions)
     EXPECT_EQ(boxes->lastFileRequest().filter,
               QStringLiteral("All Files (*.*)|*.*|QuickBooks Import/Export (*.IIF)|*.IIF|Text (*.txt)|*.txt"));
     EXPECT_EQ(boxes->lastFileRequest().filterIndex, 2);
+}
 
-    w.CommandInstructions->click();
+// The instructions are a page of the help folder as shipped, shown in the
+// help window, whose Back, Forward and Table of Contents go through it.
+TEST_F(ImportWindow, TheInstructionsShowTheManualsPageInTheHelpWindow)
+{
+    const QString help = dir.filePath(QStringLiteral("Help"));
+    QDirIterator shipped(QStringLiteral(QM_HELP_SOURCE), QDir::Files, QDirIterator::Subdirectories);
+    while (shipped.hasNext()) {
+        const QString from = shipped.next();
+        const QString to = help + from.mid(QStringLiteral(QM_HELP_SOURCE).size());
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(to).path()));
+        ASSERT_TRUE(QFile::copy(from, to)) << qPrintable(from);
+    }
+    const QString index = help + QStringLiteral("/index.html");
+    const QString page = importInstructionsAddress();
+    EXPECT_EQ(page, help + QStringLiteral("/Manual/File/Administration/SetupRestore/ImportQuickbooks/"
+                                          "ImportQuickbooks.html"));
+
+    frmDBImportQB& w = open<frmDBImportQB>();
+    qm::test::clickThroughWindow(w.CommandInstructions);
     ASSERT_TRUE(ui::hasInstance<app::frmHelp>());
-    EXPECT_EQ(ui::instance<app::frmHelp>().currentPage(), importInstructionsAddress());
-    EXPECT_TRUE(importInstructionsAddress().endsWith(
-        QStringLiteral("/Manual/File/Administration/SetupRestore/ImportQuickbooks/ImportQuickbooks.html")));
+    app::frmHelp& shown = ui::instance<app::frmHelp>();
+    EXPECT_TRUE(shown.isVisible());
+    EXPECT_EQ(shown.currentPage(), page);
+    const QString text = shown.WebBrowser->toPlainText();
+    for (const char* part : {"Importing lists from an IIF file", "Export the lists from the other program",
+                             "Select .IIF File", "Files the import refuses", "!HDR"})
+        EXPECT_TRUE(text.contains(QString::fromLatin1(part))) << part;
+
+    const struct {
+        const char* label;
+        QString page;
+    } steps[] = {{"LabelBack", index}, {"LabelForward", page}, {"LabelIndex", index}, {"LabelBack", page}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.label);
+        qm::test::clickThroughWindow(shown.findChild<ui::Label*>(QString::fromLatin1(step.label)));
+        EXPECT_EQ(shown.currentPage(), step.page);
+    }
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "purchasing/frmvendorreturns.h"
 #include "sales/frmcreditmemos.h"
 #include "sales/frmreceipts.h"
+#include "platform/leave_paths.h"
 #include "support/write_lock.h"
 
 namespace qm::sales::test {
@@ -131,6 +132,7 @@ TYPED_TEST(RefusedDocumentSave, ClosingWithRefusedEditsAsksAndEachAnswerDoesWhat
     } cases[] = {
         {"Yes while the lock is held: refused again, the window stays", ui::vbYes, true},
         {"Cancel: the window stays as it is", ui::vbCancel, true},
+        {"Cancel again: the very next click asked", ui::vbCancel, true},
         {"Yes once the lock is gone: stored and closed", ui::vbYes, false},
     };
     for (const Case& c : cases) {
@@ -140,8 +142,8 @@ TYPED_TEST(RefusedDocumentSave, ClosingWithRefusedEditsAsksAndEachAnswerDoesWhat
         dialogs.expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, c.answer, ui::vbYesNoCancel + ui::vbExclamation);
         if (c.lockHeld && c.answer == ui::vbYes)
             this->expectLocked(dialogs);
-        // The frame's close box.
-        w.subWindow()->close();
+        // A click on the frame's close box, each one asking.
+        qm::test::clickCloseBoxOf(&w);
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
         if (c.lockHeld) {
             ASSERT_TRUE(ui::hasInstance<TypeParam>());

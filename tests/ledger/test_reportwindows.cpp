@@ -692,7 +692,7 @@ TEST_F(ReportWindows, AScreenReaderReadsTheReportByLineAndFollowsTheCaret)
 
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w.TextReport);
     ASSERT_NE(face, nullptr);
-    EXPECT_EQ(face->text(QAccessible::Name), "General Journal - Report");
+    EXPECT_EQ(face->text(QAccessible::Name), "Report Text") << "apart from the window's caption";
     EXPECT_TRUE(face->state().readOnly || face->state().editable);
     QAccessibleTextInterface* text = face->textInterface();
     ASSERT_NE(text, nullptr);

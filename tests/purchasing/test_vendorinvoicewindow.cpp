@@ -157,6 +157,28 @@ TEST_F(VendorInvoiceWindowTest, PaidAndDueFollowPaymentsAndReturnsAndAreStoredWi
     EXPECT_EQ(stored(QStringLiteral("SELECT TotalPaid FROM VendorInvoices WHERE Invoice = 'VI-120'")), QStringLiteral(" "));
 }
 
+// The amounts the program computes are shown, never typed over.
+TEST_F(VendorInvoiceWindowTest, TheComputedAmountsTakeNoTyping)
+{
+    addVendorInvoice("12", "03/02/26", "Acme Supply", " ", "300.00");
+    addPayment("0000000001", "VI-12", "100.00");
+    ScriptedDialogs dialogs;
+    frmVendorInvoices& w = openWindow();
+    qm::test::clickThroughWindow(w.CommandFirst);
+    qm::test::clickTab(w.TabStrip1, 1);
+    ASSERT_EQ(w.frontPage(), w.FrameFile);
+    for (ui::TextBox* box : {w.TextSubTotal, w.TextTotalAmnt, w.TextTotalPaid, w.TextTotalDue}) {
+        SCOPED_TRACE(box->objectName().toStdString());
+        const QString shown = box->text();
+        qm::test::clickThroughWindow(box);
+        EXPECT_EQ(QApplication::focusWidget(), box) << "it takes the focus, to be read";
+        qm::test::typeKeys(box, QStringLiteral("xyz"));
+        qm::test::pressKey(Qt::Key_Backspace);
+        EXPECT_EQ(box->text(), shown);
+    }
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+}
+
 TEST_F(VendorInvoiceWindowTest, CreateNewRecordWritesOnlyTheHeaderForTheConversion)
 {
     ScriptedDialogs dialogs;
