@@ -633,6 +633,8 @@ void frmBankDeposit::EnterData()
         // pending, with everything else typed.
         ItemsChanged = itemsChanged || writeItems;
         reg.EditsPending = true;
+        if (e.kind() == data::ErrorKind::Conflict)
+            reg.followStoredRow();
         if (writeItems) {
             ui::showSaveFailure(e, QStringLiteral("Data Edit/Save"));
             if (ui::blamesAnotherWorkstation(e))

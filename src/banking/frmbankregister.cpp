@@ -581,6 +581,11 @@ void frmBankRegister::writePosition()
 void frmBankRegister::bindControl(QWidget* control, const QString& field)
 {
     bindings_.append({control, field});
+    shown_.add({field, [c = QPointer<QWidget>(control)] { return c ? controlText(c) : QString(); },
+                [c = QPointer<QWidget>(control)](const QString& value) {
+                    if (c)
+                        setControlText(c, value);
+                }});
     // A typed text reaches the row once its box's check passes it (this
     // runs after the editor's own Validate).
     const auto checked = [this, control](bool& cancel) {
@@ -628,9 +633,14 @@ void frmBankRegister::refreshBound(const QString& field)
 {
     const bool was = binding_;
     binding_ = true;
+    if (field.isEmpty()) {
+        shown_.showRow(*Adodc1);
+        binding_ = was;
+        return;
+    }
     const bool row = onRow();
     for (const Binding& b : bindings_) {
-        if (!b.control || (!field.isEmpty() && b.field.compare(field, Qt::CaseInsensitive) != 0))
+        if (!b.control || b.field.compare(field, Qt::CaseInsensitive) != 0)
             continue;
         setControlText(b.control, row ? Adodc1->field(b.field) : QString());
     }
@@ -931,14 +941,36 @@ bool frmBankRegister::ADODB_ErrorSave()
         tx.commit();
     } catch (const data::DataError& e) {
         refused_ = true;
+        // The row was read again as stored: the message is read over it.
+        if (e.kind() == data::ErrorKind::Conflict)
+            followStoredRow();
         showLockedMessage(e);
         if (ui::blamesAnotherWorkstation(e))
             LockPaymentFields();
         return false;
     }
     refused_ = false;
+    shown_.takeShown();
     afterWrite(result);
     return true;
+}
+
+bool frmBankRegister::mayCopy(QWidget* control) const
+{
+    for (int i = 0; i < bindings_.size(); ++i)
+        if (bindings_.at(i).control == control)
+            return shown_.mayWrite(i, *Adodc1);
+    return true;
+}
+
+void frmBankRegister::followStoredRow()
+{
+    if (!onRow())
+        return;
+    const bool was = binding_;
+    binding_ = true;
+    shown_.followRow(*Adodc1);
+    binding_ = was;
 }
 
 QList<ui::Form*> frmBankRegister::shownEditors() const
@@ -980,7 +1012,7 @@ bool frmBankRegister::copyEditorFields()
     EditsPending = false;
 
     auto copy = [this](QWidget* field, const QString& column, void (*cleaner)(QString&)) {
-        if (holdsUncheckedText(field))
+        if (holdsUncheckedText(field) || !mayCopy(field))
             return;
         const QString text = controlText(field);
         if (text == QLatin1String(" ") || (text.isEmpty() && Adodc1->isNull(column)))
@@ -990,7 +1022,7 @@ bool frmBankRegister::copyEditorFields()
         Adodc1->setField(column, value);
     };
     auto copyDate = [this](QWidget* field) {
-        if (holdsUncheckedText(field))
+        if (holdsUncheckedText(field) || !mayCopy(field))
             return;
         const QString text = controlText(field);
         if (text == QLatin1String(" ") || (text.isEmpty() && Adodc1->isNull(QStringLiteral("DateTrans"))))
@@ -1003,7 +1035,7 @@ bool frmBankRegister::copyEditorFields()
         Adodc1->setField(QStringLiteral("DateTrans"), shown);
     };
     auto copyAmount = [this](QWidget* field, const QString& column) {
-        if (holdsUncheckedText(field))
+        if (holdsUncheckedText(field) || !mayCopy(field))
             return;
         const QString text = controlText(field);
         if (text == QLatin1String(" "))
@@ -1357,6 +1389,7 @@ void frmBankRegister::Form_Unload()
     if (ui::hasInstance<frmBankPayment>())
         ui::instance<frmBankPayment>().unload();
     bindings_.clear();
+    shown_.clear();
 }
 
 } // namespace qm::banking

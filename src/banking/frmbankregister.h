@@ -129,6 +129,9 @@ public:
     // An editor's date, checked: into the row with its date key, and saved.
     void storeEditorDate(qm::ui::TextBox* dateBox);
     bool isBinding() const { return binding_; }
+    // After a save met a change made elsewhere: the editors' boxes the user
+    // left alone show the row as stored now.
+    void followStoredRow();
     void LockPaymentFields();
     void UnlockPaymentFields();
 
@@ -206,6 +209,9 @@ private:
         QString field;
     };
     QList<Binding> bindings_;
+    data::ShownRow shown_; // the bound controls, in the order of bindings_
+    // Whether a save may copy a bound control into the row (ShownRow::mayWrite).
+    bool mayCopy(QWidget* control) const;
     // The editors closing hid; shown again when the register stays open.
     QList<QPointer<qm::ui::Form>> hiddenOnClosing_;
     bool binding_ = false;

@@ -249,8 +249,11 @@ void CardFileForm::buildWindow()
     searchOrder << CommandSearch->objectName();
     orderTabs(FrameSearch, searchOrder);
 
-    for (int i = 0; i < fields_.size(); ++i)
+    for (int i = 0; i < fields_.size(); ++i) {
+        shown_.add({config_.fields.at(i).column, [this, i] { return fields_.at(i).get(); },
+                    [this, i](const QString& value) { fields_.at(i).set(value); }});
         connectField(i);
+    }
     for (int i = 0; i < search_.size(); ++i)
         connectSearch(i);
 
@@ -630,14 +633,25 @@ void CardFileForm::showCurrentRow()
     const bool row = hasCurrentRow();
     if (row || shownOnce_) {
         binding_ = true;
-        for (int i = 0; i < fields_.size(); ++i)
-            fields_.at(i).set(row ? rs_->field(config_.fields.at(i).column) : QString());
+        shown_.showRow(*rs_);
         binding_ = false;
         shownOnce_ = shownOnce_ || row;
     }
     LabelstrNumber->setCaption(row ? rs_->field(QStringLiteral("strNumber")) : QString());
     refreshPosition();
     rowShown();
+}
+
+void CardFileForm::followStoredRow()
+{
+    if (!hasCurrentRow())
+        return;
+    const bool changed = RecordChanged;
+    binding_ = true;
+    shown_.followRow(*rs_);
+    binding_ = false;
+    RecordChanged = changed;
+    rowReadAgain();
 }
 
 void CardFileForm::DataGrid1_Connect()
@@ -788,6 +802,8 @@ void CardFileForm::SaveFormData()
         const auto value = valueToSave(i);
         if (!value)
             continue;
+        if (!shown_.mayWrite(i, *rs_))
+            continue;
         try {
             rs_->setField(f.column, *value);
         } catch (const DataError&) {
@@ -796,6 +812,8 @@ void CardFileForm::SaveFormData()
     }
     const bool saved = ADODB_ErrorSave();
     saveRefused_ = !saved && rs_->isOpen();
+    if (saved)
+        shown_.takeShown();
     afterSave(saved);
 }
 
@@ -816,6 +834,9 @@ bool CardFileForm::ADODB_ErrorSave()
         tx.commit();
         return true;
     } catch (const DataError& e) {
+        // The row was read again as stored: the message is read over it.
+        if (e.kind() == data::ErrorKind::Conflict)
+            followStoredRow();
         reportSaveFailure(e);
         return false;
     }

@@ -104,6 +104,9 @@ protected:
     virtual void saveBesideBatch(qm::data::Connection& connection) { (void)connection; }
     // A row (or no row) is now shown in the fields.
     virtual void rowShown() {}
+    // A save was refused because the row changed elsewhere: the fields the
+    // user left alone now show it as stored; a window's own controls follow.
+    virtual void rowReadAgain() {}
     // A page a window added with insertPage() was selected.
     virtual void otherTabSelected(int index) { (void)index; }
 
@@ -180,6 +183,8 @@ private:
     void connectSearch(int box);
     void bringToFront(QWidget* page);
     void showCurrentRow();
+    // After a conflict: the boxes the user did not change show the row as stored now.
+    void followStoredRow();
     void openList(const Statement& statement, bool withListFilter);
     void reportSaveFailure(const qm::data::DataError& error);
     void moveToNumber(const QString& number);
@@ -192,6 +197,7 @@ private:
     CardFileConfig config_;
     QList<Box> fields_;
     QList<Box> search_;
+    qm::data::ShownRow shown_; // the fields, by field index
     QStackedWidget* pages_ = nullptr;
     qm::data::Connection conn_;
     qm::data::Recordset* rs_ = nullptr;

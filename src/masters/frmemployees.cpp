@@ -87,6 +87,8 @@ void frmEmployees::buildFileExtras()
         // Pay-item boxes have no caption of their own; the page sets one beside them.
         auto* box = new CheckBox(f.control, f.page == FlagPage::File ? f.caption : QString(), FrameFile);
         flagBoxes_ << box;
+        flagsShown_.add({f.column, [box, f] { return flagText(box->isChecked(), f.marker); },
+                         [box, f](const QString& value) { box->setChecked(flagChecked(value, f.marker)); }});
         connect(box, &CheckBox::Click, this, [this, i] { flagClick(i); });
         if (f.page != FlagPage::File)
             continue;
@@ -249,11 +251,8 @@ QList<QPair<QString, QString>> frmEmployees::newRowValues(const QString& number)
 
 void frmEmployees::rowShown()
 {
-    if (hasCurrentRow()) {
-        const QList<EmployeeFlag>& flags = employeeFlags();
-        for (int i = 0; i < flags.size(); ++i)
-            flagBoxes_.at(i)->setChecked(flagChecked(recordset().field(flags.at(i).column), flags.at(i).marker));
-    }
+    if (hasCurrentRow())
+        flagsShown_.showRow(recordset());
     // A new row starts with an empty password box: nothing typed for it yet.
     showingRow_ = true;
     TextPassword->clear();
@@ -261,6 +260,18 @@ void frmEmployees::rowShown()
     appliedPassword_.clear();
     // A password typed for a row that was never saved goes with it.
     pendingPassword_.reset();
+}
+
+void frmEmployees::rowReadAgain()
+{
+    // The password typed stays pending with the rest of the edits.
+    flagsShown_.followRow(recordset());
+}
+
+void frmEmployees::afterSave(bool saved)
+{
+    if (saved)
+        flagsShown_.takeShown();
 }
 
 void frmEmployees::flagClick(int flag)

@@ -47,6 +47,8 @@ protected:
     void saveBesideBatch(qm::data::Connection& connection) override;
     std::optional<QString> valueToSave(int field) const override;
     void rowShown() override;
+    void rowReadAgain() override;
+    void afterSave(bool saved) override;
     void otherTabSelected(int index) override;
     void LockFields() override;
     void UnlockFields() override;
@@ -74,6 +76,7 @@ private:
     bool isPayrollCombo(int field) const;
 
     QList<qm::ui::CheckBox*> flagBoxes_; // in the order of employeeFlags()
+    qm::data::ShownRow flagsShown_;       // the same, as shown of the row
     int payrollTab_ = -1;
     QString appliedPassword_; // the typed text whose hash waits or was saved
     // The record number and the hash the next save writes.

@@ -417,6 +417,9 @@ QWidget* frmPayroll::buildDetailsPage()
         {QStringLiteral("TaxContrib"), LabelTaxContrib},
         {QStringLiteral("NetWages"), LabelNetWages},
     };
+    for (const Bound& b : bound_)
+        shown_.add({b.column, [control = b.control] { return controlText(control); },
+                    [this, control = b.control](const QString& value) { setControlText(control, value); }});
 
     const QString number = QStringLiteral("Please enter a valid number.");
     const QString currency = QStringLiteral("Please enter a valid currency amount.");
@@ -711,11 +714,9 @@ void frmPayroll::SetGridColumns()
 
 void frmPayroll::showCurrentRow()
 {
-    const bool row = Adodc1->isOpen() && Adodc1->currentRow() >= 0;
     // What the binding writes is the row, not an edit.
     binding_ = true;
-    for (const Bound& b : bound_)
-        setControlText(b.control, row ? Adodc1->field(b.column) : QString());
+    shown_.showRow(*Adodc1);
     binding_ = false;
     refreshPosition();
 }
@@ -1141,35 +1142,34 @@ void frmPayroll::SavePaycheck()
     // The boxes as a save stores them: cleaned, earnings positive and
     // deductions negative; a box holding the blank keeps what it holds.
     binding_ = true;
-    auto clean = [](TextBox* box, void (*cleaner)(QString&)) {
-        QString text = box->text();
+    auto clean = [this](QWidget* box, void (*cleaner)(QString&)) {
+        QString text = controlText(box);
         if (text == kBlank)
             return;
         cleaner(text);
-        box->setText(text);
+        tidy(box, text);
     };
     for (TextBox* box : {TextEmployee, TextAddress1, TextAddress2, TextCity, TextPostalCode, TextNotes})
         clean(box, app::FilterText);
     clean(TextStateProvince, app::FilterState);
-    if (ComboNumberTrans->text() != kBlank) {
-        QString number = ComboNumberTrans->text();
-        app::FilterText(number);
-        ComboNumberTrans->setText(number);
-    }
+    clean(ComboNumberTrans, app::FilterText);
     for (TextBox* box : {TextDateFrom, TextDateTo, TextDatePaycheck})
         if (box->text() != kBlank)
-            box->setText(savedDate(box->text()));
+            tidy(box, savedDate(box->text()));
     for (const AmountBox& a : amounts_)
         if (a.box->text() != kBlank)
-            a.box->setText(savedAmount(a.box->text(), a.deduction));
+            tidy(a.box, savedAmount(a.box->text(), a.deduction));
     binding_ = false;
 
     CalculatePaycheck();
 
     ColumnValues values;
-    for (const Bound& b : bound_)
-        if (b.control != LabelstrNumber && b.control != LabelBankNumber && b.control != LabelEmployeeNumber)
+    for (int i = 0; i < bound_.size(); ++i) {
+        const Bound& b = bound_.at(i);
+        if (b.control != LabelstrNumber && b.control != LabelBankNumber && b.control != LabelEmployeeNumber
+            && shown_.mayWrite(i, *Adodc1))
             values.append({b.column, controlText(b.control)});
+    }
     QString dateSort = TextDatePaycheck->text();
     app::FilterDateSort(dateSort);
     values.append({QStringLiteral("DateSort"), dateSort});
@@ -1200,6 +1200,8 @@ void frmPayroll::SavePaycheck()
         if (Adodc1->field(column) != value || Adodc1->isNull(column))
             Adodc1->setField(column, value);
     const bool wasRefused = std::exchange(saveRefused_, !ADODB_ErrorSave());
+    if (!saveRefused_)
+        shown_.takeShown();
     // Stored at last: the figures the lock kept read-only are editable again.
     if (wasRefused && !saveRefused_ && detailsSelected())
         UnlockFields();
@@ -1232,8 +1234,28 @@ bool frmPayroll::ADODB_ErrorSave()
     }
 }
 
+void frmPayroll::tidy(QWidget* control, const QString& text)
+{
+    for (int i = 0; i < bound_.size(); ++i)
+        if (bound_.at(i).control == control)
+            shown_.tidy(i, text);
+}
+
+void frmPayroll::followStoredRow()
+{
+    if (!Adodc1->isOpen() || Adodc1->currentRow() < 0)
+        return;
+    const bool was = binding_;
+    binding_ = true;
+    shown_.followRow(*Adodc1);
+    binding_ = was;
+}
+
 void frmPayroll::reportSaveFailure(const DataError& error)
 {
+    // The paycheck was read again as stored: the message is read over it.
+    if (error.kind() == data::ErrorKind::Conflict)
+        followStoredRow();
     qm::ui::showSaveFailure(error, kLockedTitle);
     // A value the column cannot hold blames nobody: the edits stay editable.
     if (qm::ui::blamesAnotherWorkstation(error))

@@ -147,6 +147,10 @@ private:
     void refreshPosition();
     static QString controlText(const QWidget* control);
     void setControlText(QWidget* control, const QString& text);
+    // A bound control's tidied text, shown; a control the user left alone stays so.
+    void tidy(QWidget* control, const QString& text);
+    // The boxes the user left alone follow the paycheck as stored now.
+    void followStoredRow();
 
     // Window routines
     void LockFields();
@@ -194,6 +198,7 @@ private:
     qm::data::Connection db_;
     qm::data::Recordset* Adodc1 = nullptr;
     QList<Bound> bound_;
+    qm::data::ShownRow shown_; // the bound controls, in the order of bound_
     QList<AmountBox> amounts_;
     QList<QWidget*> editable_; // the 31 detail controls users type into
     bool PaycheckChanged = false;

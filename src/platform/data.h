@@ -8,5 +8,6 @@
 #include "platform/dataerror.h"
 #include "platform/queryresult.h"
 #include "platform/recordset.h"
+#include "platform/shownrow.h"
 #include "platform/schemabuilder.h"
 #include "platform/transaction.h"

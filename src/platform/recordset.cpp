@@ -572,6 +572,12 @@ QString Recordset::fieldOrBlank(const QString& name) const
 
 bool Recordset::isNull(const QString& name) const { return isNullValue(value(name)); }
 
+QVariant Recordset::originalValue(const QString& name) const
+{
+    const int c = d_->requireColumn(name);
+    return d_->rows[d_->requireCurrent()].orig.at(c);
+}
+
 void Recordset::setField(const QString& name, const QString& text) { setValue(name, QVariant(text)); }
 
 namespace {

@@ -70,6 +70,9 @@ public:
     QString fieldOrBlank(const QString& name) const; // NULL reads as " "
     QVariant value(const QString& name) const;
     bool isNull(const QString& name) const;
+    // The value as last read from the table: as stored when the set was
+    // opened, or as stored now after a save met a change made elsewhere.
+    QVariant originalValue(const QString& name) const;
     void setField(const QString& name, const QString& text);
     void setValue(const QString& name, const QVariant& value); // null = NULL
     RowStatus status() const;

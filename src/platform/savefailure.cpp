@@ -15,8 +15,8 @@ SaveFailureMessage saveFailureMessage(const data::DataError& error, const QStrin
 {
     if (blamesAnotherWorkstation(error))
         return {kLockedMessage, vbOKOnly + vbInformation, lockedTitle};
-    // Nobody holds the file: the rows were changed elsewhere. What was typed
-    // stays, and the next save stores it over that change.
+    // Nobody holds the file: the rows were changed elsewhere. They are shown
+    // as stored now with what was typed on top, and the next save stores that.
     if (error.kind() == data::ErrorKind::Conflict && editsKept)
         return {QStringLiteral("The changes could not be saved.\r\n") + error.message() + kChangedElsewhereAdvice,
                 vbOKOnly + vbExclamation, kDataEditSaveTitle};

@@ -12,9 +12,10 @@ namespace qm::ui {
 inline const QString kLockedMessage =
     QStringLiteral("Form edit commands are locked\r\nby another user workstation.");
 inline const QString kDataEditSaveTitle = QStringLiteral("Data Edit/Save");
-// After the cause of a save refused because the rows were changed elsewhere.
-inline const QString kChangedElsewhereAdvice =
-    QStringLiteral("\r\nWhat is shown is kept: save again to store it over those changes.");
+// After the cause of a save refused because the rows were changed elsewhere:
+// the window shows them as stored now, with what the user typed on top.
+inline const QString kChangedElsewhereAdvice = QStringLiteral(
+    "\r\nTheir changes are shown now, and what you typed is kept: save again to store what is shown.");
 
 // True when another workstation holds the database.
 bool blamesAnotherWorkstation(const data::DataError& error);

@@ -76,6 +76,13 @@ frmCompany::frmCompany()
     for (ui::ComboBox* combo : {ComboCoType, ComboAccntMeth}) {
         connect(combo, &ui::ComboBox::Click, this, [this] { fieldChange(1); });
     }
+    for (int i = 0; i < order_.size(); ++i)
+        shown_.add({companyTextFields().at(i).column, [box = order_.at(i)] { return box->text(); },
+                    [box = order_.at(i)](const QString& value) { box->setText(value); }});
+    for (auto [combo, column] : {std::pair{ComboCoType, QStringLiteral("CoType")},
+                                 std::pair{ComboAccntMeth, QStringLiteral("AccntMeth")}})
+        shown_.add({column, [combo] { return combo->text(); },
+                    [combo](const QString& value) { combo->setText(value); }});
     connect(ComboCoType, &ui::ComboBox::Validate, this, &frmCompany::ComboCoType_Validate);
     connect(ComboAccntMeth, &ui::ComboBox::Validate, this, &frmCompany::ComboAccntMeth_Validate);
     connect(TabStrip1, &ui::TabStrip::Click, this, &frmCompany::TabStrip1_Click);
@@ -132,12 +139,8 @@ void frmCompany::BindFields()
                 throw;
         }
     }
-    if (onRow()) {
-        for (const CompanyField& f : companyTextFields())
-            boxes_.value(f.control)->setText(Adodc1.field(f.column));
-        ComboCoType->setText(Adodc1.field(QStringLiteral("CoType")));
-        ComboAccntMeth->setText(Adodc1.field(QStringLiteral("AccntMeth")));
-    }
+    if (onRow())
+        shown_.showRow(Adodc1);
     RecordChanged = false;
 }
 
@@ -194,25 +197,35 @@ bool frmCompany::SaveCompany()
         return true;
     }
     RecordChanged = false;
-    const QList<CompanyField>& fields = companyTextFields();
-    for (int i = 0; i < fields.size(); ++i) {
-        const QString text = order_.at(i)->text();
-        if (text == QLatin1String(" "))
-            continue;
-        // The typing limit equals the column; the cut only guards pasted text.
-        Adodc1.setField(fields.at(i).column, cleanCompanyValue(text, fields.at(i).cleaner).left(fields.at(i).limit));
+    for (int i = 0; i < shown_.size(); ++i) {
+        const std::optional<QString> value = savedText(i);
+        if (value && shown_.mayWrite(i, Adodc1))
+            Adodc1.setField(shown_.column(i), *value);
     }
-    if (!ComboCoType->text().isEmpty())
-        Adodc1.setField(QStringLiteral("CoType"), comboStoredValue(ComboCoType->text(), kCoTypeWidth));
-    if (!ComboAccntMeth->text().isEmpty())
-        Adodc1.setField(QStringLiteral("AccntMeth"), comboStoredValue(ComboAccntMeth->text(), kAccntMethWidth));
     // A refused write keeps the edits pending and marked, so the next tab
     // click or the close tries again; the typed values stay on screen.
     refused_ = !ADODB_ErrorSave();
     RecordChanged = refused_;
-    if (!refused_)
+    if (!refused_) {
+        shown_.takeShown();
         followSavedName();
+    }
     return !refused_;
+}
+
+std::optional<QString> frmCompany::savedText(int box) const
+{
+    const QString text = shown_.text(box);
+    if (box < order_.size()) {
+        if (text == QLatin1String(" "))
+            return std::nullopt;
+        // The typing limit equals the column; the cut only guards pasted text.
+        const CompanyField& f = companyTextFields().at(box);
+        return cleanCompanyValue(text, f.cleaner).left(f.limit);
+    }
+    if (text.isEmpty())
+        return std::nullopt;
+    return comboStoredValue(text, box == order_.size() ? kCoTypeWidth : kAccntMethWidth);
 }
 
 void frmCompany::followSavedName()
@@ -231,6 +244,9 @@ bool frmCompany::ADODB_ErrorSave()
         Adodc1.updateBatch();
         return true;
     } catch (const data::DataError& e) {
+        // The row was read again as stored: the boxes left alone show it.
+        if (e.kind() == data::ErrorKind::Conflict && onRow())
+            shown_.followRow(Adodc1);
         ui::showSaveFailure(e, QStringLiteral("Database Locked"));
         return false;
     }

@@ -4,6 +4,7 @@
 #include <QHash>
 #include <QIcon>
 #include <QList>
+#include <optional>
 
 #include "platform/controls.h"
 #include "platform/data.h"
@@ -52,6 +53,8 @@ private:
     bool SaveCompany();
     bool ADODB_ErrorSave();
     void followSavedName();
+    // What the save writes for box `box` of shown_; nullopt: nothing.
+    std::optional<QString> savedText(int box) const;
     void fieldChange(int tab);
     void comboValidate(ui::ComboBox* combo, bool (*accepted)(const QString&), const QString& message,
                        const QString& title, bool& cancel);
@@ -62,6 +65,7 @@ private:
     QList<ui::TextBox*> order_; // tab order, as companyTextFields()
     data::Connection connection_;
     data::Recordset Adodc1;
+    data::ShownRow shown_; // the text boxes in order_, then the two combos
     bool RecordChanged = false;
     bool refused_ = false; // the last save failed; its edits are pending
     int shownTab_ = 0;     // the tab of the page in front

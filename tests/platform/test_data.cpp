@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 
 #include <QFileInfo>
+#include <QMap>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -588,6 +589,54 @@ TEST_F(DataTest, TheSaveAfterAConflictStoresTheEditsOverTheOtherChanges)
                                         "WHERE Not(strNumber = '') ORDER BY strNumber")),
               (QStringList{"0000000001 Hammer 10.00", "0000000002 BANANA 1.00", "0000000003 Pear (5.00)",
                            "0000000005 apricot 3.00"}));
+}
+
+// Boxes over a row, as a window keeps them: after a conflict those the user
+// left alone show what is stored now, and what a save only tidied in them
+// gives way; the box typed in (and every box of its column) keeps its text.
+TEST_F(DataTest, BoxesLeftAloneFollowTheRowReadAgainAfterAConflict)
+{
+    Recordset rs;
+    rs.open(db, QStringLiteral("SELECT * FROM Items WHERE strNumber = '0000000002'"));
+    QMap<QString, QString> texts;
+    ShownRow shown;
+    for (const char* box : {"ItemName", "Category", "TotalDue", "TotalDue copy"}) {
+        const QString name = QString::fromLatin1(box);
+        shown.add({name.section(u' ', 0, 0), [&texts, name] { return texts.value(name); },
+                   [&texts, name](const QString& value) { texts[name] = value; }});
+    }
+    shown.showRow(rs);
+    EXPECT_EQ(texts.value(QStringLiteral("ItemName")), QStringLiteral("banana"));
+    EXPECT_FALSE(shown.changed(0));
+
+    // Typed into one of the two boxes of TotalDue; the save tidies the name.
+    texts[QStringLiteral("TotalDue")] = QStringLiteral("2.00");
+    EXPECT_TRUE(shown.changed(2));
+    EXPECT_FALSE(shown.changed(3));
+    for (int box = 0; box < shown.size(); ++box)
+        if (shown.mayWrite(box, rs))
+            rs.setField(shown.column(box), box == 0 ? QStringLiteral("Banana") : shown.text(box));
+    Connection other = Connection::openFile(path);
+    other.execute(QStringLiteral("UPDATE Items SET ItemName = 'Plantain', Category = 'fruit', TotalDue = '7.00' "
+                                 "WHERE strNumber = '0000000002'"));
+    EXPECT_EQ(errorOf([&] { rs.updateBatch(); }), ErrorKind::Conflict);
+
+    shown.followRow(rs);
+    EXPECT_EQ(texts.value(QStringLiteral("ItemName")), QStringLiteral("Plantain"));
+    EXPECT_EQ(texts.value(QStringLiteral("Category")), QStringLiteral("fruit"));
+    EXPECT_EQ(texts.value(QStringLiteral("TotalDue")), QStringLiteral("2.00"));
+    EXPECT_EQ(texts.value(QStringLiteral("TotalDue copy")), QStringLiteral("0.00")) << "its column is kept";
+    EXPECT_FALSE(shown.changed(0));
+    // A box left alone that does not show the row as it is now is not written.
+    EXPECT_TRUE(shown.mayWrite(1, rs));
+    rs.setField(QStringLiteral("Category"), QStringLiteral("veg"));
+    EXPECT_FALSE(shown.mayWrite(1, rs));
+    rs.setField(QStringLiteral("Category"), QStringLiteral("fruit"));
+
+    rs.updateBatch();
+    EXPECT_EQ(column(db, QStringLiteral("SELECT ItemName || ' ' || Category || ' ' || TotalDue FROM Items "
+                                        "WHERE strNumber = '0000000002'")),
+              QStringList{"Plantain fruit 2.00"});
 }
 
 TEST_F(DataTest, OverlongValueFailsTheBatch)

@@ -71,7 +71,8 @@ TEST_F(SaveFailureTest, OnlyALockBlamesAnotherWorkstation)
          false,
          QStringLiteral("The changes could not be saved.\r\n"
                         "1 record(s) were changed or deleted at another workstation after they were read.\r\n"
-                        "What is shown is kept: save again to store it over those changes."),
+                        "Their changes are shown now, and what you typed is kept: save again to store what is "
+                        "shown."),
          QStringLiteral("Data Edit/Save")},
         {"database held by someone else",
          failedSave(QStringLiteral("6.00"), [](Connection& c) { c.begin(); }), true, locked,

@@ -208,8 +208,10 @@ TEST_F(DailyMessagesWindow, ASaveRefusedByAChangeElsewhereShowsTheRowAndTheNextS
     note(QStringLiteral("00002"), today, QStringLiteral("second"));
     frmDailyMessages& w = open();
     ASSERT_EQ(w.recordset().recordCount(), 2);
-    exec(QStringLiteral("UPDATE DailyMessages SET Message = ? WHERE strNumber = ?"),
-         {QStringLiteral("changed elsewhere"), QStringLiteral("00002")});
+    // Another workstation changes the note's message and its date.
+    const QDate moved = today.addDays(-1);
+    exec(QStringLiteral("UPDATE DailyMessages SET Message = ?, DateMessage = ?, DateSort = ? WHERE strNumber = ?"),
+         {QStringLiteral("changed elsewhere"), us::displayDate(moved), us::dateSort(moved), QStringLiteral("00002")});
     const int row = w.recordset().valueAt(0, 0).toString() == QLatin1String("00002") ? 0 : 1;
     typeIntoCell(w.DataGrid1, row, 3, QStringLiteral("mine"));
 
@@ -218,7 +220,9 @@ TEST_F(DailyMessagesWindow, ASaveRefusedByAChangeElsewhereShowsTheRowAndTheNextS
     w.CommandFirst->click();
     EXPECT_TRUE(boxes->allAnswered());
     ASSERT_EQ(w.recordset().recordCount(), 1);
+    // The row as stored now, with what was typed on top.
     EXPECT_EQ(w.recordset().valueAt(0, 3).toString(), QStringLiteral("mine"));
+    EXPECT_EQ(w.recordset().valueAt(0, 2).toString(), us::displayDate(moved));
     EXPECT_EQ(cell(QStringLiteral("SELECT Message FROM DailyMessages WHERE strNumber = ?"), {QStringLiteral("00002")}),
               QStringLiteral("changed elsewhere"));
 
@@ -230,6 +234,9 @@ TEST_F(DailyMessagesWindow, ASaveRefusedByAChangeElsewhereShowsTheRowAndTheNextS
     EXPECT_FALSE(w.isGridLocked());
     EXPECT_EQ(cell(QStringLiteral("SELECT Message FROM DailyMessages WHERE strNumber = ?"), {QStringLiteral("00002")}),
               QStringLiteral("mine"));
+    EXPECT_EQ(cell(QStringLiteral("SELECT DateMessage || ' ' || DateSort FROM DailyMessages WHERE strNumber = ?"),
+                   {QStringLiteral("00002")}),
+              us::displayDate(moved) + QLatin1Char(' ') + us::dateSort(moved));
     EXPECT_EQ(w.recordset().recordCount(), 2);
 }
 

@@ -86,7 +86,8 @@ inline QString changedElsewhereCauseText(int records = 1)
 inline QString changedElsewhereText(int records = 1)
 {
     return changedElsewhereCauseText(records)
-        + QStringLiteral("\r\nWhat is shown is kept: save again to store it over those changes.");
+        + QStringLiteral("\r\nTheir changes are shown now, and what you typed is kept: save again to store what is "
+                         "shown.");
 }
 
 // Text with CR and LF made visible, for failure messages.
