@@ -52,6 +52,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QMap>
+#include <QMenu>
 #include <QDir>
 #include <QFileInfo>
 #include <QElapsedTimer>
