@@ -241,6 +241,10 @@ TEST_F(LockWaits, KeysAndClicksGivenDuringAWaitThatEndsLockedReachNoBoxAndTheMes
     EXPECT_EQ(otherBox->text(), QString());
     EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
     EXPECT_TRUE(w.hasRefusedEdits());
+
+    lock.release();
+    qm::test::clickTab(w.TabStrip1, 0);
+    EXPECT_EQ(storedNote(), QStringLiteral("call first"));
 }
 
 } // namespace
