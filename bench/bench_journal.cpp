@@ -23,6 +23,9 @@
 // ratios, each run timing a figure beside its bare counterpart.
 #include "benchcommon.h"
 
+#include "app/every_window.h"
+
+#include "app/credentials.h"
 #include "app/frmloaddefaults.h"
 #include "app/mdimain.h"
 #include "database/dsnfile.h"
@@ -37,13 +40,19 @@
 #include "ledger/report_ledger.h"
 #include "ledger/reportwindows_data.h"
 #include "ledger/statements.h"
+#include "platform/application.h"
 #include "platform/data.h"
+#include "platform/dialogs.h"
+#include "platform/forms.h"
 #include "platform/money.h"
 #include "platform/textfile.h"
 #include "print/frmrtf.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDate>
+#include <QMap>
+#include <QMenu>
 #include <QDir>
 #include <QFileInfo>
 #include <QElapsedTimer>
@@ -51,6 +60,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWidget>
 
 #include <sqlite3.h>
 
@@ -728,6 +738,127 @@ int windowChild(const QString& folder, bool ledger)
     return ok ? 0 : 1;
 }
 
+
+// Answers every box with the button that closes it, so that no window of
+// the menus waits for a click.
+class NoBoxes : public qm::ui::Dialogs {
+protected:
+    qm::ui::MsgBoxResult showMessage(const QString&, int style, const QString&) override
+    {
+        return qm::ui::msgBoxEscapeResult(style);
+    }
+    std::optional<QString> showInput(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<qm::ui::FileChoice> showOpen(const qm::ui::FileRequest&) override { return {}; }
+    std::optional<qm::ui::FileChoice> showSave(const qm::ui::FileRequest&) override { return {}; }
+};
+
+QList<const QWidget*> formsOnShow()
+{
+    QList<const QWidget*> shown;
+    for (QWidget* w : QApplication::allWidgets())
+        if (auto* form = qobject_cast<qm::ui::Form*>(w); form && form->isVisible())
+            shown << form;
+    return shown;
+}
+
+// The child's side of printMenuWindows: logged in as the administrator on
+// the company in `folder` (offscreen), every item of the main window's
+// menus that opens a window, one after the other: the time from the command
+// until the window is on show and painted, and the longest stretch in which
+// the interface answered no input. One line a window: "item ms longest".
+int menuChild(const QString& folder)
+{
+    using namespace qm;
+    files::setProgramFolder(folder);
+    const QString dbPath = folder + QStringLiteral("/company.db");
+    const database::DsnWriteResult dsn = database::writeDsnFile(dbPath, folder);
+    test::EveryWindowRegistered windows;
+    NoBoxes boxes;
+    ui::setDialogs(&boxes);
+    app::MDIMain& main = app::MDIMain::instance();
+    main.ConnectString = database::connectStringFor(dsn.dsnPath);
+    main.show();
+    main.beginSession({.success = true, .builtInAdministrator = true, .administration = true, .accounting = true,
+                       .fullName = QStringLiteral("System Administration")});
+    const auto settle = [](int ms) {
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < ms)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+    };
+    settle(300);
+    main.closeChildWindows();
+    settle(100);
+    // Not windows, or the end of the session.
+    static const QStringList skipped{QStringLiteral("mnuLogIn"), QStringLiteral("mnuLogOut"),
+                                     QStringLiteral("mnuExit")};
+    for (QAction* item : main.findChildren<QAction*>()) {
+        const QString name = item->objectName();
+        if (!name.startsWith(QLatin1String("mnu")) || item->menu() || item->isSeparator() || skipped.contains(name)
+            || name.startsWith(QLatin1String("mnuWindow")))
+            continue;
+        const QList<const QWidget*> before = formsOnShow();
+        QElapsedTimer t;
+        t.start();
+        LoopWatch watch;
+        item->trigger();
+        const QWidget* opened = nullptr;
+        while (!opened && t.elapsed() < 5000) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            for (const QWidget* w : formsOnShow())
+                if (!before.contains(w))
+                    opened = w;
+        }
+        if (opened) {
+            const_cast<QWidget*>(opened)->repaint();
+            std::printf("%s %.1f %.1f\n", qPrintable(name), t.nsecsElapsed() / 1e6, watch.longestMs());
+        }
+        main.closeChildWindows();
+        settle(50);
+    }
+    return 0;
+}
+
+// Every window of the main window's menus opened on the five-year company
+// in a fresh process: the time to show it and the longest stretch without
+// answering input, medians of the runs.
+void printMenuWindows(const QString& folder, int runs)
+{
+    QMap<QString, std::vector<qint64>> ms, still;
+    for (int i = 0; i < runs; ++i) {
+        QProcess p;
+        p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--menus"), folder});
+        p.waitForFinished(-1);
+        for (const QString& line : QString::fromLatin1(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+            const QStringList f = line.trimmed().split(u' ');
+            if (f.size() != 3)
+                continue;
+            ms[f[0]].push_back(qint64(f[1].toDouble() * 1000));
+            still[f[0]].push_back(qint64(f[2].toDouble() * 1000));
+        }
+    }
+    std::printf("\nevery window of the menus on the five-year company (fresh process, logged in; medians of %d "
+                "runs; aim: shown within 500 ms, never more than 200 ms without answering input):\n",
+                runs);
+    double worstMs = 0, worstStill = 0;
+    QString slowest, stillest;
+    for (auto it = ms.begin(); it != ms.end(); ++it) {
+        const double m = median(it.value()) / 1000.0, s = median(still[it.key()]) / 1000.0;
+        std::printf("  %-32s %6.0f ms to show, longest without answering input %5.0f ms\n", qPrintable(it.key()), m,
+                    s);
+        if (m > worstMs) {
+            worstMs = m;
+            slowest = it.key();
+        }
+        if (s > worstStill) {
+            worstStill = s;
+            stillest = it.key();
+        }
+    }
+    std::printf("  %d windows; slowest to show %s %.0f ms; longest without answering input %s %.0f ms\n",
+                int(ms.size()), qPrintable(slowest), worstMs, qPrintable(stillest), worstStill);
+}
+
 struct InWindow {
     double ms = 0;
     double stillMs = 0; // the longest stretch without answering input
@@ -794,6 +925,23 @@ void printLogIns(const QString& what, const QString& folder, int runs, const std
 }
 
 } // namespace
+
+// The five-year company in `dbPath`, made there first when missing.
+qm::data::Connection fiveYearCompany(const QString& dbPath)
+{
+    QElapsedTimer t;
+    t.start();
+    const bool reuse = qm::files::exists(dbPath);
+    qm::data::Connection db = qm::data::Connection::createFile(dbPath);
+    if (!reuse) {
+        for (const QString& sql : qm::database::schemaStatements())
+            db.execute(sql);
+        generate(db.handle(), Volumes{});
+        std::printf("generated company in %.1f s (%.1f MB)\n", t.elapsed() / 1000.0,
+                    qm::files::size(dbPath) / 1048576.0);
+    }
+    return db;
+}
 
 // Each report over the five years with the journal load it needs, beside
 // reading the journal file's bytes alone.
@@ -898,6 +1046,20 @@ int main(int argc, char** argv)
         QCoreApplication app(argc, argv);
         return logInChild(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]) == "full");
     }
+    if (argc == 3 && QByteArray(argv[1]) == "--menus") {
+        qm::ui::Application app(argc, argv);
+        std::setvbuf(stdout, nullptr, _IOLBF, 0);
+        return menuChild(QString::fromLocal8Bit(argv[2]));
+    }
+    // Only the menus' windows, on a company a run before left in `folder`.
+    if (argc == 4 && QByteArray(argv[1]) == "--menus-only") {
+        QApplication app(argc, argv);
+        std::setvbuf(stdout, nullptr, _IOLBF, 0);
+        const QString folder = QString::fromLocal8Bit(argv[3]);
+        fiveYearCompany(folder + QStringLiteral("/company.db")).close();
+        printMenuWindows(folder, std::max(1, QString::fromLocal8Bit(argv[2]).toInt()));
+        return 0;
+    }
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (argc == 4 && QByteArray(argv[1]) == "--window")
@@ -916,17 +1078,7 @@ int main(int argc, char** argv)
     const QString dbPath = folder + QStringLiteral("/company.db");
     const QString gjPath = folder + QStringLiteral("/GJ.txt");
 
-    QElapsedTimer t;
-    t.start();
-    const bool reuse = qm::files::exists(dbPath);
-    qm::data::Connection db = qm::data::Connection::createFile(dbPath);
-    if (!reuse) {
-        for (const QString& sql : qm::database::schemaStatements())
-            db.execute(sql);
-        generate(db.handle(), Volumes{});
-        std::printf("generated company in %.1f s (%.1f MB)\n", t.elapsed() / 1000.0,
-                    qm::files::size(dbPath) / 1048576.0);
-    }
+    qm::data::Connection db = fiveYearCompany(dbPath);
 
     bareRead(db.handle()); // warm the page cache for both
     qint64 lines = 0;
@@ -981,6 +1133,7 @@ int main(int argc, char** argv)
         again.close();
     }
     printInWindows(folder, runs);
+    printMenuWindows(folder, runs);
 
     for (const int sales : {1000, 10000, 50000}) {
         const QString sub = folder + QStringLiteral("/sales%1").arg(sales);

@@ -10,6 +10,7 @@
 #include "app/shellrules.h"
 #include "platform/data.h"
 #include "platform/dialogs.h"
+#include "platform/savefailure.h"
 #include "platform/textfile.h"
 #include "platform/usformat.h"
 
@@ -90,11 +91,13 @@ void frmLoadDefaults::LoadDefaults()
         // The old cache stays; the window must not be left unclosable.
         setProgress(100);
         ui::setMousePointer(ui::MousePointer::Default);
-        const QString detail = dynamic_cast<const data::DataError*>(&e)
-                                   ? static_cast<const data::DataError&>(e).message()
-                                   : QString::fromLocal8Bit(e.what());
-        ui::msgBox(QStringLiteral("The default data could not be loaded from the database.\r\n") + detail,
-                   ui::vbOKOnly + ui::vbCritical, QStringLiteral("Loading Data"));
+        const auto* dataError = dynamic_cast<const data::DataError*>(&e);
+        if (dataError && ui::blamesAnotherWorkstation(*dataError))
+            ui::showSaveFailure(*dataError, QStringLiteral("Database Locked"));
+        else
+            ui::msgBox(QStringLiteral("The default data could not be loaded from the database.\r\n")
+                           + (dataError ? dataError->message() : QString::fromLocal8Bit(e.what())),
+                       ui::vbOKOnly + ui::vbCritical, QStringLiteral("Loading Data"));
         if (ui::hasInstance<frmLogIn>())
             ui::instance<frmLogIn>().unload();
         unload();

@@ -3,11 +3,14 @@
 #include <QGridLayout>
 #include <QMdiSubWindow>
 
+#include <optional>
+
 #include "app/frmloaddefaults.h"
 #include "app/mdimain.h"
 #include "platform/data.h"
 #include "platform/dialogs.h"
 #include "platform/editswitch.h"
+#include "platform/savefailure.h"
 #include "platform/usformat.h"
 
 namespace qm::app {
@@ -85,13 +88,11 @@ void frmLogIn::CommandEnter_Click()
     // The check cleans both texts again and binds them: a box left without
     // its focus-out (keyboard press) is treated the same.
     LogInResult result;
-    bool databaseFailed = false;
-    QString failure;
+    std::optional<data::DataError> databaseFailure;
     try {
         result = CheckLogIn(TextUserName->text(), TextPassword->text(), admin_, main.ConnectString);
     } catch (const data::DataError& e) {
-        databaseFailed = true;
-        failure = e.message();
+        databaseFailure = e;
     }
     if (!result.builtInAdministrator)
         FullName.clear();
@@ -101,8 +102,10 @@ void frmLogIn::CommandEnter_Click()
         TextUserName->setText(QString());
         TextPassword->setText(QString());
         ui::setMousePointer(ui::MousePointer::Default);
-        if (databaseFailed)
-            ui::msgBox(QStringLiteral("The company database could not be opened.\r\n") + failure,
+        if (databaseFailure && ui::blamesAnotherWorkstation(*databaseFailure))
+            ui::showSaveFailure(*databaseFailure, QStringLiteral("Database Locked"));
+        else if (databaseFailure)
+            ui::msgBox(QStringLiteral("The company database could not be opened.\r\n") + databaseFailure->message(),
                        ui::vbOKOnly + ui::vbCritical, QStringLiteral("Log In"));
         else
             ui::msgBox(QStringLiteral("Please Enter Correct User Name & Password.\r\n "),

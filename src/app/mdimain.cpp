@@ -30,6 +30,8 @@
 #include "app/shellrules.h"
 #include "database/frmdbsetup.h"
 #include "database/frmdsnlist.h"
+#include "platform/application.h"
+#include "platform/lockwait.h"
 #include "database/frmdsnsetup.h"
 #include "platform/controls.h"
 #include "platform/datagrid.h"
@@ -493,10 +495,12 @@ QAction* MDIMain::addItem(QMenu* menu, const QString& name, const QString& capti
     if (command.run)
         connect(a, &QAction::triggered, this, [this, a, run = std::move(command.run)] {
             // Whatever triggered it (a shortcut, code, an assistive program
-            // reaching a hidden item), it asks here, not the menu's looks.
-            if (!mayRun(a))
-                return;
-            run();
+            // reaching a hidden item), it asks here, not the menu's looks;
+            // during a lock wait, once that is over.
+            data::LockWait::afterWait(a, [this, a, run] {
+                if (mayRun(a))
+                    ui::runHandler(run);
+            });
         });
     items_.insert(name, a);
     return a;

@@ -77,7 +77,7 @@ BackupResult writeBackupFile(data::Connection& connection, const QString& path, 
     bool ownTransaction = false;
     qint64 records = 0;
     try {
-        connection.setBusyTimeout(30000);
+        connection.setBusyTimeout(data::Connection::longBusyTimeout());
         if (!connection.inTransaction()) {
             connection.execute(QStringLiteral("BEGIN"));
             ownTransaction = true;
@@ -143,7 +143,7 @@ BackupResult writeBackupFile(data::Connection& connection, const QString& path, 
 BackupResult writeBackupFile(const QString& connectString, const QString& path, const ProgressFn& progress)
 {
     try {
-        data::Connection connection = data::Connection::open(connectString);
+        data::Connection connection = data::Connection::open(connectString, data::Connection::longBusyTimeout());
         BackupResult r = writeBackupFile(connection, path, progress);
         connection.close();
         return r;

@@ -118,7 +118,7 @@ RestoreResult restoreBackupFile(data::Connection& connection, const QString& pat
 
     qint64 inserted = 0;
     try {
-        connection.setBusyTimeout(30000);
+        connection.setBusyTimeout(data::Connection::longBusyTimeout());
         data::Transaction transaction(connection);
         for (const BackupTable& table : backupTables())
             connection.execute(QStringLiteral("DELETE FROM ") + table.name() + QStringLiteral(" WHERE Not(")
@@ -249,7 +249,7 @@ RestoreResult restoreBackupFile(const QString& connectString, const QString& pat
                                 const ProgressFn& progress)
 {
     try {
-        data::Connection connection = data::Connection::open(connectString);
+        data::Connection connection = data::Connection::open(connectString, data::Connection::longBusyTimeout());
         RestoreResult r = restoreBackupFile(connection, path, acceptUnsealed, progress);
         connection.close();
         return r;

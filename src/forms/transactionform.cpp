@@ -204,7 +204,8 @@ void TransactionForm::buildFilePage()
     ActionDeleteItem = new QAction(QStringLiteral("&Delete Item"), DataGrid2);
     ActionDeleteItem->setObjectName(QStringLiteral("ActionDeleteItem"));
     ActionDeleteItem->setToolTip(spec_.deleteItemTitle);
-    connect(ActionDeleteItem, &QAction::triggered, this, &TransactionForm::DeleteItem);
+    connect(ActionDeleteItem, &QAction::triggered, this,
+            [this] { data::LockWait::afterWait(this, [this] { DeleteItem(); }); });
     DataGrid2->addAction(ActionDeleteItem);
     DataGrid2->setContextMenuPolicy(Qt::ActionsContextMenu);
     DataGrid2->installEventFilter(this);

@@ -9,9 +9,21 @@
 #include "ledger/journalbuilder.h"
 #include "platform/aside.h"
 #include "platform/dialogs.h"
+#include "platform/savefailure.h"
 #include "platform/textfile.h"
 
 namespace qm::ledger {
+
+void showRebuildFailure(const RebuildResult& result)
+{
+    if (result.locked) {
+        ui::logFailureCause(result.error);
+        ui::msgBox(ui::kLockedMessage, ui::vbOKOnly + ui::vbInformation, QStringLiteral("Database Locked"));
+        return;
+    }
+    ui::msgBox(QStringLiteral("The accounting data could not be loaded from the database.\r\n") + result.error,
+               ui::vbOKOnly + ui::vbCritical, QStringLiteral("Accounting Data"));
+}
 
 namespace {
 
@@ -164,8 +176,7 @@ void frmLoadGJtxt::CreateGJtxt()
     prgLoad->setValue(100);
     ui::setMousePointer(ui::MousePointer::Default);
     if (!result.ok) {
-        ui::msgBox(QStringLiteral("The accounting data could not be loaded from the database.\r\n") + result.error,
-                   ui::vbOKOnly + ui::vbCritical, QStringLiteral("Accounting Data"));
+        showRebuildFailure(result);
     } else if (!result.unnamedAccounts.isEmpty()) {
         // Rows stored before accounts were checked: the books still balance,
         // but the user is to correct the account of each.

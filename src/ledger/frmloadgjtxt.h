@@ -7,6 +7,12 @@
 
 namespace qm::ledger {
 
+struct RebuildResult;
+
+// What a failed rebuild says: another workstation's lock in the program's
+// own "Database Locked" (its cause to the log), anything else by its cause.
+void showRebuildFailure(const RebuildResult& result);
+
 class frmLoadGJtxt : public ui::Form {
     Q_OBJECT
 public:

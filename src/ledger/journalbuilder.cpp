@@ -3,6 +3,7 @@
 #include "app/scramble.h"
 #include "ledger/journalfile.h"
 #include "platform/data.h"
+#include "platform/sqlitestatement.h"
 #include "platform/sealedfile.h"
 #include "platform/textfile.h"
 #include "setup/taxtable.h"
@@ -113,7 +114,7 @@ private:
                                          QString::fromUtf8(sqlite3_errmsg(db_)));
         sqlite3_finalize(st_);
         st_ = nullptr;
-        throw std::runtime_error(message.toStdString());
+        throw data::DataError(data::detail::kindOf(rc), message);
     }
 
     sqlite3* db_;
@@ -712,13 +713,19 @@ QString stampPath(const QString& journalPath)
     return journalPath + QStringLiteral(".stamp");
 }
 
-RebuildResult failed(const QString& outputPath, const QString& why)
+RebuildResult failed(const QString& outputPath, const QString& why, bool locked = false)
 {
     files::remove(stampPath(outputPath));
     files::remove(outputPath);
     RebuildResult r;
     r.error = why;
+    r.locked = locked;
     return r;
+}
+
+RebuildResult failed(const QString& outputPath, const data::DataError& e)
+{
+    return failed(outputPath, e.message(), e.kind() == data::ErrorKind::Locked);
 }
 
 // Every table is read inside one read transaction (unless the caller holds
@@ -867,6 +874,8 @@ public:
     SecondPart(const SecondPart&) = delete;
     SecondPart& operator=(const SecondPart&) = delete;
 
+    // Whether its error was another workstation's lock.
+    bool locked() const { return locked_; }
     // Waits for the part; its error, empty when it was read whole.
     QString finish()
     {
@@ -913,6 +922,7 @@ private:
             count_ = writer.count();
         } catch (const data::DataError& e) {
             error_ = e.message();
+            locked_ = e.kind() == data::ErrorKind::Locked;
         } catch (const std::exception& e) {
             error_ = QString::fromUtf8(e.what());
         }
@@ -926,6 +936,7 @@ private:
     SummerThread summer_;
     qint64 count_ = 0;
     QString error_;
+    bool locked_ = false;
     std::thread thread_;
 };
 
@@ -987,7 +998,7 @@ RebuildResult run(const data::Connection& connection, const QString& outputPath,
         if (second) {
             if (const QString error = second->finish(); !error.isEmpty()) {
                 file.cancel();
-                return failed(outputPath, error);
+                return failed(outputPath, error, second->locked());
             }
             for (const int percent : {80, 85, 90})
                 step(percent);
@@ -1002,7 +1013,7 @@ RebuildResult run(const data::Connection& connection, const QString& outputPath,
         }
     } catch (const data::DataError& e) {
         file.cancel();
-        return failed(outputPath, e.message());
+        return failed(outputPath, e);
     } catch (const std::exception& e) {
         file.cancel();
         return failed(outputPath, QString::fromUtf8(e.what()));
@@ -1044,7 +1055,7 @@ RebuildResult runByConnectString(const QString& connectString, const QString& ou
     try {
         connection = data::Connection::open(connectString);
     } catch (const data::DataError& e) {
-        return failed(outputPath, e.message());
+        return failed(outputPath, e);
     }
     RebuildResult r = run(connection, outputPath, progress, reuse);
     connection.close();

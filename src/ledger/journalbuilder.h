@@ -23,6 +23,7 @@ struct RebuildResult {
     qint64 lineCount = 0;
     bool reused = false; // the file already held these books: nothing written
     QString error; // why the run failed; empty when ok
+    bool locked = false; // it failed on another workstation's lock
     // Rows with an amount whose account text names no account of the chart
     // ("GJ-4: "9" 50.00"); they are posted under the text as stored.
     QStringList unnamedAccounts;

@@ -3,6 +3,7 @@
 #include "app/frmloaddefaults.h"
 #include "app/mdimain.h"
 #include "app/openers.h"
+#include "ledger/frmloadgjtxt.h"
 #include "ledger/journalbuilder.h"
 #include "platform/dialogs.h"
 #include "platform/textfile.h"
@@ -54,9 +55,7 @@ bool JournalReportForm::bringJournalUpToDate()
                 return false;
         }
         if (!rebuilt.ok) {
-            ui::msgBox(QStringLiteral("The accounting data could not be loaded from the database.\r\n")
-                           + rebuilt.error,
-                       ui::vbOKOnly + ui::vbCritical, QStringLiteral("Accounting Data"));
+            showRebuildFailure(rebuilt);
         }
     }
     // A failed rebuild leaves no journal, so no report of stale books.

@@ -16,6 +16,8 @@ Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
 {
     data::LockWait::setObserver(&LockWaitNotice::waiting);
+    data::LockWait::setDroppedObserver(&LockWaitNotice::inputDropped);
+    data::LockWait::setBusy(&Dialogs::isShowing);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)
@@ -25,6 +27,10 @@ bool Application::notify(QObject* receiver, QEvent* event)
         event->ignore();
         return true;
     }
+    // Nothing starts during a wait: timers wait for its end, keys and
+    // clicks given meanwhile are dropped.
+    if (data::LockWait::gate(receiver, event) != data::LockWait::Gate::Deliver)
+        return true;
     try {
         return QApplication::notify(receiver, event);
     } catch (const data::DataError& error) {

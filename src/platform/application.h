@@ -2,14 +2,16 @@
 // The application object. A data error thrown out of any event handler (the
 // company file locked by another workstation for longer than a workstation
 // waits, a file gone from the network drive) ends in one place: the handler
-// stops, its message is shown, and the program goes on. While a statement
-// waits for a lock (lockwait.h) no window closes.
+// stops, its message is shown, and the program goes on. The controls catch
+// it where they run a window's handler (runHandler); this object catches
+// what comes any other way. While a statement waits for a lock (lockwait.h)
+// no window closes, and every event goes through the wait's gate.
+#include "platform/dataerror.h"
+
 #include <QApplication>
 #include <QString>
 
-namespace qm::data {
-class DataError;
-}
+#include <exception>
 
 namespace qm::ui {
 
@@ -25,5 +27,20 @@ public:
     static void reportHandlerError(const data::DataError& error);
     static void reportHandlerError(const QString& what);
 };
+
+// Runs a window's handler from the control that raised its event: a data
+// error it throws is reported here, before it could unwind through Qt's
+// own frames (which Qt leaves undefined, and which leak what they held).
+template <class Handler>
+void runHandler(Handler&& handler)
+{
+    try {
+        handler();
+    } catch (const data::DataError& error) {
+        Application::reportHandlerError(error);
+    } catch (const std::exception& error) {
+        Application::reportHandlerError(QString::fromLocal8Bit(error.what()));
+    }
+}
 
 } // namespace qm::ui

@@ -1,6 +1,8 @@
 #include "platform/commandbutton.h"
 
 #include "platform/accesskey.h"
+#include "platform/application.h"
+#include "platform/lockwait.h"
 
 #include <QHash>
 
@@ -29,7 +31,11 @@ void CommandButton::init()
     if (const auto it = spoken.constFind(QPushButton::text().trimmed()); it != spoken.constEnd())
         setAccessibleName(*it);
     setAutoDefault(true); // Enter clicks the focused button, as Space does
-    connect(this, &QPushButton::clicked, this, [this] { emit Click(); });
+    // A click that comes while a statement waits for a lock (an assistive
+    // program's, one from code) is carried out once the wait is over.
+    connect(this, &QPushButton::clicked, this, [this] {
+        data::LockWait::afterWait(this, [this] { runHandler([this] { emit Click(); }); });
+    });
 }
 
 void CommandButton::setPicture(const QIcon& icon)

@@ -57,23 +57,23 @@ int Connection::onBusy(void* arg, int count)
     return again ? 1 : 0;
 }
 
-Connection Connection::open(const QString& connectString)
+Connection Connection::open(const QString& connectString, int busyTimeout)
 {
     const QString dsn = dsnPathFromConnectString(connectString);
     if (dsn.isEmpty())
         throw DataError(ErrorKind::MissingFile,
                         QStringLiteral("The connection text \"%1\" names no data source definition.").arg(connectString));
-    return openFile(databasePathFromDsn(dsn));
+    return openFile(databasePathFromDsn(dsn), busyTimeout);
 }
 
-Connection Connection::openFile(const QString& databasePath)
+Connection Connection::openFile(const QString& databasePath, int busyTimeout)
 {
     // Opening without SQLITE_OPEN_CREATE already refuses a missing file; the
     // check first gives a clearer message.
     if (!QFileInfo(databasePath).isFile())
         throw DataError(ErrorKind::MissingFile,
                         QStringLiteral("The database file %1 does not exist.").arg(databasePath));
-    return Connection(openImpl(databasePath, false));
+    return Connection(openImpl(databasePath, false, busyTimeout));
 }
 
 Connection Connection::createFile(const QString& databasePath)
@@ -81,7 +81,7 @@ Connection Connection::createFile(const QString& databasePath)
     return Connection(openImpl(databasePath, true));
 }
 
-std::shared_ptr<Connection::Impl> Connection::openImpl(const QString& path, bool create)
+std::shared_ptr<Connection::Impl> Connection::openImpl(const QString& path, bool create, int busyTimeout)
 {
     auto impl = std::make_shared<Impl>();
     impl->path = path;
@@ -93,7 +93,7 @@ std::shared_ptr<Connection::Impl> Connection::openImpl(const QString& path, bool
         throw DataError(kindOf(rc), QStringLiteral("The database file %1 cannot be opened: %2").arg(path, msg));
     }
     sqlite3_extended_result_codes(impl->db, 1);
-    impl->busyTimeout = defaultBusyTimeout();
+    impl->busyTimeout = busyTimeout < 0 ? defaultBusyTimeout() : busyTimeout;
     sqlite3_busy_handler(impl->db, onBusy, impl.get());
     // Several workstations share the file: a rollback journal, not WAL.
     // The pragma also reads the header, so a file that is no database fails here.

@@ -31,9 +31,11 @@ public:
 
     // "FILEDSN=<path of the .dsn>": the database path is line 14 of the
     // definition without its first four characters ("DBQ=").
-    static Connection open(const QString& connectString);
+    // `busyTimeout` is the wait for another workstation's lock, from the
+    // opening on (-1: defaultBusyTimeout()).
+    static Connection open(const QString& connectString, int busyTimeout = -1);
     // An existing database file, read/write; never creates one.
-    static Connection openFile(const QString& databasePath);
+    static Connection openFile(const QString& databasePath, int busyTimeout = -1);
     // A new (or existing) database file, created when missing. For setup.
     static Connection createFile(const QString& databasePath);
 
@@ -52,6 +54,9 @@ public:
     // interface thread the windows stay painted meanwhile (see lockwait.h).
     static int defaultBusyTimeout();
     static void setDefaultBusyTimeout(int milliseconds);
+    // What a backup or a restore waits, from its opening on: six times
+    // that (30 seconds), since it holds or replaces every table at once.
+    static int longBusyTimeout() { return 6 * defaultBusyTimeout(); }
 
     // While one lives, the connection's statements give up at once on a
     // lock held elsewhere: for work that is simply tried again later.
@@ -86,7 +91,7 @@ public:
 
 private:
     explicit Connection(std::shared_ptr<Impl> impl);
-    static std::shared_ptr<Impl> openImpl(const QString& path, bool create);
+    static std::shared_ptr<Impl> openImpl(const QString& path, bool create, int busyTimeout = -1);
     // SQLite's busy handler: waits for a lock in slices (lockwait.h).
     static int onBusy(void* impl, int count);
     // Tells record sets that saved a batch inside the level that ended.

@@ -9,7 +9,9 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <algorithm>
+#include <utility>
 
+#include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/griddelegate.h"
 
@@ -47,9 +49,16 @@ void DataGrid::init()
     horizontalHeader()->setHighlightSections(false);
     connect(model_, &QAbstractItemModel::modelReset, this, [this] {
         content_.clear();
+        // The rows are measured once the window has set its columns (a
+        // sort, a filter and the captions that follow the reading cost no
+        // pass of their own), or as the grid is shown.
+        if (!rowsDue_) {
+            rowsDue_ = true;
+            QMetaObject::invokeMethod(this, [this] { measureRowsDue(); }, Qt::QueuedConnection);
+        }
         measureColumns(0, -1, true);
     });
-    connect(model_, &QAbstractItemModel::headerDataChanged, this, [this] { measureColumns(0, -1, true); });
+    connect(model_, &QAbstractItemModel::headerDataChanged, this, [this] { measureColumns(1, 0, true); });
     connect(model_, &QAbstractItemModel::dataChanged, this,
             [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
                 // A new alignment or colour changes no width.
@@ -84,7 +93,7 @@ void DataGrid::init()
         if (const Recordset* rs = model_->recordset())
             followRecordset(rs->currentRow());
     });
-    connect(this, &QAbstractItemView::doubleClicked, this, [this] { emit DblClick(); });
+    connect(this, &QAbstractItemView::doubleClicked, this, [this] { runHandler([this] { emit DblClick(); }); });
     // Scrolled by the user to the top of a list still read from its end.
     connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
         showCurrent_ = false;
@@ -109,14 +118,17 @@ void DataGrid::applyColumns()
 {
     for (int c = 0; c < model_->columnCount(); ++c)
         setColumnHidden(c, model_->isColumnHidden(c));
-    measureColumns(0, -1, true);
+    // A caption, a set width or a column hidden measures no row again.
+    measureColumns(1, 0, true);
 }
 
 // A column is as wide as its set width, its header and its widest value;
 // `fresh` starts again from the set widths, otherwise the rows given can
-// only widen their columns. The rows measured are capped for long lists.
-// A column's widest value is measured once, when it is first shown after
-// the rows were read; captions, set widths and hiding reuse it.
+// only widen their columns (lastRow -1: to the end; an empty range: none).
+// The rows measured are capped for long lists. A column's widest value is
+// measured once over every row, when it is first shown after the rows were
+// read; captions, set widths and hiding reuse it, so that a window setting
+// its columns one by one costs one pass over the rows, not one a column.
 void DataGrid::measureColumns(int firstRow, int lastRow, bool fresh)
 {
     constexpr int kMeasuredRows = 2000;
@@ -129,8 +141,9 @@ void DataGrid::measureColumns(int firstRow, int lastRow, bool fresh)
     }
     if (content_.size() != columns)
         content_.fill(-1, columns);
+    const int everyRow = std::min(model_->rowCount(), kMeasuredRows) - 1;
     if (lastRow < 0)
-        lastRow = model_->rowCount() - 1;
+        lastRow = everyRow;
     lastRow = std::min(lastRow, kMeasuredRows - 1);
     QHeaderView* header = horizontalHeader();
     QFont headerFont = header->font();
@@ -150,9 +163,15 @@ void DataGrid::measureColumns(int firstRow, int lastRow, bool fresh)
             w = std::max(w, caption_.at(c));
             set_[c] = w;
         }
+        if (rowsDue_) {
+            // Until then the set widths alone.
+            needed_[c] = w;
+            continue;
+        }
         const bool known = content_.at(c) >= 0;
         int widest = std::max(0, content_.at(c));
-        for (int r = known ? std::max(0, firstRow) : 0; r <= lastRow; ++r) {
+        const int to = known ? lastRow : std::max(lastRow, everyRow);
+        for (int r = known ? std::max(0, firstRow) : 0; r <= to; ++r) {
             const QModelIndex i = model_->index(r, c);
             widest = std::max(widest, itemDelegateForIndex(i)->sizeHint(option, i).width() + 4);
         }
@@ -267,8 +286,16 @@ void DataGrid::scrollToCurrentRow()
 }
 
 // The current row made current before the grid was shown is in view.
+void DataGrid::measureRowsDue()
+{
+    if (!std::exchange(rowsDue_, false))
+        return;
+    measureColumns(0, -1, true);
+}
+
 void DataGrid::showEvent(QShowEvent* event)
 {
+    measureRowsDue();
     QTableView::showEvent(event);
     if (currentIndex().isValid()) {
         scrollToCurrentRow();

@@ -95,6 +95,8 @@ private:
     void init();
     void applyColumns();
     void measureColumns(int firstRow, int lastRow, bool fresh);
+    // The pass over the rows a reading left due, if it is still due.
+    void measureRowsDue();
     void fitColumns();
     void followRecordset(int row);
     // The first (or last) shown column, editable ones first.
@@ -116,6 +118,7 @@ private:
     // laid out): rows coming in keep that row in view until the user scrolls.
     bool showCurrent_ = false;
     bool fitting_ = false;
+    bool rowsDue_ = false; // read again: the rows are measured once the columns are set
     bool enteredByTab_ = false;
 };
 

@@ -1,5 +1,8 @@
 #include "platform/dialogs.h"
 
+#include "platform/lockwait.h"
+#include "platform/savefailure.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -7,6 +10,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
+
+#include <utility>
 
 namespace qm::ui {
 
@@ -193,8 +198,35 @@ bool Dialogs::isShowing()
     return g_showing > 0;
 }
 
+namespace {
+bool g_refusedInWait = false;
+
+// A box asked for while a statement waits for a lock is not shown: its loop
+// would run commands inside the wait and be answered by keys typed for the
+// window below. What asked for it goes on as if the box were cancelled, and
+// once the wait is over one "Database Locked" says that it was refused,
+// unless the wait ended in that message anyway.
+bool refusedInWait()
+{
+    if (!data::LockWait::active())
+        return false;
+    if (!g_refusedInWait) {
+        g_refusedInWait = true;
+        data::LockWait::afterWait(qApp, [] {
+            if (std::exchange(g_refusedInWait, false))
+                msgBox(kLockedMessage, vbOKOnly + vbInformation, QStringLiteral("Database Locked"));
+        });
+    }
+    return true;
+}
+} // namespace
+
 MsgBoxResult Dialogs::msgBox(const QString& text, int style, const QString& title)
 {
+    if (refusedInWait())
+        return msgBoxEscapeResult(style);
+    if (text == kLockedMessage)
+        g_refusedInWait = false;
     Showing showing;
     return showMessage(text, style, title.isEmpty() ? applicationTitle() : title);
 }
@@ -202,18 +234,24 @@ MsgBoxResult Dialogs::msgBox(const QString& text, int style, const QString& titl
 std::optional<QString> Dialogs::inputBox(const QString& prompt, const QString& title,
                                          const QString& defaultText)
 {
+    if (refusedInWait())
+        return std::nullopt;
     Showing showing;
     return showInput(prompt, title.isEmpty() ? applicationTitle() : title, defaultText);
 }
 
 std::optional<FileChoice> Dialogs::openFile(const FileRequest& request)
 {
+    if (refusedInWait())
+        return std::nullopt;
     Showing showing;
     return showOpen(request);
 }
 
 std::optional<FileChoice> Dialogs::saveFile(const FileRequest& request)
 {
+    if (refusedInWait())
+        return std::nullopt;
     Showing showing;
     return showSave(request);
 }

@@ -1,5 +1,6 @@
 #include "platform/listbox.h"
 
+#include "platform/application.h"
 #include "platform/controlevents.h"
 
 #include <QFocusEvent>
@@ -44,7 +45,7 @@ void ListBox::init(bool multiSelect)
         if (multi_)
             emit Click();
     });
-    connect(this, &QListWidget::itemDoubleClicked, this, [this] { emit DblClick(); });
+    connect(this, &QListWidget::itemDoubleClicked, this, [this] { runHandler([this] { emit DblClick(); }); });
 }
 
 void ListBox::addItem(const QString& text)

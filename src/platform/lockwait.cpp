@@ -1,23 +1,141 @@
 #include "platform/lockwait.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+#include <QTimerEvent>
+#include <QVariant>
 
 #include <algorithm>
+#include <atomic>
+#include <deque>
 
 namespace qm::data {
 
 namespace {
 
 int g_pumping = 0; // interface thread only
+// Whether gate() has anything to do: read by every thread's events, so that
+// those of other threads never touch what the interface thread keeps.
+std::atomic<bool> g_gateOn{false};
 LockWait::Observer g_observer = nullptr;
+LockWait::Dropped g_dropped = nullptr;
+LockWait::Busy g_busy = nullptr;
+
+constexpr const char* kRunsDuringWaits = "qmRunsDuringWaits";
 
 bool onInterfaceThread()
 {
     const QCoreApplication* app = QCoreApplication::instance();
     return app && QThread::currentThread() == app->thread();
+}
+
+// A timer that fired during a wait, or work put off by afterWait: each runs
+// once the wait is over, in the order they came.
+struct Held {
+    QPointer<QObject> receiver;
+    int timerId = 0; // 0: `work` instead
+    std::function<void()> work;
+};
+
+std::deque<Held>& held()
+{
+    static std::deque<Held> queue;
+    return queue;
+}
+
+void replayHeld();
+
+void updateGate()
+{
+    g_gateOn.store(g_pumping > 0 || !held().empty(), std::memory_order_relaxed);
+}
+
+// Runs what was held once the event loop turns outside a wait.
+QTimer& replayTimer()
+{
+    static QTimer* timer = [] {
+        auto* t = new QTimer(QCoreApplication::instance());
+        t->setSingleShot(true);
+        t->setInterval(LockWait::kSliceMs);
+        LockWait::runDuringWaits(t);
+        QObject::connect(t, &QTimer::timeout, t, [] { replayHeld(); });
+        return t;
+    }();
+    return *timer;
+}
+
+bool mustWaitLonger()
+{
+    return LockWait::active() || (g_busy && g_busy());
+}
+
+void replayHeld()
+{
+    static bool replaying = false;
+    if (replaying)
+        return; // from a box of what is being replayed: the outer run goes on
+    replaying = true;
+    struct Done {
+        ~Done()
+        {
+            replaying = false;
+            if (!held().empty())
+                replayTimer().start();
+        }
+    } done;
+    while (!held().empty()) {
+        if (mustWaitLonger())
+            return;
+        Held h = std::move(held().front());
+        held().pop_front();
+        updateGate();
+        if (!h.receiver)
+            continue;
+        if (h.timerId) {
+            QTimerEvent tick(h.timerId);
+            QCoreApplication::sendEvent(h.receiver, &tick);
+        } else {
+            h.work();
+        }
+    }
+}
+
+void hold(Held h)
+{
+    held().push_back(std::move(h));
+    updateGate();
+    replayTimer().start();
+}
+
+bool isInput(QEvent::Type type)
+{
+    switch (type) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove:
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::TabletPress:
+    case QEvent::TabletMove:
+    case QEvent::TabletRelease:
+    case QEvent::TouchBegin:
+    case QEvent::TouchUpdate:
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::Drop:
+    case QEvent::NativeGesture:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -33,16 +151,62 @@ void LockWait::afterWait(QObject* context, std::function<void()> work)
         work();
         return;
     }
-    // Tried again a slice later: a timer due now would fire inside the
-    // same wait.
-    QTimer::singleShot(kSliceMs, context, [context, work = std::move(work)]() mutable {
-        afterWait(context, std::move(work));
-    });
+    hold({context, 0, std::move(work)});
 }
 
 void LockWait::setObserver(Observer observer)
 {
     g_observer = observer;
+}
+
+void LockWait::setDroppedObserver(Dropped observer)
+{
+    g_dropped = observer;
+}
+
+void LockWait::setBusy(Busy busy)
+{
+    g_busy = busy;
+}
+
+void LockWait::runDuringWaits(QObject* object)
+{
+    object->setProperty(kRunsDuringWaits, true);
+}
+
+LockWait::Gate LockWait::gate(QObject* receiver, QEvent* event)
+{
+    if (!receiver || !g_gateOn.load(std::memory_order_relaxed) || !onInterfaceThread())
+        return Gate::Deliver;
+    const QEvent::Type type = event->type();
+    if (type == QEvent::Timer) {
+        const int id = static_cast<QTimerEvent*>(event)->timerId();
+        const auto& queue = held();
+        const bool already = std::any_of(queue.begin(), queue.end(), [&](const Held& h) {
+            return h.timerId == id && h.receiver == receiver;
+        });
+        // Once the wait is over, a held timer fires in its turn, not before.
+        if (g_pumping == 0)
+            return already ? Gate::Held : Gate::Deliver;
+        // A window's own update timer paints; anything else may start work.
+        if (receiver->isWindowType() || receiver->property(kRunsDuringWaits).toBool())
+            return Gate::Deliver;
+        if (!already)
+            hold({receiver, id, {}});
+        return Gate::Held;
+    }
+    if (g_pumping == 0)
+        return Gate::Deliver;
+    // A key or click reaches no widget, and no shortcut fires: given now, it
+    // would land wherever the focus is once the wait is over.
+    const bool dropped = type == QEvent::Shortcut || type == QEvent::ShortcutOverride
+                         || type == QEvent::InputMethod
+                         || (isInput(type) && receiver->isWidgetType() && event->spontaneous());
+    if (!dropped)
+        return Gate::Deliver;
+    if (g_dropped && type != QEvent::MouseMove)
+        g_dropped();
+    return Gate::Dropped;
 }
 
 bool LockWait::waitSlice(qint64 waitedMs, qint64 limitMs)
@@ -60,15 +224,19 @@ bool LockWait::waitSlice(qint64 waitedMs, qint64 limitMs)
         return false;
     if (g_observer)
         g_observer(waitedMs);
+    QThread::msleep(quint64(slice));
+    // The events last, right before the lock is tried again: a key given
+    // until then is dropped here rather than taken once the wait is over.
     ++g_pumping;
+    updateGate();
     try {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
     } catch (...) {
         // Nothing may unwind through SQLite; the application object reports
         // a handler's failure before it gets here.
     }
     --g_pumping;
-    QThread::msleep(quint64(slice));
+    updateGate();
     return true;
 }
 

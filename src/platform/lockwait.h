@@ -1,14 +1,18 @@
 #pragma once
 // Another workstation's lock met by a statement of the interface thread: the
 // statement waits for it in short slices, and between them the windows are
-// kept painted (paint, timers and other non-input events; no click or key is
-// taken, and no window closes). Whatever those events start checks active()
-// and postpones itself, so nothing uses a connection in the middle of a
-// statement; a statement begun there all the same does not wait. Other
-// threads simply sleep between their tries.
+// kept painted. Nothing else runs meanwhile: the events handled between the
+// slices go through gate(), which holds every timer until the wait is over
+// (then each fires once, in the order they came, with the work postponed by
+// afterWait) and drops the keys and clicks given meanwhile, so that none of
+// them reaches a window or a message box that is there once the wait is
+// over. A statement begun from those events all the same does not wait.
+// Other threads simply sleep between their tries.
 #include <QObject>
 #include <QtGlobal>
 #include <functional>
+
+class QEvent;
 
 namespace qm::data {
 
@@ -16,18 +20,35 @@ class LockWait {
 public:
     // True while the events between two slices of a wait are handled.
     static bool active();
-    // Runs `work` now when no wait is under way, else from the event loop
-    // once it is over (unless `context` is gone by then).
+    // Runs `work` now when no wait is under way, else once it is over, in
+    // turn with the timers held meanwhile (unless `context` is gone by then).
     static void afterWait(QObject* context, std::function<void()> work);
 
     // Told on the interface thread, slice after slice, how long a statement
     // has waited so far, before the events of that slice are handled.
     using Observer = void (*)(qint64 waitedMs);
     static void setObserver(Observer observer);
+    // Told when a key or click given during a wait was dropped.
+    using Dropped = void (*)();
+    static void setDroppedObserver(Dropped observer);
+    // Asked before what was held runs: true keeps it waiting a little longer
+    // (a message box is up).
+    using Busy = bool (*)();
+    static void setBusy(Busy busy);
 
     // One slice of a wait that has lasted `waitedMs`; false, without
     // waiting, once `limitMs` is spent.
     static bool waitSlice(qint64 waitedMs, qint64 limitMs);
+
+    // What becomes of an event delivered between two slices.
+    enum class Gate { Deliver, Held, Dropped };
+    // The application object asks this of every event; Deliver outside a
+    // wait.
+    static Gate gate(QObject* receiver, QEvent* event);
+    // Timers of `object` keep firing during waits: the waiting notice's own,
+    // and what stands for the other workstation or watches the event loop
+    // in tests.
+    static void runDuringWaits(QObject* object);
 
     // The longest a slice sleeps before the events are handled again.
     static constexpr int kSliceMs = 20;

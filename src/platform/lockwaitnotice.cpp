@@ -34,6 +34,7 @@ QTimer& hideTimer()
         auto* t = new QTimer(qApp);
         t->setSingleShot(true);
         t->setInterval(4 * data::LockWait::kSliceMs);
+        data::LockWait::runDuringWaits(t);
         QObject::connect(t, &QTimer::timeout, t, [t] {
             if (data::LockWait::active()) {
                 t->start();
@@ -51,7 +52,8 @@ QTimer& hideTimer()
 
 QString LockWaitNotice::text()
 {
-    return QStringLiteral("Waiting for another workstation to finish with the company file...");
+    return QStringLiteral("Waiting for another workstation to finish with the company file...\n"
+                          "Keys and clicks are not taken until then.");
 }
 
 LockWaitNotice::LockWaitNotice(QWidget* window)
@@ -78,8 +80,19 @@ void LockWaitNotice::placeOn(QWidget* window)
 void LockWaitNotice::waiting(qint64 waitedMs)
 {
     hideTimer().start();
-    if (waitedMs < kShowAfterMs)
-        return;
+    if (waitedMs >= kShowAfterMs)
+        showNow();
+}
+
+void LockWaitNotice::inputDropped()
+{
+    // Whoever typed or clicked learns at once why nothing happened.
+    hideTimer().start();
+    showNow();
+}
+
+void LockWaitNotice::showNow()
+{
     QWidget* window = windowInFront();
     if (!window)
         return;

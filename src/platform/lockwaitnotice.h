@@ -1,7 +1,8 @@
 #pragma once
 // What the windows show while a statement waits for another workstation's
 // lock: a notice on the window in front, announced to assistive programs,
-// gone once the wait is over.
+// gone once the wait is over. It says too that keys and clicks are not taken
+// meanwhile, and comes at once when one is dropped.
 #include <QLabel>
 #include <QtGlobal>
 
@@ -12,11 +13,14 @@ class LockWaitNotice : public QLabel {
 public:
     // The lock wait's observer (lockwait.h), installed by the application.
     static void waiting(qint64 waitedMs);
+    // A key or click given during the wait was dropped (lockwait.h).
+    static void inputDropped();
     static QString text();
     // A wait shorter than this shows nothing.
     static constexpr int kShowAfterMs = 150;
 
 private:
+    static void showNow();
     explicit LockWaitNotice(QWidget* window);
     void placeOn(QWidget* window);
 };

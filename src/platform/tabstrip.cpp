@@ -3,6 +3,8 @@
 #include <QMouseEvent>
 
 #include "platform/accesskey.h"
+#include "platform/application.h"
+#include "platform/lockwait.h"
 #include "platform/validate.h"
 
 namespace qm::ui {
@@ -11,9 +13,11 @@ TabStrip::TabStrip(QWidget* parent)
     : QTabBar(parent)
 {
     setExpanding(false);
+    // A tab picked while a statement waits for a lock (by an assistive
+    // program) is acted on once the wait is over.
     connect(this, &QTabBar::currentChanged, this, [this] {
         if (!adding_)
-            emit Click();
+            data::LockWait::afterWait(this, [this] { runHandler([this] { emit Click(); }); });
     });
 }
 

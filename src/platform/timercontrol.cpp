@@ -1,5 +1,6 @@
 #include "platform/timercontrol.h"
 
+#include "platform/application.h"
 #include "platform/lockwait.h"
 
 #include <QEvent>
@@ -22,7 +23,7 @@ void TimerControl::tick()
     data::LockWait::afterWait(this, [this] {
         tickPostponed_ = false;
         if (enabled_)
-            emit Timer();
+            runHandler([this] { emit Timer(); });
     });
 }
 

@@ -6,6 +6,7 @@
 #include "app/scramble.h"
 
 #include "backup_fixture.h"
+#include "support/write_lock.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,6 +49,22 @@ TEST_F(BackupRestore, RestoringABackupElsewhereGivesIdenticalTables)
 
     // And a backup of the restored company is the same file, byte for byte.
     EXPECT_EQ(readBytes(backupOf(target, QStringLiteral("b.txt"))), readBytes(file));
+}
+
+// A restore waits six times a statement's wait for another workstation
+// (30 seconds; 600 ms here, where a statement waits 100 ms), from the
+// opening of the company file on: a restore elsewhere that keeps even
+// reads out for 400 ms is waited for, not refused.
+TEST_F(BackupRestore, ARestoreWaitsItsLongerWaitForALockFromTheOpeningOn)
+{
+    ASSERT_EQ(data::Connection::longBusyTimeout(), 6 * data::Connection::defaultBusyTimeout());
+    const QString file = backupOf(source, QStringLiteral("a.txt"));
+    qm::test::WriteLock lock(target.dbPath, qm::test::WriteLock::Exclusive);
+    lock.releaseAfter(400);
+    const RestoreResult r = restoreBackupFile(target.connectString, file);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_FALSE(lock.isHeld());
+    EXPECT_EQ(target.tables(), source.tables());
 }
 
 TEST_F(BackupRestore, EveryTableComesBackRowForRowInStoredOrder)

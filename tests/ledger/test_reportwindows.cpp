@@ -28,6 +28,7 @@
 #include "reportwindows_fixture.h"
 #include "support/event_loop_watch.h"
 #include "support/scripted_dialogs.h"
+#include "platform/savefailure.h"
 #include "support/write_lock.h"
 
 using namespace qm::ledger;
@@ -244,6 +245,29 @@ TEST_F(ReportWindows, CalculateUnderALockThatStopsReadsWaitsWithTheWindowAliveAn
         EXPECT_EQ(w.TextReport->text(), c.expected(w, company));
     }
     EXPECT_EQ(defaults.shown, 0);
+}
+
+TEST_F(ReportWindows, TheJournalRebuiltUnderALockHeldThroughoutSaysDatabaseLockedInTheProgramsWords)
+{
+    qm::app::registerOperation("RefreshJournal", [] { frmLoadGJtxt::RefreshJournal(); });
+    const auto unregister = qScopeGuard([] { qm::app::unregisterWindow("RefreshJournal"); });
+    for (const ReportCase& c : reportCases()) {
+        if (c.window != QLatin1String("frmTrialBalance"))
+            continue;
+        JournalReportForm& w = c.create();
+        w.showForm();
+        qm::test::fitMainWindow(w);
+        setPeriod(w, kFrom, kTo);
+        // Saved elsewhere, then a restore there holds the file.
+        company.addJournalRow("0000000900", "20060215", "GJ-900", "101 Cash", "Counter sale", "10.00");
+        company.addJournalRow("0000000901", "20060215", "GJ-900", "311 Owner`s, Capital", "Counter sale", "10.00");
+        qm::test::WriteLock lock(company.dbPath, qm::test::WriteLock::Exclusive);
+        dialogs.expect(qm::ui::kLockedMessage, "Database Locked", qm::ui::vbOK,
+                       qm::ui::vbOKOnly + qm::ui::vbInformation);
+        qm::test::clickThroughWindow(w.CommandCalculate);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+        EXPECT_FALSE(dialogs.shown().join('\n').contains(company.dbPath)) << "no path, no SQLite words";
+    }
 }
 
 TEST_F(ReportWindows, APresetSetsThePickersAndOnlyCalculateComputes)

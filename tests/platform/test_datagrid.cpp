@@ -2,6 +2,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <gtest/gtest.h>
 
 #include "platform/controls.h"
@@ -60,6 +61,58 @@ struct ItemGrid : ::testing::Test {
         return QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString();
     }
 };
+
+// Counts the cells measured.
+struct CountingDelegate : QStyledItemDelegate {
+    mutable int measured = 0;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        ++measured;
+        return QStyledItemDelegate::sizeHint(option, index);
+    }
+};
+
+// A window that reads its rows, sorts them and then sets its columns one by
+// one (caption, width, hidden) measures the rows once, not once a column:
+// the payroll window's list of two thousand paychecks froze the program for
+// seconds when each step measured every row again.
+TEST(GridColumns, ColumnsSetOneByOneAfterTheRowsAreReadMeasureTheRowsOnce)
+{
+    constexpr int kRows = 300;
+    QWidget window;
+    Recordset rs;
+    rs.openDisconnected({Column{"strNumber", 10}, Column{"Employee", 40}, Column{"Amount", 12}, Column{"Memo", 40}});
+    for (int i = 0; i < kRows; ++i) {
+        rs.addNew();
+        rs.setField("strNumber", QString::number(i + 1).rightJustified(10, u'0'));
+        rs.setField("Employee", i == 123 ? QStringLiteral("Baker-Featherstonehaugh, Annabelle Lee") : QStringLiteral("Baker, Ann"));
+        rs.setField("Amount", QStringLiteral("1,234.56"));
+        rs.setField("Memo", QStringLiteral("weekly"));
+        rs.update();
+    }
+    auto* grid = new DataGrid(QStringLiteral("DataGrid1"), &window);
+    auto* counting = new CountingDelegate;
+    grid->setItemDelegate(counting);
+    window.resize(900, 300);
+    grid->resize(900, 300);
+    grid->setRecordset(&rs);
+    rs.setSort(QStringLiteral("strNumber"));
+    RecordsetModel* model = grid->gridModel();
+    const char* captions[] = {"Number", "Employee", "Amount", "Memo"};
+    for (int c = 0; c < 4; ++c) {
+        model->setColumnHidden(c, c == 0 || c == 3);
+        model->setColumnCaption(c, QString::fromLatin1(captions[c]));
+        model->setColumnWidthTwips(c, 900);
+    }
+    qm::test::showActive(window);
+    QApplication::processEvents();
+
+    EXPECT_LE(counting->measured, 2 * kRows) << "one pass over the two shown columns";
+    EXPECT_GT(counting->measured, 0);
+    EXPECT_GE(grid->columnWidth(1),
+              grid->fontMetrics().horizontalAdvance(QStringLiteral("Baker-Featherstonehaugh, Annabelle Lee")));
+    EXPECT_GE(grid->columnWidth(2), twipsToPixels(900));
+}
 
 TEST_F(ItemGrid, CellEditsGoIntoTheRecordsetRow)
 {

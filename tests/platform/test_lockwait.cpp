@@ -4,10 +4,18 @@
 #include "platform/data.h"
 #include "platform/lockwait.h"
 #include "platform/timercontrol.h"
+#include "support/from_elsewhere.h"
 #include "support/write_lock.h"
+
+#include "platform/dialogs.h"
+#include "platform/savefailure.h"
+#include "support/scripted_dialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -16,13 +24,26 @@
 
 using namespace qm::data;
 
-TEST(LockWait, WhatItsEventsStartWaitsForTheStatementAndTheWaitingConnectionTakesNoOtherUse)
-{
+namespace {
+
+// A file of one table, and a connection to it that waits as a workstation does.
+struct LockWait_ : ::testing::Test {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("DB.mdb"));
-    createDatabase(path, {TableDef{QStringLiteral("Notes"), {{QStringLiteral("Note"), 20}}}});
-    Connection c = Connection::openFile(path);
-    c.setBusyTimeout(3000);
+    Connection c;
+
+    void SetUp() override
+    {
+        createDatabase(path, {TableDef{QStringLiteral("Notes"), {{QStringLiteral("Note"), 20}}}});
+        c = Connection::openFile(path);
+        c.setBusyTimeout(3000);
+    }
+};
+
+} // namespace
+
+TEST_F(LockWait_, WhatItsEventsStartWaitsForTheStatementAndTheWaitingConnectionTakesNoOtherUse)
+{
 
     bool inStatement = false;
     int ticksInStatement = 0, ticks = 0;
@@ -35,7 +56,8 @@ TEST(LockWait, WhatItsEventsStartWaitsForTheStatementAndTheWaitingConnectionTake
     bool activeSeen = false;
     std::optional<ErrorKind> nested, nestedElsewhere;
     qint64 nestedElsewhereMs = -1;
-    QTimer::singleShot(100, [&] {
+    // A call posted from another thread is delivered inside the wait.
+    qm::test::FromElsewhere posted(100, [&] {
         activeSeen = LockWait::active();
         try {
             c.query(QStringLiteral("SELECT count(*) FROM Notes"));
@@ -77,5 +99,74 @@ TEST(LockWait, WhatItsEventsStartWaitsForTheStatementAndTheWaitingConnectionTake
     while (ticks == 0 && after.elapsed() < 1000)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_GT(ticks, 0);
+    EXPECT_EQ(c.query(QStringLiteral("SELECT Note FROM Notes")).rows.size(), 1);
+}
+
+// What arrives from any source while a statement waits: timers and work put
+// off fire once the wait is over, once each and in the order they came; a
+// button pressed by an assistive program is clicked then too; keys typed
+// meanwhile reach no box; a message box asked for meanwhile is not shown,
+// and one "Database Locked" says so afterwards.
+TEST_F(LockWait_, EverythingArrivingDuringAWaitRunsOnceAfterItInOrderAndKeysAndBoxesAreRefused)
+{
+
+    QWidget window;
+    auto* box = new QLineEdit(&window);
+    auto* button = new QPushButton(QStringLiteral("Delete"), &window);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    box->setFocus();
+    QApplication::processEvents();
+
+    bool inStatement = false;
+    QStringList ran;
+    auto note = [&](const QString& what) { ran << (inStatement ? what + QStringLiteral(" inside") : what); };
+    QTimer once;
+    once.setSingleShot(true);
+    QObject::connect(&once, &QTimer::timeout, [&] { note(QStringLiteral("once")); });
+    QTimer repeating;
+    repeating.setInterval(10);
+    QObject::connect(&repeating, &QTimer::timeout, [&] {
+        note(QStringLiteral("repeating"));
+        repeating.stop();
+    });
+    QObject::connect(button, &QPushButton::clicked, [&] { note(QStringLiteral("clicked")); });
+    std::optional<qm::ui::MsgBoxResult> answered;
+
+    qm::test::ScriptedDialogs dialogs;
+    dialogs.expect(qm::ui::kLockedMessage, QStringLiteral("Database Locked"), qm::ui::vbOK,
+                   qm::ui::vbOKOnly + qm::ui::vbInformation);
+    qm::test::FromElsewhere first(60, [&] {
+        once.start(40);
+        repeating.start();
+    });
+    qm::test::FromElsewhere second(200, [&] {
+        LockWait::afterWait(&window, [&] { note(QStringLiteral("afterWait")); });
+        // As an assistive program presses a button: a click a moment later.
+        button->animateClick();
+        QTest::keyClicks(box, QStringLiteral("JUNK"));
+        QTest::keyClick(&window, Qt::Key_Return);
+        answered = qm::ui::msgBox(QStringLiteral("Delete the note?"), qm::ui::vbYesNo + qm::ui::vbQuestion);
+        qm::ui::msgBox(QStringLiteral("A second box"));
+    });
+
+    qm::test::WriteLock lock(path);
+    lock.releaseAfter(600);
+    inStatement = true;
+    c.execute(QStringLiteral("INSERT INTO Notes (Note) VALUES (?)"), {QStringLiteral("typed")});
+    inStatement = false;
+    EXPECT_TRUE(ran.isEmpty()) << ran.join(u',').toStdString();
+    EXPECT_EQ(answered, qm::ui::vbNo) << "refused as if cancelled";
+
+    QElapsedTimer after;
+    after.start();
+    while ((ran.size() < 4 || !dialogs.allAnswered()) && after.elapsed() < 2000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QTest::qWait(100);
+    EXPECT_EQ(ran, (QStringList{QStringLiteral("repeating"), QStringLiteral("once"), QStringLiteral("afterWait"),
+                                QStringLiteral("clicked")}));
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(dialogs.shown().size(), 1) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(box->text(), QString()) << "keys typed during the wait reach no box";
     EXPECT_EQ(c.query(QStringLiteral("SELECT Note FROM Notes")).rows.size(), 1);
 }

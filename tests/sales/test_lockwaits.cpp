@@ -4,11 +4,17 @@
 // it goes on once the lock is gone or says "Database Locked" when it is not.
 #include "invoices_fixture.h"
 
+#include "platform/lockwait.h"
 #include "platform/lockwaitnotice.h"
 #include "platform/savefailure.h"
 #include "support/event_loop_watch.h"
+#include "support/from_elsewhere.h"
 #include "support/write_lock.h"
 
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QElapsedTimer>
+#include <QMenu>
 #include <QTest>
 #include <QTimer>
 
@@ -37,9 +43,10 @@ QString noticeShown()
 // What the notice showed `ms` from now, looked at from the event loop.
 struct NoticeAt {
     QString seen = QStringLiteral("<not looked at>");
+    qm::test::FromElsewhere look;
     explicit NoticeAt(int ms)
+        : look(ms, [this] { seen = noticeShown(); })
     {
-        QTimer::singleShot(ms, [this] { seen = noticeShown(); });
     }
 };
 
@@ -81,7 +88,7 @@ TEST_F(LockWaits, ASaveMeetingALockWaitsWithTheWindowAliveAndSavesOnceTheLockIsG
     // Closing the window meanwhile (its title bar, the main window's) is
     // refused: its save is still under way.
     std::optional<bool> closed;
-    QTimer::singleShot(500, [&] { closed = w.close(); });
+    qm::test::FromElsewhere closing(500, [&] { closed = w.close(); });
     EventLoopWatch watch;
     qm::test::clickTab(w.TabStrip1, 0);
     const qint64 took = watch.elapsedMs();
@@ -139,6 +146,105 @@ TEST_F(LockWaits, ATabChangeUnderALockThatStopsReadsWaitsWithTheWindowAliveAndOp
     EXPECT_EQ(during.seen, ui::LockWaitNotice::text());
     EXPECT_EQ(w.frontPage(), w.FrameFile);
     EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("ItemName")), QStringLiteral("Widget"));
+}
+
+
+// Presses as an assistive program does, through the accessibility interface.
+void pressByAccessibility(QAccessibleInterface* control)
+{
+    ASSERT_NE(control, nullptr);
+    ASSERT_NE(control->actionInterface(), nullptr);
+    control->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
+TEST_F(LockWaits, CommandsArrivingDuringASaveWaitRunOnceAfterItAndTheSaveStores)
+{
+    ScriptedDialogs dialogs;
+    addInvoiceWithItem();
+    frmInvoices& w = openWindow();
+    qm::test::clickTab(w.TabStrip1, 1);
+    ASSERT_EQ(w.TabStrip1->selectedIndex(), 1);
+    // A quantity typed in the item grid is saved as the focus leaves the
+    // grid for the notes box.
+    typeCell(w.DataGrid2, 0, QStringLiteral("Quantity"), QStringLiteral("5"));
+    WriteLock lock(dbPath);
+    lock.releaseAfter(1500);
+
+    // An assistive program presses Delete and picks the item grid's Delete
+    // Item; a call posted from elsewhere clicks New.
+    QMenu itemMenu;
+    itemMenu.addAction(w.ActionDeleteItem);
+    QStringList ranInside;
+    qm::test::FromElsewhere button(200, [&] {
+        pressByAccessibility(QAccessible::queryAccessibleInterface(w.CommandDelete));
+    });
+    qm::test::FromElsewhere menuItem(600, [&] {
+        if (data::LockWait::active())
+            ranInside << QStringLiteral("menu item delivered inside");
+        pressByAccessibility(QAccessible::queryAccessibleInterface(&itemMenu)->child(0));
+    });
+    qm::test::FromElsewhere posted(900, [&] { w.CommandNew->click(); });
+
+    // Each asks its question once, after the save, in the order they came.
+    dialogs.expect(w.spec().deleteLine1 + QStringLiteral("\r\n") + w.spec().deleteLine2, w.spec().deleteTitle,
+                   ui::vbCancel);
+    dialogs.expect(w.spec().deleteItemLine1 + QStringLiteral("\r\n") + w.spec().deleteItemLine2,
+                   w.spec().deleteItemTitle, ui::vbCancel);
+    dialogs.expect(w.spec().newLine1 + QStringLiteral("\r\n") + w.spec().newLine2, w.spec().newTitle, ui::vbCancel);
+    EventLoopWatch watch;
+    qm::test::clickThroughWindow(w.TextNotes);
+    EXPECT_GE(watch.elapsedMs(), 1400) << "the save waited for the lock";
+    EXPECT_EQ(stored(QStringLiteral("SELECT Quantity FROM InvoiceItems WHERE InvoiceNumber = '0000000001'")),
+              QStringLiteral("5"));
+
+    QElapsedTimer after;
+    after.start();
+    while (!dialogs.allAnswered() && after.elapsed() < 3000)
+        QTest::qWait(20);
+    QTest::qWait(100);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(dialogs.shown().size(), 3) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(ranInside, QStringList{QStringLiteral("menu item delivered inside")});
+    EXPECT_LT(watch.longestMs(), kLongestMs);
+    EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM Invoices")), QStringLiteral("1"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM InvoiceItems")), QStringLiteral("1"));
+    EXPECT_FALSE(w.hasRefusedEdits());
+}
+
+TEST_F(LockWaits, KeysAndClicksGivenDuringAWaitThatEndsLockedReachNoBoxAndTheMessageStaysToBeRead)
+{
+    ScriptedDialogs dialogs;
+    frmInvoices& w = noteTyped();
+    // Another window with a box of its own.
+    QWidget other;
+    auto* otherBox = new QLineEdit(&other);
+    otherBox->setObjectName(QStringLiteral("OtherBox"));
+    other.show();
+    WriteLock lock(dbPath);
+    qm::test::FromElsewhere typed(800, [&] {
+        QTest::mouseClick(other.windowHandle(), Qt::LeftButton, Qt::NoModifier, otherBox->geometry().center());
+        QTest::keyClicks(otherBox, QStringLiteral("JUNK"));
+        if (QWidget* focus = QApplication::focusWidget())
+            QTest::keyClicks(focus, QStringLiteral("JUNK"));
+        QTest::keyClick(w.window()->windowHandle(), Qt::Key_Return);
+    });
+    NoticeAt during(1500);
+    dialogs.expect(ui::kLockedMessage, QStringLiteral("Database Locked"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
+    qm::test::clickTab(w.TabStrip1, 0);
+
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(dialogs.shown().size(), 1);
+    EXPECT_EQ(dialogs.inputAtBoxes(), 0) << "no key typed during the wait answered the box";
+    EXPECT_EQ(during.seen, ui::LockWaitNotice::text());
+    EXPECT_TRUE(ui::LockWaitNotice::text().contains(QStringLiteral("Keys and clicks are not taken")));
+    EXPECT_EQ(w.TextNotes->text(), QStringLiteral("call first"));
+    EXPECT_EQ(otherBox->text(), QString());
+    EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
+    EXPECT_TRUE(w.hasRefusedEdits());
+
+    lock.release();
+    qm::test::clickTab(w.TabStrip1, 0);
+    EXPECT_EQ(storedNote(), QStringLiteral("call first"));
 }
 
 } // namespace

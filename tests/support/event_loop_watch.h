@@ -3,6 +3,8 @@
 // timer asks to run every few milliseconds, and the longest gap between two
 // of its ticks (or since the last one) is the longest time nothing was
 // answered, painted or delivered.
+#include "platform/lockwait.h"
+
 #include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
@@ -15,6 +17,8 @@ public:
     EventLoopWatch()
     {
         timer_.setTimerType(Qt::PreciseTimer);
+        // It watches the loop turn during lock waits too.
+        qm::data::LockWait::runDuringWaits(&timer_);
         connect(&timer_, &QTimer::timeout, this, [this] { tick(); });
         timer_.start(5);
         clock_.start();

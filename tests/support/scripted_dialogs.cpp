@@ -31,6 +31,30 @@ const char* kindName(int kind)
 // posted is delivered, and a window that unloaded itself before the box
 // goes, so that a handler touching its window afterwards is caught. When it
 // goes, the window that was active gets the focus back.
+namespace {
+int g_inputAtBoxes = 0;
+
+// Counts the keys and clicks a box gets while it is up.
+class BoxInput : public QObject {
+public:
+    explicit BoxInput(QWidget* box) : box_(box) { qApp->installEventFilter(this); }
+    ~BoxInput() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const auto type = event->type();
+        if ((type == QEvent::KeyPress || type == QEvent::MouseButtonPress) && watched->isWidgetType()
+            && static_cast<QWidget*>(watched)->window() == box_)
+            ++g_inputAtBoxes;
+        return false;
+    }
+
+private:
+    QWidget* box_;
+};
+} // namespace
+
 static void runModalTurn()
 {
     if (!QCoreApplication::instance())
@@ -38,6 +62,7 @@ static void runModalTurn()
     QPointer<QWidget> active = QApplication::activeWindow();
     QPointer<QWidget> focus = QApplication::focusWidget();
     QDialog box;
+    BoxInput input(&box);
     box.setModal(true);
     auto* ok = new QPushButton(QStringLiteral("OK"), &box);
     ok->setDefault(true);
@@ -78,6 +103,8 @@ bool g_takeFocus = true;
 
 bool ScriptedDialogs::boxesTakeFocus() { return g_takeFocus; }
 
+int ScriptedDialogs::inputAtBoxes() const { return g_inputAtBoxes - inputBefore_; }
+
 void ScriptedDialogs::setBoxesTakeFocus(bool take) { g_takeFocus = take; }
 
 QString visibleLineBreaks(const QString& text)
@@ -90,6 +117,7 @@ QString visibleLineBreaks(const QString& text)
 
 ScriptedDialogs::ScriptedDialogs()
     : previous_(g_current)
+    , inputBefore_(g_inputAtBoxes)
 {
     g_current = this;
     setDialogs(this);

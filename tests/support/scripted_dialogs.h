@@ -40,6 +40,9 @@ public:
     // Every prompt shown so far, "title: text", for diagnostics.
     QStringList shown() const { return shown_; }
     int unexpectedCount() const { return unexpected_; }
+    // Keys and clicks that reached a box while it was up, since this script
+    // began: a box must be answered by what is given once it is there.
+    int inputAtBoxes() const;
     bool allAnswered() const { return script_.empty(); }
     // The last file request seen (filter, index, title).
     qm::ui::FileRequest lastFileRequest() const { return lastRequest_; }
@@ -71,6 +74,7 @@ private:
     int unexpected_ = 0;
     qm::ui::FileRequest lastRequest_;
     qm::ui::Dialogs* previous_ = nullptr;
+    int inputBefore_ = 0;
 };
 
 // The message of a save refused because `records` rows were changed at

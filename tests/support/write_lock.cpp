@@ -1,6 +1,7 @@
 #include "support/write_lock.h"
 
 #include "platform/connection.h"
+#include "platform/lockwait.h"
 
 #include <QFile>
 #include <QTimer>
@@ -44,6 +45,9 @@ void WriteLock::releaseAfter(int milliseconds)
 {
     releaseTimer_ = std::make_unique<QTimer>();
     releaseTimer_->setSingleShot(true);
+    // The other workstation is no part of this program: its end comes
+    // whatever this program waits for.
+    qm::data::LockWait::runDuringWaits(releaseTimer_.get());
     QObject::connect(releaseTimer_.get(), &QTimer::timeout, [this] { release(); });
     releaseTimer_->start(milliseconds);
 }
