@@ -179,9 +179,10 @@ QString Dialogs::applicationTitle()
 
 namespace {
 int g_showing = 0;
+int g_shown = 0;
 
 struct Showing {
-    Showing() { ++g_showing; }
+    Showing() { ++g_showing, ++g_shown; }
     ~Showing() { --g_showing; }
     Showing(const Showing&) = delete;
     Showing& operator=(const Showing&) = delete;
@@ -191,6 +192,11 @@ struct Showing {
 bool Dialogs::isShowing()
 {
     return g_showing > 0;
+}
+
+int Dialogs::shownCount()
+{
+    return g_shown;
 }
 
 MsgBoxResult Dialogs::msgBox(const QString& text, int style, const QString& title)
