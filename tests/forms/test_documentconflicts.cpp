@@ -95,8 +95,9 @@ protected:
     frmInvoices* b = nullptr;
 };
 
-// Each case: what A types and saves first, what B typed meanwhile; B's save
-// is told of A's change, B then shows both, and its next save stores both.
+// Each case: what A types and saves first, what B, which read the invoice
+// before, types then; B's save is told of A's change, B then shows both, and
+// its next save stores both.
 TEST_F(TwoInvoiceWindows, BothChangesAreStoredAndTheTotalFollowsTheStoredRows)
 {
     struct Case {
@@ -123,10 +124,11 @@ TEST_F(TwoInvoiceWindows, BothChangesAreStoredAndTheTotalFollowsTheStoredRows)
         openBoth(dialogs);
         if (HasFatalFailure())
             return;
+        // A stores its change; B, which read the invoice before, types its own.
         c.first(*a);
-        c.second(*b);
         clickTab(a->TabStrip1, 0);
         ASSERT_EQ(a->frontPage(), a->FrameList);
+        c.second(*b);
 
         dialogs.expect(changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK);
         clickTab(b->TabStrip1, 0);
@@ -167,11 +169,11 @@ TEST_F(TwoInvoiceWindows, AnInvoiceDeletedElsewhereIsStoredAgainWholeOrLetGo)
         openBoth(dialogs);
         if (HasFatalFailure())
             return;
-        qm::test::typeOver(b->TextNotes, QStringLiteral("from B"));
         clickTab(a->TabStrip1, 0);
         dialogs.expect(forms::twoLines(a->spec().deleteLine1, a->spec().deleteLine2), a->spec().deleteTitle, ui::vbOK);
         qm::test::clickThroughWindow(a->CommandDelete);
         ASSERT_EQ(count(QStringLiteral("SELECT count(*) FROM Invoices")), 0);
+        qm::test::typeOver(b->TextNotes, QStringLiteral("from B"));
 
         dialogs.expect(forms::kDeletedElsewhereText, QStringLiteral("Data Edit/Save"), again ? ui::vbYes : ui::vbNo,
                        ui::vbYesNo + ui::vbExclamation);

@@ -68,6 +68,8 @@ TEST_F(DocumentLockTest, APageRefusedPartWayKeepsItsTabAndNewAnswersOnceTheLockI
     ASSERT_EQ(w.frontPage(), w.FrameFile);
     typeCell(w.DataGrid2, 0, QStringLiteral("Quantity"), QStringLiteral("2"));
     typeCell(w.DataGrid2, 0, QStringLiteral("UnitPrice"), QStringLiteral("5"));
+    // Leaving the grid stores the row.
+    qm::test::typeOver(w.TextNotes, QStringLiteral("call first"));
     std::unique_ptr<WriteLock> lock;
     {
         // The save goes through; the lock comes right after it.
@@ -82,11 +84,11 @@ TEST_F(DocumentLockTest, APageRefusedPartWayKeepsItsTabAndNewAnswersOnceTheLockI
         qm::test::clickTab(w.TabStrip1, 0);
     }
     ASSERT_TRUE(lock) << "no statement after the save";
+    lock.reset();
     EXPECT_TRUE(dialogs.allAnswered());
-    EXPECT_EQ(stored(QStringLiteral("SELECT SubTotal FROM Invoices")), QStringLiteral("10.00"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT SubTotal || '|' || Notes FROM Invoices")), QStringLiteral("10.00|call first"));
     EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
     EXPECT_EQ(w.frontPage(), w.FrameFile);
-    lock.reset();
 
     qm::test::clickTab(w.TabStrip1, 0);
     EXPECT_EQ(w.frontPage(), w.FrameList);
