@@ -19,7 +19,8 @@
 //   ./build/bench_soak 4 200 --shared [folder]
 //
 // Shares the documents instead: the company starts with that many invoices
-// of four rows, and every workstation works through all of them at once,
+// of four rows, and every workstation works through all of them together
+// (they meet at each invoice, so that all have it open at once),
 // each changing its own row's quantity (and, one in four, the note), while
 // one in ten is deleted by one workstation as the others edit it. Beside
 // lost/changed/blank it prints the invoices whose total disagrees with their
@@ -273,6 +274,21 @@ int rowHolding(const qm::data::Recordset& rs, const QString& column, const QStri
     return -1;
 }
 
+// The workstations meet at each shared invoice, so that they have it open
+// together: each marks its arrival and waits (a while at most) for the others.
+void meet(const QString& folder, int n, int id, int workstations)
+{
+    const auto mark = [&](int who) { return QDir(folder).filePath(QStringLiteral("at%1-%2").arg(n).arg(who)); };
+    QFile arrived(mark(id));
+    arrived.open(QIODevice::WriteOnly);
+    arrived.close();
+    QElapsedTimer waited;
+    waited.start();
+    for (int who = 0; who < workstations && waited.elapsed() < 20000; ++who)
+        while (!QFile::exists(mark(who)) && waited.elapsed() < 20000)
+            pause(20);
+}
+
 // One workstation on the shared invoices, all of them in turn; one line each
 // into its log: chg|number|quantity typed (0: none)|note typed|saved, or
 // del|number.
@@ -286,24 +302,30 @@ int sharedWorkstation(const QString& folder, int id, int workstations, int docum
     const QString listAll = w.ComboList->text();
     for (int n = 1; n <= documents; ++n) {
         const QString number = sharedNumber(n);
-        if (!reachTab(w, 0))
+        if (!reachTab(w, 0)) {
+            meet(folder, n, id, workstations);
             continue;
+        }
         // The list as stored now.
         qm::test::pickFromList(w.ComboList, listAll);
         const int row = rowHolding(w.headerRecordset(), QStringLiteral("strNumber"), number);
-        if (row < 0)
+        if (row < 0) {
+            meet(folder, n, id, workstations);
             continue;
+        }
         const int shownColumn = w.headerRecordset().fieldIndex(QStringLiteral("Invoice"));
         if (toBeDeleted(n) && deleterOf(n, workstations) == id) {
-            // The others have it open by now.
-            pause(4 * kBetweenBoxesMs);
+            // Deleted while the others have it open.
+            meet(folder, n, id, workstations);
             qm::test::clickCell(w.DataGrid1, row, shownColumn);
             qm::test::clickThroughWindow(w.CommandDelete);
             out << "del|" << number << '\n';
             continue;
         }
         qm::test::clickCell(w.DataGrid1, row, shownColumn);
-        if (!reachTab(w, 1) || w.LabelstrNumber->caption() != number)
+        const bool shown = reachTab(w, 1) && w.LabelstrNumber->caption() == number;
+        meet(folder, n, id, workstations);
+        if (!shown)
             continue;
         pause(kBetweenBoxesMs);
         const int quantity = 2 + (n + id) % 8;
