@@ -15,11 +15,22 @@
 // typed (changed: another number, another note, other items) and how many
 // invoices hold nothing at all (blank), and the longest time a
 // workstation's event loop did not turn.
+//
+//   ./build/bench_soak 4 200 --shared [folder]
+//
+// Shares the documents instead: the company starts with that many invoices
+// of four rows, and every workstation works through all of them together
+// (they meet at each invoice, so that all have it open at once),
+// each changing its own row's quantity (and, one in four, the note), while
+// one in ten is deleted by one workstation as the others edit it. Beside
+// lost/changed/blank it prints the invoices whose total disagrees with their
+// rows and the changes undone (a saved change not stored at the end).
 #include "app/defaultcache.h"
 #include "app/mdimain.h"
 #include "backup/backupwriter.h"
 #include "database/createdb.h"
 #include "database/dsnfile.h"
+#include "forms/transactionformrules.h"
 #include "ledger/journalbuilder.h"
 #include "platform/application.h"
 #include "platform/data.h"
@@ -43,7 +54,9 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -65,7 +78,7 @@ class HurriedUser : public qm::ui::Dialogs {
 public:
     int locked = 0;
     int otherBoxes = 0;
-    QStringList seen;
+    std::map<QString, int> seen;
 
 protected:
     qm::ui::MsgBoxResult showMessage(const QString& text, int style, const QString& title) override
@@ -73,7 +86,7 @@ protected:
         if (title == QStringLiteral("Database Locked"))
             ++locked;
         else if ((style & 7) != qm::ui::vbOKCancel)
-            ++otherBoxes, seen << title + QStringLiteral(": ") + QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+            ++otherBoxes, ++seen[title + QStringLiteral(": ") + QString(text).replace(QStringLiteral("\r\n"), QStringLiteral(" "))];
         switch (style & 7) {
         case qm::ui::vbYesNoCancel:
         case qm::ui::vbYesNo:
@@ -87,10 +100,10 @@ protected:
     std::optional<qm::ui::FileChoice> showSave(const qm::ui::FileRequest&) override { return std::nullopt; }
 };
 
-void typeCell(qm::ui::DataGrid* grid, const QString& field, const QString& text, const QString& next)
+void typeCell(qm::ui::DataGrid* grid, const QString& field, const QString& text, const QString& next, int row = 0)
 {
     auto* model = grid->gridModel();
-    const QModelIndex at = model->index(0, model->columnIndex(field));
+    const QModelIndex at = model->index(row, model->columnIndex(field));
     grid->setCurrentIndex(at);
     grid->edit(at);
     QApplication::processEvents();
@@ -98,7 +111,7 @@ void typeCell(qm::ui::DataGrid* grid, const QString& field, const QString& text,
         return;
     grid->editor()->selectAll();
     QTest::keyClicks(grid->editor(), text);
-    grid->setCurrentIndex(model->index(0, model->columnIndex(next)));
+    grid->setCurrentIndex(model->index(row, model->columnIndex(next)));
     QApplication::processEvents();
 }
 
@@ -113,36 +126,76 @@ void pause(int ms)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
 }
 
+// A workstation's program on the company: the user answering its boxes,
+// its log, the invoice window in front, and the longest time its event loop
+// did not turn, lock waits included.
+class Station {
+public:
+    bool open(const QString& folder, int id)
+    {
+        qm::files::setProgramFolder(folder);
+        qm::app::MDIMain& main = qm::app::MDIMain::instance();
+        main.ConnectString = connectString(folder);
+        qm::app::LoadDefaultArray(main.ConnectString);
+        qm::ui::setDialogs(&user_);
+        log_.setFileName(QDir(folder).filePath(QStringLiteral("ws%1.txt").arg(id)));
+        if (!log_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+            return false;
+        out.setDevice(&log_);
+        clock_.start();
+        QObject::connect(&turns_, &QTimer::timeout, [this] {
+            longest_ = std::max(longest_, clock_.elapsed() - lastTurn_);
+            lastTurn_ = clock_.elapsed();
+        });
+        turns_.start(5);
+        w = &qm::ui::instance<frmInvoices>();
+        w->showForm();
+        qm::test::showActive(*w->window());
+        qm::test::fitMainWindow(*w);
+        return true;
+    }
+
+    // The boxes shown, the refusals and the longest stall into the log.
+    void close()
+    {
+        for (const auto& [text, times] : user_.seen)
+            out << "#box|" << text << " (" << times << "x)" << '\n';
+        out << "#locked|" << user_.locked << '\n';
+        out << "#longest|" << longest_ << '\n';
+        w->unload();
+    }
+
+    frmInvoices* w = nullptr;
+    QTextStream out;
+
+private:
+    HurriedUser user_;
+    QFile log_;
+    QElapsedTimer clock_;
+    qint64 lastTurn_ = 0, longest_ = 0;
+    QTimer turns_;
+};
+
+// Clicks a tab until the window shows it (a save refused under the lock is
+// clicked again, as a user would); false when it never did.
+bool reachTab(frmInvoices& w, int tab)
+{
+    qm::test::clickTab(w.TabStrip1, tab);
+    for (int again = 0; again < 20 && w.TabStrip1->selectedIndex() != tab; ++again) {
+        pause(300);
+        qm::test::clickTab(w.TabStrip1, tab);
+    }
+    return w.TabStrip1->selectedIndex() == tab;
+}
+
 // One workstation: documents first..last, one line each into its log:
 // tag|number shown at New|number shown at the save|quantity|price|saved.
 int workstation(const QString& folder, int id, int first, int last)
 {
-    qm::files::setProgramFolder(folder);
-    qm::app::MDIMain& main = qm::app::MDIMain::instance();
-    main.ConnectString = connectString(folder);
-    qm::app::LoadDefaultArray(main.ConnectString);
-    HurriedUser user;
-    qm::ui::setDialogs(&user);
-    QFile log(QDir(folder).filePath(QStringLiteral("ws%1.txt").arg(id)));
-    if (!log.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
+    Station station;
+    if (!station.open(folder, id))
         return 2;
-    QTextStream out(&log);
-
-    // The longest time the event loop did not turn, lock waits included.
-    QElapsedTimer clock;
-    clock.start();
-    qint64 lastTurn = 0, longest = 0;
-    QTimer turns;
-    QObject::connect(&turns, &QTimer::timeout, [&] {
-        longest = std::max(longest, clock.elapsed() - lastTurn);
-        lastTurn = clock.elapsed();
-    });
-    turns.start(5);
-
-    frmInvoices& w = qm::ui::instance<frmInvoices>();
-    w.showForm();
-    qm::test::showActive(*w.window());
-    qm::test::fitMainWindow(w);
+    frmInvoices& w = *station.w;
     for (int n = first; n <= last; ++n) {
         const QString tag = QStringLiteral("D%1").arg(n);
         const int quantity = 1 + n % 9;
@@ -166,22 +219,258 @@ int workstation(const QString& folder, int id, int first, int last)
         typeCell(w.DataGrid2, QStringLiteral("UnitPrice"), QString::number(price), QStringLiteral("ItemName"));
         pause(kBetweenBoxesMs);
         const QString atSave = w.TextInvoice->text();
-        qm::test::clickTab(w.TabStrip1, 0);
-        for (int again = 0; again < 20 && w.TabStrip1->selectedIndex() != 0; ++again) {
-            pause(300);
-            qm::test::clickTab(w.TabStrip1, 0);
+        const bool saved = reachTab(w, 0) && !w.hasRefusedEdits();
+        station.out << tag << '|' << atNew << '|' << atSave << '|' << quantity << '|' << price << '|'
+                    << (saved ? 1 : 0) << '\n';
+        station.out.flush();
+    }
+    station.close();
+    return 0;
+}
+
+// ---- Shared documents -------------------------------------------------------
+
+// The invoices every workstation edits have this many rows; workstation k
+// changes row k's quantity, and the note of every workstations'th invoice.
+constexpr int kSharedRows = 4;
+
+QString sharedNumber(int n) { return QString::number(n).rightJustified(10, u'0'); }
+QString lineNumber(int row) { return QString::number(row + 1).rightJustified(4, u'0'); }
+// One invoice in ten is deleted, by one workstation, while the others edit it.
+bool toBeDeleted(int n) { return n % 10 == 0; }
+int deleterOf(int n, int workstations) { return n / 10 % workstations; }
+
+void makeSharedDocuments(const QString& dbPath, int documents)
+{
+    qm::forms::NewDocumentSpec spec;
+    spec.headerTable = QStringLiteral("Invoices");
+    spec.itemTable = QStringLiteral("InvoiceItems");
+    spec.itemLink = QStringLiteral("InvoiceNumber");
+    spec.displayColumn = QStringLiteral("Invoice");
+    spec.displayPrefix = QStringLiteral("I-");
+    spec.blankItemRows = kSharedRows;
+    qm::data::Connection db = qm::data::Connection::openFile(dbPath);
+    qm::data::Transaction t(db);
+    for (int n = 1; n <= documents; ++n) {
+        const qm::forms::NewDocument d = qm::forms::createDocument(db, spec, qm::us::today());
+        db.execute(QStringLiteral("UPDATE Invoices SET CustomerName = 'Acme Supply', PONumber = ?, SubTotal = '40.00', "
+                                  "Discount = '0.00', Shipping = '0.00', SalesTax = '0.00', TotalAmnt = '40.00', "
+                                  "TotalPaid = '0.00', TotalDue = '40.00' WHERE strNumber = ?"),
+                   {QStringLiteral("S%1").arg(n), d.strNumber});
+        db.execute(QStringLiteral("UPDATE InvoiceItems SET Description = 'Row ' || CAST(strNumber AS INTEGER), "
+                                  "Quantity = '1', UnitPrice = '10.00', Amount = '10.00' WHERE InvoiceNumber = ?"),
+                   {d.strNumber});
+    }
+    t.commit();
+}
+
+// The row of a record set's column holding `value`; -1 when none.
+int rowHolding(const qm::data::Recordset& rs, const QString& column, const QString& value)
+{
+    const int c = rs.fieldIndex(column);
+    for (int r = 0; c >= 0 && r < rs.recordCount(); ++r)
+        if (rs.valueAt(r, c).toString() == value)
+            return r;
+    return -1;
+}
+
+// The workstations meet at each shared invoice, so that they have it open
+// together: each marks its arrival and waits (a while at most) for the others.
+void meet(const QString& folder, int n, int id, int workstations)
+{
+    const auto mark = [&](int who) { return QDir(folder).filePath(QStringLiteral("at%1-%2").arg(n).arg(who)); };
+    QFile arrived(mark(id));
+    arrived.open(QIODevice::WriteOnly);
+    arrived.close();
+    QElapsedTimer waited;
+    waited.start();
+    for (int who = 0; who < workstations && waited.elapsed() < 20000; ++who)
+        while (!QFile::exists(mark(who)) && waited.elapsed() < 20000)
+            pause(20);
+}
+
+// One workstation on the shared invoices, all of them in turn; one line each
+// into its log: chg|number|quantity typed (0: none)|note typed|saved, or
+// del|number.
+int sharedWorkstation(const QString& folder, int id, int workstations, int documents)
+{
+    Station station;
+    if (!station.open(folder, id))
+        return 2;
+    frmInvoices& w = *station.w;
+    QTextStream& out = station.out;
+    const QString listAll = w.ComboList->text();
+    for (int n = 1; n <= documents; ++n) {
+        const QString number = sharedNumber(n);
+        if (!reachTab(w, 0)) {
+            meet(folder, n, id, workstations);
+            continue;
         }
-        const bool saved = w.TabStrip1->selectedIndex() == 0 && !w.hasRefusedEdits();
-        out << tag << '|' << atNew << '|' << atSave << '|' << quantity << '|' << price << '|' << (saved ? 1 : 0)
-            << '\n';
+        // The list as stored now.
+        qm::test::pickFromList(w.ComboList, listAll);
+        const int row = rowHolding(w.headerRecordset(), QStringLiteral("strNumber"), number);
+        if (row < 0) {
+            meet(folder, n, id, workstations);
+            continue;
+        }
+        const int shownColumn = w.headerRecordset().fieldIndex(QStringLiteral("Invoice"));
+        if (toBeDeleted(n) && deleterOf(n, workstations) == id) {
+            // Deleted while the others have it open.
+            meet(folder, n, id, workstations);
+            qm::test::clickCell(w.DataGrid1, row, shownColumn);
+            qm::test::clickThroughWindow(w.CommandDelete);
+            out << "del|" << number << '\n';
+            continue;
+        }
+        qm::test::clickCell(w.DataGrid1, row, shownColumn);
+        const bool shown = reachTab(w, 1) && w.LabelstrNumber->caption() == number;
+        meet(folder, n, id, workstations);
+        if (!shown)
+            continue;
+        pause(kBetweenBoxesMs);
+        const int quantity = 2 + (n + id) % 8;
+        bool rowTyped = false;
+        // Only rows the invoice has: the new line is no part of this test.
+        if (const int line = rowHolding(w.itemRecordset(), QStringLiteral("strNumber"), lineNumber(id)); line >= 0) {
+            typeCell(w.DataGrid2, QStringLiteral("Quantity"), QString::number(quantity), QStringLiteral("ItemName"),
+                     line);
+            rowTyped = w.itemRecordset().valueAt(line, w.itemRecordset().fieldIndex(QStringLiteral("Quantity")))
+                           .toString()
+                       == QString::number(quantity);
+        }
+        pause(kBetweenBoxesMs);
+        QString note;
+        if (n % workstations == id) {
+            qm::test::typeOver(w.TextNotes, QStringLiteral("N%1 by %2").arg(n).arg(id));
+            if (w.TextNotes->text() == QStringLiteral("N%1 by %2").arg(n).arg(id))
+                note = w.TextNotes->text();
+        }
+        pause(kBetweenBoxesMs);
+        const bool saved = reachTab(w, 0) && !w.hasRefusedEdits();
+        out << "chg|" << number << '|' << (rowTyped ? quantity : 0) << '|' << note << '|' << (saved ? 1 : 0) << '\n';
         out.flush();
     }
-    for (const QString& s : user.seen)
-        out << "#box|" << s << '\n';
-    out << "#locked|" << user.locked << '\n';
-    out << "#longest|" << longest << '\n';
-    w.unload();
+    station.close();
     return 0;
+}
+
+// The workstations' logs: the lines every workstation writes are counted
+// and printed here, each other line goes to `line` with its workstation.
+struct LogTotals {
+    int refusals = 0;
+    int longest = 0;
+};
+LogTotals readLogs(const QString& folder, int workstations, const std::function<void(int, const QStringList&)>& line)
+{
+    LogTotals t;
+    for (int id = 0; id < workstations; ++id) {
+        QFile log(QDir(folder).filePath(QStringLiteral("ws%1.txt").arg(id)));
+        if (!log.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        while (!log.atEnd()) {
+            const QStringList f = QString::fromUtf8(log.readLine()).trimmed().split(u'|');
+            if (f.value(0) == QStringLiteral("#locked"))
+                t.refusals += f.value(1).toInt();
+            else if (f.value(0) == QStringLiteral("#longest"))
+                t.longest = std::max(t.longest, f.value(1).toInt());
+            else if (f.value(0) == QStringLiteral("#box"))
+                std::printf("  workstation %d was told: %s\n", id, qPrintable(f.value(1)));
+            else
+                line(id, f);
+        }
+    }
+    return t;
+}
+
+// What the shared invoices hold at the end, beside what each workstation saved.
+int checkShared(const QString& folder, int workstations, int documents)
+{
+    // What each workstation saved last, by invoice: its row's quantity and its note.
+    std::map<std::pair<QString, int>, int> quantities;
+    std::map<QString, QString> notes;
+    int edits = 0, unsaved = 0, deletes = 0;
+    const LogTotals totals = readLogs(folder, workstations, [&](int id, const QStringList& f) {
+        if (f.value(0) == QStringLiteral("del")) {
+            ++deletes;
+        } else if (f.value(0) == QStringLiteral("chg") && f.size() == 5) {
+            ++edits;
+            if (f[4] != QStringLiteral("1")) {
+                ++unsaved;
+                return;
+            }
+            if (f[2].toInt() > 0)
+                quantities[{f[1], id}] = f[2].toInt();
+            if (!f[3].isEmpty())
+                notes[f[1]] = f[3];
+        }
+    });
+    qm::data::Connection db = qm::data::Connection::open(connectString(folder));
+    const auto money = [](const QVariant& v) { return qm::Money::fromText(v.toString()); };
+    int lost = 0, changed = 0, undone = 0;
+    for (int n = 1; n <= documents; ++n) {
+        if (toBeDeleted(n))
+            continue; // deleted, or stored again whole under a new number: the checks of every invoice below
+        const QString number = sharedNumber(n);
+        const auto header = db.query(QStringLiteral("SELECT Notes FROM Invoices WHERE strNumber = ?"), {number});
+        if (header.rows.isEmpty()) {
+            ++lost;
+            continue;
+        }
+        const auto rows = db.query(QStringLiteral("SELECT strNumber, Description, Quantity FROM InvoiceItems "
+                                                  "WHERE InvoiceNumber = ? ORDER BY strNumber"),
+                                   {number});
+        bool asExpected = rows.rows.size() == kSharedRows;
+        for (int k = 0; asExpected && k < kSharedRows; ++k)
+            asExpected = rows.rows[k][0].toString() == lineNumber(k)
+                         && rows.rows[k][1].toString() == QStringLiteral("Row %1").arg(k + 1);
+        if (!asExpected) {
+            ++changed;
+            continue;
+        }
+        for (int k = 0; k < kSharedRows; ++k) {
+            const auto saved = quantities.find({number, k});
+            const int expected = saved == quantities.end() ? 1 : saved->second;
+            if (rows.rows[k][2].toString().toInt() != expected)
+                ++undone;
+        }
+        const auto note = notes.find(number);
+        if (header.rows[0][0].toString() != (note == notes.end() ? QStringLiteral(" ") : note->second))
+            ++undone;
+    }
+    // Every invoice stored, whoever stored it: its total is its rows'.
+    int disagree = 0, blank = 0, again = 0;
+    const auto invoices = db.query(QStringLiteral("SELECT strNumber, SubTotal, Discount, Shipping, SalesTax, TotalAmnt "
+                                                  "FROM Invoices"));
+    for (const auto& h : invoices.rows) {
+        const QString number = h[0].toString();
+        if (number.toInt() > documents)
+            ++again;
+        const auto rows = db.query(QStringLiteral("SELECT Quantity, UnitPrice, Amount FROM InvoiceItems WHERE "
+                                                  "InvoiceNumber = ?"),
+                                   {number});
+        if (rows.rows.isEmpty())
+            ++blank;
+        qm::Money sum;
+        bool rowsAgree = true;
+        for (const auto& r : rows.rows) {
+            sum += money(r[2]);
+            rowsAgree = rowsAgree && money(r[0]) * money(r[1]) == money(r[2]);
+        }
+        if (!rowsAgree || money(h[1]) != sum || money(h[5]) != sum - money(h[2]) + money(h[3]) + money(h[4]))
+            ++disagree;
+    }
+    const int orphans = db.query(QStringLiteral("SELECT count(*) FROM InvoiceItems t WHERE NOT EXISTS (SELECT 1 FROM "
+                                                "Invoices i WHERE i.strNumber = t.InvoiceNumber)"))
+                            .rows[0][0]
+                            .toInt();
+    std::printf("shared invoices: %d, edits: %d (given up unsaved: %d), deletes: %d, stored again whole: %d; "
+                "\"Database Locked\" shown: %d\n",
+                documents, edits, unsaved, deletes, again, totals.refusals);
+    std::printf("lost: %d, changed: %d, blank: %d, rows without their invoice: %d, totals disagreeing with their "
+                "rows: %d, changes undone: %d\n",
+                lost, changed, blank, orphans, disagree, undone);
+    std::printf("longest time a workstation's event loop did not turn: %d ms\n", totals.longest);
+    return lost + changed + blank + orphans + disagree + undone == 0 ? 0 : 1;
 }
 
 // Another workstation's long saves: the write lock held in bursts.
@@ -245,23 +534,10 @@ struct Typed {
 int check(const QString& folder, int workstations)
 {
     std::map<QString, Typed> typed;
-    int refusals = 0, longest = 0;
-    for (int id = 0; id < workstations; ++id) {
-        QFile log(QDir(folder).filePath(QStringLiteral("ws%1.txt").arg(id)));
-        if (!log.open(QIODevice::ReadOnly | QIODevice::Text))
-            continue;
-        while (!log.atEnd()) {
-            const QStringList f = QString::fromUtf8(log.readLine()).trimmed().split(u'|');
-            if (f.value(0) == QStringLiteral("#locked"))
-                refusals += f.value(1).toInt();
-            else if (f.value(0) == QStringLiteral("#longest"))
-                longest = std::max(longest, f.value(1).toInt());
-            else if (f.value(0) == QStringLiteral("#box"))
-                std::printf("  workstation %d was told: %s\n", id, qPrintable(f.value(1)));
-            else if (f.size() == 6)
-                typed[f[0]] = {f[1], f[2], f[3].toInt(), f[4].toInt(), f[5] == QStringLiteral("1")};
-        }
-    }
+    const LogTotals totals = readLogs(folder, workstations, [&](int, const QStringList& f) {
+        if (f.size() == 6)
+            typed[f[0]] = {f[1], f[2], f[3].toInt(), f[4].toInt(), f[5] == QStringLiteral("1")};
+    });
     qm::data::Connection db = qm::data::Connection::open(connectString(folder));
     int lost = 0, changed = 0, notSaved = 0;
     for (const auto& [tag, t] : typed) {
@@ -292,12 +568,12 @@ int check(const QString& folder, int workstations)
                           .toInt();
     std::printf("invoices typed: %d, lost: %d, changed: %d, blank: %d (given up unsaved: %d; "
                 "\"Database Locked\" shown: %d)\n",
-                int(typed.size()), lost, changed, blank, notSaved, refusals);
-    std::printf("longest time a workstation's event loop did not turn: %d ms\n", longest);
+                int(typed.size()), lost, changed, blank, notSaved, totals.refusals);
+    std::printf("longest time a workstation's event loop did not turn: %d ms\n", totals.longest);
     return lost + changed + blank == 0 ? 0 : 1;
 }
 
-int run(int workstations, int documents, const QString& folder)
+int run(int workstations, int documents, const QString& folder, bool shared)
 {
     const QString dbPath = QDir(folder).filePath(QStringLiteral("DB.mdb"));
     qm::files::remove(dbPath);
@@ -312,6 +588,8 @@ int run(int workstations, int documents, const QString& folder)
         db.execute(QStringLiteral("INSERT INTO Customers (strNumber, CustomerName) VALUES ('0000000001', 'Acme Supply')"));
         db.execute(QStringLiteral("INSERT INTO Items (strNumber, ItemName, UnitPrice) VALUES ('0000000001', 'Widget', '19.99')"));
     }
+    if (shared)
+        makeSharedDocuments(dbPath, documents);
     const QString self = QCoreApplication::applicationFilePath();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
@@ -328,6 +606,11 @@ int run(int workstations, int documents, const QString& folder)
     QProcess* work = start({QStringLiteral("--rebuilder"), folder});
     QList<QProcess*> stations;
     for (int id = 0; id < workstations; ++id) {
+        if (shared) {
+            stations << start({QStringLiteral("--shared-workstation"), folder, QString::number(id),
+                               QString::number(workstations), QString::number(documents)});
+            continue;
+        }
         const int first = 1 + id * documents / workstations;
         const int last = (id + 1) * documents / workstations;
         stations << start({QStringLiteral("--workstation"), folder, QString::number(id), QString::number(first),
@@ -341,7 +624,7 @@ int run(int workstations, int documents, const QString& folder)
     lock->waitForFinished(-1);
     work->waitForFinished(-1);
     std::printf("%d workstations, %d documents: %.0f s\n", workstations, documents, t.elapsed() / 1000.0);
-    return check(folder, workstations);
+    return shared ? checkShared(folder, workstations, documents) : check(folder, workstations);
 }
 
 } // namespace
@@ -352,18 +635,21 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qm::ui::Application app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-    const QStringList args = app.arguments();
+    QStringList args = app.arguments();
     const QString role = args.value(1);
     if (role == QStringLiteral("--workstation"))
         return workstation(args.value(2), args.value(3).toInt(), args.value(4).toInt(), args.value(5).toInt());
+    if (role == QStringLiteral("--shared-workstation"))
+        return sharedWorkstation(args.value(2), args.value(3).toInt(), args.value(4).toInt(), args.value(5).toInt());
     if (role == QStringLiteral("--locker"))
         return locker(args.value(2));
     if (role == QStringLiteral("--rebuilder"))
         return rebuilder(args.value(2));
-    const int workstations = argc > 1 ? std::max(1, args.value(1).toInt()) : 4;
-    const int documents = argc > 2 ? std::max(1, args.value(2).toInt()) : 200;
+    const bool shared = args.removeAll(QStringLiteral("--shared")) > 0;
+    const int workstations = args.size() > 1 ? std::max(1, args.value(1).toInt()) : 4;
+    const int documents = args.size() > 2 ? std::max(1, args.value(2).toInt()) : 200;
     QTemporaryDir temp;
-    const QString folder = argc > 3 ? args.value(3) : temp.path();
+    const QString folder = args.size() > 3 ? args.value(3) : temp.path();
     QDir().mkpath(folder);
-    return run(workstations, documents, folder);
+    return run(workstations, documents, folder, shared);
 }

@@ -16,6 +16,7 @@
 #include "platform/usformat.h"
 #include "platform/validate.h"
 
+#include <QScopeGuard>
 #include <QTimer>
 #include <memory>
 #include "print/companyname.h"
@@ -746,7 +747,7 @@ void TransactionForm::discardRefusedEdits()
 {
     items_->cancelBatch();
     rs_->cancelBatch();
-    saveRefused_ = retotal_ = false;
+    saveRefused_ = retotal_ = deletedElsewhere_ = false;
     clearMarks();
 }
 
@@ -903,8 +904,23 @@ void TransactionForm::TabStrip1_Click()
         TabStrip1->restoreTab(shownTab_);
         return;
     }
-    shownTab_ = TabStrip1->selectedIndex();
-    switch (TabStrip1->selectedIndex()) {
+    const int from = shownTab_;
+    try {
+        showTab(TabStrip1->selectedIndex());
+    } catch (const data::DataError& e) {
+        // Refused part way (a lock held elsewhere): the tab and the page in
+        // front stay together as they were, never a tab over another page.
+        shownTab_ = from;
+        TabStrip1->restoreTab(from);
+        bringToFront(from == 1 ? FrameFile : from == 2 ? FrameSearch : FrameList);
+        showLocked(e, DatabaseLockedTitle);
+    }
+}
+
+void TransactionForm::showTab(int tab)
+{
+    shownTab_ = tab;
+    switch (tab) {
     case 0:
         runPendingChecks(listTabRunsCheckItem());
         FileTabShown = false;
@@ -952,7 +968,7 @@ void TransactionForm::TabStrip1_Click()
     }
 }
 
-void TransactionForm::subtotalCheck()
+void TransactionForm::subtotalCheck(bool always)
 {
     ui::TextBox* box = subTotalBox();
     if (!hasItemRows() || !box)
@@ -963,7 +979,7 @@ void TransactionForm::subtotalCheck()
         amounts << items_->valueAt(r, amount).toString();
     const SubtotalCheck c = checkSubtotal(amounts, box->text());
     RunningSubTotal = c.sum;
-    if (c.differs) {
+    if (c.differs || always) {
         box->setText(c.subTotalText);
         CalculateTotals();
         if (subtotalSetsHeaderChanged())
@@ -1020,9 +1036,9 @@ void TransactionForm::DataGrid1_DblClick()
 // ---------------------------------------------------------------------------
 // Saving
 
-void TransactionForm::showLocked(const data::DataError& error, const QString& title)
+void TransactionForm::showLocked(const data::DataError& error, const QString& title, bool editsKept)
 {
-    const ui::SaveFailureMessage message = ui::saveFailureMessage(error, title);
+    const ui::SaveFailureMessage message = ui::saveFailureMessage(error, title, editsKept);
     if (holdLocked_) {
         heldLocked_.append(message);
         return;
@@ -1053,7 +1069,7 @@ bool TransactionForm::ADODB_ErrorSave()
     }
 }
 
-void TransactionForm::reportHeaderFailure(const data::DataError& error)
+void TransactionForm::reportHeaderFailure(const data::DataError& error, bool editsKept)
 {
     const QString shown = LabelstrNumber->caption();
     if (rs_->conflictCount() > 0) {
@@ -1069,7 +1085,7 @@ void TransactionForm::reportHeaderFailure(const data::DataError& error)
     // Rows changed elsewhere now read as stored, with what was typed on top.
     if (error.kind() == data::ErrorKind::Conflict && hasCurrentHeader())
         showCurrentRow();
-    showLocked(error, DatabaseLockedTitle);
+    showLocked(error, DatabaseLockedTitle, editsKept);
     // A value the column cannot hold, or rows changed elsewhere, blame
     // nobody now: the edits stay pending and editable.
     if (ui::blamesAnotherWorkstation(error))
@@ -1120,12 +1136,31 @@ void TransactionForm::SaveFormData()
             CheckParty();
         return;
     }
+    // A document deleted elsewhere is never stored in part: the user says
+    // whether it is stored again whole.
+    if (deletedElsewhere_) {
+        documentDeletedElsewhere();
+        return;
+    }
     if (!documentSavable())
         return;
+    writeDocument(header);
+    if (deletedElsewhere_) {
+        documentDeletedElsewhere();
+        return;
+    }
+    if (PartyChanged)
+        CheckParty();
+}
+
+void TransactionForm::writeDocument(bool header)
+{
     // Items, header, totals and the paid and due they settle are stored
     // together or not at all: a refused part undoes the others, and the
     // record sets take back what the rollback undid, so nothing typed is lost.
     holdLockMessages(true);
+    // However this ends, the messages held are shown.
+    const auto release = qScopeGuard([this] { holdLockMessages(false); });
     std::optional<data::DataError> failure;
     try {
         data::Transaction t(conn_);
@@ -1150,11 +1185,92 @@ void TransactionForm::SaveFormData()
     }
     saveRefused_ = failure.has_value();
     documentWriteEnded(DocumentWrite::Save, !failure);
-    if (failure)
+    // Changed elsewhere: the document is shown as stored now, the user's
+    // edits on top, or it was deleted there.
+    if (failure && failure->kind() == data::ErrorKind::Conflict)
+        deletedElsewhere_ = !takeStoredDocument();
+    if (failure && !deletedElsewhere_)
         reportHeaderFailure(*failure);
-    holdLockMessages(false);
-    if (PartyChanged)
-        CheckParty();
+}
+
+bool TransactionForm::takeStoredDocument()
+{
+    if (!hasCurrentHeader())
+        return true;
+    try {
+        if (!rs_->rereadCurrent())
+            return false;
+        if (items_->isOpen() && itemsOf_ == LabelstrNumber->caption())
+            items_->rereadKeepingEdits();
+    } catch (const data::DataError&) {
+        return true; // unreadable now: the next save meets the same change
+    }
+    showCurrentRow();
+    // The totals follow the rows shown; the next save stores them with the rest.
+    subtotalCheck(true);
+    HeaderChanged = ItemsChanged = TotalsChanged = false;
+    retotal_ = true;
+    return true;
+}
+
+void TransactionForm::documentDeletedElsewhere()
+{
+    saveRefused_ = true;
+    if (ui::msgBox(kDeletedElsewhereText, ui::vbYesNo + ui::vbExclamation, DataEditSaveTitle) == ui::vbYes)
+        storeAgainAsNew();
+    else
+        dropDocument();
+}
+
+void TransactionForm::storeAgainAsNew()
+{
+    // Whole, as shown: the header with totals worked from the rows shown.
+    subtotalCheck(true);
+    writeFieldsToRow();
+    const auto text = [](const QVariant& v) { return v.isNull() ? Blank : v.toString(); };
+    ColumnValues header;
+    for (int c = 0; c < rs_->fieldCount(); ++c)
+        header.append({rs_->fieldName(c), text(rs_->value(rs_->fieldName(c)))});
+    QList<ColumnValues> rows;
+    if (items_->isOpen() && itemsOf_ == LabelstrNumber->caption())
+        for (int r = 0; r < items_->recordCount(); ++r) {
+            ColumnValues row;
+            for (int c = 0; c < items_->fieldCount(); ++c)
+                row.append({items_->fieldName(c), text(items_->valueAt(r, c))});
+            rows.append(row);
+        }
+    NewDocument stored;
+    try {
+        stored = storeAsNewDocument(conn_, spec_.document, header, rows);
+    } catch (const data::DataError& e) {
+        // Nothing stored: all of it stays shown and pending, and the next
+        // save asks again.
+        showLocked(e, DatabaseLockedTitle);
+        return;
+    }
+    dropDocument(false);
+    try {
+        showCreatedDocument(stored.strNumber);
+    } catch (const data::DataError& e) {
+        showLocked(e, DatabaseLockedTitle);
+    }
+}
+
+void TransactionForm::dropDocument(bool listAgain)
+{
+    deletedElsewhere_ = false;
+    discardRefusedEdits();
+    bringToFront(FrameList);
+    TabStrip1->restoreTab(0);
+    shownTab_ = 0;
+    FileTabShown = false;
+    if (!listAgain)
+        return;
+    try {
+        ListData();
+    } catch (const data::DataError& e) {
+        showLocked(e, DatabaseLockedTitle);
+    }
 }
 
 void TransactionForm::writeFieldsToRow()
@@ -1218,14 +1334,24 @@ void TransactionForm::CreateNewRecord()
 
 void TransactionForm::createNewRecord(int blankItemRows)
 {
+    const int said = ui::Dialogs::shownCount();
+    const bool made = makeNewRecord(blankItemRows);
+    // A New that cannot go on always says why.
+    if (!made && ui::Dialogs::shownCount() == said && conn_.isOpen())
+        ui::msgBox(saveRefused_ ? kNewWaitsForSaveText : kNewNotShownText, ui::vbOKOnly + ui::vbExclamation,
+                   spec_.newTitle);
+}
+
+bool TransactionForm::makeNewRecord(int blankItemRows)
+{
     // Pending edits of the shown document go through the save first, so
     // that they are cleaned and checked before the list is re-read; a save
     // that failed keeps them, and the list is not re-read over them.
     if (!ui::ValidateFilter::validateWindow(this) || !saveShownDocument())
-        return;
+        return false;
     ui::WaitCursor wait;
     if (!conn_.isOpen())
-        return;
+        return false;
     // A document made by a New that could not show it is shown now rather
     // than left blank beside another one.
     if (unshownNew_.isEmpty()) {
@@ -1235,21 +1361,25 @@ void TransactionForm::createNewRecord(int blankItemRows)
             unshownNew_ = createDocument(conn_, document, us::today()).strNumber;
         } catch (const data::DataError& e) {
             showLocked(e, DatabaseLockedTitle);
-            return;
+            return false;
         }
     }
+    const QString number = unshownNew_;
     try {
-        showCreatedDocument(unshownNew_);
+        showCreatedDocument(number);
+        if (frontPage() == FrameFile && LabelstrNumber->caption() == number && itemsOf_ == number)
+            return true;
     } catch (const data::DataError& e) {
-        // Made, but not read back: the list stays in front, and no other
-        // document is shown in its place.
-        bringToFront(FrameList);
-        TabStrip1->restoreTab(0);
-        shownTab_ = 0;
-        FileTabShown = false;
-        clearMarks();
         showLocked(e, DatabaseLockedTitle);
     }
+    // Made, but not shown whole (its rows unread): the list stays in front,
+    // and no other document is shown in its place.
+    bringToFront(FrameList);
+    TabStrip1->restoreTab(0);
+    shownTab_ = 0;
+    FileTabShown = false;
+    clearMarks();
+    return false;
 }
 
 bool TransactionForm::saveShownDocument()
@@ -1337,8 +1467,9 @@ void TransactionForm::CommandDelete_Click()
         rs_->cancelBatch();
     }
     documentWriteEnded(DocumentWrite::Delete, ok);
+    // Changed elsewhere: shown as stored now, and deleted by the next click.
     if (!ok)
-        reportHeaderFailure(*failure);
+        reportHeaderFailure(*failure, false);
     clearMarks();
     refreshPosition();
 }
@@ -1424,6 +1555,7 @@ void TransactionForm::LoadItems()
                      .arg(data::quoteIdentifier(spec_.document.itemTable),
                           data::quoteIdentifier(spec_.document.itemLink)),
                  {LabelstrNumber->caption()});
+    itemsOf_ = LabelstrNumber->caption();
     DataGrid2_Connect();
     ItemCount = items_->recordCount();
 }

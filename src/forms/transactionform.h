@@ -96,6 +96,18 @@ TransactionSpec documentSpec(const QString& caption, const QString& document, co
 QList<ListColumn> documentListColumns(const QString& numberField, const QString& numberCaption,
                                       const QString& partyField, const QString& partyCaption);
 
+// Asked when a save finds the document deleted at another workstation.
+inline const QString kDeletedElsewhereText =
+    QStringLiteral("This document was deleted at another workstation.\r\n"
+                   "Store it again as shown, as a new document with a new number?\r\n"
+                   "No lets it go.");
+// A New that cannot go on and has not said why yet.
+inline const QString kNewWaitsForSaveText =
+    QStringLiteral("The changes on show are not stored yet.\r\n"
+                   "Save them, or close the window to drop them, before a new document is made.");
+inline const QString kNewNotShownText =
+    QStringLiteral("The new document could not be shown.\r\nPlease try again.");
+
 class TransactionForm : public ui::Form {
     Q_OBJECT
 public:
@@ -529,7 +541,9 @@ private:
     void showCurrentRow();
     void clearMarks();
     void runPendingChecks(bool withItemCheck);
-    void subtotalCheck();
+    // The subtotal from the item rows, the totals worked again when it
+    // differs from the one shown (`always`: in any case).
+    void subtotalCheck(bool always = false);
     void gridChange();
     void gridAfterColEdit(int column);
     void gridRowColChange(int lastRow, int lastCol);
@@ -559,13 +573,33 @@ private:
     bool locateNumber(const QString& strNumber);
     void applyPeriodFilter();
     void moreListRowsRead(bool all);
-    void showLocked(const data::DataError& error, const QString& title);
+    void showLocked(const data::DataError& error, const QString& title, bool editsKept = true);
+    // The steps of the tab shown now.
+    void showTab(int tab);
+    // The save's one transaction; a refusal is shown, a document changed
+    // elsewhere read again as stored (`header`: the header was edited).
+    void writeDocument(bool header);
+    // New's steps; false when no new document is on show.
+    bool makeNewRecord(int blankItemRows);
+    // After a save refused by a change elsewhere: the header and the item
+    // rows as stored now with the user's edits on top, the totals worked
+    // from the rows shown. False when the document is stored no more.
+    bool takeStoredDocument();
+    // The document was deleted elsewhere: asks whether to store it again
+    // whole, as a new document, or to let it go.
+    void documentDeletedElsewhere();
+    void storeAgainAsNew();
+    // The shown document's edits dropped and the list in front, read
+    // again when `listAgain`.
+    void dropDocument(bool listAgain = true);
     // The refused save once more, with every value shown.
     void saveAgain();
-    void reportHeaderFailure(const data::DataError& error);
+    void reportHeaderFailure(const data::DataError& error, bool editsKept = true);
     bool holdLocked_ = false;
     bool retotal_ = false; // a failed save's totals still to be stored
     bool saveRefused_ = false; // the last save failed; its edits are pending
+    bool deletedElsewhere_ = false; // the shown document is stored no more
+    QString itemsOf_; // the document whose rows the item set holds
     // The number of a document New made but could not show yet.
     QString unshownNew_;
     int shownTab_ = 0;         // the tab of the page in front

@@ -82,22 +82,61 @@ ColumnValues fittedToColumns(const QString& table, const ColumnValues& values)
     return out;
 }
 
+namespace {
+
+// The next number of the header table, above `taken` too; inside the
+// caller's transaction.
+NewDocument drawNumber(data::Connection& connection, const NewDocumentSpec& spec, const QStringList& taken = {})
+{
+    const data::QueryResult r = connection.query(
+        QStringLiteral("SELECT strNumber FROM %1 WHERE Not(strNumber = '')")
+            .arg(data::quoteIdentifier(spec.headerTable)));
+    QStringList numbers = taken;
+    for (int i = 0; i < r.rows.size(); ++i)
+        numbers << r.text(i, QStringLiteral("strNumber"));
+    const qint64 n = nextNumber(numbers);
+    return {paddedNumber(n, 10), displayNumber(spec.displayPrefix, n)};
+}
+
+// `values` with `column` set to `value`.
+ColumnValues withValue(ColumnValues values, const QString& column, const QString& value)
+{
+    for (auto& [name, v] : values)
+        if (name.compare(column, Qt::CaseInsensitive) == 0)
+            v = value;
+    return values;
+}
+
+} // namespace
+
 NewDocument createDocument(data::Connection& connection, const NewDocumentSpec& spec,
                            const QDate& today)
 {
     data::Transaction t(connection);
-    const data::QueryResult r = connection.query(
-        QStringLiteral("SELECT strNumber FROM %1 WHERE Not(strNumber = '')")
-            .arg(data::quoteIdentifier(spec.headerTable)));
-    QStringList numbers;
-    for (int i = 0; i < r.rows.size(); ++i)
-        numbers << r.text(i, QStringLiteral("strNumber"));
-    const qint64 n = nextNumber(numbers);
-    NewDocument doc{paddedNumber(n, 10), displayNumber(spec.displayPrefix, n)};
+    const NewDocument doc = drawNumber(connection, spec);
     insertRow(connection, spec.headerTable, newHeaderValues(spec, doc.strNumber, doc.display, today));
     for (int k = 1; k <= spec.blankItemRows; ++k)
         insertRow(connection, spec.itemTable,
                   blankItemValues(spec, doc.strNumber, paddedNumber(k, 4), today));
+    t.commit();
+    return doc;
+}
+
+NewDocument storeAsNewDocument(data::Connection& connection, const NewDocumentSpec& spec,
+                               const ColumnValues& header, const QList<ColumnValues>& items)
+{
+    // Never the number it had: that one may still be on a printout.
+    QStringList taken;
+    for (const auto& [column, value] : header)
+        if (column.compare(QStringLiteral("strNumber"), Qt::CaseInsensitive) == 0)
+            taken << value;
+    data::Transaction t(connection);
+    const NewDocument doc = drawNumber(connection, spec, taken);
+    insertRow(connection, spec.headerTable,
+              withValue(withValue(header, QStringLiteral("strNumber"), doc.strNumber), spec.displayColumn,
+                        doc.display));
+    for (const ColumnValues& item : items)
+        insertRow(connection, spec.itemTable, withValue(item, spec.itemLink, doc.strNumber));
     t.commit();
     return doc;
 }

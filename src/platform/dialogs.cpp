@@ -184,9 +184,10 @@ QString Dialogs::applicationTitle()
 
 namespace {
 int g_showing = 0;
+int g_shown = 0;
 
 struct Showing {
-    Showing() { ++g_showing; }
+    Showing() { ++g_showing, ++g_shown; }
     ~Showing() { --g_showing; }
     Showing(const Showing&) = delete;
     Showing& operator=(const Showing&) = delete;
@@ -220,6 +221,11 @@ bool refusedInWait()
     return true;
 }
 } // namespace
+
+int Dialogs::shownCount()
+{
+    return g_shown;
+}
 
 MsgBoxResult Dialogs::msgBox(const QString& text, int style, const QString& title)
 {

@@ -79,6 +79,9 @@ public:
 
     // True while a box or dialog is up (whichever service shows it).
     static bool isShowing();
+    // How many boxes and dialogs were shown so far: a command that stops
+    // compares it to know whether it said why.
+    static int shownCount();
 
 protected:
     // The title is already resolved.

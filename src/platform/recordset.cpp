@@ -130,6 +130,28 @@ struct Recordset::Impl {
                              [this](int a, int b) { return compareKeys(rows[a], rows[b]) < 0; });
     }
     int viewPosOf(int idx) const { return int(view.indexOf(idx)); }
+    // Every row a prepared statement gives, numbered from `nextId` on; with
+    // `withRowid` its first column is the rowid.
+    static std::vector<Row> readRows(sqlite3* db, sqlite3_stmt* s, bool withRowid, qint64& nextId)
+    {
+        std::vector<Row> rows;
+        const int n = sqlite3_column_count(s);
+        const int first = withRowid ? 1 : 0;
+        int rc;
+        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+            Row r;
+            r.id = nextId++;
+            r.rowid = withRowid ? sqlite3_column_int64(s, 0) : -1;
+            r.cur.resize(n - first);
+            for (int i = first; i < n; ++i)
+                r.cur[i - first] = columnValue(s, i);
+            r.orig = r.cur;
+            rows.push_back(std::move(r));
+        }
+        if (rc != SQLITE_DONE)
+            fail(db, rc, QString());
+        return rows;
+    }
     bool hasPending() const
     {
         return std::any_of(rows.begin(), rows.end(),
@@ -327,21 +349,8 @@ void Recordset::openRows(const Connection& connection, const QString& sql, const
             fail(db, rc, QString());
         bindAll(db, st.s, Params(params) << firstRows);
     }
-    std::vector<Impl::Row> rows;
-    int rc;
     qint64 id = d_->nextId;
-    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
-        Impl::Row r;
-        r.id = id++;
-        r.rowid = withRowid ? sqlite3_column_int64(st.s, 0) : -1;
-        r.cur.resize(n - first);
-        for (int i = first; i < n; ++i)
-            r.cur[i - first] = columnValue(st.s, i);
-        r.orig = r.cur;
-        rows.push_back(std::move(r));
-    }
-    if (rc != SQLITE_DONE)
-        fail(db, rc, QString());
+    std::vector<Impl::Row> rows = Impl::readRows(db, st.s, withRowid, id);
     const bool restPending = !restSql.isEmpty() && int(rows.size()) == firstRows;
     if (!restSql.isEmpty())
         std::reverse(rows.begin(), rows.end());
@@ -426,21 +435,7 @@ void Recordset::readRest(int count)
     if (const int rc = prepare(db, d_->restSql, st); rc != SQLITE_OK)
         fail(db, rc, QString());
     bindAll(db, st.s, Params(d_->params) << d_->restBelow << count);
-    std::vector<Impl::Row> got;
-    const int n = sqlite3_column_count(st.s);
-    int rc;
-    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
-        Impl::Row r;
-        r.id = d_->nextId++;
-        r.rowid = sqlite3_column_int64(st.s, 0);
-        r.cur.resize(n - 1);
-        for (int i = 1; i < n; ++i)
-            r.cur[i - 1] = columnValue(st.s, i);
-        r.orig = r.cur;
-        got.push_back(std::move(r));
-    }
-    if (rc != SQLITE_DONE)
-        fail(db, rc, QString());
+    std::vector<Impl::Row> got = Impl::readRows(db, st.s, true, d_->nextId);
     if (count < 0 || int(got.size()) < count) {
         d_->restPending = false;
         if (d_->restTimer)
@@ -1072,7 +1067,7 @@ void Recordset::updateBatch()
     }
 }
 
-void Recordset::takeStoredRows()
+std::optional<QVector<QVariant>> Recordset::storedRow(qint64 rowid) const
 {
     // Each stored column is read once; storedAt[k] is where field k's is.
     QStringList columns;
@@ -1086,46 +1081,126 @@ void Recordset::takeStoredRows()
             storedAt.push_back(at->second);
         }
     }
-    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
-                            .arg(columns.join(QStringLiteral(", ")), quoteIdentifier(d_->table));
+    const QueryResult stored = d_->conn.query(QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?")
+                                                  .arg(columns.join(QStringLiteral(", ")), quoteIdentifier(d_->table)),
+                                              {rowid});
+    if (stored.rows.isEmpty())
+        return std::nullopt;
+    QVector<QVariant> values;
+    for (int k = 0; k < d_->origins.size(); ++k)
+        values << stored.rows.at(0).at(storedAt[k]);
+    return values;
+}
+
+bool Recordset::takeStored(int idx, const std::optional<QVector<QVariant>>& stored)
+{
+    Impl::Row& r = d_->rows[idx];
+    if (!stored) {
+        // Removed elsewhere: a row this set changed is stored as a new row,
+        // any other has nothing left to show or delete.
+        if (r.status == RowStatus::Modified) {
+            r.status = RowStatus::New;
+            r.rowid = -1;
+        } else {
+            r.gone = true;
+        }
+        return true;
+    }
+    QVector<QVariant> cur = r.cur;
+    for (int k = 0; k < stored->size(); ++k) {
+        // A value this set did not change follows what is stored now.
+        if (sameValue(r.cur.at(k), r.orig.at(k)))
+            cur[k] = stored->at(k);
+    }
+    const bool shownChanged = cur != r.cur;
+    r.orig = *stored;
+    r.cur = cur;
+    return shownChanged;
+}
+
+void Recordset::takeStoredRows()
+{
     for (int i = 0; i < int(d_->rows.size()); ++i) {
         Impl::Row& r = d_->rows[i];
         if (r.gone || !r.conflict || r.rowid < 0
             || (r.status != RowStatus::Modified && r.status != RowStatus::Deleted))
             continue;
-        QueryResult stored;
+        std::optional<QVector<QVariant>> stored;
         try {
-            stored = d_->conn.query(sql, {r.rowid});
+            stored = storedRow(r.rowid);
         } catch (const DataError&) {
             return; // unreadable now: the next save meets the same change
         }
-        if (stored.rows.isEmpty()) {
-            // Deleted elsewhere: a delete of it has nothing left to do, an
-            // edit of it is stored as a new row.
-            if (r.status == RowStatus::Deleted) {
-                r.gone = true;
-            } else {
-                r.status = RowStatus::New;
-                r.rowid = -1;
-            }
-            continue;
-        }
-        QVector<QVariant> orig = r.orig;
-        QVector<QVariant> cur = r.cur;
-        for (int k = 0; k < d_->origins.size(); ++k) {
-            const QVariant v = stored.rows.at(0).at(storedAt[k]);
-            // A value this set did not change follows what is stored now.
-            if (sameValue(r.cur.at(k), r.orig.at(k)))
-                cur[k] = v;
-            orig[k] = v;
-        }
-        const bool shownChanged = cur != r.cur;
-        r.orig = orig;
-        r.cur = cur;
-        if (shownChanged)
+        if (takeStored(i, stored) && !r.gone)
             if (const int row = d_->viewPosOf(i); row >= 0)
                 emit rowChanged(row, -1);
     }
+}
+
+bool Recordset::rereadCurrent()
+{
+    if (!d_->open || d_->disconnected || d_->readOnly)
+        return false;
+    update();
+    const int idx = d_->currentIdx();
+    if (idx < 0 || d_->rows[idx].gone || d_->rows[idx].rowid < 0)
+        return false;
+    const std::optional<QVector<QVariant>> stored = storedRow(d_->rows[idx].rowid);
+    if (!stored)
+        return false;
+    if (takeStored(idx, stored))
+        if (const int row = d_->viewPosOf(idx); row >= 0)
+            emit rowChanged(row, -1);
+    return true;
+}
+
+void Recordset::rereadKeepingEdits()
+{
+    if (!d_->open || d_->disconnected || d_->readOnly)
+        return;
+    readAll();
+    update();
+    QString afterSelect;
+    singleTableSelect(d_->sql, &afterSelect);
+    sqlite3* db = d_->conn.handle();
+    Statement st;
+    if (const int rc = prepare(db, QStringLiteral("SELECT rowid AS qm_rowid__, ") + afterSelect, st); rc != SQLITE_OK)
+        fail(db, rc, QString());
+    bindAll(db, st.s, d_->params);
+    qint64 id = d_->nextId;
+    std::vector<Impl::Row> got = Impl::readRows(db, st.s, true, id);
+    d_->nextId = id;
+
+    const Bookmark keep = bookmark();
+    emit aboutToReset();
+    std::map<qint64, size_t> byRowid;
+    for (size_t i = 0; i < got.size(); ++i)
+        byRowid[got[i].rowid] = i;
+    std::vector<bool> taken(got.size(), false);
+    for (int i = 0; i < int(d_->rows.size()); ++i) {
+        Impl::Row& r = d_->rows[i];
+        if (r.gone || r.rowid < 0)
+            continue;
+        const auto at = byRowid.find(r.rowid);
+        if (at == byRowid.end()) {
+            takeStored(i, std::nullopt);
+            continue;
+        }
+        taken[at->second] = true;
+        takeStored(i, got[at->second].cur);
+    }
+    for (size_t i = 0; i < got.size(); ++i)
+        if (!taken[i])
+            d_->rows.push_back(std::move(got[i]));
+    d_->onDeleted = false;
+    d_->rebuildView();
+    // No current row stays none.
+    d_->pos = keep < 0 ? int(d_->view.size()) : 0;
+    for (int p = 0; p < d_->view.size(); ++p)
+        if (d_->rows[d_->view.at(p)].id == keep)
+            d_->pos = p;
+    emit reset();
+    emit currentRowChanged(currentRow());
 }
 
 void Recordset::cancelBatch()

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QVariant>
 #include <memory>
+#include <optional>
 
 namespace qm::data {
 
@@ -141,6 +142,16 @@ public:
     // transaction is rolled back: then they are pending again as before the
     // batch (later edits kept), with aboutToReset/reset.
     void updateBatch();
+    // Reads the current row again as stored now, with this set's own edits
+    // on top, as after a conflict. False, the row left as it was, when it is
+    // stored no more (removed elsewhere, or added here and not saved yet).
+    bool rereadCurrent();
+    // Reads the statement's rows again as stored now, this set's own edits
+    // on top: values it did not change follow what is stored, rows stored
+    // since come in, a row removed elsewhere goes (or is added anew where
+    // this set changed it); its deletes and added rows stay pending. Sort
+    // and filter stay, and the current row by its identity.
+    void rereadKeepingEdits();
     // Restores every row as read; added rows go away, deleted ones return.
     void cancelBatch();
     int conflictCount() const;
@@ -168,6 +179,12 @@ private:
     void transactionEnded(int level, bool committed);
     void dropBatchUndo();
     void takeStoredRows();
+    // A row of the table as stored now, a value per field; none when it is
+    // stored no more.
+    std::optional<QVector<QVariant>> storedRow(qint64 rowid) const;
+    // What is stored now becomes row `idx` as read, with this set's own
+    // edits on top (none: it is stored no more). True when a value shown changed.
+    bool takeStored(int idx, const std::optional<QVector<QVariant>>& stored);
     struct Impl;
     std::unique_ptr<Impl> d_;
 };

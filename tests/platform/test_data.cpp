@@ -637,6 +637,62 @@ TEST_F(DataTest, BoxesLeftAloneFollowTheRowReadAgainAfterAConflict)
     EXPECT_EQ(column(db, QStringLiteral("SELECT ItemName || ' ' || Category || ' ' || TotalDue FROM Items "
                                         "WHERE strNumber = '0000000002'")),
               QStringList{"Plantain fruit 2.00"});
+// Read again while another workstation changed, removed and added rows: each
+// row shows what is stored now where this set did not change it, its own
+// edits, deletes and added rows stay pending, and the next save stores just
+// those.
+TEST_F(DataTest, ReadingAgainShowsWhatIsStoredNowWithThisSetsEditsOnTop)
+{
+    Recordset rs;
+    rs.open(db, QStringLiteral("Select * From Items Where Not(strNumber = '')"));
+    rs.setSort(QStringLiteral("strNumber"));
+    Connection other = Connection::openFile(path);
+    other.execute(QStringLiteral("UPDATE Items SET ItemName = 'HAMMER', TotalDue = '11.00' WHERE strNumber = '0000000001'"));
+    other.execute(QStringLiteral("UPDATE Items SET ItemName = 'BANANA' WHERE strNumber = '0000000002'"));
+    other.execute(QStringLiteral("DELETE FROM Items WHERE strNumber IN ('0000000003', '0000000004')"));
+    other.execute(QStringLiteral("INSERT INTO Items (strNumber, ItemName, TotalDue) VALUES ('0000000007', 'Fig', '2.00')"));
+    rs.setField(QStringLiteral("TotalDue"), QStringLiteral("1.00")); // changed elsewhere, another column
+    rs.moveNext();
+    rs.setField(QStringLiteral("ItemName"), QStringLiteral("Plantain")); // changed elsewhere, the same column
+    rs.moveNext();
+    rs.setField(QStringLiteral("ItemName"), QStringLiteral("Pear")); // removed elsewhere
+    rs.moveLast();
+    rs.deleteCurrent(); // unchanged elsewhere
+    rs.addNew();
+    rs.setField(QStringLiteral("strNumber"), QStringLiteral("0000000006"));
+    rs.setField(QStringLiteral("ItemName"), QStringLiteral("Kiwi"));
+    rs.update();
+    rs.setCurrentRow(1);
+
+    rs.rereadKeepingEdits();
+    EXPECT_EQ(rs.field(QStringLiteral("ItemName")), QStringLiteral("Plantain")) << "the current row stays";
+    QStringList shown;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        shown << rs.valueAt(r, rs.fieldIndex(QStringLiteral("strNumber"))).toString() + u' '
+                     + rs.valueAt(r, rs.fieldIndex(QStringLiteral("ItemName"))).toString() + u' '
+                     + rs.valueAt(r, rs.fieldIndex(QStringLiteral("TotalDue"))).toString();
+    EXPECT_EQ(shown, (QStringList{"0000000001 HAMMER 1.00", "0000000002 Plantain 0.00", "0000000003 Pear (5.00)",
+                                  "0000000006 Kiwi ", "0000000007 Fig 2.00"}));
+
+    rs.updateBatch();
+    EXPECT_EQ(column(db, QStringLiteral("SELECT strNumber || ' ' || ItemName || ' ' || coalesce(TotalDue, '') FROM Items "
+                                        "WHERE Not(strNumber = '') ORDER BY strNumber")),
+              (QStringList{"0000000001 HAMMER 1.00", "0000000002 Plantain 0.00", "0000000003 Pear (5.00)",
+                           "0000000006 Kiwi ", "0000000007 Fig 2.00"}));
+
+    // One row read again: false, and left as it is, once it is stored no more.
+    rs.moveFirst();
+    other.execute(QStringLiteral("UPDATE Items SET Category = 'hand' WHERE strNumber = '0000000001'"));
+    rs.setField(QStringLiteral("ItemName"), QStringLiteral("Mallet"));
+    EXPECT_TRUE(rs.rereadCurrent());
+    EXPECT_EQ(rs.field(QStringLiteral("Category")), QStringLiteral("hand"));
+    EXPECT_EQ(rs.field(QStringLiteral("ItemName")), QStringLiteral("Mallet"));
+    rs.updateBatch();
+    EXPECT_EQ(column(db, QStringLiteral("SELECT ItemName || ' ' || Category FROM Items WHERE strNumber = '0000000001'")),
+              QStringList{"Mallet hand"});
+    other.execute(QStringLiteral("DELETE FROM Items WHERE strNumber = '0000000001'"));
+    EXPECT_FALSE(rs.rereadCurrent());
+    EXPECT_EQ(rs.field(QStringLiteral("ItemName")), QStringLiteral("Mallet"));
 }
 
 TEST_F(DataTest, OverlongValueFailsTheBatch)

@@ -9,7 +9,10 @@
 #include "purchasing/frmvendorinvoices.h"
 #include "setup/frmcompany.h"
 #include "support/session_rights.h"
+#include "support/statement_hook.h"
 #include "support/write_lock.h"
+
+#include <memory>
 
 namespace qm::sales::test {
 
@@ -50,6 +53,50 @@ TEST_F(DocumentLockTest, TheFileEditTabUnderALockSaysSoAndOpensOnceTheLockIsGone
     EXPECT_EQ(w.frontPage(), w.FrameFile);
     EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("ItemName")), QStringLiteral("Widget"));
     EXPECT_EQ(w.ComboCustomerName->text(), QStringLiteral("Acme Supply"));
+}
+
+// Leaving File/Edit saves, then works out paid and due; a lock that refuses
+// that reading keeps the tab and the page in front together (before, the
+// list's tab stood over File/Edit, whose page hides New: New did nothing and
+// said nothing). Once the lock is gone the same click leaves and New answers.
+TEST_F(DocumentLockTest, APageRefusedPartWayKeepsItsTabAndNewAnswersOnceTheLockIsGone)
+{
+    ScriptedDialogs dialogs;
+    frmInvoices& w = openWindow();
+    expectNewQuestion(dialogs, w);
+    qm::test::clickThroughWindow(w.CommandNew);
+    ASSERT_EQ(w.frontPage(), w.FrameFile);
+    typeCell(w.DataGrid2, 0, QStringLiteral("Quantity"), QStringLiteral("2"));
+    typeCell(w.DataGrid2, 0, QStringLiteral("UnitPrice"), QStringLiteral("5"));
+    // Leaving the grid stores the row.
+    qm::test::typeOver(w.TextNotes, QStringLiteral("call first"));
+    std::unique_ptr<WriteLock> lock;
+    {
+        // The save goes through; the lock comes right after it.
+        bool committed = false;
+        qm::test::StatementHook hook(w.documentConnection().handle(), [&](int, const QString& sql) {
+            if (sql.startsWith(QStringLiteral("COMMIT")))
+                committed = true;
+            else if (committed && !lock)
+                lock = std::make_unique<WriteLock>(dbPath, WriteLock::Exclusive);
+        });
+        dialogs.expect(lockedText(), QStringLiteral("Database Locked"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
+        qm::test::clickTab(w.TabStrip1, 0);
+    }
+    ASSERT_TRUE(lock) << "no statement after the save";
+    lock.reset();
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(stored(QStringLiteral("SELECT SubTotal || '|' || Notes FROM Invoices")), QStringLiteral("10.00|call first"));
+    EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
+    EXPECT_EQ(w.frontPage(), w.FrameFile);
+
+    qm::test::clickTab(w.TabStrip1, 0);
+    EXPECT_EQ(w.frontPage(), w.FrameList);
+    expectNewQuestion(dialogs, w);
+    qm::test::clickThroughWindow(w.CommandNew);
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(w.frontPage(), w.FrameFile);
+    EXPECT_EQ(w.TextInvoice->text(), QStringLiteral("I-2"));
 }
 
 // As a menu command opens a window: through the event loop, where a lock

@@ -244,10 +244,11 @@ TEST_F(InvoiceWindowTest, DeleteRemovesHeaderAndItemsTogether)
 
     // Another workstation changed the header meanwhile: nothing is deleted,
     // the item rows included.
+    // The message says the cause alone: a delete has nothing to save again.
     w.CommandFirst->click();
     db.execute(QStringLiteral("UPDATE Invoices SET Notes = 'changed elsewhere' WHERE strNumber = '0000000001'"));
     dialogs.expect(deleteText, title, ui::vbOK);
-    dialogs.expect(changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
+    dialogs.expect(qm::test::changedElsewhereCauseText(), QStringLiteral("Data Edit/Save"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
     w.CommandDelete->click();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Invoices WHERE strNumber = '0000000001'")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems WHERE InvoiceNumber = '0000000001'")), 4);

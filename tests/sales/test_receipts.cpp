@@ -210,7 +210,7 @@ TEST_F(ReceiptWindowTest, DeleteRecomputesTheInvoiceItPaidOrChangesNothing)
     w.CommandFirst->click();
     db.execute(QStringLiteral("UPDATE Receipts SET Notes = 'elsewhere' WHERE Receipt = 'R-1'"));
     dialogs.expect(question, title, ui::vbOK);
-    dialogs.expect(changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
+    dialogs.expect(qm::test::changedElsewhereCauseText(), QStringLiteral("Data Edit/Save"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
     w.CommandDelete->click();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Receipts WHERE Receipt = 'R-1'")), 1);
     EXPECT_EQ(paidDue(QStringLiteral("I-1")), QStringLiteral("200.00/300.00"));

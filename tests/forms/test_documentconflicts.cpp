@@ -1,0 +1,242 @@
+// Two invoice windows on one invoice, each on a connection of its own as two
+// workstations are. Whatever each changes, after both saves the stored total
+// equals the stored rows, and each change is kept, or the window that lost
+// was told and its next save stores what it shows, consistent.
+#include "sales/invoices_fixture.h"
+
+#include <QMdiSubWindow>
+
+#include "forms/transactionform.h"
+
+#include <functional>
+#include <memory>
+
+namespace qm::sales::test {
+
+namespace {
+
+using qm::test::clickTab;
+using qm::test::ScriptedDialogs;
+
+class TwoInvoiceWindows : public InvoiceWindowTest {
+protected:
+    // An invoice of two rows (2 x 10.00 and 1 x 20.00) typed in A; B opens
+    // it on File/Edit beside A, which shows it there too.
+    void openBoth(ScriptedDialogs& dialogs)
+    {
+        a = &openWindow();
+        expectNewQuestion(dialogs, *a);
+        qm::test::clickThroughWindow(a->CommandNew);
+        ASSERT_EQ(a->frontPage(), a->FrameFile);
+        typeRow(*a, 0, "2", "10");
+        typeRow(*a, 1, "1", "20");
+        clickTab(a->TabStrip1, 0);
+        ASSERT_EQ(stored(QStringLiteral("SELECT TotalAmnt FROM Invoices")), QStringLiteral("40.00"));
+        clickTab(a->TabStrip1, 1);
+        b = &ui::createNew<frmInvoices>();
+        b->showForm();
+        // Side by side, so that a click meant for one never lands on the other.
+        QMdiSubWindow* frameA = a->subWindow();
+        QMdiSubWindow* frameB = b->subWindow();
+        frameB->move(frameA->geometry().right() + 8, frameA->y());
+        qm::test::fitMainWindow(*b);
+        clickTab(b->TabStrip1, 1);
+        ASSERT_EQ(b->TextInvoice->text(), QStringLiteral("I-1"));
+        ASSERT_EQ(cell(b->DataGrid2, 1, QStringLiteral("Amount")), QStringLiteral("20.00"));
+    }
+
+    void TearDown() override
+    {
+        if (b)
+            b->unload();
+        qm::test::flushDeletes();
+        InvoiceWindowTest::TearDown();
+    }
+
+    static void typeRow(frmInvoices& w, int row, const char* quantity, const char* price)
+    {
+        typeCell(w.DataGrid2, row, QStringLiteral("Quantity"), QString::fromLatin1(quantity));
+        if (price)
+            typeCell(w.DataGrid2, row, QStringLiteral("UnitPrice"), QString::fromLatin1(price));
+    }
+
+    // The amounts of the item rows shown, and their sum.
+    static Money shownRows(frmInvoices& w)
+    {
+        Money sum;
+        for (int r = 0; r < w.itemRecordset().recordCount(); ++r)
+            sum += Money::fromText(cell(w.DataGrid2, r, QStringLiteral("Amount")));
+        return sum;
+    }
+
+    // The stored invoice's subtotal and total agree with its stored rows.
+    void expectTotalsAgreeWithRows(const QString& number)
+    {
+        SCOPED_TRACE(number.toStdString());
+        Money rows;
+        const auto amounts =
+            db.query(QStringLiteral("SELECT Amount FROM InvoiceItems WHERE InvoiceNumber = ?"), {number});
+        for (const auto& r : amounts.rows)
+            rows += Money::fromText(r.at(0).toString());
+        const QString header = QStringLiteral("SELECT %1 FROM Invoices WHERE strNumber = ?");
+        const auto money = [&](const char* column) { return Money::fromText(stored(header.arg(column), {number})); };
+        EXPECT_EQ(money("SubTotal"), rows);
+        EXPECT_EQ(money("TotalAmnt"), rows - money("Discount") + money("Shipping") + money("SalesTax"));
+    }
+
+    QString storedAmount(int line)
+    {
+        return stored(QStringLiteral("SELECT Amount FROM InvoiceItems WHERE InvoiceNumber = '0000000001' AND "
+                                     "strNumber = ?"),
+                      {QString::number(line).rightJustified(4, u'0')});
+    }
+
+    frmInvoices* a = nullptr;
+    frmInvoices* b = nullptr;
+};
+
+// Each case: what A types and saves first, what B, which read the invoice
+// before, types then; B's save is told of A's change, B then shows both, and
+// its next save stores both.
+TEST_F(TwoInvoiceWindows, BothChangesAreStoredAndTheTotalFollowsTheStoredRows)
+{
+    struct Case {
+        const char* name;
+        std::function<void(frmInvoices&)> first, second;
+        const char* rowOneShown;  // B's first row amount after it was told
+        const char* notes;        // stored at the end
+        const char* rowOne;
+        const char* rowTwo;
+    };
+    const auto note = [](const char* text) {
+        return [text](frmInvoices& w) { qm::test::typeOver(w.TextNotes, QString::fromLatin1(text)); };
+    };
+    const auto quantity = [](int row, const char* q) { return [row, q](frmInvoices& w) { typeRow(w, row, q, nullptr); }; };
+    const Case cases[] = {
+        {"different rows", quantity(0, "5"), quantity(1, "2"), "50.00", " ", "50.00", "40.00"},
+        {"the same row", quantity(0, "5"), quantity(0, "3"), "30.00", " ", "30.00", "20.00"},
+        {"header in one, rows in the other", note("from A"), quantity(1, "2"), "20.00", "from A", "20.00", "40.00"},
+        {"rows in one, header in the other", quantity(1, "3"), note("from B"), "20.00", "from B", "20.00", "60.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedDialogs dialogs;
+        openBoth(dialogs);
+        if (HasFatalFailure())
+            return;
+        // A stores its change; B, which read the invoice before, types its own.
+        c.first(*a);
+        clickTab(a->TabStrip1, 0);
+        ASSERT_EQ(a->frontPage(), a->FrameList);
+        c.second(*b);
+
+        dialogs.expect(changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK);
+        clickTab(b->TabStrip1, 0);
+        EXPECT_TRUE(dialogs.allAnswered());
+        EXPECT_EQ(b->frontPage(), b->FrameFile);
+        // A's change is shown beside B's own, and the totals are those of the rows shown.
+        EXPECT_EQ(cell(b->DataGrid2, 0, QStringLiteral("Amount")), QString::fromLatin1(c.rowOneShown));
+        EXPECT_EQ(cell(b->DataGrid2, 1, QStringLiteral("Amount")), QString::fromLatin1(c.rowTwo));
+        EXPECT_EQ(b->TextNotes->text(), QString::fromLatin1(c.notes));
+        EXPECT_EQ(Money::fromText(b->TextSubTotal->text()), shownRows(*b));
+        expectTotalsAgreeWithRows(QStringLiteral("0000000001"));
+
+        clickTab(b->TabStrip1, 0);
+        EXPECT_TRUE(dialogs.allAnswered());
+        EXPECT_EQ(b->frontPage(), b->FrameList);
+        EXPECT_FALSE(b->hasRefusedEdits());
+        EXPECT_EQ(storedAmount(1), QString::fromLatin1(c.rowOne));
+        EXPECT_EQ(storedAmount(2), QString::fromLatin1(c.rowTwo));
+        EXPECT_EQ(stored(QStringLiteral("SELECT Notes FROM Invoices")), QString::fromLatin1(c.notes));
+        expectTotalsAgreeWithRows(QStringLiteral("0000000001"));
+
+        b->unload();
+        b = nullptr;
+        a->unload();
+        qm::test::flushDeletes();
+        db.execute(QStringLiteral("DELETE FROM InvoiceItems"));
+        db.execute(QStringLiteral("DELETE FROM Invoices"));
+    }
+}
+
+// A deletes the invoice while B types its note: B's save says so and asks;
+// Yes stores it again whole, as shown, under a new number; No lets it go.
+TEST_F(TwoInvoiceWindows, AnInvoiceDeletedElsewhereIsStoredAgainWholeOrLetGo)
+{
+    for (const bool again : {true, false}) {
+        SCOPED_TRACE(again ? "stored again" : "let go");
+        ScriptedDialogs dialogs;
+        openBoth(dialogs);
+        if (HasFatalFailure())
+            return;
+        clickTab(a->TabStrip1, 0);
+        dialogs.expect(forms::twoLines(a->spec().deleteLine1, a->spec().deleteLine2), a->spec().deleteTitle, ui::vbOK);
+        qm::test::clickThroughWindow(a->CommandDelete);
+        ASSERT_EQ(count(QStringLiteral("SELECT count(*) FROM Invoices")), 0);
+        qm::test::typeOver(b->TextNotes, QStringLiteral("from B"));
+
+        dialogs.expect(forms::kDeletedElsewhereText, QStringLiteral("Data Edit/Save"), again ? ui::vbYes : ui::vbNo,
+                       ui::vbYesNo + ui::vbExclamation);
+        clickTab(b->TabStrip1, 0);
+        EXPECT_TRUE(dialogs.allAnswered());
+        EXPECT_FALSE(b->hasRefusedEdits());
+        if (again) {
+            // Whole, under a number the deleted invoice never had, and shown.
+            EXPECT_EQ(stored(QStringLiteral("SELECT strNumber || '|' || Invoice || '|' || Notes FROM Invoices")),
+                      QStringLiteral("0000000002|I-2|from B"));
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems WHERE InvoiceNumber = '0000000002'")), 4);
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems WHERE InvoiceNumber <> '0000000002'")), 0);
+            expectTotalsAgreeWithRows(QStringLiteral("0000000002"));
+            EXPECT_EQ(stored(QStringLiteral("SELECT TotalAmnt FROM Invoices")), QStringLiteral("40.00"));
+            EXPECT_EQ(b->frontPage(), b->FrameFile);
+            EXPECT_EQ(b->TextInvoice->text(), QStringLiteral("I-2"));
+            EXPECT_EQ(cell(b->DataGrid2, 1, QStringLiteral("Amount")), QStringLiteral("20.00"));
+        } else {
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Invoices")), 0);
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems")), 0);
+            EXPECT_EQ(b->frontPage(), b->FrameList);
+            EXPECT_EQ(b->headerRecordset().recordCount(), 0);
+        }
+        // Nothing is left to save: closing asks nothing.
+        b->unload();
+        b = nullptr;
+        a->unload();
+        qm::test::flushDeletes();
+        EXPECT_TRUE(dialogs.allAnswered());
+        db.execute(QStringLiteral("DELETE FROM InvoiceItems"));
+        db.execute(QStringLiteral("DELETE FROM Invoices"));
+    }
+}
+
+// B deletes the invoice A changed after B read it: B is told and the invoice
+// stays, as A stored it; B's next delete, of what it now shows, deletes it whole.
+TEST_F(TwoInvoiceWindows, ADeleteOfAnInvoiceChangedElsewhereIsToldAndTheNextDeleteTakesItWhole)
+{
+    ScriptedDialogs dialogs;
+    openBoth(dialogs);
+    if (HasFatalFailure())
+        return;
+    clickTab(b->TabStrip1, 0);
+    typeRow(*a, 1, "3", nullptr);
+    clickTab(a->TabStrip1, 0);
+    ASSERT_EQ(stored(QStringLiteral("SELECT TotalAmnt FROM Invoices")), QStringLiteral("80.00"));
+
+    const QString question = forms::twoLines(b->spec().deleteLine1, b->spec().deleteLine2);
+    dialogs.expect(question, b->spec().deleteTitle, ui::vbOK);
+    // The cause alone: nothing was deleted, and what is shown now is as stored.
+    dialogs.expect(qm::test::changedElsewhereCauseText(), QStringLiteral("Data Edit/Save"), ui::vbOK);
+    qm::test::clickThroughWindow(b->CommandDelete);
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems WHERE Amount = '60.00'")), 1);
+    expectTotalsAgreeWithRows(QStringLiteral("0000000001"));
+
+    dialogs.expect(question, b->spec().deleteTitle, ui::vbOK);
+    qm::test::clickThroughWindow(b->CommandDelete);
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Invoices")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems")), 0);
+}
+
+} // namespace
+
+} // namespace qm::sales::test
