@@ -637,6 +637,8 @@ TEST_F(DataTest, BoxesLeftAloneFollowTheRowReadAgainAfterAConflict)
     EXPECT_EQ(column(db, QStringLiteral("SELECT ItemName || ' ' || Category || ' ' || TotalDue FROM Items "
                                         "WHERE strNumber = '0000000002'")),
               QStringList{"Plantain fruit 2.00"});
+}
+
 // Read again while another workstation changed, removed and added rows: each
 // row shows what is stored now where this set did not change it, its own
 // edits, deletes and added rows stay pending, and the next save stores just
