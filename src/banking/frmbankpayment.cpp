@@ -369,17 +369,15 @@ void frmBankPayment::ComboChartofAccounts_Click()
     frmBankRegister& reg = bankRegister();
     if (isVisible())
         reg.EditsPending = true;
-    const QString t = ComboChartofAccounts->text().trimmed();
+    if (const auto account = app::accountNamedBy(ComboChartofAccounts->text(), ValidAccounts)) {
+        // Stored with the payment by its save. Not written now: the row read
+        // back after a write would put its stored account over the pick.
+        ComboChartofAccounts->setText(*account);
+        return;
+    }
     if (ComboChartofAccounts->text().isEmpty())
         ComboChartofAccounts->setText(QStringLiteral(" "));
-    if (app::accountNamedBy(t, ValidAccounts)) {
-        reg.ADODB_ErrorSave();
-        if (isVisible())
-            reg.EditsPending = true;
-    } else {
-        ui::msgBox(QStringLiteral("Please select a valid Account Description"), ui::vbOKOnly + ui::vbExclamation,
-                   QStringLiteral("Chart of Accounts"));
-    }
+    ui::msgBox(app::kInvalidAccountMessage, ui::vbOKOnly + ui::vbExclamation, app::kInvalidAccountTitle);
 }
 
 bool frmBankPayment::refuseWithoutAccount()

@@ -1072,12 +1072,14 @@ void TransactionForm::SaveFormData()
             CheckParty();
         return;
     }
-    accountRefused_ = items && !postingAccountsComplete();
+    // Whatever saves, the pending rows go with it: each must have its account.
+    accountRefused_ = (items || (items_->isOpen() && items_->hasPendingChanges())) && !postingAccountsComplete();
     if (accountRefused_) {
-        // Pending, every value as typed, for the next save.
+        // As a failed save: every value stays pending, as typed, for the
+        // next save, which the next edit or the same click again makes.
         saveRefused_ = true;
-        ItemsChanged = true;
-        HeaderChanged = header;
+        if (std::exchange(TotalsChanged, false))
+            retotal_ = true;
         return;
     }
     if (!documentSavable())
@@ -1531,10 +1533,17 @@ bool TransactionForm::postingAccountsComplete()
         const std::optional<Money> value = us::ccur(items_->valueAt(r, amount).toString());
         if (!value || *value == Money{} || isPostingAccount_(items_->valueAt(r, account).toString()))
             continue;
+        // A save that comes while the message is up (a click's deferred one)
+        // is refused with it, not told again.
+        if (tellingRowWithoutAccount_)
+            return false;
+        tellingRowWithoutAccount_ = true;
         ui::msgBox(app::rowWithoutAccountMessage(QStringLiteral("Row %1").arg(r + 1)),
                    ui::vbOKOnly + ui::vbExclamation, app::kInvalidAccountTitle);
-        // To the refused cell, its picker over it.
-        if (!fileTabSelected())
+        tellingRowWithoutAccount_ = false;
+        // To the refused cell, its picker over it (File/Edit stays on show
+        // while a tab click is refused).
+        if (frontPage() != FrameFile)
             return false;
         DataGrid2->setFocus(Qt::OtherFocusReason);
         DataGrid2->setCurrentIndex(DataGrid2->gridModel()->index(r, account));

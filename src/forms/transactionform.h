@@ -599,6 +599,7 @@ private:
     QString postingAccountField_;
     std::function<bool(const QString&)> isPostingAccount_;
     bool accountRefused_ = false; // the last save was refused for a row's account
+    bool tellingRowWithoutAccount_ = false;
     // The totals of the last recalculation were refused.
     bool totalsRefused_ = false;
     // The last text of each typed amount box (discount, shipping, sales tax)

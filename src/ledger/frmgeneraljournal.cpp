@@ -617,7 +617,9 @@ bool frmGeneralJournal::refuseLineWithoutAccount()
             continue;
         ui::msgBox(app::rowWithoutAccountMessage(QStringLiteral("Line %1").arg(r + 1)),
                    ui::vbOKOnly + ui::vbExclamation, GeneralJournalTitle);
-        // To that line's account box.
+        // To that line's account box; the box left on the way saves nothing
+        // more, the lines staying pending for the next save.
+        fieldChanged_ = false;
         lines_.setCurrentRow(r);
         showCurrentLine();
         ComboChartofAccounts->setFocus(Qt::OtherFocusReason);

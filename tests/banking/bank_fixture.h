@@ -80,9 +80,11 @@ protected:
                             QStringLiteral("Notes"), QStringLiteral("Reconcile"), QStringLiteral("Payment"),
                             QStringLiteral("Deposit"), QStringLiteral("AmountSort"), QStringLiteral("Balance")};
         const QString blank = QStringLiteral(" ");
+        // A payment posts to an account of its own, as its save requires.
+        const QString posted = type == QLatin1String("P") ? QStringLiteral("520 Rent Expense") : blank;
         data::Params values{number.rightJustified(10, u'0'), QStringLiteral("Bt-") + number, account, type,
                             us::dateSort(d), us::displayDate(d), blank, vendorInvoice, payee, blank, blank, blank,
-                            blank, blank, blank, blank, reconcile, payment, deposit, blank, balance};
+                            blank, blank, posted, blank, reconcile, payment, deposit, blank, balance};
         QStringList marks;
         for (int i = 0; i < columns.size(); ++i)
             marks << QStringLiteral("?");

@@ -17,11 +17,11 @@ namespace {
 
 const QString Capital = QStringLiteral("311 Owner`s, Capital");
 
-class BankAccountEntry : public test::BankWindowTest, public ::testing::WithParamInterface<AccountWay> {
+class BankAccountEntry : public qm::banking::test::BankWindowTest, public ::testing::WithParamInterface<AccountWay> {
 protected:
     void SetUp() override
     {
-        test::BankWindowTest::SetUp();
+        qm::banking::test::BankWindowTest::SetUp();
         // The accounts of the company file's chart the cases give.
         app::DefaultArray << QStringLiteral("ChrtAccnts|300s - Owner`s Equity") << QStringLiteral("ChrtAccnts|") + Capital
                           << QStringLiteral("ChrtAccnts|521 Rent Expense");

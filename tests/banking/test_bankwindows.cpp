@@ -414,6 +414,7 @@ TEST_F(BankWindowTest, FailedSaveKeepsEverythingTyped)
     frmBankPayment& pay = ui::instance<frmBankPayment>();
     ASSERT_TRUE(pay.isVisible());
     qm::test::typeOver(pay.ComboPayee, QStringLiteral("Acme Supply"));
+    qm::test::typeOver(pay.ComboChartofAccounts, QStringLiteral("520"));
     qm::test::typeOver(pay.TextAmount, QStringLiteral("12.00"));
     dialogs.expect(tooLong, QStringLiteral("Data Edit/Save"), ui::vbOK);
     qm::test::clickThroughWindow(pay.CommandEnterSave);
@@ -519,6 +520,7 @@ TEST_F(BankWindowTest, ClosingCancelledUnderALockShowsTheEditorAgain)
 
     qm::test::WriteLock lock(dir.filePath(QStringLiteral("DB.mdb")));
     qm::test::typeOver(pay.ComboPayee, QStringLiteral("Acme Supply"));
+    qm::test::typeOver(pay.ComboChartofAccounts, QStringLiteral("520"));
     qm::test::typeOver(pay.TextAmount, QStringLiteral("12.00"));
     dialogs.expect(ui::kLockedMessage, QStringLiteral("Database Locked"), ui::vbOK);
     qm::test::clickThroughWindow(pay.CommandEnterSave);
@@ -733,6 +735,7 @@ TEST_F(BankWindowTest, APaymentLeftForTheRegisterIsCheckedBeforeItIsSaved)
     frmBankPayment& pay = newPayment(reg, dialogs);
     ASSERT_TRUE(pay.isVisible());
 
+    ASSERT_TRUE(qm::test::pickFromList(pay.ComboChartofAccounts, QStringLiteral("520 Rent Expense")));
     qm::test::typeOver(pay.TextAmount, QStringLiteral("-250"));
     ASSERT_EQ(QApplication::focusWidget(), pay.TextAmount);
     qm::test::clickCell(reg.DataGrid1, 0, 5);
@@ -757,12 +760,12 @@ TEST_F(BankWindowTest, APaymentLeftForTheRegisterIsCheckedBeforeItIsSaved)
 
     // A fragment of an account is no account; the whole text, in any letter
     // case, is taken as the chart writes it.
-    qm::test::typeOver(pay.ComboChartofAccounts, QStringLiteral("202"));
+    qm::test::typeOver(pay.ComboChartofAccounts, QStringLiteral("20"));
     dialogs.expect(QStringLiteral("Please select a valid Account Description"), QStringLiteral("Chart of Accounts"),
                    ui::vbOK);
     qm::test::clickCell(reg.DataGrid1, 0, 5);
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
-    EXPECT_NE(bank("Account", QStringLiteral("1")), QStringLiteral("202"));
+    EXPECT_NE(bank("Account", QStringLiteral("1")), QStringLiteral("20"));
     qm::test::typeOver(pay.ComboChartofAccounts, QStringLiteral("202 accounts payable"));
     qm::test::clickCell(reg.DataGrid1, 0, 5);
     EXPECT_EQ(pay.ComboChartofAccounts->text(), QStringLiteral("202 Accounts Payable"));
@@ -802,6 +805,7 @@ TEST_P(BankAccountPick, ListsThePickedAccountAndANewPaymentLandsThere)
     ASSERT_TRUE(pay.isVisible());
     EXPECT_EQ(bank("BankAccount", QStringLiteral("4")), QStringLiteral("102 Bank Account"));
     qm::test::typeOver(pay.ComboPayee, QStringLiteral("Acme Supply"));
+    qm::test::typeOver(pay.ComboChartofAccounts, QStringLiteral("520"));
     qm::test::typeOver(pay.TextAmount, QStringLiteral("20"));
     dialogs.expect(QStringLiteral("Payee File does not exist.\r\nDo you want to Create a New Payee File?"),
                    QStringLiteral("Payee File"), ui::vbNo);

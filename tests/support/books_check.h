@@ -14,7 +14,7 @@ namespace qm::test {
 struct BooksCheck {
     Money debits;
     Money credits;
-    QStringList accounts; // every account text posted, in journal order
+    QStringList accounts; // the account text of every line of an amount, in journal order
     bool balances() const { return debits == credits; }
 };
 
@@ -25,7 +25,8 @@ inline BooksCheck checkBooks(const data::Connection& connection)
         const Money amount = Money::fromText(line.amount);
         const bool debit = ledger::isDebitPositive(line.description) == (amount >= Money{});
         (debit ? c.debits : c.credits) += amount < Money{} ? -amount : amount;
-        c.accounts << line.description;
+        if (amount != Money{})
+            c.accounts << line.description;
     }
     return c;
 }
