@@ -93,7 +93,8 @@ protected:
     // with an amount must have one to be saved.
     static void typeAccountWhereAsked(ui::DataGrid* grid, int row)
     {
-        if (column(grid, QStringLiteral("Account")) < 0)
+        if (column(grid, QStringLiteral("Account")) < 0
+            || !grid->parentWidget()->findChild<QWidget*>(QStringLiteral("ComboChartofAccounts")))
             return;
         moveTo(grid, row, QStringLiteral("Account"));
         for (const QChar ch : QStringLiteral("501"))
