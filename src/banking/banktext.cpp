@@ -213,19 +213,6 @@ bool occursIn(const QString& list, const QString& text)
     return list.contains(text, Qt::CaseSensitive);
 }
 
-std::optional<QString> wholeEntryOf(const QString& list, const QString& text)
-{
-    const QString wanted = text.trimmed();
-    if (wanted.isEmpty())
-        return std::nullopt;
-    for (const QStringView entry : QStringView(list).split(u'|')) {
-        const QStringView whole = entry.trimmed();
-        if (whole.compare(wanted, Qt::CaseInsensitive) == 0)
-            return whole.toString();
-    }
-    return std::nullopt;
-}
-
 QString bankRecordNumber(qint64 number)
 {
     return QString::number(number).rightJustified(10, u'0');

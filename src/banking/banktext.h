@@ -114,9 +114,6 @@ QString dateSortOf(const QString& text);
 
 // Account text is valid when it occurs within the list (letter case counts).
 bool occursIn(const QString& list, const QString& text);
-// The entry of a "|"-separated list that the trimmed text is whole, letter
-// case aside, as the list writes it; nullopt for a part of one or nothing.
-std::optional<QString> wholeEntryOf(const QString& list, const QString& text);
 
 // 10-digit record number and "Bt-" display number.
 QString bankRecordNumber(qint64 number);

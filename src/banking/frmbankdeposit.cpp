@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "app/accountentry.h"
 #include "app/defaultcache.h"
 #include "app/filters.h"
 #include "banking/bankeditorhelpers.h"
@@ -15,29 +17,15 @@
 #include "banking/banktext.h"
 #include "banking/frmbankregister.h"
 #include "banking/frmbankundeposited.h"
+#include "forms/cellpickers.h"
 #include "platform/controls.h"
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"
 #include "platform/editswitch.h"
 #include "platform/savefailure.h"
 #include "platform/usformat.h"
-#include "purchasing/vendorinvoicerules.h"
 
 namespace qm::banking {
-
-namespace {
-
-// A whole account of the chart as the list writes it; its type and category
-// headings name nothing to post to.
-std::optional<QString> chartAccountIn(const QString& accountList, const QString& text)
-{
-    const auto entry = wholeEntryOf(accountList, text);
-    if (!entry || !purchasing::isAccountText(*entry))
-        return std::nullopt;
-    return entry;
-}
-
-} // namespace
 
 namespace {
 
@@ -78,11 +66,18 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
     TextNotes->setMaxLength(72);
     DataGrid1 = new ui::DataGrid(QStringLiteral("DataGrid1"), this);
     DataGrid1->setRecordset(Adodc1);
-    ComboPayee = new ui::ComboBox(QStringLiteral("ComboPayee"), ui::ComboBox::DropdownCombo, DataGrid1);
+    ComboPayee = new ui::ComboBox(QStringLiteral("ComboPayee"), ui::ComboBox::DropdownCombo, this);
     ComboChartofAccountsItems =
-        new ui::ComboBox(QStringLiteral("ComboChartofAccountsItems"), ui::ComboBox::DropdownCombo, DataGrid1);
+        new ui::ComboBox(QStringLiteral("ComboChartofAccountsItems"), ui::ComboBox::DropdownCombo, this);
     ui::keepEditMenuOff(ComboChartofAccountsItems); // an account is chosen, not edited
-    ComboPaymentMethod = new ui::ComboBox(QStringLiteral("ComboPaymentMethod"), ui::ComboBox::DropdownCombo, DataGrid1);
+    ComboPaymentMethod = new ui::ComboBox(QStringLiteral("ComboPaymentMethod"), ui::ComboBox::DropdownCombo, this);
+    // Each lies over its own cell, reached from it and not as a stop of its
+    // own; the cell's list keys and typing go to it.
+    DataGrid1->installEventFilter(this);
+    for (ui::ComboBox* list : pickLists()) {
+        list->setFocusPolicy(Qt::ClickFocus);
+        list->installEventFilter(this);
+    }
     CommandNew = new ui::CommandButton(QStringLiteral("CommandNew"), QStringLiteral("New Item"), this);
     CommandNew->setToolTipText(QStringLiteral(" Create New Deposit Item"));
     CommandDelete = new ui::CommandButton(QStringLiteral("CommandDelete"), QStringLiteral("Delete Item"), this);
@@ -175,7 +170,8 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
     });
 
     // Item grid
-    connect(DataGrid1, &ui::DataGrid::GotFocus, this, [this] { hidePickLists(); });
+    // The current cell's list over it again, for its keys.
+    connect(DataGrid1, &ui::DataGrid::GotFocus, this, [this] { gridRowColChange(); });
     connect(DataGrid1, &ui::DataGrid::LostFocus, this, [this] {
         CalculateDepositTotal();
         // Left for "Save Edits & Exit": the items wait for its save, which
@@ -216,7 +212,7 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
             return;
         QString t = editor->text();
         app::FilterText(t);
-        if (t == QLatin1String(" ") || chartAccountIn(AccountList, t))
+        if (t == QLatin1String(" ") || app::accountNamedBy(t, AccountList))
             return;
         cancel = true;
         // Not inside the editor's commit, which a modal box would outlive.
@@ -350,6 +346,10 @@ bool frmBankDeposit::ADODB1_ErrorSave()
 {
     if (!Adodc1->isOpen() || !Adodc1->hasPendingChanges())
         return true;
+    // An item with an amount and no account yet stays pending with the
+    // rest: the save of the deposit names it.
+    if (itemWithoutAccount() >= 0)
+        return false;
     try {
         data::Transaction tx(bankRegister().connection());
         Adodc1->updateBatch();
@@ -379,7 +379,7 @@ void frmBankDeposit::gridCellEdited(int column)
         app::FilterText(text);
         // Stored as the chart writes it.
         if (field == QLatin1String("Account"))
-            if (const auto account = chartAccountIn(AccountList, text))
+            if (const auto account = app::accountNamedBy(text, AccountList))
                 text = *account;
     } else {
         return;
@@ -394,29 +394,17 @@ void frmBankDeposit::gridRowColChange()
     hidePickLists();
     const int row = DataGrid1->row();
     const QString field = Adodc1->isOpen() ? Adodc1->fieldName(DataGrid1->col()) : QString();
-    if (row >= 0) {
-        const int docRef = Adodc1->fieldIndex(QStringLiteral("DocRef"));
-        const int payee = Adodc1->fieldIndex(QStringLiteral("Payee"));
-        const int account = Adodc1->fieldIndex(QStringLiteral("Account"));
-        const int method = Adodc1->fieldIndex(QStringLiteral("PaymentMethod"));
-        auto place = [&](ui::ComboBox* list, int leftColumn, QList<int> widthColumns) {
-            int width = 0;
-            for (int c : widthColumns)
-                width += DataGrid1->gridModel()->columnWidthTwips(c);
-            const int top = DataGrid1->y() + ui::twipsToPixels(DataGrid1->rowTopTwips(row));
-            const int left = DataGrid1->x() + ui::twipsToPixels(130 + DataGrid1->columnLeftTwips(leftColumn));
-            list->setParent(this);
-            list->setGeometry(left, top, ui::twipsToPixels(width), list->sizeHint().height());
-            list->setText(Adodc1->valueAt(row, DataGrid1->col()).toString());
-            list->show();
-            list->raise();
+    if (row >= 0 && row < Adodc1->recordCount()) {
+        const auto place = [&](ui::ComboBox* list) {
+            forms::placeOverCell(list, DataGrid1, row, DataGrid1->col(),
+                                 Adodc1->valueAt(row, DataGrid1->col()).toString());
         };
         if (field == QLatin1String("Payee"))
-            place(ComboPayee, docRef, {docRef, payee});
+            place(ComboPayee);
         else if (field == QLatin1String("Account"))
-            place(ComboChartofAccountsItems, docRef, {docRef, payee, account});
+            place(ComboChartofAccountsItems);
         else if (field == QLatin1String("PaymentMethod"))
-            place(ComboPaymentMethod, account, {account, method});
+            place(ComboPaymentMethod);
     }
     CalculateDepositTotal();
 }
@@ -444,40 +432,117 @@ void frmBankDeposit::pickListValidate(ui::ComboBox* list, const QString& field, 
         Adodc1->setValueAt(row, Adodc1->fieldIndex(field), t);
 }
 
+void frmBankDeposit::setItemAccount(const QString& account)
+{
+    const int row = Adodc1->isOpen() ? Adodc1->currentRow() : -1;
+    const int column = Adodc1->fieldIndex(QStringLiteral("Account"));
+    if (row < 0 || column < 0 || Adodc1->valueAt(row, column).toString() == account)
+        return;
+    Adodc1->setValueAt(row, column, account);
+    ItemsChanged = true;
+}
+
 void frmBankDeposit::accountPicked()
 {
-    const QString t = ComboChartofAccountsItems->text().trimmed();
-    if (!chartAccountIn(AccountList, t)) {
-        ui::msgBox(QStringLiteral("Please select a valid Account Description"), ui::vbOKOnly + ui::vbExclamation,
-                   QStringLiteral("Chart of Accounts"));
+    const auto account = app::accountNamedBy(ComboChartofAccountsItems->text(), AccountList);
+    if (!account) {
+        // A heading: the list stays over its cell for another pick.
+        ui::msgBox(app::kInvalidAccountMessage, ui::vbOKOnly + ui::vbExclamation, app::kInvalidAccountTitle);
         return;
     }
+    ComboChartofAccountsItems->setText(*account);
+    setItemAccount(*account);
+    ComboChartofAccountsItems->hide();
+    DataGrid1->setFocus();
     ADODB1_ErrorSave();
-    ItemsChanged = true;
 }
 
 void frmBankDeposit::accountValidate(bool& cancel)
 {
-    if (ComboChartofAccountsItems->text() == QLatin1String(" ") || !ItemsChanged)
-        return;
     QString t = ComboChartofAccountsItems->text();
     app::FilterText(t);
-    t = t.left(72);
-    ComboChartofAccountsItems->setText(t);
-    // Only a whole account of the chart: a fragment names nothing to post to.
-    const auto account = chartAccountIn(AccountList, t);
+    if (t == QLatin1String(" ")) {
+        // Emptied: no account, which a save with an amount refuses.
+        setItemAccount(t);
+        return;
+    }
+    // An account named by its number, its name or its whole text; a
+    // fragment or a heading names nothing to post to: the list stays over
+    // its cell, with the cell's account again, to be typed over.
+    const auto account = app::accountNamedBy(t.left(72), AccountList);
     if (!account) {
-        ui::msgBox(QStringLiteral("Please select a valid Account Description"), ui::vbOKOnly + ui::vbExclamation,
-                   QStringLiteral("Chart of Accounts"));
+        ui::msgBox(app::kInvalidAccountMessage, ui::vbOKOnly + ui::vbExclamation, app::kInvalidAccountTitle);
+        const int row = Adodc1->currentRow();
+        if (row >= 0)
+            ComboChartofAccountsItems->setText(
+                Adodc1->valueAt(row, Adodc1->fieldIndex(QStringLiteral("Account"))).toString());
+        ComboChartofAccountsItems->lineEdit()->selectAll();
         cancel = true;
         return;
     }
-    t = *account;
-    ComboChartofAccountsItems->setText(t);
-    const int row = Adodc1->currentRow();
-    if (row >= 0)
-        Adodc1->setValueAt(row, Adodc1->fieldIndex(QStringLiteral("Account")), t);
+    ComboChartofAccountsItems->setText(*account);
+    setItemAccount(*account);
     ADODB1_ErrorSave();
+}
+
+int frmBankDeposit::itemWithoutAccount() const
+{
+    if (!Adodc1->isOpen())
+        return -1;
+    const int amount = Adodc1->fieldIndex(QStringLiteral("Amount"));
+    const int account = Adodc1->fieldIndex(QStringLiteral("Account"));
+    for (int r = 0; r < Adodc1->recordCount(); ++r) {
+        const std::optional<Money> m = us::ccur(Adodc1->valueAt(r, amount).toString());
+        if (m && *m != Money{} && !app::isChartAccount(Adodc1->valueAt(r, account).toString(), AccountList))
+            return r;
+    }
+    return -1;
+}
+
+bool frmBankDeposit::refuseItemWithoutAccount()
+{
+    const int row = itemWithoutAccount();
+    if (row < 0)
+        return false;
+    ui::msgBox(app::rowWithoutAccountMessage(QStringLiteral("Deposit item %1").arg(row + 1)),
+               ui::vbOKOnly + ui::vbExclamation, app::kInvalidAccountTitle);
+    // To the item's Account cell, its list over it.
+    DataGrid1->setFocus(Qt::OtherFocusReason);
+    DataGrid1->setCurrentIndex(DataGrid1->gridModel()->index(row, Adodc1->fieldIndex(QStringLiteral("Account"))));
+    gridRowColChange();
+    if (ComboChartofAccountsItems->isVisible())
+        ComboChartofAccountsItems->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+QList<ui::ComboBox*> frmBankDeposit::pickLists() const
+{
+    return {ComboPayee, ComboChartofAccountsItems, ComboPaymentMethod};
+}
+
+bool frmBankDeposit::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return ui::Form::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (watched == DataGrid1 && !(DataGrid1->editor() && DataGrid1->editor()->isVisible())
+        && DataGrid1->gridModel()->allowUpdate()) {
+        for (ui::ComboBox* list : pickLists())
+            if (list->isVisible() && forms::gridKeyToCellPicker(list, key, true))
+                return true;
+    }
+    for (ui::ComboBox* list : pickLists()) {
+        if (watched != list)
+            continue;
+        const auto restore = [this, list] {
+            const int row = Adodc1->currentRow();
+            if (row >= 0 && DataGrid1->col() >= 0)
+                list->setText(Adodc1->valueAt(row, DataGrid1->col()).toString());
+        };
+        if (forms::cellPickerKeyToGrid(list, DataGrid1, key, restore, [this] { gridRowColChange(); }))
+            return true;
+    }
+    return ui::Form::eventFilter(watched, event);
 }
 
 void frmBankDeposit::writeItemDates(const QString& dateText)
@@ -502,14 +567,25 @@ void frmBankDeposit::TextDate_Validate(bool& cancel)
     app::FilterText(value);
     if (value != QLatin1String(" ")) {
         if (us::isDate(value)) {
-            // Pending item edits go first, so the re-read loses nothing.
-            ADODB1_ErrorSave();
-            try {
-                writeItemDates(value);
-            } catch (const data::DataError& e) {
-                reg.showLockedMessage(e);
+            // Pending item edits go first, so the re-read loses nothing;
+            // items that cannot go yet take the date where they are.
+            if (ADODB1_ErrorSave()) {
+                try {
+                    writeItemDates(value);
+                } catch (const data::DataError& e) {
+                    reg.showLockedMessage(e);
+                }
+                ADODB1_Connect();
+            } else {
+                QString shown = value;
+                app::FilterDate(shown);
+                const QString sort = dateSortOf(value);
+                for (int r = 0; r < Adodc1->recordCount(); ++r) {
+                    Adodc1->setValueAt(r, Adodc1->fieldIndex(QStringLiteral("DateSort")), sort);
+                    Adodc1->setValueAt(r, Adodc1->fieldIndex(QStringLiteral("DateTrans")), shown);
+                }
+                ItemsChanged = true;
             }
-            ADODB1_Connect();
             app::FilterDate(value);
             TextDate->setText(value);
         } else {
@@ -605,10 +681,15 @@ void frmBankDeposit::EnterData()
         reg.CalculateBalance();
         return;
     }
-    ui::WaitCursor wait;
     const bool itemsChanged = ItemsChanged;
     if (itemsChanged)
         cleanCurrentItem();
+    if (refuseItemWithoutAccount()) {
+        // Nothing stored: the deposit stays as typed.
+        reg.EditsPending = true;
+        return;
+    }
+    ui::WaitCursor wait;
     ItemsChanged = false;
     const bool writeItems = Adodc1->isOpen() && Adodc1->hasPendingChanges();
     frmBankRegister::WriteResult result;
@@ -662,7 +743,7 @@ int frmBankDeposit::depositReceipts(const QStringList& receipts)
         ADODB1_Connect();
     // Edits of the user's go first, on their own, so a failure below can
     // drop just the receipts' items.
-    if (!ADODB1_ErrorSave())
+    if (refuseItemWithoutAccount() || !ADODB1_ErrorSave())
         return 0;
     int added = 0;
     frmBankRegister::WriteResult result;
@@ -789,6 +870,15 @@ void frmBankDeposit::CommandUndeposited_Click()
     }
     window.showForm();
     window.GetUndepositedList();
+}
+
+void frmBankDeposit::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
+{
+    // Closed by the user with an item that could not be stored yet: it
+    // stays on show, as typed.
+    if (mode == ui::UnloadMode::ControlMenu && Adodc1->isOpen() && Adodc1->hasPendingChanges()
+        && refuseItemWithoutAccount())
+        cancel = true;
 }
 
 void frmBankDeposit::CommandEnterSave_Click()

@@ -68,6 +68,8 @@ public:
 
 protected:
     void Form_Load() override;
+    void Form_QueryUnload(bool& cancel, qm::ui::UnloadMode mode) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void hidePickLists();
@@ -81,6 +83,12 @@ private:
     void pickListValidate(qm::ui::ComboBox* list, const QString& caption, int limit);
     void accountPicked();
     void accountValidate(bool& cancel);
+    void setItemAccount(const QString& account);
+    // The first item with an amount and no account of the chart; -1: none.
+    int itemWithoutAccount() const;
+    // Tells of that item and goes to its Account cell; false when none.
+    bool refuseItemWithoutAccount();
+    QList<qm::ui::ComboBox*> pickLists() const;
     QString depositNumber() const;
     qm::data::Recordset* Adodc1 = nullptr;
     bool locked_ = true;

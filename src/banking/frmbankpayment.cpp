@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include "app/accountentry.h"
 #include "app/defaultcache.h"
 #include "app/filters.h"
 #include "banking/bankeditorhelpers.h"
@@ -285,7 +286,7 @@ void frmBankPayment::validate(QWidget* field, bool& cancel)
         app::FilterText(t);
         t = t.left(72);
         // Only a whole account of the chart: a fragment names nothing to post to.
-        const std::optional<QString> account = wholeEntryOf(ValidAccounts, t);
+        const std::optional<QString> account = app::accountNamedBy(t, ValidAccounts);
         if (!account) {
             ui::msgBox(QStringLiteral("Please select a valid Account Description"), excl,
                        QStringLiteral("Chart of Accounts"));
@@ -368,17 +369,30 @@ void frmBankPayment::ComboChartofAccounts_Click()
     frmBankRegister& reg = bankRegister();
     if (isVisible())
         reg.EditsPending = true;
-    const QString t = ComboChartofAccounts->text().trimmed();
+    if (const auto account = app::accountNamedBy(ComboChartofAccounts->text(), ValidAccounts)) {
+        // Stored with the payment by its save. Not written now: the row read
+        // back after a write would put its stored account over the pick.
+        ComboChartofAccounts->setText(*account);
+        return;
+    }
     if (ComboChartofAccounts->text().isEmpty())
         ComboChartofAccounts->setText(QStringLiteral(" "));
-    if (wholeEntryOf(ValidAccounts, t)) {
-        reg.ADODB_ErrorSave();
-        if (isVisible())
-            reg.EditsPending = true;
-    } else {
-        ui::msgBox(QStringLiteral("Please select a valid Account Description"), ui::vbOKOnly + ui::vbExclamation,
-                   QStringLiteral("Chart of Accounts"));
-    }
+    ui::msgBox(app::kInvalidAccountMessage, ui::vbOKOnly + ui::vbExclamation, app::kInvalidAccountTitle);
+}
+
+bool frmBankPayment::refuseWithoutAccount()
+{
+    if (!isVisible())
+        return false;
+    QString amount = TextAmount->text();
+    app::FilterText(amount);
+    const std::optional<Money> m = us::ccur(amount);
+    if (!m || *m == Money{} || app::isChartAccount(ComboChartofAccounts->text(), ValidAccounts))
+        return false;
+    ui::msgBox(app::rowWithoutAccountMessage(QStringLiteral("The payment")), ui::vbOKOnly + ui::vbExclamation,
+               app::kInvalidAccountTitle);
+    ComboChartofAccounts->setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 void frmBankPayment::CommandInvoices_Click()

@@ -52,6 +52,9 @@ public:
     void CommandInvoices_Click();
     void ListInvoices_Click();
     void CommandEnterSave_Click();
+    // Shown with an amount and no account of the chart: tells so, with the
+    // focus in the account box, and true (nothing may be saved).
+    bool refuseWithoutAccount();
 
 protected:
     void Form_Load() override;

@@ -998,6 +998,8 @@ void frmBankRegister::SaveFormData()
     ui::WaitCursor wait;
     if (EditsPending && !editorsChecked())
         return;
+    if (EditsPending && ui::hasInstance<frmBankPayment>() && ui::instance<frmBankPayment>().refuseWithoutAccount())
+        return;
     if (!copyEditorFields())
         return;
     // A save that fails keeps the edits pending, and the editor open.

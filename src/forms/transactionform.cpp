@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <memory>
 #include "print/companyname.h"
+#include "app/accountentry.h"
+#include "forms/cellpickers.h"
 #include "forms/invoiceamounts.h"
 
 #include <QApplication>
@@ -247,8 +249,6 @@ bool TransactionForm::gridKeyToPicker(QKeyEvent* key)
     if (!DataGrid2->gridModel()->allowUpdate())
         return false;
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-    const bool listKey = key->key() == Qt::Key_F4
-                         || ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && mods == Qt::AltModifier);
     const bool typed = !key->text().isEmpty() && key->text().at(0).isPrint()
                        && !(mods & (Qt::ControlModifier | Qt::AltModifier));
     if (typed && onNewItemLine() && DataGrid2->cellTakes(DataGrid2->col(), key->text())) {
@@ -267,58 +267,21 @@ bool TransactionForm::gridKeyToPicker(QKeyEvent* key)
     for (ui::ComboBox* p : cellPickers_)
         if (p->isVisible() && p->isEnabled())
             picker = p;
-    if (!picker)
-        return false;
-    if (!listKey && !typed && key->key() != Qt::Key_F2)
-        return false;
-    picker->setFocus(Qt::OtherFocusReason);
-    if (!picker->hasFocus())
-        return true;
-    if (typed && picker->lineEdit())
-        picker->lineEdit()->selectAll(); // typing replaces the cell, as in the grid
-    if (listKey || typed) {
-        QKeyEvent again(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
-        QApplication::sendEvent(picker, &again);
-    }
-    return true;
+    return gridKeyToCellPicker(picker, key, true);
 }
 
 bool TransactionForm::pickerKeyToGrid(ui::ComboBox* picker, QKeyEvent* key)
 {
-    if (picker->view()->isVisible())
-        return false;
-    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-    const bool tab = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
-                     && !(mods & (Qt::ControlModifier | Qt::AltModifier));
-    const bool back = key->key() == Qt::Key_Escape && mods == Qt::NoModifier;
-    const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier;
-    if (!tab && !back && !enter)
-        return false;
-    if (back) {
-        // The cell as it was.
-        pickerFilling_ = true;
-        if (const int c = DataGrid2->col(), r = DataGrid2->row(); items_->isOpen() && r >= 0 && c >= 0
-            && r < items_->recordCount())
-            picker->setText(items_->valueAt(r, c).toString());
-        pickerFilling_ = false;
-        if (picker->lineEdit())
-            picker->lineEdit()->setModified(false);
-    }
-    // Enter takes what was typed only once the picker's check passes (Tab
-    // was checked before it came here).
-    if (enter && !ui::ValidateFilter::validateFocused())
-        return true;
-    // Not as a Tab into the grid, which would start it at its first cell.
-    DataGrid2->setFocus(Qt::OtherFocusReason);
-    if (QApplication::focusWidget() != DataGrid2)
-        return true;
-    if (tab) {
-        QKeyEvent step(QEvent::KeyPress, key->key(), key->modifiers());
-        QApplication::sendEvent(DataGrid2, &step);
-    } else {
-        showCellPickers();
-    }
-    return true;
+    return cellPickerKeyToGrid(
+        picker, DataGrid2, key,
+        [this, picker] {
+            pickerFilling_ = true;
+            if (const int c = DataGrid2->col(), r = DataGrid2->row(); items_->isOpen() && r >= 0 && c >= 0
+                && r < items_->recordCount())
+                picker->setText(items_->valueAt(r, c).toString());
+            pickerFilling_ = false;
+        },
+        [this] { showCellPickers(); });
 }
 
 void TransactionForm::buildSearchPage()
@@ -727,7 +690,8 @@ void TransactionForm::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
     }
     cancel = true;
     SaveFormData();
-    cancel = false;
+    // A row without its account stays on show, as typed.
+    cancel = accountRefused_;
 }
 
 bool TransactionForm::saveRefusedEdits()
@@ -1134,6 +1098,16 @@ void TransactionForm::SaveFormData()
     if (!conn_.isOpen() || (!items && !header && !totals)) {
         if (PartyChanged)
             CheckParty();
+        return;
+    }
+    // Whatever saves, the pending rows go with it: each must have its account.
+    accountRefused_ = (items || (items_->isOpen() && items_->hasPendingChanges())) && !postingAccountsComplete();
+    if (accountRefused_) {
+        // As a failed save: every value stays pending, as typed, for the
+        // next save, which the next edit or the same click again makes.
+        saveRefused_ = true;
+        if (std::exchange(TotalsChanged, false))
+            retotal_ = true;
         return;
     }
     // A document deleted elsewhere is never stored in part: the user says
@@ -1685,6 +1659,47 @@ void TransactionForm::acceptTypedItemCell(const QString& field,
     });
 }
 
+void TransactionForm::setPostingAccountCell(const QString& field, std::function<bool(const QString&)> isAccount)
+{
+    postingAccountField_ = field;
+    isPostingAccount_ = std::move(isAccount);
+}
+
+bool TransactionForm::postingAccountsComplete()
+{
+    if (!isPostingAccount_ || !items_->isOpen())
+        return true;
+    const int account = items_->fieldIndex(postingAccountField_);
+    const int amount = items_->fieldIndex(QStringLiteral("Amount"));
+    if (account < 0 || amount < 0)
+        return true;
+    for (int r = 0; r < items_->recordCount(); ++r) {
+        const std::optional<Money> value = us::ccur(items_->valueAt(r, amount).toString());
+        if (!value || *value == Money{} || isPostingAccount_(items_->valueAt(r, account).toString()))
+            continue;
+        // A save that comes while the message is up (a click's deferred one)
+        // is refused with it, not told again.
+        if (tellingRowWithoutAccount_)
+            return false;
+        tellingRowWithoutAccount_ = true;
+        ui::msgBox(app::rowWithoutAccountMessage(QStringLiteral("Row %1").arg(r + 1)),
+                   ui::vbOKOnly + ui::vbExclamation, app::kInvalidAccountTitle);
+        tellingRowWithoutAccount_ = false;
+        // To the refused cell, its picker over it (File/Edit stays on show
+        // while a tab click is refused).
+        if (frontPage() != FrameFile)
+            return false;
+        DataGrid2->setFocus(Qt::OtherFocusReason);
+        DataGrid2->setCurrentIndex(DataGrid2->gridModel()->index(r, account));
+        showCellPickers();
+        for (ui::ComboBox* picker : cellPickers_)
+            if (picker->isVisible())
+                picker->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    return true;
+}
+
 void TransactionForm::cleanItemCell(int row, int column)
 {
     const ItemColumn* ic = itemColumnOf(column);
@@ -1972,6 +1987,11 @@ void TransactionForm::gridLostFocus()
     // above all, whose click saves first itself) saves once that click is
     // through, so that one click saves (and reports a refusal) once.
     const QWidget* to = QApplication::focusWidget();
+    // Into the picker over the current cell: still at work on the row, which
+    // is saved once the grid is left.
+    for (const ui::ComboBox* picker : cellPickers_)
+        if (to && (to == picker || picker->isAncestorOf(to)))
+            return;
     if (to == TabStrip1 || (to && to == subWindow())) {
         QTimer::singleShot(0, this, [this] { data::LockWait::afterWait(this, [this] { SaveFormData(); }); });
         return;

@@ -413,6 +413,10 @@ protected:
     // leaves the cell as it was, and the message says why.
     void acceptTypedItemCell(const QString& field, std::function<std::optional<QString>(const QString&)> accept,
                              const QString& message, const QString& title);
+    // The item rows post their amounts to the account in `field`: a save
+    // with a row whose amount is not nil and whose account `isAccount`
+    // refuses stores nothing, names the row and goes to its account cell.
+    void setPostingAccountCell(const QString& field, std::function<bool(const QString&)> isAccount);
     // After the tab change's own steps for File/Edit.
     virtual void fileTabEntered() {}
     // Around the writes of the save and of the delete, for a window that
@@ -570,6 +574,9 @@ private:
     // The pickers of the grid's current cell over it.
     void showCellPickers();
     bool pickerKeyToGrid(ui::ComboBox* picker, QKeyEvent* key);
+    // False (the user told, the focus in the row's account cell) while an
+    // item row with an amount has no account.
+    bool postingAccountsComplete();
     bool locateNumber(const QString& strNumber);
     void applyPeriodFilter();
     void moreListRowsRead(bool all);
@@ -635,6 +642,10 @@ private:
     // A click on the Item Name cell went to its picker: its release too.
     bool pressToPicker_ = false;
     QList<ui::ComboBox*> cellPickers_;
+    QString postingAccountField_;
+    std::function<bool(const QString&)> isPostingAccount_;
+    bool accountRefused_ = false; // the last save was refused for a row's account
+    bool tellingRowWithoutAccount_ = false;
     // The totals of the last recalculation were refused.
     bool totalsRefused_ = false;
     // The last text of each typed amount box (discount, shipping, sales tax)

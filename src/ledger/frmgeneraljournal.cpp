@@ -1,5 +1,6 @@
 #include "ledger/frmgeneraljournal.h"
 
+#include "app/accountentry.h"
 #include "ledger/accounts.h"
 #include "ledger/accountsshell.h"
 #include "ledger/generaljournal.h"
@@ -569,6 +570,11 @@ bool frmGeneralJournal::SaveJournalLines()
         refused_ = false;
         return true;
     }
+    if (lines && refuseLineWithoutAccount()) {
+        // Nothing stored; the lines stay as typed, to be saved again.
+        refused_ = true;
+        return false;
+    }
     try {
         // The lines, the explanation and the date of the entry: all or none.
         data::Transaction t(conn_);
@@ -599,6 +605,27 @@ bool frmGeneralJournal::SaveJournalLines()
         LockJournalEntry();
         return false;
     }
+}
+
+bool frmGeneralJournal::refuseLineWithoutAccount()
+{
+    const int amount = lines_.fieldIndex(QStringLiteral("Amount"));
+    const int account = lines_.fieldIndex(QStringLiteral("Description"));
+    for (int r = 0; r < lines_.recordCount(); ++r) {
+        const std::optional<Money> m = amountValue(lines_.valueAt(r, amount).toString());
+        if (!m || *m == Money{} || app::isChartAccount(lines_.valueAt(r, account).toString(), accountLines_))
+            continue;
+        ui::msgBox(app::rowWithoutAccountMessage(QStringLiteral("Line %1").arg(r + 1)),
+                   ui::vbOKOnly + ui::vbExclamation, GeneralJournalTitle);
+        // To that line's account box; the box left on the way saves nothing
+        // more, the lines staying pending for the next save.
+        fieldChanged_ = false;
+        lines_.setCurrentRow(r);
+        showCurrentLine();
+        ComboChartofAccounts->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    return false;
 }
 
 void frmGeneralJournal::LockJournalEntry()
@@ -633,6 +660,9 @@ void frmGeneralJournal::CommandNew2_Click()
 {
     // The shown line is written with the new one: its amount must pass first.
     if (!lines_.isOpen() || !ui::ValidateFilter::validateWindow(this))
+        return;
+    writeBoundFields();
+    if (refuseLineWithoutAccount())
         return;
     ui::WaitCursor wait;
     QString rowNumber;
@@ -716,7 +746,7 @@ void frmGeneralJournal::TextExplanation_LostFocus()
 
 void frmGeneralJournal::ComboChartofAccounts_Click()
 {
-    if (!isAcceptedAccountText(ComboChartofAccounts->text(), accountLines_)) {
+    if (!app::accountNamedBy(ComboChartofAccounts->text(), accountLines_)) {
         ui::msgBox(InvalidAccountMessage, ui::vbOKOnly + ui::vbExclamation, GeneralJournalTitle);
         ComboChartofAccounts->setText(rememberedAccount_);
         return;
@@ -727,15 +757,15 @@ void frmGeneralJournal::ComboChartofAccounts_Click()
 
 void frmGeneralJournal::ComboChartofAccounts_Validate(bool& cancel)
 {
-    if (!isAcceptedAccountText(ComboChartofAccounts->text(), accountLines_)) {
+    const std::optional<QString> account = app::accountNamedBy(ComboChartofAccounts->text(), accountLines_);
+    if (!account) {
         ui::msgBox(InvalidAccountMessage, ui::vbOKOnly + ui::vbExclamation, GeneralJournalTitle);
         ComboChartofAccounts->setText(rememberedAccount_);
         cancel = true;
         return;
     }
     // Stored as the chart writes it, whatever the letter case typed.
-    const QString fitted = fittedAccountText(
-        wholeAccountText(ComboChartofAccounts->text(), accountLines_).value_or(ComboChartofAccounts->text()));
+    const QString fitted = fittedAccountText(*account);
     if (fitted != ComboChartofAccounts->text())
         ComboChartofAccounts->setText(fitted);
     if (fieldChanged_)

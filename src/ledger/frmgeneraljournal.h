@@ -90,6 +90,9 @@ private:
     void ShowJournalLines();
     void LoadJournalLines();
     bool SaveJournalLines();
+    // A line with an amount and no account of the chart: told, shown with
+    // the focus in its account box, and true.
+    bool refuseLineWithoutAccount();
     void LockJournalEntry();
     void UnlockJournalEntry();
     void SetAmountSort();

@@ -107,24 +107,6 @@ std::optional<Money> withSign(const QString& text, bool increase)
     return std::nullopt;
 }
 
-std::optional<QString> wholeAccountText(const QString& text, const QString& accountLines)
-{
-    const QString wanted = text.trimmed();
-    if (wanted.isEmpty() || wanted.contains(u'|'))
-        return std::nullopt;
-    for (const QStringView entry : QStringView(accountLines).split(u'|')) {
-        const QStringView account = entry.trimmed();
-        if (account.compare(wanted, Qt::CaseInsensitive) == 0)
-            return account.toString();
-    }
-    return std::nullopt;
-}
-
-bool isAcceptedAccountText(const QString& text, const QString& accountLines)
-{
-    return wholeAccountText(text, accountLines).has_value();
-}
-
 QString fittedAccountText(const QString& text)
 {
     return text.size() > 72 ? text.left(72) : text;

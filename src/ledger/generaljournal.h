@@ -56,12 +56,6 @@ inline const QString InvalidAmountMessage = QStringLiteral("Please enter a valid
 // more, decrease below zero.
 std::optional<Money> withSign(const QString& amountText, bool increase);
 
-// The account combo's text is acceptable when, trimmed, it is one whole
-// account text of AccountLines ("101 Cash|102 Bank Account|"), letter case
-// aside: a fragment such as "Cash" or "10" names no account to post to.
-bool isAcceptedAccountText(const QString& text, const QString& accountLines);
-// The chart's own text of that account; nullopt when the text is not one.
-std::optional<QString> wholeAccountText(const QString& text, const QString& accountLines);
 inline const QString InvalidAccountMessage = QStringLiteral("Please select a valid Account Description");
 // An accepted account text is cut to the column's 72 characters.
 QString fittedAccountText(const QString& text);

@@ -399,6 +399,10 @@ int DataGrid::columnLeftTwips(int column) const
 void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
     const int column = editColumn_;
+    // A value its cell refused keeps the cell current: Tab or Enter does
+    // not carry the typing on into the next one.
+    if (model_->takeRefused())
+        hint = QAbstractItemDelegate::NoHint;
     QTableView::closeEditor(editor, hint);
     if (editor == editor_.data()) {
         editor_ = nullptr;

@@ -47,6 +47,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
         editor->setMaxLength(rs->fieldWidth(index.column()));
     grid_->editor_ = editor;
     grid_->editColumn_ = index.column();
+    grid_->model_->takeRefused(); // only this edit's refusal holds it in its cell
     DataGrid* grid = grid_;
     connect(editor, &QLineEdit::textEdited, grid, [grid, editor] {
         editor->setProperty(kReporting, true);

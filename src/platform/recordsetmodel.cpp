@@ -124,8 +124,10 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
         return false;
     bool cancel = false;
     emit BeforeColUpdate(column, old, cancel);
-    if (cancel)
+    if (cancel) {
+        refused_ = true;
         return false;
+    }
     if (adding) {
         rs_->addNew();
     } else if (rs_->currentRow() != index.row()) {

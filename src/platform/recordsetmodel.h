@@ -1,4 +1,5 @@
 #pragma once
+#include <utility>
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QPointer>
@@ -35,6 +36,8 @@ public:
     // Cells accept edits (the grid's AllowUpdate).
     void setAllowUpdate(bool allow);
     bool allowUpdate() const { return allowUpdate_; }
+    // A value BeforeColUpdate cancelled since the last call.
+    bool takeRefused() { return std::exchange(refused_, false); }
     // A blank line under the last row; typing into it adds a row.
     void setAllowAddNew(bool allow);
     bool allowAddNew() const { return allowAddNew_; }
@@ -69,6 +72,7 @@ private:
     QList<QMetaObject::Connection> links_;
     QHash<int, ColumnSetting> columns_;
     bool allowUpdate_ = true;
+    bool refused_ = false;
     bool allowAddNew_ = false;
     bool takesNewLine_ = false; // the rows being inserted replace the new-row line
 };

@@ -1,6 +1,7 @@
 #include "purchasing/frmvendorinvoices.h"
 
 #include "app/currencyentry.h"
+#include "app/accountentry.h"
 #include "app/defaultcache.h"
 #include "app/filters.h"
 #include "platform/datagrid.h"
@@ -9,6 +10,7 @@
 #include "purchasing/vendorinvoiceprint.h"
 #include "purchasing/vendorinvoicerules.h"
 #include "purchasing/vendorpaiddue.h"
+#include "forms/cellpickers.h"
 #include "forms/invoiceamounts.h"
 
 namespace qm::purchasing {
@@ -145,8 +147,11 @@ void frmVendorInvoices::buildAccountPicker()
     ComboChartofAccounts->setAccessibleName(QStringLiteral("Account"));
     addCellPicker(ComboChartofAccounts);
     // An account typed into the grid's own cell meets the picker's check.
+    setPostingAccountCell(QStringLiteral("Account"), [this](const QString& text) {
+        return app::isChartAccount(text, ComboChartofAccounts->listTexts());
+    });
     acceptTypedItemCell(QStringLiteral("Account"),
-                        [this](const QString& text) { return chartAccount(text, ComboChartofAccounts->listTexts()); },
+                        [this](const QString& text) { return app::accountNamedBy(text, ComboChartofAccounts->listTexts()); },
                         QStringLiteral("Please select a valid Account Description"), QStringLiteral("Chart of Accounts"));
 }
 
@@ -239,24 +244,7 @@ void frmVendorInvoices::itemCellMoved()
     const int account = items.isOpen() ? items.fieldIndex(QStringLiteral("Account")) : -1;
     if (account < 0 || DataGrid2->col() != account || row < 0 || row >= items.recordCount())
         return;
-    // Over the Quantity, Unit Price, Amount and Account cells of the row.
-    int left = -1;
-    int width = 0;
-    for (const char* f : {"Quantity", "UnitPrice", "Amount", "Account"}) {
-        const int c = items.fieldIndex(QString::fromLatin1(f));
-        if (c < 0)
-            continue;
-        if (left < 0)
-            left = DataGrid2->columnViewportPosition(c);
-        width += DataGrid2->columnWidth(c);
-    }
-    const QRect cell = DataGrid2->visualRect(DataGrid2->gridModel()->index(row, account));
-    const QPoint at = DataGrid2->viewport()->mapTo(FrameFile, QPoint(qMax(0, left), cell.top()));
-    ComboChartofAccounts->setText(items.valueAt(row, account).toString());
-    ComboChartofAccounts->setGeometry(at.x(), at.y(), qMax(width, cell.width()),
-                                      ComboChartofAccounts->sizeHint().height());
-    ComboChartofAccounts->show();
-    ComboChartofAccounts->raise();
+    forms::placeOverCell(ComboChartofAccounts, DataGrid2, row, account, items.valueAt(row, account).toString());
 }
 
 void frmVendorInvoices::setAccountCell(const QString& text)
@@ -277,7 +265,7 @@ void frmVendorInvoices::ComboChartofAccounts_Validate(bool& cancel)
 {
     if (ComboChartofAccounts->text() == Blank)
         return;
-    if (const auto account = chartAccount(ComboChartofAccounts->text(), ComboChartofAccounts->listTexts())) {
+    if (const auto account = app::accountNamedBy(ComboChartofAccounts->text(), ComboChartofAccounts->listTexts())) {
         ComboChartofAccounts->setText(*account);
         setAccountCell(*account);
     } else {
@@ -295,7 +283,7 @@ void frmVendorInvoices::ComboChartofAccounts_Validate(bool& cancel)
 
 void frmVendorInvoices::ComboChartofAccounts_Click()
 {
-    if (chartAccount(ComboChartofAccounts->text(), ComboChartofAccounts->listTexts())) {
+    if (app::accountNamedBy(ComboChartofAccounts->text(), ComboChartofAccounts->listTexts())) {
         setAccountCell(ComboChartofAccounts->text());
         ComboChartofAccounts->hide();
         DataGrid2->setFocus();

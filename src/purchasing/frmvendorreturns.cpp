@@ -1,5 +1,6 @@
 #include "purchasing/frmvendorreturns.h"
 
+#include "app/accountentry.h"
 #include "app/defaultcache.h"
 #include "app/filters.h"
 #include "platform/datagrid.h"
@@ -11,6 +12,7 @@
 #include "purchasing/vendorpaiddue.h"
 #include "purchasing/vendorreturnprint.h"
 #include "purchasing/vendorreturnrules.h"
+#include "forms/cellpickers.h"
 #include "forms/invoiceamounts.h"
 
 #include <QFont>
@@ -133,8 +135,11 @@ void frmVendorReturns::buildPickers()
     ComboChartofAccounts->setAccessibleName(QStringLiteral("Account"));
     addCellPicker(ComboChartofAccounts);
     // An account typed into the grid's own cell meets the picker's check.
+    setPostingAccountCell(QStringLiteral("Account"), [this](const QString& text) {
+        return app::isChartAccount(text, ComboChartofAccounts->listTexts());
+    });
     acceptTypedItemCell(QStringLiteral("Account"),
-                        [this](const QString& text) { return chartAccount(text, ComboChartofAccounts->listTexts()); },
+                        [this](const QString& text) { return app::accountNamedBy(text, ComboChartofAccounts->listTexts()); },
                         QStringLiteral("Please select a valid Account Description"), QStringLiteral("Chart of Accounts"));
 }
 
@@ -291,28 +296,16 @@ void frmVendorReturns::itemCellMoved()
     const int account = rs.isOpen() ? rs.fieldIndex(QStringLiteral("Account")) : -1;
     if (account < 0 || DataGrid2->col() != account || row < 0 || row >= rs.recordCount())
         return;
-    // Over the row from the Quantity column to the Account column.
-    const int quantity = rs.fieldIndex(QStringLiteral("Quantity"));
-    const QRect cell = DataGrid2->visualRect(DataGrid2->gridModel()->index(row, quantity));
-    const QPoint at = DataGrid2->viewport()->mapTo(FrameFile, cell.topLeft());
-    int width = 0;
-    for (const char* f : {"Quantity", "UnitPrice", "Amount", "Account"})
-        if (const int i = rs.fieldIndex(QString::fromLatin1(f)); i >= 0)
-            width += DataGrid2->columnWidth(i);
     ComboChartofAccounts->blockSignals(true);
-    ComboChartofAccounts->setText(rs.valueAt(row, account).toString());
+    forms::placeOverCell(ComboChartofAccounts, DataGrid2, row, account, rs.valueAt(row, account).toString());
     ComboChartofAccounts->blockSignals(false);
-    ComboChartofAccounts->setGeometry(at.x(), at.y(), qMax(width, cell.width()),
-                                      ComboChartofAccounts->sizeHint().height());
-    ComboChartofAccounts->show();
-    ComboChartofAccounts->raise();
 }
 
 void frmVendorReturns::ComboChartofAccounts_Validate(bool& cancel)
 {
     if (ComboChartofAccounts->text() == Blank)
         return;
-    if (const auto account = chartAccount(ComboChartofAccounts->text(), ComboChartofAccounts->listTexts())) {
+    if (const auto account = app::accountNamedBy(ComboChartofAccounts->text(), ComboChartofAccounts->listTexts())) {
         ComboChartofAccounts->setText(*account);
     } else {
         ui::msgBox(QStringLiteral("Please select a valid Account Description"), ui::vbOKOnly + ui::vbExclamation,
@@ -333,7 +326,7 @@ void frmVendorReturns::ComboChartofAccounts_Validate(bool& cancel)
 void frmVendorReturns::ComboChartofAccounts_Click()
 {
     const QString picked = ComboChartofAccounts->text();
-    if (!chartAccount(picked, ComboChartofAccounts->listTexts())) {
+    if (!app::accountNamedBy(picked, ComboChartofAccounts->listTexts())) {
         ui::msgBox(QStringLiteral("Please select a valid Account Description"), ui::vbOKOnly + ui::vbExclamation,
                    QStringLiteral("Chart of Accounts"));
         ComboChartofAccounts->setText(accountOnEntry_);

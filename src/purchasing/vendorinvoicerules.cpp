@@ -103,27 +103,6 @@ QStringList vendorInvoiceWindowFooter(const QString& companyName)
     return {companyName, QString(), QStringLiteral("THANK YOU FOR YOUR BUSINESS")};
 }
 
-bool isAccountText(const QString& text)
-{
-    QString t = text.trimmed();
-    if (const int blank = t.indexOf(u' '); blank >= 0)
-        t = t.left(blank).trimmed();
-    return !t.isEmpty() && us::isNumeric(t);
-}
-
-std::optional<QString> chartAccount(const QString& text, const QStringList& entries)
-{
-    const QString wanted = text.trimmed();
-    if (wanted.isEmpty())
-        return std::nullopt;
-    for (const QString& entry : entries) {
-        const QString account = entry.trimmed();
-        if (isAccountText(account) && account.compare(wanted, Qt::CaseInsensitive) == 0)
-            return account;
-    }
-    return std::nullopt;
-}
-
 VendorItemFields vendorItemFields(const QString& rest)
 {
     const QStringList f = rest.split(u'|');

@@ -24,13 +24,6 @@ QList<forms::SearchBox> vendorInvoiceSearchBoxes();
 // The window's footer when its file is missing: company, "", thanks.
 QStringList vendorInvoiceWindowFooter(const QString& companyName);
 
-// The account picker accepts a text whose first word (before the first
-// blank, after trimming) is numeric: "401.1 Sales Returns" yes, "ASSETS" no.
-bool isAccountText(const QString& text);
-// The list's own text of the typed account, letter case aside; nullopt when
-// the text is no whole account of the list (a fragment, a heading line).
-std::optional<QString> chartAccount(const QString& text, const QStringList& entries);
-
 // A "VendorItem|" cache row's fields after the tag and the name:
 // ItemNumber|Description|UnitPrice|Category|Account.
 struct VendorItemFields {

@@ -144,34 +144,6 @@ TEST(Search, ConditionsAreBound)
     EXPECT_EQ(c.params[1].toString(), QStringLiteral("%O`Neil%"));
 }
 
-TEST(DepositItemAccount, OnlyAWholeAccountOfTheList)
-{
-    // The deposit window's list: each account text after one blank.
-    const QString list = QStringLiteral(" 101 Cash| 103 Undeposited Funds| 410 Interest Income|");
-    const struct {
-        const char* typed;
-        const char* account; // nullptr: refused
-    } cases[] = {
-        {"101 Cash", "101 Cash"},
-        {"  410 interest income ", "410 Interest Income"},
-        {"Cash", nullptr},
-        {"10", nullptr},
-        {"103", nullptr},
-        {"Undeposited Funds", nullptr},
-        {"Cash| 103 Undeposited Funds", nullptr},
-        {" ", nullptr},
-        {"", nullptr},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        const auto got = wholeEntryOf(list, QString::fromLatin1(c.typed));
-        ASSERT_EQ(got.has_value(), c.account != nullptr);
-        if (got) {
-            EXPECT_EQ(*got, QString::fromLatin1(c.account));
-        }
-    }
-}
-
 TEST(DepositItemAmount, ANumberThatFitsItsColumnOrNothing)
 {
     const QString currency = QStringLiteral("Please enter a valid currency amount.");

@@ -31,6 +31,7 @@
 #include "platform/usformat.h"
 #include "support/scripted_dialogs.h"
 #include "support/write_lock.h"
+#include "banking/bank_fixture.h"
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
@@ -39,185 +40,7 @@ QT_END_NAMESPACE
 using namespace qm;
 using namespace qm::banking;
 
-namespace {
-
-class BankWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(dir.isValid());
-        previousFolder_ = files::programFolder();
-        files::setProgramFolder(dir.path());
-        const QString dbPath = dir.filePath(QStringLiteral("DB.mdb"));
-        ASSERT_TRUE(database::createCompanyDatabase(dbPath).ok());
-        const database::DsnWriteResult dsn = database::writeDsnFile(dbPath, dir.path());
-        ASSERT_TRUE(dsn.ok);
-        previousConnect_ = app::MDIMain::instance().ConnectString;
-        previousCaption_ = app::MDIMain::instance().caption();
-        app::MDIMain::instance().ConnectString = database::connectStringFor(dsn.dsnPath);
-        app::MDIMain::instance().setCaption(QStringLiteral("Main Street Bakery  -  System Administration"));
-        us::setNow(QDateTime(QDate(2026, 3, 15), QTime(10, 0)));
-        previousCache_ = app::DefaultArray;
-        previousCount_ = app::DefaultArrayCount;
-        QStringList cache(17, QString());
-        cache[1] = QStringLiteral("Main Street Bakery");
-        cache << QStringLiteral("ChrtAccnts|ASSETS") << QStringLiteral("ChrtAccnts|101 Cash")
-              << QStringLiteral("ChrtAccnts|102 Bank Account") << QStringLiteral("ChrtAccnts|103 Undeposited Funds")
-              << QStringLiteral("ChrtAccnts|202 Accounts Payable") << QStringLiteral("ChrtAccnts|520 Rent Expense")
-              << QStringLiteral("Payee|Acme Supply|1 Main St|Suite 2|Springfield|IL|62701|")
-              << QStringLiteral("CustomerName|Jane Roe|5 Elm|Springfield|IL|USA|62701|555")
-              << QStringLiteral("PaymentMethod|Check");
-        app::DefaultArray = cache;
-        app::DefaultArrayCount = qint32(cache.size()) - 1;
-        db = data::Connection::open(app::MDIMain::instance().ConnectString);
-    }
-
-    void TearDown() override
-    {
-        ui::closeAll();
-        qm::test::flushDeletes();
-        db.close();
-        app::DefaultArray = previousCache_;
-        app::DefaultArrayCount = previousCount_;
-        us::clearNow();
-        app::MDIMain::instance().ConnectString = previousConnect_;
-        app::MDIMain::instance().setCaption(previousCaption_);
-        files::setProgramFolder(previousFolder_);
-    }
-
-    void addTrans(const QString& number, const QString& account, const QString& type, const QString& date,
-                  const QString& payee, const QString& payment, const QString& deposit, const QString& balance,
-                  const QString& reconcile = QStringLiteral(" "), const QString& vendorInvoice = QStringLiteral(" "))
-    {
-        const QDate d = *us::parseDate(date);
-        QStringList columns{QStringLiteral("strNumber"), QStringLiteral("BankTrans"), QStringLiteral("BankAccount"),
-                            QStringLiteral("Type"), QStringLiteral("DateSort"), QStringLiteral("DateTrans"),
-                            QStringLiteral("NumberTrans"), QStringLiteral("VendorInvoice"), QStringLiteral("Payee"),
-                            QStringLiteral("Address1"), QStringLiteral("Address2"), QStringLiteral("City"),
-                            QStringLiteral("StateProvince"), QStringLiteral("PostalCode"), QStringLiteral("Account"),
-                            QStringLiteral("Notes"), QStringLiteral("Reconcile"), QStringLiteral("Payment"),
-                            QStringLiteral("Deposit"), QStringLiteral("AmountSort"), QStringLiteral("Balance")};
-        const QString blank = QStringLiteral(" ");
-        data::Params values{number.rightJustified(10, u'0'), QStringLiteral("Bt-") + number, account, type,
-                            us::dateSort(d), us::displayDate(d), blank, vendorInvoice, payee, blank, blank, blank,
-                            blank, blank, blank, blank, reconcile, payment, deposit, blank, balance};
-        QStringList marks;
-        for (int i = 0; i < columns.size(); ++i)
-            marks << QStringLiteral("?");
-        db.execute(QStringLiteral("INSERT INTO BankTrans (") + columns.join(u',') + QStringLiteral(") VALUES (")
-                       + marks.join(u',') + QStringLiteral(")"),
-                   values);
-    }
-
-    void addReceipt(const QString& number, const QString& date, const QString& customer, const QString& total)
-    {
-        const QDate d = *us::parseDate(date);
-        db.execute(QStringLiteral("INSERT INTO Receipts (strNumber, Receipt, DateSort, DateCreated, CustomerName, "
-                                  "PaymentMethod, AuthorNumber, TotalAmnt, Undeposited) "
-                                  "VALUES (?, ?, ?, ?, ?, 'Check', '1234', ?, 'yes')"),
-                   {number.rightJustified(10, u'0'), QStringLiteral("R-") + number, us::dateSort(d),
-                    us::displayDate(d), customer, total});
-    }
-
-    QString stored(const QString& sql, const data::Params& params = {})
-    {
-        const data::QueryResult r = db.query(sql, params);
-        if (r.isEmpty())
-            return QStringLiteral("<none>");
-        return r.rows.first().first().isNull() ? QStringLiteral("<null>") : r.rows.first().first().toString();
-    }
-
-    QString bank(const char* column, const QString& number)
-    {
-        return stored(QStringLiteral("SELECT ") + QLatin1String(column)
-                          + QStringLiteral(" FROM BankTrans WHERE strNumber = ?"),
-                      {number.rightJustified(10, u'0')});
-    }
-
-    QString undeposited(const QString& receipt)
-    {
-        return stored(QStringLiteral("SELECT Undeposited FROM Receipts WHERE Receipt = ?"), {receipt});
-    }
-
-    frmBankRegister& openRegister(const QString& account = QStringLiteral("101 Cash"))
-    {
-        frmBankRegister& reg = ui::instance<frmBankRegister>();
-        reg.showForm();
-        qm::test::showActive(*reg.window());
-        EXPECT_TRUE(qm::test::pickFromList(reg.ComboAccount, account)) << account.toStdString();
-        return reg;
-    }
-
-    // New, then Payment picked from the register's list, as a user does.
-    frmBankPayment& newPayment(frmBankRegister& reg, qm::test::ScriptedDialogs& dialogs)
-    {
-        dialogs.expect(QStringLiteral("New Payment will be Entered.\r\nDo you want to enter a payment?"),
-                       QStringLiteral("New Payment"), ui::vbOK);
-        qm::test::clickThroughWindow(reg.CommandNew);
-        qm::test::clickRow(reg.ListNew, QStringLiteral("Payment"));
-        frmBankPayment& pay = ui::instance<frmBankPayment>();
-        EXPECT_TRUE(pay.isVisible());
-        return pay;
-    }
-
-    // New, then Deposit picked from the register's list, as a user does.
-    frmBankDeposit& newDeposit(frmBankRegister& reg, qm::test::ScriptedDialogs& dialogs)
-    {
-        dialogs.expect(QStringLiteral("New Deposit will be Entered.\r\nDo you want to enter a deposit?"),
-                       QStringLiteral("New Deposit"), ui::vbOK);
-        qm::test::clickThroughWindow(reg.CommandNew);
-        qm::test::clickRow(reg.ListNew, QStringLiteral("Deposit"));
-        frmBankDeposit& dep = ui::instance<frmBankDeposit>();
-        EXPECT_TRUE(dep.isVisible());
-        return dep;
-    }
-
-    // Picks an entry of a combo's list as a user does.
-    static void pick(ui::ComboBox* combo, int index)
-    {
-        EXPECT_TRUE(qm::test::pickFromList(combo, combo->itemText(index)));
-    }
-
-    static int rowOf(frmBankRegister& reg, const QString& number)
-    {
-        data::Recordset* rs = reg.recordset();
-        const int col = rs->fieldIndex(QStringLiteral("strNumber"));
-        for (int r = 0; r < rs->recordCount(); ++r)
-            if (rs->valueAt(r, col).toString() == number.rightJustified(10, u'0'))
-                return r;
-        return -1;
-    }
-
-    // A click on the row's payee cell.
-    static void selectRow(frmBankRegister& reg, const QString& number)
-    {
-        const int r = rowOf(reg, number);
-        ASSERT_GE(r, 0) << "no row " << number.toStdString();
-        qm::test::clickCell(reg.DataGrid1, r, 5);
-        ASSERT_EQ(reg.recordset()->currentRow(), r);
-    }
-
-    // A double click on the row's payee cell.
-    static void openRow(frmBankRegister& reg, const QString& number)
-    {
-        const int r = rowOf(reg, number);
-        ASSERT_GE(r, 0) << "no row " << number.toStdString();
-        qm::test::doubleClickCell(reg.DataGrid1, r, 5);
-        qm::test::flushDeletes();
-    }
-
-    QTemporaryDir dir;
-    data::Connection db;
-
-private:
-    QString previousFolder_;
-    QString previousConnect_;
-    QString previousCaption_;
-    QStringList previousCache_;
-    qint32 previousCount_ = 0;
-};
-
-} // namespace
+using qm::banking::test::BankWindowTest;
 
 TEST_F(BankWindowTest, OpensOnTheRememberedAccountWithItsBalances)
 {
@@ -591,6 +414,7 @@ TEST_F(BankWindowTest, FailedSaveKeepsEverythingTyped)
     frmBankPayment& pay = ui::instance<frmBankPayment>();
     ASSERT_TRUE(pay.isVisible());
     qm::test::typeOver(pay.ComboPayee, QStringLiteral("Acme Supply"));
+    qm::test::typeOver(pay.ComboChartofAccounts, QStringLiteral("520"));
     qm::test::typeOver(pay.TextAmount, QStringLiteral("12.00"));
     dialogs.expect(tooLong, QStringLiteral("Data Edit/Save"), ui::vbOK);
     qm::test::clickThroughWindow(pay.CommandEnterSave);
@@ -696,6 +520,7 @@ TEST_F(BankWindowTest, ClosingCancelledUnderALockShowsTheEditorAgain)
 
     qm::test::WriteLock lock(dir.filePath(QStringLiteral("DB.mdb")));
     qm::test::typeOver(pay.ComboPayee, QStringLiteral("Acme Supply"));
+    qm::test::typeOver(pay.ComboChartofAccounts, QStringLiteral("520"));
     qm::test::typeOver(pay.TextAmount, QStringLiteral("12.00"));
     dialogs.expect(ui::kLockedMessage, QStringLiteral("Database Locked"), ui::vbOK);
     qm::test::clickThroughWindow(pay.CommandEnterSave);
@@ -731,20 +556,7 @@ struct DepositSaveCase {
     bool lastEditEnded;
 };
 
-class DepositSaveTest : public BankWindowTest, public ::testing::WithParamInterface<DepositSaveCase> {
-protected:
-    // A click on an item's cell, the text typed key by key as a user does,
-    // and Enter to end the edit unless it is to stay open.
-    static void typeIntoItem(frmBankDeposit& dep, int row, const char* field, const QString& text, bool end = true)
-    {
-        const int column = dep.items()->fieldIndex(QLatin1String(field));
-        qm::test::clickCell(dep.DataGrid1, row, column);
-        for (const QChar ch : text)
-            qm::test::typeKeys(dep.DataGrid1, QString(ch));
-        if (end)
-            qm::test::pressKey(Qt::Key_Return);
-    }
-};
+class DepositSaveTest : public BankWindowTest, public ::testing::WithParamInterface<DepositSaveCase> {};
 
 TEST_P(DepositSaveTest, DepositSaveIsOneTransactionAndAFailureKeepsTheTypedItems)
 {
@@ -761,7 +573,10 @@ TEST_P(DepositSaveTest, DepositSaveIsOneTransactionAndAFailureKeepsTheTypedItems
     ASSERT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM BankDeposits WHERE BankTrans = ?"), {deposit}),
               QStringLiteral("2"));
 
-    // Both items typed in the grid.
+    // Both items typed in the grid, each with its account first (an
+    // account given stores the items at once).
+    typeIntoItem(dep, 0, "Account", QStringLiteral("520"));
+    typeIntoItem(dep, 1, "Account", QStringLiteral("520"));
     typeIntoItem(dep, 0, "DocRef", QStringLiteral("Cash"));
     typeIntoItem(dep, 0, "Amount", QStringLiteral("25"));
     typeIntoItem(dep, 1, "DocRef", QStringLiteral("Check"));
@@ -817,10 +632,9 @@ TEST_P(DepositSaveTest, DepositSaveIsOneTransactionAndAFailureKeepsTheTypedItems
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
 }
 
-// An account typed into a deposit item's own Account cell (the keys go to
-// the grid, not to the picker laid over it) is checked like a picked one: a
-// heading, a number alone or a fragment is refused and the cell keeps what
-// it held; the save stores no such account.
+// An account typed onto a deposit item's Account cell (the keys go to the
+// list over it) is checked like a picked one: a heading or a fragment is
+// refused and the cell keeps what it held; the save stores no such account.
 TEST_F(BankWindowTest, ATypedAccountCellTakesOnlyAWholeAccount)
 {
     frmBankRegister& reg = openRegister();
@@ -843,7 +657,7 @@ TEST_F(BankWindowTest, ATypedAccountCellTakesOnlyAWholeAccount)
         qm::test::pressKey(Qt::Key_Return);
         QApplication::processEvents();
     };
-    for (const char* typed : {"ASSETS", "101", "1", "Cash"}) {
+    for (const char* typed : {"ASSETS", "10", "1", "Cas"}) {
         SCOPED_TRACE(typed);
         dialogs.expect(QStringLiteral("Please select a valid Account Description"), QStringLiteral("Chart of Accounts"),
                        ui::vbOK);
@@ -921,6 +735,7 @@ TEST_F(BankWindowTest, APaymentLeftForTheRegisterIsCheckedBeforeItIsSaved)
     frmBankPayment& pay = newPayment(reg, dialogs);
     ASSERT_TRUE(pay.isVisible());
 
+    ASSERT_TRUE(qm::test::pickFromList(pay.ComboChartofAccounts, QStringLiteral("520 Rent Expense")));
     qm::test::typeOver(pay.TextAmount, QStringLiteral("-250"));
     ASSERT_EQ(QApplication::focusWidget(), pay.TextAmount);
     qm::test::clickCell(reg.DataGrid1, 0, 5);
@@ -945,12 +760,12 @@ TEST_F(BankWindowTest, APaymentLeftForTheRegisterIsCheckedBeforeItIsSaved)
 
     // A fragment of an account is no account; the whole text, in any letter
     // case, is taken as the chart writes it.
-    qm::test::typeOver(pay.ComboChartofAccounts, QStringLiteral("202"));
+    qm::test::typeOver(pay.ComboChartofAccounts, QStringLiteral("20"));
     dialogs.expect(QStringLiteral("Please select a valid Account Description"), QStringLiteral("Chart of Accounts"),
                    ui::vbOK);
     qm::test::clickCell(reg.DataGrid1, 0, 5);
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
-    EXPECT_NE(bank("Account", QStringLiteral("1")), QStringLiteral("202"));
+    EXPECT_NE(bank("Account", QStringLiteral("1")), QStringLiteral("20"));
     qm::test::typeOver(pay.ComboChartofAccounts, QStringLiteral("202 accounts payable"));
     qm::test::clickCell(reg.DataGrid1, 0, 5);
     EXPECT_EQ(pay.ComboChartofAccounts->text(), QStringLiteral("202 Accounts Payable"));
@@ -990,6 +805,7 @@ TEST_P(BankAccountPick, ListsThePickedAccountAndANewPaymentLandsThere)
     ASSERT_TRUE(pay.isVisible());
     EXPECT_EQ(bank("BankAccount", QStringLiteral("4")), QStringLiteral("102 Bank Account"));
     qm::test::typeOver(pay.ComboPayee, QStringLiteral("Acme Supply"));
+    qm::test::typeOver(pay.ComboChartofAccounts, QStringLiteral("520"));
     qm::test::typeOver(pay.TextAmount, QStringLiteral("20"));
     dialogs.expect(QStringLiteral("Payee File does not exist.\r\nDo you want to Create a New Payee File?"),
                    QStringLiteral("Payee File"), ui::vbNo);
@@ -1032,6 +848,7 @@ TEST_P(PaymentLeaving, ARefusedTextIsNeverStored)
     const PaymentBox c = GetParam();
     addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/2/26"),
              QStringLiteral("Acme Supply"), QStringLiteral("30.00"), QStringLiteral(" "), QStringLiteral("(30.00)"));
+    db.execute(QStringLiteral("UPDATE BankTrans SET Account = '202 Accounts Payable'"));
     showActive(app::MDIMain::instance());
     frmBankRegister& reg = openRegister();
     openRow(reg, QStringLiteral("1"));
@@ -1073,7 +890,7 @@ INSTANTIATE_TEST_SUITE_P(
         PaymentBox{"TextAmount", "xyz", "Please enter a valid currency amount", "Currency", "Payment", "45", "45.00"},
         PaymentBox{"TextDate", "13/45/07", "Please enter a valid date.", "Date", "DateTrans", "3/10/26", "03/10/26"},
         PaymentBox{"ComboNumberTrans", "abc", "Please enter a valid number", "Check Number", "NumberTrans", "1001", "1001"},
-        PaymentBox{"ComboChartofAccounts", "Cash", "Please select a valid Account Description", "Chart of Accounts",
+        PaymentBox{"ComboChartofAccounts", "Cas", "Please select a valid Account Description", "Chart of Accounts",
                    "Account", "520 Rent Expense", "520 Rent Expense", true}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -1185,6 +1002,7 @@ TEST_F(DepositAmountLeaving, ARefusedItemAmountIsNeverStored)
     frmBankDeposit& dep = newDeposit(reg, dialogs);
     ASSERT_TRUE(dep.isVisible());
     const QString deposit = reg.currentField(QStringLiteral("strNumber"));
+    typeIntoItem(dep, 0, "Account", QStringLiteral("520"));
     typeIntoItem(dep, 0, "Amount", QStringLiteral("100"));
     clickThroughWindow(dep.CommandEnterSave);
     ASSERT_EQ(bank("Deposit", deposit), QStringLiteral("100.00"));

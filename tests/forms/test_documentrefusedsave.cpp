@@ -42,6 +42,7 @@ protected:
         typeCell(w.DataGrid2, 0, QStringLiteral("Description"), QStringLiteral("Bolts"));
         typeCell(w.DataGrid2, 0, QStringLiteral("Quantity"), QStringLiteral("2"));
         typeCell(w.DataGrid2, 0, QStringLiteral("UnitPrice"), QStringLiteral("5"));
+        typeAccountWhereAsked(w.DataGrid2, 0);
         return w;
     }
 

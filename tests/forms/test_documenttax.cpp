@@ -37,6 +37,7 @@ TYPED_TEST(DocumentTax, TaxIsOnTheSubtotalLessTheDiscountAndShippingIsNotTaxed)
     this->typeCell(w.DataGrid2, 0, QStringLiteral("Description"), QStringLiteral("Bolts"));
     this->typeCell(w.DataGrid2, 0, QStringLiteral("Quantity"), QStringLiteral("1"));
     this->typeCell(w.DataGrid2, 0, QStringLiteral("UnitPrice"), QStringLiteral("300"));
+    this->typeAccountWhereAsked(w.DataGrid2, 0);
     EXPECT_EQ(w.TextSubTotal->text(), QStringLiteral("300.00"));
     EXPECT_EQ(w.TextSalesTax->text(), QStringLiteral("16.50"));
     EXPECT_EQ(w.TextTotalAmnt->text(), QStringLiteral("316.50"));

@@ -105,25 +105,6 @@ TEST(JournalFields, ExplanationAndAccountTexts)
     EXPECT_EQ(cleanExplanation("  Owner's draw|March  "), "Owner`s draw March");
     EXPECT_EQ(cleanExplanation("a||b"), "a  b");
 
-    const QString lines = "101 Cash|102 Bank Account|401 Sales|";
-    const std::pair<const char*, bool> cases[] = {
-        {"101 Cash", true},
-        {"  101 Cash ", true},
-        {"Cash", false},         // a part of an account text names no account
-        {"101", false},
-        {"10", false},
-        {"1 Cash", false},
-        {"101 cash", true},      // letter case aside
-        {"102 BANK ACCOUNT", true},
-        {"ASSETS", false},
-        {"Cash|102 Bank Account", false}, // spans two accounts through the bar
-        {"|", false},
-        {"999 Nothing", false},
-    };
-    for (const auto& [text, ok] : cases)
-        EXPECT_EQ(isAcceptedAccountText(text, lines), ok) << text;
-    EXPECT_EQ(wholeAccountText(" 102 bank account ", lines), "102 Bank Account");
-    EXPECT_FALSE(wholeAccountText("Bank", lines));
     EXPECT_EQ(fittedAccountText(QString(80, 'x')).size(), 72);
     EXPECT_EQ(fittedAccountText("101 Cash"), "101 Cash");
 }

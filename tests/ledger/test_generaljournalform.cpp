@@ -13,6 +13,8 @@
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/ui_helpers.h"
+#include "platform/account_ways.h"
+#include "support/books_check.h"
 #include "platform/leave_paths.h"
 #include "platform/savefailure.h"
 #include "platform/usformat.h"
@@ -361,7 +363,7 @@ TEST_F(JournalWindow, RefusesAnAccountTextThatIsNoAccount)
     EXPECT_EQ(gj->ComboChartofAccounts->text(), "101 Cash");
     EXPECT_EQ(stored("Description"), QStringList{"101 Cash"});
     // A fragment of an account text names no account to post to.
-    for (const char* fragment : {"Cash", "10", "101", "1 Cash"}) {
+    for (const char* fragment : {"Cas", "10", "1 Cash", "101 Cas"}) {
         gj->ComboChartofAccounts->setEditText(fragment);
         dialogs.expect("Please select a valid Account Description", "General Journal", vbOK);
         qm::test::clickThroughWindow(gj->TextExplanation);
@@ -797,3 +799,61 @@ TEST_F(JournalWindow, TheAmountIsCheckedEveryWayItsBoxIsLeft)
 }
 
 } // namespace
+
+// The account box given an account every way a user does: what is stored is
+// what was chosen, or the line is refused with the focus in its account
+// box; the books balance after each.
+namespace {
+
+using qm::test::AccountWay;
+const QString kCapital = QStringLiteral("311 Owner`s, Capital");
+
+struct JournalAccountBox : JournalWindow, ::testing::WithParamInterface<AccountWay> {
+    void expectBooksBalance() const
+    {
+        const qm::test::BooksCheck books = qm::test::checkBooks(db.open());
+        EXPECT_EQ(books.debits, books.credits) << books.accounts.join(u',').toStdString();
+    }
+};
+
+} // namespace
+
+TEST_P(JournalAccountBox, StoresTheAccountChosenOrRefusesTheLine)
+{
+    const AccountWay way = GetParam();
+    newEntry();
+    qm::test::giveAccount(way, gj->ComboChartofAccounts, false, QStringLiteral("101 Cash"), QStringLiteral("101"),
+                          dialogs, QStringLiteral("General Journal"));
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    if (way == AccountWay::Blank) {
+        dialogs.expect("Line 1 has an amount but no account of the chart: nothing was saved.\r\n"
+                       "Please select a valid Account Description",
+                       "General Journal", qm::ui::vbOK);
+        typeAmount("100");
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+        // Nothing stored, the amount kept, the focus in the line's account box.
+        EXPECT_TRUE(qm::test::focusIn(gj->ComboChartofAccounts));
+        EXPECT_EQ(gj->TextAmount->text(), "100.00");
+        EXPECT_EQ(stored("Amount"), QStringList{" "});
+        expectBooksBalance();
+        qm::test::giveAccount(AccountWay::Number, gj->ComboChartofAccounts, false, QStringLiteral("101 Cash"),
+                              QStringLiteral("101"), dialogs, QStringLiteral("General Journal"));
+    } else {
+        typeAmount("100");
+    }
+    EXPECT_EQ(stored("Description"), QStringList{"101 Cash"});
+    EXPECT_EQ(stored("Amount"), QStringList{"100.00"});
+
+    // The other side of the entry, then the list.
+    qm::test::clickThroughWindow(gj->CommandNew2);
+    ASSERT_TRUE(qm::test::pickFromList(gj->ComboChartofAccounts, kCapital));
+    typeAmount("100");
+    clickTab(0);
+    EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
+    EXPECT_EQ(stored("Description"), (QStringList{"101 Cash", kCapital}));
+    EXPECT_EQ(stored("Amount"), (QStringList{"100.00", "100.00"}));
+    expectBooksBalance();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, JournalAccountBox, ::testing::ValuesIn(qm::test::kAccountWays),
+                         [](const auto& info) { return std::string(qm::test::accountWayName(info.param)); });

@@ -189,6 +189,8 @@ inline bool pickFromList(QComboBox* combo, const QString& entry)
     return !view->isVisible();
 }
 
+inline bool pickInOpenList(QComboBox* combo, const QString& entry);
+
 // Picks an entry of a combo box with the keyboard: a click into the box (a
 // list-only box opens its list for the click; Escape closes it again), the
 // list opened with `opener` (Alt+Down or F4), the arrows to the entry and
@@ -205,8 +207,16 @@ inline bool pickByKeys(QComboBox* combo, const QString& entry, QKeyCombination o
     if (QApplication::focusWidget() != combo && QApplication::focusWidget() != combo->lineEdit())
         return false;
     keyThroughWindow(opener.key(), opener.keyboardModifiers());
+    return pickInOpenList(combo, entry);
+}
+
+// In a combo box's list opened by the keys: the arrows to the entry and
+// Enter. False when the list is not open, has no such entry or stays open.
+inline bool pickInOpenList(QComboBox* combo, const QString& entry)
+{
+    const int index = combo->findText(entry);
     QAbstractItemView* view = combo->view();
-    if (!view->isVisible())
+    if (index < 0 || !view->isVisible())
         return false;
     const int from = view->currentIndex().isValid() ? view->currentIndex().row() : -1;
     if (from < 0)

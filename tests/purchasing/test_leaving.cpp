@@ -67,7 +67,7 @@ protected:
             qm::test::pressKey(Qt::Key_Return);
             QApplication::processEvents();
         };
-        for (const char* typed : {"ASSETS", "101", "1", "Cash"}) {
+        for (const char* typed : {"ASSETS", "10", "1", "Cas"}) {
             SCOPED_TRACE(typed);
             dialogs.expect(QStringLiteral("Please select a valid Account Description"), QStringLiteral("Chart of Accounts"),
                            ui::vbOK);

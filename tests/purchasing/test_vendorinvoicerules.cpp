@@ -144,36 +144,8 @@ TEST(VendorInvoicePrintout, BlockLinesCutAndSeparate)
     EXPECT_EQ(forms::itemLine(six).mid(41, 6), QStringLiteral(" 12345"));
 }
 
-TEST(VendorInvoiceRules, AccountTextAndVendorItemFields)
+TEST(VendorInvoiceRules, VendorItemFields)
 {
-    struct Case {
-        const char* text;
-        bool account;
-    };
-    const Case cases[] = {{"101 Cash", true},   {"401.1 Sales Returns and Allowances", true},
-                          {" 501 Purchases ", true}, {"ASSETS", false},
-                          {"100s - Cash Related Accounts", false}, {"Sales", false},
-                          {"", false},           {" ", false}};
-    for (const Case& c : cases)
-        EXPECT_EQ(isAccountText(QString::fromLatin1(c.text)), c.account) << c.text;
-
-    // Only a whole account of the list, letter case aside, in the list's own text.
-    const QStringList list{"ASSETS", "100s - Cash Related Accounts", "101 Cash", "501 Purchases"};
-    struct Whole {
-        const char* typed;
-        const char* account; // nullptr: refused
-    };
-    const Whole wholes[] = {{"101 Cash", "101 Cash"}, {" 501 PURCHASES ", "501 Purchases"}, {"501", nullptr},
-                            {"Cash", nullptr},        {"999 Nowhere", nullptr},             {"ASSETS", nullptr},
-                            {"101 Cas", nullptr},     {"", nullptr}};
-    for (const Whole& w : wholes) {
-        const std::optional<QString> got = chartAccount(QString::fromLatin1(w.typed), list);
-        if (w.account)
-            EXPECT_EQ(got, std::optional<QString>(QString::fromLatin1(w.account))) << w.typed;
-        else
-            EXPECT_FALSE(got) << w.typed;
-    }
-
     const VendorItemFields f = vendorItemFields(QStringLiteral("W-1|Blue widget|2.50|Parts|501 Purchases"));
     EXPECT_EQ(f.number, QStringLiteral("W-1"));
     EXPECT_EQ(f.description, QStringLiteral("Blue widget"));

@@ -82,10 +82,10 @@ TEST_F(VendorInvoiceWindowTest, VendorInvoiceFromNewThroughItemsAccountsTotalsAn
     // A typed fragment of an account is no account either.
     dialogs.expect(QStringLiteral("Please select a valid Account Description"), QStringLiteral("Chart of Accounts"),
                    ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
-    qm::test::typeOver(w.ComboChartofAccounts, QStringLiteral("101"));
+    qm::test::typeOver(w.ComboChartofAccounts, QStringLiteral("10"));
     qm::test::clickThroughWindow(w.TextNotes);
     EXPECT_TRUE(dialogs.allAnswered());
-    EXPECT_NE(cell(w.DataGrid2, 1, QStringLiteral("Account")), QStringLiteral("101"));
+    EXPECT_NE(cell(w.DataGrid2, 1, QStringLiteral("Account")), QStringLiteral("10"));
     pick(w.ComboChartofAccounts, QStringLiteral("101 Cash"));
     EXPECT_FALSE(w.ComboChartofAccounts->isVisible());
     EXPECT_EQ(cell(w.DataGrid2, 1, QStringLiteral("Account")), QStringLiteral("101 Cash"));

@@ -70,6 +70,7 @@ protected:
 
         typeCell(w.DataGrid2, 0, QStringLiteral("Quantity"), QStringLiteral("2"));
         typeCell(w.DataGrid2, 0, QStringLiteral("UnitPrice"), QStringLiteral("10"));
+        typeCell(w.DataGrid2, 0, QStringLiteral("Account"), QStringLiteral("501"));
         EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("Amount")), QStringLiteral("20.00"));
         EXPECT_EQ(w.TextTotalAmnt->text(), QStringLiteral("20.00"));
         w.TabStrip1->selectTab(0);
@@ -172,6 +173,7 @@ TEST_F(VendorReturnWindowTest, TotalsFollowItemsAmountsAndTaxPercent)
     w.CreateNewRecord();
     typeCell(w.DataGrid2, 0, QStringLiteral("Quantity"), QStringLiteral("4"));
     typeCell(w.DataGrid2, 0, QStringLiteral("UnitPrice"), QStringLiteral("25"));
+    typeCell(w.DataGrid2, 0, QStringLiteral("Account"), QStringLiteral("501"));
     ASSERT_EQ(w.TextSubTotal->text(), QStringLiteral("100.00"));
 
     struct Case {

@@ -30,7 +30,8 @@ protected:
         useCache({QStringLiteral("CustomerName|Acme Supply|12 Main St|Springfield|IL|USA|62701|(217) 555-1212"),
                   QStringLiteral("Items|Widget|W-1|Parts|Blue widget|19.99"), QStringLiteral("PurchaseTerm|Net 30"),
                   QStringLiteral("ShippingMethod|UPS Ground"),
-                  QStringLiteral("Employee|0000000001|Baker, Ann Lee|1 Oak|x|y|z")});
+                  QStringLiteral("Employee|0000000001|Baker, Ann Lee|1 Oak|x|y|z"),
+                  QStringLiteral("ChrtAccnts|501 Purchases")});
         db.execute(QStringLiteral("INSERT INTO Customers (strNumber, CustomerName) VALUES ('0000000001', 'Acme Supply')"));
         db.execute(QStringLiteral("INSERT INTO Items (strNumber, ItemName) VALUES ('0000000001', 'Widget')"));
     }
@@ -85,6 +86,20 @@ protected:
     static void typeCell(ui::DataGrid* grid, int row, const QString& field, const QString& text)
     {
         typeInto(grid, row, field, text, QStringLiteral("ItemName"));
+    }
+
+    // In a window whose rows post to an account of their own (the vendor
+    // documents), the row's account typed onto its Account cell, as a row
+    // with an amount must have one to be saved.
+    static void typeAccountWhereAsked(ui::DataGrid* grid, int row)
+    {
+        if (column(grid, QStringLiteral("Account")) < 0
+            || !grid->parentWidget()->findChild<QWidget*>(QStringLiteral("ComboChartofAccounts")))
+            return;
+        moveTo(grid, row, QStringLiteral("Account"));
+        for (const QChar ch : QStringLiteral("501"))
+            qm::test::typeKeys(grid, QString(ch));
+        qm::test::pressKey(Qt::Key_Return);
     }
 };
 

@@ -49,6 +49,9 @@ protected:
         ASSERT_EQ(w.frontPage(), w.FrameFile);
         QPointer<Window> alive(&w);
         ui::DataGrid* grid = w.DataGrid2;
+        // Rows that post to an account of their own have it before their amounts.
+        typeAccountWhereAsked(grid, 0);
+        typeAccountWhereAsked(grid, 1);
 
         typeKeyByKey(grid, 0, QStringLiteral("Quantity"), QStringLiteral("10"));
         // 10 x 1,000,000,000 is past the line limit: the tenth key is refused.

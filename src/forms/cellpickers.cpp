@@ -1,0 +1,87 @@
+#include "forms/cellpickers.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QStyle>
+
+#include "platform/combobox.h"
+#include "platform/datagrid.h"
+#include "platform/validate.h"
+
+namespace qm::forms {
+
+void placeOverCell(ui::ComboBox* picker, ui::DataGrid* grid, int row, int column, const QString& text)
+{
+    const QRect cell = grid->visualRect(grid->gridModel()->index(row, column));
+    QWidget* parent = picker->parentWidget();
+    const QPoint at = grid->viewport()->mapTo(parent, cell.topLeft());
+    picker->setText(text);
+    picker->setGeometry(at.x(), at.y(), cell.width(), qMax(cell.height(), picker->sizeHint().height()));
+    // The cell may be narrower than the names in the list.
+    picker->view()->setMinimumWidth(picker->view()->sizeHintForColumn(0) + picker->view()->frameWidth() * 2
+                                    + picker->QWidget::style()->pixelMetric(QStyle::PM_ScrollBarExtent));
+    picker->show();
+    picker->raise();
+}
+
+bool gridKeyToCellPicker(ui::ComboBox* picker, QKeyEvent* key, bool takeTyped)
+{
+    if (!picker || !picker->isVisible() || !picker->isEnabled())
+        return false;
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    const bool listKey = key->key() == Qt::Key_F4
+                         || ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && mods == Qt::AltModifier);
+    const bool typed = takeTyped && !key->text().isEmpty() && key->text().at(0).isPrint()
+                       && !(mods & (Qt::ControlModifier | Qt::AltModifier));
+    if (!listKey && !typed && key->key() != Qt::Key_F2)
+        return false;
+    picker->setFocus(Qt::OtherFocusReason);
+    if (!picker->hasFocus())
+        return true;
+    if (typed && picker->lineEdit())
+        picker->lineEdit()->selectAll(); // typing replaces the cell, as in the grid
+    if (listKey || typed) {
+        QKeyEvent again(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+        QApplication::sendEvent(picker, &again);
+    }
+    return true;
+}
+
+bool cellPickerKeyToGrid(ui::ComboBox* picker, ui::DataGrid* grid, QKeyEvent* key,
+                         const std::function<void()>& restoreCell, const std::function<void()>& onEnter)
+{
+    if (picker->view()->isVisible())
+        return false;
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    const bool tab = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+                     && !(mods & (Qt::ControlModifier | Qt::AltModifier));
+    const bool back = key->key() == Qt::Key_Escape && mods == Qt::NoModifier;
+    const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier;
+    if (!tab && !back && !enter)
+        return false;
+    if (back) {
+        // The cell as it was.
+        restoreCell();
+        if (picker->lineEdit())
+            picker->lineEdit()->setModified(false);
+    }
+    // Enter takes what was typed only once the picker's check passes (Tab
+    // was checked before it came here).
+    if (enter && !ui::ValidateFilter::validateFocused())
+        return true;
+    // Not as a Tab into the grid, which would start it at its first cell.
+    grid->setFocus(Qt::OtherFocusReason);
+    if (QApplication::focusWidget() != grid)
+        return true;
+    if (tab) {
+        QKeyEvent step(QEvent::KeyPress, key->key(), key->modifiers());
+        QApplication::sendEvent(grid, &step);
+    } else {
+        onEnter();
+    }
+    return true;
+}
+
+} // namespace qm::forms

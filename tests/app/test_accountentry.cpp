@@ -1,0 +1,58 @@
+// The one reading of a typed or picked account, every window's.
+#include <gtest/gtest.h>
+
+#include "app/accountentry.h"
+
+using namespace qm::app;
+
+TEST(AccountEntry, AnAccountIsNamedByItsWholeTextItsNumberOrItsOwnName)
+{
+    const QStringList chart{"ASSETS", "100s - Cash Related Accounts", " 101 Cash", "102 Bank Account",
+                            "103 Petty Cash", "401 Sales", "401.1 Sales Returns and Allowances",
+                            "311 Owner`s, Capital", "600 Supplies", "601 Supplies"};
+    const struct {
+        const char* typed;
+        const char* account; // nullptr: names none
+    } cases[] = {
+        {"101 Cash", "101 Cash"},
+        {"  102 bank account ", "102 Bank Account"}, // letter case and outer blanks aside
+        {"101", "101 Cash"},                         // its number
+        {"401", "401 Sales"},                        // not 401.1
+        {"401.1", "401.1 Sales Returns and Allowances"},
+        {"Cash", "101 Cash"},                        // its own name, which no other has
+        {"owner`s, capital", "311 Owner`s, Capital"},
+        {"Supplies", nullptr},                       // two accounts have that name
+        {"10", nullptr},                             // a part of a number
+        {"1 Cash", nullptr},
+        {"Bank", nullptr},                           // a part of a name
+        {"101 Cas", nullptr},
+        {"ASSETS", nullptr},                         // headings name nothing to post to
+        {"100s - Cash Related Accounts", nullptr},
+        {"100s", nullptr},
+        {"Cash|102 Bank Account", nullptr},          // spans two entries through the bar
+        {"999", nullptr},
+        {"999 Nothing", nullptr},
+        {" ", nullptr},
+        {"", nullptr},
+    };
+    const QString barList = chart.join(u'|') + u'|';
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const std::optional<QString> want = c.account ? std::optional<QString>(QString::fromUtf8(c.account))
+                                                       : std::nullopt;
+        EXPECT_EQ(accountNamedBy(QString::fromUtf8(c.typed), chart), want);
+        EXPECT_EQ(accountNamedBy(QString::fromUtf8(c.typed), barList), want);
+    }
+
+    // Stored, an account is the chart's own text: what a box or cell writes.
+    EXPECT_TRUE(isChartAccount(" 401 Sales ", chart));
+    EXPECT_TRUE(isChartAccount("311 Owner`s, Capital", barList));
+    EXPECT_FALSE(isChartAccount("401", chart));
+    EXPECT_FALSE(isChartAccount("401 sales", chart));
+    EXPECT_FALSE(isChartAccount(" ", chart));
+    EXPECT_FALSE(isChartAccount("ASSETS", chart));
+
+    EXPECT_TRUE(isAccountText("401.1 Sales Returns and Allowances"));
+    EXPECT_FALSE(isAccountText("ASSETS"));
+    EXPECT_FALSE(isAccountText(" "));
+}

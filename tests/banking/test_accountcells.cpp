@@ -1,0 +1,186 @@
+// The bank editors' account cell and box, given an account every way a
+// user does: what is stored is what was chosen, or the save is refused with
+// the focus on the account; the books balance after each.
+#include <QApplication>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+#include "banking/bank_fixture.h"
+#include "platform/account_ways.h"
+#include "support/books_check.h"
+
+using namespace qm;
+using namespace qm::banking;
+using qm::test::AccountWay;
+
+namespace {
+
+const QString Capital = QStringLiteral("311 Owner`s, Capital");
+
+class BankAccountEntry : public qm::banking::test::BankWindowTest, public ::testing::WithParamInterface<AccountWay> {
+protected:
+    void SetUp() override
+    {
+        qm::banking::test::BankWindowTest::SetUp();
+        // The accounts of the company file's chart the cases give.
+        app::DefaultArray << QStringLiteral("ChrtAccnts|300s - Owner`s Equity") << QStringLiteral("ChrtAccnts|") + Capital
+                          << QStringLiteral("ChrtAccnts|521 Rent Expense");
+        app::DefaultArrayCount = qint32(app::DefaultArray.size()) - 1;
+    }
+
+    // The picker lies over the cell, not over its neighbours.
+    static void expectOverCell(ui::ComboBox* picker, ui::DataGrid* grid, int row, int column)
+    {
+        const QRect cell = grid->visualRect(grid->gridModel()->index(row, column));
+        const QPoint at = grid->viewport()->mapTo(picker->parentWidget(), cell.topLeft());
+        EXPECT_TRUE(picker->isVisible());
+        EXPECT_EQ(picker->x(), at.x());
+        EXPECT_EQ(picker->y(), at.y());
+        EXPECT_EQ(picker->width(), cell.width());
+    }
+
+    void expectBooksBalance()
+    {
+        const qm::test::BooksCheck books = qm::test::checkBooks(db);
+        EXPECT_EQ(books.debits, books.credits) << books.accounts.join(u',').toStdString();
+        for (const QString& a : books.accounts)
+            EXPECT_FALSE(a.trimmed().isEmpty()) << "a line without its account";
+    }
+};
+
+} // namespace
+
+TEST_P(BankAccountEntry, DepositItemAccountCell)
+{
+    const AccountWay way = GetParam();
+    frmBankRegister& reg = openRegister(QStringLiteral("102 Bank Account"));
+    qm::test::ScriptedDialogs dialogs;
+    frmBankDeposit& dep = newDeposit(reg, dialogs);
+    ASSERT_TRUE(dep.isVisible());
+    const QString deposit = reg.currentField(QStringLiteral("strNumber"));
+    data::Recordset* items = dep.items();
+    ASSERT_EQ(items->recordCount(), 1);
+    const int account = items->fieldIndex(QStringLiteral("Account"));
+    typeIntoItem(dep, 0, "Amount", QStringLiteral("100"));
+
+    qm::test::clickCell(dep.DataGrid1, 0, account);
+    ASSERT_EQ(QApplication::focusWidget(), dep.DataGrid1);
+    expectOverCell(dep.ComboChartofAccountsItems, dep.DataGrid1, 0, account);
+    qm::test::giveAccount(way, dep.ComboChartofAccountsItems, true, Capital, QStringLiteral("311"), dialogs,
+                          QStringLiteral("Chart of Accounts"));
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+
+    const auto storedItem = [&](const char* column) {
+        return stored(QStringLiteral("SELECT ") + QLatin1String(column)
+                          + QStringLiteral(" FROM BankDeposits WHERE BankTrans = ?"),
+                      {deposit});
+    };
+    if (way == AccountWay::Blank) {
+        dialogs.expect(QStringLiteral("Deposit item 1 has an amount but no account of the chart: nothing was "
+                                      "saved.\r\nPlease select a valid Account Description"),
+                       QStringLiteral("Chart of Accounts"), ui::vbOK);
+        qm::test::clickThroughWindow(dep.CommandEnterSave);
+        qm::test::flushDeletes();
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        // Nothing stored, everything kept, the focus on the refused cell.
+        EXPECT_TRUE(dep.isVisible());
+        EXPECT_TRUE(qm::test::focusIn(dep.ComboChartofAccountsItems));
+        expectOverCell(dep.ComboChartofAccountsItems, dep.DataGrid1, 0, account);
+        EXPECT_EQ(items->valueAt(0, items->fieldIndex(QStringLiteral("Amount"))).toString(), QStringLiteral("100.00"));
+        EXPECT_EQ(storedItem("Amount"), QStringLiteral(" "));
+        EXPECT_NE(bank("Deposit", deposit), QStringLiteral("100.00"));
+        expectBooksBalance();
+        // Given its account, the same deposit is stored.
+        qm::test::giveAccount(AccountWay::Number, dep.ComboChartofAccountsItems, true, Capital, QStringLiteral("311"),
+                              dialogs, QStringLiteral("Chart of Accounts"));
+    } else {
+        EXPECT_EQ(items->valueAt(0, account).toString(), Capital);
+    }
+    qm::test::clickThroughWindow(dep.CommandEnterSave);
+    qm::test::flushDeletes();
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_FALSE(dep.isVisible());
+    EXPECT_EQ(storedItem("Account"), Capital);
+    EXPECT_EQ(storedItem("Amount"), QStringLiteral("100.00"));
+    EXPECT_EQ(bank("Deposit", deposit), QStringLiteral("100.00"));
+    expectBooksBalance();
+}
+
+TEST_P(BankAccountEntry, PaymentAccountBox)
+{
+    const AccountWay way = GetParam();
+    frmBankRegister& reg = openRegister(QStringLiteral("102 Bank Account"));
+    qm::test::ScriptedDialogs dialogs;
+    frmBankPayment& pay = newPayment(reg, dialogs);
+    ASSERT_TRUE(pay.isVisible());
+    const QString payment = reg.currentField(QStringLiteral("strNumber"));
+    qm::test::typeOver(pay.TextAmount, QStringLiteral("45"));
+    qm::test::pressKey(Qt::Key_Tab);
+    qm::test::giveAccount(way, pay.ComboChartofAccounts, false, QStringLiteral("521 Rent Expense"),
+                          QStringLiteral("521"), dialogs, QStringLiteral("Chart of Accounts"));
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    if (way == AccountWay::Blank) {
+        dialogs.expect(QStringLiteral("The payment has an amount but no account of the chart: nothing was "
+                                      "saved.\r\nPlease select a valid Account Description"),
+                       QStringLiteral("Chart of Accounts"), ui::vbOK);
+        qm::test::clickThroughWindow(pay.CommandEnterSave);
+        qm::test::flushDeletes();
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_TRUE(pay.isVisible());
+        EXPECT_TRUE(qm::test::focusIn(pay.ComboChartofAccounts));
+        EXPECT_EQ(pay.TextAmount->text(), QStringLiteral("45.00"));
+        EXPECT_NE(bank("Payment", payment), QStringLiteral("45.00"));
+        expectBooksBalance();
+        qm::test::giveAccount(AccountWay::Number, pay.ComboChartofAccounts, false, QStringLiteral("521 Rent Expense"),
+                              QStringLiteral("521"), dialogs, QStringLiteral("Chart of Accounts"));
+    }
+    EXPECT_EQ(pay.ComboChartofAccounts->text(), QStringLiteral("521 Rent Expense"));
+    qm::test::clickThroughWindow(pay.CommandEnterSave);
+    qm::test::flushDeletes();
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_FALSE(pay.isVisible());
+    EXPECT_EQ(bank("Account", payment), QStringLiteral("521 Rent Expense"));
+    EXPECT_EQ(bank("Payment", payment), QStringLiteral("45.00"));
+    expectBooksBalance();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, BankAccountEntry, ::testing::ValuesIn(qm::test::kAccountWays),
+                         [](const auto& info) { return std::string(qm::test::accountWayName(info.param)); });
+
+// The opening balance as the README gives it, key by key: the account typed
+// in full into the Account cell's list (clicked into, all of it selected,
+// typed, Enter, Tab) is stored with the deposit.
+TEST_F(BankAccountEntry, ReadmeOpeningBalanceStoresItsAccount)
+{
+    frmBankRegister& reg = openRegister(QStringLiteral("102 Bank Account"));
+    qm::test::ScriptedDialogs dialogs;
+    frmBankDeposit& dep = newDeposit(reg, dialogs);
+    ASSERT_TRUE(dep.isVisible());
+    const QString deposit = reg.currentField(QStringLiteral("strNumber"));
+    const int account = dep.items()->fieldIndex(QStringLiteral("Account"));
+
+    qm::test::typeOver(dep.TextDate, QStringLiteral("03/01/26"));
+    qm::test::pressKey(Qt::Key_Tab);
+    qm::test::clickCell(dep.DataGrid1, 0, account);
+    ui::ComboBox* picker = dep.ComboChartofAccountsItems;
+    ASSERT_TRUE(picker->isVisible());
+    qm::test::clickThroughWindow(picker->lineEdit());
+    ASSERT_TRUE(qm::test::focusIn(picker));
+    qm::test::pressKey(Qt::Key_A, Qt::ControlModifier);
+    for (const QChar ch : Capital)
+        qm::test::typeKeys(picker, QString(ch));
+    qm::test::pressKey(Qt::Key_Return);
+    qm::test::pressKey(Qt::Key_Tab);
+    EXPECT_EQ(dep.items()->valueAt(0, account).toString(), Capital);
+    typeIntoItem(dep, 0, "Amount", QStringLiteral("5000"));
+    qm::test::clickThroughWindow(dep.CommandEnterSave);
+    qm::test::flushDeletes();
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_FALSE(dep.isVisible());
+    EXPECT_EQ(stored(QStringLiteral("SELECT Account FROM BankDeposits WHERE BankTrans = ?"), {deposit}), Capital);
+    EXPECT_EQ(stored(QStringLiteral("SELECT Amount FROM BankDeposits WHERE BankTrans = ?"), {deposit}),
+              QStringLiteral("5,000.00"));
+    EXPECT_EQ(bank("Deposit", deposit), QStringLiteral("5,000.00"));
+    EXPECT_EQ(bank("DateTrans", deposit), QStringLiteral("03/01/26"));
+    expectBooksBalance();
+}
