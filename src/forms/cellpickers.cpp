@@ -26,13 +26,19 @@ void placeOverCell(ui::ComboBox* picker, ui::DataGrid* grid, int row, int column
     picker->raise();
 }
 
+bool isListKey(const QKeyEvent* key)
+{
+    const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+    return key->key() == Qt::Key_F4
+           || ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && mods == Qt::AltModifier);
+}
+
 bool gridKeyToCellPicker(ui::ComboBox* picker, QKeyEvent* key, bool takeTyped)
 {
     if (!picker || !picker->isVisible() || !picker->isEnabled())
         return false;
     const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
-    const bool listKey = key->key() == Qt::Key_F4
-                         || ((key->key() == Qt::Key_Down || key->key() == Qt::Key_Up) && mods == Qt::AltModifier);
+    const bool listKey = isListKey(key);
     const bool typed = takeTyped && !key->text().isEmpty() && key->text().at(0).isPrint()
                        && !(mods & (Qt::ControlModifier | Qt::AltModifier));
     if (!listKey && !typed && key->key() != Qt::Key_F2)

@@ -20,6 +20,9 @@ namespace qm::forms {
 // cell's text; its list opens at least as wide as its longest entry.
 void placeOverCell(ui::ComboBox* picker, ui::DataGrid* grid, int row, int column, const QString& text);
 
+// Alt+Down, Alt+Up or F4: the keys that open a cell's pick list.
+bool isListKey(const QKeyEvent* key);
+
 // A key pressed on the grid (no cell editor open) while `picker` lies over
 // its current cell: Alt+Down, Alt+Up and F4 open the list, F2 goes into
 // it, and with `takeTyped` a typed character replaces the cell's text in

@@ -261,7 +261,7 @@ bool TransactionForm::gridKeyToPicker(QKeyEvent* key)
     // An item name is typed only into its picker, which fills the row from
     // the item file, even where the picker was put away (after a pick, or
     // the grid left and clicked into again on the same cell).
-    if ((typed || listKey || key->key() == Qt::Key_F2) && !ComboItem->isVisible() && onItemNameCell())
+    if ((typed || isListKey(key) || key->key() == Qt::Key_F2) && !ComboItem->isVisible() && onItemNameCell())
         showItemPicker();
     ui::ComboBox* picker = nullptr;
     for (ui::ComboBox* p : cellPickers_)

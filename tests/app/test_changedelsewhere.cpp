@@ -170,7 +170,8 @@ protected:
     // A bank row opened from the register into its editor.
     void openBankRow(const QString& type, const QString& payee, const QString& payment, const QString& deposit)
     {
-        useCache({QStringLiteral("ChrtAccnts|101 Cash"), QStringLiteral("ChrtAccnts|520 Rent Expense"),
+        useCache({QStringLiteral("ChrtAccnts|101 Cash"), QStringLiteral("ChrtAccnts|400 Sales"),
+                  QStringLiteral("ChrtAccnts|520 Rent Expense"),
                   QStringLiteral("Payee|Acme Supply|1 Main St| |Springfield|IL|62701|")});
         const QDate d(2026, 3, 10);
         insert(QStringLiteral("BankTrans"),
