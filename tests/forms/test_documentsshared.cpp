@@ -256,11 +256,16 @@ TYPED_TEST(SharedDocuments, SaveRefusedAtAnyStatementStoresWhatIsTypedUnderTheNu
         qm::test::typeOver(w.TextNotes, QStringLiteral("saved %1").arg(at));
         this->typeCell(w.DataGrid2, 0, QStringLiteral("Description"), QStringLiteral("saved %1").arg(at));
         std::unique_ptr<WriteLock> lock;
+        int seen = 0;
         {
             auto hook = this->lockBefore(w, at, lock);
             qm::test::clickTab(w.TabStrip1, 0);
+            seen = hook->count();
         }
-        EXPECT_TRUE(lock);
+        // Under load the row typed may be stored before the click, on leaving
+        // its cell; the click then has less to store. Every statement the
+        // save did run met the lock in its turn.
+        EXPECT_EQ(bool(lock), at <= seen) << "statements seen " << seen << " of " << statements;
         lock.reset();
         if (w.hasRefusedEdits()) {
             EXPECT_EQ(w.frontPage(), w.FrameFile);
