@@ -96,48 +96,36 @@ TEST_F(EveryDateBox, TakesATypedDateHoweverItIsComeTo)
     QStringList wrong;
     int pickers = 0;
     auto lookAtOpenWindows = [&](const QString& command) {
-        for (ui::Form* f : ui::loadedForms()) {
-            if (!f->isVisible())
-                continue;
-            auto* tabs = f->findChild<ui::TabStrip*>(QStringLiteral("TabStrip1"));
-            for (int page = 0; page < (tabs ? tabs->count() : 1); ++page) {
-                qm::test::showActive(main());
-                qm::test::fitMainWindow(*f);
-                if (tabs && tabs->selectedIndex() != page) {
-                    qm::test::clickTab(tabs, page);
-                    if (tabs->selectedIndex() != page)
+        forEachPage(main(), [&](ui::Form* f, const QString& page) {
+            for (ui::DatePicker* picker : f->findChildren<ui::DatePicker*>()) {
+                if (!picker->isVisible() || !picker->isEnabled() || !picker->hasDate())
+                    continue;
+                ++pickers;
+                int n = 0;
+                for (const Way way : {Way::Click, Way::Tab, Way::Backtab}) {
+                    const Typed& t = typed[n++ % std::size(typed)];
+                    const QString where = command + QStringLiteral(" > ") + page + QStringLiteral(" / ")
+                                          + picker->objectName() + QStringLiteral(" (")
+                                          + QString::fromLatin1(wayName(way)) + QStringLiteral(", ")
+                                          + QString::fromLatin1(t.keys) + QStringLiteral(")");
+                    if (!comeTo(picker, way)) {
+                        wrong << where + QStringLiteral(": cannot be come to");
                         continue;
-                }
-                for (ui::DatePicker* picker : f->findChildren<ui::DatePicker*>()) {
-                    if (!picker->isVisible() || !picker->isEnabled() || !picker->hasDate())
-                        continue;
-                    ++pickers;
-                    int n = 0;
-                    for (const Way way : {Way::Click, Way::Tab, Way::Backtab}) {
-                        const Typed& t = typed[n++ % std::size(typed)];
-                        const QString where = command + QStringLiteral(" > ") + f->windowTitle()
-                                              + QStringLiteral(" / ") + picker->objectName() + QStringLiteral(" (")
-                                              + QString::fromLatin1(wayName(way)) + QStringLiteral(", ")
-                                              + QString::fromLatin1(t.keys) + QStringLiteral(")");
-                        if (!comeTo(picker, way)) {
-                            wrong << where + QStringLiteral(": cannot be come to");
-                            continue;
-                        }
-                        const QMap<QString, QString> before = otherBoxes(f);
-                        typeThroughWindow(t.keys);
-                        if (picker->value() != t.date)
-                            wrong << where + QStringLiteral(": holds ") + picker->dateEdit()->text();
-                        if (!inPicker(picker))
-                            wrong << where + QStringLiteral(": the keys left the box");
-                        const QMap<QString, QString> after = otherBoxes(f);
-                        for (auto it = before.cbegin(); it != before.cend(); ++it)
-                            if (after.value(it.key()) != it.value())
-                                wrong << where + QStringLiteral(": ") + it.key() + QStringLiteral(" became '")
-                                             + after.value(it.key()) + u'\'';
                     }
+                    const QMap<QString, QString> before = otherBoxes(f);
+                    typeThroughWindow(t.keys);
+                    if (picker->value() != t.date)
+                        wrong << where + QStringLiteral(": holds ") + picker->dateEdit()->text();
+                    if (!inPicker(picker))
+                        wrong << where + QStringLiteral(": the keys left the box");
+                    const QMap<QString, QString> after = otherBoxes(f);
+                    for (auto it = before.cbegin(); it != before.cend(); ++it)
+                        if (after.value(it.key()) != it.value())
+                            wrong << where + QStringLiteral(": ") + it.key() + QStringLiteral(" became '")
+                                         + after.value(it.key()) + u'\'';
                 }
             }
-        }
+        });
         closeEveryWindow(main());
     };
     ASSERT_TRUE(openEachWindow(main(), lookAtOpenWindows));

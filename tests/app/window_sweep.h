@@ -92,6 +92,28 @@ inline bool openEachWindow(MDIMain& main, const std::function<void(const QString
     return true;
 }
 
+// Each page of each window open now brought in front with a click on its
+// tab, then looked at: `look` is told the window and the page's name.
+inline void forEachPage(MDIMain& main, const std::function<void(ui::Form*, const QString&)>& look)
+{
+    for (ui::Form* f : ui::loadedForms()) {
+        if (!f->isVisible())
+            continue;
+        auto* tabs = f->findChild<ui::TabStrip*>(QStringLiteral("TabStrip1"));
+        for (int page = 0; page < (tabs ? tabs->count() : 1); ++page) {
+            qm::test::showActive(main);
+            qm::test::fitMainWindow(*f);
+            if (tabs && tabs->selectedIndex() != page) {
+                qm::test::clickTab(tabs, page);
+                QApplication::processEvents();
+                if (tabs->selectedIndex() != page)
+                    continue;
+            }
+            look(f, f->windowTitle() + (tabs ? QStringLiteral(" [") + tabs->tabText(page) + u']' : QString()));
+        }
+    }
+}
+
 // The shell with every subsystem's windows registered, as the program has them.
 class EveryWindowShellTest : public ShellTest {
 protected:
