@@ -251,6 +251,23 @@ TEST(DatePicker, HoldsNoDateAndReportsOnlyUserChanges)
     EXPECT_EQ(picker->value(), QDate(2024, 3, 2));
 }
 
+// A date picker between two text boxes, in Tab order.
+struct PickerBetween {
+    TextBox* before;
+    DatePicker* picker;
+    TextBox* after;
+};
+
+PickerBetween pickerBetweenBoxes(QWidget& w)
+{
+    auto* layout = new QVBoxLayout(&w);
+    PickerBetween p{new TextBox(QStringLiteral("TextBefore"), &w), new DatePicker(QStringLiteral("DTPicker1"), &w),
+                    new TextBox(QStringLiteral("TextAfter"), &w)};
+    for (QWidget* c : {static_cast<QWidget*>(p.before), static_cast<QWidget*>(p.picker), static_cast<QWidget*>(p.after)})
+        layout->addWidget(c);
+    return p;
+}
+
 // The picker is one Tab stop: Tab goes past month, day and year at once.
 // Its tick is reached from the keyboard: Space clears it and the focus
 // stays on the picker (on the tick, the one stop while no date is held);
@@ -258,12 +275,9 @@ TEST(DatePicker, HoldsNoDateAndReportsOnlyUserChanges)
 TEST(DatePicker, IsOneTabStopAndItsTickIsReachedFromTheKeyboard)
 {
     QWidget w;
-    auto* layout = new QVBoxLayout(&w);
-    auto* before = new TextBox(QStringLiteral("TextBefore"), &w);
-    auto* picker = new DatePicker(QStringLiteral("DTPicker1"), &w);
-    auto* after = new TextBox(QStringLiteral("TextAfter"), &w);
-    for (QWidget* c : {static_cast<QWidget*>(before), static_cast<QWidget*>(picker), static_cast<QWidget*>(after)})
-        layout->addWidget(c);
+    const PickerBetween boxes = pickerBetweenBoxes(w);
+    TextBox* before = boxes.before;
+    DatePicker* picker = boxes.picker;
     picker->setShowCheckBox(true);
     picker->setValue(QDate(2024, 3, 1));
     showActive(w);
@@ -342,12 +356,10 @@ TEST(DatePicker, TakesATypedDateHoweverItIsComeTo)
     for (const Way way : {Way::Click, Way::Tab, Way::Backtab}) {
         for (const Typed& t : typed) {
             QWidget w;
-            auto* layout = new QVBoxLayout(&w);
-            auto* before = new TextBox(QStringLiteral("TextBefore"), &w);
-            auto* picker = new DatePicker(QStringLiteral("DTPicker1"), &w);
-            auto* after = new TextBox(QStringLiteral("TextAfter"), &w);
-            for (QWidget* c : {static_cast<QWidget*>(before), static_cast<QWidget*>(picker), static_cast<QWidget*>(after)})
-                layout->addWidget(c);
+            const PickerBetween boxes = pickerBetweenBoxes(w);
+    TextBox* before = boxes.before;
+    DatePicker* picker = boxes.picker;
+    TextBox* after = boxes.after;
             before->setText(QStringLiteral("before"));
             after->setText(QStringLiteral("after"));
             picker->setValue(QDate(2026, 12, 14));
