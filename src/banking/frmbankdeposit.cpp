@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "app/accountentry.h"
 #include "app/defaultcache.h"
@@ -147,6 +148,7 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
         hidePickLists();
     });
     connect(DTPicker1, &ui::DatePicker::Change, this, &frmBankDeposit::DTPicker1_Change);
+    connect(DTPicker1, &ui::DatePicker::LostFocus, this, &frmBankDeposit::DTPicker1_LostFocus);
     connect(TextNotes, &ui::TextBox::GotFocus, this, [this] {
         TextNotes->selectAllText();
         hidePickLists();
@@ -507,6 +509,8 @@ bool frmBankDeposit::refuseItemWithoutAccount()
     ui::msgBox(app::rowWithoutAccountMessage(QStringLiteral("Deposit item %1").arg(row + 1)),
                ui::vbOKOnly + ui::vbExclamation, app::kInvalidAccountTitle);
     // To the item's Account cell, its list over it.
+    if (isVisible())
+        activateWindow();
     DataGrid1->setFocus(Qt::OtherFocusReason);
     DataGrid1->setCurrentIndex(DataGrid1->gridModel()->index(row, Adodc1->fieldIndex(QStringLiteral("Account"))));
     gridRowColChange();
@@ -609,12 +613,31 @@ void frmBankDeposit::DTPicker1_Change()
     frmBankRegister& reg = bankRegister();
     TextDate->setText(us::displayDate(*d));
     reg.setCurrentField(QStringLiteral("DateSort"), us::dateSort(*d));
-    reg.ADODB_ErrorSave();
+    // A date typed into the picker changes with each part: it is stored once
+    // the picker is left, so that no part typed meets a save's message.
+    pickedDatePending_ = true;
+    if (!DTPicker1->isAncestorOf(QApplication::focusWidget()))
+        DTPicker1_LostFocus();
+}
+
+void frmBankDeposit::DTPicker1_LostFocus()
+{
+    if (!std::exchange(pickedDatePending_, false) || !registerOpen())
+        return;
+    frmBankRegister& reg = bankRegister();
+    // Refused or failed, the items keep their dates until the row is stored.
+    if (!reg.ADODB_ErrorSave())
+        return;
     try {
         writeItemDates(TextDate->text());
     } catch (const data::DataError& e) {
         reg.showLockedMessage(e);
     }
+}
+
+bool frmBankDeposit::refuseUnposted()
+{
+    return registerOpen() ? bankRegister().refusePostingWithoutAccount() : refuseItemWithoutAccount();
 }
 
 void frmBankDeposit::CalculateDepositTotal()
@@ -684,7 +707,7 @@ void frmBankDeposit::EnterData()
     const bool itemsChanged = ItemsChanged;
     if (itemsChanged)
         cleanCurrentItem();
-    if (refuseItemWithoutAccount()) {
+    if (reg.refusePostingWithoutAccount()) {
         // Nothing stored: the deposit stays as typed.
         reg.EditsPending = true;
         return;
@@ -743,7 +766,9 @@ int frmBankDeposit::depositReceipts(const QStringList& receipts)
         ADODB1_Connect();
     // Edits of the user's go first, on their own, so a failure below can
     // drop just the receipts' items.
-    if (refuseItemWithoutAccount() || !ADODB1_ErrorSave())
+    if (refuseUnposted())
+        return -1;
+    if (!ADODB1_ErrorSave())
         return 0;
     int added = 0;
     frmBankRegister::WriteResult result;
@@ -876,8 +901,7 @@ void frmBankDeposit::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
 {
     // Closed by the user with an item that could not be stored yet: it
     // stays on show, as typed.
-    if (mode == ui::UnloadMode::ControlMenu && Adodc1->isOpen() && Adodc1->hasPendingChanges()
-        && refuseItemWithoutAccount())
+    if (mode == ui::UnloadMode::ControlMenu && Adodc1->isOpen() && Adodc1->hasPendingChanges() && refuseUnposted())
         cancel = true;
 }
 

@@ -58,8 +58,15 @@ public:
 
     // Turns these receipts into items of the current deposit, marks them
     // deposited and saves the deposit row with its new total and the
-    // balances, all in one transaction. Returns the items added.
+    // balances, all in one transaction. Returns the items added; -1 when an
+    // item without its account refused the write.
     int depositReceipts(const QStringList& receipts);
+
+    // The first item with an amount and no account of the chart; -1: none.
+    int itemWithoutAccount() const;
+    // Tells of that item and goes to its Account cell; false when none.
+    // Writes ask the register, which tells once whatever refuses.
+    bool refuseItemWithoutAccount();
 
     void CommandNew_Click();
     void CommandDelete_Click();
@@ -75,6 +82,10 @@ private:
     void hidePickLists();
     void TextDate_Validate(bool& cancel);
     void DTPicker1_Change();
+    void DTPicker1_LostFocus();
+    // The register's one check of every posting row a write would store.
+    bool refuseUnposted();
+    bool pickedDatePending_ = false; // a date changed in the picker, stored when it is left
     void writeItemDates(const QString& dateText);
     void cleanCurrentItem();
     void gridCellEdited(int column);
@@ -84,10 +95,6 @@ private:
     void accountPicked();
     void accountValidate(bool& cancel);
     void setItemAccount(const QString& account);
-    // The first item with an amount and no account of the chart; -1: none.
-    int itemWithoutAccount() const;
-    // Tells of that item and goes to its Account cell; false when none.
-    bool refuseItemWithoutAccount();
     QList<qm::ui::ComboBox*> pickLists() const;
     QString depositNumber() const;
     qm::data::Recordset* Adodc1 = nullptr;

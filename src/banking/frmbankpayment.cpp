@@ -1,9 +1,11 @@
 #include "banking/frmbankpayment.h"
 
+#include <QApplication>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <utility>
 
 #include "app/accountentry.h"
 #include "app/defaultcache.h"
@@ -154,6 +156,7 @@ frmBankPayment::frmBankPayment(QWidget* parent)
             DTPicker1->setValue(*d);
     });
     connect(DTPicker1, &ui::DatePicker::Change, this, &frmBankPayment::DTPicker1_Change);
+    connect(DTPicker1, &ui::DatePicker::LostFocus, this, &frmBankPayment::DTPicker1_LostFocus);
 }
 
 frmBankPayment::~frmBankPayment() = default;
@@ -324,7 +327,18 @@ void frmBankPayment::DTPicker1_Change()
     TextDate->setText(us::displayDate(*d));
     frmBankRegister& reg = bankRegister();
     reg.setCurrentField(QStringLiteral("DateSort"), us::dateSort(*d));
-    reg.ADODB_ErrorSave();
+    // A date typed into the picker changes with each part: it is stored once
+    // the picker is left, so that no part typed meets a save's message.
+    pickedDatePending_ = true;
+    if (!DTPicker1->isAncestorOf(QApplication::focusWidget()))
+        DTPicker1_LostFocus();
+}
+
+void frmBankPayment::DTPicker1_LostFocus()
+{
+    if (!std::exchange(pickedDatePending_, false) || !registerOpen())
+        return;
+    bankRegister().ADODB_ErrorSave();
 }
 
 void frmBankPayment::ComboNumberTrans_Click()
@@ -380,19 +394,12 @@ void frmBankPayment::ComboChartofAccounts_Click()
     ui::msgBox(app::kInvalidAccountMessage, ui::vbOKOnly + ui::vbExclamation, app::kInvalidAccountTitle);
 }
 
-bool frmBankPayment::refuseWithoutAccount()
+bool frmBankPayment::showsAmountWithoutAccount() const
 {
-    if (!isVisible())
-        return false;
     QString amount = TextAmount->text();
     app::FilterText(amount);
     const std::optional<Money> m = us::ccur(amount);
-    if (!m || *m == Money{} || app::isChartAccount(ComboChartofAccounts->text(), ValidAccounts))
-        return false;
-    ui::msgBox(app::rowWithoutAccountMessage(QStringLiteral("The payment")), ui::vbOKOnly + ui::vbExclamation,
-               app::kInvalidAccountTitle);
-    ComboChartofAccounts->setFocus(Qt::OtherFocusReason);
-    return true;
+    return m && *m != Money{} && !app::isChartAccount(ComboChartofAccounts->text(), ValidAccounts);
 }
 
 void frmBankPayment::CommandInvoices_Click()
@@ -457,6 +464,11 @@ void frmBankPayment::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
 {
     if (mode != ui::UnloadMode::ControlMenu && mode != ui::UnloadMode::MdiForm)
         return;
+    // Kept open with the edits: a payment without its account says why.
+    if (registerOpen() && bankRegister().EditsPending && bankRegister().refusePostingWithoutAccount()) {
+        cancel = true;
+        return;
+    }
     if (registerOpen() && bankRegister().EditsPending) {
         ui::msgBox(QStringLiteral("Form_QueryUnload"), ui::vbOKOnly);
         cancel = true;

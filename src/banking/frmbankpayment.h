@@ -52,9 +52,8 @@ public:
     void CommandInvoices_Click();
     void ListInvoices_Click();
     void CommandEnterSave_Click();
-    // Shown with an amount and no account of the chart: tells so, with the
-    // focus in the account box, and true (nothing may be saved).
-    bool refuseWithoutAccount();
+    // The boxes show an amount and no account of the chart.
+    bool showsAmountWithoutAccount() const;
 
 protected:
     void Form_Load() override;
@@ -65,7 +64,9 @@ private:
     void validate(QWidget* field, bool& cancel);
     void TextVendorInvoice_Change();
     void DTPicker1_Change();
+    void DTPicker1_LostFocus();
     QString accountOnEntry_;
+    bool pickedDatePending_ = false; // a date changed in the picker, stored when it is left
 };
 
 } // namespace qm::banking

@@ -1,6 +1,8 @@
 #include "banking/frmbankregister.h"
 
 #include <QCloseEvent>
+#include <QScopeGuard>
+#include <QTimer>
 #include <utility>
 #include "platform/savefailure.h"
 
@@ -12,6 +14,7 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+#include "app/accountentry.h"
 #include "app/defaultcache.h"
 #include "app/filters.h"
 #include "app/mdimain.h"
@@ -31,6 +34,7 @@
 #include "platform/editswitch.h"
 #include "platform/textfile.h"
 #include "platform/usformat.h"
+#include "platform/validate.h"
 #include "print/companyname.h"
 #include "print/frmrtf.h"
 #include "purchasing/vendorpaiddue.h"
@@ -118,6 +122,7 @@ frmBankRegister::frmBankRegister(QWidget* parent)
     ComboSort->setToolTip(QStringLiteral("Sort Transactions by Date, Payee, etc."));
     DataGrid1 = new ui::DataGrid(QStringLiteral("DataGrid1"), FrameRegister);
     DataGrid1->setRecordset(Adodc1);
+    DataGrid1->viewport()->installEventFilter(this);
     LabelRecordCount = new ui::Label(QStringLiteral("LabelRecordCount"), QString(), FrameRegister);
     LabelstrNumber = new ui::Label(QStringLiteral("LabelstrNumber"), QString(), FrameRegister);
     LabelstrNumber->hide();
@@ -376,6 +381,7 @@ void frmBankRegister::Form_Load()
     ComboAccount->clear();
     ComboAccount->setText(QStringLiteral("Account"));
     bankAccounts_.clear();
+    chartAccounts_.clear();
     for (int i = 1; i <= app::DefaultArrayCount && i < app::DefaultArray.size(); ++i) {
         const app::DefaultRowParts parts = app::splitDefaultRow(app::DefaultArray.at(i));
         if (parts.rest.isEmpty())
@@ -385,6 +391,8 @@ void frmBankRegister::Form_Load()
             ComboPayeeSearch->addItem(entry.trimmed());
         } else if (parts.tag == QLatin1String("ChrtAccnts|")) {
             ComboChartofAccountsSearch->addItem(entry);
+            if (app::isAccountText(entry))
+                chartAccounts_ += entry + QStringLiteral("|");
             if (isBankAccountText(entry)) {
                 ComboAccount->addItem(entry);
                 ComboAccountSearch->addItem(entry);
@@ -423,6 +431,11 @@ void frmBankRegister::Form_Load()
 
 void frmBankRegister::ComboAccount_Click()
 {
+    // Another account's list would drop the row being edited.
+    if (refusePostingWithoutAccount()) {
+        ComboAccount->setText(accountOnEntry_);
+        return;
+    }
     const QString text = ComboAccount->text().trimmed();
     if (text.isEmpty() || !occursIn(bankAccounts_, text)) {
         ui::msgBox(QStringLiteral("Please select a valid Account Description"), ui::vbOKOnly + ui::vbExclamation,
@@ -604,7 +617,9 @@ void frmBankRegister::bindControl(QWidget* control, const QString& field)
 
 void frmBankRegister::controlEdited(QWidget* control)
 {
-    if (!holdsUncheckedText(control))
+    // Only what the user changes on show: an editor closing or being
+    // emptied writes nothing into the row.
+    if (!holdsUncheckedText(control) && control->isVisible())
         writeBound(control);
 }
 
@@ -755,6 +770,9 @@ bool frmBankRegister::moveToNumber(const QString& strNumber)
 void frmBankRegister::CommandFirst_Click()
 {
     ListNew->hide();
+    // The row being edited is not left while it lacks its account.
+    if (refusePostingWithoutAccount())
+        return;
     if (Adodc1->recordCount() > 0)
         Adodc1->moveFirst();
 }
@@ -762,6 +780,8 @@ void frmBankRegister::CommandFirst_Click()
 void frmBankRegister::CommandPrev_Click()
 {
     ListNew->hide();
+    if (refusePostingWithoutAccount())
+        return;
     if (Adodc1->recordCount() > 0 && Adodc1->absolutePosition() > 1)
         Adodc1->movePrevious();
 }
@@ -769,6 +789,8 @@ void frmBankRegister::CommandPrev_Click()
 void frmBankRegister::CommandNext_Click()
 {
     ListNew->hide();
+    if (refusePostingWithoutAccount())
+        return;
     const int pos = Adodc1->absolutePosition();
     if (Adodc1->recordCount() > 0 && pos >= 1 && pos < Adodc1->recordCount())
         Adodc1->moveNext();
@@ -777,6 +799,8 @@ void frmBankRegister::CommandNext_Click()
 void frmBankRegister::CommandLast_Click()
 {
     ListNew->hide();
+    if (refusePostingWithoutAccount())
+        return;
     if (Adodc1->recordCount() > 0)
         Adodc1->moveLast();
 }
@@ -932,8 +956,94 @@ void frmBankRegister::reread(const QString& current)
     }
 }
 
+int frmBankRegister::paymentWithoutAccount() const
+{
+    if (!Adodc1->isOpen())
+        return -1;
+    const int type = Adodc1->fieldIndex(QStringLiteral("Type"));
+    const int payment = Adodc1->fieldIndex(QStringLiteral("Payment"));
+    const int account = Adodc1->fieldIndex(QStringLiteral("Account"));
+    for (int r = 0; r < Adodc1->recordCount(); ++r) {
+        const data::RowStatus status = Adodc1->statusAt(r);
+        if (status != data::RowStatus::New && status != data::RowStatus::Modified)
+            continue;
+        if (Adodc1->valueAt(r, type).toString() != QLatin1String("P"))
+            continue;
+        QString amount = Adodc1->valueAt(r, payment).toString();
+        app::FilterText(amount);
+        const std::optional<Money> m = us::ccur(amount);
+        if (m && *m != Money{} && !app::isChartAccount(Adodc1->valueAt(r, account).toString(), chartAccounts_))
+            return r;
+    }
+    return -1;
+}
+
+bool frmBankRegister::refusePostingWithoutAccount()
+{
+    const bool depositShown = ui::hasInstance<frmBankDeposit>() && ui::instance<frmBankDeposit>().isVisible();
+    int payment = paymentWithoutAccount();
+    // What the payment editor shows goes into its row with the write.
+    if (payment < 0 && EditsPending && onRow() && ui::hasInstance<frmBankPayment>()
+        && ui::instance<frmBankPayment>().isVisible() && ui::instance<frmBankPayment>().showsAmountWithoutAccount())
+        payment = Adodc1->currentRow();
+    if (payment < 0 && !(depositShown && ui::instance<frmBankDeposit>().itemWithoutAccount() >= 0))
+        return false;
+    // A write that comes while the refusal is up is refused with it, not told again.
+    if (tellingNoAccount_)
+        return true;
+    justRefused_ = true;
+    QTimer::singleShot(0, this, [this] { justRefused_ = false; });
+    if (ui::ValidateFilter::isValidating()) {
+        // From a box's check: told once the key or click that left the box
+        // has moved the focus, so that the focus ends on the account.
+        QTimer::singleShot(0, this, [this] { refusePostingWithoutAccount(); });
+        return true;
+    }
+    tellingNoAccount_ = true;
+    const auto told = qScopeGuard([this] { tellingNoAccount_ = false; });
+    if (payment < 0)
+        return ui::instance<frmBankDeposit>().refuseItemWithoutAccount();
+    ui::msgBox(app::rowWithoutAccountMessage(QStringLiteral("The payment")), ui::vbOKOnly + ui::vbExclamation,
+               app::kInvalidAccountTitle);
+    goToRefusedPayment(payment);
+    return true;
+}
+
+void frmBankRegister::goToRefusedPayment(int row)
+{
+    // The edits stay pending on their row, which the editor shows again.
+    EditsPending = true;
+    if (row != Adodc1->currentRow())
+        Adodc1->setCurrentRow(row);
+    auto& pay = ui::instance<frmBankPayment>();
+    if (!pay.isVisible()) {
+        if (ui::hasInstance<frmBankDeposit>())
+            ui::instance<frmBankDeposit>().hide();
+        placeEditor(pay, false);
+    }
+    pay.activateWindow();
+    pay.ComboChartofAccounts->setFocus(Qt::OtherFocusReason);
+}
+
+bool frmBankRegister::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click on another row leaves the row being edited: not while it holds
+    // an amount without its account. The grid's taking the focus has told so.
+    if (watched == DataGrid1->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        if (justRefused_)
+            return true;
+        if (refusePostingWithoutAccount())
+            return true;
+    }
+    return ui::Form::eventFilter(watched, event);
+}
+
 bool frmBankRegister::ADODB_ErrorSave()
 {
+    // Nothing is stored while a posting row lacks its account.
+    if (refusePostingWithoutAccount())
+        return false;
     WriteResult result;
     try {
         data::Transaction tx(connection_);
@@ -996,11 +1106,14 @@ bool frmBankRegister::editorsChecked()
 void frmBankRegister::SaveFormData()
 {
     ui::WaitCursor wait;
+    refusedForAccount_ = false;
     if (EditsPending && !editorsChecked())
         return;
-    if (EditsPending && ui::hasInstance<frmBankPayment>() && ui::instance<frmBankPayment>().refuseWithoutAccount())
+    if (refusePostingWithoutAccount()) {
+        refusedForAccount_ = true;
         return;
-    if (!copyEditorFields())
+    }
+    if (!copyEditorFields() && !(Adodc1->isOpen() && Adodc1->hasPendingChanges()))
         return;
     // A save that fails keeps the edits pending, and the editor open.
     if (!ADODB_ErrorSave())
@@ -1051,6 +1164,10 @@ bool frmBankRegister::copyEditorFields()
         Adodc1->setField(QStringLiteral("AmountSort"), amountSortText(*amount));
     };
 
+    // From the editors still loaded: one made anew would put its empty
+    // boxes into the row.
+    if (!ui::hasInstance<frmBankPayment>() || !ui::hasInstance<frmBankDeposit>())
+        return true;
     auto& pay = ui::instance<frmBankPayment>();
     copyDate(pay.TextDate);
     copy(pay.ComboNumberTrans, QStringLiteral("NumberTrans"), app::FilterText);
@@ -1344,6 +1461,11 @@ void frmBankRegister::Form_QueryUnload(bool& cancel, ui::UnloadMode)
     if (isBankAccountChosen())
         writeAccountSetting();
     SaveFormData();
+    // A posting row without its account stays on show, as typed.
+    if (refusedForAccount_) {
+        cancel = true;
+        return;
+    }
     hiddenOnClosing_.clear();
     for (ui::Form* editor : shownEditors()) {
         hiddenOnClosing_.append(editor);

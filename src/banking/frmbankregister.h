@@ -121,6 +121,18 @@ public:
     void afterWrite(const WriteResult& result);
     void showLockedMessage(const data::DataError& error);
 
+    // A write about to store a posting row with an amount and no account of
+    // the chart (a pending payment row, or an item of the deposit editor on
+    // show): said once, with the focus on that row's account, and true;
+    // nothing may be stored. From a box's check the telling waits until the
+    // key or click that left the box is done.
+    bool refusePostingWithoutAccount();
+    // The first pending payment row (visible row) with an amount and no
+    // account of the chart; -1 when none.
+    int paymentWithoutAccount() const;
+    // The accounts of the chart, "101 Cash|102 Bank Account|...".
+    QString chartAccounts() const { return chartAccounts_; }
+
     // Binding of editor fields to columns of the current row.
     void bindControl(QWidget* control, const QString& field);
     // Writes a bound control's text into the current row, checked or not:
@@ -170,9 +182,16 @@ protected:
     void discardRefusedEdits() override;
     void Form_Unload() override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool refused_ = false; // the last batch save failed; its rows are pending
+    QString chartAccounts_;
+    bool tellingNoAccount_ = false;
+    bool refusedForAccount_ = false; // the last SaveFormData was refused for a posting row
+    // A refusal was just told: the click that brought it is not taken.
+    bool justRefused_ = false;
+    void goToRefusedPayment(int row);
     void BindEditorFields();
     void DataGrid1_Connect();
     void LabelstrNumber_Change();

@@ -75,7 +75,9 @@ void frmBankUndeposited::DepositSelectedReceipts()
         receipts << (data.isValid() ? data.toString().trimmed() : receiptOfLine(ListUndeposited->list(i)));
     }
     auto& dep = ui::instance<frmBankDeposit>();
-    dep.depositReceipts(receipts);
+    // Refused for an item without its account: the choice stays on show.
+    if (dep.depositReceipts(receipts) < 0)
+        return;
     unload();
 }
 
