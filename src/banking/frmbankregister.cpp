@@ -1,5 +1,6 @@
 #include "banking/frmbankregister.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QScopeGuard>
 #include <QTimer>
@@ -123,6 +124,7 @@ frmBankRegister::frmBankRegister(QWidget* parent)
     DataGrid1 = new ui::DataGrid(QStringLiteral("DataGrid1"), FrameRegister);
     DataGrid1->setRecordset(Adodc1);
     DataGrid1->viewport()->installEventFilter(this);
+    qApp->installEventFilter(this);
     LabelRecordCount = new ui::Label(QStringLiteral("LabelRecordCount"), QString(), FrameRegister);
     LabelstrNumber = new ui::Label(QStringLiteral("LabelstrNumber"), QString(), FrameRegister);
     LabelstrNumber->hide();
@@ -988,18 +990,17 @@ bool frmBankRegister::refusePostingWithoutAccount()
         payment = Adodc1->currentRow();
     if (payment < 0 && !(depositShown && ui::instance<frmBankDeposit>().itemWithoutAccount() >= 0))
         return false;
-    // A write that comes while the refusal is up is refused with it, not told again.
-    if (tellingNoAccount_)
+    // A write that comes while the refusal is up, or that the same action
+    // set going, is refused with it, not told again.
+    if (tellingNoAccount_ || toldNoAccount_)
         return true;
-    justRefused_ = true;
-    QTimer::singleShot(0, this, [this] { justRefused_ = false; });
     if (ui::ValidateFilter::isValidating()) {
         // From a box's check: told once the key or click that left the box
         // has moved the focus, so that the focus ends on the account.
         QTimer::singleShot(0, this, [this] { refusePostingWithoutAccount(); });
         return true;
     }
-    tellingNoAccount_ = true;
+    tellingNoAccount_ = toldNoAccount_ = true;
     const auto told = qScopeGuard([this] { tellingNoAccount_ = false; });
     if (payment < 0)
         return ui::instance<frmBankDeposit>().refuseItemWithoutAccount();
@@ -1027,15 +1028,17 @@ void frmBankRegister::goToRefusedPayment(int row)
 
 bool frmBankRegister::eventFilter(QObject* watched, QEvent* event)
 {
+    const QEvent::Type type = event->type();
+    const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+    // The user's next key or click, not one given to a message box, is a new
+    // action that may be refused again.
+    if (watched == qApp && toldNoAccount_ && (press || type == QEvent::KeyPress) && !QApplication::activeModalWidget())
+        toldNoAccount_ = false;
     // A click on another row leaves the row being edited: not while it holds
-    // an amount without its account. The grid's taking the focus has told so.
-    if (watched == DataGrid1->viewport()
-        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
-        if (justRefused_)
-            return true;
-        if (refusePostingWithoutAccount())
-            return true;
-    }
+    // an amount without its account (the grid's taking the focus may have
+    // told so already).
+    if (watched == DataGrid1->viewport() && press && refusePostingWithoutAccount())
+        return true;
     return ui::Form::eventFilter(watched, event);
 }
 

@@ -189,8 +189,10 @@ private:
     QString chartAccounts_;
     bool tellingNoAccount_ = false;
     bool refusedForAccount_ = false; // the last SaveFormData was refused for a posting row
-    // A refusal was just told: the click that brought it is not taken.
-    bool justRefused_ = false;
+    // A refusal was told and the user has not acted since: what that one
+    // action set going (the click it came with, a box left on the way to the
+    // account) is refused with it, not told again.
+    bool toldNoAccount_ = false;
     void goToRefusedPayment(int row);
     void BindEditorFields();
     void DataGrid1_Connect();

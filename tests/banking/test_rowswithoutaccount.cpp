@@ -1,0 +1,308 @@
+// A payment or a deposit item holding an amount and no account, met by every
+// way the register and its editors write: nothing is stored, the refusal
+// comes once, the focus is on that account, and what was typed stays on
+// show and pending until an account is given.
+#include <QApplication>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <functional>
+#include <gtest/gtest.h>
+
+#include "banking/bank_fixture.h"
+#include "banking/frmbankundeposited.h"
+#include "platform/account_ways.h"
+#include "platform/leave_paths.h"
+
+using namespace qm;
+using namespace qm::banking;
+
+namespace {
+
+const QString PaymentRefused = QStringLiteral(
+    "The payment has an amount but no account of the chart: nothing was saved.\r\nPlease select a valid Account "
+    "Description");
+const QString ItemRefused = QStringLiteral(
+    "Deposit item 1 has an amount but no account of the chart: nothing was saved.\r\nPlease select a valid Account "
+    "Description");
+const QString AccountTitle = QStringLiteral("Chart of Accounts");
+
+enum class Editor { Payment, Deposit };
+
+class RowWithoutAccount : public qm::banking::test::BankWindowTest {
+public:
+    // What the table's triggers reach.
+    ui::Form& editorOf(Editor e) { return editor(e); }
+    ui::TextBox* dateBoxOf(Editor e) { return dateBox(e); }
+    ui::DatePicker* pickerOf(Editor e) { return picker(e); }
+    ui::CommandButton* saveButtonOf(Editor e) { return saveButton(e); }
+    qm::test::ScriptedDialogs& dialogsOf() { return dialogs_; }
+    QString undepositedOf(const QString& receipt) { return undeposited(receipt); }
+    static int listRowOf(frmBankRegister& reg, const QString& number) { return rowOf(reg, number); }
+
+protected:
+    qm::test::ScriptedDialogs dialogs_;
+
+    ui::Form& editor(Editor e)
+    {
+        if (e == Editor::Payment)
+            return ui::instance<frmBankPayment>();
+        return ui::instance<frmBankDeposit>();
+    }
+    ui::TextBox* dateBox(Editor e)
+    {
+        return e == Editor::Payment ? ui::instance<frmBankPayment>().TextDate : ui::instance<frmBankDeposit>().TextDate;
+    }
+    ui::DatePicker* picker(Editor e)
+    {
+        return e == Editor::Payment ? ui::instance<frmBankPayment>().DTPicker1
+                                    : ui::instance<frmBankDeposit>().DTPicker1;
+    }
+    ui::CommandButton* saveButton(Editor e)
+    {
+        return e == Editor::Payment ? ui::instance<frmBankPayment>().CommandEnterSave
+                                    : ui::instance<frmBankDeposit>().CommandEnterSave;
+    }
+    QComboBox* accountBox(Editor e)
+    {
+        return e == Editor::Payment ? static_cast<QComboBox*>(ui::instance<frmBankPayment>().ComboChartofAccounts)
+                                    : ui::instance<frmBankDeposit>().ComboChartofAccountsItems;
+    }
+    QString item(const char* column, const QString& deposit)
+    {
+        return stored(QStringLiteral("SELECT ") + QLatin1String(column)
+                          + QStringLiteral(" FROM BankDeposits WHERE BankTrans = ?"),
+                      {deposit});
+    }
+
+    // Told once, the focus on the account, nothing of the row stored, and
+    // what was typed still on show.
+    void expectRefused(Editor e, qm::test::ScriptedDialogs& dialogs, const QString& number, const char* trigger)
+    {
+        SCOPED_TRACE(trigger);
+        qm::test::flushDeletes();
+        QApplication::processEvents();
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        const QString refusal = e == Editor::Payment ? PaymentRefused : ItemRefused;
+        EXPECT_EQ(dialogs.shown().filter(refusal).size(), 1);
+        EXPECT_TRUE(editor(e).isVisible());
+        EXPECT_TRUE(qm::test::focusIn(accountBox(e)))
+            << "focus on " << (QApplication::focusWidget() ? qPrintable(QApplication::focusWidget()->objectName()) : "");
+        EXPECT_EQ(bank("DateSort", number), QStringLiteral("20260315"));
+        frmBankRegister& reg = ui::instance<frmBankRegister>();
+        EXPECT_EQ(reg.currentField(QStringLiteral("strNumber")), number);
+        if (e == Editor::Payment) {
+            EXPECT_NE(bank("Payment", number), QStringLiteral("44.00"));
+            EXPECT_EQ(ui::instance<frmBankPayment>().TextAmount->text(), QStringLiteral("44.00"));
+        } else {
+            EXPECT_EQ(item("Amount", number), QStringLiteral(" "));
+            EXPECT_NE(bank("Deposit", number), QStringLiteral("100.00"));
+            data::Recordset* items = ui::instance<frmBankDeposit>().items();
+            EXPECT_EQ(items->valueAt(0, items->fieldIndex(QStringLiteral("Amount"))).toString(),
+                      QStringLiteral("100.00"));
+        }
+    }
+
+    // The account given where the focus was put, and the editor saved:
+    // everything typed is stored then.
+    void giveAccountAndSave(Editor e, qm::test::ScriptedDialogs& dialogs, const QString& number)
+    {
+        qm::test::giveAccount(qm::test::AccountWay::Number, accountBox(e), e == Editor::Deposit,
+                              QStringLiteral("520 Rent Expense"), QStringLiteral("520"), dialogs, AccountTitle);
+        qm::test::clickThroughWindow(saveButton(e));
+        qm::test::flushDeletes();
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_FALSE(editor(e).isVisible());
+        if (e == Editor::Payment) {
+            EXPECT_EQ(bank("Payment", number), QStringLiteral("44.00"));
+            EXPECT_EQ(bank("Account", number), QStringLiteral("520 Rent Expense"));
+        } else {
+            EXPECT_EQ(item("Amount", number), QStringLiteral("100.00"));
+            EXPECT_EQ(item("Account", number), QStringLiteral("520 Rent Expense"));
+            EXPECT_EQ(bank("Deposit", number), QStringLiteral("100.00"));
+        }
+    }
+};
+
+struct Trigger {
+    const char* name;
+    Editor editor;
+    // What the trigger typed that is stored with the rest once it can be.
+    const char* dateSortAfter;
+    std::function<void(RowWithoutAccount&, frmBankRegister&)> run;
+    const char* asksFirst = nullptr; // the trigger's own question, answered OK before the refusal
+};
+
+class RowWithoutAccountTable : public RowWithoutAccount, public ::testing::WithParamInterface<Trigger> {};
+
+void typeIntoPicker(ui::DatePicker* picker, const QString& keys)
+{
+    qm::test::clickThroughWindow(picker->dateEdit()->findChild<QLineEdit*>());
+    for (const QChar ch : keys)
+        qm::test::typeKeys(picker->dateEdit(), QString(ch));
+}
+
+std::vector<Trigger> triggers()
+{
+    std::vector<Trigger> out;
+    for (const Editor e : {Editor::Payment, Editor::Deposit}) {
+        const bool pay = e == Editor::Payment;
+        out.push_back({pay ? "PaymentSave" : "DepositSave", e, "20260315",
+                       [e](RowWithoutAccount& t, frmBankRegister&) { qm::test::clickThroughWindow(t.saveButtonOf(e)); }});
+        out.push_back({pay ? "PaymentDateBoxLeft" : "DepositDateBoxLeft", e, "20260316",
+                       [e](RowWithoutAccount& t, frmBankRegister&) {
+                           qm::test::typeOver(t.dateBoxOf(e), QStringLiteral("3/16/26"));
+                           qm::test::keyThroughWindow(Qt::Key_Tab);
+                       }});
+        out.push_back({pay ? "PaymentPickerChanged" : "DepositPickerChanged", e, "20260316",
+                       [e](RowWithoutAccount& t, frmBankRegister&) {
+                           typeIntoPicker(t.pickerOf(e), QStringLiteral("03/16/26"));
+                           // No part typed is met by the refusal: it comes as the picker is left.
+                           qm::test::clickThroughWindow(t.dateBoxOf(e));
+                       }});
+        out.push_back({pay ? "PaymentEditorClosed" : "DepositEditorClosed", e, "20260315",
+                       [e](RowWithoutAccount& t, frmBankRegister&) { qm::test::clickCloseBoxOf(&t.editorOf(e)); }});
+        out.push_back({pay ? "PaymentRegisterClosed" : "DepositRegisterClosed", e, "20260315",
+                       [](RowWithoutAccount&, frmBankRegister& reg) {
+                           qm::test::clickCloseBoxOf(&reg);
+                           EXPECT_FALSE(reg.isUnloaded());
+                       }});
+        out.push_back({pay ? "PaymentRegisterRowClicked" : "DepositRegisterRowClicked", e, "20260315",
+                       [](RowWithoutAccount&, frmBankRegister& reg) {
+                           qm::test::clickCell(reg.DataGrid1, RowWithoutAccount::listRowOf(reg, QStringLiteral("1")), 5);
+                       }});
+        out.push_back({pay ? "PaymentRegisterFirstButton" : "DepositRegisterFirstButton", e, "20260315",
+                       [](RowWithoutAccount&, frmBankRegister& reg) { qm::test::clickThroughWindow(reg.CommandFirst); }});
+    }
+    out.push_back({"DepositUndepositedFunds", Editor::Deposit, "20260315",
+                   [](RowWithoutAccount& t, frmBankRegister&) {
+                       qm::test::clickThroughWindow(ui::instance<frmBankDeposit>().CommandUndeposited);
+                       auto& funds = ui::instance<frmBankUndeposited>();
+                       EXPECT_TRUE(funds.isVisible());
+                       qm::test::clickCell(funds.ListUndeposited, 0);
+                       qm::test::clickThroughWindow(funds.CommandDeposit);
+                       // Nothing taken: the receipt is still to deposit, and still chosen.
+                       EXPECT_EQ(t.undepositedOf(QStringLiteral("R-7")), QStringLiteral("yes"));
+                       EXPECT_TRUE(ui::hasInstance<frmBankUndeposited>());
+                       EXPECT_EQ(ui::instance<frmBankDeposit>().items()->recordCount(), 1);
+                   },
+                   "Do you want to enter selected \r\nUndeposited Funds as Deposit Items?"});
+    return out;
+}
+
+} // namespace
+
+TEST_P(RowWithoutAccountTable, NothingIsStoredTheRefusalComesOnceTheFocusIsOnTheAccount)
+{
+    const Trigger& t = GetParam();
+    addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("D"), QStringLiteral("3/1/26"),
+             QStringLiteral("Deposit"), QStringLiteral(" "), QStringLiteral("100.00"), QStringLiteral("100.00"));
+    addReceipt(QStringLiteral("7"), QStringLiteral("3/10/26"), QStringLiteral("Jane Roe"), QStringLiteral("75.00"));
+    frmBankRegister& reg = openRegister();
+    qm::test::fitMainWindow(reg);
+    qm::test::ScriptedDialogs& dialogs = dialogsOf();
+    if (t.editor == Editor::Payment) {
+        frmBankPayment& pay = newPayment(reg, dialogs);
+        // As the user found it: Amount 44 and Tab.
+        qm::test::typeOver(pay.TextAmount, QStringLiteral("44"));
+        qm::test::keyThroughWindow(Qt::Key_Tab);
+    } else {
+        frmBankDeposit& dep = newDeposit(reg, dialogs);
+        typeIntoItem(dep, 0, "Amount", QStringLiteral("100"));
+    }
+    ASSERT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    const QString number = reg.currentField(QStringLiteral("strNumber"));
+    if (t.asksFirst)
+        dialogs.expect(QString::fromLatin1(t.asksFirst), QStringLiteral("Undeposited Funds"), ui::vbOK);
+    dialogs.expect(t.editor == Editor::Payment ? PaymentRefused : ItemRefused, AccountTitle, ui::vbOK);
+    t.run(*this, reg);
+    expectRefused(t.editor, dialogs, number, t.name);
+
+    giveAccountAndSave(t.editor, dialogs, number);
+    EXPECT_EQ(bank("DateSort", number), QString::fromLatin1(t.dateSortAfter));
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, RowWithoutAccountTable, ::testing::ValuesIn(triggers()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The second save after a change made elsewhere: the row as stored now has
+// no account, the amount typed is kept on top, and that save is refused
+// like any other.
+TEST_F(RowWithoutAccount, PaymentConflictsSecondSaveIsRefused)
+{
+    addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/2/26"),
+             QStringLiteral("Acme Supply"), QStringLiteral("25.00"), QStringLiteral(" "), QStringLiteral("(25.00)"));
+    frmBankRegister& reg = openRegister();
+    openRow(reg, QStringLiteral("1"));
+    frmBankPayment& pay = ui::instance<frmBankPayment>();
+    ASSERT_TRUE(pay.isVisible());
+    qm::test::ScriptedDialogs& dialogs = dialogs_;
+    qm::test::typeOver(pay.TextNotes, QStringLiteral("march rent"));
+    qm::test::typeOver(pay.TextAmount, QStringLiteral("30"));
+    qm::test::keyThroughWindow(Qt::Key_Tab);
+    // Another workstation (an older program) takes the account away.
+    db.execute(QStringLiteral("UPDATE BankTrans SET Account = ' ' WHERE strNumber = '0000000001'"));
+    dialogs.expect(qm::test::changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK);
+    qm::test::clickThroughWindow(pay.CommandEnterSave);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(pay.ComboChartofAccounts->text(), QStringLiteral(" "));
+    EXPECT_EQ(pay.TextAmount->text(), QStringLiteral("30.00"));
+
+    dialogs.expect(PaymentRefused, AccountTitle, ui::vbOK);
+    qm::test::clickThroughWindow(pay.CommandEnterSave);
+    qm::test::flushDeletes();
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_TRUE(pay.isVisible());
+    EXPECT_TRUE(qm::test::focusIn(pay.ComboChartofAccounts));
+    EXPECT_EQ(bank("Payment", QStringLiteral("1")), QStringLiteral("25.00"));
+    EXPECT_EQ(bank("Notes", QStringLiteral("1")), QStringLiteral(" "));
+
+    qm::test::giveAccount(qm::test::AccountWay::Number, pay.ComboChartofAccounts, false,
+                          QStringLiteral("520 Rent Expense"), QStringLiteral("520"), dialogs, AccountTitle);
+    qm::test::clickThroughWindow(pay.CommandEnterSave);
+    qm::test::flushDeletes();
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(bank("Payment", QStringLiteral("1")), QStringLiteral("30.00"));
+    EXPECT_EQ(bank("Account", QStringLiteral("1")), QStringLiteral("520 Rent Expense"));
+    EXPECT_EQ(bank("Notes", QStringLiteral("1")), QStringLiteral("march rent"));
+}
+
+TEST_F(RowWithoutAccount, DepositConflictsSecondSaveIsRefused)
+{
+    addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("D"), QStringLiteral("3/2/26"),
+             QStringLiteral("Deposit"), QStringLiteral(" "), QStringLiteral("40.00"), QStringLiteral("40.00"));
+    db.execute(QStringLiteral("INSERT INTO BankDeposits (BankTrans, strNumber, BankAccount, DateSort, DateTrans, "
+                              "DocRef, Payee, Account, PaymentMethod, AuthorNumber, Amount) VALUES ('0000000001', "
+                              "'0001', '101 Cash', '20260302', '03/02/26', ' ', 'Jane Roe', '520 Rent Expense', ' ', "
+                              "' ', '40.00')"));
+    frmBankRegister& reg = openRegister();
+    openRow(reg, QStringLiteral("1"));
+    frmBankDeposit& dep = ui::instance<frmBankDeposit>();
+    ASSERT_TRUE(dep.isVisible());
+    qm::test::ScriptedDialogs& dialogs = dialogs_;
+    typeIntoItem(dep, 0, "Amount", QStringLiteral("100"));
+    db.execute(QStringLiteral("UPDATE BankDeposits SET Account = ' ' WHERE BankTrans = '0000000001'"));
+    dialogs.expect(qm::test::changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK);
+    qm::test::clickThroughWindow(dep.CommandEnterSave);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    data::Recordset* items = dep.items();
+    EXPECT_EQ(items->valueAt(0, items->fieldIndex(QStringLiteral("Account"))).toString(), QStringLiteral(" "));
+    EXPECT_EQ(items->valueAt(0, items->fieldIndex(QStringLiteral("Amount"))).toString(), QStringLiteral("100.00"));
+
+    dialogs.expect(ItemRefused, AccountTitle, ui::vbOK);
+    qm::test::clickThroughWindow(dep.CommandEnterSave);
+    qm::test::flushDeletes();
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_TRUE(dep.isVisible());
+    EXPECT_TRUE(qm::test::focusIn(dep.ComboChartofAccountsItems));
+    EXPECT_EQ(item("Amount", QStringLiteral("0000000001")), QStringLiteral("40.00"));
+    EXPECT_EQ(bank("Deposit", QStringLiteral("1")), QStringLiteral("40.00"));
+
+    qm::test::giveAccount(qm::test::AccountWay::Number, dep.ComboChartofAccountsItems, true,
+                          QStringLiteral("520 Rent Expense"), QStringLiteral("520"), dialogs, AccountTitle);
+    qm::test::clickThroughWindow(dep.CommandEnterSave);
+    qm::test::flushDeletes();
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(item("Amount", QStringLiteral("0000000001")), QStringLiteral("100.00"));
+    EXPECT_EQ(item("Account", QStringLiteral("0000000001")), QStringLiteral("520 Rent Expense"));
+    EXPECT_EQ(bank("Deposit", QStringLiteral("1")), QStringLiteral("100.00"));
+}
