@@ -906,7 +906,7 @@ void frmPayroll::dateChange(TextBox* box, qm::ui::MonthView* calendar, bool reco
     if (!binding_ && detailsSelected()) {
         PaycheckChanged = true;
         if (recompute)
-            CalculatePaycheck();
+            CalculatePaycheck(false);
     }
     if (us::isDate(box->text())) {
         QString tip = box->text();
@@ -919,14 +919,15 @@ void frmPayroll::dateChange(TextBox* box, qm::ui::MonthView* calendar, bool reco
 void frmPayroll::dateValidate(TextBox* box, bool& cancel)
 {
     const FieldCheck r = checkDate(box->text());
-    if (!r.rewrite)
-        return;
-    box->setText(r.text);
+    if (r.rewrite)
+        box->setText(r.text);
     if (r.refused) {
         cancel = true;
         qm::ui::msgBox(QStringLiteral("Please enter a valid date."), qm::ui::vbOKOnly | qm::ui::vbExclamation,
                        QStringLiteral("Date"));
+        return;
     }
+    tellCalculation();
 }
 
 void frmPayroll::calendarButton(TextBox* box, qm::ui::MonthView* calendar, QWidget* button)
@@ -1014,15 +1015,14 @@ void frmPayroll::amountChange(const AmountBox& a)
     PaycheckChanged = true;
     if (a.guarded && Calculating)
         return;
-    CalculatePaycheck();
+    // Every key works the paycheck out again; no message takes the keys that follow.
+    CalculatePaycheck(false);
 }
 
 void frmPayroll::amountValidate(const AmountBox& a, bool& cancel)
 {
     const int width = paycheckWidth(a.column);
     const FieldCheck r = checkAmount(a.box->text(), a.deduction, width);
-    if (!r.rewrite)
-        return;
     if (r.refused) {
         cancel = true;
         // A number too large for the column says how large it may be.
@@ -1030,13 +1030,23 @@ void frmPayroll::amountValidate(const AmountBox& a, bool& cancel)
         qm::ui::msgBox(amountRefusal(a.box->text(), a.deduction, width, what, a.message),
                        qm::ui::vbOKOnly | qm::ui::vbExclamation, a.title);
     }
-    a.box->setText(r.text);
+    if (r.rewrite)
+        a.box->setText(r.text);
+    if (!r.refused)
+        tellCalculation();
+}
+
+void frmPayroll::tellCalculation()
+{
+    // The box is left: what the figures met while it was typed is said now.
+    if (taxTableUntold_ || limitUntold_)
+        CalculatePaycheck(true);
 }
 
 // ---------------------------------------------------------------------------
 // The calculation
 
-void frmPayroll::CalculatePaycheck()
+void frmPayroll::CalculatePaycheck(bool tell)
 {
     Calculating = true;
     PaycheckBoxes b;
@@ -1069,11 +1079,14 @@ void frmPayroll::CalculatePaycheck()
     b.netWages = LabelNetWages->caption();
     const PaycheckFigures f =
         calculatePaycheck(b, app::DefaultArray, app::DefaultArrayCount, readTaxTableLines());
+    limitUntold_ = false;
     if (f.refused) {
         // Figures beyond what money holds: the paycheck keeps what it shows.
         Calculating = false;
-        qm::ui::msgBox(paycheckLimitMessage(), qm::ui::vbOKOnly | qm::ui::vbExclamation,
-                       QStringLiteral("Amount"));
+        limitUntold_ = !tell;
+        if (tell)
+            qm::ui::msgBox(paycheckLimitMessage(), qm::ui::vbOKOnly | qm::ui::vbExclamation,
+                           QStringLiteral("Amount"));
         return;
     }
     TextHourlyAmount->setText(f.hourlyAmount);
@@ -1086,7 +1099,9 @@ void frmPayroll::CalculatePaycheck()
     TextAmount->setText(f.netWages);
     Calculating = false;
     // Without a table the wages go out untaxed: said once per paycheck.
-    if (f.noTaxTable && taxTableToldFor_ != LabelstrNumber->caption()) {
+    taxTableUntold_ = f.noTaxTable && taxTableToldFor_ != LabelstrNumber->caption();
+    if (taxTableUntold_ && tell) {
+        taxTableUntold_ = false;
         taxTableToldFor_ = LabelstrNumber->caption();
         qm::ui::msgBox(noTaxTableMessage(), qm::ui::vbOKOnly | qm::ui::vbExclamation, QStringLiteral("Tax Table"));
     }
@@ -1207,10 +1222,36 @@ void frmPayroll::SavePaycheck()
         UnlockFields();
 }
 
+bool frmPayroll::refuseWithoutBankAccount()
+{
+    const QStringList accounts = ComboBankAccount->listTexts();
+    const int amount = Adodc1->fieldIndex(QStringLiteral("Amount"));
+    const int account = Adodc1->fieldIndex(QStringLiteral("BankAccount"));
+    for (int row = 0; row < Adodc1->recordCount(); ++row) {
+        const data::RowStatus status = Adodc1->statusAt(row);
+        if (status != data::RowStatus::Modified && status != data::RowStatus::New)
+            continue;
+        if (boxValue(Adodc1->valueAt(row, amount).toString()).value_or(Money{}) == Money{}
+            || chosenBankAccount(Adodc1->valueAt(row, account).toString(), accounts))
+            continue;
+        qm::ui::msgBox(QStringLiteral("Please select a valid Bank Account."), qm::ui::vbOKOnly | qm::ui::vbExclamation,
+                       QStringLiteral("Bank Account"));
+        if (row != Adodc1->currentRow())
+            Adodc1->setCurrentRow(row);
+        if (ComboBankAccount->isVisible())
+            ComboBankAccount->setFocus();
+        return true;
+    }
+    return false;
+}
+
 bool frmPayroll::ADODB_ErrorSave()
 {
     if (!Adodc1->isOpen() || !Adodc1->hasPendingChanges())
         return true;
+    // The paycheck's bank payment posts to the account paying it: never stored without one.
+    if (refuseWithoutBankAccount())
+        return false;
     try {
         data::Transaction tx(db_);
         QStringList accounts;

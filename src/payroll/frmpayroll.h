@@ -159,7 +159,10 @@ private:
     bool detailsSelected() const;
     void markChanged();
     void NewPaycheck();
-    void CalculatePaycheck();
+    // Works the figures out from the boxes. While a box is being typed in
+    // (`tell` false) nothing is said: a missing tax table or figures beyond
+    // what money holds are said once the box is left.
+    void CalculatePaycheck(bool tell = true);
     void SavePaycheck();
     bool bankAccountChosen();
     void PrintPaystub();
@@ -205,6 +208,13 @@ private:
     bool Calculating = false;
     bool binding_ = false; // the binding fills the controls
     QString taxTableToldFor_; // the paycheck told that no tax table is loaded
+    // The missing table or the limit, met while typing, to be told.
+    bool taxTableUntold_ = false;
+    bool limitUntold_ = false;
+    void tellCalculation();
+    // The paycheck's posting row: paid from no bank account of the chart,
+    // said with the focus there; true.
+    bool refuseWithoutBankAccount();
     bool saveRefused_ = false; // the last save failed; its edits are pending
     int shownTab_ = 0;         // the tab of the page in front
 };

@@ -4,6 +4,7 @@
 #include "payroll/paycheckstore.h"
 #include "payroll_fixture.h"
 #include "platform/datagrid.h"
+#include "platform/account_ways.h"
 #include "platform/leave_paths.h"
 #include "print/frmrtf.h"
 #include "support/write_lock.h"
@@ -760,7 +761,8 @@ TEST_F(PayrollWindow, APaycheckIsNeverStoredWithoutABankAccount)
 }
 
 // Without a tax table no FICA or federal tax is withheld: the computation
-// says so, once for each paycheck, instead of paying net as gross in silence.
+// says so, once for each paycheck and once the box typed in is left, instead
+// of paying net as gross in silence.
 TEST_F(PayrollWindow, APaycheckComputedWithoutATaxTableSaysSo)
 {
     const QString told = "No Tax Table is loaded.\r\nNo FICA or federal income tax was withheld.";
@@ -775,8 +777,9 @@ TEST_F(PayrollWindow, APaycheckComputedWithoutATaxTableSaysSo)
         chooseAccount(w, "101 Cash");
         typeInto(w.TextDateFrom, "1/1/26");
         typeInto(w.TextDateTo, "1/7/26");
-        boxes->expect(told, "Tax Table", qm::ui::vbOK, kNotice);
         typeInto(w.TextHourlyHours, "40");
+        boxes->expect(told, "Tax Table", qm::ui::vbOK, kNotice);
+        pressKey(Qt::Key_Tab);
         EXPECT_TRUE(boxes->allAnswered());
         EXPECT_EQ(w.LabelGrossWages->caption(), "400.00");
         EXPECT_EQ(w.TextFICA->text(), "0.00");
@@ -791,8 +794,9 @@ TEST_F(PayrollWindow, APaycheckComputedWithoutATaxTableSaysSo)
         create(w);
         typeInto(w.TextDateFrom, "1/1/26");
         typeInto(w.TextDateTo, "1/7/26");
-        boxes->expect(told, "Tax Table", qm::ui::vbOK, kNotice);
         typeInto(w.TextHourlyHours, "1");
+        boxes->expect(told, "Tax Table", qm::ui::vbOK, kNotice);
+        pressKey(Qt::Key_Tab);
         EXPECT_TRUE(boxes->allAnswered());
         boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
         w.unload();
@@ -802,6 +806,124 @@ TEST_F(PayrollWindow, APaycheckComputedWithoutATaxTableSaysSo)
         c.execute("DELETE FROM Paychecks");
         c.execute("DELETE FROM BankTrans");
     }
+}
+
+// The paycheck's bank payment posts to the account paying it: with none,
+// every write refuses once, stores nothing and puts the focus on the bank
+// account box, the figures kept on show.
+TEST_F(PayrollWindow, EveryWriteWithoutABankAccountIsRefusedOnceWithTheFocusThere)
+{
+    const QString ask = "Please select a valid Bank Account.";
+    struct Way {
+        const char* name;
+        std::function<void(frmPayroll&)> write;
+    };
+    const QList<Way> ways = {
+        {"Enter/Save", [](frmPayroll& w) { clickThroughWindow(w.CommandEnterSave); }},
+        {"the list tab",
+         [this, &ask](frmPayroll& w) {
+             boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+             boxes->expect(ask, "Bank Account", qm::ui::vbOK, kNotice);
+             clickTab(w.TabStrip1, 1);
+         }},
+        {"closing",
+         [this, &ask](frmPayroll& w) {
+             boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+             boxes->expect(ask, "Bank Account", qm::ui::vbOK, kNotice);
+             boxes->expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbCancel);
+             qm::test::clickCloseBoxOf(&w);
+         }},
+        {"a conflict's second save",
+         [this, &ask](frmPayroll& w) {
+             // Stored with an account; another workstation (an older program)
+             // takes it away while this one edits the notes.
+             chooseAccount(w, "101 Cash");
+             boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+             clickThroughWindow(w.CommandEnterSave);
+             ASSERT_EQ(paycheck("BankAccount"), "101 Cash");
+             auto c = db();
+             c.execute("UPDATE Paychecks SET BankAccount = ' ', NetWages = ' ' WHERE strNumber = '0000000001'");
+             c.execute("UPDATE BankTrans SET Payment = NULL WHERE strNumber = '0000000001'");
+             typeInto(w.TextNotes, "week 1");
+             boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+             boxes->expect(changedElsewhereText(), "Data Edit/Save", qm::ui::vbOK, kNotice);
+             clickThroughWindow(w.CommandEnterSave);
+             ASSERT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+             EXPECT_EQ(w.ComboBankAccount->text(), " ");
+             boxes->expect(ask, "Bank Account", qm::ui::vbOK, kNotice);
+             clickThroughWindow(w.CommandEnterSave);
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        // The account last paid from is remembered: none is, each time.
+        ASSERT_TRUE(qm::payroll::writePaycheckAccount("Select Account"));
+        frmPayroll& w = open();
+        create(w);
+        typeInto(w.TextDateFrom, "1/1/26");
+        typeInto(w.TextDateTo, "1/7/26");
+        typeInto(w.TextHourlyHours, "40");
+        if (QLatin1String(way.name) == QLatin1String("Enter/Save"))
+            boxes->expect(ask, "Bank Account", qm::ui::vbOK, kNotice);
+        const int before = boxes->shown().filter(ask).size();
+        way.write(w);
+        flushDeletes();
+        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        EXPECT_EQ(boxes->shown().filter(ask).size(), before + 1);
+        EXPECT_FALSE(w.isUnloaded());
+        EXPECT_EQ(w.framePage(), w.FrameDetails);
+        EXPECT_TRUE(focusIn(w.ComboBankAccount));
+        EXPECT_EQ(w.TextHourlyHours->text(), "40.00");
+        EXPECT_EQ(paycheck("NetWages"), " ");
+        EXPECT_EQ(bank("Payment", "0000000001"), "<null>");
+        // Given its account, the same paycheck is stored.
+        EXPECT_TRUE(pickFromList(w.ComboBankAccount, "101 Cash"));
+        boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+        clickThroughWindow(w.CommandEnterSave);
+        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        EXPECT_EQ(paycheck("HourlyHours"), "40.00");
+        EXPECT_EQ(bank("Payment", "0000000001"), paycheck("NetWages"));
+        w.unload();
+        flushDeletes();
+        auto c = db();
+        c.execute("DELETE FROM Paychecks");
+        c.execute("DELETE FROM BankTrans");
+    }
+}
+
+// A new company has no tax table yet. Hours typed a key at a time are never
+// interrupted: the missing table is said once the box is left, and the
+// paycheck and its bank payment are stored with every key typed.
+TEST_F(PayrollWindow, HoursTypedKeyByKeyWithoutATaxTableAreStoredAsTyped)
+{
+    QFile::remove(dir.filePath("TaxTable.txt"));
+    frmPayroll& w = open();
+    create(w);
+    chooseAccount(w, "101 Cash");
+    typeInto(w.TextDateFrom, "1/1/26");
+    typeInto(w.TextDateTo, "1/7/26");
+    clickThroughWindow(w.TextHourlyHours);
+    ASSERT_EQ(QApplication::focusWidget(), w.TextHourlyHours);
+    pressKey(Qt::Key_A, Qt::ControlModifier);
+    // Any message here fails the script: none is expected while typing.
+    for (const QChar key : QStringLiteral("40"))
+        typeKeys(w.TextHourlyHours, QString(key));
+    EXPECT_EQ(QApplication::focusWidget(), w.TextHourlyHours);
+    EXPECT_EQ(w.TextHourlyHours->text(), "40");
+    EXPECT_EQ(w.LabelGrossWages->caption(), "400.00");
+
+    const QString told = "No Tax Table is loaded.\r\nNo FICA or federal income tax was withheld.";
+    boxes->expect(told, "Tax Table", qm::ui::vbOK, kNotice);
+    pressKey(Qt::Key_Tab);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+    clickThroughWindow(w.CommandEnterSave);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(boxes->shown().filter(told).size(), 1);
+    EXPECT_EQ(paycheck("HourlyHours"), "40.00");
+    EXPECT_EQ(paycheck("GrossWages"), "400.00");
+    EXPECT_EQ(paycheck("NetWages"), "400.00");
+    EXPECT_EQ(bank("Payment", "0000000001"), "400.00");
 }
 
 // The rate and hours boxes hold six characters: 999.99 is taken, and a
