@@ -29,6 +29,7 @@
 #include "banking/frmbankundeposited.h"
 #include "forms/periods.h"
 #include "forms/periodspicker.h"
+#include "forms/toldonce.h"
 #include "platform/controls.h"
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"
@@ -124,7 +125,7 @@ frmBankRegister::frmBankRegister(QWidget* parent)
     DataGrid1 = new ui::DataGrid(QStringLiteral("DataGrid1"), FrameRegister);
     DataGrid1->setRecordset(Adodc1);
     DataGrid1->viewport()->installEventFilter(this);
-    qApp->installEventFilter(this);
+    toldNoAccount_ = new forms::ToldOnce(this);
     LabelRecordCount = new ui::Label(QStringLiteral("LabelRecordCount"), QString(), FrameRegister);
     LabelstrNumber = new ui::Label(QStringLiteral("LabelstrNumber"), QString(), FrameRegister);
     LabelstrNumber->hide();
@@ -992,7 +993,7 @@ bool frmBankRegister::refusePostingWithoutAccount()
         return false;
     // A write that comes while the refusal is up, or that the same action
     // set going, is refused with it, not told again.
-    if (tellingNoAccount_ || toldNoAccount_)
+    if (tellingNoAccount_ || toldNoAccount_->told())
         return true;
     if (ui::ValidateFilter::isValidating()) {
         // From a box's check: told once the key or click that left the box
@@ -1000,7 +1001,8 @@ bool frmBankRegister::refusePostingWithoutAccount()
         QTimer::singleShot(0, this, [this] { refusePostingWithoutAccount(); });
         return true;
     }
-    tellingNoAccount_ = toldNoAccount_ = true;
+    tellingNoAccount_ = true;
+    toldNoAccount_->setTold();
     const auto told = qScopeGuard([this] { tellingNoAccount_ = false; });
     if (payment < 0)
         return ui::instance<frmBankDeposit>().refuseItemWithoutAccount();
@@ -1030,10 +1032,6 @@ bool frmBankRegister::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
-    // The user's next key or click, not one given to a message box, is a new
-    // action that may be refused again.
-    if (watched == qApp && toldNoAccount_ && (press || type == QEvent::KeyPress) && !QApplication::activeModalWidget())
-        toldNoAccount_ = false;
     // A click on another row leaves the row being edited: not while it holds
     // an amount without its account (the grid's taking the focus may have
     // told so already).

@@ -26,6 +26,7 @@ class TextBox;
 
 namespace qm::forms {
 class PeriodPicker;
+class ToldOnce;
 }
 
 namespace qm::banking {
@@ -189,10 +190,7 @@ private:
     QString chartAccounts_;
     bool tellingNoAccount_ = false;
     bool refusedForAccount_ = false; // the last SaveFormData was refused for a posting row
-    // A refusal was told and the user has not acted since: what that one
-    // action set going (the click it came with, a box left on the way to the
-    // account) is refused with it, not told again.
-    bool toldNoAccount_ = false;
+    qm::forms::ToldOnce* toldNoAccount_ = nullptr;
     void goToRefusedPayment(int row);
     void BindEditorFields();
     void DataGrid1_Connect();

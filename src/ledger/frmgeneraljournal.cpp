@@ -5,6 +5,7 @@
 #include "ledger/accountsshell.h"
 #include "ledger/generaljournal.h"
 #include "forms/periodspicker.h"
+#include "forms/toldonce.h"
 #include "platform/dialogs.h"
 #include "platform/editswitch.h"
 #include "platform/savefailure.h"
@@ -15,6 +16,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace qm::ledger {
 
@@ -220,10 +222,14 @@ void frmGeneralJournal::connectHandlers()
     connect(CommandDelete, &ui::CommandButton::Click, this, &frmGeneralJournal::CommandDelete_Click);
     connect(DataGrid1, &ui::DataGrid::DblClick, this, &frmGeneralJournal::EditJournalEntry);
 
-    connect(CommandFirst2, &ui::CommandButton::Click, this, [this] { moveIn(lines_, 0); });
-    connect(CommandPrev2, &ui::CommandButton::Click, this, [this] { moveIn(lines_, 1); });
-    connect(CommandNext2, &ui::CommandButton::Click, this, [this] { moveIn(lines_, 2); });
-    connect(CommandLast2, &ui::CommandButton::Click, this, [this] { moveIn(lines_, 3); });
+    // Another line is not shown while one lacks its account.
+    for (const auto& [b, how] : {std::pair{CommandFirst2, 0}, {CommandPrev2, 1}, {CommandNext2, 2}, {CommandLast2, 3}})
+        connect(b, &ui::CommandButton::Click, this, [this, how = how] {
+            if (!holdLineWithoutAccount())
+                moveIn(lines_, how);
+        });
+    DataGrid2->viewport()->installEventFilter(this);
+    toldNoAccount_ = new forms::ToldOnce(this);
     connect(CommandNew2, &ui::CommandButton::Click, this, &frmGeneralJournal::CommandNew2_Click);
     connect(CommandDelete2, &ui::CommandButton::Click, this, &frmGeneralJournal::CommandDelete2_Click);
     connect(&lines_, &data::Recordset::currentRowChanged, this, [this] { showCurrentLine(); });
@@ -419,14 +425,10 @@ void frmGeneralJournal::TabStrip1_Click()
 }
 
 // The open entry may be left when its lines balance (none left counts).
-// An entry a refused save locked is read again as stored first, so that the
-// user can balance what is stored rather than be held by it.
 bool frmGeneralJournal::entryMayBeLeft()
 {
     if (!lines_.isOpen())
         return true;
-    if (locked_)
-        ShowJournalLines();
     return CheckJournalBalance().isZero();
 }
 
@@ -506,7 +508,7 @@ void frmGeneralJournal::ShowJournalLines()
 void frmGeneralJournal::LoadJournalLines()
 {
     // Reading the lines again drops what is pending.
-    fieldChanged_ = refused_ = explanationPending_ = datePending_ = false;
+    fieldChanged_ = refused_ = explanationPending_ = datePending_ = storeAtNextLeave_ = false;
     try {
         lines_.open(conn_, kSelectLines, {LabelDocRef->caption()});
         lines_.setSort(QStringLiteral("strNumber"));
@@ -550,9 +552,9 @@ void frmGeneralJournal::writeBoundFields()
 
 void frmGeneralJournal::showLocked(const data::DataError& error, const QString& title)
 {
-    // An entry whose lines were changed elsewhere is locked and read again
-    // as stored, never saved over that change: the message gives the cause.
-    ui::showSaveFailure(error, title, false);
+    // Lines changed elsewhere are shown as stored now with what was typed on
+    // top, which the next save stores: the message says so.
+    ui::showSaveFailure(error, title);
 }
 
 bool frmGeneralJournal::SaveJournalLines()
@@ -585,7 +587,7 @@ bool frmGeneralJournal::SaveJournalLines()
         if (datePending_)
             updateEntryDate(conn_, docRef, DTPicker3->value());
         t.commit();
-        refused_ = false;
+        refused_ = storeAtNextLeave_ = false;
         if (entryFields) {
             // Every line carries them: read the lines again as stored.
             explanationPending_ = datePending_ = false;
@@ -594,57 +596,74 @@ bool frmGeneralJournal::SaveJournalLines()
         return true;
     } catch (const data::DataError& e) {
         refused_ = true;
-        showLocked(e, lines ? QStringLiteral("Data Edit/Save") : QStringLiteral("Database Locked"));
+        // Changed elsewhere: the lines were read again as stored now, the
+        // values typed on top; the boxes show that line, never the one
+        // before, and the next box left stores what is shown.
+        if (e.kind() == data::ErrorKind::Conflict) {
+            fieldChanged_ = false;
+            storeAtNextLeave_ = true;
+            showCurrentLine();
+        }
         // A held lock or a value the column cannot hold leaves the lines
-        // typed, editable and pending: the next save stores what is shown.
-        // Rows another workstation changed can never take them: the entry is
-        // locked until it is opened again, which shows the lines as stored.
-        if (e.kind() != data::ErrorKind::Conflict)
-            return false;
-        fieldChanged_ = false;
-        LockJournalEntry();
+        // typed, editable and pending too: the next save stores what is shown.
+        showLocked(e, lines ? QStringLiteral("Data Edit/Save") : QStringLiteral("Database Locked"));
         return false;
     }
 }
 
-bool frmGeneralJournal::refuseLineWithoutAccount()
+int frmGeneralJournal::lineWithoutAccount() const
 {
+    if (!lines_.isOpen())
+        return -1;
     const int amount = lines_.fieldIndex(QStringLiteral("Amount"));
     const int account = lines_.fieldIndex(QStringLiteral("Description"));
     for (int r = 0; r < lines_.recordCount(); ++r) {
         const std::optional<Money> m = amountValue(lines_.valueAt(r, amount).toString());
-        if (!m || *m == Money{} || app::isChartAccount(lines_.valueAt(r, account).toString(), accountLines_))
-            continue;
-        ui::msgBox(app::rowWithoutAccountMessage(QStringLiteral("Line %1").arg(r + 1)),
-                   ui::vbOKOnly + ui::vbExclamation, GeneralJournalTitle);
-        // To that line's account box; the box left on the way saves nothing
-        // more, the lines staying pending for the next save.
-        fieldChanged_ = false;
-        lines_.setCurrentRow(r);
-        showCurrentLine();
-        ComboChartofAccounts->setFocus(Qt::OtherFocusReason);
-        return true;
+        if (m && *m != Money{} && !app::isChartAccount(lines_.valueAt(r, account).toString(), accountLines_))
+            return r;
     }
-    return false;
+    return -1;
 }
 
-void frmGeneralJournal::LockJournalEntry()
+bool frmGeneralJournal::refuseLineWithoutAccount()
 {
-    locked_ = true;
-    for (ui::TextBox* t : {TextExplanation, TextAmount}) {
-        t->setLocked(true);
-        ui::setBackColor(t, ui::SysColor::ThreeDLight);
-    }
-    ComboChartofAccounts->setLocked(true);
-    ui::setBackColor(ComboChartofAccounts, ui::SysColor::ThreeDLight);
-    for (QWidget* w : std::initializer_list<QWidget*>{OptionIncrease, OptionDecrease, CommandNew2,
-                                                     CommandDelete2, DTPicker3})
-        w->setEnabled(false);
+    const int r = lineWithoutAccount();
+    if (r < 0)
+        return false;
+    // What the one key or click that was told sets going is refused with it.
+    if (toldNoAccount_->told())
+        return true;
+    toldNoAccount_->setTold();
+    ui::msgBox(app::rowWithoutAccountMessage(QStringLiteral("Line %1").arg(r + 1)), ui::vbOKOnly + ui::vbExclamation,
+               GeneralJournalTitle);
+    // To that line's account box; the box left on the way saves nothing
+    // more, the lines staying pending for the next save.
+    fieldChanged_ = false;
+    lines_.setCurrentRow(r);
+    showCurrentLine();
+    ComboChartofAccounts->setFocus(Qt::OtherFocusReason);
+    return true;
+}
+
+bool frmGeneralJournal::holdLineWithoutAccount()
+{
+    writeBoundFields();
+    return lineWithoutAccount() >= 0 && refuseLineWithoutAccount();
+}
+
+bool frmGeneralJournal::eventFilter(QObject* watched, QEvent* event)
+{
+    // A click on another line leaves the one being edited: not while a line
+    // lacks its account.
+    if (watched == DataGrid2->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        && holdLineWithoutAccount())
+        return true;
+    return ui::Form::eventFilter(watched, event);
 }
 
 void frmGeneralJournal::UnlockJournalEntry()
 {
-    locked_ = false;
     for (ui::TextBox* t : {TextExplanation, TextAmount}) {
         t->setLocked(false);
         ui::setBackColor(t, ui::SysColor::Window);
@@ -723,7 +742,7 @@ void frmGeneralJournal::DTPicker3_LostFocus()
     if (fieldChanged_)
         datePending_ = true;
     fieldChanged_ = false;
-    if (datePending_ && !locked_)
+    if (datePending_ || storeAtNextLeave_)
         SaveJournalLines();
 }
 
@@ -740,7 +759,7 @@ void frmGeneralJournal::TextExplanation_LostFocus()
     if (fieldChanged_)
         explanationPending_ = true;
     fieldChanged_ = false;
-    if (explanationPending_ && !locked_)
+    if (explanationPending_ || storeAtNextLeave_)
         SaveJournalLines();
 }
 
@@ -768,7 +787,7 @@ void frmGeneralJournal::ComboChartofAccounts_Validate(bool& cancel)
     const QString fitted = fittedAccountText(*account);
     if (fitted != ComboChartofAccounts->text())
         ComboChartofAccounts->setText(fitted);
-    if (fieldChanged_)
+    if (fieldChanged_ || storeAtNextLeave_)
         SaveJournalLines();
 }
 
@@ -801,9 +820,8 @@ void frmGeneralJournal::TextAmount_Validate(bool& cancel)
 
 void frmGeneralJournal::TextAmount_LostFocus()
 {
-    if (fieldChanged_)
+    if (std::exchange(fieldChanged_, false) || storeAtNextLeave_)
         SaveJournalLines();
-    fieldChanged_ = false;
 }
 
 void frmGeneralJournal::SetAmountSort()
@@ -864,7 +882,7 @@ bool frmGeneralJournal::saveRefusedEdits()
 void frmGeneralJournal::discardRefusedEdits()
 {
     lines_.cancelBatch();
-    fieldChanged_ = refused_ = explanationPending_ = datePending_ = false;
+    fieldChanged_ = refused_ = explanationPending_ = datePending_ = storeAtNextLeave_ = false;
     balanceCheckDue_ = false;
     showCurrentLine();
 }

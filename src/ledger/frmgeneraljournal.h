@@ -11,6 +11,7 @@
 
 namespace qm::forms {
 class PeriodPicker;
+class ToldOnce;
 }
 
 namespace qm::ledger {
@@ -68,7 +69,6 @@ public:
     // For the tests and the caller's eye: the list and the open entry's lines.
     data::Recordset& listRecordset() { return list_; }
     data::Recordset& linesRecordset() { return lines_; }
-    bool isEntryLocked() const { return locked_; }
     QString accountLines() const { return accountLines_; }
 
 protected:
@@ -77,6 +77,7 @@ protected:
     bool saveRefusedEdits() override;
     void discardRefusedEdits() override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildListTab();
@@ -93,13 +94,12 @@ private:
     // A line with an amount and no account of the chart: told, shown with
     // the focus in its account box, and true.
     bool refuseLineWithoutAccount();
-    void LockJournalEntry();
     void UnlockJournalEntry();
     void SetAmountSort();
     // Returns the imbalance after showing any warning.
     Money CheckJournalBalance();
-    // Refused lines the next save may store (not rows changed elsewhere).
-    bool retryableRefusal() const { return refused_ && !locked_; }
+    // Refused lines the next save may store.
+    bool retryableRefusal() const { return refused_; }
     // Runs the balance check of the open entry; false: it stays open.
     bool entryMayBeLeft();
     void fillAccountList();
@@ -111,6 +111,10 @@ private:
     void selectTabFromCode(int index);
     QString currentListDocRef() const;
     void showLocked(const data::DataError& error, const QString& title);
+    // A line with an amount and no account is pending: the lines stay on it.
+    bool holdLineWithoutAccount();
+    // The line's amount and account as a posting row's check reads them.
+    int lineWithoutAccount() const;
 
     void DTPicker3_LostFocus();
     void TextExplanation_Validate(bool& cancel);
@@ -129,7 +133,6 @@ private:
     QString rememberedAccount_;
     bool fieldChanged_ = false;
     bool balanceCheckDue_ = false;
-    bool locked_ = false;
     bool refused_ = false; // the last save of the lines failed; they are pending
     // The entry's explanation or date typed and not stored yet (a save
     // refused them); every save stores them with the lines.
@@ -137,6 +140,10 @@ private:
     bool datePending_ = false;
     bool tabFromCode_ = false;
     bool showingLine_ = false;
+    // Lines a change made elsewhere refused: shown as stored now with the
+    // typed values on top, and stored when the next box is left.
+    bool storeAtNextLeave_ = false;
+    forms::ToldOnce* toldNoAccount_ = nullptr;
 };
 
 } // namespace qm::ledger

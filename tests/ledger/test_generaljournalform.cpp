@@ -1,4 +1,5 @@
 #include <QDateEdit>
+#include <QLineEdit>
 #include <functional>
 #include <memory>
 #include <QMdiArea>
@@ -381,34 +382,49 @@ TEST_F(JournalWindow, RefusesAnAccountTextThatIsNoAccount)
     EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
 }
 
-TEST_F(JournalWindow, AFailedLineSaveLocksTheEntryAndKeepsWhatWasTyped)
+// GJ-1 is 101 Cash 100.00 / 401 Sales 100.00. Line 1's amount is typed 150
+// while another workstation sets that line's account to 102: told, the line
+// shows what is stored now with the 150 on top, every box saying the same as
+// the lines, nothing locked; the next box left stores 102 / 150.00.
+TEST_F(JournalWindow, AfterAChangeElsewhereTheTypedAmountIsShownAndStoredAtTheNextLeave)
 {
-    newEntry();
-    chooseAccount("101 Cash");
-    // Another workstation changes the line meanwhile.
-    db.open().execute("UPDATE GeneralJournal SET Amount = '5.00' WHERE DocRef = 'GJ-1'");
-    // The message promises no later save of the typed amount: leaving reads
-    // the entry again as stored.
-    dialogs.expect(qm::test::changedElsewhereCauseText(), "Data Edit/Save", vbOK,
-                   qm::ui::vbOKOnly + qm::ui::vbExclamation);
-    typeAmount("50");
-    EXPECT_TRUE(gj->isEntryLocked());
-    EXPECT_EQ(gj->TextAmount->text(), "50.00");
-    EXPECT_TRUE(gj->TextAmount->isLocked());
-    EXPECT_FALSE(gj->CommandNew2->isEnabled());
-    EXPECT_FALSE(gj->OptionIncrease->isEnabled());
-    EXPECT_EQ(stored("Amount"), QStringList{"5.00"});
+    db.addJournalRow("0000000001", "20260310", "GJ-1", "101 Cash", "100.00");
+    db.addJournalRow("0000000002", "20260310", "GJ-1", "401 Sales", "100.00");
+    ASSERT_TRUE(qm::test::pickFromList(gj->ComboTime, "This Month"));
+    clickTab(1);
+    ASSERT_EQ(gj->LabelDocRef->caption(), "GJ-1");
+    ASSERT_EQ(gj->ComboChartofAccounts->text(), "101 Cash");
+    qm::test::typeOver(gj->TextAmount, "150");
+    db.open().execute("UPDATE GeneralJournal SET Description = '102 Bank Account' WHERE strNumber = '0000000001'");
+    dialogs.expect(qm::test::changedElsewhereText(), "Data Edit/Save", vbOK, qm::ui::vbOKOnly + qm::ui::vbExclamation);
+    qm::test::keyThroughWindow(Qt::Key_Tab);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
 
-    // Leaving reads the entry again as stored and unlocks it: what is stored
-    // is what must balance, and the user can now mend it.
-    dialogs.expect(kFewer, "WARNING", vbOK);
-    clickTab(0);
-    EXPECT_EQ(gj->TabStrip1->selectedIndex(), 1);
-    EXPECT_FALSE(gj->isEntryLocked());
+    qm::data::Recordset& lines = gj->linesRecordset();
+    EXPECT_EQ(lines.valueAt(0, lines.fieldIndex("Description")).toString(), "102 Bank Account");
+    EXPECT_EQ(lines.valueAt(0, lines.fieldIndex("Amount")).toString(), "150.00");
+    EXPECT_EQ(gj->ComboChartofAccounts->text(), "102 Bank Account");
+    EXPECT_EQ(gj->TextAmount->text(), "150.00");
     EXPECT_FALSE(gj->TextAmount->isLocked());
-    EXPECT_TRUE(gj->CommandDelete2->isEnabled());
-    EXPECT_EQ(gj->TextAmount->text(), "5.00");
-    deleteLinesAndLeave();
+    EXPECT_FALSE(gj->ComboChartofAccounts->isLocked());
+    EXPECT_TRUE(gj->CommandNew2->isEnabled());
+    EXPECT_EQ(stored("Description"), (QStringList{"102 Bank Account", "401 Sales"}));
+    EXPECT_EQ(stored("Amount"), (QStringList{"100.00", "100.00"}));
+
+    // The next box left stores what is shown.
+    qm::test::clickThroughWindow(gj->TextExplanation);
+    qm::test::clickThroughWindow(gj->TextAmount);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_EQ(stored("Description"), (QStringList{"102 Bank Account", "401 Sales"}));
+    EXPECT_EQ(stored("Amount"), (QStringList{"150.00", "100.00"}));
+
+    // Balanced again, the entry is left.
+    qm::test::clickThroughWindow(gj->CommandNext2);
+    ASSERT_EQ(gj->ComboChartofAccounts->text(), "401 Sales");
+    typeAmount("150");
+    clickTab(0);
+    EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
+    EXPECT_EQ(stored("Amount"), (QStringList{"150.00", "150.00"}));
 }
 
 // An amount too large for its column blames no other workstation: the
@@ -421,7 +437,6 @@ TEST_F(JournalWindow, AnAmountTooLongForItsColumnSaysSoAndStaysEditable)
                    "Data Edit/Save", vbOK, qm::ui::vbOKOnly + qm::ui::vbExclamation);
     typeAmount("999999999999.99");
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
-    EXPECT_FALSE(gj->isEntryLocked());
     EXPECT_FALSE(gj->TextAmount->isLocked());
     EXPECT_EQ(gj->TextAmount->text(), "999,999,999,999.99") << "what was typed stays";
     EXPECT_EQ(stored("Amount"), QStringList{" "});
@@ -857,3 +872,98 @@ TEST_P(JournalAccountBox, StoresTheAccountChosenOrRefusesTheLine)
 
 INSTANTIATE_TEST_SUITE_P(Ways, JournalAccountBox, ::testing::ValuesIn(qm::test::kAccountWays),
                          [](const auto& info) { return std::string(qm::test::accountWayName(info.param)); });
+
+// A line holding an amount and no account, met by every way the entry
+// writes its lines: nothing is stored, the refusal comes once, and the focus
+// is on that line's account with the amount still shown. The line comes to
+// that as a change made elsewhere meets a typed amount: another workstation
+// (an older program) takes line 1's account away while 150 is typed there.
+namespace {
+
+const QString kLineRefused = "Line 1 has an amount but no account of the chart: nothing was saved.\r\n"
+                             "Please select a valid Account Description";
+
+struct JournalLineTrigger {
+    const char* name;
+    std::function<void(JournalWindow&)> write;
+    bool asksFirst = false; // the closing question comes before the refusal, answered Yes
+};
+
+struct JournalLineWithoutAccount : JournalWindow, ::testing::WithParamInterface<JournalLineTrigger> {};
+
+std::vector<JournalLineTrigger> journalLineTriggers()
+{
+    return {
+        {"AmountLeftAgain", [](JournalWindow& t) { t.typeAmount("160"); }},
+        {"ExplanationLeft",
+         [](JournalWindow& t) {
+             qm::test::typeOver(t.gj->TextExplanation, "rent");
+             qm::test::clickThroughWindow(t.gj->TextAmount);
+         }},
+        {"DateLeft",
+         [](JournalWindow& t) {
+             qm::test::clickThroughWindow(t.gj->DTPicker3->dateEdit()->findChild<QLineEdit*>());
+             for (const QChar ch : QStringLiteral("03/12/26"))
+                 qm::test::typeKeys(t.gj->DTPicker3->dateEdit(), QString(ch));
+             qm::test::clickThroughWindow(t.gj->TextExplanation);
+         }},
+        {"AnotherLineClicked", [](JournalWindow& t) { qm::test::clickCell(t.gj->DataGrid2, 1, 5); }},
+        {"NextLineButton", [](JournalWindow& t) { qm::test::clickThroughWindow(t.gj->CommandNext2); }},
+        {"ListTab", [](JournalWindow& t) { t.clickTab(0); }},
+        {"ClosingAnsweredYes", [](JournalWindow& t) { EXPECT_FALSE(t.gj->subWindow()->close()); }, true},
+    };
+}
+
+} // namespace
+
+TEST_P(JournalLineWithoutAccount, NothingIsStoredTheRefusalComesOnceTheFocusIsOnTheAccount)
+{
+    db.addJournalRow("0000000001", "20260310", "GJ-1", "101 Cash", "100.00");
+    db.addJournalRow("0000000002", "20260310", "GJ-1", "401 Sales", "100.00");
+    ASSERT_TRUE(qm::test::pickFromList(gj->ComboTime, "This Month"));
+    clickTab(1);
+    ASSERT_EQ(gj->LabelDocRef->caption(), "GJ-1");
+    qm::test::typeOver(gj->TextAmount, "150");
+    db.open().execute("UPDATE GeneralJournal SET Description = ' ' WHERE strNumber = '0000000001'");
+    dialogs.expect(qm::test::changedElsewhereText(), "Data Edit/Save", vbOK);
+    qm::test::keyThroughWindow(Qt::Key_Tab);
+    ASSERT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    ASSERT_EQ(gj->ComboChartofAccounts->text(), " ");
+    ASSERT_EQ(gj->TextAmount->text(), "150.00");
+    const QStringList dates = stored("DateSort");
+    const QStringList explanations = stored("Explanation");
+
+    if (GetParam().asksFirst)
+        dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbYes,
+                       qm::ui::vbYesNoCancel + qm::ui::vbExclamation);
+    dialogs.expect(kLineRefused, "General Journal", vbOK);
+    GetParam().write(*this);
+    qm::test::flushDeletes();
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_EQ(dialogs.shown().filter(kLineRefused).size(), 1);
+    EXPECT_TRUE(qm::ui::hasInstance<frmGeneralJournal>());
+    EXPECT_EQ(gj->TabStrip1->selectedIndex(), 1);
+    EXPECT_TRUE(qm::test::focusIn(gj->ComboChartofAccounts));
+    EXPECT_EQ(gj->linesRecordset().currentRow(), 0);
+    EXPECT_NE(gj->TextAmount->text(), " ");
+    EXPECT_EQ(stored("Description"), (QStringList{" ", "401 Sales"}));
+    EXPECT_EQ(stored("Amount"), (QStringList{"100.00", "100.00"}));
+    EXPECT_EQ(stored("DateSort"), dates);
+    EXPECT_EQ(stored("Explanation"), explanations);
+
+    // Given its account, the line is stored as shown; balanced, the entry is left.
+    qm::test::giveAccount(qm::test::AccountWay::Number, gj->ComboChartofAccounts, false,
+                          QStringLiteral("101 Cash"), QStringLiteral("101"), dialogs, QStringLiteral("General Journal"));
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_EQ(stored("Description"), (QStringList{"101 Cash", "401 Sales"}));
+    const QString amount = gj->linesRecordset().valueAt(0, gj->linesRecordset().fieldIndex("Amount")).toString();
+    EXPECT_EQ(stored("Amount"), (QStringList{amount, "100.00"}));
+    qm::test::clickThroughWindow(gj->CommandLast2);
+    typeAmount(amount);
+    clickTab(0);
+    EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Writes, JournalLineWithoutAccount, ::testing::ValuesIn(journalLineTriggers()),
+                         [](const auto& info) { return std::string(info.param.name); });
