@@ -78,6 +78,8 @@ struct Confirmation {
 };
 Confirmation newRecordConfirmation(const QString& recordNoun);
 Confirmation deleteRecordConfirmation(const QString& recordNoun);
+// Asked when a save finds the record deleted at another workstation.
+Confirmation deletedElsewhereConfirmation(const QString& recordNoun);
 
 inline const QString kLockedText = QStringLiteral("Form edit commands are locked\r\nby another user workstation.");
 inline const QString kLockedTitle = QStringLiteral("Database Locked");

@@ -583,7 +583,7 @@ void CardFileForm::saveAgain()
 void CardFileForm::discardRefusedEdits()
 {
     rs_->cancelBatch();
-    saveRefused_ = false;
+    saveRefused_ = deletedElsewhere_ = false;
     RecordChanged = false;
 }
 
@@ -810,7 +810,16 @@ void CardFileForm::SaveFormData()
             // savedValue() fits the column; nothing else can refuse it
         }
     }
+    // A record deleted elsewhere is never stored again without asking.
+    if (deletedElsewhere_) {
+        recordDeletedElsewhere();
+        return;
+    }
     const bool saved = ADODB_ErrorSave();
+    if (deletedElsewhere_) {
+        recordDeletedElsewhere();
+        return;
+    }
     saveRefused_ = !saved && rs_->isOpen();
     if (saved)
         shown_.takeShown();
@@ -826,6 +835,9 @@ bool CardFileForm::ADODB_ErrorSave()
 {
     if (!rs_->isOpen())
         return false;
+    // A row stored when it was read, which the batch then finds gone, was
+    // deleted elsewhere (the record set takes it as a row to add anew).
+    const bool wasStored = hasCurrentRow() && rs_->status() != data::RowStatus::New;
     try {
         // What a window writes beside its rows is stored with them or not at all.
         data::Transaction tx(conn_);
@@ -834,12 +846,72 @@ bool CardFileForm::ADODB_ErrorSave()
         tx.commit();
         return true;
     } catch (const DataError& e) {
+        if (e.kind() == data::ErrorKind::Conflict && wasStored && hasCurrentRow()
+            && rs_->status() == data::RowStatus::New) {
+            // The save asks instead of telling of a change.
+            deletedElsewhere_ = true;
+            return false;
+        }
         // The row was read again as stored: the message is read over it.
         if (e.kind() == data::ErrorKind::Conflict)
             followStoredRow();
         reportSaveFailure(e);
         return false;
     }
+}
+
+void CardFileForm::recordDeletedElsewhere()
+{
+    saveRefused_ = true;
+    const Confirmation c = deletedElsewhereConfirmation(config_.recordNoun);
+    if (qm::ui::msgBox(c.text, qm::ui::vbYesNo | qm::ui::vbExclamation, c.title) == qm::ui::vbYes) {
+        storeAgainAsNew();
+        return;
+    }
+    // Let go: the list as stored now, without it.
+    discardRefusedEdits();
+    List();
+}
+
+void CardFileForm::storeAgainAsNew()
+{
+    std::optional<QString> number;
+    try {
+        // Whole, as shown, under a number drawn now: its own may be another's
+        // by now.
+        data::Transaction tx(conn_);
+        const data::QueryResult numbers = conn_.query(numbersStatement(config_.table));
+        QStringList texts;
+        for (int r = 0; r < numbers.rows.size(); ++r)
+            texts << numbers.text(r, QStringLiteral("strNumber"));
+        number = nextRecordNumber(texts);
+        if (!number)
+            throw DataError(data::ErrorKind::Other, QStringLiteral("No record number is left."));
+        rs_->setField(QStringLiteral("strNumber"), *number);
+        rs_->updateBatch();
+        // A secret column gets a new record's value, as a new record does.
+        const data::TableDef* table = database::findTable(config_.table);
+        for (const auto& [column, value] :
+             forms::newRowValues(table ? database::columnNames(*table) : QStringList(), *number))
+            if (config_.secretColumns.contains(column, Qt::CaseInsensitive))
+                conn_.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE strNumber = ?")
+                                  .arg(data::quoteIdentifier(config_.table), data::quoteIdentifier(column)),
+                              {value, *number});
+        saveBesideBatch(conn_);
+        tx.commit();
+    } catch (const DataError& e) {
+        // Nothing stored: all of it stays shown and pending, and the next
+        // save asks again.
+        qm::ui::showSaveFailure(e, kLockedTitle);
+        return;
+    }
+    deletedElsewhere_ = saveRefused_ = false;
+    shown_.takeShown();
+    afterSave(true);
+    ComboList->setText(kListAllAlphabetical);
+    List();
+    moveToNumber(*number);
+    refreshPosition();
 }
 
 void CardFileForm::reportSaveFailure(const DataError& error)

@@ -190,6 +190,10 @@ private:
     void moveToNumber(const QString& number);
     // The refused save once more, with every value shown.
     void saveAgain();
+    // The record shown was deleted elsewhere: the user says whether it is
+    // stored again whole under a new number or let go.
+    void recordDeletedElsewhere();
+    void storeAgainAsNew();
     // Takes back a row New added and could not write.
     void dropNewRow(const QString& number);
     void searchGotFocus(int box);
@@ -206,6 +210,7 @@ private:
     bool binding_ = false;
     bool shownOnce_ = false;
     bool saveRefused_ = false; // the last save failed; its edits are pending
+    bool deletedElsewhere_ = false; // the record shown is stored no more
     int shownTab_ = 0;         // the tab of the page in front
 };
 
