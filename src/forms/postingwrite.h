@@ -1,0 +1,50 @@
+#pragma once
+// The one write path of posting documents: what every write checks before
+// anything is stored, and what it works out from the rows it stores. Plain
+// functions over texts as the windows' boxes and record sets hold them, so
+// that every window and every trigger of a write (a save, a tab, closing, a
+// box left, the grid's new line, a conflict's second save, storing again)
+// asks the same rules.
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "platform/money.h"
+
+namespace qm::forms {
+
+// ---- Posting rows ----------------------------------------------------------
+
+// One row that posts its amount to an account: a document's item row, a
+// deposit item, a payment, a journal line.
+struct PostingRow {
+    QString amount;  // as shown or stored ("10.00", "(5.00)", " ")
+    QString account; // the account text as shown or stored
+    QString label;   // how the refusal names it: "Row 1", "Deposit item 2"
+};
+
+// A write refused for a row with an amount and no account.
+struct PostingRefusal {
+    int row = -1;    // index into the rows given
+    QString label;   // that row's label
+    QString message; // "Row 1 has an amount but no account of the chart: nothing was saved." ...
+};
+
+// The amount a row posts: nil for a blank or non-numeric text.
+Money postedAmount(const QString& amount);
+
+// The first row with an amount that is not nil whose account `isAccount`
+// refuses; none when every such row names its account.
+std::optional<PostingRefusal> postingRefusal(const QList<PostingRow>& rows,
+                                             const std::function<bool(const QString& account)>& isAccount);
+// The same against the chart (its entries as the lists hold them, headings
+// among them): an account is the chart's own text of one of its accounts.
+std::optional<PostingRefusal> postingRefusal(const QList<PostingRow>& rows, const QStringList& chart);
+
+// Rows labelled "<prefix> 1", "<prefix> 2", ... from parallel lists of
+// amounts and accounts.
+QList<PostingRow> postingRows(const QStringList& amounts, const QStringList& accounts, const QString& prefix);
+
+} // namespace qm::forms

@@ -1,0 +1,61 @@
+// The write path's plain rules: which posting row a write refuses.
+#include "forms/postingwrite.h"
+
+#include <gtest/gtest.h>
+
+using namespace qm;
+using namespace qm::forms;
+
+namespace {
+
+const QStringList kChart = {QStringLiteral("ASSETS"), QStringLiteral("101 Cash"), QStringLiteral("102 Bank Account"),
+                            QStringLiteral("INCOME"), QStringLiteral("401 Sales")};
+
+struct RefusalCase {
+    const char* name;
+    QList<PostingRow> rows;
+    int refused; // -1: none
+};
+
+TEST(PostingRefusal, FirstRowWithAnAmountAndNoAccountOfTheChart)
+{
+    const QString blank = QStringLiteral(" ");
+    const RefusalCase cases[] = {
+        {"no rows", {}, -1},
+        {"every row names its account",
+         {{"10.00", "101 Cash", "Row 1"}, {"(5.00)", "401 Sales", "Row 2"}}, -1},
+        {"blank account, no amount", {{blank, blank, "Row 1"}, {"0.00", "", "Row 2"}}, -1},
+        {"text that is no amount posts nothing", {{"abc", "", "Row 1"}}, -1},
+        {"blank account", {{"10.00", "101 Cash", "Row 1"}, {"10.00", blank, "Row 2"}}, 1},
+        {"negative amount", {{"(1.00)", "", "Row 1"}}, 0},
+        {"a heading is no account", {{"1", "ASSETS", "Row 1"}}, 0},
+        {"number alone is not the stored text", {{"1", "101", "Row 1"}}, 0},
+        {"a name no chart holds", {{"1", "999 Nowhere", "Row 1"}}, 0},
+        {"the first of two", {{"1", "", "Row 1"}, {"2", "", "Row 2"}}, 0},
+        {"amount with blanks around", {{" 12.50 ", "", "Row 1"}}, 0},
+    };
+    for (const RefusalCase& c : cases) {
+        const std::optional<PostingRefusal> r = postingRefusal(c.rows, kChart);
+        ASSERT_EQ(r ? r->row : -1, c.refused) << c.name;
+        if (r) {
+            EXPECT_EQ(r->label, c.rows.at(c.refused).label) << c.name;
+            EXPECT_TRUE(r->message.startsWith(r->label + QStringLiteral(" has an amount but no account of the chart: "
+                                                                       "nothing was saved.")))
+                << c.name;
+        }
+    }
+}
+
+TEST(PostingRefusal, LabelsRowsByTheirPlace)
+{
+    const QList<PostingRow> rows = postingRows({QStringLiteral("1.00"), QStringLiteral("2.00")},
+                                               {QStringLiteral("101 Cash")}, QStringLiteral("Deposit item"));
+    ASSERT_EQ(rows.size(), 2);
+    const std::optional<PostingRefusal> r = postingRefusal(rows, kChart);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->label, QStringLiteral("Deposit item 2"));
+    // A window's own reading of its accounts stands in for the chart.
+    EXPECT_FALSE(postingRefusal(rows, [](const QString&) { return true; }));
+}
+
+} // namespace
