@@ -19,6 +19,7 @@
 #include "banking/frmbankregister.h"
 #include "banking/frmbankundeposited.h"
 #include "forms/cellpickers.h"
+#include "forms/postingwrite.h"
 #include "platform/controls.h"
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"
@@ -487,27 +488,34 @@ void frmBankDeposit::accountValidate(bool& cancel)
     ADODB1_ErrorSave();
 }
 
-int frmBankDeposit::itemWithoutAccount() const
+std::optional<forms::PostingRefusal> frmBankDeposit::itemRefusal() const
 {
     if (!Adodc1->isOpen())
-        return -1;
+        return std::nullopt;
     const int amount = Adodc1->fieldIndex(QStringLiteral("Amount"));
     const int account = Adodc1->fieldIndex(QStringLiteral("Account"));
+    QStringList amounts, accounts;
     for (int r = 0; r < Adodc1->recordCount(); ++r) {
-        const std::optional<Money> m = us::ccur(Adodc1->valueAt(r, amount).toString());
-        if (m && *m != Money{} && !app::isChartAccount(Adodc1->valueAt(r, account).toString(), AccountList))
-            return r;
+        amounts << Adodc1->valueAt(r, amount).toString();
+        accounts << Adodc1->valueAt(r, account).toString();
     }
-    return -1;
+    return forms::postingRefusal(forms::postingRows(amounts, accounts, QStringLiteral("Deposit item")),
+                                 [this](const QString& text) { return app::isChartAccount(text, AccountList); });
+}
+
+int frmBankDeposit::itemWithoutAccount() const
+{
+    const auto refusal = itemRefusal();
+    return refusal ? refusal->row : -1;
 }
 
 bool frmBankDeposit::refuseItemWithoutAccount()
 {
-    const int row = itemWithoutAccount();
-    if (row < 0)
+    const auto refusal = itemRefusal();
+    if (!refusal)
         return false;
-    ui::msgBox(app::rowWithoutAccountMessage(QStringLiteral("Deposit item %1").arg(row + 1)),
-               ui::vbOKOnly + ui::vbExclamation, app::kInvalidAccountTitle);
+    const int row = refusal->row;
+    ui::msgBox(refusal->message, ui::vbOKOnly + ui::vbExclamation, app::kInvalidAccountTitle);
     // To the item's Account cell, its list over it.
     if (isVisible())
         activateWindow();

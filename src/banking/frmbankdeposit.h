@@ -3,7 +3,9 @@
 // deposit, with the deposit's items. It keeps no record of its own.
 #include <QString>
 #include <QStringList>
+#include <optional>
 
+#include "forms/postingwrite.h"
 #include "platform/data.h"
 #include "platform/forms.h"
 
@@ -64,6 +66,7 @@ public:
 
     // The first item with an amount and no account of the chart; -1: none.
     int itemWithoutAccount() const;
+    std::optional<qm::forms::PostingRefusal> itemRefusal() const;
     // Tells of that item and goes to its Account cell; false when none.
     // Writes ask the register, which tells once whatever refuses.
     bool refuseItemWithoutAccount();

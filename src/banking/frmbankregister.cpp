@@ -29,6 +29,7 @@
 #include "banking/frmbankundeposited.h"
 #include "forms/periods.h"
 #include "forms/periodspicker.h"
+#include "forms/postingwrite.h"
 #include "forms/toldonce.h"
 #include "platform/controls.h"
 #include "platform/datagrid.h"
@@ -966,19 +967,21 @@ int frmBankRegister::paymentWithoutAccount() const
     const int type = Adodc1->fieldIndex(QStringLiteral("Type"));
     const int payment = Adodc1->fieldIndex(QStringLiteral("Payment"));
     const int account = Adodc1->fieldIndex(QStringLiteral("Account"));
+    // The payments a write would store: rows added or changed.
+    QList<forms::PostingRow> rows;
+    QList<int> at;
     for (int r = 0; r < Adodc1->recordCount(); ++r) {
         const data::RowStatus status = Adodc1->statusAt(r);
-        if (status != data::RowStatus::New && status != data::RowStatus::Modified)
+        if ((status != data::RowStatus::New && status != data::RowStatus::Modified)
+            || Adodc1->valueAt(r, type).toString() != QLatin1String("P"))
             continue;
-        if (Adodc1->valueAt(r, type).toString() != QLatin1String("P"))
-            continue;
-        QString amount = Adodc1->valueAt(r, payment).toString();
-        app::FilterText(amount);
-        const std::optional<Money> m = us::ccur(amount);
-        if (m && *m != Money{} && !app::isChartAccount(Adodc1->valueAt(r, account).toString(), chartAccounts_))
-            return r;
+        rows.append({Adodc1->valueAt(r, payment).toString(), Adodc1->valueAt(r, account).toString(),
+                     QStringLiteral("The payment")});
+        at.append(r);
     }
-    return -1;
+    const auto refusal = forms::postingRefusal(
+        rows, [this](const QString& text) { return app::isChartAccount(text, chartAccounts_); });
+    return refusal ? at.at(refusal->row) : -1;
 }
 
 bool frmBankRegister::refusePostingWithoutAccount()

@@ -26,17 +26,35 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (told_) {
-            const QEvent::Type type = event->type();
-            if ((type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick)
-                && !QApplication::activeModalWidget() && !ui::Dialogs::isShowing())
-                told_ = false;
+        const QEvent::Type type = event->type();
+        const bool press = type == QEvent::KeyPress || type == QEvent::MouseButtonPress
+                           || type == QEvent::MouseButtonDblClick;
+        const bool release = type == QEvent::KeyRelease || type == QEvent::MouseButtonRelease;
+        // A key or click from the window system reaches its window first and
+        // is then handed on to a widget, after the focus has moved (and a
+        // refusal may have been told): that copy is the same action.
+        if (watched->isWindowType()) {
+            if (press) {
+                fromWindow_ = true;
+                newAction();
+            } else if (release) {
+                fromWindow_ = false;
+            }
+        } else if (press && !fromWindow_) {
+            newAction(); // given to a widget directly
         }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    void newAction()
+    {
+        if (told_ && !QApplication::activeModalWidget() && !ui::Dialogs::isShowing())
+            told_ = false;
+    }
+
     bool told_ = false;
+    bool fromWindow_ = false;
 };
 
 } // namespace qm::forms

@@ -5,6 +5,7 @@
 #include "ledger/accountsshell.h"
 #include "ledger/generaljournal.h"
 #include "forms/periodspicker.h"
+#include "forms/postingwrite.h"
 #include "forms/toldonce.h"
 #include "platform/dialogs.h"
 #include "platform/editswitch.h"
@@ -611,31 +612,32 @@ bool frmGeneralJournal::SaveJournalLines()
     }
 }
 
-int frmGeneralJournal::lineWithoutAccount() const
+std::optional<forms::PostingRefusal> frmGeneralJournal::lineRefusal() const
 {
     if (!lines_.isOpen())
-        return -1;
+        return std::nullopt;
     const int amount = lines_.fieldIndex(QStringLiteral("Amount"));
     const int account = lines_.fieldIndex(QStringLiteral("Description"));
+    QStringList amounts, accounts;
     for (int r = 0; r < lines_.recordCount(); ++r) {
-        const std::optional<Money> m = amountValue(lines_.valueAt(r, amount).toString());
-        if (m && *m != Money{} && !app::isChartAccount(lines_.valueAt(r, account).toString(), accountLines_))
-            return r;
+        amounts << lines_.valueAt(r, amount).toString();
+        accounts << lines_.valueAt(r, account).toString();
     }
-    return -1;
+    return forms::postingRefusal(forms::postingRows(amounts, accounts, QStringLiteral("Line")),
+                                 [this](const QString& text) { return app::isChartAccount(text, accountLines_); });
 }
 
 bool frmGeneralJournal::refuseLineWithoutAccount()
 {
-    const int r = lineWithoutAccount();
-    if (r < 0)
+    const auto refusal = lineRefusal();
+    if (!refusal)
         return false;
+    const int r = refusal->row;
     // What the one key or click that was told sets going is refused with it.
     if (toldNoAccount_->told())
         return true;
     toldNoAccount_->setTold();
-    ui::msgBox(app::rowWithoutAccountMessage(QStringLiteral("Line %1").arg(r + 1)), ui::vbOKOnly + ui::vbExclamation,
-               GeneralJournalTitle);
+    ui::msgBox(refusal->message, ui::vbOKOnly + ui::vbExclamation, GeneralJournalTitle);
     // To that line's account box; the box left on the way saves nothing
     // more, the lines staying pending for the next save.
     fieldChanged_ = false;
@@ -648,7 +650,7 @@ bool frmGeneralJournal::refuseLineWithoutAccount()
 bool frmGeneralJournal::holdLineWithoutAccount()
 {
     writeBoundFields();
-    return lineWithoutAccount() >= 0 && refuseLineWithoutAccount();
+    return refuseLineWithoutAccount();
 }
 
 bool frmGeneralJournal::eventFilter(QObject* watched, QEvent* event)

@@ -3,6 +3,9 @@
 // one tab; one entry created and edited line by line on the other, every
 // change written when its field is left, and the entry held back while it
 // does not balance.
+#include <optional>
+
+#include "forms/postingwrite.h"
 #include "platform/controls.h"
 #include "platform/data.h"
 #include "platform/datagrid.h"
@@ -113,8 +116,8 @@ private:
     void showLocked(const data::DataError& error, const QString& title);
     // A line with an amount and no account is pending: the lines stay on it.
     bool holdLineWithoutAccount();
-    // The line's amount and account as a posting row's check reads them.
-    int lineWithoutAccount() const;
+    // The first line with an amount and no account of the chart.
+    std::optional<forms::PostingRefusal> lineRefusal() const;
 
     void DTPicker3_LostFocus();
     void TextExplanation_Validate(bool& cancel);

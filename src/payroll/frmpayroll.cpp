@@ -14,6 +14,7 @@
 #include "banking/bankrules.h"
 #include "database/schema.h"
 #include "forms/cardrules.h"
+#include "forms/postingwrite.h"
 #include "payroll/paycheckcalc.h"
 #include "payroll/paycheckrules.h"
 #include "payroll/paycheckstore.h"
@@ -1227,22 +1228,29 @@ bool frmPayroll::refuseWithoutBankAccount()
     const QStringList accounts = ComboBankAccount->listTexts();
     const int amount = Adodc1->fieldIndex(QStringLiteral("Amount"));
     const int account = Adodc1->fieldIndex(QStringLiteral("BankAccount"));
+    // The paychecks a write would store, each paid by its bank payment.
+    QList<forms::PostingRow> rows;
+    QList<int> at;
     for (int row = 0; row < Adodc1->recordCount(); ++row) {
         const data::RowStatus status = Adodc1->statusAt(row);
         if (status != data::RowStatus::Modified && status != data::RowStatus::New)
             continue;
-        if (boxValue(Adodc1->valueAt(row, amount).toString()).value_or(Money{}) == Money{}
-            || chosenBankAccount(Adodc1->valueAt(row, account).toString(), accounts))
-            continue;
-        qm::ui::msgBox(QStringLiteral("Please select a valid Bank Account."), qm::ui::vbOKOnly | qm::ui::vbExclamation,
-                       QStringLiteral("Bank Account"));
-        if (row != Adodc1->currentRow())
-            Adodc1->setCurrentRow(row);
-        if (ComboBankAccount->isVisible())
-            ComboBankAccount->setFocus();
-        return true;
+        rows.append({Adodc1->valueAt(row, amount).toString(), Adodc1->valueAt(row, account).toString(),
+                     QStringLiteral("The paycheck")});
+        at.append(row);
     }
-    return false;
+    const auto refusal = forms::postingRefusal(
+        rows, [&accounts](const QString& text) { return chosenBankAccount(text, accounts).has_value(); });
+    if (!refusal)
+        return false;
+    // In the window's own words, as the save's own check says it.
+    qm::ui::msgBox(QStringLiteral("Please select a valid Bank Account."), qm::ui::vbOKOnly | qm::ui::vbExclamation,
+                   QStringLiteral("Bank Account"));
+    if (at.at(refusal->row) != Adodc1->currentRow())
+        Adodc1->setCurrentRow(at.at(refusal->row));
+    if (ComboBankAccount->isVisible())
+        ComboBankAccount->setFocus();
+    return true;
 }
 
 bool frmPayroll::ADODB_ErrorSave()
