@@ -1276,6 +1276,9 @@ bool frmBankRegister::accountChosen()
 void frmBankRegister::ListNew_Click()
 {
     const QString entry = ListNew->text();
+    // Put away first: the focus a refusal or the new editor takes stays there.
+    ListNew->hide();
+    ListNew->setListIndex(-1);
     if (entry == QLatin1String("Payment")) {
         if (NewPayment())
             placeEditor(ui::instance<frmBankPayment>(), false);
@@ -1286,8 +1289,6 @@ void frmBankRegister::ListNew_Click()
             dep.ADODB1_Connect();
         }
     }
-    ListNew->hide();
-    ListNew->setListIndex(-1);
 }
 
 namespace {
@@ -1344,6 +1345,9 @@ bool frmBankRegister::NewPayment()
 {
     if (!accountChosen())
         return false;
+    // The new row is written with every pending one: none may lack its account.
+    if (refusePostingWithoutAccount())
+        return false;
     if (ui::msgBox(QStringLiteral("New Payment will be Entered.\r\nDo you want to enter a payment?"),
                    ui::vbOKCancel + ui::vbExclamation, QStringLiteral("New Payment"))
         != ui::vbOK)
@@ -1360,6 +1364,9 @@ bool frmBankRegister::NewPayment()
 bool frmBankRegister::NewDeposit()
 {
     if (!accountChosen())
+        return false;
+    // The new row is written with every pending one: none may lack its account.
+    if (refusePostingWithoutAccount())
         return false;
     if (ui::msgBox(QStringLiteral("New Deposit will be Entered.\r\nDo you want to enter a deposit?"),
                    ui::vbOKCancel + ui::vbExclamation, QStringLiteral("New Deposit"))

@@ -172,6 +172,13 @@ std::vector<Trigger> triggers()
                        }});
         out.push_back({pay ? "PaymentRegisterFirstButton" : "DepositRegisterFirstButton", e, "20260315",
                        [](RowWithoutAccount&, frmBankRegister& reg) { qm::test::clickThroughWindow(reg.CommandFirst); }});
+        // A new row is written with every pending one.
+        out.push_back({pay ? "PaymentRegisterNew" : "DepositRegisterNew", e, "20260315",
+                       [](RowWithoutAccount&, frmBankRegister& reg) {
+                           qm::test::clickThroughWindow(reg.CommandNew);
+                           qm::test::clickRow(reg.ListNew, QStringLiteral("Payment"));
+                           EXPECT_EQ(reg.recordset()->recordCount(), 2);
+                       }});
     }
     out.push_back({"DepositUndepositedFunds", Editor::Deposit, "20260315",
                    [](RowWithoutAccount& t, frmBankRegister&) {
