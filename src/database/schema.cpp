@@ -277,6 +277,9 @@ QStringList schemaStatements(const QList<data::TableDef>& tables)
         sql << createTableStatement(t);
     for (const IndexDef& i : lookupIndexes(tables))
         sql << createIndexStatement(i);
+    sql << data::rowidTopTableSql();
+    for (const data::TableDef& t : tables)
+        sql << data::rowIdentityStatements(t.name);
     return sql;
 }
 

@@ -38,7 +38,8 @@ QList<IndexDef> lookupIndexes(const QList<data::TableDef>& tables = companyTable
 QString createIndexStatement(const IndexDef& index);
 
 // Every statement that builds the empty schema: the tables in creation
-// order, then the lookup indexes.
+// order, then the lookup indexes, then what keeps each table's rowids from
+// reuse.
 QStringList schemaStatements(const QList<data::TableDef>& tables = companyTables());
 
 } // namespace qm::database

@@ -2,6 +2,8 @@
 
 #include "app/accountentry.h"
 #include "forms/invoiceamounts.h"
+#include "forms/invoicegrid.h"
+#include "platform/recordset.h"
 
 namespace qm::forms {
 
@@ -33,6 +35,68 @@ QList<PostingRow> postingRows(const QStringList& amounts, const QStringList& acc
     for (int r = 0; r < amounts.size(); ++r)
         rows.append({amounts.at(r), accounts.value(r), QStringLiteral("%1 %2").arg(prefix).arg(r + 1)});
     return rows;
+}
+
+std::optional<QString> derivedLineAmount(const QString& quantity, const QString& unitPrice)
+{
+    const QString blank = QStringLiteral(" ");
+    const auto stored = [&](CellCleaner cleaner, const QString& text) {
+        return text.trimmed().isEmpty() ? blank : cleanCell(cleaner, text);
+    };
+    LineAmountInput in;
+    in.quantity = stored(CellCleaner::Quantity, quantity);
+    in.unitPrice = stored(CellCleaner::Currency, unitPrice);
+    in.onRow = false;
+    const LineAmount r = calculateLineAmount(in);
+    if (r.refused)
+        return std::nullopt;
+    return r.amountText;
+}
+
+RederivedRows rederiveLineAmounts(data::Recordset& items)
+{
+    RederivedRows out;
+    const int quantity = items.fieldIndex(QStringLiteral("Quantity"));
+    const int price = items.fieldIndex(QStringLiteral("UnitPrice"));
+    const int amount = items.fieldIndex(QStringLiteral("Amount"));
+    if (!items.isOpen() || quantity < 0 || price < 0 || amount < 0)
+        return out;
+    const auto text = [](const QVariant& v) { return v.isNull() ? QString() : v.toString(); };
+    for (int r = 0; r < items.recordCount(); ++r) {
+        const data::RowStatus status = items.statusAt(r);
+        if (status == data::RowStatus::Unchanged || status == data::RowStatus::Deleted)
+            continue;
+        const QString q = text(items.valueAt(r, quantity));
+        const QString p = text(items.valueAt(r, price));
+        const bool own = status == data::RowStatus::New || q != text(items.originalValueAt(r, quantity))
+                         || p != text(items.originalValueAt(r, price));
+        if (!own)
+            continue;
+        const std::optional<QString> a = derivedLineAmount(q, p);
+        if (!a) {
+            if (out.refused < 0)
+                out.refused = r;
+            continue;
+        }
+        // The same amount in another form ("30" for "30.00") stays as it is.
+        const QString was = text(items.valueAt(r, amount));
+        if (amountValue(was.trimmed()) == amountValue(a->trimmed()) && (was.trimmed().isEmpty() == a->trimmed().isEmpty()))
+            continue;
+        items.setValueAt(r, amount, *a);
+        out.changed << r;
+    }
+    return out;
+}
+
+Money rowsTotal(const data::Recordset& items)
+{
+    Money sum;
+    const int amount = items.isOpen() ? items.fieldIndex(QStringLiteral("Amount")) : -1;
+    if (amount < 0)
+        return sum;
+    for (int r = 0; r < items.recordCount(); ++r)
+        sum += postedAmount(items.valueAt(r, amount).toString());
+    return sum;
 }
 
 } // namespace qm::forms

@@ -13,6 +13,10 @@
 
 #include "platform/money.h"
 
+namespace qm::data {
+class Recordset;
+}
+
 namespace qm::forms {
 
 // ---- Posting rows ----------------------------------------------------------
@@ -46,5 +50,25 @@ std::optional<PostingRefusal> postingRefusal(const QList<PostingRow>& rows, cons
 // Rows labelled "<prefix> 1", "<prefix> 2", ... from parallel lists of
 // amounts and accounts.
 QList<PostingRow> postingRows(const QStringList& amounts, const QStringList& accounts, const QString& prefix);
+
+// ---- Amounts worked out from the rows ---------------------------------------
+
+// A row's amount as the document windows compute it: quantity x unit price,
+// each as the row will store it (a whole quantity, a money price); " " when
+// either is no number; none when the product passes the amount limit.
+std::optional<QString> derivedLineAmount(const QString& quantity, const QString& unitPrice);
+
+struct RederivedRows {
+    QList<int> changed; // rows whose Amount was set
+    int refused = -1;   // the first row whose amount passes the limit (left as it was)
+};
+// Each item row whose quantity or unit price is this set's own (added here,
+// or changed since it was read, a merge after a conflict included) takes
+// the amount worked from them; rows whose quantity and price are as stored
+// keep the amount stored with them.
+RederivedRows rederiveLineAmounts(data::Recordset& items);
+
+// The sum of the rows' Amount cells (no amount reads as nil).
+Money rowsTotal(const data::Recordset& items);
 
 } // namespace qm::forms

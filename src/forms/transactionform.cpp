@@ -23,6 +23,7 @@
 #include "app/accountentry.h"
 #include "forms/cellpickers.h"
 #include "forms/invoiceamounts.h"
+#include "forms/postingwrite.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -1082,10 +1083,6 @@ void TransactionForm::SaveFormData()
     if ((ItemsChanged || HeaderChanged) && std::exchange(retotal_, false))
         TotalsChanged = true;
     const bool items = ItemsChanged && items_->isOpen();
-    const bool header = HeaderChanged;
-    const bool totals = TotalsChanged;
-    ItemsChanged = false;
-    HeaderChanged = false;
     if (items) {
         const int row = items_->currentRow();
         if (row >= 0)
@@ -1093,6 +1090,18 @@ void TransactionForm::SaveFormData()
                 if (itemColumnOf(c) && items_->valueAt(row, c).toString() != Blank)
                     cleanItemCell(row, c);
     }
+    const bool rowsPending = items || (items_->isOpen() && items_->hasPendingChanges());
+    // The amounts and totals stored are those the rows give.
+    if (rowsPending && conn_.isOpen() && !deriveFromRows()) {
+        saveRefused_ = true;
+        if (std::exchange(TotalsChanged, false))
+            retotal_ = true;
+        return;
+    }
+    const bool header = HeaderChanged;
+    const bool totals = TotalsChanged;
+    ItemsChanged = false;
+    HeaderChanged = false;
     if (header && hasCurrentHeader())
         writeFieldsToRow();
     if (!conn_.isOpen() || (!items && !header && !totals)) {
@@ -1101,7 +1110,7 @@ void TransactionForm::SaveFormData()
         return;
     }
     // Whatever saves, the pending rows go with it: each must have its account.
-    accountRefused_ = (items || (items_->isOpen() && items_->hasPendingChanges())) && !postingAccountsComplete();
+    accountRefused_ = rowsPending && !postingAccountsComplete();
     if (accountRefused_) {
         // As a failed save: every value stays pending, as typed, for the
         // next save, which the next edit or the same click again makes.
@@ -1139,8 +1148,15 @@ void TransactionForm::writeDocument(bool header)
     try {
         data::Transaction t(conn_);
         documentWriteStarting(DocumentWrite::Save);
-        if (items_->isOpen())
+        // No row is stored under a document deleted elsewhere, nor under
+        // another that has taken its number since.
+        if (hasCurrentHeader() && rs_->status() != data::RowStatus::New && !rs_->currentRowStored())
+            throw data::DataError(data::ErrorKind::Conflict,
+                                  QStringLiteral("The document was deleted at another workstation."));
+        if (items_->isOpen()) {
+            numberNewRows();
             items_->updateBatch();
+        }
         if (header && hasCurrentHeader() && TotalsChanged && hasTotalDue())
             CalculateTotalDue();
         if (rs_->isOpen())
@@ -1167,6 +1183,60 @@ void TransactionForm::writeDocument(bool header)
         reportHeaderFailure(*failure);
 }
 
+bool TransactionForm::deriveFromRows()
+{
+    if (!items_->isOpen() || itemsOf_ != LabelstrNumber->caption() || !hasCurrentHeader())
+        return true;
+    const RederivedRows r = rederiveLineAmounts(*items_);
+    if (r.refused >= 0) {
+        ui::msgBox(lineLimitMessage(), ui::vbOKOnly + ui::vbExclamation, lineLimitTitle());
+        return false;
+    }
+    // The stored total is the sum of the stored rows.
+    ui::TextBox* box = subTotalBox();
+    if (!box || !items_->hasPendingChanges())
+        return true;
+    const Money sum = rowsTotal(*items_);
+    if (amountValue(box->text()).value_or(Money{}) != sum) {
+        RunningSubTotal = sum;
+        box->setText(moneyText(sum));
+        CalculateTotals();
+        HeaderChanged = TotalsChanged = true;
+    }
+    return true;
+}
+
+void TransactionForm::numberNewRows()
+{
+    const int numberCol = items_->fieldIndex(QStringLiteral("strNumber"));
+    if (numberCol < 0 || itemsOf_.isEmpty())
+        return;
+    bool anyNew = false;
+    for (int r = 0; r < items_->recordCount() && !anyNew; ++r)
+        anyNew = items_->statusAt(r) == data::RowStatus::New;
+    if (!anyNew)
+        return;
+    // Rows another workstation added meanwhile keep their numbers; a row
+    // added here that would share one takes the next.
+    QStringList stored;
+    const data::QueryResult q = conn_.query(QStringLiteral("SELECT strNumber FROM %1 WHERE %2 = ?")
+                                                .arg(data::quoteIdentifier(spec_.document.itemTable),
+                                                     data::quoteIdentifier(spec_.document.itemLink)),
+                                            {itemsOf_});
+    for (int i = 0; i < q.rows.size(); ++i)
+        stored << q.text(i, QStringLiteral("strNumber"));
+    QStringList lines = stored;
+    for (int r = 0; r < items_->recordCount(); ++r)
+        lines << items_->valueAt(r, numberCol).toString();
+    for (int r = 0; r < items_->recordCount(); ++r) {
+        if (items_->statusAt(r) != data::RowStatus::New || !stored.contains(items_->valueAt(r, numberCol).toString()))
+            continue;
+        const QString next = nextLineNumber(lines);
+        items_->setValueAt(r, numberCol, next);
+        lines << next;
+    }
+}
+
 bool TransactionForm::takeStoredDocument()
 {
     if (!hasCurrentHeader())
@@ -1180,7 +1250,11 @@ bool TransactionForm::takeStoredDocument()
         return true; // unreadable now: the next save meets the same change
     }
     showCurrentRow();
-    // The totals follow the rows shown; the next save stores them with the rest.
+    // A row merged with another workstation's change takes the amount its
+    // quantity and price give now; the totals follow the rows shown, and
+    // the next save stores them with the rest.
+    if (items_->isOpen() && itemsOf_ == LabelstrNumber->caption())
+        rederiveLineAmounts(*items_);
     subtotalCheck(true);
     HeaderChanged = ItemsChanged = TotalsChanged = false;
     retotal_ = true;
@@ -1199,6 +1273,9 @@ void TransactionForm::documentDeletedElsewhere()
 void TransactionForm::storeAgainAsNew()
 {
     // Whole, as shown: the header with totals worked from the rows shown.
+    const bool ownRows = items_->isOpen() && itemsOf_ == LabelstrNumber->caption();
+    if (ownRows)
+        rederiveLineAmounts(*items_);
     subtotalCheck(true);
     writeFieldsToRow();
     const auto text = [](const QVariant& v) { return v.isNull() ? Blank : v.toString(); };
@@ -1206,7 +1283,7 @@ void TransactionForm::storeAgainAsNew()
     for (int c = 0; c < rs_->fieldCount(); ++c)
         header.append({rs_->fieldName(c), text(rs_->value(rs_->fieldName(c)))});
     QList<ColumnValues> rows;
-    if (items_->isOpen() && itemsOf_ == LabelstrNumber->caption())
+    if (ownRows)
         for (int r = 0; r < items_->recordCount(); ++r) {
             ColumnValues row;
             for (int c = 0; c < items_->fieldCount(); ++c)
@@ -1215,7 +1292,11 @@ void TransactionForm::storeAgainAsNew()
         }
     NewDocument stored;
     try {
+        // The document and what it settles or is settled by, together.
+        data::Transaction t(conn_);
         stored = storeAsNewDocument(conn_, spec_.document, header, rows);
+        documentStoredAgain(stored);
+        t.commit();
     } catch (const data::DataError& e) {
         // Nothing stored: all of it stays shown and pending, and the next
         // save asks again.
@@ -1673,17 +1754,18 @@ bool TransactionForm::postingAccountsComplete()
     const int amount = items_->fieldIndex(QStringLiteral("Amount"));
     if (account < 0 || amount < 0)
         return true;
-    for (int r = 0; r < items_->recordCount(); ++r) {
-        const std::optional<Money> value = us::ccur(items_->valueAt(r, amount).toString());
-        if (!value || *value == Money{} || isPostingAccount_(items_->valueAt(r, account).toString()))
-            continue;
+    QList<PostingRow> rows;
+    for (int r = 0; r < items_->recordCount(); ++r)
+        rows.append({items_->valueAt(r, amount).toString(), items_->valueAt(r, account).toString(),
+                     QStringLiteral("Row %1").arg(r + 1)});
+    if (const std::optional<PostingRefusal> refusal = postingRefusal(rows, isPostingAccount_)) {
+        const int r = refusal->row;
         // A save that comes while the message is up (a click's deferred one)
         // is refused with it, not told again.
         if (tellingRowWithoutAccount_)
             return false;
         tellingRowWithoutAccount_ = true;
-        ui::msgBox(app::rowWithoutAccountMessage(QStringLiteral("Row %1").arg(r + 1)),
-                   ui::vbOKOnly + ui::vbExclamation, app::kInvalidAccountTitle);
+        ui::msgBox(refusal->message, ui::vbOKOnly + ui::vbExclamation, app::kInvalidAccountTitle);
         tellingRowWithoutAccount_ = false;
         // To the refused cell, its picker over it (File/Edit stays on show
         // while a tab click is refused).
@@ -1771,7 +1853,9 @@ void TransactionForm::addGridRow()
         items_->setField(name, value);
     items_->update();
     ++ItemCount;
-    ADODB2_ErrorSave();
+    // Pending like any other edit: the next write stores it with its
+    // document, through the same checks.
+    ItemsChanged = true;
     const int row = items_->recordCount() - 1;
     items_->setCurrentRow(row);
     DataGrid2->setCurrentIndex(DataGrid2->gridModel()->index(row, column));

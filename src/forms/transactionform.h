@@ -430,6 +430,10 @@ protected:
     virtual void documentWriteStarting(DocumentWrite write) { (void)write; }
     virtual void documentWritten(DocumentWrite write) { (void)write; }
     virtual void documentWriteEnded(DocumentWrite write, bool stored) { (void)write; (void)stored; }
+    // Inside the transaction that stored a document deleted elsewhere again
+    // as `stored`: the paid and due it has, or that it changes in the
+    // documents it settles, are stored with it. A data::DataError undoes it.
+    virtual void documentStoredAgain(const NewDocument& stored) { (void)stored; }
     // Asked before the current document is deleted; false: it stays (the
     // window has told the user why).
     virtual bool documentDeletable() { return true; }
@@ -592,6 +596,12 @@ private:
     // rows as stored now with the user's edits on top, the totals worked
     // from the rows shown. False when the document is stored no more.
     bool takeStoredDocument();
+    // Before a write: each row's amount worked from its own quantity and
+    // price, the totals from the rows. False (told) when an amount passes
+    // the limit; nothing is written then.
+    bool deriveFromRows();
+    // Rows added here take line numbers no stored row of the document has.
+    void numberNewRows();
     // The document was deleted elsewhere: asks whether to store it again
     // whole, as a new document, or to let it go.
     void documentDeletedElsewhere();

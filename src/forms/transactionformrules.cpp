@@ -94,7 +94,13 @@ NewDocument drawNumber(data::Connection& connection, const NewDocumentSpec& spec
     QStringList numbers = taken;
     for (int i = 0; i < r.rows.size(); ++i)
         numbers << r.text(i, QStringLiteral("strNumber"));
-    const qint64 n = nextNumber(numbers);
+    qint64 n = nextNumber(numbers);
+    // Rows left under a number whose document is gone (by an older program)
+    // are never adopted by a new document: that number is passed over.
+    const QString orphans = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+                                .arg(data::quoteIdentifier(spec.itemTable), data::quoteIdentifier(spec.itemLink));
+    while (!spec.itemTable.isEmpty() && !connection.query(orphans, {paddedNumber(n, 10)}).rows.isEmpty())
+        ++n;
     return {paddedNumber(n, 10), displayNumber(spec.displayPrefix, n)};
 }
 

@@ -17,8 +17,10 @@ using Params = QVariantList;
 // A copyable handle; copies share one SQLite connection (a record set keeps
 // one so it can write back and requery).
 // Layout of the company file this program writes, kept in the file's
-// PRAGMA user_version. Files made before it was recorded read 0.
-inline constexpr int kSchemaVersion = 1;
+// PRAGMA user_version. Files made before it was recorded read 0. Layout 2
+// keeps every table's rowids from reuse (schemabuilder.h); an older file is
+// brought to it when it is opened.
+inline constexpr int kSchemaVersion = 2;
 
 class Connection {
     struct Impl;

@@ -637,6 +637,14 @@ void Recordset::setValueAt(int row, int column, const QVariant& value)
         emit fieldChanged(d_->fields.at(column).name);
 }
 
+QVariant Recordset::originalValueAt(int row, int column) const
+{
+    if (row < 0 || row >= d_->view.size() || column < 0 || column >= d_->fields.size())
+        return {};
+    const auto& r = d_->rows[d_->view.at(row)];
+    return r.status == RowStatus::New ? QVariant() : r.orig.at(column);
+}
+
 RowStatus Recordset::statusAt(int row) const
 {
     if (row < 0 || row >= d_->view.size())
@@ -1152,6 +1160,18 @@ bool Recordset::rereadCurrent()
         if (const int row = d_->viewPosOf(idx); row >= 0)
             emit rowChanged(row, -1);
     return true;
+}
+
+bool Recordset::currentRowStored() const
+{
+    if (!d_->open || d_->disconnected || d_->readOnly)
+        return false;
+    const int idx = d_->currentIdx();
+    if (idx < 0 || d_->rows[idx].gone || d_->rows[idx].rowid < 0 || d_->rows[idx].status == RowStatus::New)
+        return false;
+    return !d_->conn.query(QStringLiteral("SELECT 1 FROM %1 WHERE rowid = ?").arg(quoteIdentifier(d_->table)),
+                           {d_->rows[idx].rowid})
+                .rows.isEmpty();
 }
 
 void Recordset::rereadKeepingEdits()

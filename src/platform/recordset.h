@@ -80,6 +80,8 @@ public:
 
     // Any visible row, for a grid model.
     QVariant valueAt(int row, int column) const;
+    // The value as last read from the table (null for a row added here).
+    QVariant originalValueAt(int row, int column) const;
     void setValueAt(int row, int column, const QVariant& value);
     RowStatus statusAt(int row) const;
 
@@ -146,6 +148,10 @@ public:
     // on top, as after a conflict. False, the row left as it was, when it is
     // stored no more (removed elsewhere, or added here and not saved yet).
     bool rereadCurrent();
+    // The current row is still stored (under the identity it was read with,
+    // whatever its values now); false for a row added here and not saved,
+    // or one removed elsewhere.
+    bool currentRowStored() const;
     // Reads the statement's rows again as stored now, this set's own edits
     // on top: values it did not change follow what is stored, rows stored
     // since come in, a row removed elsewhere goes (or is added anew where

@@ -16,6 +16,19 @@ struct TableDef {
 };
 
 QString createTableSql(const TableDef& table);
+
+// A rowid is never handed out twice in a table: a record set addresses its
+// rows by rowid, and a row deleted at another workstation must not come back
+// as someone else's new row. SQLite gives a new row the largest rowid + 1,
+// so deleting the last row frees its rowid; the highest rowid deleted at the
+// top of each table is kept in kRowidTopTable, and an insert that would take
+// one at or below it is placed just above it instead (a placeholder row at
+// the mark, gone again before the statement ends; last_insert_rowid stays
+// the new row's).
+inline const QString kRowidTopTable = QStringLiteral("qm_rowid_top");
+QString rowidTopTableSql();
+// The triggers that keep `table`'s rowids (create the top table first).
+QStringList rowIdentityStatements(const QString& table);
 QString createIndexSql(const QString& indexName, const QString& table, const QStringList& columns);
 // Double quotes an identifier.
 QString quoteIdentifier(const QString& name);

@@ -208,6 +208,15 @@ void frmVendorInvoices::fieldChange(int field)
         TotalsChanged = true;
 }
 
+void frmVendorInvoices::documentStoredAgain(const forms::NewDocument& stored)
+{
+    // Paid and due of the number it has now, not of the one it was shown under.
+    const VendorPaidDue p = calculateVendorPaidDue(connection(), stored.display, TextTotalAmnt->text());
+    connection().execute(QStringLiteral("UPDATE %1 SET TotalPaid = ?, TotalDue = ? WHERE strNumber = ?")
+                             .arg(data::quoteIdentifier(spec().document.headerTable)),
+                         {p.paidText, p.dueText, stored.strNumber});
+}
+
 std::optional<app::CurrencyEntryRules> frmVendorInvoices::moneyBoxRules(int field) const
 {
     if (field != discountField_ && field != shippingField_ && field != salesTaxField_)

@@ -59,6 +59,7 @@ protected:
     void itemCellMoved() override;
     bool printout(QString& caption, QString& rtf) override;
     int newCommandBlankRows() const override { return 4; }
+    void documentStoredAgain(const forms::NewDocument& stored) override;
 
 private:
     void buildFields();

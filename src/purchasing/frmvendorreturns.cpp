@@ -231,6 +231,13 @@ void frmVendorReturns::CalculateLineAmount()
 
 // ---- Paid and due of the returned vendor invoice ----
 
+void frmVendorReturns::documentStoredAgain(const forms::NewDocument& stored)
+{
+    (void)stored;
+    // The vendor invoice it returns against counts it again.
+    storeVendorInvoicePaidDue(connection(), touchedInvoices({TextInvoice->text()}));
+}
+
 void frmVendorReturns::CalculateTotalDue()
 {
     // During a save the return is not stored yet; documentWritten stores

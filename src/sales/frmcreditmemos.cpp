@@ -191,6 +191,13 @@ void frmCreditMemos::storeLinkedInvoices()
     forms::storeInvoicePaidDue(connection(), QStringList(linkedInvoices_.cbegin(), linkedInvoices_.cend()));
 }
 
+void frmCreditMemos::documentStoredAgain(const forms::NewDocument& stored)
+{
+    (void)stored;
+    // The invoice it credits counts it again.
+    forms::storeInvoicePaidDue(connection(), TextInvoice->text());
+}
+
 void frmCreditMemos::CalculateTotalDue()
 {
     // Within a save it waits until the header is written (documentWritten).

@@ -43,6 +43,7 @@ protected:
     void documentWriteStarting(DocumentWrite write) override;
     void documentWritten(DocumentWrite write) override;
     void documentWriteEnded(DocumentWrite write, bool stored) override;
+    void documentStoredAgain(const forms::NewDocument& stored) override;
     bool printout(QString& caption, QString& rtf) override;
 
 private:

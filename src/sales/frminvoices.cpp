@@ -101,6 +101,15 @@ std::optional<app::CurrencyEntryRules> frmInvoices::moneyBoxRules(int field) con
     return app::CurrencyEntryRules{.testTyped = field != discountField_};
 }
 
+void frmInvoices::documentStoredAgain(const forms::NewDocument& stored)
+{
+    // Paid and due of the number it has now, not of the one it was shown under.
+    const forms::PaidDue p = forms::calculateTotalDue(connection(), stored.display, TextTotalAmnt->text());
+    connection().execute(QStringLiteral("UPDATE %1 SET TotalPaid = ?, TotalDue = ? WHERE strNumber = ?")
+                             .arg(data::quoteIdentifier(spec().document.headerTable)),
+                         {p.paidText, p.dueText, stored.strNumber});
+}
+
 // ---- Missing records ----
 
 void frmInvoices::CheckItem()

@@ -30,6 +30,7 @@ protected:
     bool listTabRunsCheckItem() const override { return true; }
     std::optional<app::CurrencyEntryRules> moneyBoxRules(int field) const override;
     bool printout(QString& caption, QString& rtf) override;
+    void documentStoredAgain(const forms::NewDocument& stored) override;
 
 private:
     void buildFields();

@@ -340,6 +340,14 @@ void frmReceipts::writeInvoicePaidDue(const QStringList& invoices)
     forms::storeInvoicePaidDue(connection(), invoices);
 }
 
+void frmReceipts::documentStoredAgain(const forms::NewDocument& stored)
+{
+    // The invoice it pays counts it again.
+    QStringList links = storedInvoiceLinks(connection(), {stored.strNumber});
+    links << TextInvoice->text();
+    writeInvoicePaidDue(links);
+}
+
 void frmReceipts::CalculateTotalDue()
 {
     if (!connection().isOpen() || !hasCurrentHeader())

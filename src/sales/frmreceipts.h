@@ -60,6 +60,7 @@ protected:
     void fileTabEntered() override;
     void documentWriteStarting(DocumentWrite write) override;
     void documentWritten(DocumentWrite write) override;
+    void documentStoredAgain(const forms::NewDocument& stored) override;
     bool documentDeletable() override;
     // A receipt of neither type is never stored.
     bool documentSavable() override;

@@ -288,9 +288,13 @@ TEST_F(SchemaDb, FileHoldsExactlyTheTablesWithTheirColumns)
     QStringList expected;
     for (const auto& t : companyTables())
         expected << t.name;
+    // Beside them, the marks that keep every table's rowids from reuse.
+    expected << qm::data::kRowidTopTable;
     EXPECT_EQ(db->rows(QStringLiteral(
                   "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid")),
               expected);
+    EXPECT_EQ(db->rows(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'")),
+              QStringList{QString::number(3 * companyTables().size())});
     for (const auto& t : companyTables()) {
         SCOPED_TRACE(t.name.toStdString());
         QStringList cols;

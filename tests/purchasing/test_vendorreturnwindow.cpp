@@ -389,9 +389,10 @@ TEST_F(VendorReturnWindowTest, AppendedRowTakesOneMoreThanTheLargestStoredLineNu
     ui::DataGrid* grid = w.DataGrid2;
     const int blankLine = w.itemRecordset().recordCount();
     typeCell(grid, blankLine, QStringLiteral("Description"), QStringLiteral("Extra"));
+    EXPECT_EQ(cell(grid, blankLine, QStringLiteral("strNumber")), QStringLiteral("0008"));
+    w.TabStrip1->selectTab(0);
     EXPECT_EQ(stored(QStringLiteral("SELECT max(strNumber) FROM VendorReturnItems WHERE VendorReturn = '0000000001'")),
               QStringLiteral("0008"));
-    w.TabStrip1->selectTab(0);
     EXPECT_EQ(stored(QStringLiteral("SELECT Description FROM VendorReturnItems WHERE strNumber = '0008'")),
               QStringLiteral("Extra"));
 }

@@ -276,11 +276,13 @@ TEST_F(InvoiceWindowTest, RowAddedAfterADeletedMiddleRowTakesTheNextFreeNumber)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems WHERE InvoiceNumber = '0000000001'")), 3);
     typeCell(grid, 3, QStringLiteral("Description"), QStringLiteral("Extra"));
     EXPECT_EQ(cell(grid, 3, QStringLiteral("strNumber")), QStringLiteral("0005"));
+    // A pending edit like any other: stored, with its document, by the save.
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems WHERE InvoiceNumber = '0000000001'")), 3);
+    w.TabStrip1->selectTab(0);
     EXPECT_EQ(stored(QStringLiteral("SELECT max(strNumber) FROM InvoiceItems WHERE InvoiceNumber = '0000000001'")),
               QStringLiteral("0005"));
     EXPECT_EQ(stored(QStringLiteral("SELECT DateItem FROM InvoiceItems WHERE strNumber = '0005'")),
               QStringLiteral("03/15/26"));
-    w.TabStrip1->selectTab(0);
     EXPECT_EQ(stored(QStringLiteral("SELECT Description FROM InvoiceItems WHERE strNumber = '0005'")),
               QStringLiteral("Extra"));
 }
