@@ -20,6 +20,7 @@
 #include "platform/ui_helpers.h"
 #include "platform/usformat.h"
 #include "support/scripted_dialogs.h"
+#include "support/whole_books.h"
 
 namespace qm::banking::test {
 
@@ -58,6 +59,7 @@ protected:
     {
         ui::closeAll();
         qm::test::flushDeletes();
+        qm::test::expectWholeBooks(dir.filePath(QStringLiteral("DB.mdb")));
         db.close();
         app::DefaultArray = previousCache_;
         app::DefaultArrayCount = previousCount_;

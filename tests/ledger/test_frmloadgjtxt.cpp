@@ -16,6 +16,7 @@
 #include "reportwindows_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/write_lock.h"
+#include "support/whole_books.h"
 
 using namespace qm::ledger;
 using qm::test::ScriptedDialogs;
@@ -31,6 +32,7 @@ struct JournalBuilderWindow : ::testing::Test {
     {
         qm::ui::closeAll();
         qm::test::flushDeletes();
+        qm::test::expectWholeBooks(company.dbPath);
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
     }
 

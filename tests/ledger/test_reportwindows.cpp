@@ -30,6 +30,7 @@
 #include "support/scripted_dialogs.h"
 #include "platform/savefailure.h"
 #include "support/write_lock.h"
+#include "support/whole_books.h"
 
 using namespace qm::ledger;
 using qm::test::kReportCaption;
@@ -88,6 +89,7 @@ struct ReportWindows : ::testing::Test {
     {
         qm::ui::closeAll();
         qm::test::flushDeletes();
+        qm::test::expectWholeBooks(company.dbPath);
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
     }
 

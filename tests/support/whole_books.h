@@ -1,0 +1,22 @@
+#pragma once
+// The check the window tests' fixtures run as they tear down, once every
+// window is closed: the company file holds only what the windows would
+// have stored (books_check.h says what that is).
+#include "support/books_check.h"
+
+#include <QString>
+
+namespace qm::test {
+
+// Fails the running test once for every fault of the company file at
+// `databasePath`, naming the table, the document and what disagrees; the
+// kinds the test skipped are left out. A file the test removed is nothing
+// to check.
+void expectWholeBooks(const QString& databasePath);
+
+// The running test stores a fault of this kind on purpose (an old file's
+// row, a damaged file): its check leaves that kind out. A skip the check
+// finds nothing for fails the test, so none outlives its reason.
+void skipBooksCheck(BooksFault::Kind kind, const char* reason);
+
+} // namespace qm::test
