@@ -53,6 +53,10 @@ protected:
         app::DefaultArray = cache;
         app::DefaultArrayCount = qint32(cache.size()) - 1;
         db = data::Connection::open(app::MDIMain::instance().ConnectString);
+        // The chart holds the accounts the cache offers.
+        db.execute(QStringLiteral("INSERT INTO ChartofAccounts (AccountNumber, AccountType, AccountCategory, "
+                                  "AccountDescription) VALUES ('520', 'EXPENSES', 'OPERATING EXPENSES', "
+                                  "'Rent Expense')"));
     }
 
     void TearDown() override

@@ -205,6 +205,7 @@ TEST_F(JournalBuilderWindow, EmptyCompanyGivesAnEmptyJournalFile)
 
 TEST_F(JournalBuilderWindow, RowsNamingNoAccountArePostedAndReported)
 {
+    qm::test::skipBooksCheck(qm::test::BooksFault::UnnamedAccount, "older windows' rows naming no account are reported");
     // Stored by an older window: "514" names one account, "9" none.
     company.addJournalRow("0000000001", "20260105", "GJ-1", "514", " ", "(50.00)");
     company.addJournalRow("0000000002", "20260105", "GJ-1", "9", " ", "50.00");

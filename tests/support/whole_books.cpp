@@ -24,6 +24,15 @@ std::map<std::string, std::set<BooksFault::Kind>>& skipped()
     return kinds;
 }
 
+std::set<BooksFault::Kind> namedSkips(const std::string& test)
+{
+    std::set<BooksFault::Kind> kinds;
+    for (const NamedSkip& s : namedBooksCheckSkips())
+        if (test == s.test)
+            kinds.insert(s.kinds.begin(), s.kinds.end());
+    return kinds;
+}
+
 } // namespace
 
 void skipBooksCheck(BooksFault::Kind kind, const char* reason)
@@ -36,8 +45,10 @@ void skipBooksCheck(BooksFault::Kind kind, const char* reason)
 void expectWholeBooks(const QString& databasePath)
 {
     const std::string test = runningTest();
-    const std::set<BooksFault::Kind> skip = skipped()[test];
+    std::set<BooksFault::Kind> skip = skipped()[test];
     skipped().erase(test);
+    for (BooksFault::Kind kind : namedSkips(test))
+        skip.insert(kind);
     if (::testing::Test::IsSkipped() || databasePath.isEmpty() || !QFile::exists(databasePath))
         return;
     std::set<BooksFault::Kind> met;

@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include <initializer_list>
+#include <vector>
+
 namespace qm::test {
 
 // Fails the running test once for every fault of the company file at
@@ -18,5 +21,14 @@ void expectWholeBooks(const QString& databasePath);
 // row, a damaged file): its check leaves that kind out. A skip the check
 // finds nothing for fails the test, so none outlives its reason.
 void skipBooksCheck(BooksFault::Kind kind, const char* reason);
+
+// The same for tests named in one table (whole_books_skips.cpp), each with
+// its reason, equally strict: a skip that finds nothing fails its test.
+struct NamedSkip {
+    const char* test; // "Suite.Name" as the test runner prints it
+    std::vector<BooksFault::Kind> kinds;
+    const char* reason;
+};
+const std::vector<NamedSkip>& namedBooksCheckSkips();
 
 } // namespace qm::test
