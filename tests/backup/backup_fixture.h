@@ -180,8 +180,7 @@ protected:
     {
         ui::closeAll();
         qm::test::flushDeletes();
-        for (const QString& path : companies_)
-            qm::test::expectWholeBooks(path);
+        qm::test::expectWholeBooks(companies_);
         app::MDIMain::instance().ConnectString.clear();
         app::DefaultArrayCount = 0;
         app::DefaultArray.clear();

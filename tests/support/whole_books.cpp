@@ -44,26 +44,35 @@ void skipBooksCheck(BooksFault::Kind kind, const char* reason)
 
 void expectWholeBooks(const QString& databasePath)
 {
+    expectWholeBooks(QStringList{databasePath});
+}
+
+void expectWholeBooks(const QStringList& databasePaths)
+{
     const std::string test = runningTest();
     std::set<BooksFault::Kind> skip = skipped()[test];
     skipped().erase(test);
     for (BooksFault::Kind kind : namedSkips(test))
         skip.insert(kind);
-    if (::testing::Test::IsSkipped() || databasePath.isEmpty() || !QFile::exists(databasePath))
+    if (::testing::Test::IsSkipped())
         return;
     std::set<BooksFault::Kind> met;
-    try {
-        data::Connection c = data::Connection::openFile(databasePath);
-        for (const BooksFault& f : booksFaults(c)) {
-            met.insert(f.kind);
-            if (!skip.count(f.kind))
-                ADD_FAILURE() << "the company file as the test left it: " << f.text().toStdString();
+    for (const QString& databasePath : databasePaths) {
+        if (databasePath.isEmpty() || !QFile::exists(databasePath))
+            continue;
+        try {
+            data::Connection c = data::Connection::openFile(databasePath);
+            for (const BooksFault& f : booksFaults(c)) {
+                met.insert(f.kind);
+                if (!skip.count(f.kind))
+                    ADD_FAILURE() << "the company file as the test left it: " << f.text().toStdString();
+            }
+            c.close();
+        } catch (const std::exception& e) {
+            met.insert(BooksFault::Unreadable);
+            if (!skip.count(BooksFault::Unreadable))
+                ADD_FAILURE() << "the company file as the test left it cannot be read: " << e.what();
         }
-        c.close();
-    } catch (const std::exception& e) {
-        met.insert(BooksFault::Unreadable);
-        if (!skip.count(BooksFault::Unreadable))
-            ADD_FAILURE() << "the company file as the test left it cannot be read: " << e.what();
     }
     for (BooksFault::Kind kind : skip)
         if (!met.count(kind))

@@ -5,6 +5,7 @@
 #include "support/books_check.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <initializer_list>
 #include <vector>
@@ -16,6 +17,8 @@ namespace qm::test {
 // kinds the test skipped are left out. A file the test removed is nothing
 // to check.
 void expectWholeBooks(const QString& databasePath);
+// The same over every company file a test made, as one.
+void expectWholeBooks(const QStringList& databasePaths);
 
 // The running test stores a fault of this kind on purpose (an old file's
 // row, a damaged file): its check leaves that kind out. A skip the check
