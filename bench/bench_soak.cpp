@@ -23,8 +23,12 @@
 // (they meet at each invoice, so that all have it open at once),
 // each changing its own row's quantity (and, one in four, the note), while
 // one in ten is deleted by one workstation as the others edit it. Beside
-// lost/changed/blank it prints the invoices whose total disagrees with their
-// rows and the changes undone (a saved change not stored at the end).
+// lost/changed/blank it prints the changes undone (a saved change not stored
+// at the end), the invoices holding another's edits (a note, a quantity or a
+// row typed for a different invoice) and what the tests' check of the
+// company file finds: item rows whose amount is not quantity x price,
+// totals disagreeing with their rows, rows without their invoice, and any
+// other fault of the books.
 #include "app/defaultcache.h"
 #include "app/mdimain.h"
 #include "backup/backupwriter.h"
@@ -41,11 +45,14 @@
 #include "platform/ui_helpers.h"
 #include "platform/usformat.h"
 #include "sales/frminvoices.h"
+#include "support/books_check.h"
+#include "support/event_loop_watch.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
@@ -56,6 +63,7 @@
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace {
@@ -128,7 +136,8 @@ void pause(int ms)
 
 // A workstation's program on the company: the user answering its boxes,
 // its log, the invoice window in front, and the longest time its event loop
-// did not turn, lock waits included.
+// did not turn (a lock wait turns it between its slices, so the wait itself
+// is no stall).
 class Station {
 public:
     bool open(const QString& folder, int id)
@@ -142,12 +151,7 @@ public:
         if (!log_.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
             return false;
         out.setDevice(&log_);
-        clock_.start();
-        QObject::connect(&turns_, &QTimer::timeout, [this] {
-            longest_ = std::max(longest_, clock_.elapsed() - lastTurn_);
-            lastTurn_ = clock_.elapsed();
-        });
-        turns_.start(5);
+        turns_.emplace();
         w = &qm::ui::instance<frmInvoices>();
         w->showForm();
         qm::test::showActive(*w->window());
@@ -161,7 +165,7 @@ public:
         for (const auto& [text, times] : user_.seen)
             out << "#box|" << text << " (" << times << "x)" << '\n';
         out << "#locked|" << user_.locked << '\n';
-        out << "#longest|" << longest_ << '\n';
+        out << "#longest|" << turns_->longestMs() << '\n';
         w->unload();
     }
 
@@ -171,9 +175,7 @@ public:
 private:
     HurriedUser user_;
     QFile log_;
-    QElapsedTimer clock_;
-    qint64 lastTurn_ = 0, longest_ = 0;
-    QTimer turns_;
+    std::optional<qm::test::EventLoopWatch> turns_;
 };
 
 // Clicks a tab until the window shows it (a save refused under the lock is
@@ -405,7 +407,6 @@ int checkShared(const QString& folder, int workstations, int documents)
         }
     });
     qm::data::Connection db = qm::data::Connection::open(connectString(folder));
-    const auto money = [](const QVariant& v) { return qm::Money::fromText(v.toString()); };
     int lost = 0, changed = 0, undone = 0;
     for (int n = 1; n <= documents; ++n) {
         if (toBeDeleted(n))
@@ -437,40 +438,69 @@ int checkShared(const QString& folder, int workstations, int documents)
         if (header.rows[0][0].toString() != (note == notes.end() ? QStringLiteral(" ") : note->second))
             ++undone;
     }
-    // Every invoice stored, whoever stored it: its total is its rows'.
-    int disagree = 0, blank = 0, again = 0;
-    const auto invoices = db.query(QStringLiteral("SELECT strNumber, SubTotal, Discount, Shipping, SalesTax, TotalAmnt "
-                                                  "FROM Invoices"));
+    // Every invoice stored, whoever stored it, holds only what was typed
+    // for it: shared invoice n carries PONumber "Sn" (so does a copy stored
+    // again whole), its own four rows, quantities 1 or what workstation k
+    // typed on row k, and no note but its own.
+    int blank = 0, again = 0, foreign = 0;
+    const auto invoices = db.query(QStringLiteral("SELECT strNumber, PONumber, Notes FROM Invoices"));
+    const QRegularExpression noteOf(QStringLiteral("^N(\\d+) by \\d+$"));
     for (const auto& h : invoices.rows) {
         const QString number = h[0].toString();
         if (number.toInt() > documents)
             ++again;
-        const auto rows = db.query(QStringLiteral("SELECT Quantity, UnitPrice, Amount FROM InvoiceItems WHERE "
+        const auto rows = db.query(QStringLiteral("SELECT strNumber, Description, Quantity FROM InvoiceItems WHERE "
                                                   "InvoiceNumber = ?"),
                                    {number});
         if (rows.rows.isEmpty())
             ++blank;
-        qm::Money sum;
-        bool rowsAgree = true;
+        const QString po = h[1].toString();
+        const int n = po.startsWith(u'S') ? po.mid(1).toInt() : 0;
+        bool own = n > 0;
+        const QRegularExpressionMatch note = noteOf.match(h[2].toString());
+        if (note.hasMatch() && note.captured(1).toInt() != n)
+            own = false;
         for (const auto& r : rows.rows) {
-            sum += money(r[2]);
-            rowsAgree = rowsAgree && money(r[0]) * money(r[1]) == money(r[2]);
+            const int k = r[0].toString().toInt() - 1;
+            const int quantity = r[2].toString().toInt();
+            if (k < 0 || k >= kSharedRows || r[1].toString() != QStringLiteral("Row %1").arg(k + 1)
+                || (quantity != 1 && quantity != 2 + (n + k) % 8))
+                own = false;
         }
-        if (!rowsAgree || money(h[1]) != sum || money(h[5]) != sum - money(h[2]) + money(h[3]) + money(h[4]))
-            ++disagree;
+        if (!own)
+            ++foreign;
     }
-    const int orphans = db.query(QStringLiteral("SELECT count(*) FROM InvoiceItems t WHERE NOT EXISTS (SELECT 1 FROM "
-                                                "Invoices i WHERE i.strNumber = t.InvoiceNumber)"))
-                            .rows[0][0]
-                            .toInt();
+    // The rest as the tests' check of the company file finds it.
+    int rowAmounts = 0, orphans = 0, others = 0;
+    std::set<QString> disagreeing;
+    std::map<QString, int> otherKinds;
+    const QList<qm::test::BooksFault> faults = qm::test::booksFaults(db);
+    for (const qm::test::BooksFault& f : faults) {
+        if (f.kind == qm::test::BooksFault::RowAmount)
+            ++rowAmounts;
+        else if (f.kind == qm::test::BooksFault::Orphan)
+            ++orphans;
+        else if (f.kind == qm::test::BooksFault::Totals && f.table == QStringLiteral("Invoices"))
+            disagreeing.insert(f.document);
+        else
+            ++others, ++otherKinds[QString::fromLatin1(qm::test::kindName(f.kind))];
+    }
+    const int disagree = int(disagreeing.size());
     std::printf("shared invoices: %d, edits: %d (given up unsaved: %d), deletes: %d, stored again whole: %d; "
                 "\"Database Locked\" shown: %d\n",
                 documents, edits, unsaved, deletes, again, totals.refusals);
-    std::printf("lost: %d, changed: %d, blank: %d, rows without their invoice: %d, totals disagreeing with their "
-                "rows: %d, changes undone: %d\n",
-                lost, changed, blank, orphans, disagree, undone);
+    std::printf("lost: %d, changed: %d, blank: %d, changes undone: %d, invoices holding another's edits: %d\n", lost,
+                changed, blank, undone, foreign);
+    std::printf("item rows whose amount is not quantity x price: %d, totals disagreeing with their rows: %d, rows "
+                "without their invoice: %d, other faults of the books: %d\n",
+                rowAmounts, disagree, orphans, others);
+    for (const auto& [kind, times] : otherKinds)
+        std::printf("  %s: %d\n", qPrintable(kind), times);
+    // A few of them by name, to find where they came from.
+    for (qsizetype i = 0; i < std::min<qsizetype>(faults.size(), 10); ++i)
+        std::printf("  %s\n", qPrintable(faults[i].text()));
     std::printf("longest time a workstation's event loop did not turn: %d ms\n", totals.longest);
-    return lost + changed + blank + orphans + disagree + undone == 0 ? 0 : 1;
+    return lost + changed + blank + undone + foreign + rowAmounts + disagree + orphans + others == 0 ? 0 : 1;
 }
 
 // Another workstation's long saves: the write lock held in bursts.

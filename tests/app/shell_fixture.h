@@ -29,6 +29,7 @@
 #include <deque>
 #include <gtest/gtest.h>
 #include <sodium.h>
+#include "support/whole_books.h"
 
 namespace qm::app::test {
 
@@ -100,6 +101,7 @@ protected:
             ui::instance<frmLoadDefaults>().prgLoad->setValue(100);
         ui::closeAll();
         qm::test::flushDeletes();
+        qm::test::expectWholeBooks(dbPath);
         for (const QString& name : standIns())
             unregisterWindow(name);
         unregisterWindow(QStringLiteral("NewInvoice"));

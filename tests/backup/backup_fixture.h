@@ -22,6 +22,7 @@
 
 #include <csignal>
 #include <sys/resource.h>
+#include "support/whole_books.h"
 
 namespace qm::backup::test {
 
@@ -179,6 +180,7 @@ protected:
     {
         ui::closeAll();
         qm::test::flushDeletes();
+        qm::test::expectWholeBooks(companies_);
         app::MDIMain::instance().ConnectString.clear();
         app::DefaultArrayCount = 0;
         app::DefaultArray.clear();
@@ -195,6 +197,7 @@ protected:
         const auto dsn = database::writeDsnFile(c.dbPath, dir.path());
         EXPECT_TRUE(dsn.ok) << dsn.error.toStdString();
         c.connectString = database::connectStringFor(dsn.dsnPath);
+        companies_ << c.dbPath;
         return c;
     }
 
@@ -231,6 +234,7 @@ protected:
 private:
     QString previousFolder_;
     qm::test::AdministratorRights rights_;
+    QStringList companies_; // each company made, checked as the test ends
 };
 
 } // namespace qm::backup::test

@@ -20,6 +20,7 @@
 #include "platform/ui_helpers.h"
 #include "platform/usformat.h"
 #include "support/scripted_dialogs.h"
+#include "support/whole_books.h"
 
 namespace qm::banking::test {
 
@@ -52,12 +53,17 @@ protected:
         app::DefaultArray = cache;
         app::DefaultArrayCount = qint32(cache.size()) - 1;
         db = data::Connection::open(app::MDIMain::instance().ConnectString);
+        // The chart holds the accounts the cache offers.
+        db.execute(QStringLiteral("INSERT INTO ChartofAccounts (AccountNumber, AccountType, AccountCategory, "
+                                  "AccountDescription) VALUES ('520', 'EXPENSES', 'OPERATING EXPENSES', "
+                                  "'Rent Expense')"));
     }
 
     void TearDown() override
     {
         ui::closeAll();
         qm::test::flushDeletes();
+        qm::test::expectWholeBooks(dir.filePath(QStringLiteral("DB.mdb")));
         db.close();
         app::DefaultArray = previousCache_;
         app::DefaultArrayCount = previousCount_;

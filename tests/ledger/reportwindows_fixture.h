@@ -58,9 +58,15 @@ struct LedgerCompany {
     {
         const QString created = dateSort.mid(4, 2) + '/' + dateSort.mid(6, 2) + '/' + dateSort.mid(2, 2);
         open().execute(QStringLiteral("INSERT INTO Invoices (strNumber,Invoice,DateSort,DateCreated,CustomerName,"
-                                      "SubTotal,Discount,Shipping,SalesTax,TotalAmnt) VALUES (?,?,?,?,?,?,?,?,?,?)"),
+                                      "SubTotal,Discount,Shipping,SalesTax,TotalAmnt,TotalPaid,TotalDue) "
+                                      "VALUES (?,?,?,?,?,?,?,?,?,?,?,?)"),
                        {strNumber, invoice, dateSort, created, customer, subTotal, QStringLiteral("0.00"),
-                        QStringLiteral("0.00"), salesTax, total});
+                        QStringLiteral("0.00"), salesTax, total, QStringLiteral("0.00"), total});
+        // One row of the subtotal, as the invoice window stores it.
+        open().execute(QStringLiteral("INSERT INTO InvoiceItems (InvoiceNumber,strNumber,DateSort,DateItem,"
+                                      "Description,Quantity,UnitPrice,Amount) VALUES (?,?,?,?,?,?,?,?)"),
+                       {strNumber, QStringLiteral("0001"), dateSort, created, QStringLiteral("Goods"),
+                        QStringLiteral("1"), subTotal, subTotal});
     }
 
     // January and February 2006: the owner's investment, a draw, rent paid

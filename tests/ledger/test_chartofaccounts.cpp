@@ -8,6 +8,7 @@
 #include "platform/forms.h"
 #include "platform/ui_helpers.h"
 #include "support/scripted_dialogs.h"
+#include "support/whole_books.h"
 
 using namespace qm::ledger;
 using qm::test::ScriptedDialogs;
@@ -36,6 +37,7 @@ struct ChartWindows : ::testing::Test {
     {
         qm::ui::closeAll();
         qm::test::flushDeletes();
+        qm::test::expectWholeBooks(db.dbPath);
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
     }
 

@@ -16,6 +16,7 @@
 #include "reportwindows_fixture.h"
 #include "support/scripted_dialogs.h"
 #include "support/write_lock.h"
+#include "support/whole_books.h"
 
 using namespace qm::ledger;
 using qm::test::ScriptedDialogs;
@@ -31,6 +32,7 @@ struct JournalBuilderWindow : ::testing::Test {
     {
         qm::ui::closeAll();
         qm::test::flushDeletes();
+        qm::test::expectWholeBooks(company.dbPath);
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
     }
 
@@ -203,6 +205,7 @@ TEST_F(JournalBuilderWindow, EmptyCompanyGivesAnEmptyJournalFile)
 
 TEST_F(JournalBuilderWindow, RowsNamingNoAccountArePostedAndReported)
 {
+    qm::test::skipBooksCheck(qm::test::BooksFault::UnnamedAccount, "older windows' rows naming no account are reported");
     // Stored by an older window: "514" names one account, "9" none.
     company.addJournalRow("0000000001", "20260105", "GJ-1", "514", " ", "(50.00)");
     company.addJournalRow("0000000002", "20260105", "GJ-1", "9", " ", "50.00");

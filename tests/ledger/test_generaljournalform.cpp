@@ -21,6 +21,7 @@
 #include "platform/usformat.h"
 #include "support/scripted_dialogs.h"
 #include "support/write_lock.h"
+#include "support/whole_books.h"
 
 using namespace qm::ledger;
 using qm::test::ScriptedDialogs;
@@ -55,6 +56,7 @@ struct JournalWindow : ::testing::Test {
     {
         qm::ui::closeAll();
         qm::test::flushDeletes();
+        qm::test::expectWholeBooks(db.dbPath);
         qm::us::clearNow();
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
     }

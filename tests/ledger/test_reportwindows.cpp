@@ -30,6 +30,7 @@
 #include "support/scripted_dialogs.h"
 #include "platform/savefailure.h"
 #include "support/write_lock.h"
+#include "support/whole_books.h"
 
 using namespace qm::ledger;
 using qm::test::kReportCaption;
@@ -88,6 +89,7 @@ struct ReportWindows : ::testing::Test {
     {
         qm::ui::closeAll();
         qm::test::flushDeletes();
+        qm::test::expectWholeBooks(company.dbPath);
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
     }
 
@@ -521,6 +523,7 @@ TEST_F(ReportWindows, LedgerShowsOnlyThePeriodWithTheBalanceOfEveryEarlierLine)
 
 TEST_F(ReportWindows, TableReadsTakeTheChartWithNumbersAndTheDrawsOnly)
 {
+    qm::test::skipBooksCheck(qm::test::BooksFault::UnnamedAccount, "a row naming no account is what the reads skip");
     auto c = company.open();
     c.execute("INSERT INTO ChartofAccounts (AccountNumber, AccountType, AccountCategory, AccountDescription) "
               "VALUES (?,?,?,?)",
@@ -582,7 +585,7 @@ void addCounterSales(qm::test::LedgerCompany& company, int count, int firstNumbe
         for (int i = 0; i < count; ++i) {
             const QString ref = QString("GJ-%1").arg(firstNumber + i);
             const QString day = QString("200601%1").arg(10 + i % 20);
-            for (const char* account : {"101 Cash", "401 Sales Income"})
+            for (const char* account : {"101 Cash", "401 Sales"})
                 c.execute("INSERT INTO GeneralJournal (strNumber,DateSort,DateTrans,DocRef,Description,Explanation,"
                           "AmountSort,Amount) VALUES (?,?,?,?,?,?,' ',?)",
                           {QString::number(firstNumber + 2 * i + (account[0] == '4')).rightJustified(10, '0'), day,

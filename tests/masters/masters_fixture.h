@@ -19,6 +19,7 @@
 #include "platform/textfile.h"
 #include "platform/ui_helpers.h"
 #include "support/scripted_dialogs.h"
+#include "support/whole_books.h"
 
 namespace qm::test {
 
@@ -43,6 +44,7 @@ struct MastersWindowTest : ::testing::Test {
     {
         qm::ui::closeAll();
         flushDeletes();
+        qm::test::expectWholeBooks(dbPath);
         boxes.reset();
     }
 

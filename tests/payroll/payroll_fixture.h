@@ -21,6 +21,7 @@
 #include "platform/ui_helpers.h"
 #include "platform/usformat.h"
 #include "support/scripted_dialogs.h"
+#include "support/whole_books.h"
 
 // Readable QString values in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os)
@@ -83,6 +84,7 @@ struct PayrollTest : ::testing::Test {
     {
         qm::ui::closeAll();
         flushDeletes();
+        qm::test::expectWholeBooks(dbPath);
         boxes.reset();
         qm::app::DefaultArray.clear();
         qm::app::DefaultArrayCount = 0;

@@ -12,6 +12,7 @@
 #include <QRegularExpression>
 #include <QTextBlock>
 #include <gtest/gtest.h>
+#include "support/whole_books.h"
 
 using namespace qm;
 using namespace qm::print;
@@ -459,6 +460,7 @@ protected:
                 w->rtfData->setEdited(false);
         ui::closeAll();
         pt::flushDeletes();
+        qm::test::expectWholeBooks(company.dbPath);
     }
     pt::Company company;
 };

@@ -28,11 +28,12 @@ inline const QString kCompanyCaption = QStringLiteral("Sample Company  -  System
 
 struct ReportsCompany {
     QTemporaryDir dir;
+    QString dbPath;
     QString connectString;
 
     ReportsCompany()
     {
-        const QString dbPath = dir.filePath(QStringLiteral("DB.mdb"));
+        dbPath = dir.filePath(QStringLiteral("DB.mdb"));
         const auto created = database::createCompanyDatabase(dbPath);
         EXPECT_TRUE(created.ok()) << created.error.toStdString();
         const auto dsn = database::writeDsnFile(dbPath, dir.path());

@@ -12,6 +12,7 @@
 #include "reports_data.h"
 #include "support/printed_pdf.h"
 #include "support/scripted_dialogs.h"
+#include "support/whole_books.h"
 
 using namespace qm::reports;
 
@@ -61,6 +62,7 @@ struct ReportsOnPaper : ::testing::Test {
         qm::test::addSalesSample(company);
         qm::test::addPurchaseSample(company);
     }
+    void TearDown() override { qm::test::expectWholeBooks(company.dbPath); }
 };
 
 TEST_F(ReportsOnPaper, SalesReportsPrintLineForLine)

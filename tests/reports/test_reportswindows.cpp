@@ -17,6 +17,7 @@
 #include "support/event_loop_watch.h"
 #include "support/scripted_dialogs.h"
 #include "support/write_lock.h"
+#include "support/whole_books.h"
 
 using namespace qm::reports;
 using qm::test::crlfText;
@@ -38,6 +39,7 @@ struct ReportsWindows : ::testing::Test {
     {
         qm::ui::closeAll();
         qm::test::flushDeletes();
+        qm::test::expectWholeBooks(company.dbPath);
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
         EXPECT_EQ(dialogs.unexpectedCount(), 0) << dialogs.shown().join('\n').toStdString();
     }

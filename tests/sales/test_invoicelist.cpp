@@ -22,11 +22,17 @@ protected:
             return;
         // This month's invoices, numbered in the order they were made.
         db.begin();
-        for (int i = 1; i <= kInvoices; ++i)
+        for (int i = 1; i <= kInvoices; ++i) {
+            const QString number = QString::number(i).rightJustified(10, u'0');
+            const QString amount = QStringLiteral("%1.00").arg(i);
             db.execute(QStringLiteral("INSERT INTO Invoices (strNumber, Invoice, DateSort, DateCreated, CustomerName, "
-                                      "TotalAmnt) VALUES (?, ?, '20260310', '03/10/26', 'Acme Supply', ?)"),
-                       {QString::number(i).rightJustified(10, u'0'), QStringLiteral("I-%1").arg(i),
-                        QStringLiteral("%1.00").arg(i)});
+                                      "SubTotal, TotalAmnt, TotalPaid, TotalDue) "
+                                      "VALUES (?, ?, '20260310', '03/10/26', 'Acme Supply', ?, ?, '0.00', ?)"),
+                       {number, QStringLiteral("I-%1").arg(i), amount, amount, amount});
+            db.execute(QStringLiteral("INSERT INTO InvoiceItems (InvoiceNumber, strNumber, Quantity, UnitPrice, Amount) "
+                                      "VALUES (?, '0001', '1', ?, ?)"),
+                       {number, amount, amount});
+        }
         db.commit();
     }
 

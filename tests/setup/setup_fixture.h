@@ -20,6 +20,7 @@
 #include "setup/setupwindows.h"
 #include "support/scripted_dialogs.h"
 #include "support/session_rights.h"
+#include "support/whole_books.h"
 
 namespace qm::setup::test {
 
@@ -56,6 +57,7 @@ struct SetupTest : ::testing::Test {
     {
         ui::closeAll();
         qm::test::flushDeletes();
+        qm::test::expectWholeBooks(dbPath);
         boxes.reset();
         files::setProgramFolder(previousFolder);
         us::clearNow();

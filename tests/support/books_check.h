@@ -1,7 +1,10 @@
 #pragma once
-// Whether the books of a company file balance: every journal line the
-// rebuild would write, each amount taken as a debit or a credit by its
-// account as the trial balance takes it.
+// Whether the books of a company file hold together: checkBooks sums the
+// journal the rebuild would write; booksFaults looks at every stored
+// document as the windows work it out (the window tests' fixtures run it on
+// tearing down, the shared soak counts with it).
+#include <QList>
+#include <QString>
 #include <QStringList>
 
 #include "ledger/journalbuilder.h"
@@ -18,6 +21,8 @@ struct BooksCheck {
     bool balances() const { return debits == credits; }
 };
 
+// Every journal line the rebuild would write, each amount taken as a debit
+// or a credit by its account as the trial balance takes it.
 inline BooksCheck checkBooks(const data::Connection& connection)
 {
     BooksCheck c;
@@ -30,5 +35,31 @@ inline BooksCheck checkBooks(const data::Connection& connection)
     }
     return c;
 }
+
+// One thing stored that the windows would never have stored so.
+struct BooksFault {
+    enum Kind {
+        Unreadable,     // the file could not be read through
+        UnnamedAccount, // a posting row with an amount names no account of the chart
+        RowAmount,      // an item row's amount is not its quantity x unit price
+        Totals,         // a document's subtotal or total disagrees with its rows
+        PaidDue,        // paid or due disagrees with what settles the document
+        Orphan,         // a row whose document is missing
+        Unbalanced,     // a document's journal entry does not balance
+        BankBalance,    // a bank row's running balance is not its account's
+    };
+    Kind kind;
+    QString table;    // "InvoiceItems"
+    QString document; // "I-3", "Bt-12", or the link a row names
+    QString what;     // what disagrees, with the stored and worked-out values
+
+    QString text() const;
+};
+
+const char* kindName(BooksFault::Kind kind);
+
+// Every fault of the company file the connection is open on, read in one
+// read transaction; the file is not changed.
+QList<BooksFault> booksFaults(data::Connection& connection);
 
 } // namespace qm::test

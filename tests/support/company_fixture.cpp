@@ -12,6 +12,7 @@
 #include "platform/textfile.h"
 #include "platform/ui_helpers.h"
 #include "platform/usformat.h"
+#include "support/whole_books.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -42,6 +43,7 @@ void CompanyFixture::TearDown()
     flushDeletes();
     // A rebuilt journal's stamp is written before the company folder goes.
     ledger::waitForJournalOnDisk();
+    expectWholeBooks(dbPath);
     db.close();
     app::DefaultArray = previousCache_;
     app::DefaultArrayCount = previousCount_;

@@ -1,0 +1,89 @@
+// The check of a company file that the window tests run as they end: a
+// small company of whole documents passes it, and each way a stored row can
+// disagree with what the windows work out is found and named.
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include "database/createdb.h"
+#include "platform/data.h"
+#include "support/books_check.h"
+
+namespace {
+
+using qm::test::BooksFault;
+
+// An invoice of 3 x 12.00, a vendor invoice of 1 x 25.00 to 501 Purchases
+// and a deposit of one 50.00 item, each stored whole.
+void addWholeDocuments(qm::data::Connection& db)
+{
+    db.execute("INSERT INTO Invoices (strNumber, Invoice, SubTotal, Discount, Shipping, SalesTax, TotalAmnt, "
+               "TotalPaid, TotalDue) VALUES ('0000000001', 'I-1', '36.00', ' ', ' ', ' ', '36.00', '0.00', '36.00')");
+    db.execute("INSERT INTO InvoiceItems (InvoiceNumber, strNumber, Quantity, UnitPrice, Amount) "
+               "VALUES ('0000000001', '0001', '3', '12.00', '36.00')");
+    db.execute("INSERT INTO VendorInvoices (strNumber, Invoice, SubTotal, TotalAmnt, TotalPaid, TotalDue) "
+               "VALUES ('0000000001', 'VI-1', '25.00', '25.00', '0.00', '25.00')");
+    db.execute("INSERT INTO VendorInvoiceItems (InvoiceNumber, strNumber, Quantity, UnitPrice, Amount, Account) "
+               "VALUES ('0000000001', '0001', '1', '25.00', '25.00', '501 Purchases')");
+    db.execute("INSERT INTO BankTrans (strNumber, BankTrans, BankAccount, Type, DateSort, Payee, Deposit, Balance) "
+               "VALUES ('0000000001', 'Bt-1', '101 Cash', 'D', '20260301', 'Deposit', '50.00', '50.00')");
+    db.execute("INSERT INTO BankDeposits (BankTrans, strNumber, BankAccount, Account, Amount) "
+               "VALUES ('0000000001', '0001', '101 Cash', '103 Undeposited Funds', '50.00')");
+}
+
+struct Spoiled {
+    const char* what;
+    const char* sql; // what another program stored over the whole documents
+    BooksFault::Kind kind;
+    const char* table;
+    const char* document;
+};
+
+TEST(BooksCheck, FindsEachStoredDisagreementOnTheDocumentItNames)
+{
+    const Spoiled cases[] = {
+        {"a quantity changed without its amount", "UPDATE InvoiceItems SET Quantity = '2'", BooksFault::RowAmount,
+         "InvoiceItems", "I-1"},
+        {"a subtotal other than the rows'", "UPDATE Invoices SET SubTotal = '30.00', TotalAmnt = '30.00', "
+                                            "TotalDue = '30.00'",
+         BooksFault::Totals, "Invoices", "I-1"},
+        {"a total other than its parts'", "UPDATE Invoices SET TotalAmnt = '40.00', TotalDue = '40.00'",
+         BooksFault::Totals, "Invoices", "I-1"},
+        {"a due left as it was", "UPDATE Invoices SET TotalDue = '20.00'", BooksFault::PaidDue, "Invoices", "I-1"},
+        {"a vendor row's amount without an account", "UPDATE VendorInvoiceItems SET Account = ' '",
+         BooksFault::UnnamedAccount, "VendorInvoiceItems", "VI-1"},
+        {"an account no chart holds", "UPDATE VendorInvoiceItems SET Account = '599 Nowhere'",
+         BooksFault::UnnamedAccount, "VendorInvoiceItems", "VI-1"},
+        {"item rows of a deleted invoice", "DELETE FROM Invoices", BooksFault::Orphan, "InvoiceItems", "0000000001"},
+        {"a deposit item of a deleted deposit", "DELETE FROM BankTrans", BooksFault::Orphan, "BankDeposits",
+         "0000000001"},
+        {"a deposit other than its items'", "UPDATE BankTrans SET Deposit = '60.00', Balance = '60.00'",
+         BooksFault::Totals, "BankTrans", "Bt-1"},
+        {"a balance not run", "UPDATE BankTrans SET Balance = '40.00'", BooksFault::BankBalance, "BankTrans", "Bt-1"},
+        {"a vendor total its entry cannot balance", "UPDATE VendorInvoices SET SubTotal = '20.00', "
+                                                    "TotalAmnt = '20.00', TotalDue = '20.00'",
+         BooksFault::Unbalanced, "journal", "VI-1"},
+    };
+    for (const Spoiled& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("DB.mdb");
+        ASSERT_TRUE(qm::database::createCompanyDatabase(path).ok());
+        qm::data::Connection db = qm::data::Connection::openFile(path);
+        addWholeDocuments(db);
+        ASSERT_TRUE(qm::test::booksFaults(db).isEmpty()) << qm::test::booksFaults(db).first().text().toStdString();
+
+        db.execute(QString::fromLatin1(c.sql));
+        const QList<BooksFault> faults = qm::test::booksFaults(db);
+        bool named = false;
+        for (const BooksFault& f : faults) {
+            // Whatever else it spoils is on the same document.
+            EXPECT_TRUE(f.document == QLatin1String(c.document) || f.document == QLatin1String("0000000001"))
+                << f.text().toStdString();
+            named = named || (f.kind == c.kind && f.table == QLatin1String(c.table));
+        }
+        EXPECT_TRUE(named) << (faults.isEmpty() ? std::string("nothing found") : faults.first().text().toStdString());
+        db.close();
+    }
+}
+
+} // namespace
