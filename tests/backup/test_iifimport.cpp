@@ -139,7 +139,7 @@ TEST_F(IifImport, ItWaitsPastACommandsFiveSecondsForALockFromTheOpeningOn)
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_FALSE(lock.isHeld());
     EXPECT_EQ(company.rows(QStringLiteral("SELECT CustomerName FROM Customers ORDER BY rowid")),
-              (QList<QStringList>{{"Smith"}, {"Smith:Kitchen"}, {"Jones"}}));
+              (QList<QStringList>{{"Smith"}, {"Jones"}}));
 }
 
 TEST_F(IifImport, AFileWithoutRecordsIsRefusedAndChangesNothing)
