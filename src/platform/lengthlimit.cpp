@@ -43,14 +43,20 @@ int LengthLimit::of(const QLineEdit* edit)
 
 QValidator::State LengthLimit::validate(QString& input, int& pos) const
 {
-    // A write from code leaves the box unmodified while it is checked.
-    if (length_ <= 0 || !edit_->isModified())
+    if (length_ <= 0)
         return Acceptable;
+    // A write from code leaves the box unmodified while it is checked.
+    if (!edit_->isModified()) {
+        input = data::cutToStoredLength(input, length_);
+        pos = std::min<int>(pos, int(input.size()));
+        return Acceptable;
+    }
     const int most = std::max(length_, data::storedLength(before_));
     if (data::storedLength(input) <= most)
         return Acceptable;
     // What was put in ends at the cursor: it loses its last characters, as
-    // far as needed, as a paste into a full box does.
+    // far as needed, as a paste into a full box does. A text already longer
+    // (put there before the limit was) may be shortened, not lengthened.
     while (pos > 0 && data::storedLength(input) > most) {
         const int step = pos > 1 && input.at(pos - 1).isLowSurrogate() && input.at(pos - 2).isHighSurrogate() ? 2 : 1;
         input.remove(pos - step, step);

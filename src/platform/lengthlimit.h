@@ -1,9 +1,8 @@
 #pragma once
-// A box's typing limit counted as the company file counts a stored text
+// A box's length limit counted as the company file counts a stored text
 // (data::storedLength): a character outside the basic plane is one, as in
-// the column's width check. Only what is typed, pasted or dropped is held to
-// it; a text written from code is shown whole, so a value stored longer
-// than its column is never cut by showing it, and may be shortened by hand.
+// the column's width check, and is never split. What is typed, pasted or
+// dropped keeps what fits; a text written from code is cut to the limit.
 #include <QValidator>
 
 class QLineEdit;

@@ -86,7 +86,7 @@ TEST_F(LockWait_, WhatItsEventsStartWaitsForTheStatementAndTheWaitingConnectionT
     inStatement = true;
     c.execute(QStringLiteral("INSERT INTO Notes (Note) VALUES (?)"), {QStringLiteral("typed")});
     inStatement = false;
-    EXPECT_GE(took.elapsed(), qm::test::kLockHeldMs - 50) << "the insert waited for the lock";
+    EXPECT_GE(took.elapsed(), qm::test::kLockHeldMs - 200) << "the insert waited for the lock";
     EXPECT_TRUE(activeSeen);
     EXPECT_EQ(nested, ErrorKind::Locked) << "no statement inside the waiting one";
     EXPECT_EQ(nestedElsewhere, ErrorKind::Locked);

@@ -124,10 +124,9 @@ TEST(StoredText, ReadBackCharacterForCharacter)
     }
 }
 
-// The boxes count as the column does, and show a text written from code
-// whole, even one stored longer than the column: it may be shortened by
-// hand, never lengthened.
-TEST(StoredText, BoxesTypeUpToTheColumnsLengthAndShowAStoredTextWhole)
+// The boxes count as the column does, for what is typed and for what code
+// writes into them, and never split a character.
+TEST(StoredText, BoxesHoldTheColumnsLengthCountedAsTheColumnCounts)
 {
     QWidget w;
     auto* box = new qm::ui::TextBox(&w);
@@ -137,6 +136,8 @@ TEST(StoredText, BoxesTypeUpToTheColumnsLengthAndShowAStoredTextWhole)
     combo->setMaxLength(3);
     lines->setMaxLength(3);
     qm::test::showActive(w);
+    EXPECT_EQ(box->maxLength(), 3);
+    EXPECT_EQ(combo->maxLength(), 3);
 
     // A character outside the basic plane goes in whole and counts once.
     box->setFocus();
@@ -146,26 +147,19 @@ TEST(StoredText, BoxesTypeUpToTheColumnsLengthAndShowAStoredTextWhole)
     EXPECT_EQ(hexOf(box->text()), hexOf(QStringLiteral("ab") + kSmile));
     QTest::keyClicks(box, QStringLiteral("x"));
     EXPECT_EQ(hexOf(box->text()), hexOf(QStringLiteral("ab") + kSmile));
+    QTest::keyClick(box, Qt::Key_Backspace);
+    QTest::keyClicks(box, QStringLiteral("xy"));
+    EXPECT_EQ(box->text(), QStringLiteral("abx"));
     lines->setFocus();
     lines->paste();
     EXPECT_EQ(hexOf(lines->text()), hexOf(kSmile + QStringLiteral("cd")));
 
-    // Too long from code: whole, shortened by Backspace, never longer.
-    const QString stored = QStringLiteral("abcdef");
-    box->setText(stored);
-    combo->setText(stored);
-    EXPECT_EQ(box->text(), stored);
-    EXPECT_EQ(combo->text(), stored);
-    box->setFocus();
-    box->end(false);
-    QTest::keyClick(box, Qt::Key_Backspace);
-    EXPECT_EQ(box->text(), QStringLiteral("abcde"));
-    QTest::keyClicks(box, QStringLiteral("xy"));
-    EXPECT_EQ(box->text(), QStringLiteral("abcde"));
-    combo->setFocus();
-    combo->lineEdit()->end(false);
-    QTest::keyClicks(combo->lineEdit(), QStringLiteral("x"));
-    EXPECT_EQ(combo->text(), stored);
-    EXPECT_EQ(box->maxLength(), 3);
-    EXPECT_EQ(combo->maxLength(), 3);
+    // Written from code: cut to the same length, the character kept whole.
+    const QString written = QStringLiteral("ab") + kSmile + QStringLiteral("cd");
+    box->setText(written);
+    combo->setText(written);
+    EXPECT_EQ(hexOf(box->text()), hexOf(QStringLiteral("ab") + kSmile));
+    EXPECT_EQ(hexOf(combo->text()), hexOf(QStringLiteral("ab") + kSmile));
+    box->setText(QStringLiteral("a") + kNul + QStringLiteral("bcd"));
+    EXPECT_EQ(hexOf(box->text()), hexOf(QStringLiteral("a") + kNul + QStringLiteral("b")));
 }
