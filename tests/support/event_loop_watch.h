@@ -17,7 +17,7 @@ namespace qm::test {
 // it for the whole hold; a busy machine stops it for a few hundred
 // milliseconds (the interface thread waiting for a core or the disk). Half
 // the hold lies far from both.
-inline constexpr int kLockHeldMs = 3000;
+inline constexpr int kLockHeldMs = 4000;
 inline constexpr qint64 kLoopStillMs = kLockHeldMs / 2;
 
 class EventLoopWatch : public QObject {
