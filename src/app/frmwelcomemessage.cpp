@@ -1,4 +1,7 @@
 #include "app/frmwelcomemessage.h"
+
+#include "platform/storedtext.h"
+
 #include "platform/savefailure.h"
 
 #include <QHBoxLayout>
@@ -21,7 +24,7 @@ QString cleanedMessage(const QString& text)
 {
     QString t = text;
     FilterText(t);
-    return t.left(kMessageWidth);
+    return data::cutToStoredLength(t, kMessageWidth);
 }
 
 } // namespace

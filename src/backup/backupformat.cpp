@@ -2,6 +2,7 @@
 
 #include "app/scramble.h"
 #include "database/schema.h"
+#include "platform/storedtext.h"
 #include "platform/textfile.h"
 
 #include <QHash>
@@ -123,18 +124,7 @@ QString trimBlanks(const QString& text)
 
 QString cutToWidth(const QString& text, int width)
 {
-    if (width <= 0)
-        return text;
-    int count = 0;
-    qsizetype i = 0;
-    while (i < text.size() && count < width) {
-        if (text.at(i).isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
-            i += 2;
-        else
-            ++i;
-        ++count;
-    }
-    return text.left(i);
+    return data::cutToStoredLength(text, width);
 }
 
 // ---- File name ----------------------------------------------------------------

@@ -143,7 +143,8 @@ std::optional<QString> sealedField(const QString& field, int width);
 // Blanks trimmed at both ends (tabs and other characters stay).
 QString trimBlanks(const QString& text);
 // The first `width` characters (0: all). Counted as the database counts
-// them, so a character outside the basic plane is one and never split.
+// them (data::storedLength), so a character outside the basic plane is one
+// and never split.
 QString cutToWidth(const QString& text, int width);
 
 } // namespace qm::backup

@@ -389,6 +389,8 @@ IifImportResult importIifFile(data::Connection& connection, const QString& path,
 
     qint64 rows = 0;
     try {
+        // It replaces seven tables at once, as a restore does: it waits as long.
+        connection.setBusyTimeout(data::Connection::longBusyTimeout());
         data::Transaction transaction(connection);
         for (const QString& table : importedTables())
             connection.execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE Not(strNumber = ?)"),
@@ -447,7 +449,7 @@ IifImportResult importIifFile(data::Connection& connection, const QString& path,
 IifImportResult importIifFile(const QString& connectString, const QString& path, const ProgressFn& progress)
 {
     try {
-        data::Connection connection = data::Connection::open(connectString);
+        data::Connection connection = data::Connection::open(connectString, data::Connection::longBusyTimeout());
         IifImportResult r = importIifFile(connection, path, progress);
         connection.close();
         return r;

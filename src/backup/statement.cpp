@@ -1,5 +1,7 @@
 #include "backup/statement.h"
 
+#include "platform/storedtext.h"
+
 #include <sqlite3.h>
 
 namespace qm::backup {
@@ -94,7 +96,7 @@ std::optional<QString> Statement::text(int column) const
     if (sqlite3_column_type(stmt_, column) == SQLITE_NULL)
         return std::nullopt;
     const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-    return QString::fromUtf8(p, sqlite3_column_bytes(stmt_, column));
+    return data::textFromUtf8(p, sqlite3_column_bytes(stmt_, column));
 }
 
 QString columnList(const data::TableDef& table)

@@ -1,5 +1,7 @@
 #include "banking/bankstore.h"
 
+#include "platform/storedtext.h"
+
 #include <algorithm>
 
 #include "platform/usformat.h"
@@ -26,7 +28,7 @@ QString blankIfNull(const QVariant& v)
 
 QString stored(const QString& text, int width)
 {
-    const QString cut = text.left(width);
+    const QString cut = data::cutToStoredLength(text, width);
     return cut.isEmpty() ? QStringLiteral(" ") : cut;
 }
 

@@ -86,9 +86,9 @@ frmBankPayment::frmBankPayment(QWidget* parent)
     TextDate->setMaxLength(24);
     TextAmount->setMaxLength(16);
     TextVendorInvoice->setMaxLength(24);
-    ComboPayee->lineEdit()->setMaxLength(72);
-    ComboChartofAccounts->lineEdit()->setMaxLength(72);
-    ComboNumberTrans->lineEdit()->setMaxLength(24);
+    ComboPayee->setMaxLength(72);
+    ComboChartofAccounts->setMaxLength(72);
+    ComboNumberTrans->setMaxLength(24);
 
     auto* grid = new QGridLayout(this);
     int r = 0;

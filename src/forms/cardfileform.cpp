@@ -95,7 +95,7 @@ int CardFileForm::boxMaxLength(const QWidget* box)
     if (auto* m = qobject_cast<const MultiLineTextBox*>(box))
         return m->maxLength();
     if (auto* c = qobject_cast<const ComboBox*>(box))
-        return c->lineEdit() && c->lineEdit()->maxLength() < 32767 ? c->lineEdit()->maxLength() : 0;
+        return c->maxLength();
     return 0;
 }
 
@@ -141,7 +141,7 @@ CardFileForm::Box CardFileForm::makeBox(const QString& name, FieldKind kind, int
     case FieldKind::Combo:
         b.combo = new ComboBox(name, ComboBox::DropdownCombo, parent);
         if (maxLength > 0)
-            b.combo->lineEdit()->setMaxLength(maxLength);
+            b.combo->setMaxLength(maxLength);
         // Leaving a box whose typed text matches an entry is no choice
         // from the list: it must not run the box's Click.
         QObject::disconnect(b.combo->lineEdit(), &QLineEdit::editingFinished, b.combo, nullptr);

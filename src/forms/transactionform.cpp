@@ -323,7 +323,7 @@ void TransactionForm::buildSearchPage()
         }
         const int width = database::columnWidth(spec_.document.headerTable, b.column);
         if (auto* c = qobject_cast<ui::ComboBox*>(w); c && width > 0)
-            c->lineEdit()->setMaxLength(width);
+            c->setMaxLength(width);
         else if (auto* t = qobject_cast<ui::TextBox*>(w); t && width > 0)
             t->setMaxLength(width);
         if (!b.caption.isEmpty()) {
@@ -359,7 +359,7 @@ int TransactionForm::addField(QWidget* box, const HeaderFieldRule& rule, int max
     else if (auto* m = qobject_cast<ui::MultiLineTextBox*>(box))
         m->setMaxLength(width);
     else if (auto* c = qobject_cast<ui::ComboBox*>(box))
-        c->lineEdit()->setMaxLength(width > 0 ? width : 32767);
+        c->setMaxLength(width);
     if (!rule.toolTip.isEmpty())
         box->setToolTip(rule.toolTip);
     // Money and date boxes hold their largest value whole; money stands right.

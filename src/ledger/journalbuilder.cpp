@@ -4,6 +4,7 @@
 #include "ledger/journalfile.h"
 #include "platform/data.h"
 #include "platform/sqlitestatement.h"
+#include "platform/storedtext.h"
 #include "platform/sealedfile.h"
 #include "platform/textfile.h"
 #include "setup/taxtable.h"
@@ -87,7 +88,7 @@ public:
         for (int i = 0; i < n; ++i)
             high |= p[i];
         if (high >= 0x80) {
-            out = QString::fromUtf8(reinterpret_cast<const char*>(p), n);
+            out = data::textFromUtf8(reinterpret_cast<const char*>(p), n);
             return;
         }
         out.resize(n); // an unset column too: its buffer stays for the next row

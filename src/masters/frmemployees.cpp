@@ -190,7 +190,7 @@ void frmEmployees::fillFixedLists()
     auto fill = [this](const QString& column, const QString& prompt, const QStringList& items) {
         ComboBox* combo = fieldCombo(fieldIndex(column));
         // Any length may be typed; leaving or saving cuts it to the column.
-        combo->lineEdit()->setMaxLength(32767);
+        combo->setMaxLength(0);
         if (!prompt.isEmpty())
             combo->setText(prompt);
         addListItems(combo, items);

@@ -1,5 +1,7 @@
 #include "payroll/frmpayroll.h"
 
+#include "platform/storedtext.h"
+
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -169,7 +171,7 @@ QWidget* frmPayroll::buildDetailsPage()
     // Header, left: bank account, pay-to address, notes.
     auto* header = new QGridLayout();
     ComboBankAccount = new ComboBox(QStringLiteral("ComboBankAccount"), ComboBox::DropdownCombo, page);
-    ComboBankAccount->lineEdit()->setMaxLength(kBankAccountWidth);
+    ComboBankAccount->setMaxLength(kBankAccountWidth);
     ComboBankAccount->setToolTip(QStringLiteral("Select Cash Related Account"));
     TextEmployee = text("TextEmployee", paycheckWidth(QStringLiteral("Employee")));
     TextAddress1 = text("TextAddress1", paycheckWidth(QStringLiteral("Address1")));
@@ -186,7 +188,7 @@ QWidget* frmPayroll::buildDetailsPage()
     CommandDateTo = calendarButton("CommandDateTo");
     CommandDatePaycheck = calendarButton("CommandDatePaycheck");
     ComboNumberTrans = new ComboBox(QStringLiteral("ComboNumberTrans"), ComboBox::DropdownCombo, page);
-    ComboNumberTrans->lineEdit()->setMaxLength(paycheckWidth(QStringLiteral("NumberTrans")));
+    ComboNumberTrans->setMaxLength(paycheckWidth(QStringLiteral("NumberTrans")));
     TextAmount = amount("TextAmount", 0);
     TextAmount->setLocked(true);
     qm::ui::keepEditMenuOff(TextAmount); // a result, shown only
@@ -1194,12 +1196,12 @@ void frmPayroll::SavePaycheck()
     // later one: it stays in its box, unsaved.
     QString tooLong;
     int width = 0;
-    if (ComboBankAccount->text().size() > kBankAccountWidth) {
+    if (data::storedLength(ComboBankAccount->text()) > kBankAccountWidth) {
         tooLong = QStringLiteral("BankAccount");
         width = kBankAccountWidth;
     }
     for (const auto& [column, value] : values)
-        if (tooLong.isEmpty() && value.size() > paycheckWidth(column)) {
+        if (tooLong.isEmpty() && data::storedLength(value) > paycheckWidth(column)) {
             tooLong = column;
             width = paycheckWidth(column);
         }

@@ -1,5 +1,7 @@
 #include "payroll/paycheckrules.h"
 
+#include "platform/storedtext.h"
+
 #include <cmath>
 
 #include "app/currencyentry.h"
@@ -84,7 +86,7 @@ QString bankAccountText(const QString& text)
 {
     if (text == kBlank)
         return text;
-    return filtered(app::FilterName, text).left(kBankAccountWidth);
+    return data::cutToStoredLength(filtered(app::FilterName, text), kBankAccountWidth);
 }
 
 std::optional<QString> chosenBankAccount(const QString& text, const QStringList& accounts)
@@ -241,7 +243,7 @@ QString readPaycheckAccount()
         return kBlank;
     const QStringList lines = files::readLines(path).value_or(QStringList());
     // The bank transaction holds no more than this.
-    return app::unscrambled(lines.value(0)).left(kBankAccountWidth);
+    return data::cutToStoredLength(app::unscrambled(lines.value(0)), kBankAccountWidth);
 }
 
 bool writePaycheckAccount(const QString& accountText)

@@ -1,5 +1,6 @@
 #include "platform/combobox.h"
 
+#include "platform/lengthlimit.h"
 #include "platform/controlevents.h"
 #include "platform/syscolor.h"
 
@@ -168,6 +169,17 @@ void ComboBox::setListIndex(int index)
         return;
     setCurrentIndex(index);
     emit Click();
+}
+
+void ComboBox::setMaxLength(int length)
+{
+    if (QLineEdit* edit = lineEdit())
+        LengthLimit::set(edit, length);
+}
+
+int ComboBox::maxLength() const
+{
+    return lineEdit() ? LengthLimit::of(lineEdit()) : 0;
 }
 
 void ComboBox::setLocked(bool locked)

@@ -32,6 +32,11 @@ public:
     // Selecting from code runs Click, as a pick does.
     void setListIndex(int index);
 
+    // Typing limit of the text part, counted as the column counts a text
+    // (LengthLimit); 0 means none. A list-only box has no text to type.
+    void setMaxLength(int length);
+    int maxLength() const;
+
     void setLocked(bool locked);
     bool isLocked() const { return locked_; }
 

@@ -1,5 +1,7 @@
 #include "platform/griddelegate.h"
 
+#include "platform/lengthlimit.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -43,8 +45,13 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     if (grid_->model_->isColumnMoney(index.column()))
         editor->setValidator(new QRegularExpressionValidator(DataGrid::moneyCellCharacters(), editor));
     const Recordset* rs = grid_->model_->recordset();
-    if (rs && index.column() < rs->fieldCount() && rs->fieldWidth(index.column()) > 0)
-        editor->setMaxLength(rs->fieldWidth(index.column()));
+    if (rs && index.column() < rs->fieldCount() && rs->fieldWidth(index.column()) > 0) {
+        // An amount is plain ASCII: its own check stays the cell's validator.
+        if (grid_->model_->isColumnMoney(index.column()))
+            editor->setMaxLength(rs->fieldWidth(index.column()));
+        else
+            LengthLimit::set(editor, rs->fieldWidth(index.column()));
+    }
     grid_->editor_ = editor;
     grid_->editColumn_ = index.column();
     grid_->model_->takeRefused(); // only this edit's refusal holds it in its cell

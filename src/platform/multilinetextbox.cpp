@@ -1,6 +1,7 @@
 #include "platform/multilinetextbox.h"
 
 #include "platform/controlevents.h"
+#include "platform/storedtext.h"
 #include "platform/syscolor.h"
 
 #include <QFocusEvent>
@@ -23,9 +24,10 @@ QString toLf(QString text)
     return text;
 }
 
+// As the column counts the text stored with CR LF line ends.
 int crlfLength(const QString& lf)
 {
-    return lf.size() + lf.count(QLatin1Char('\n'));
+    return data::storedLength(lf) + int(lf.count(QLatin1Char('\n')));
 }
 
 } // namespace
@@ -142,7 +144,9 @@ int MultiLineTextBox::room() const
 {
     if (maxLength_ <= 0)
         return INT_MAX;
-    return maxLength_ - crlfLength(toPlainText()) + selLength();
+    QString selected = textCursor().selectedText();
+    selected.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+    return maxLength_ - crlfLength(toPlainText()) + crlfLength(selected);
 }
 
 bool MultiLineTextBox::hasValidateHandler() const
@@ -181,11 +185,13 @@ void MultiLineTextBox::insertFromMimeData(const QMimeData* source)
     const QString text = toLf(source->text());
     int left = room();
     int take = 0;
-    for (; take < text.size(); ++take) {
+    while (take < text.size()) {
         const int step = text.at(take) == QLatin1Char('\n') ? 2 : 1;
         if (step > left)
             break;
         left -= step;
+        // A character outside the basic plane counts once and stays whole.
+        take += text.at(take).isHighSurrogate() && take + 1 < text.size() && text.at(take + 1).isLowSurrogate() ? 2 : 1;
     }
     if (take > 0)
         insertPlainText(text.left(take));

@@ -5,6 +5,7 @@
 #include "platform/lockwait.h"
 #include "platform/schemabuilder.h"
 #include "platform/sqlitestatement.h"
+#include "platform/storedtext.h"
 #include "platform/transaction.h"
 
 #include <QRegularExpression>
@@ -578,7 +579,7 @@ void Recordset::setField(const QString& name, const QString& text) { setValue(na
 namespace {
 void checkWidth(const Column& f, const QVariant& v)
 {
-    if (f.width > 0 && !isNullValue(v) && v.toString().size() > f.width)
+    if (f.width > 0 && !isNullValue(v) && storedLength(v.toString()) > f.width)
         throw DataError(ErrorKind::Constraint,
                         QStringLiteral("The value is too long for the field %1 (%2 characters at most).")
                             .arg(f.name).arg(f.width));

@@ -2,6 +2,7 @@
 
 #include "platform/connection.h"
 #include "platform/dataerror.h"
+#include "platform/storedtext.h"
 #include "platform/transaction.h"
 
 #include <QFile>
@@ -23,7 +24,7 @@ QString createTableSql(const TableDef& table)
         const QString q = quoteIdentifier(c.name);
         QString def = q + QStringLiteral(" TEXT COLLATE NOCASE");
         if (c.width > 0)
-            def += QStringLiteral(" CHECK (length(%1) <= %2)").arg(q).arg(c.width);
+            def += QStringLiteral(" CHECK (%1)").arg(widthCheckSql(q, c.width));
         cols << def;
     }
     return QStringLiteral("CREATE TABLE %1 (%2)").arg(quoteIdentifier(table.name), cols.join(QStringLiteral(", ")));

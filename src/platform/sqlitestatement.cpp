@@ -1,5 +1,7 @@
 #include "platform/sqlitestatement.h"
 
+#include "platform/storedtext.h"
+
 #include <QByteArray>
 #include <QRegularExpression>
 
@@ -91,6 +93,13 @@ void bindAll(sqlite3* db, sqlite3_stmt* s, const Params& params)
         case QMetaType::Double:
             rc = sqlite3_bind_double(s, i + 1, v.toDouble());
             break;
+        case QMetaType::QByteArray: {
+            // Bytes stored as a blob are compared as one: as text they
+            // would never equal what was read.
+            const QByteArray b = v.toByteArray();
+            rc = sqlite3_bind_blob(s, i + 1, b.isNull() ? "" : b.constData(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
         default:
             if (v.isNull() && v.typeId() != QMetaType::QString) {
                 rc = sqlite3_bind_null(s, i + 1);
@@ -116,8 +125,8 @@ QVariant columnValue(sqlite3_stmt* s, int i)
     case SQLITE_BLOB:
         return QVariant(QByteArray(static_cast<const char*>(sqlite3_column_blob(s, i)), sqlite3_column_bytes(s, i)));
     default:
-        return QVariant(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
-                                          sqlite3_column_bytes(s, i)));
+        return QVariant(textFromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)),
+                                     sqlite3_column_bytes(s, i)));
     }
 }
 

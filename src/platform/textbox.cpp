@@ -1,6 +1,7 @@
 #include "platform/textbox.h"
 
 #include "platform/controlevents.h"
+#include "platform/lengthlimit.h"
 #include "platform/syscolor.h"
 
 #include <QFocusEvent>
@@ -58,13 +59,12 @@ void TextBox::setText(const QString& text)
 
 void TextBox::setMaxLength(int length)
 {
-    QLineEdit::setMaxLength(length > 0 ? length : 32767);
+    LengthLimit::set(this, length);
 }
 
 int TextBox::maxLength() const
 {
-    const int n = QLineEdit::maxLength();
-    return n >= 32767 ? 0 : n;
+    return LengthLimit::of(this);
 }
 
 void TextBox::setLocked(bool locked)

@@ -15,7 +15,8 @@ public:
     // best; in the box the user is in, the cursor goes to its end.
     void setText(const QString& text);
 
-    // Typing limit in characters; 0 means no limit.
+    // Typing limit in characters as the column counts them (LengthLimit);
+    // 0 means no limit.
     void setMaxLength(int length);
     int maxLength() const;
 

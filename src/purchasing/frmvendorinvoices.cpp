@@ -139,7 +139,7 @@ void frmVendorInvoices::buildAccountPicker()
 {
     ComboChartofAccounts = new ui::ComboBox(QStringLiteral("ComboChartofAccounts"), ui::ComboBox::DropdownCombo, FrameFile);
     ComboChartofAccounts->setToolTip(QStringLiteral("Account Payment is applied to."));
-    ComboChartofAccounts->lineEdit()->setMaxLength(72);
+    ComboChartofAccounts->setMaxLength(72);
     ComboChartofAccounts->hide();
     connect(ComboChartofAccounts, &ui::ComboBox::GotFocus, this, &frmVendorInvoices::ComboChartofAccounts_GotFocus);
     connect(ComboChartofAccounts, &ui::ComboBox::Validate, this, &frmVendorInvoices::ComboChartofAccounts_Validate);

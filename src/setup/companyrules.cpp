@@ -1,5 +1,7 @@
 #include "setup/companyrules.h"
 
+#include "platform/storedtext.h"
+
 #include "app/filters.h"
 
 namespace qm::setup {
@@ -70,7 +72,7 @@ QString comboStoredValue(const QString& text, int width)
 {
     QString t = text;
     app::FilterText(t);
-    return t.left(width);
+    return data::cutToStoredLength(t, width);
 }
 
 } // namespace qm::setup

@@ -1,5 +1,7 @@
 #include "setup/frmadminsetup.h"
 
+#include "platform/storedtext.h"
+
 #include <utility>
 
 #include <QApplication>
@@ -25,7 +27,7 @@ QString cleaned(const QString& text)
 {
     QString t = text;
     app::FilterText(t);
-    return t.left(kValueWidth);
+    return data::cutToStoredLength(t, kValueWidth);
 }
 
 } // namespace
@@ -195,9 +197,10 @@ void frmAdminSetup::DataGrid1_Change()
 {
     edited_ = true;
     QLineEdit* editor = DataGrid1->editor();
-    if (editor && DataGrid1->col() == valueColumn() && editor->text().size() >= kValueWidth + 1) {
-        editor->setText(editor->text().left(kValueWidth));
-        editor->setCursorPosition(kValueWidth);
+    if (editor && DataGrid1->col() == valueColumn() && data::storedLength(editor->text()) > kValueWidth) {
+        const QString cut = data::cutToStoredLength(editor->text(), kValueWidth);
+        editor->setText(cut);
+        editor->setCursorPosition(int(cut.size()));
     }
 }
 

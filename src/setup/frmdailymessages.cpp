@@ -1,5 +1,7 @@
 #include "setup/frmdailymessages.h"
 
+#include "platform/storedtext.h"
+
 #include <utility>
 
 #include <QApplication>
@@ -299,7 +301,7 @@ void frmDailyMessages::cleanRow(int row)
     if (message != QLatin1String(" ")) {
         QString m = message;
         app::FilterText(m);
-        Adodc1.setValueAt(row, kColMessage, m.left(kMessageWidth));
+        Adodc1.setValueAt(row, kColMessage, data::cutToStoredLength(m, kMessageWidth));
     }
 }
 

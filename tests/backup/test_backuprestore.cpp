@@ -9,7 +9,10 @@
 #include "support/write_lock.h"
 
 #include <QDir>
+#include <QScopeGuard>
 #include <QFileInfo>
+
+#include <sqlite3.h>
 
 namespace qm::backup::test {
 namespace {
@@ -52,18 +55,131 @@ TEST_F(BackupRestore, RestoringABackupElsewhereGivesIdenticalTables)
 }
 
 // A restore waits six times a statement's wait for another workstation
-// (30 seconds; 600 ms here, where a statement waits 100 ms), from the
+// (30 seconds; 3 s here, where a statement waits half a second), from the
 // opening of the company file on: a restore elsewhere that keeps even
-// reads out for 400 ms is waited for, not refused.
+// reads out for three statements' waits is waited for, not refused.
 TEST_F(BackupRestore, ARestoreWaitsItsLongerWaitForALockFromTheOpeningOn)
 {
+    const int statementWait = data::Connection::defaultBusyTimeout();
+    data::Connection::setDefaultBusyTimeout(500);
+    const auto restoreWait = qScopeGuard([&] { data::Connection::setDefaultBusyTimeout(statementWait); });
     ASSERT_EQ(data::Connection::longBusyTimeout(), 6 * data::Connection::defaultBusyTimeout());
     const QString file = backupOf(source, QStringLiteral("a.txt"));
     qm::test::WriteLock lock(target.dbPath, qm::test::WriteLock::Exclusive);
-    lock.releaseAfter(400);
+    lock.releaseAfter(3 * 500);
     const RestoreResult r = restoreBackupFile(target.connectString, file);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_FALSE(lock.isHeld());
+    EXPECT_EQ(target.tables(), source.tables());
+}
+
+// Another program's texts, as it stored them: one sqlite3 connection of
+// its own, no part of this program's data layer.
+struct Elsewhere {
+    sqlite3* db = nullptr;
+    explicit Elsewhere(const QString& path)
+    {
+        EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    }
+    ~Elsewhere() { sqlite3_close(db); }
+    Elsewhere(const Elsewhere&) = delete;
+    Elsewhere& operator=(const Elsewhere&) = delete;
+
+    bool run(const char* sql, const QList<QByteArray>& values)
+    {
+        sqlite3_stmt* st = nullptr;
+        bool ok = sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK;
+        for (int i = 0; ok && i < values.size(); ++i)
+            ok = sqlite3_bind_text(st, i + 1, values[i].constData(), int(values[i].size()), SQLITE_TRANSIENT) == SQLITE_OK;
+        ok = ok && sqlite3_step(st) == SQLITE_DONE;
+        sqlite3_finalize(st);
+        return ok;
+    }
+    // The stored bytes of a column, in hex.
+    std::string bytesOf(const QString& column, const QString& number)
+    {
+        sqlite3_stmt* st = nullptr;
+        const QByteArray sql = QStringLiteral("SELECT CAST(%1 AS BLOB) FROM Customers WHERE strNumber = ?").arg(column).toUtf8();
+        const QByteArray key = number.toUtf8();
+        std::string out = "<no row>";
+        if (sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr) == SQLITE_OK
+            && sqlite3_bind_text(st, 1, key.constData(), int(key.size()), SQLITE_TRANSIENT) == SQLITE_OK
+            && sqlite3_step(st) == SQLITE_ROW)
+            out = QByteArray(static_cast<const char*>(sqlite3_column_blob(st, 0)), sqlite3_column_bytes(st, 0))
+                      .toHex(' ')
+                      .toStdString();
+        sqlite3_finalize(st);
+        return out;
+    }
+};
+
+std::string hexOf(const QString& text) { return text.toUtf8().toHex(' ').toStdString(); }
+
+// Texts another program stored, with what a text can hold at its edges: read
+// back as stored, saved again without a change from elsewhere being seen,
+// and stored the same after a backup and a restore.
+TEST_F(BackupRestore, TextsStoredElsewhereReadSaveBackUpAndRestoreAsTheyWere)
+{
+    const QString nul(1, QChar(0));
+    const QString mark(1, QChar(0xFEFF));
+    QString controls;
+    for (char16_t u = 0; u < 0x20; ++u)
+        controls.append(QChar(u));
+    for (char16_t u = 0x7F; u < 0xA0; ++u)
+        controls.append(QChar(u));
+    struct Case {
+        const char* what;
+        const char* column;
+        QString text;
+    };
+    const Case cases[] = {
+        {"a mark first", "CustomerName", mark + QStringLiteral("Acme Supply")},
+        {"two marks first", "CustomerName", mark + mark + QStringLiteral("Acme")},
+        {"a mark inside and last", "CustomerName", QStringLiteral("Acme") + mark + QStringLiteral("Supply") + mark},
+        {"a NUL inside", "CustomerName", QStringLiteral("Acme") + nul + QStringLiteral("Supply")},
+        {"every control character", "Notes", controls + QStringLiteral("end")},
+        {"blanks and a tab at both ends", "Notes", QStringLiteral("  \tAcme\t  ")},
+        {"at the column's width", "CustomerName", QString(70, u'x') + QString::fromUcs4(U"\U0001F600") + mark},
+        {"a NUL at the column's width", "CustomerName", nul + QString(71, u'y')},
+        {"the last column at its width, ending in blanks", "Notes", QString(250, u'z') + QStringLiteral("    ")},
+    };
+    {
+        Elsewhere other(source.dbPath);
+        int n = 0;
+        for (const Case& c : cases) {
+            const QString sql = QStringLiteral("INSERT INTO Customers (strNumber, %1) VALUES (?, ?)").arg(c.column);
+            ASSERT_TRUE(other.run(sql.toUtf8().constData(),
+                                  {QStringLiteral("T%1").arg(++n).toUtf8(), c.text.toUtf8()}))
+                << c.what << ": " << sqlite3_errmsg(other.db);
+        }
+    }
+    data::Connection mine = source.open();
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString number = QStringLiteral("T%1").arg(++n);
+        data::Recordset rs;
+        rs.open(mine, QStringLiteral("SELECT * FROM Customers WHERE strNumber = ?"), {number});
+        ASSERT_FALSE(rs.isEOF());
+        EXPECT_EQ(hexOf(rs.field(QLatin1String(c.column))), hexOf(c.text)) << "read back";
+        rs.setField(QStringLiteral("City"), QStringLiteral("Springfield"));
+        try {
+            rs.updateBatch();
+        } catch (const data::DataError& e) {
+            ADD_FAILURE() << "saved again: " << e.message().toStdString();
+        }
+        Elsewhere other(source.dbPath);
+        EXPECT_EQ(other.bytesOf(QLatin1String(c.column), number), hexOf(c.text)) << "after the save";
+        EXPECT_EQ(other.bytesOf(QStringLiteral("City"), number), hexOf(QStringLiteral("Springfield")));
+    }
+    mine.close();
+
+    const RestoreResult r = restoreBackupFile(target.connectString, backupOf(source, QStringLiteral("a.txt")));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    Elsewhere restored(target.dbPath);
+    n = 0;
+    for (const Case& c : cases)
+        EXPECT_EQ(restored.bytesOf(QLatin1String(c.column), QStringLiteral("T%1").arg(++n)), hexOf(c.text)) << c.what;
     EXPECT_EQ(target.tables(), source.tables());
 }
 

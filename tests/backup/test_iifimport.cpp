@@ -2,6 +2,7 @@
 #include "backup/iif.h"
 
 #include "backup_fixture.h"
+#include "support/write_lock.h"
 
 #include <QDir>
 
@@ -122,6 +123,23 @@ TEST_F(IifImport, EveryKindOfLineEndReadsTheSameRecords)
         ASSERT_TRUE(r.ok) << c.what << ": " << r.error.toStdString();
         EXPECT_EQ(masters(), expected) << c.what;
     }
+}
+
+// An import replaces seven tables at once, as a restore replaces them all,
+// and waits as long for another workstation (30 seconds), from the opening
+// of the company file on: a lock that keeps even reads out for longer than a
+// command's five seconds is waited for, not refused.
+TEST_F(IifImport, ItWaitsPastACommandsFiveSecondsForALockFromTheOpeningOn)
+{
+    qm::test::RealLockWaits realWaits;
+    const QString path = file(kExport);
+    qm::test::WriteLock lock(company.dbPath, qm::test::WriteLock::Exclusive);
+    lock.releaseAfter(6000);
+    const IifImportResult r = importIifFile(company.connectString, path);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_FALSE(lock.isHeld());
+    EXPECT_EQ(company.rows(QStringLiteral("SELECT CustomerName FROM Customers ORDER BY rowid")),
+              (QList<QStringList>{{"Smith"}, {"Jones"}}));
 }
 
 TEST_F(IifImport, AFileWithoutRecordsIsRefusedAndChangesNothing)

@@ -251,8 +251,10 @@ TEST(Schema, StatementsDeclareTextNocaseWithLengthCheckAndNoKeys)
     const QString sql = createTableStatement(*bd);
     EXPECT_TRUE(sql.startsWith(QStringLiteral(
         "CREATE TABLE \"BankDeposits\" (\"BankTrans\" TEXT COLLATE NOCASE CHECK "
-        "(length(\"BankTrans\") <= 10), \"strNumber\" TEXT COLLATE NOCASE CHECK "
-        "(length(\"strNumber\") <= 4), ")))
+        "(length(\"BankTrans\") <= 10 AND (instr(\"BankTrans\", char(0)) = 0 OR "
+        "length(CAST(\"BankTrans\" AS BLOB)) <= 10)), \"strNumber\" TEXT COLLATE NOCASE CHECK "
+        "(length(\"strNumber\") <= 4 AND (instr(\"strNumber\", char(0)) = 0 OR "
+        "length(CAST(\"strNumber\" AS BLOB)) <= 4)), ")))
         << sql.toStdString();
     for (const auto& t : companyTables()) {
         const QString s = createTableStatement(t);

@@ -239,11 +239,11 @@ TEST_F(ReportWindows, CalculateUnderALockThatStopsReadsWaitsWithTheWindowAliveAn
         setPeriod(w, kFrom, kTo);
         // A restore elsewhere: not even reads go through for a moment.
         qm::test::WriteLock lock(company.dbPath, qm::test::WriteLock::Exclusive);
-        lock.releaseAfter(800);
+        lock.releaseAfter(qm::test::kLockHeldMs);
         qm::test::EventLoopWatch watch;
         qm::test::clickThroughWindow(w.CommandCalculate);
-        EXPECT_GE(watch.elapsedMs(), 700) << "Calculate waited for the lock";
-        EXPECT_LT(watch.longestMs(), 300);
+        EXPECT_GE(watch.elapsedMs(), qm::test::kLockHeldMs - 200) << "Calculate waited for the lock";
+        EXPECT_LT(watch.longestMs(), qm::test::kLoopStillMs);
         EXPECT_EQ(w.TextReport->text(), c.expected(w, company));
     }
     EXPECT_EQ(defaults.shown, 0);

@@ -199,6 +199,23 @@ TEST_F(CustomerWindow, SaveThatConflictsKeepsTheTypedValues)
     EXPECT_EQ(cell("SELECT PhoneMain FROM Customers WHERE strNumber = '0000000002'"), "(512) 555-0100");
 }
 
+// A text another workstation stored with a U+FEFF first is shown and kept
+// as stored: the record saves without a word of a change made elsewhere.
+TEST_F(CustomerWindow, ATextStoredWithAMarkFirstSavesAsAnyOther)
+{
+    const QString city = QChar(0xFEFF) + QStringLiteral("Dallas");
+    db().execute("UPDATE Customers SET City = ? WHERE strNumber = ?", {city, "0000000002"});
+    frmCustomers& w = open<frmCustomers>();
+    clickTab(w.TabStrip1, 1);
+    EXPECT_EQ(textOf(w.editField("City")), city);
+    typeInto(w.editField("ContactName1"), "Pat");
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(boxes->allAnswered());
+    EXPECT_FALSE(w.listRecordset().hasPendingChanges());
+    EXPECT_EQ(stored("ContactName1", "0000000002"), "Pat");
+    EXPECT_EQ(stored("City", "0000000002"), city);
+}
+
 TEST_F(CustomerWindow, NewRecordIsTheOneShownEvenBesideOtherBlankNames)
 {
     insert("Customers", {{"strNumber", "0000000009"}, {"CustomerName", " "}});

@@ -1,5 +1,6 @@
 #include "platform/data.h"
 #include "platform/textfile.h"
+#include "support/event_loop_watch.h"
 #include "support/write_lock.h"
 
 #include <QCoreApplication>
@@ -1030,7 +1031,8 @@ TEST_F(DataTest, ListReadFromItsEndNeverWaitsForALockNorReadsBeneathThisPrograms
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             longest = std::max(longest, turn.elapsed());
         }
-        EXPECT_LT(longest, 100) << "the event loop was held by the reading";
+        // A read that waited would hold its turn for the whole wait (five seconds).
+        EXPECT_LT(longest, qm::test::kLoopStillMs) << "the event loop was held by the reading";
         EXPECT_TRUE(rs.isReadingRest());
         EXPECT_EQ(rs.readCount(), 100);
         release();

@@ -4,6 +4,7 @@
 #include "platform/data.h"
 #include "platform/lockwait.h"
 #include "platform/timercontrol.h"
+#include "support/event_loop_watch.h"
 #include "support/from_elsewhere.h"
 #include "support/write_lock.h"
 
@@ -36,7 +37,7 @@ struct LockWait_ : ::testing::Test {
     {
         createDatabase(path, {TableDef{QStringLiteral("Notes"), {{QStringLiteral("Note"), 20}}}});
         c = Connection::openFile(path);
-        c.setBusyTimeout(3000);
+        c.setBusyTimeout(2 * qm::test::kLockHeldMs);
     }
 };
 
@@ -70,7 +71,7 @@ TEST_F(LockWait_, WhatItsEventsStartWaitsForTheStatementAndTheWaitingConnectionT
         t.start();
         try {
             Connection other = Connection::openFile(path);
-            other.setBusyTimeout(3000);
+            other.setBusyTimeout(2 * qm::test::kLockHeldMs);
             other.execute(QStringLiteral("INSERT INTO Notes (Note) VALUES ('nested')"));
         } catch (const DataError& e) {
             nestedElsewhere = e.kind();
@@ -79,24 +80,25 @@ TEST_F(LockWait_, WhatItsEventsStartWaitsForTheStatementAndTheWaitingConnectionT
     });
 
     qm::test::WriteLock lock(path);
-    lock.releaseAfter(400);
+    lock.releaseAfter(qm::test::kLockHeldMs);
     QElapsedTimer took;
     took.start();
     inStatement = true;
     c.execute(QStringLiteral("INSERT INTO Notes (Note) VALUES (?)"), {QStringLiteral("typed")});
     inStatement = false;
-    EXPECT_GE(took.elapsed(), 350) << "the insert waited for the lock";
+    EXPECT_GE(took.elapsed(), qm::test::kLockHeldMs - 200) << "the insert waited for the lock";
     EXPECT_TRUE(activeSeen);
     EXPECT_EQ(nested, ErrorKind::Locked) << "no statement inside the waiting one";
     EXPECT_EQ(nestedElsewhere, ErrorKind::Locked);
-    EXPECT_LT(nestedElsewhereMs, 200);
+    // Waiting, it would wait out its own busy timeout, twice the hold.
+    EXPECT_LT(nestedElsewhereMs, qm::test::kLoopStillMs);
     EXPECT_EQ(ticksInStatement, 0);
     EXPECT_FALSE(LockWait::active());
 
     // The postponed tick comes once the statement is done.
     QElapsedTimer after;
     after.start();
-    while (ticks == 0 && after.elapsed() < 1000)
+    while (ticks == 0 && after.elapsed() < 10000)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_GT(ticks, 0);
     EXPECT_EQ(c.query(QStringLiteral("SELECT Note FROM Notes")).rows.size(), 1);
@@ -136,11 +138,11 @@ TEST_F(LockWait_, EverythingArrivingDuringAWaitRunsOnceAfterItInOrderAndKeysAndB
     qm::test::ScriptedDialogs dialogs;
     dialogs.expect(qm::ui::kLockedMessage, QStringLiteral("Database Locked"), qm::ui::vbOK,
                    qm::ui::vbOKOnly + qm::ui::vbInformation);
-    qm::test::FromElsewhere first(60, [&] {
+    qm::test::FromElsewhere first(100, [&] {
         once.start(40);
         repeating.start();
     });
-    qm::test::FromElsewhere second(200, [&] {
+    qm::test::FromElsewhere second(qm::test::kLockHeldMs / 3, [&] {
         LockWait::afterWait(&window, [&] { note(QStringLiteral("afterWait")); });
         // As an assistive program presses a button: a click a moment later.
         button->animateClick();
@@ -151,7 +153,7 @@ TEST_F(LockWait_, EverythingArrivingDuringAWaitRunsOnceAfterItInOrderAndKeysAndB
     });
 
     qm::test::WriteLock lock(path);
-    lock.releaseAfter(600);
+    lock.releaseAfter(qm::test::kLockHeldMs);
     inStatement = true;
     c.execute(QStringLiteral("INSERT INTO Notes (Note) VALUES (?)"), {QStringLiteral("typed")});
     inStatement = false;
@@ -160,7 +162,7 @@ TEST_F(LockWait_, EverythingArrivingDuringAWaitRunsOnceAfterItInOrderAndKeysAndB
 
     QElapsedTimer after;
     after.start();
-    while ((ran.size() < 4 || !dialogs.allAnswered()) && after.elapsed() < 2000)
+    while ((ran.size() < 4 || !dialogs.allAnswered()) && after.elapsed() < 10000)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     QTest::qWait(100);
     EXPECT_EQ(ran, (QStringList{QStringLiteral("repeating"), QStringLiteral("once"), QStringLiteral("afterWait"),

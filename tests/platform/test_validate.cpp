@@ -1,4 +1,5 @@
 #include <QDialog>
+#include <QElapsedTimer>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
@@ -127,7 +128,11 @@ TEST_F(FieldWindow, TheCheckOfTheBoxLeftWaitsForAStatementWaitingForALock)
     });
     second->setFocus();
     EXPECT_EQ(validatesInWait, 0) << "nothing runs beneath the statement";
-    QTest::qWait(4 * qm::data::LockWait::kSliceMs);
+    QElapsedTimer after;
+    after.start();
+    while (validates == 0 && after.elapsed() < 10000)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    QApplication::processEvents();
     EXPECT_EQ(validates, 1);
     EXPECT_EQ(QApplication::focusWidget(), first);
 }

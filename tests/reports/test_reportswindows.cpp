@@ -159,11 +159,12 @@ TEST_F(ReportsWindows, CalculateUnderALockThatStopsReadsWaitsWithTheWindowAliveA
 
     // A restore elsewhere: not even reads go through for a second.
     qm::test::WriteLock lock(company.dir.filePath("DB.mdb"), qm::test::WriteLock::Exclusive);
-    lock.releaseAfter(1200);
+    lock.releaseAfter(qm::test::kLockHeldMs);
     qm::test::EventLoopWatch watch;
     qm::test::clickThroughWindow(w.CommandCalculate);
-    EXPECT_GE(watch.elapsedMs(), 1100) << "Calculate waited for the lock";
-    EXPECT_LT(watch.longestMs(), 300);
+    EXPECT_GE(watch.elapsedMs(), qm::test::kLockHeldMs - 200) << "Calculate waited for the lock";
+    EXPECT_GT(watch.ticksInWaits(), 0);
+    EXPECT_LT(watch.longestMs(), qm::test::kLoopStillMs);
     EXPECT_EQ(w.TextReport->text(), report);
 }
 

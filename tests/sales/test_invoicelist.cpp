@@ -38,8 +38,10 @@ protected:
 
     static void waitForTheRest(const frmInvoices& w)
     {
-        for (int i = 0; i < 500 && w.headerRecordset().isReadingRest(); ++i)
-            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        QElapsedTimer waited;
+        waited.start();
+        while (w.headerRecordset().isReadingRest() && waited.elapsed() < 20000)
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
     }
 
     static bool inView(ui::DataGrid* grid, int row)
@@ -98,20 +100,22 @@ TEST_F(LongInvoiceListTest, AnotherWorkstationsLockPausesTheReadingAndNeverHolds
     {
         // A restore elsewhere: not even reads go through.
         qm::test::WriteLock lock(dbPath, qm::test::WriteLock::Exclusive);
-        qm::test::EventLoopWatch watch;
         openWindow();
-        QTest::qWait(1500);
+        qm::test::EventLoopWatch watch;
+        QTest::qWait(qm::test::kLockHeldMs);
         // A row the user clicks meanwhile is shown at once.
         qm::test::clickCell(w.DataGrid1, first - 2, invoice);
         EXPECT_EQ(w.TextInvoice->text(), QStringLiteral("I-2999"));
-        EXPECT_LT(watch.longestMs(), 300);
+        // Waiting, the reading would hold the loop for five seconds: half
+        // of that is far above a busy machine's gaps.
+        EXPECT_LT(watch.longestMs(), 2500);
         EXPECT_TRUE(w.headerRecordset().isReadingRest()) << "paused, not given up";
         EXPECT_EQ(w.DataGrid1->model()->rowCount(), first);
     }
     // Taken up again a moment after the lock is gone.
     QElapsedTimer after;
     after.start();
-    while (w.headerRecordset().isReadingRest() && after.elapsed() < 3000)
+    while (w.headerRecordset().isReadingRest() && after.elapsed() < 20000)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_FALSE(w.headerRecordset().isReadingRest());
     EXPECT_EQ(w.DataGrid1->model()->rowCount(), kInvoices);

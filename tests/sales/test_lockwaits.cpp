@@ -1,7 +1,8 @@
 // Another workstation's lock met while the user works, with the wait a
 // workstation really has: the window stays painted and its event loop keeps
-// turning (never more than 0.3 s without), it says that it is waiting, and
-// it goes on once the lock is gone or says "Database Locked" when it is not.
+// turning (it ticks inside the wait, and never stands still for half the
+// lock's hold), it says that it is waiting, and it goes on once the lock is
+// gone or says "Database Locked" when it is not.
 #include "invoices_fixture.h"
 
 #include "platform/lockwait.h"
@@ -25,10 +26,11 @@ namespace qm::sales::test {
 namespace {
 
 using qm::test::EventLoopWatch;
+using qm::test::kLockHeldMs;
 using qm::test::ScriptedDialogs;
 using qm::test::WriteLock;
 
-constexpr qint64 kLongestMs = 300;
+constexpr qint64 kLongestMs = qm::test::kLoopStillMs;
 
 // The text of the waiting notice on show in any window; "" when none is.
 QString noticeShown()
@@ -83,8 +85,8 @@ TEST_F(LockWaits, ASaveMeetingALockWaitsWithTheWindowAliveAndSavesOnceTheLockIsG
     ScriptedDialogs dialogs;
     frmInvoices& w = noteTyped();
     WriteLock lock(dbPath);
-    lock.releaseAfter(1500);
-    NoticeAt during(1000);
+    lock.releaseAfter(kLockHeldMs);
+    NoticeAt during(kLockHeldMs / 2);
     // Closing the window meanwhile (its title bar, the main window's) is
     // refused: its save is still under way.
     std::optional<bool> closed;
@@ -95,7 +97,8 @@ TEST_F(LockWaits, ASaveMeetingALockWaitsWithTheWindowAliveAndSavesOnceTheLockIsG
     EXPECT_EQ(closed, false);
 
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
-    EXPECT_GE(took, 1400) << "the save waited for the lock";
+    EXPECT_GE(took, kLockHeldMs - 200) << "the save waited for the lock";
+    EXPECT_GT(watch.ticksInWaits(), 0);
     EXPECT_LT(watch.longestMs(), kLongestMs);
     EXPECT_EQ(during.seen, ui::LockWaitNotice::text());
     EXPECT_EQ(storedNote(), QStringLiteral("call first"));
@@ -118,6 +121,7 @@ TEST_F(LockWaits, ASaveUnderALockHeldThroughoutKeepsTryingThenSaysDatabaseLocked
 
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     EXPECT_GE(took, 4500) << "a few seconds of trying first";
+    EXPECT_GT(watch.ticksInWaits(), 0);
     EXPECT_LT(watch.longestMs(), kLongestMs);
     EXPECT_EQ(during.seen, ui::LockWaitNotice::text());
     EXPECT_EQ(storedNote(), QString());
@@ -136,12 +140,14 @@ TEST_F(LockWaits, ATabChangeUnderALockThatStopsReadsWaitsWithTheWindowAliveAndOp
     addInvoiceWithItem();
     frmInvoices& w = openWindow();
     WriteLock lock(dbPath, WriteLock::Exclusive);
-    lock.releaseAfter(1200);
-    NoticeAt during(800);
+    lock.releaseAfter(kLockHeldMs);
+    NoticeAt during(kLockHeldMs / 2);
     EventLoopWatch watch;
     qm::test::clickTab(w.TabStrip1, 1);
 
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_GE(watch.elapsedMs(), kLockHeldMs - 200) << "the page waited for the lock";
+    EXPECT_GT(watch.ticksInWaits(), 0);
     EXPECT_LT(watch.longestMs(), kLongestMs);
     EXPECT_EQ(during.seen, ui::LockWaitNotice::text());
     EXPECT_EQ(w.frontPage(), w.FrameFile);
@@ -168,7 +174,7 @@ TEST_F(LockWaits, CommandsArrivingDuringASaveWaitRunOnceAfterItAndTheSaveStores)
     // grid for the notes box.
     typeCell(w.DataGrid2, 0, QStringLiteral("Quantity"), QStringLiteral("5"));
     WriteLock lock(dbPath);
-    lock.releaseAfter(1500);
+    lock.releaseAfter(kLockHeldMs);
 
     // An assistive program presses Delete and picks the item grid's Delete
     // Item; a call posted from elsewhere clicks New.
@@ -193,13 +199,13 @@ TEST_F(LockWaits, CommandsArrivingDuringASaveWaitRunOnceAfterItAndTheSaveStores)
     dialogs.expect(w.spec().newLine1 + QStringLiteral("\r\n") + w.spec().newLine2, w.spec().newTitle, ui::vbCancel);
     EventLoopWatch watch;
     qm::test::clickThroughWindow(w.TextNotes);
-    EXPECT_GE(watch.elapsedMs(), 1400) << "the save waited for the lock";
+    EXPECT_GE(watch.elapsedMs(), kLockHeldMs - 200) << "the save waited for the lock";
     EXPECT_EQ(stored(QStringLiteral("SELECT Quantity FROM InvoiceItems WHERE InvoiceNumber = '0000000001'")),
               QStringLiteral("5"));
 
     QElapsedTimer after;
     after.start();
-    while (!dialogs.allAnswered() && after.elapsed() < 3000)
+    while (!dialogs.allAnswered() && after.elapsed() < 20000)
         QTest::qWait(20);
     QTest::qWait(100);
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();

@@ -12,6 +12,14 @@
 
 namespace qm::test {
 
+// How long a test's lock stands in a waiting statement's way, and the longest
+// the event loop may stand still meanwhile. A wait that stops the loop stops
+// it for the whole hold; a busy machine stops it for a few hundred
+// milliseconds (the interface thread waiting for a core or the disk). Half
+// the hold lies far from both.
+inline constexpr int kLockHeldMs = 4000;
+inline constexpr qint64 kLoopStillMs = kLockHeldMs / 2;
+
 class EventLoopWatch : public QObject {
 public:
     EventLoopWatch()
@@ -26,6 +34,8 @@ public:
 
     qint64 longestMs() const { return std::max(longest_, clock_.elapsed() - last_); }
     qint64 elapsedMs() const { return clock_.elapsed(); }
+    // Ticks inside a lock wait: none when a wait stood the loop still.
+    int ticksInWaits() const { return ticksInWaits_; }
 
 private:
     void tick()
@@ -33,12 +43,15 @@ private:
         const qint64 now = clock_.elapsed();
         longest_ = std::max(longest_, now - last_);
         last_ = now;
+        if (qm::data::LockWait::active())
+            ++ticksInWaits_;
     }
 
     QTimer timer_;
     QElapsedTimer clock_;
     qint64 last_ = 0;
     qint64 longest_ = 0;
+    int ticksInWaits_ = 0;
 };
 
 } // namespace qm::test

@@ -45,6 +45,8 @@ void WriteLock::releaseAfter(int milliseconds)
 {
     releaseTimer_ = std::make_unique<QTimer>();
     releaseTimer_->setSingleShot(true);
+    // Never early: tests bound the wait from below by it.
+    releaseTimer_->setTimerType(Qt::PreciseTimer);
     // The other workstation is no part of this program: its end comes
     // whatever this program waits for.
     qm::data::LockWait::runDuringWaits(releaseTimer_.get());
