@@ -459,6 +459,35 @@ TEST_F(SettlingStoredAgain, TheInvoiceAReceiptPaysCountsItAgain)
     qm::test::flushDeletes();
 }
 
+// ---- Line numbers of rows added while another workstation adds its own ----
+
+class RowNumbers : public InvoiceWindowTest {};
+
+// A row typed on the new line takes the next number when it is stored, after
+// the rows another workstation stored meanwhile: no two rows share one.
+TEST_F(RowNumbers, ARowAddedHereFollowsTheRowsStoredMeanwhile)
+{
+    ScriptedDialogs dialogs;
+    frmInvoices& w = openWindow();
+    expectNewQuestion(dialogs, w);
+    qm::test::clickThroughWindow(w.CommandNew);
+    ASSERT_EQ(w.frontPage(), w.FrameFile);
+    const int newLine = w.itemRecordset().recordCount();
+    typeCell(w.DataGrid2, newLine, QStringLiteral("Description"), QStringLiteral("mine"));
+    ASSERT_EQ(cell(w.DataGrid2, newLine, QStringLiteral("strNumber")), QStringLiteral("0005"));
+    data::Connection other = data::Connection::openFile(dbPath);
+    other.execute(QStringLiteral("INSERT INTO InvoiceItems (InvoiceNumber, strNumber, Description) "
+                                 "VALUES ('0000000001', '0005', 'theirs')"));
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT group_concat(strNumber || ' ' || Description, ',') FROM "
+                                    "(SELECT * FROM InvoiceItems WHERE Description IN ('mine', 'theirs') ORDER BY strNumber)")),
+              QStringLiteral("0005 theirs,0006 mine"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM (SELECT strNumber FROM InvoiceItems GROUP BY InvoiceNumber, "
+                                   "strNumber HAVING count(*) > 1)")),
+              0);
+}
+
 } // namespace
 
 } // namespace qm::sales::test
