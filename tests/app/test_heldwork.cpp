@@ -65,8 +65,8 @@ public:
 private:
     int previous_;
 };
-constexpr int kWaitMs = 4000;
-constexpr int kReleaseMs = 2500;
+constexpr int kWaitMs = 2500;
+constexpr int kReleaseMs = 1500;
 
 // A press as an assistive program gives it.
 void pressByAccessibility(QAccessibleInterface* control)
@@ -104,7 +104,7 @@ protected:
         logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
         qm::test::flushDeletes();
         execute(QStringLiteral("INSERT INTO Invoices (strNumber, Invoice, DateSort, DateCreated, CustomerName, "
-                               "TotalAmnt) VALUES ('0000000001', 'I-1', '20260301', '03/01/26', 'Acme Supply', ' ')"));
+                               "TotalAmnt) VALUES ('0000000001', 'I-1', '20260703', '07/03/26', 'Acme Supply', ' ')"));
         execute(QStringLiteral("INSERT INTO InvoiceItems (strNumber, InvoiceNumber, ItemName, Quantity) "
                                "VALUES ('0001', '0000000001', 'Widget', '3')"));
     }
@@ -121,8 +121,8 @@ protected:
         pressMenuItem(mainMenu(item), main().menuItem(QString::fromLatin1(item)));
     }
 
-    // The invoice on File/Edit, a quantity typed into its item grid: leaving
-    // the grid saves it.
+    // The invoice (of today, so the list shows it) on File/Edit, a quantity
+    // typed into its item grid: leaving the grid saves it.
     sales::frmInvoices& quantityTyped()
     {
         main().menuItem(QStringLiteral("mnuCustomersInvoices"))->trigger();
@@ -134,14 +134,17 @@ protected:
         auto at = [grid](const char* field) {
             return grid->gridModel()->index(0, grid->gridModel()->recordset()->fieldIndex(QString::fromLatin1(field)));
         };
-        qm::test::clickCell(grid, 0, at("Quantity").column());
+        EXPECT_EQ(at("ItemName").data().toString(), QStringLiteral("Widget")) << "the invoice's own row";
+        grid->setCurrentIndex(at("Quantity"));
         grid->edit(at("Quantity"));
         QApplication::processEvents();
+        EXPECT_NE(grid->editor(), nullptr);
         if (grid->editor()) {
             grid->editor()->selectAll();
             QTest::keyClicks(grid->editor(), QStringLiteral("5"));
         }
-        qm::test::clickCell(grid, 0, at("ItemName").column());
+        grid->setCurrentIndex(at("ItemName"));
+        QApplication::processEvents();
         return w;
     }
 
@@ -223,8 +226,11 @@ TEST_P(HeldWork, AWindowClosedDuringAWaitTakesItsHeldWorkAlongAndTheSaveIsStored
 
     // Only what the save and the close say; nothing of the held command.
     if (!lockGoes) {
-        dialogs.expect(ui::kLockedMessage, QStringLiteral("Database Locked"), ui::vbOK,
-                       ui::vbOKOnly + ui::vbInformation);
+        // The save, then the close's own save under the same lock; then the
+        // question about the edits refused, which lets them go.
+        for (int i = 0; i < 2; ++i)
+            dialogs.expect(ui::kLockedMessage, QStringLiteral("Database Locked"), ui::vbOK,
+                           ui::vbOKOnly + ui::vbInformation);
         dialogs.expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbNo, ui::vbYesNoCancel + ui::vbExclamation);
     }
     if (closer == Closer::LogOut)
@@ -235,7 +241,7 @@ TEST_P(HeldWork, AWindowClosedDuringAWaitTakesItsHeldWorkAlongAndTheSaveIsStored
 
     QElapsedTimer after;
     after.start();
-    while ((w || !dialogs.allAnswered()) && after.elapsed() < 5000)
+    while ((w || !dialogs.allAnswered()) && after.elapsed() < 4 * kWaitMs)
         QTest::qWait(20);
     QTest::qWait(200); // the held command's turn
     qm::test::flushDeletes();

@@ -198,17 +198,17 @@ TEST_F(LockWait_, AWindowAskedToCloseDuringAWaitClosesAfterItAndTakesTheWorkHeld
     form->showForm();
     QPointer<CountingForm> open = form;
     auto* button = new QPushButton(QStringLiteral("Delete"), form);
-    qm::ui::TimerControl ticking(form);
-    ticking.setEnabled(false);
-    ticking.setInterval(5);
+    auto* ticking = new qm::ui::TimerControl(form);
+    ticking->setEnabled(false);
+    ticking->setInterval(5);
     QApplication::processEvents();
 
     QStringList ran;
     std::optional<bool> closedInside;
-    QObject::connect(&ticking, &qm::ui::TimerControl::Timer, [&] { ran << QStringLiteral("tick"); });
+    QObject::connect(ticking, &qm::ui::TimerControl::Timer, [&] { ran << QStringLiteral("tick"); });
     qm::test::FromElsewhere during(100, [&] {
         LockWait::afterWait(button, [&] { ran << QStringLiteral("given before the close"); });
-        ticking.setEnabled(true);
+        ticking->setEnabled(true);
         closedInside = form->windowHandle()->close();
         form->windowHandle()->close();
         LockWait::afterWait(button, [&] { ran << QStringLiteral("given after the close"); });
