@@ -189,9 +189,10 @@ TEST_P(HeldWork, AWindowClosedDuringAWaitTakesItsHeldWorkAlongAndTheSaveIsStored
     if (lockGoes)
         lock.releaseAfter(kReleaseMs);
     QStringList givenOutside;
-    qm::test::FromElsewhere closing(300, [&, closer = closer] {
-        if (!data::LockWait::active() || !frame) {
-            givenOutside << QStringLiteral("the close");
+    // The close, then the command, one after the other as they come in.
+    qm::test::FromElsewhere given(300, [&, closer = closer, held = held] {
+        if (!data::LockWait::active() || !frame || !w) {
+            givenOutside << QStringLiteral("the close and the command");
             return;
         }
         switch (closer) {
@@ -204,12 +205,6 @@ TEST_P(HeldWork, AWindowClosedDuringAWaitTakesItsHeldWorkAlongAndTheSaveIsStored
         case Closer::CloseBox:
             pressMenuItem(frame->systemMenu(), closeBox);
             break;
-        }
-    });
-    qm::test::FromElsewhere command(700, [&, held = held] {
-        if (!data::LockWait::active() || !w) {
-            givenOutside << QStringLiteral("the command");
-            return;
         }
         switch (held) {
         case Held::Button:

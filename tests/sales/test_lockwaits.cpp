@@ -90,12 +90,16 @@ TEST_F(LockWaits, ASaveMeetingALockWaitsWithTheWindowAliveAndSavesOnceTheLockIsG
     // refused while its save is under way, and done once the save is stored.
     QPointer<frmInvoices> open = &w;
     std::optional<bool> closed;
-    qm::test::FromElsewhere closing(500, [&] { closed = w.close(); });
+    qm::test::FromElsewhere closing(500, [&] {
+        if (open && data::LockWait::active())
+            closed = open->close();
+    });
     EventLoopWatch watch;
     qm::test::clickTab(w.TabStrip1, 0);
     const qint64 took = watch.elapsedMs();
     EXPECT_EQ(closed, false);
     // Read before the events are handled again, which delete the window.
+    ASSERT_TRUE(open);
     EXPECT_EQ(w.TabStrip1->selectedIndex(), 0);
     EXPECT_FALSE(w.hasRefusedEdits());
 
