@@ -89,6 +89,13 @@ TEST_F(LockWaits, ASaveMeetingALockWaitsWithTheWindowAliveAndSavesOnceTheLockIsG
     // Closing the window meanwhile (its title bar, the main window's) is
     // refused while its save is under way, and done once the save is stored.
     QPointer<frmInvoices> open = &w;
+    // What the window showed as it closed.
+    std::optional<int> tabAtClose;
+    std::optional<bool> refusedAtClose;
+    QObject::connect(&w, &ui::Form::unloaded, [&] {
+        tabAtClose = w.TabStrip1->selectedIndex();
+        refusedAtClose = w.hasRefusedEdits();
+    });
     std::optional<bool> closed;
     qm::test::FromElsewhere closing(500, [&] {
         if (open && data::LockWait::active())
@@ -98,10 +105,6 @@ TEST_F(LockWaits, ASaveMeetingALockWaitsWithTheWindowAliveAndSavesOnceTheLockIsG
     qm::test::clickTab(w.TabStrip1, 0);
     const qint64 took = watch.elapsedMs();
     EXPECT_EQ(closed, false);
-    // Read before the events are handled again, which delete the window.
-    ASSERT_TRUE(open);
-    EXPECT_EQ(w.TabStrip1->selectedIndex(), 0);
-    EXPECT_FALSE(w.hasRefusedEdits());
 
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     EXPECT_GE(took, 1400) << "the save waited for the lock";
@@ -111,6 +114,8 @@ TEST_F(LockWaits, ASaveMeetingALockWaitsWithTheWindowAliveAndSavesOnceTheLockIsG
     QTest::qWait(200);
     qm::test::flushDeletes();
     EXPECT_FALSE(open) << "closed once its save was stored";
+    EXPECT_EQ(tabAtClose, 0);
+    EXPECT_EQ(refusedAtClose, false);
     EXPECT_EQ(noticeShown(), QString()) << "the notice goes with the wait";
 }
 
