@@ -496,9 +496,10 @@ QAction* MDIMain::addItem(QMenu* menu, const QString& name, const QString& capti
         connect(a, &QAction::triggered, this, [this, a, run = std::move(command.run)] {
             // Whatever triggered it (a shortcut, code, an assistive program
             // reaching a hidden item), it asks here, not the menu's looks;
-            // during a lock wait, once that is over.
-            data::LockWait::afterWait(a, [this, a, run] {
-                if (mayRun(a))
+            // during a lock wait, once that is over, and only for the session
+            // it was given in: a log-out meanwhile takes it along.
+            data::LockWait::afterWait(a, [this, a, run, session = session_] {
+                if (session == session_ && mayRun(a))
                     ui::runHandler(run);
             });
         });
@@ -911,7 +912,7 @@ void MDIMain::MDIForm_Load()
 {
     ui::setMousePointer(ui::MousePointer::Hourglass);
     setCaption(kProductCaption);
-    loggedIn_ = false;
+    setLoggedIn(false);
     setSessionRights({});
     hideRightsItems();
     menuItem(QStringLiteral("mnuLogIn"))->setEnabled(false);
@@ -954,7 +955,7 @@ void MDIMain::beginSession(const LogInResult& result, const ui::Form* keep)
     if (loggedIn_) {
         // Nothing of the previous user's stays: neither rights, menus nor
         // windows. Log In logs out first, so this is only a safety net.
-        loggedIn_ = false;
+        setLoggedIn(false);
         setSessionRights({});
         hideRightsItems();
         closeChildWindows(keep);
@@ -962,13 +963,21 @@ void MDIMain::beginSession(const LogInResult& result, const ui::Form* keep)
     // The rights are those of this log-in, read now; menus, buttons and
     // every opener follow them until the log-out.
     setSessionRights(rightsOf(result));
-    loggedIn_ = true;
+    setLoggedIn(true);
     for (const QString& name : itemsShownBy(result))
         setItemVisible(name, true);
     menuItem(QStringLiteral("mnuLogIn"))->setEnabled(true);
     menuItem(QStringLiteral("mnuLogOut"))->setEnabled(true);
     userDisplayName_ = result.fullName;
     applyRights();
+}
+
+void MDIMain::setLoggedIn(bool loggedIn)
+{
+    if (loggedIn == loggedIn_)
+        return;
+    loggedIn_ = loggedIn;
+    ++session_;
 }
 
 void MDIMain::closeChildWindows(const ui::Form* keep)
@@ -1008,7 +1017,7 @@ bool MDIMain::LogOut()
                ui::vbOKOnly + ui::vbInformation, QStringLiteral("Log Out"));
     setCaption(companyPartOfCaption(caption()));
     TimeIn.clear();
-    loggedIn_ = false;
+    setLoggedIn(false);
     setSessionRights({});
     hideRightsItems();
     userDisplayName_.clear();

@@ -119,6 +119,7 @@ private:
     QAction* addItem(QMenu* menu, const QString& name, const QString& caption,
                      const QKeySequence& shortcut, Command command);
     QAction* addSeparator(QMenu* menu, const QString& name);
+    void setLoggedIn(bool loggedIn);
     void hideRightsItems();
     void setItemVisible(const QString& name, bool visible);
     // Items that read or write the company: the rights menus' and Defaults
@@ -170,6 +171,9 @@ private:
     QString undoText_;
     QString userDisplayName_;
     bool loggedIn_ = false;
+    // Counts log-ins and log-outs: a menu command held during a lock wait
+    // runs only in the session it was given in.
+    quint64 session_ = 0;
 };
 
 } // namespace qm::app

@@ -2042,9 +2042,9 @@ bool TransactionForm::eventFilter(QObject* watched, QEvent* event)
     if (watched == DataGrid2->viewport()) {
         if (event->type() == QEvent::MouseButtonRelease && std::exchange(pressToPicker_, false))
             return true;
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if ((event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
-            && mouse->button() == Qt::LeftButton && !ComboItem->isVisible() && onItemNameCell()
+        const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
+        const auto* mouse = press ? static_cast<QMouseEvent*>(event) : nullptr;
+        if (mouse && mouse->button() == Qt::LeftButton && !ComboItem->isVisible() && onItemNameCell()
             && DataGrid2->indexAt(mouse->position().toPoint()) == DataGrid2->currentIndex()) {
             showItemPicker();
             ComboItem->setFocus(Qt::MouseFocusReason);
@@ -2077,7 +2077,11 @@ void TransactionForm::gridLostFocus()
         if (to && (to == picker || picker->isAncestorOf(to)))
             return;
     if (to == TabStrip1 || (to && to == subWindow())) {
-        QTimer::singleShot(0, this, [this] { data::LockWait::afterWait(this, [this] { SaveFormData(); }); });
+        QTimer::singleShot(0, this, [this] {
+            // The window may have been closed meanwhile, its own close saving.
+            if (!isUnloaded())
+                data::LockWait::afterWait(this, [this] { SaveFormData(); });
+        });
         return;
     }
     SaveFormData();

@@ -4,13 +4,57 @@
 
 #include "platform/dataerror.h"
 #include "platform/dialogs.h"
+#include "platform/forms.h"
 #include "platform/lockwait.h"
 #include "platform/lockwaitnotice.h"
 #include "platform/savefailure.h"
 
 #include <QEvent>
+#include <QMdiSubWindow>
+#include <QPointer>
+#include <QWindow>
 
 namespace qm::ui {
+
+namespace {
+
+// The window a close request is for: a window of its own (asked by the
+// window system or from code), a frame in the main window or the window in
+// it; nullptr for what is no window to the user (a list dropped down).
+QWidget* closingWindow(QObject* receiver)
+{
+    if (receiver->isWindowType()) {
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (top->windowHandle() == receiver)
+                return closingWindow(top);
+        return nullptr;
+    }
+    auto* w = qobject_cast<QWidget*>(receiver);
+    if (!w)
+        return nullptr;
+    if (qobject_cast<QMdiSubWindow*>(w) || qobject_cast<Form*>(w))
+        return w;
+    const Qt::WindowType type = w->windowType();
+    return w->isWindow() && type != Qt::Popup && type != Qt::ToolTip ? w : nullptr;
+}
+
+// A window asked to close during a wait closes once it is over, in turn with
+// the commands given meanwhile, and once however often it was asked.
+void closeAfterWait(QObject* receiver)
+{
+    static QList<QPointer<QWidget>> asked;
+    asked.removeIf([](const QPointer<QWidget>& w) { return w.isNull(); });
+    QWidget* window = closingWindow(receiver);
+    if (!window || asked.contains(window))
+        return;
+    asked.append(window);
+    data::LockWait::afterWait(window, [window] {
+        asked.removeAll(window);
+        window->close();
+    });
+}
+
+} // namespace
 
 Application::Application(int& argc, char** argv)
     : QApplication(argc, argv)
@@ -18,6 +62,7 @@ Application::Application(int& argc, char** argv)
     data::LockWait::setObserver(&LockWaitNotice::waiting);
     data::LockWait::setDroppedObserver(&LockWaitNotice::inputDropped);
     data::LockWait::setBusy(&Dialogs::isShowing);
+    data::LockWait::setGone(&withinClosedWindow);
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)
@@ -25,6 +70,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
     // No window goes while a statement of its waits for a lock.
     if (event->type() == QEvent::Close && data::LockWait::active()) {
         event->ignore();
+        closeAfterWait(receiver);
         return true;
     }
     // Nothing starts during a wait: timers wait for its end, keys and

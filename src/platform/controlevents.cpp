@@ -1,6 +1,21 @@
 #include "platform/controlevents.h"
 
+#include "platform/lockwait.h"
+#include "platform/lockwaitnotice.h"
+
+#include <QSignalBlocker>
+
 namespace qm::ui::detail {
+
+bool textSetRefusedDuringWait(QObject* box, const std::function<void()>& restore)
+{
+    if (!data::LockWait::active())
+        return false;
+    const QSignalBlocker quiet(box);
+    restore();
+    LockWaitNotice::inputDropped();
+    return true;
+}
 
 bool isFieldFocusChange(Qt::FocusReason reason)
 {

@@ -2,9 +2,19 @@
 // Event rules the field controls share: which focus changes they report,
 // and how a typed key goes through KeyPress and a check through Validate.
 #include <QKeyEvent>
+#include <functional>
 #include <memory>
 
+class QObject;
+
 namespace qm::ui::detail {
+
+// A text set into a box while a statement waits for a lock comes from
+// outside (an assistive program's set value: nothing of the program runs
+// then), and is refused as keys given then are: `restore` puts back what the
+// box showed, without a change, and the waiting notice says why. False
+// outside a wait.
+bool textSetRefusedDuringWait(QObject* box, const std::function<void()>& restore);
 
 // Focus changes between fields, not window switches or popups, are what
 // GotFocus and LostFocus report.

@@ -406,6 +406,14 @@ QList<Form*> loadedForms()
     return out;
 }
 
+bool withinClosedWindow(const QObject* object)
+{
+    for (const QObject* o = object; o; o = o->parent())
+        if (const auto* form = qobject_cast<const Form*>(o); form && form->isUnloaded())
+            return true;
+    return false;
+}
+
 bool closeAll(UnloadMode mode)
 {
     const QList<Form*> forms = loadedForms();

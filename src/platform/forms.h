@@ -160,6 +160,10 @@ T& createNew()
 // Loaded windows, oldest first.
 QList<Form*> loadedForms();
 
+// Whether `object` is a window that was unloaded, or lies within one: the
+// window is only waiting to be deleted, and nothing may act on it any more.
+bool withinClosedWindow(const QObject* object);
+
 // Unloads every window, newest first. Stops at a window whose
 // Form_QueryUnload refuses and returns false; the older ones stay.
 bool closeAll(UnloadMode mode = UnloadMode::Code);

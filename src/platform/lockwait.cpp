@@ -23,6 +23,7 @@ std::atomic<bool> g_gateOn{false};
 LockWait::Observer g_observer = nullptr;
 LockWait::Dropped g_dropped = nullptr;
 LockWait::Busy g_busy = nullptr;
+LockWait::Gone g_gone = nullptr;
 
 constexpr const char* kRunsDuringWaits = "qmRunsDuringWaits";
 
@@ -92,7 +93,7 @@ void replayHeld()
         Held h = std::move(held().front());
         held().pop_front();
         updateGate();
-        if (!h.receiver)
+        if (!h.receiver || (g_gone && g_gone(h.receiver)))
             continue;
         if (h.timerId) {
             QTimerEvent tick(h.timerId);
@@ -167,6 +168,11 @@ void LockWait::setDroppedObserver(Dropped observer)
 void LockWait::setBusy(Busy busy)
 {
     g_busy = busy;
+}
+
+void LockWait::setGone(Gone gone)
+{
+    g_gone = gone;
 }
 
 void LockWait::runDuringWaits(QObject* object)

@@ -21,7 +21,8 @@ public:
     // True while the events between two slices of a wait are handled.
     static bool active();
     // Runs `work` now when no wait is under way, else once it is over, in
-    // turn with the timers held meanwhile (unless `context` is gone by then).
+    // turn with the timers held meanwhile, unless `context` is deleted or
+    // gone (setGone) by then.
     static void afterWait(QObject* context, std::function<void()> work);
 
     // Told on the interface thread, slice after slice, how long a statement
@@ -35,6 +36,12 @@ public:
     // (a message box is up).
     using Busy = bool (*)();
     static void setBusy(Busy busy);
+    // Asked of the object held work was put off for (the context of
+    // afterWait, the receiver of a held timer) before it runs: true drops
+    // the work, since what it acts on is gone though not yet deleted (a
+    // window closed meanwhile).
+    using Gone = bool (*)(const QObject* object);
+    static void setGone(Gone gone);
 
     // One slice of a wait that has lasted `waitedMs`; false, without
     // waiting, once `limitMs` is spent.

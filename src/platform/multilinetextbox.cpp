@@ -50,7 +50,12 @@ void MultiLineTextBox::init()
     ValidateFilter::ensureInstalled();
     setTabChangesFocus(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    connect(this, &QPlainTextEdit::textChanged, this, [this] { emit Change(); });
+    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+        if (textSetRefusedDuringWait(this, [this] { setPlainText(shown_); }))
+            return;
+        shown_ = toPlainText();
+        emit Change();
+    });
 }
 
 QString MultiLineTextBox::text() const

@@ -57,6 +57,7 @@ private:
     int toDocPos(int crlfPos) const;
     int fromDocPos(int docPos) const;
     int maxLength_ = 0;
+    QString shown_; // put back when a wait refuses a text set
 };
 
 } // namespace qm::ui

@@ -36,7 +36,12 @@ void TextBox::init()
     // written from code replaces it (textEdited comes first, for the user's
     // edits only).
     connect(this, &QLineEdit::textEdited, this, [this] { typed_ = true; });
-    connect(this, &QLineEdit::textChanged, this, [this] {
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& now) {
+        if (textSetRefusedDuringWait(this, [this] { QLineEdit::setText(shown_); })) {
+            typed_ = false;
+            return;
+        }
+        shown_ = now;
         if (inTypedChange_) {
             // Written by a Change handler while it follows the user's edit.
             emit Change();

@@ -62,6 +62,7 @@ private:
     bool mouseFocusPending_ = false;
     bool typed_ = false;         // the coming textChanged is the user's edit
     bool inTypedChange_ = false; // Change of the user's edit running
+    QString shown_;              // put back when a wait refuses a text set
 };
 
 } // namespace qm::ui

@@ -1,6 +1,7 @@
 #include "platform/timercontrol.h"
 
 #include "platform/application.h"
+#include "platform/forms.h"
 #include "platform/lockwait.h"
 
 #include <QEvent>
@@ -16,8 +17,9 @@ TimerControl::TimerControl(QObject* parent)
 
 void TimerControl::tick()
 {
-    // A tick due while a statement waits for a lock comes once it is over.
-    if (tickPostponed_)
+    // A tick due while a statement waits for a lock comes once it is over,
+    // and none comes for a window closed in between.
+    if (tickPostponed_ || withinClosedWindow(this))
         return;
     tickPostponed_ = true;
     data::LockWait::afterWait(this, [this] {

@@ -46,11 +46,15 @@ protected:
         return w;
     }
 
-    QString header(const W& w, const char* column) { return firstDocumentHeader(w, column); }
-    QString firstItem(const W& w, const char* column)
+    QString header(const forms::NewDocumentSpec& doc, const char* column)
+    {
+        return stored(QStringLiteral("SELECT %1 FROM %2 WHERE strNumber = '0000000001'")
+                          .arg(QLatin1String(column), doc.headerTable));
+    }
+    QString firstItem(const forms::NewDocumentSpec& doc, const char* column)
     {
         return stored(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = '0000000001' AND strNumber = '0001'")
-                          .arg(QLatin1String(column), w.spec().document.itemTable, w.spec().document.itemLink));
+                          .arg(QLatin1String(column), doc.itemTable, doc.itemLink));
     }
 
     // The window still shows the document on File/Edit as typed.
@@ -66,20 +70,20 @@ protected:
     }
 
     // Nothing of the document's edits is stored.
-    void expectNothingStored(const W& w)
+    void expectNothingStored(const forms::NewDocumentSpec& doc)
     {
-        EXPECT_EQ(header(w, "Notes"), QStringLiteral(" "));
-        EXPECT_EQ(firstItem(w, "Description"), QStringLiteral(" "));
-        EXPECT_EQ(firstItem(w, "Amount"), QStringLiteral(" "));
+        EXPECT_EQ(header(doc, "Notes"), QStringLiteral(" "));
+        EXPECT_EQ(firstItem(doc, "Description"), QStringLiteral(" "));
+        EXPECT_EQ(firstItem(doc, "Amount"), QStringLiteral(" "));
     }
 
-    void expectStored(const W& w, const QString& total)
+    void expectStored(const forms::NewDocumentSpec& doc, const QString& total)
     {
-        EXPECT_EQ(header(w, "Notes"), QStringLiteral("call first"));
-        EXPECT_EQ(header(w, "TotalAmnt"), total);
-        EXPECT_EQ(firstItem(w, "Description"), QStringLiteral("Bolts"));
-        EXPECT_EQ(firstItem(w, "Quantity"), QStringLiteral("2"));
-        EXPECT_EQ(firstItem(w, "Amount"), QStringLiteral("10.00"));
+        EXPECT_EQ(header(doc, "Notes"), QStringLiteral("call first"));
+        EXPECT_EQ(header(doc, "TotalAmnt"), total);
+        EXPECT_EQ(firstItem(doc, "Description"), QStringLiteral("Bolts"));
+        EXPECT_EQ(firstItem(doc, "Quantity"), QStringLiteral("2"));
+        EXPECT_EQ(firstItem(doc, "Amount"), QStringLiteral("10.00"));
     }
 };
 
@@ -92,6 +96,7 @@ TYPED_TEST(RefusedDocumentSave, ATabClickUnderALockStaysAndTheSameClickLaterStor
 {
     ScriptedDialogs dialogs;
     auto& w = this->documentTyped(dialogs);
+    const forms::NewDocumentSpec doc = w.spec().document;
     const QString total = w.TextTotalAmnt->text();
     WriteLock lock(this->dbPath);
 
@@ -103,7 +108,7 @@ TYPED_TEST(RefusedDocumentSave, ATabClickUnderALockStaysAndTheSameClickLaterStor
         qm::test::clickTab(w.TabStrip1, tab);
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
         this->expectStillShown(w, total);
-        this->expectNothingStored(w);
+        this->expectNothingStored(doc);
     }
 
     lock.release();
@@ -112,7 +117,7 @@ TYPED_TEST(RefusedDocumentSave, ATabClickUnderALockStaysAndTheSameClickLaterStor
     EXPECT_EQ(w.TabStrip1->selectedIndex(), 0);
     EXPECT_EQ(w.frontPage(), w.FrameList);
     EXPECT_FALSE(w.hasRefusedEdits());
-    this->expectStored(w, total);
+    this->expectStored(doc, total);
     EXPECT_FALSE(w.itemRecordset().hasPendingChanges());
     EXPECT_FALSE(w.headerRecordset().hasPendingChanges());
 }
@@ -121,6 +126,8 @@ TYPED_TEST(RefusedDocumentSave, ClosingWithRefusedEditsAsksAndEachAnswerDoesWhat
 {
     ScriptedDialogs dialogs;
     auto& w = this->documentTyped(dialogs);
+    // The tables are read once the window is gone too.
+    const forms::NewDocumentSpec doc = w.spec().document;
     const QString total = w.TextTotalAmnt->text();
     WriteLock lock(this->dbPath);
     this->expectLocked(dialogs);
@@ -149,17 +156,19 @@ TYPED_TEST(RefusedDocumentSave, ClosingWithRefusedEditsAsksAndEachAnswerDoesWhat
         if (c.lockHeld) {
             ASSERT_TRUE(ui::hasInstance<TypeParam>());
             this->expectStillShown(w, total);
-            this->expectNothingStored(w);
+            this->expectNothingStored(doc);
         }
     }
     EXPECT_FALSE(ui::hasInstance<TypeParam>());
-    this->expectStored(w, total);
+    this->expectStored(doc, total);
 }
 
 TYPED_TEST(RefusedDocumentSave, NoDiscardsTheRefusedEditsAndCloses)
 {
     ScriptedDialogs dialogs;
     auto& w = this->documentTyped(dialogs);
+    // The tables are read once the window is gone too.
+    const forms::NewDocumentSpec doc = w.spec().document;
     {
         WriteLock lock(this->dbPath);
         this->expectLocked(dialogs);
@@ -169,7 +178,7 @@ TYPED_TEST(RefusedDocumentSave, NoDiscardsTheRefusedEditsAndCloses)
     w.subWindow()->close();
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     EXPECT_FALSE(ui::hasInstance<TypeParam>());
-    this->expectNothingStored(w);
+    this->expectNothingStored(doc);
 }
 
 TYPED_TEST(RefusedDocumentSave, NewUnderALockSaysSoAndLeavesTheWindowAsItWas)

@@ -64,6 +64,7 @@ struct ItemGrid : ::testing::Test {
 
 // Counts the cells measured.
 struct CountingDelegate : QStyledItemDelegate {
+    using QStyledItemDelegate::QStyledItemDelegate;
     mutable int measured = 0;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
@@ -91,7 +92,7 @@ TEST(GridColumns, ColumnsSetOneByOneAfterTheRowsAreReadMeasureTheRowsOnce)
         rs.update();
     }
     auto* grid = new DataGrid(QStringLiteral("DataGrid1"), &window);
-    auto* counting = new CountingDelegate;
+    auto* counting = new CountingDelegate(grid); // a view never owns the delegate it is given
     grid->setItemDelegate(counting);
     window.resize(900, 300);
     grid->resize(900, 300);

@@ -5,17 +5,21 @@
 #include "platform/lockwait.h"
 #include "platform/timercontrol.h"
 #include "support/event_loop_watch.h"
+#include "platform/ui_helpers.h"
 #include "support/from_elsewhere.h"
 #include "support/write_lock.h"
 
 #include "platform/dialogs.h"
+#include "platform/forms.h"
 #include "platform/savefailure.h"
 #include "support/scripted_dialogs.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QWindow>
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -171,4 +175,56 @@ TEST_F(LockWait_, EverythingArrivingDuringAWaitRunsOnceAfterItInOrderAndKeysAndB
     EXPECT_EQ(dialogs.shown().size(), 1) << dialogs.shown().join(u'\n').toStdString();
     EXPECT_EQ(box->text(), QString()) << "keys typed during the wait reach no box";
     EXPECT_EQ(c.query(QStringLiteral("SELECT Note FROM Notes")).rows.size(), 1);
+}
+
+namespace {
+
+// A window of its own that counts the times it is asked to close.
+struct CountingForm : qm::ui::Form {
+    int* asked = nullptr;
+    void Form_QueryUnload(bool&, qm::ui::UnloadMode) override { ++*asked; }
+};
+
+} // namespace
+
+// A window asked to close during a wait (its close box, the window system's
+// request) stays until the wait is over, then closes once, however often it
+// was asked; what was held for it after that request is dropped with it,
+// what came before runs in its turn.
+TEST_F(LockWait_, AWindowAskedToCloseDuringAWaitClosesAfterItAndTakesTheWorkHeldForItAlong)
+{
+    int asked = 0;
+    auto* form = new CountingForm;
+    form->asked = &asked;
+    form->setTopLevel(true);
+    form->showForm();
+    QPointer<CountingForm> open = form;
+    auto* button = new QPushButton(QStringLiteral("Delete"), form);
+    auto* ticking = new qm::ui::TimerControl(form);
+    ticking->setEnabled(false);
+    ticking->setInterval(5);
+    QApplication::processEvents();
+
+    QStringList ran;
+    std::optional<bool> closedInside;
+    QObject::connect(ticking, &qm::ui::TimerControl::Timer, [&] { ran << QStringLiteral("tick"); });
+    qm::test::FromElsewhere during(100, [&] {
+        LockWait::afterWait(button, [&] { ran << QStringLiteral("given before the close"); });
+        ticking->setEnabled(true);
+        closedInside = form->windowHandle()->close();
+        form->windowHandle()->close();
+        LockWait::afterWait(button, [&] { ran << QStringLiteral("given after the close"); });
+        LockWait::afterWait(form, [&] { ran << QStringLiteral("for the window after the close"); });
+    });
+    qm::test::WriteLock lock(path);
+    lock.releaseAfter(500);
+    c.execute(QStringLiteral("INSERT INTO Notes (Note) VALUES (?)"), {QStringLiteral("typed")});
+    EXPECT_EQ(closedInside, false) << "not while the statement waits";
+    EXPECT_TRUE(open);
+
+    QTest::qWait(200);
+    qm::test::flushDeletes();
+    EXPECT_FALSE(open) << "closed once the wait was over";
+    EXPECT_EQ(ran, QStringList{QStringLiteral("given before the close")});
+    EXPECT_EQ(asked, 1);
 }

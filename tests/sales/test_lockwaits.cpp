@@ -16,6 +16,7 @@
 #include <QAccessibleActionInterface>
 #include <QElapsedTimer>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -88,9 +89,20 @@ TEST_F(LockWaits, ASaveMeetingALockWaitsWithTheWindowAliveAndSavesOnceTheLockIsG
     lock.releaseAfter(kLockHeldMs);
     NoticeAt during(kLockHeldMs / 2);
     // Closing the window meanwhile (its title bar, the main window's) is
-    // refused: its save is still under way.
+    // refused while its save is under way, and done once the save is stored.
+    QPointer<frmInvoices> open = &w;
+    // What the window showed as it closed.
+    std::optional<int> tabAtClose;
+    std::optional<bool> refusedAtClose;
+    QObject::connect(&w, &ui::Form::unloaded, [&] {
+        tabAtClose = w.TabStrip1->selectedIndex();
+        refusedAtClose = w.hasRefusedEdits();
+    });
     std::optional<bool> closed;
-    qm::test::FromElsewhere closing(500, [&] { closed = w.close(); });
+    qm::test::FromElsewhere closing(500, [&] {
+        if (open && data::LockWait::active())
+            closed = open->close();
+    });
     EventLoopWatch watch;
     qm::test::clickTab(w.TabStrip1, 0);
     const qint64 took = watch.elapsedMs();
@@ -102,9 +114,11 @@ TEST_F(LockWaits, ASaveMeetingALockWaitsWithTheWindowAliveAndSavesOnceTheLockIsG
     EXPECT_LT(watch.longestMs(), kLongestMs);
     EXPECT_EQ(during.seen, ui::LockWaitNotice::text());
     EXPECT_EQ(storedNote(), QStringLiteral("call first"));
-    EXPECT_EQ(w.TabStrip1->selectedIndex(), 0);
-    EXPECT_FALSE(w.hasRefusedEdits());
     QTest::qWait(200);
+    qm::test::flushDeletes();
+    EXPECT_FALSE(open) << "closed once its save was stored";
+    EXPECT_EQ(tabAtClose, 0);
+    EXPECT_EQ(refusedAtClose, false);
     EXPECT_EQ(noticeShown(), QString()) << "the notice goes with the wait";
 }
 
@@ -215,6 +229,80 @@ TEST_F(LockWaits, CommandsArrivingDuringASaveWaitRunOnceAfterItAndTheSaveStores)
     EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM Invoices")), QStringLiteral("1"));
     EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM InvoiceItems")), QStringLiteral("1"));
     EXPECT_FALSE(w.hasRefusedEdits());
+}
+
+// A box's text set by an assistive program while a save waits is refused as
+// typing then is: the box keeps what it showed, nothing is taken for stored
+// that is not, and the same set once the wait is over is stored.
+TEST_F(LockWaits, TextSetThroughTheAccessibilityBusDuringAWaitIsRefusedAndTheSameSetLaterIsStored)
+{
+    struct Case {
+        const char* name;
+        const char* box;
+        const char* column;
+        bool replace; // the editable text's replace rather than a set value
+    } cases[] = {
+        {"several lines, set value", "TextNotes", "Notes", false},
+        {"several lines, text replaced", "TextNotes", "Notes", true},
+        {"one line, set value", "TextShipCity", "ShipCity", false},
+        {"one line, text replaced", "TextShipCity", "ShipCity", true},
+    };
+    addInvoiceWithItem();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedDialogs dialogs;
+        db.execute(QStringLiteral("UPDATE Invoices SET %1 = 'as stored'").arg(QLatin1String(c.column)));
+        frmInvoices& w = openWindow();
+        qm::test::clickTab(w.TabStrip1, 1);
+        auto* box = w.findChild<QWidget*>(QString::fromLatin1(c.box));
+        ASSERT_NE(box, nullptr);
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(box);
+        ASSERT_NE(spoken, nullptr);
+        auto setByBus = [&](const QString& text) {
+            if (c.replace) {
+                ASSERT_NE(spoken->editableTextInterface(), nullptr);
+                spoken->editableTextInterface()->replaceText(0, spoken->textInterface()->characterCount(), text);
+            } else {
+                spoken->setText(QAccessible::Value, text);
+            }
+        };
+        auto storedText = [&] {
+            return stored(QStringLiteral("SELECT %1 FROM Invoices WHERE strNumber = '0000000001'")
+                              .arg(QLatin1String(c.column)));
+        };
+        typeCell(w.DataGrid2, 0, QStringLiteral("Quantity"), QStringLiteral("5"));
+
+        std::optional<QString> shownInside;
+        std::optional<QString> noticeInside;
+        {
+            WriteLock lock(dbPath);
+            lock.releaseAfter(1500);
+            qm::test::FromElsewhere set(500, [&] {
+                if (!data::LockWait::active())
+                    return;
+                setByBus(QStringLiteral("left at the door"));
+                shownInside = spoken->text(QAccessible::Value);
+                noticeInside = noticeShown();
+            });
+            // Leaving the grid for another box saves its row, under the lock.
+            qm::test::clickThroughWindow(w.TextShipName);
+            EXPECT_EQ(stored(QStringLiteral("SELECT Quantity FROM InvoiceItems")), QStringLiteral("5"));
+        }
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_EQ(shownInside, QStringLiteral("as stored")) << "refused at once, the box as it was";
+        EXPECT_EQ(noticeInside, ui::LockWaitNotice::text()) << "the notice said why";
+        EXPECT_EQ(spoken->text(QAccessible::Value), QStringLiteral("as stored"));
+        EXPECT_EQ(storedText(), QStringLiteral("as stored"));
+        EXPECT_FALSE(w.hasRefusedEdits());
+
+        // Outside a wait the same set is an edit like any other: stored.
+        setByBus(QStringLiteral("left at the door"));
+        qm::test::clickTab(w.TabStrip1, 0);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_EQ(storedText(), QStringLiteral("left at the door"));
+        ui::closeAll();
+        qm::test::flushDeletes();
+    }
 }
 
 TEST_F(LockWaits, KeysAndClicksGivenDuringAWaitThatEndsLockedReachNoBoxAndTheMessageStaysToBeRead)
