@@ -23,6 +23,9 @@ std::atomic<bool> g_gateOn{false};
 LockWait::Observer g_observer = nullptr;
 LockWait::Dropped g_dropped = nullptr;
 LockWait::Busy g_busy = nullptr;
+// The event-loop level of the command whose statement waited its time out,
+// or -1: the rest of that command gives up at once (interface thread only).
+int g_gaveUpLevel = -1;
 
 constexpr const char* kRunsDuringWaits = "qmRunsDuringWaits";
 
@@ -50,7 +53,7 @@ void replayHeld();
 
 void updateGate()
 {
-    g_gateOn.store(g_pumping > 0 || !held().empty(), std::memory_order_relaxed);
+    g_gateOn.store(g_pumping > 0 || !held().empty() || g_gaveUpLevel >= 0, std::memory_order_relaxed);
 }
 
 // Runs what was held once the event loop turns outside a wait.
@@ -138,6 +141,43 @@ bool isInput(QEvent::Type type)
     }
 }
 
+// Waiting is allowed again once the event loop of the command that gave up
+// turns: a box it shows meanwhile runs a loop of its own, deeper down.
+QTimer& gaveUpTimer()
+{
+    static QTimer* timer = [] {
+        auto* t = new QTimer(QCoreApplication::instance());
+        t->setSingleShot(true);
+        LockWait::runDuringWaits(t);
+        QObject::connect(t, &QTimer::timeout, t, [t] {
+            if (QThread::currentThread()->loopLevel() > g_gaveUpLevel) {
+                t->start(LockWait::kSliceMs);
+                return;
+            }
+            g_gaveUpLevel = -1;
+            updateGate();
+        });
+        return t;
+    }();
+    return *timer;
+}
+
+// One wait per command: once one of its statements has waited its time out,
+// another workstation is known to hold the file, and each further statement
+// of the command (a save's next step, a check before it) fails at once
+// instead of making the user wait again.
+void giveUpForThisCommand()
+{
+    g_gaveUpLevel = QThread::currentThread()->loopLevel();
+    updateGate();
+    gaveUpTimer().start(0);
+}
+
+bool isPress(QEvent::Type type)
+{
+    return type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+}
+
 } // namespace
 
 bool LockWait::active()
@@ -179,6 +219,13 @@ LockWait::Gate LockWait::gate(QObject* receiver, QEvent* event)
     if (!receiver || !g_gateOn.load(std::memory_order_relaxed) || !onInterfaceThread())
         return Gate::Deliver;
     const QEvent::Type type = event->type();
+    // A key or click of the user's own, where the command that gave up was
+    // given, starts another command: it may wait again.
+    if (g_gaveUpLevel >= 0 && g_pumping == 0 && isPress(type) && event->spontaneous()
+        && QThread::currentThread()->loopLevel() <= g_gaveUpLevel) {
+        g_gaveUpLevel = -1;
+        updateGate();
+    }
     if (type == QEvent::Timer) {
         const int id = static_cast<QTimerEvent*>(event)->timerId();
         const auto& queue = held();
@@ -211,13 +258,19 @@ LockWait::Gate LockWait::gate(QObject* receiver, QEvent* event)
 
 bool LockWait::waitSlice(qint64 waitedMs, qint64 limitMs)
 {
-    if (waitedMs >= limitMs)
+    const bool interfaceThread = onInterfaceThread();
+    if (waitedMs >= limitMs) {
+        if (interfaceThread && limitMs > 0)
+            giveUpForThisCommand();
         return false;
+    }
     const auto slice = std::min<qint64>(kSliceMs, limitMs - waitedMs);
-    if (!onInterfaceThread()) {
+    if (!interfaceThread) {
         QThread::msleep(quint64(slice));
         return true;
     }
+    if (g_gaveUpLevel >= 0)
+        return false;
     // A statement begun from the events of a wait, which postpone theirs,
     // gives up at once: waiting beneath them would hold the program.
     if (g_pumping > 0)

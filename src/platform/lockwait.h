@@ -37,7 +37,9 @@ public:
     static void setBusy(Busy busy);
 
     // One slice of a wait that has lasted `waitedMs`; false, without
-    // waiting, once `limitMs` is spent.
+    // waiting, once `limitMs` is spent. On the interface thread a command
+    // waits once: after one of its statements has waited its time out, the
+    // others give up at once until the event loop it runs in turns again.
     static bool waitSlice(qint64 waitedMs, qint64 limitMs);
 
     // What becomes of an event delivered between two slices.
