@@ -79,7 +79,4 @@ struct Confirmation {
 Confirmation newRecordConfirmation(const QString& recordNoun);
 Confirmation deleteRecordConfirmation(const QString& recordNoun);
 
-inline const QString kLockedText = QStringLiteral("Form edit commands are locked\r\nby another user workstation.");
-inline const QString kLockedTitle = QStringLiteral("Database Locked");
-
 } // namespace qm::forms

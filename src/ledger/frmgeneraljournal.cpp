@@ -302,7 +302,7 @@ void frmGeneralJournal::Form_Load()
     try {
         conn_ = data::Connection::open(mainConnectString());
     } catch (const data::DataError& e) {
-        ui::msgBox(ui::failureText(e), ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
+        ui::showFailure(e, ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
         return;
     }
     fillAccountList();
@@ -323,7 +323,7 @@ void frmGeneralJournal::fillAccountList()
         ComboChartofAccounts->addItems(pick.items);
         accountLines_ = pick.accountLines;
     } catch (const data::DataError& e) {
-        ui::msgBox(ui::failureText(e), ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
+        ui::showFailure(e, ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
     }
     ComboChartofAccounts->setCurrentIndex(-1);
     ComboChartofAccounts->setText(QStringLiteral("Chart of Accounts"));
@@ -344,7 +344,7 @@ void frmGeneralJournal::RefreshJournalList()
         if (list_.recordCount() > 0)
             list_.moveLast();
     } catch (const data::DataError& e) {
-        ui::msgBox(ui::failureText(e), ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
+        ui::showFailure(e, ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
     }
     fieldChanged_ = false;
     DataGrid1_Connect();
@@ -466,7 +466,7 @@ void frmGeneralJournal::CommandDelete_Click()
     try {
         deleteEntry(conn_, docRef);
     } catch (const data::DataError& e) {
-        showLocked(e, QStringLiteral("Database Locked"));
+        showLocked(e);
         return;
     }
     RefreshJournalList();
@@ -483,7 +483,7 @@ void frmGeneralJournal::CommandNew_Click()
     try {
         docRef = createEntry(conn_, us::today());
     } catch (const data::DataError& e) {
-        showLocked(e, QStringLiteral("Database Locked"));
+        showLocked(e);
         return;
     }
     RefreshJournalList();
@@ -513,7 +513,7 @@ void frmGeneralJournal::LoadJournalLines()
         if (lines_.recordCount() > 0)
             lines_.moveFirst();
     } catch (const data::DataError& e) {
-        ui::msgBox(ui::failureText(e), ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
+        ui::showFailure(e, ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
     }
     showCurrentLine();
     if (lines_.isOpen() && lines_.recordCount() > 0) {
@@ -548,11 +548,11 @@ void frmGeneralJournal::writeBoundFields()
         lines_.setField(QStringLiteral("Amount"), TextAmount->text());
 }
 
-void frmGeneralJournal::showLocked(const data::DataError& error, const QString& title)
+void frmGeneralJournal::showLocked(const data::DataError& error)
 {
     // An entry whose lines were changed elsewhere is locked and read again
     // as stored, never saved over that change: the message gives the cause.
-    ui::showSaveFailure(error, title, false);
+    ui::showSaveFailure(error, false);
 }
 
 bool frmGeneralJournal::SaveJournalLines()
@@ -594,7 +594,7 @@ bool frmGeneralJournal::SaveJournalLines()
         return true;
     } catch (const data::DataError& e) {
         refused_ = true;
-        showLocked(e, lines ? QStringLiteral("Data Edit/Save") : QStringLiteral("Database Locked"));
+        showLocked(e);
         // A held lock or a value the column cannot hold leaves the lines
         // typed, editable and pending: the next save stores what is shown.
         // Rows another workstation changed can never take them: the entry is
@@ -669,7 +669,7 @@ void frmGeneralJournal::CommandNew2_Click()
     try {
         rowNumber = nextRowNumber(readRowNumbers(conn_));
     } catch (const data::DataError& e) {
-        showLocked(e, QStringLiteral("Data Edit/Save"));
+        showLocked(e);
         return;
     }
     writeBoundFields();

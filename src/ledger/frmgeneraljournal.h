@@ -110,7 +110,7 @@ private:
     void writeBoundFields();
     void selectTabFromCode(int index);
     QString currentListDocRef() const;
-    void showLocked(const data::DataError& error, const QString& title);
+    void showLocked(const data::DataError& error);
 
     void DTPicker3_LostFocus();
     void TextExplanation_Validate(bool& cancel);

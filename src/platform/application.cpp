@@ -7,6 +7,8 @@
 #include "platform/lockwait.h"
 #include "platform/lockwaitnotice.h"
 #include "platform/savefailure.h"
+#include "platform/textbox.h"
+#include "platform/viewaccessible.h"
 
 #include <QEvent>
 
@@ -18,6 +20,8 @@ Application::Application(int& argc, char** argv)
     data::LockWait::setObserver(&LockWaitNotice::waiting);
     data::LockWait::setDroppedObserver(&LockWaitNotice::inputDropped);
     data::LockWait::setBusy(&Dialogs::isShowing);
+    installViewAccessible();
+    installTextBoxAccessible();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)
@@ -43,7 +47,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
 
 void Application::reportHandlerError(const data::DataError& error)
 {
-    showSaveFailure(error, QStringLiteral("Database Locked"));
+    showSaveFailure(error);
 }
 
 void Application::reportHandlerError(const QString& what)

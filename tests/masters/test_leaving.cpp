@@ -1,5 +1,6 @@
 // A unit price the check refuses is never stored, whichever way its box is
-// left: the card-file windows opened as in the program, among other windows.
+// left, and the refusal says why: the card-file windows opened as in the
+// program, among other windows.
 #include "app/mdimain.h"
 #include "masters/frminventoryitems.h"
 #include "masters/frmvendoritems.h"
@@ -40,10 +41,19 @@ struct LeavingUnitPrice : MastersWindowTest {
         const auto price = [this, &table] { return cell("SELECT UnitPrice FROM " + table); };
         ASSERT_EQ(price(), stored);
 
-        // New sits on the list page, which a refused box never lets show.
-        refusedTextIsNeverStored(t, *boxes, "Please enter a valid currency amount.", "Currency", price, "abc",
-                                 {Leave::Tab, Leave::ShiftTab, Leave::ClickIntoBox, Leave::TabStrip,
-                                  Leave::OtherWindowClient, Leave::OtherWindowFrame, Leave::Close, Leave::Exit});
+        // New sits on the list page, which a refused box never lets show. A
+        // number too large for the column is refused saying so.
+        const std::pair<const char*, const char*> refusals[] = {
+            {"abc", "Please enter a valid currency amount."},
+            {"1234567890123456", "Unit Price cannot be larger than 9,999,999,999.99."},
+            {"-5000000000", "Unit Price cannot be less than (999,999,999.99)."},
+        };
+        for (const auto& [typed, message] : refusals) {
+            SCOPED_TRACE(typed);
+            refusedTextIsNeverStored(t, *boxes, message, "Currency", price, typed,
+                                     {Leave::Tab, Leave::ShiftTab, Leave::ClickIntoBox, Leave::TabStrip,
+                                      Leave::OtherWindowClient, Leave::OtherWindowFrame, Leave::Close, Leave::Exit});
+        }
         EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
 
         // Mended, it is stored on the way to the list.
