@@ -22,7 +22,9 @@
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QTabBar>
+#include <QDateEdit>
 #include <QDir>
+#include <QTextBrowser>
 #include <QFile>
 #include <algorithm>
 #include <functional>

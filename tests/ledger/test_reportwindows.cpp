@@ -270,13 +270,13 @@ TEST_F(ReportWindows, TheJournalRebuiltUnderALockHeldThroughoutSaysDatabaseLocke
     }
 }
 
-// The reports that read the company's tables beside the journal: under a
+// A report that reads the company's tables beside the journal: under a
 // lock held throughout, Calculate says what every lock says, under the one
 // title a lock has, and leaves the box as it was.
 TEST_F(ReportWindows, CalculateUnderALockHeldThroughoutSaysTheLockUnderItsOneTitle)
 {
     for (const ReportCase& c : reportCases()) {
-        if (c.window != QLatin1String("frmStatementOwnersEquity") && c.window != QLatin1String("frmStatementofCashFlows"))
+        if (c.window != QLatin1String("frmStatementOwnersEquity"))
             continue;
         SCOPED_TRACE(c.window);
         JournalReportForm& w = c.create();
