@@ -108,6 +108,10 @@ void Label::setActsAsButton()
     }();
     Q_UNUSED(accessibleInstalled);
     actsAsButton_ = true;
+    // A label's interface may be made already, as a label's: made again.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(this);
+        made && made->role() != QAccessible::Button)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     // The keyboard shows where it is.

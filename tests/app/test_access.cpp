@@ -115,7 +115,8 @@ QStringList misstatedBoxes(QWidget* window, const QString& where)
     QStringList wrong;
     for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
         QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
-        if (!box->isVisible() || !face)
+        // A spin box's own text part is heard through the spin box.
+        if (!box->isVisible() || !face || box->objectName().startsWith(QLatin1String("qt_")))
             continue;
         const QAccessible::State s = face->state();
         if (s.editable == box->isReadOnly() || s.readOnly != box->isReadOnly())
