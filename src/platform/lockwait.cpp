@@ -170,7 +170,10 @@ void giveUpForThisCommand()
 {
     g_gaveUpLevel = QThread::currentThread()->loopLevel();
     updateGate();
-    gaveUpTimer().start(0);
+    // Not at once: the press and release of one click are one command. The
+    // user's next key or click allows waiting again (gate()); this is for
+    // commands nobody typed.
+    gaveUpTimer().start(1000);
 }
 
 bool isPress(QEvent::Type type)

@@ -50,9 +50,11 @@ struct LeavingUnitPrice : MastersWindowTest {
         };
         for (const auto& [typed, message] : refusals) {
             SCOPED_TRACE(typed);
-            refusedTextIsNeverStored(t, *boxes, message, "Currency", price, typed,
-                                     {Leave::Tab, Leave::ShiftTab, Leave::ClickIntoBox, Leave::TabStrip,
-                                      Leave::OtherWindowClient, Leave::OtherWindowFrame, Leave::Close, Leave::Exit});
+            // The other window goes with the first run's Exit.
+            QList<Leave> ways{Leave::Tab, Leave::ShiftTab, Leave::ClickIntoBox, Leave::TabStrip};
+            if (typed == refusals[std::size(refusals) - 1].first)
+                ways << Leave::OtherWindowClient << Leave::OtherWindowFrame << Leave::Close << Leave::Exit;
+            refusedTextIsNeverStored(t, *boxes, message, "Currency", price, typed, ways);
         }
         EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
 
