@@ -44,13 +44,13 @@ struct LeavingUnitPrice : MastersWindowTest {
         // New sits on the list page, which a refused box never lets show. A
         // number too large for the column is refused saying so.
         const std::pair<const char*, const char*> refusals[] = {
-            {"abc", "Please enter a valid currency amount."},
             {"1234567890123456", "Unit Price cannot be larger than 9,999,999,999.99."},
             {"-5000000000", "Unit Price cannot be less than (999,999,999.99)."},
+            {"abc", "Please enter a valid currency amount."},
         };
         for (const auto& [typed, message] : refusals) {
             SCOPED_TRACE(typed);
-            // The other window goes with the first run's Exit.
+            // The other window goes with a run's Exit: the last run's.
             QList<Leave> ways{Leave::Tab, Leave::ShiftTab, Leave::ClickIntoBox, Leave::TabStrip};
             if (typed == refusals[std::size(refusals) - 1].first)
                 ways << Leave::OtherWindowClient << Leave::OtherWindowFrame << Leave::Close << Leave::Exit;
