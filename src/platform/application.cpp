@@ -35,6 +35,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
     // clicks given meanwhile are dropped.
     if (data::LockWait::gate(receiver, event) != data::LockWait::Gate::Deliver)
         return true;
+    const data::LockWait::Delivery delivery(event);
     try {
         return QApplication::notify(receiver, event);
     } catch (const data::DataError& error) {

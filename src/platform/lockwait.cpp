@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <vector>
 
 namespace qm::data {
 
@@ -23,9 +24,9 @@ std::atomic<bool> g_gateOn{false};
 LockWait::Observer g_observer = nullptr;
 LockWait::Dropped g_dropped = nullptr;
 LockWait::Busy g_busy = nullptr;
-// The event-loop level of the command whose statement waited its time out,
-// or -1: the rest of that command gives up at once (interface thread only).
-int g_gaveUpLevel = -1;
+// Whether a statement of the command being carried out has waited its time
+// out: the rest of that command gives up at once (interface thread only).
+bool g_gaveUp = false;
 
 constexpr const char* kRunsDuringWaits = "qmRunsDuringWaits";
 
@@ -53,7 +54,7 @@ void replayHeld();
 
 void updateGate()
 {
-    g_gateOn.store(g_pumping > 0 || !held().empty() || g_gaveUpLevel >= 0, std::memory_order_relaxed);
+    g_gateOn.store(g_pumping > 0 || !held().empty(), std::memory_order_relaxed);
 }
 
 // Runs what was held once the event loop turns outside a wait.
@@ -141,8 +142,14 @@ bool isInput(QEvent::Type type)
     }
 }
 
-// Waiting is allowed again once the event loop of the command that gave up
-// turns: a box it shows meanwhile runs a loop of its own, deeper down.
+// A box the command that gave up shows belongs to it: the command goes on
+// once it is answered.
+bool boxShowing()
+{
+    return g_busy && g_busy();
+}
+
+// Waiting is allowed again a while after a command that nobody typed gave up.
 QTimer& gaveUpTimer()
 {
     static QTimer* timer = [] {
@@ -150,12 +157,10 @@ QTimer& gaveUpTimer()
         t->setSingleShot(true);
         LockWait::runDuringWaits(t);
         QObject::connect(t, &QTimer::timeout, t, [t] {
-            if (QThread::currentThread()->loopLevel() > g_gaveUpLevel) {
+            if (boxShowing())
                 t->start(LockWait::kSliceMs);
-                return;
-            }
-            g_gaveUpLevel = -1;
-            updateGate();
+            else
+                g_gaveUp = false;
         });
         return t;
     }();
@@ -168,10 +173,9 @@ QTimer& gaveUpTimer()
 // instead of making the user wait again.
 void giveUpForThisCommand()
 {
-    g_gaveUpLevel = QThread::currentThread()->loopLevel();
-    updateGate();
+    g_gaveUp = true;
     // Not at once: the press and release of one click are one command. The
-    // user's next key or click allows waiting again (gate()); this is for
+    // user's next key or click allows waiting again (Delivery); this is for
     // commands nobody typed.
     gaveUpTimer().start(1000);
 }
@@ -179,6 +183,15 @@ void giveUpForThisCommand()
 bool isPress(QEvent::Type type)
 {
     return type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+}
+
+// The event-loop levels of the user's keys and clicks being delivered, the
+// innermost last (interface thread only). A window hands its key or click on
+// to the widget under it, inside its own delivery: one press of the user.
+std::vector<int>& pressesDelivered()
+{
+    static std::vector<int> levels;
+    return levels;
 }
 
 } // namespace
@@ -222,13 +235,6 @@ LockWait::Gate LockWait::gate(QObject* receiver, QEvent* event)
     if (!receiver || !g_gateOn.load(std::memory_order_relaxed) || !onInterfaceThread())
         return Gate::Deliver;
     const QEvent::Type type = event->type();
-    // A key or click of the user's own, where the command that gave up was
-    // given, starts another command: it may wait again.
-    if (g_gaveUpLevel >= 0 && g_pumping == 0 && isPress(type) && event->spontaneous()
-        && QThread::currentThread()->loopLevel() <= g_gaveUpLevel) {
-        g_gaveUpLevel = -1;
-        updateGate();
-    }
     if (type == QEvent::Timer) {
         const int id = static_cast<QTimerEvent*>(event)->timerId();
         const auto& queue = held();
@@ -259,6 +265,28 @@ LockWait::Gate LockWait::gate(QObject* receiver, QEvent* event)
     return Gate::Dropped;
 }
 
+LockWait::Delivery::Delivery(const QEvent* event)
+{
+    if (!event->spontaneous() || !isPress(event->type()) || !onInterfaceThread())
+        return;
+    const int level = QThread::currentThread()->loopLevel();
+    auto& levels = pressesDelivered();
+    // A key or click of the user's own starts another command: it may wait
+    // again. Not the same press passed on from the window to a widget, nor
+    // the answer to a box of the command that gave up.
+    const bool passedOn = !levels.empty() && levels.back() == level;
+    if (!passedOn && g_pumping == 0 && !boxShowing())
+        g_gaveUp = false;
+    levels.push_back(level);
+    counted_ = true;
+}
+
+LockWait::Delivery::~Delivery()
+{
+    if (counted_)
+        pressesDelivered().pop_back();
+}
+
 bool LockWait::waitSlice(qint64 waitedMs, qint64 limitMs)
 {
     const bool interfaceThread = onInterfaceThread();
@@ -272,7 +300,7 @@ bool LockWait::waitSlice(qint64 waitedMs, qint64 limitMs)
         QThread::msleep(quint64(slice));
         return true;
     }
-    if (g_gaveUpLevel >= 0)
+    if (g_gaveUp)
         return false;
     // A statement begun from the events of a wait, which postpone theirs,
     // gives up at once: waiting beneath them would hold the program.
