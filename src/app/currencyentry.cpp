@@ -4,6 +4,7 @@
 #include "platform/money.h"
 #include "platform/usformat.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -12,6 +13,41 @@ namespace qm::app {
 namespace {
 
 const QString kBlank = QStringLiteral(" ");
+
+// 99,999,999,999,999.99: the most nines the money range holds.
+constexpr int kMostDigits = 14;
+
+Money largestAmount(int maxLength, AmountSign sign)
+{
+    Money largest;
+    std::int64_t units = 10;
+    for (int digits = 1; digits <= kMostDigits; ++digits, units *= 10) {
+        // 9.99, 99.99, 999.99, ...
+        const Money m = Money::fromRaw(units * Money::Scale - Money::Scale / 100);
+        QString text = (sign == AmountSign::Negative ? -m : m).toPlainText();
+        FilterCurrency(text);
+        if (maxLength > 0 && text.size() > maxLength)
+            break;
+        largest = m;
+    }
+    return largest;
+}
+
+QString moneyText(Money m)
+{
+    QString text = m.toPlainText();
+    FilterCurrency(text);
+    return text;
+}
+
+// A price may be negative: its limit below is told as what it is.
+QString tooLargeMessage(const CurrencyEntryRules& rules, bool negative)
+{
+    if (rules.sign == AmountSign::AsTyped && negative)
+        return rules.what + QStringLiteral(" cannot be less than ")
+            + moneyText(-largestAmount(rules.maxLength, AmountSign::Negative)) + QLatin1Char('.');
+    return amountLimitMessage(rules.what, rules.maxLength, rules.sign);
+}
 
 } // namespace
 
@@ -23,48 +59,36 @@ CurrencyEntry checkCurrencyEntry(const QString& typed, const CurrencyEntryRules&
     FilterText(t);
     if (t == kBlank && rules.blankAllowed)
         return {t, false, {}};
-    const CurrencyEntry refused{t, true, rules.message};
-    std::optional<Money> value = us::isNumeric(rules.testTyped ? typed : t) ? us::ccur(t) : std::nullopt;
-    if (!value)
-        return refused;
-    if (rules.sign != AmountSign::AsTyped && *value < Money()) {
-        // The most negative amount has no positive counterpart.
-        if (value->raw() == std::numeric_limits<std::int64_t>::min())
-            return refused;
+    if (!us::isNumeric(rules.testTyped ? typed : t))
+        return {t, true, false, rules.message};
+    // A number all the same: when it is refused, the reason is its size.
+    const std::optional<double> approximate = us::toDouble(t);
+    const CurrencyEntry tooLarge{t, true, true, tooLargeMessage(rules, approximate && *approximate < 0)};
+    std::optional<Money> value = us::ccur(t);
+    // Beyond the money range; the most negative amount has no positive
+    // counterpart.
+    if (!value || value->raw() == std::numeric_limits<std::int64_t>::min())
+        return tooLarge;
+    if (rules.sign != AmountSign::AsTyped && *value < Money())
         value = -*value;
-    }
     if (rules.sign == AmountSign::Negative)
         value = -*value;
-    QString money = value->toPlainText();
-    FilterCurrency(money);
-    if (rules.maxLength > 0 && money.size() > rules.maxLength)
-        return refused;
-    return {money, false, {}};
+    const QString money = moneyText(*value);
+    if ((rules.maxLength > 0 && money.size() > rules.maxLength)
+        || std::max(*value, -*value) > largestAmount(0, AmountSign::Positive))
+        return tooLarge;
+    return {money, false, false, {}};
 }
 
 bool tooLargeForBox(const QString& typed, const CurrencyEntryRules& rules)
 {
-    CurrencyEntryRules unlimited = rules;
-    unlimited.maxLength = 0;
-    return rules.maxLength > 0 && checkCurrencyEntry(typed, rules).refused
-        && !checkCurrencyEntry(typed, unlimited).refused;
+    return checkCurrencyEntry(typed, rules).tooLarge;
 }
 
 QString largestAmountText(int maxLength, AmountSign sign)
 {
-    QString largest;
-    std::int64_t units = 10;
-    for (int digits = 1; digits <= 13; ++digits, units *= 10) {
-        // 9.99, 99.99, 999.99, ...
-        const Money m = Money::fromRaw(units * Money::Scale - Money::Scale / 100);
-        QString text = (sign == AmountSign::Negative ? -m : m).toPlainText();
-        FilterCurrency(text);
-        if (maxLength > 0 && text.size() > maxLength)
-            break;
-        largest = m.toPlainText();
-        FilterCurrency(largest);
-    }
-    return largest;
+    const Money largest = largestAmount(maxLength, sign);
+    return largest == Money() ? QString() : moneyText(largest);
 }
 
 QString amountLimitMessage(const QString& what, int maxLength, AmountSign sign)

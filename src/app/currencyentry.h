@@ -28,28 +28,33 @@ struct CurrencyEntryRules {
     // The money text must fit this many characters, or the column could not
     // hold it (0: no limit).
     int maxLength = 0;
-    // What a refusal says.
+    // What a refusal of a text that is no amount says.
     QString message = kCurrencyEntryMessage;
+    // What the box holds, named in the refusal of an amount too large for
+    // it: "Unit Price cannot be larger than 9,999,999,999.99."
+    QString what = QStringLiteral("Amount");
 };
 
 struct CurrencyEntry {
-    QString text;         // what the box holds afterwards: the money text, " ", or the cleaned text refused
-    bool refused = false; // the focus stays in the box and `message` is shown
-    QString message;      // the rules' message when refused, else empty
+    QString text;          // what the box holds afterwards: the money text, " ", or the cleaned text refused
+    bool refused = false;  // the focus stays in the box and `message` is shown
+    bool tooLarge = false; // refused as a number larger than the box holds
+    QString message;       // when refused: the limit for a number too large, else the rules' message
 };
 
 // A text that is exactly " " is left alone, whatever the rules. A number is
 // what the numeric test accepts (grouping, "$", parentheses, a leading or
-// trailing sign, an exponent) within the money range; the money text has two
-// decimals (more are rounded half away from zero), comma grouping and
-// parentheses for a negative.
+// trailing sign, an exponent); the money text has two decimals (more are
+// rounded half away from zero), comma grouping and parentheses for a
+// negative. A number whose money text is longer than `maxLength`, or that is
+// larger than 99,999,999,999,999.99, is refused as too large.
 CurrencyEntry checkCurrencyEntry(const QString& typed, const CurrencyEntryRules& rules = {});
 
-// True when `typed` is an amount that only its money text's length refuses:
-// the box holds no amount that large.
+// True when `typed` is a number the box refuses as too large.
 bool tooLargeForBox(const QString& typed, const CurrencyEntryRules& rules);
 // The largest amount whose money text (with the rules' sign) fits
-// `maxLength` characters, as positive money text: "999.99" for six.
+// `maxLength` characters, as positive money text: "999.99" for six; with
+// no length, 99,999,999,999,999.99.
 QString largestAmountText(int maxLength, AmountSign sign = AmountSign::Positive);
 // "`what` cannot be larger than 999.99." for an amount refused as too large.
 QString amountLimitMessage(const QString& what, int maxLength, AmountSign sign = AmountSign::Positive);

@@ -93,7 +93,7 @@ void frmLoadDefaults::LoadDefaults()
         ui::setMousePointer(ui::MousePointer::Default);
         const auto* dataError = dynamic_cast<const data::DataError*>(&e);
         if (dataError && ui::blamesAnotherWorkstation(*dataError))
-            ui::showSaveFailure(*dataError, QStringLiteral("Database Locked"));
+            ui::showSaveFailure(*dataError);
         else
             ui::msgBox(QStringLiteral("The default data could not be loaded from the database.\r\n")
                            + (dataError ? dataError->message() : QString::fromLocal8Bit(e.what())),

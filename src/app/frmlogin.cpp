@@ -103,7 +103,7 @@ void frmLogIn::CommandEnter_Click()
         TextPassword->setText(QString());
         ui::setMousePointer(ui::MousePointer::Default);
         if (databaseFailure && ui::blamesAnotherWorkstation(*databaseFailure))
-            ui::showSaveFailure(*databaseFailure, QStringLiteral("Database Locked"));
+            ui::showSaveFailure(*databaseFailure);
         else if (databaseFailure)
             ui::msgBox(QStringLiteral("The company database could not be opened.\r\n") + databaseFailure->message(),
                        ui::vbOKOnly + ui::vbCritical, QStringLiteral("Log In"));

@@ -84,8 +84,8 @@ void frmWelcomeMessage::Form_Load()
                 TextLogInMessage->setText(message);
         }
     } catch (const data::DataError& e) {
-        ui::msgBox(QStringLiteral("The log-in message could not be read.\r\n") + ui::failureText(e),
-                   ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Database Locked"));
+        ui::showFailure(QStringLiteral("The log-in message could not be read.\r\n") + ui::failureText(e),
+                        ui::blamesAnotherWorkstation(e), ui::vbOKOnly + ui::vbExclamation, caption());
     }
 }
 
@@ -131,7 +131,7 @@ void frmWelcomeMessage::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
     while (!SaveLogInMessage()) {
         // Only a lock or a change elsewhere is worth retrying.
         if (lastSaveError_ && !ui::blamesAnotherWorkstation(*lastSaveError_)) {
-            ui::showSaveFailure(*lastSaveError_, QStringLiteral("Database Locked"));
+            ui::showSaveFailure(*lastSaveError_);
             cancel = true;
             return;
         }

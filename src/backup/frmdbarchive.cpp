@@ -239,8 +239,8 @@ void frmDBArchive::CheckDBFile()
         ui::msgBox(QStringLiteral("Backup is complete."), ui::vbOKOnly + ui::vbExclamation,
                    QStringLiteral("Backup Data Complete"));
     else
-        ui::msgBox(QStringLiteral("WARNING: Backup was not completed.\r\n") + ui::failureText(result.error, result.locked),
-                   ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Backup Data"));
+        ui::showFailure(QStringLiteral("WARNING: Backup was not completed.\r\n") + ui::failureText(result.error, result.locked),
+                        result.locked, ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Backup Data"));
 }
 
 void frmDBArchive::AutomaticBackUp()
@@ -267,9 +267,9 @@ void frmDBArchive::AutomaticBackUp()
     const BackupResult result = BackUpData(*path, &shown);
     // Silence here would let the user believe the daily backups exist.
     if (!result.ok)
-        ui::msgBox(QStringLiteral("WARNING: Daily automatic Backup was not completed.\r\n")
-                       + ui::failureText(result.error, result.locked),
-                   ui::vbOKOnly + ui::vbExclamation, kTitle);
+        ui::showFailure(QStringLiteral("WARNING: Daily automatic Backup was not completed.\r\n")
+                            + ui::failureText(result.error, result.locked),
+                        result.locked, ui::vbOKOnly + ui::vbExclamation, kTitle);
 }
 
 BackupResult frmDBArchive::BackUpData(const QString& path, RunProgress* shown)

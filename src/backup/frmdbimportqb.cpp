@@ -160,10 +160,10 @@ void frmDBImportQB::ImportIIFFile()
     }
     if (!result.ok) {
         // Rolled back: the seven tables hold what they held before.
-        ui::msgBox(QStringLiteral("WARNING: QuickBooks .IIF File was not imported.\r\n")
-                       + ui::failureText(result.error, result.locked)
-                       + QStringLiteral("\r\nThe Database has not been changed."),
-                   ui::vbOKOnly + ui::vbExclamation, kDoneTitle);
+        ui::showFailure(QStringLiteral("WARNING: QuickBooks .IIF File was not imported.\r\n")
+                            + ui::failureText(result.error, result.locked)
+                            + QStringLiteral("\r\nThe Database has not been changed."),
+                        result.locked, ui::vbOKOnly + ui::vbExclamation, kDoneTitle);
         return;
     }
     ui::msgBox(QStringLiteral("QuickBooks Import/Export .IIF File has been Inserted to Database."),

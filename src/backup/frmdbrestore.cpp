@@ -124,9 +124,9 @@ void frmDBRestore::RestoreData(const QString& path, bool acceptUnsealed)
     if (!result.ok) {
         // Everything was rolled back: say why, and keep the window for
         // another choice.
-        ui::msgBox(QStringLiteral("WARNING: Backup File was not restored.\r\n") + ui::failureText(result.error, result.locked)
-                       + QStringLiteral("\r\nThe Database has not been changed."),
-                   ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Database Restore"));
+        ui::showFailure(QStringLiteral("WARNING: Backup File was not restored.\r\n") + ui::failureText(result.error, result.locked)
+                            + QStringLiteral("\r\nThe Database has not been changed."),
+                        result.locked, ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Database Restore"));
         return;
     }
     ui::msgBox(QStringLiteral("Archived Data has been restored to Database."), ui::vbOKOnly + ui::vbExclamation,

@@ -13,8 +13,9 @@ namespace qm::banking {
 namespace {
 
 const QString CrLf = QStringLiteral("\r\n");
-// Characters BankDeposits.Amount holds.
+// Characters BankDeposits.Amount and BankTrans.Payment hold.
 constexpr int DepositItemAmountWidth = 16;
+constexpr int PaymentAmountWidth = 16;
 
 QString cell(const std::optional<QString>& value)
 {
@@ -171,10 +172,12 @@ FieldCheck checkNumberRule(const QString& typed)
     return {true, QString::number(us::roundHalfEven(std::fabs(*v)))};
 }
 
-FieldCheck amountRule(const QString& typed)
+AmountCheck amountRule(const QString& typed)
 {
-    const app::CurrencyEntry e = app::checkCurrencyEntry(typed);
-    return {!e.refused, e.text};
+    // The payment's column holds sixteen characters: a larger amount is
+    // refused here, never by every save after it.
+    const app::CurrencyEntry e = app::checkCurrencyEntry(typed, {.maxLength = PaymentAmountWidth});
+    return {!e.refused, e.text, e.tooLarge ? e.message : QString()};
 }
 
 ItemAmountCheck depositItemAmountRule(const QString& typed)

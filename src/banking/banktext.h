@@ -94,8 +94,15 @@ struct FieldCheck {
 // absolute whole value (halves to even); other texts refused, shown as typed.
 FieldCheck checkNumberRule(const QString& typed);
 // Amount: cleaned; " " kept; a number becomes the money text of its
-// absolute value; other texts refused, shown cleaned.
-FieldCheck amountRule(const QString& typed);
+// absolute value; other texts refused, shown cleaned, and so is a number
+// whose money text is longer than the column's 16 characters, with the
+// column's limit to say (empty for a text that is no number).
+struct AmountCheck {
+    bool ok = false;
+    QString text;
+    QString limitMessage;
+};
+AmountCheck amountRule(const QString& typed);
 // A deposit item's typed amount: cleaned; " " kept; a number whose money
 // text fits the column's 16 characters becomes that text, positive. Refused
 // otherwise, with the message and title to show: the currency message, or

@@ -108,7 +108,8 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
     head->addWidget(TextAmount);
     auto* note = new QHBoxLayout;
     note->addWidget(named(new ui::Label(QStringLiteral("LabelNote"), QStringLiteral("Note"), this), TextNotes));
-    DTPicker1->dateEdit()->setAccessibleName(QStringLiteral("Date"));
+    // The date box is "Date"; the picker beside it sets it from a calendar.
+    DTPicker1->dateEdit()->setAccessibleName(QStringLiteral("Date Picker"));
     DataGrid1->setAccessibleName(QStringLiteral("Deposit Items"));
     ComboPayee->setAccessibleName(QStringLiteral("Payee"));
     ComboChartofAccountsItems->setAccessibleName(QStringLiteral("Account"));
@@ -360,7 +361,7 @@ bool frmBankDeposit::ADODB1_ErrorSave()
         return true;
     } catch (const data::DataError& e) {
         // The items stay pending (nothing typed is lost) and locked.
-        ui::showSaveFailure(e, QStringLiteral("Data Edit/Save"));
+        ui::showSaveFailure(e);
         if (ui::blamesAnotherWorkstation(e))
             LockItems();
         return false;
@@ -748,7 +749,7 @@ void frmBankDeposit::EnterData()
         if (e.kind() == data::ErrorKind::Conflict)
             reg.followStoredRow();
         if (writeItems) {
-            ui::showSaveFailure(e, QStringLiteral("Data Edit/Save"));
+            ui::showSaveFailure(e);
             if (ui::blamesAnotherWorkstation(e))
                 LockItems();
         } else {
@@ -820,7 +821,7 @@ int frmBankDeposit::depositReceipts(const QStringList& receipts)
         tx.commit();
     } catch (const data::DataError& e) {
         Adodc1->cancelBatch();
-        ui::showSaveFailure(e, QStringLiteral("Data Edit/Save"));
+        ui::showSaveFailure(e);
         if (ui::blamesAnotherWorkstation(e))
             LockItems();
         reg.EditsPending = true;
@@ -883,7 +884,7 @@ void frmBankDeposit::CommandDelete_Click()
         tx.commit();
     } catch (const data::DataError& e) {
         Adodc1->cancelBatch();
-        ui::showSaveFailure(e, QStringLiteral("Data Edit/Save"));
+        ui::showSaveFailure(e);
         if (ui::blamesAnotherWorkstation(e))
             LockItems();
         return;

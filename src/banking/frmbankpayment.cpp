@@ -117,7 +117,8 @@ frmBankPayment::frmBankPayment(QWidget* parent)
     row(QStringLiteral("Vendor Invoice"), TextVendorInvoice, CommandInvoices);
     TextAddress1->setAccessibleName(QStringLiteral("Address 1"));
     TextAddress2->setAccessibleName(QStringLiteral("Address 2"));
-    DTPicker1->dateEdit()->setAccessibleName(QStringLiteral("Date"));
+    // The date box is "Date"; the picker beside it sets it from a calendar.
+    DTPicker1->dateEdit()->setAccessibleName(QStringLiteral("Date Picker"));
     ListInvoices->setAccessibleName(QStringLiteral("Vendor's Invoices"));
     grid->addWidget(ListInvoices, r++, 0, 1, 3);
     grid->addWidget(CommandEnterSave, r, 1);
@@ -299,10 +300,13 @@ void frmBankPayment::validate(QWidget* field, bool& cancel)
         }
         ComboChartofAccounts->setText(account->left(72));
     } else if (field == TextAmount) {
-        const FieldCheck c = amountRule(typed);
+        const AmountCheck c = amountRule(typed);
         setTextOf(field, c.text);
         if (!c.ok) {
-            ui::msgBox(QStringLiteral("Please enter a valid currency amount"), excl, QStringLiteral("Currency"));
+            if (!c.limitMessage.isEmpty())
+                ui::msgBox(c.limitMessage, excl, QStringLiteral("Amount"));
+            else
+                ui::msgBox(QStringLiteral("Please enter a valid currency amount"), excl, QStringLiteral("Currency"));
             cancel = true;
             return;
         }

@@ -533,7 +533,7 @@ void frmBankRegister::openList(const QString& where, const data::Params& params,
         Adodc1->open(connection_, listSql_, listParams_);
         Adodc1->setSort(sort);
     } catch (const data::DataError& e) {
-        ui::msgBox(ui::failureText(e), ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Bank - Register"));
+        ui::showFailure(e, ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Bank - Register"));
     }
     BindEditorFields();
 }
@@ -870,7 +870,7 @@ void frmBankRegister::DataGrid1_DblClick()
 
 void frmBankRegister::showLockedMessage(const data::DataError& error)
 {
-    ui::showSaveFailure(error, QStringLiteral("Database Locked"));
+    ui::showSaveFailure(error);
 }
 
 frmBankRegister::WriteResult frmBankRegister::writePending(const QStringList& extraAccounts,

@@ -81,7 +81,4 @@ Confirmation deleteRecordConfirmation(const QString& recordNoun);
 // Asked when a save finds the record deleted at another workstation.
 Confirmation deletedElsewhereConfirmation(const QString& recordNoun);
 
-inline const QString kLockedText = QStringLiteral("Form edit commands are locked\r\nby another user workstation.");
-inline const QString kLockedTitle = QStringLiteral("Database Locked");
-
 } // namespace qm::forms

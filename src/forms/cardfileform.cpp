@@ -506,7 +506,8 @@ void CardFileForm::fieldValidate(int field, bool& cancel)
     if (r.text != text)
         setFieldText(field, r.text);
     if (r.refused) {
-        qm::ui::msgBox(kCurrencyMessage, qm::ui::vbOKOnly | qm::ui::vbExclamation, kCurrencyTitle);
+        qm::ui::msgBox(r.message.isEmpty() ? kCurrencyMessage : r.message, qm::ui::vbOKOnly | qm::ui::vbExclamation,
+                       kCurrencyTitle);
         cancel = true;
     }
 }
@@ -525,7 +526,8 @@ void CardFileForm::searchValidate(int box, bool& cancel)
     if (r.text != text)
         search_.at(box).set(r.text);
     if (r.refused) {
-        qm::ui::msgBox(kCurrencyMessage, qm::ui::vbOKOnly | qm::ui::vbExclamation, kCurrencyTitle);
+        qm::ui::msgBox(r.message.isEmpty() ? kCurrencyMessage : r.message, qm::ui::vbOKOnly | qm::ui::vbExclamation,
+                       kCurrencyTitle);
         cancel = true;
     }
 }
@@ -902,7 +904,7 @@ void CardFileForm::storeAgainAsNew()
     } catch (const DataError& e) {
         // Nothing stored: all of it stays shown and pending, and the next
         // save asks again.
-        qm::ui::showSaveFailure(e, kLockedTitle);
+        qm::ui::showSaveFailure(e);
         return;
     }
     deletedElsewhere_ = saveRefused_ = false;
@@ -918,7 +920,7 @@ void CardFileForm::reportSaveFailure(const DataError& error)
 {
     if (!qm::ui::blamesAnotherWorkstation(error)) {
         // Nobody else is to blame: the edits stay pending and editable.
-        qm::ui::showSaveFailure(error, kLockedTitle);
+        qm::ui::showSaveFailure(error);
         return;
     }
     // Only rows the batch found changed elsewhere are singled out: a lock
@@ -928,7 +930,7 @@ void CardFileForm::reportSaveFailure(const DataError& error)
             rs_->setFilterConflicting();
     } catch (const DataError&) {
     }
-    qm::ui::showSaveFailure(error, kLockedTitle);
+    qm::ui::showSaveFailure(error);
     LockFields();
 }
 
@@ -996,7 +998,7 @@ void CardFileForm::CreateNewRecord()
                 dropNewRow(*number);
             if (shown >= 0)
                 rs_->moveToBookmark(shown);
-            qm::ui::showSaveFailure(e, kLockedTitle);
+            qm::ui::showSaveFailure(e);
             return;
         }
     }

@@ -55,9 +55,10 @@ LeaveResult leaveText(LeaveRule rule, Cleaner cleaner, int width, const QString&
     }
     case LeaveRule::UnitPrice: {
         // A price may be negative. A number whose money text the column
-        // cannot hold is refused like any other text that is no amount.
-        const app::CurrencyEntry e = app::checkCurrencyEntry(text, {.sign = app::AmountSign::AsTyped, .maxLength = width});
-        return {e.text, e.refused};
+        // cannot hold is refused as too large.
+        const app::CurrencyEntry e = app::checkCurrencyEntry(
+            text, {.sign = app::AmountSign::AsTyped, .maxLength = width, .what = QStringLiteral("Unit Price")});
+        return {e.text, e.refused, e.tooLarge ? e.message : QString()};
     }
     case LeaveRule::Account:
         break;

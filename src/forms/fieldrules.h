@@ -34,11 +34,13 @@ enum class LeaveRule {
 struct LeaveResult {
     QString text;         // what the box shows afterwards
     bool refused = false; // the focus stays and the message is shown
+    QString message;      // what a refusal says; empty: kCurrencyMessage
 };
 
 // The Validate step of a box. A text that is exactly " " is left alone.
 // `width` is the number of characters the column holds (0: no limit).
-// The unit price refuses a money text its column could not hold.
+// The unit price refuses a money text its column could not hold, saying
+// how large a price may be.
 LeaveResult leaveText(LeaveRule rule, Cleaner cleaner, int width, const QString& text);
 
 // The value the save writes for a field, or nullopt for a field holding

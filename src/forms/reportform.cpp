@@ -14,6 +14,7 @@
 #include "platform/aside.h"
 #include "platform/data.h"
 #include "platform/dialogs.h"
+#include "platform/savefailure.h"
 #include "platform/textfile.h"
 #include "platform/usformat.h"
 #include "platform/waitcursor.h"
@@ -257,10 +258,15 @@ void ReportForm::showReport(const QString& text)
     TextReport->setText(text);
 }
 
-void ReportForm::tellDataFailure(const QString& detail)
+void ReportForm::tellDataFailure(const data::DataError& error)
 {
     ui::setMousePointer(ui::MousePointer::Default);
-    ui::msgBox(QStringLiteral("The company database could not be read.\r\n") + detail,
+    // A lock says what every lock says; anything else what could not be read.
+    if (ui::blamesAnotherWorkstation(error)) {
+        ui::showSaveFailure(error);
+        return;
+    }
+    ui::msgBox(QStringLiteral("The company database could not be read.\r\n") + error.message(),
                ui::vbOKOnly + ui::vbExclamation, caption());
 }
 

@@ -4,6 +4,7 @@
 // into a document window. A report window describes itself with a Setup and
 // supplies its computation.
 #include "platform/controls.h"
+#include "platform/dataerror.h"
 #include "platform/forms.h"
 
 #include <QDate>
@@ -83,7 +84,7 @@ protected:
     // only the lines in sight.
     void showReport(const QString& text);
     // A table read failed: the user is told, the report box stays.
-    void tellDataFailure(const QString& detail);
+    void tellDataFailure(const data::DataError& error);
 
     // Rows laid out in twips: the period (or as-of) row, the two buttons
     // and the report box. The general ledger moves them for its account row.

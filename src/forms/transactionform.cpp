@@ -145,6 +145,8 @@ void TransactionForm::buildFilePage()
 
     TextDateCreated = new ui::TextBox(QStringLiteral("TextDateCreated"), FrameFile);
     CommandDateCreated = new ui::CommandButton(QStringLiteral("CommandDateCreated"), QStringLiteral("..."), FrameFile);
+    // Its caption is three dots: heard by what it opens.
+    CommandDateCreated->setAccessibleName(QStringLiteral("Calendar"));
     connect(CommandDateCreated, &ui::CommandButton::Click, this, &TransactionForm::CommandDateCreated_Click);
     MonthViewDateCreated = new ui::MonthView(QStringLiteral("MonthViewDateCreated"), FrameFile);
     MonthViewDateCreated->hide();
@@ -600,6 +602,9 @@ void TransactionForm::fieldValidate(int field, bool& cancel)
         if (box->text() == Blank)
             return;
         rules->maxLength = box->maxLength();
+        // A number too large is refused naming the box, as it is heard.
+        if (const QString name = box->accessibleName(); !name.isEmpty())
+            rules->what = name;
         const app::CurrencyEntry e = app::checkCurrencyEntry(box->text(), *rules);
         if (e.refused) {
             cancel = true;
@@ -878,7 +883,7 @@ void TransactionForm::TabStrip1_Click()
         shownTab_ = from;
         TabStrip1->restoreTab(from);
         bringToFront(from == 1 ? FrameFile : from == 2 ? FrameSearch : FrameList);
-        showLocked(e, DatabaseLockedTitle);
+        showLocked(e);
     }
 }
 
@@ -1001,9 +1006,9 @@ void TransactionForm::DataGrid1_DblClick()
 // ---------------------------------------------------------------------------
 // Saving
 
-void TransactionForm::showLocked(const data::DataError& error, const QString& title, bool editsKept)
+void TransactionForm::showLocked(const data::DataError& error, bool editsKept)
 {
-    const ui::SaveFailureMessage message = ui::saveFailureMessage(error, title, editsKept);
+    const ui::SaveFailureMessage message = ui::saveFailureMessage(error, editsKept);
     if (holdLocked_) {
         heldLocked_.append(message);
         return;
@@ -1050,7 +1055,7 @@ void TransactionForm::reportHeaderFailure(const data::DataError& error, bool edi
     // Rows changed elsewhere now read as stored, with what was typed on top.
     if (error.kind() == data::ErrorKind::Conflict && hasCurrentHeader())
         showCurrentRow();
-    showLocked(error, DatabaseLockedTitle, editsKept);
+    showLocked(error, editsKept);
     // A value the column cannot hold, or rows changed elsewhere, blame
     // nobody now: the edits stay pending and editable.
     if (ui::blamesAnotherWorkstation(error))
@@ -1065,7 +1070,7 @@ bool TransactionForm::ADODB2_ErrorSave()
         items_->updateBatch();
         return true;
     } catch (const data::DataError& e) {
-        showLocked(e, DataEditSaveTitle);
+        showLocked(e);
         if (ui::blamesAnotherWorkstation(e))
             LockItems();
         return false;
@@ -1300,14 +1305,14 @@ void TransactionForm::storeAgainAsNew()
     } catch (const data::DataError& e) {
         // Nothing stored: all of it stays shown and pending, and the next
         // save asks again.
-        showLocked(e, DatabaseLockedTitle);
+        showLocked(e);
         return;
     }
     dropDocument(false);
     try {
         showCreatedDocument(stored.strNumber);
     } catch (const data::DataError& e) {
-        showLocked(e, DatabaseLockedTitle);
+        showLocked(e);
     }
 }
 
@@ -1324,7 +1329,7 @@ void TransactionForm::dropDocument(bool listAgain)
     try {
         ListData();
     } catch (const data::DataError& e) {
-        showLocked(e, DatabaseLockedTitle);
+        showLocked(e);
     }
 }
 
@@ -1415,7 +1420,7 @@ bool TransactionForm::makeNewRecord(int blankItemRows)
             document.blankItemRows = blankItemRows;
             unshownNew_ = createDocument(conn_, document, us::today()).strNumber;
         } catch (const data::DataError& e) {
-            showLocked(e, DatabaseLockedTitle);
+            showLocked(e);
             return false;
         }
     }
@@ -1425,7 +1430,7 @@ bool TransactionForm::makeNewRecord(int blankItemRows)
         if (frontPage() == FrameFile && LabelstrNumber->caption() == number && itemsOf_ == number)
             return true;
     } catch (const data::DataError& e) {
-        showLocked(e, DatabaseLockedTitle);
+        showLocked(e);
     }
     // Made, but not shown whole (its rows unread): the list stays in front,
     // and no other document is shown in its place.

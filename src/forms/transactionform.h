@@ -584,7 +584,7 @@ private:
     bool locateNumber(const QString& strNumber);
     void applyPeriodFilter();
     void moreListRowsRead(bool all);
-    void showLocked(const data::DataError& error, const QString& title, bool editsKept = true);
+    void showLocked(const data::DataError& error, bool editsKept = true);
     // The steps of the tab shown now.
     void showTab(int tab);
     // The save's one transaction; a refusal is shown, a document changed

@@ -129,9 +129,6 @@ QString statusAfterDueChange(const QString& statusCaption, const QString& dueTex
 
 // "First line" CR LF "second line".
 QString twoLines(const QString& first, const QString& second);
-inline const QString LockedLine1 = QStringLiteral("Form edit commands are locked");
-inline const QString LockedLine2 = QStringLiteral("by another user workstation.");
-inline const QString DatabaseLockedTitle = QStringLiteral("Database Locked");
 inline const QString DataEditSaveTitle = QStringLiteral("Data Edit/Save");
 
 // The Search tab's labels: "From" and nine blanks / "To" and twelve blanks,

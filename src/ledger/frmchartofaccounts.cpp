@@ -87,7 +87,7 @@ void frmChartofAccounts::ListAccounts()
         ListChartofAccounts->addItems(listing.lines);
         AccountNumbers = listing.accountNumbers;
     } catch (const data::DataError& e) {
-        ui::msgBox(ui::failureText(e), ui::vbOKOnly + ui::vbCritical, ChartTitle);
+        ui::showFailure(e, ui::vbOKOnly + ui::vbCritical, ChartTitle);
     }
 }
 
@@ -139,7 +139,7 @@ void frmChartofAccounts::EditSelectedAccount()
         }
         c.close();
     } catch (const data::DataError& e) {
-        ui::msgBox(ui::failureText(e), ui::vbOKOnly + ui::vbCritical, ChartTitle);
+        ui::showFailure(e, ui::vbOKOnly + ui::vbCritical, ChartTitle);
     }
     edit.enterEditMode();
 }

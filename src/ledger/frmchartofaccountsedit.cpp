@@ -7,6 +7,7 @@
 #include "platform/data.h"
 #include "platform/dialogs.h"
 #include "platform/editswitch.h"
+#include "platform/savefailure.h"
 #include "platform/validate.h"
 
 #include <QFormLayout>
@@ -28,9 +29,10 @@ ui::MsgBoxResult ask(const AccountMessage& m)
     return ui::msgBox(m.text, m.style, m.title);
 }
 
-QLabel* label(const QString& name, const QString& caption, QWidget* parent)
+// The box is heard by its label's caption.
+QLabel* label(const QString& name, const QString& caption, QWidget* box)
 {
-    return new ui::Label(name, caption, parent);
+    return ui::labelFor(box, name, caption, box->parentWidget());
 }
 
 } // namespace
@@ -55,10 +57,10 @@ frmChartofAccountsEdit::frmChartofAccountsEdit()
     ComboAccountType->setText(QStringLiteral("Select Account Type"));
 
     auto* form = new QFormLayout;
-    form->addRow(label(QStringLiteral("Label1"), QStringLiteral("Number"), this), TextAccountNumber);
-    form->addRow(label(QStringLiteral("Label2"), QStringLiteral("Type"), this), ComboAccountType);
-    form->addRow(label(QStringLiteral("Label3"), QStringLiteral("Category"), this), ComboAccountCategory);
-    form->addRow(label(QStringLiteral("Label4"), QStringLiteral("Description"), this),
+    form->addRow(label(QStringLiteral("Label1"), QStringLiteral("Number"), TextAccountNumber), TextAccountNumber);
+    form->addRow(label(QStringLiteral("Label2"), QStringLiteral("Type"), ComboAccountType), ComboAccountType);
+    form->addRow(label(QStringLiteral("Label3"), QStringLiteral("Category"), ComboAccountCategory), ComboAccountCategory);
+    form->addRow(label(QStringLiteral("Label4"), QStringLiteral("Description"), TextAccountDescription),
                  TextAccountDescription);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(LabelCommand, 1);
@@ -228,10 +230,9 @@ void frmChartofAccountsEdit::SaveAccount()
             else
                 insertAccount(c, *row);
             c.close();
-        } catch (const data::DataError&) {
+        } catch (const data::DataError& e) {
             // The boxes keep what was typed; the window stays open.
-            ui::msgBox(lockedMessage(), ui::vbOKOnly + ui::vbInformation,
-                       QStringLiteral("Database Locked"));
+            ui::showSaveFailure(e);
             return;
         }
     }
@@ -268,9 +269,8 @@ void frmChartofAccountsEdit::CommandDelete_Click()
             data::Connection c = data::Connection::open(mainConnectString());
             deleteAccount(c, *number);
             c.close();
-        } catch (const data::DataError&) {
-            ui::msgBox(lockedMessage(), ui::vbOKOnly + ui::vbInformation,
-                       QStringLiteral("Database Locked"));
+        } catch (const data::DataError& e) {
+            ui::showSaveFailure(e);
             return;
         }
     }

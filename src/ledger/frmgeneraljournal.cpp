@@ -309,7 +309,7 @@ void frmGeneralJournal::Form_Load()
     try {
         conn_ = data::Connection::open(mainConnectString());
     } catch (const data::DataError& e) {
-        ui::msgBox(ui::failureText(e), ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
+        ui::showFailure(e, ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
         return;
     }
     fillAccountList();
@@ -330,7 +330,7 @@ void frmGeneralJournal::fillAccountList()
         ComboChartofAccounts->addItems(pick.items);
         accountLines_ = pick.accountLines;
     } catch (const data::DataError& e) {
-        ui::msgBox(ui::failureText(e), ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
+        ui::showFailure(e, ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
     }
     ComboChartofAccounts->setCurrentIndex(-1);
     ComboChartofAccounts->setText(QStringLiteral("Chart of Accounts"));
@@ -351,7 +351,7 @@ void frmGeneralJournal::RefreshJournalList()
         if (list_.recordCount() > 0)
             list_.moveLast();
     } catch (const data::DataError& e) {
-        ui::msgBox(ui::failureText(e), ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
+        ui::showFailure(e, ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
     }
     fieldChanged_ = false;
     DataGrid1_Connect();
@@ -469,7 +469,7 @@ void frmGeneralJournal::CommandDelete_Click()
     try {
         deleteEntry(conn_, docRef);
     } catch (const data::DataError& e) {
-        showLocked(e, QStringLiteral("Database Locked"));
+        showLocked(e);
         return;
     }
     RefreshJournalList();
@@ -486,7 +486,7 @@ void frmGeneralJournal::CommandNew_Click()
     try {
         docRef = createEntry(conn_, us::today());
     } catch (const data::DataError& e) {
-        showLocked(e, QStringLiteral("Database Locked"));
+        showLocked(e);
         return;
     }
     RefreshJournalList();
@@ -516,7 +516,7 @@ void frmGeneralJournal::LoadJournalLines()
         if (lines_.recordCount() > 0)
             lines_.moveFirst();
     } catch (const data::DataError& e) {
-        ui::msgBox(ui::failureText(e), ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
+        ui::showFailure(e, ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
     }
     showCurrentLine();
     if (lines_.isOpen() && lines_.recordCount() > 0) {
@@ -551,11 +551,11 @@ void frmGeneralJournal::writeBoundFields()
         lines_.setField(QStringLiteral("Amount"), TextAmount->text());
 }
 
-void frmGeneralJournal::showLocked(const data::DataError& error, const QString& title)
+void frmGeneralJournal::showLocked(const data::DataError& error)
 {
     // Lines changed elsewhere are shown as stored now with what was typed on
     // top, which the next save stores: the message says so.
-    ui::showSaveFailure(error, title);
+    ui::showSaveFailure(error);
 }
 
 bool frmGeneralJournal::SaveJournalLines()
@@ -607,7 +607,7 @@ bool frmGeneralJournal::SaveJournalLines()
         }
         // A held lock or a value the column cannot hold leaves the lines
         // typed, editable and pending too: the next save stores what is shown.
-        showLocked(e, lines ? QStringLiteral("Data Edit/Save") : QStringLiteral("Database Locked"));
+        showLocked(e);
         return false;
     }
 }
@@ -690,7 +690,7 @@ void frmGeneralJournal::CommandNew2_Click()
     try {
         rowNumber = nextRowNumber(readRowNumbers(conn_));
     } catch (const data::DataError& e) {
-        showLocked(e, QStringLiteral("Data Edit/Save"));
+        showLocked(e);
         return;
     }
     writeBoundFields();

@@ -113,7 +113,7 @@ private:
     void writeBoundFields();
     void selectTabFromCode(int index);
     QString currentListDocRef() const;
-    void showLocked(const data::DataError& error, const QString& title);
+    void showLocked(const data::DataError& error);
     // A line with an amount and no account is pending: the lines stay on it.
     bool holdLineWithoutAccount();
     // The first line with an amount and no account of the chart.

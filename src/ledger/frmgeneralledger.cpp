@@ -50,7 +50,7 @@ void frmGeneralLedger::loadLists()
         ComboChartofAccounts->addItems(ledgerAccountEntries(chart));
         strAccountList = ledgerAccountList(chart);
     } catch (const data::DataError& e) {
-        tellDataFailure(ui::failureText(e));
+        tellDataFailure(e);
     }
     ComboChartofAccounts->setText(QStringLiteral("Chart of Accounts"));
 }

@@ -36,7 +36,7 @@ void frmStatementofCashFlows::CalculateCashFlow()
             chart = readReportChart(connection);
             connection.close();
         } catch (const data::DataError& e) {
-            tellDataFailure(ui::failureText(e));
+            tellDataFailure(e);
             return;
         }
     }

@@ -40,7 +40,7 @@ void frmStatementOwnersEquity::CalculateOwnersEquity()
             draws = readOwnerDraws(connection);
             connection.close();
         } catch (const data::DataError& e) {
-            tellDataFailure(ui::failureText(e));
+            tellDataFailure(e);
             return;
         }
     }

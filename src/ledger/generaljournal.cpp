@@ -224,12 +224,6 @@ QString selectEntryToDeleteMessage()
     return QStringLiteral("Please select a General Journal Entry (GJ-##) to Delete.");
 }
 
-QString lockedMessage()
-{
-    return QStringLiteral("Form edit commands are locked") + kCrLf
-        + QStringLiteral("by another user workstation.");
-}
-
 QStringList readEntryDocRefs(data::Connection& connection)
 {
     const data::QueryResult r = connection.query(

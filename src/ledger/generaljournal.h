@@ -100,9 +100,6 @@ QString deleteEntryQuestion(const QString& docRef); // title "Delete Journal Ent
 QString deleteLineQuestion();  // title "General Journal Entry"
 QString selectEntryToEditMessage();
 QString selectEntryToDeleteMessage();
-// Failed batch save of the lines, under "Data Edit/Save"; failed write of
-// the entry's date or explanation, under "Database Locked".
-QString lockedMessage();
 
 // ---- Table --------------------------------------------------------------------
 

@@ -46,7 +46,6 @@ const QString kBlank = QStringLiteral(" ");
 const QString kNextCheck = QStringLiteral("Next Check #");
 const QString kEditsText = QStringLiteral("Changes will be saved to Bank Transactions.");
 const QString kEditsTitle = QStringLiteral("Paycheck Edits");
-const QString kLockedTitle = QStringLiteral("Database Locked");
 const QString kListStatement = QStringLiteral("SELECT * FROM Paychecks WHERE NOT (strNumber = '')");
 
 int paycheckWidth(const QString& column)
@@ -1307,7 +1306,7 @@ void frmPayroll::reportSaveFailure(const DataError& error)
     // The paycheck was read again as stored: the message is read over it.
     if (error.kind() == data::ErrorKind::Conflict)
         followStoredRow();
-    qm::ui::showSaveFailure(error, kLockedTitle);
+    qm::ui::showSaveFailure(error);
     // A value the column cannot hold blames nobody: the edits stay editable.
     if (qm::ui::blamesAnotherWorkstation(error))
         LockFields();

@@ -8,6 +8,8 @@
 #include "platform/lockwait.h"
 #include "platform/lockwaitnotice.h"
 #include "platform/savefailure.h"
+#include "platform/textbox.h"
+#include "platform/viewaccessible.h"
 
 #include <QEvent>
 #include <QMdiSubWindow>
@@ -63,6 +65,8 @@ Application::Application(int& argc, char** argv)
     data::LockWait::setDroppedObserver(&LockWaitNotice::inputDropped);
     data::LockWait::setBusy(&Dialogs::isShowing);
     data::LockWait::setGone(&withinClosedWindow);
+    installViewAccessible();
+    installTextBoxAccessible();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)
@@ -77,6 +81,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
     // clicks given meanwhile are dropped.
     if (data::LockWait::gate(receiver, event) != data::LockWait::Gate::Deliver)
         return true;
+    const data::LockWait::Delivery delivery(event);
     try {
         return QApplication::notify(receiver, event);
     } catch (const data::DataError& error) {
@@ -89,7 +94,7 @@ bool Application::notify(QObject* receiver, QEvent* event)
 
 void Application::reportHandlerError(const data::DataError& error)
 {
-    showSaveFailure(error, QStringLiteral("Database Locked"));
+    showSaveFailure(error);
 }
 
 void Application::reportHandlerError(const QString& what)

@@ -3,10 +3,48 @@
 #include "platform/accesskey.h"
 #include "platform/datepicker.h"
 
+#include <QAccessibleWidget>
 #include <QDateEdit>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QShortcut>
 
 namespace qm::ui {
+
+namespace {
+
+class ButtonLabelAccessible : public QAccessibleWidget {
+public:
+    explicit ButtonLabelAccessible(Label* label)
+        : QAccessibleWidget(label, QAccessible::Button)
+    {
+    }
+    Label* label() const { return static_cast<Label*>(widget()); }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name)
+            return stripAccessKey(label()->caption()).trimmed();
+        if (t == QAccessible::Description)
+            return label()->toolTip();
+        return QAccessibleWidget::text(t);
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override
+    {
+        if (action == pressAction())
+            emit label()->Click();
+    }
+};
+
+QAccessibleInterface* labelAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(Label::staticMetaObject.className()))
+        if (auto* label = qobject_cast<Label*>(object); label && label->actsAsButton())
+            return new ButtonLabelAccessible(label);
+    return nullptr;
+}
+
+} // namespace
 
 void setBuddyLabel(QLabel* label, QWidget* input)
 {
@@ -60,6 +98,37 @@ void Label::render()
         setTextFormat(Qt::RichText);
         QLabel::setText(accessKeyToRichText(caption_));
     }
+}
+
+void Label::setActsAsButton()
+{
+    static const bool accessibleInstalled = [] {
+        QAccessible::installFactory(labelAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessibleInstalled);
+    actsAsButton_ = true;
+    // A label's interface may be made already, as a label's: made again.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(this);
+        made && made->role() != QAccessible::Button)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+    // The keyboard shows where it is.
+    setStyleSheet(QStringLiteral("QLabel:focus { border: 1px dotted; }"));
+    const QKeySequence key = QKeySequence::mnemonic(caption_);
+    if (!key.isEmpty())
+        connect(new QShortcut(key, this), &QShortcut::activated, this, &Label::Click);
+}
+
+void Label::keyPressEvent(QKeyEvent* event)
+{
+    if (actsAsButton_ && event->modifiers() == Qt::NoModifier
+        && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
+        emit Click();
+        return;
+    }
+    QLabel::keyPressEvent(event);
 }
 
 void Label::mouseReleaseEvent(QMouseEvent* event)

@@ -21,12 +21,18 @@ public:
     QString caption() const { return caption_; }
     void setCaption(const QString& caption);
 
+    // A label that stands for a button: a Tab stop, Enter, Space and its
+    // access key click it, and assistive programs hear a button.
+    void setActsAsButton();
+    bool actsAsButton() const { return actsAsButton_; }
+
 signals:
     void Change();
     void Click();
     void DblClick();
 
 protected:
+    void keyPressEvent(QKeyEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
@@ -34,6 +40,7 @@ private:
     friend void setBuddyLabel(QLabel*, QWidget*);
     void render();
     QString caption_;
+    bool actsAsButton_ = false;
 };
 
 } // namespace qm::ui

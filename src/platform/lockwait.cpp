@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
+#include <vector>
 
 namespace qm::data {
 
@@ -24,6 +25,9 @@ LockWait::Observer g_observer = nullptr;
 LockWait::Dropped g_dropped = nullptr;
 LockWait::Busy g_busy = nullptr;
 LockWait::Gone g_gone = nullptr;
+// Whether a statement of the command being carried out has waited its time
+// out: the rest of that command gives up at once (interface thread only).
+bool g_gaveUp = false;
 
 constexpr const char* kRunsDuringWaits = "qmRunsDuringWaits";
 
@@ -139,6 +143,58 @@ bool isInput(QEvent::Type type)
     }
 }
 
+// A box the command that gave up shows belongs to it: the command goes on
+// once it is answered.
+bool boxShowing()
+{
+    return g_busy && g_busy();
+}
+
+// Waiting is allowed again a while after a command that nobody typed gave up.
+QTimer& gaveUpTimer()
+{
+    static QTimer* timer = [] {
+        auto* t = new QTimer(QCoreApplication::instance());
+        t->setSingleShot(true);
+        LockWait::runDuringWaits(t);
+        QObject::connect(t, &QTimer::timeout, t, [t] {
+            if (boxShowing())
+                t->start(LockWait::kSliceMs);
+            else
+                g_gaveUp = false;
+        });
+        return t;
+    }();
+    return *timer;
+}
+
+// One wait per command: once one of its statements has waited its time out,
+// another workstation is known to hold the file, and each further statement
+// of the command (a save's next step, a check before it) fails at once
+// instead of making the user wait again.
+void giveUpForThisCommand()
+{
+    g_gaveUp = true;
+    // Not at once: the press and release of one click are one command. The
+    // user's next key or click allows waiting again (Delivery); this is for
+    // commands nobody typed.
+    gaveUpTimer().start(1000);
+}
+
+bool isPress(QEvent::Type type)
+{
+    return type == QEvent::KeyPress || type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
+}
+
+// The event-loop levels of the user's keys and clicks being delivered, the
+// innermost last (interface thread only). A window hands its key or click on
+// to the widget under it, inside its own delivery: one press of the user.
+std::vector<int>& pressesDelivered()
+{
+    static std::vector<int> levels;
+    return levels;
+}
+
 } // namespace
 
 bool LockWait::active()
@@ -215,15 +271,43 @@ LockWait::Gate LockWait::gate(QObject* receiver, QEvent* event)
     return Gate::Dropped;
 }
 
+LockWait::Delivery::Delivery(const QEvent* event)
+{
+    if (!event->spontaneous() || !isPress(event->type()) || !onInterfaceThread())
+        return;
+    const int level = QThread::currentThread()->loopLevel();
+    auto& levels = pressesDelivered();
+    // A key or click of the user's own starts another command: it may wait
+    // again. Not the same press passed on from the window to a widget, nor
+    // the answer to a box of the command that gave up.
+    const bool passedOn = !levels.empty() && levels.back() == level;
+    if (!passedOn && g_pumping == 0 && !boxShowing())
+        g_gaveUp = false;
+    levels.push_back(level);
+    counted_ = true;
+}
+
+LockWait::Delivery::~Delivery()
+{
+    if (counted_)
+        pressesDelivered().pop_back();
+}
+
 bool LockWait::waitSlice(qint64 waitedMs, qint64 limitMs)
 {
-    if (waitedMs >= limitMs)
+    const bool interfaceThread = onInterfaceThread();
+    if (waitedMs >= limitMs) {
+        if (interfaceThread && limitMs > 0)
+            giveUpForThisCommand();
         return false;
+    }
     const auto slice = std::min<qint64>(kSliceMs, limitMs - waitedMs);
-    if (!onInterfaceThread()) {
+    if (!interfaceThread) {
         QThread::msleep(quint64(slice));
         return true;
     }
+    if (g_gaveUp)
+        return false;
     // A statement begun from the events of a wait, which postpone theirs,
     // gives up at once: waiting beneath them would hold the program.
     if (g_pumping > 0)

@@ -44,7 +44,10 @@ public:
     static void setGone(Gone gone);
 
     // One slice of a wait that has lasted `waitedMs`; false, without
-    // waiting, once `limitMs` is spent.
+    // waiting, once `limitMs` is spent. On the interface thread a command
+    // waits once: after one of its statements has waited its time out, the
+    // others give up at once, until the user's next key or click or, for a
+    // command nobody typed, a second later, a box it shows being answered.
     static bool waitSlice(qint64 waitedMs, qint64 limitMs);
 
     // What becomes of an event delivered between two slices.
@@ -52,6 +55,19 @@ public:
     // The application object asks this of every event; Deliver outside a
     // wait.
     static Gate gate(QObject* receiver, QEvent* event);
+    // Brackets the delivery of an event the gate let through: a key or click
+    // of the user's own allows waiting again, unless it is one a window
+    // passes on to its widget while that same press is delivered.
+    class Delivery {
+    public:
+        explicit Delivery(const QEvent* event);
+        ~Delivery();
+        Delivery(const Delivery&) = delete;
+        Delivery& operator=(const Delivery&) = delete;
+
+    private:
+        bool counted_ = false;
+    };
     // Timers of `object` keep firing during waits: the waiting notice's own,
     // and what stands for the other workstation or watches the event loop
     // in tests.

@@ -11,10 +11,10 @@ bool blamesAnotherWorkstation(const data::DataError& error)
     return error.kind() == data::ErrorKind::Locked;
 }
 
-SaveFailureMessage saveFailureMessage(const data::DataError& error, const QString& lockedTitle, bool editsKept)
+SaveFailureMessage saveFailureMessage(const data::DataError& error, bool editsKept)
 {
     if (blamesAnotherWorkstation(error))
-        return {kLockedMessage, vbOKOnly + vbInformation, lockedTitle};
+        return {kLockedMessage, vbOKOnly + vbInformation, kDatabaseLockedTitle};
     // Nobody holds the file: the rows were changed elsewhere. They are shown
     // as stored now with what was typed on top, and the next save stores that.
     if (error.kind() == data::ErrorKind::Conflict && editsKept)
@@ -43,12 +43,26 @@ QString failureText(const data::DataError& error)
     return failureText(error.message(), blamesAnotherWorkstation(error));
 }
 
-void showSaveFailure(const data::DataError& error, const QString& lockedTitle, bool editsKept)
+void showSaveFailure(const data::DataError& error, bool editsKept)
 {
     if (blamesAnotherWorkstation(error))
         logFailureCause(error.message());
-    const SaveFailureMessage m = saveFailureMessage(error, lockedTitle, editsKept);
+    const SaveFailureMessage m = saveFailureMessage(error, editsKept);
     msgBox(m.text, m.style, m.title);
+}
+
+void showFailure(const QString& text, bool locked, int style, const QString& title)
+{
+    constexpr int icons = vbCritical | vbQuestion | vbExclamation | vbInformation;
+    if (locked)
+        msgBox(text, (style & ~icons) | vbInformation, kDatabaseLockedTitle);
+    else
+        msgBox(text, style, title);
+}
+
+void showFailure(const data::DataError& error, int style, const QString& title)
+{
+    showFailure(failureText(error), blamesAnotherWorkstation(error), style, title);
 }
 
 } // namespace qm::ui

@@ -1,8 +1,9 @@
 #pragma once
 // The message of a failed save, chosen by what went wrong: only a database
-// another workstation holds blames another workstation; anything else (rows
-// it changed or deleted since they were read, a value too long for its
-// column, a broken file) says what it was, under "Data Edit/Save".
+// another workstation holds blames another workstation, always in the same
+// words under "Database Locked"; anything else (rows it changed or deleted
+// since they were read, a value too long for its column, a broken file)
+// says what it was, under "Data Edit/Save".
 #include <QString>
 
 #include "platform/data.h"
@@ -11,6 +12,7 @@ namespace qm::ui {
 
 inline const QString kLockedMessage =
     QStringLiteral("Form edit commands are locked\r\nby another user workstation.");
+inline const QString kDatabaseLockedTitle = QStringLiteral("Database Locked");
 inline const QString kDataEditSaveTitle = QStringLiteral("Data Edit/Save");
 // After the cause of a save refused because the rows were changed elsewhere:
 // the window shows them as stored now, with what the user typed on top.
@@ -25,19 +27,21 @@ struct SaveFailureMessage {
     int style = 0;
     QString title;
 };
-// `lockedTitle` is the window's own title for the locked message ("Database
-// Locked" for a header or record, "Data Edit/Save" for grid rows).
 // `editsKept`: the window keeps what was typed for the next save; one that
 // reads rows changed elsewhere again as stored says the cause alone.
-SaveFailureMessage saveFailureMessage(const data::DataError& error, const QString& lockedTitle,
-                                      bool editsKept = true);
+SaveFailureMessage saveFailureMessage(const data::DataError& error, bool editsKept = true);
 // Shows that message; a lock's own words go to the log.
-void showSaveFailure(const data::DataError& error, const QString& lockedTitle, bool editsKept = true);
+void showSaveFailure(const data::DataError& error, bool editsKept = true);
 // What a message says of a failure whose cause is `cause`: the locked
 // message when another workstation holds the file (the cause goes to the
 // log), else the cause.
 QString failureText(const QString& cause, bool locked);
 QString failureText(const data::DataError& error);
+// Shows `text`, a message holding failureText(): a lock says so under
+// "Database Locked" with the information icon, whatever the window's own
+// title and icon for other failures are.
+void showFailure(const QString& text, bool locked, int style, const QString& title);
+void showFailure(const data::DataError& error, int style, const QString& title);
 // Writes the cause of a failure to the program's log.
 void logFailureCause(const QString& cause);
 

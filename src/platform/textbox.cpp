@@ -4,17 +4,172 @@
 #include "platform/lengthlimit.h"
 #include "platform/syscolor.h"
 
+#include <QAccessibleWidget>
+#include <QApplication>
+#include <QComboBox>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
 #include <QTimer>
+#include <algorithm>
 #include <memory>
 #include <utility>
 
 namespace qm::ui {
 
 using namespace detail;
+
+namespace {
+
+// Assistive programs hear a locked box as read-only, not as a box to type
+// into; its text reads as any text box's does, and an editable one takes
+// text from them too.
+class TextBoxAccessible : public QAccessibleWidget,
+                          public QAccessibleTextInterface,
+                          public QAccessibleEditableTextInterface {
+public:
+    explicit TextBoxAccessible(QLineEdit* box)
+        : QAccessibleWidget(box, QAccessible::EditableText)
+    {
+    }
+    QLineEdit* box() const { return static_cast<QLineEdit*>(widget()); }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return box()->displayText();
+        return QAccessibleWidget::text(t);
+    }
+    void setText(QAccessible::Text t, const QString& text) override
+    {
+        if (t == QAccessible::Value && !box()->isReadOnly())
+            box()->setText(text);
+        else
+            QAccessibleWidget::setText(t, text);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.editable = !box()->isReadOnly();
+        s.readOnly = box()->isReadOnly();
+        s.passwordEdit = box()->echoMode() != QLineEdit::Normal;
+        s.selectableText = true;
+        // A combo box's text part passes the focus on to its combo box.
+        s.focused = QApplication::focusWidget() == box();
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override
+    {
+        if (t == QAccessible::TextInterface)
+            return static_cast<QAccessibleTextInterface*>(this);
+        if (t == QAccessible::EditableTextInterface && !box()->isReadOnly())
+            return static_cast<QAccessibleEditableTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    // ---- Selection and caret ----
+    void selection(int index, int* start, int* end) const override
+    {
+        *start = *end = 0;
+        if (index == 0 && box()->hasSelectedText()) {
+            *start = box()->selectionStart();
+            *end = box()->selectionEnd();
+        }
+    }
+    int selectionCount() const override { return box()->hasSelectedText() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override
+    {
+        if (index == 0)
+            box()->deselect();
+    }
+    void setSelection(int index, int start, int end) override
+    {
+        if (index == 0)
+            box()->setSelection(start, end - start);
+    }
+    int cursorPosition() const override { return box()->cursorPosition(); }
+    void setCursorPosition(int position) override { box()->setCursorPosition(position); }
+
+    // ---- Text ----
+    QString text(int start, int end) const override
+    {
+        const QString all = box()->displayText();
+        start = std::clamp(start, 0, int(all.size()));
+        end = std::clamp(end, start, int(all.size()));
+        return all.mid(start, end - start);
+    }
+    int characterCount() const override { return int(box()->displayText().size()); }
+    QRect characterRect(int offset) const override
+    {
+        // The text as laid out in the box: from the left, or ending at the
+        // right edge for an amount.
+        const QString all = box()->displayText();
+        const QFontMetrics fm(box()->font());
+        const QRect room = box()->contentsRect().marginsRemoved(box()->textMargins()).adjusted(2, 0, -2, 0);
+        const int before = fm.horizontalAdvance(all.left(offset));
+        const int left = box()->alignment() & Qt::AlignRight ? room.right() - fm.horizontalAdvance(all) : room.left();
+        const int width = offset < all.size() ? fm.horizontalAdvance(all.at(offset)) : 1;
+        const QRect r(left + before, room.top(), width, room.height());
+        return QRect(box()->mapToGlobal(r.topLeft()), r.size());
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        const QPoint at = box()->mapFromGlobal(point);
+        return box()->rect().contains(at) ? box()->cursorPositionAt(at) : -1;
+    }
+    void scrollToSubstring(int start, int end) override
+    {
+        box()->setCursorPosition(end);
+        box()->setCursorPosition(start);
+    }
+    QString attributes(int offset, int* start, int* end) const override
+    {
+        (void)offset;
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+
+    // ---- Editing ----
+    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
+    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
+    void replaceText(int start, int end, const QString& text) override
+    {
+        if (box()->isReadOnly())
+            return;
+        const QString all = box()->text();
+        start = std::clamp(start, 0, int(all.size()));
+        end = std::clamp(end, start, int(all.size()));
+        box()->setText(all.left(start) + text + all.mid(end));
+        box()->setCursorPosition(start + int(text.size()));
+    }
+};
+
+QAccessibleInterface* textBoxAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(TextBox::staticMetaObject.className()))
+        if (auto* box = qobject_cast<TextBox*>(object))
+            return new TextBoxAccessible(box);
+    // The text part of a combo box the user types into.
+    if (className == QLatin1String("QLineEdit"))
+        if (auto* box = qobject_cast<QLineEdit*>(object); box && qobject_cast<QComboBox*>(box->parent()))
+            return new TextBoxAccessible(box);
+    return nullptr;
+}
+
+} // namespace
+
+void installTextBoxAccessible()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(textBoxAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
 
 TextBox::TextBox(QWidget* parent)
     : QLineEdit(parent)
@@ -31,6 +186,7 @@ TextBox::TextBox(const QString& objectName, QWidget* parent)
 
 void TextBox::init()
 {
+    installTextBoxAccessible();
     ValidateFilter::ensureInstalled();
     // What the user types stays unchecked until Validate passes it; a text
     // written from code replaces it (textEdited comes first, for the user's

@@ -4,6 +4,10 @@
 
 namespace qm::ui {
 
+// Assistive programs hear a text box, and a combo box's text part, as
+// editable only while it takes typing.
+void installTextBoxAccessible();
+
 class TextBox : public QLineEdit, public Validating {
     Q_OBJECT
 public:

@@ -133,6 +133,8 @@ void frmRTF::buildControls()
                                     const char* tip) {
         b = new ui::CommandButton(QString::fromLatin1(name), QString::fromUtf8(caption), this);
         b->setToolTipText(QString::fromLatin1(tip));
+        // A caption of a mark or a letter says nothing heard: the tip names it.
+        b->setAccessibleName(QString::fromLatin1(tip));
         b->setAutoDefault(false);
         // Narrow, but never narrower than the caption.
         const int room = ui::textWidth(b->font(), b->text()) + 4;

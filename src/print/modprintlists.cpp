@@ -24,7 +24,7 @@ frmRTF* printList(MasterList list)
         connection.close();
     } catch (const data::DataError& e) {
         // Nothing is opened for a listing that could not be read whole.
-        ui::msgBox(ui::failureText(e), ui::vbOKOnly + ui::vbExclamation, layout.caption);
+        ui::showFailure(e, ui::vbOKOnly + ui::vbExclamation, layout.caption);
         return nullptr;
     }
     return &frmRTF::showPlainText(layout.caption, text, QStringLiteral("Courier New"), 10);

@@ -242,8 +242,8 @@ void frmVendorPurchaseOrders::CommandVendorInvoice_Click()
         converted = convertOrder(connection(), vendorInvoiceSpec().document, cleanedInvoiceHeader(header),
                                  orderItems, us::today());
     } catch (const data::DataError& e) {
-        ui::msgBox(forms::twoLines(QStringLiteral("Purchase Order information was not imported."), ui::failureText(e)),
-                   ui::vbOKOnly + ui::vbExclamation, ConvertTitle);
+        ui::showFailure(forms::twoLines(QStringLiteral("Purchase Order information was not imported."), ui::failureText(e)),
+                        ui::blamesAnotherWorkstation(e), ui::vbOKOnly + ui::vbExclamation, ConvertTitle);
         return;
     }
     // The vendor invoice window shows the new invoice with the imported rows.

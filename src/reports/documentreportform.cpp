@@ -34,7 +34,7 @@ void tellReadFailure(const QString& title, const data::DataError& error)
 {
     ui::setMousePointer(ui::MousePointer::Default);
     if (ui::blamesAnotherWorkstation(error)) {
-        ui::showSaveFailure(error, QStringLiteral("Database Locked"));
+        ui::showSaveFailure(error);
         return;
     }
     ui::msgBox(QStringLiteral("The company database could not be read.\r\n") + error.message(),

@@ -31,7 +31,7 @@ QString mainCaption()
 
 void showDataError(const data::DataError& e)
 {
-    ui::msgBox(ui::failureText(e), ui::vbOKOnly + ui::vbExclamation, billingTitle());
+    ui::showFailure(e, ui::vbOKOnly + ui::vbExclamation, billingTitle());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "app/defaultcache.h"
 #include "app/filters.h"
 #include "platform/dialogs.h"
+#include "platform/savefailure.h"
 #include "platform/usformat.h"
 #include "print/companyname.h"
 #include "forms/invoiceamounts.h"
@@ -356,8 +357,8 @@ void frmReceipts::CalculateTotalDue()
         QStringList links = storedInvoiceLinks(connection(), {LabelstrNumber->caption()});
         links << TextInvoice->text();
         writeInvoicePaidDue(links);
-    } catch (const data::DataError&) {
-        ui::msgBox(forms::twoLines(forms::LockedLine1, forms::LockedLine2), ui::vbOKOnly + ui::vbInformation, forms::DatabaseLockedTitle);
+    } catch (const data::DataError& e) {
+        ui::showSaveFailure(e);
     }
 }
 
@@ -392,8 +393,8 @@ bool frmReceipts::documentDeletable()
     std::optional<HoldingDeposit> held;
     try {
         held = holdingDeposit(connection(), receipt);
-    } catch (const data::DataError&) {
-        ui::msgBox(forms::twoLines(forms::LockedLine1, forms::LockedLine2), ui::vbOKOnly + ui::vbInformation, forms::DatabaseLockedTitle);
+    } catch (const data::DataError& e) {
+        ui::showSaveFailure(e);
         return false;
     }
     if (!held)

@@ -170,7 +170,7 @@ bool frmAdminSetup::ADODB_ErrorSave()
         // The refused edits stay in the grid (locked), so nothing typed is
         // lost from view, and the next save stores them.
         refused_ = true;
-        ui::showSaveFailure(e, QStringLiteral("Data Edit/Save"));
+        ui::showSaveFailure(e);
         LockGrid();
         return false;
     }
@@ -304,7 +304,7 @@ void frmAdminSetup::CommandNew_Click()
         number = insertNumberedRow(c, list_->table, nextLookupNumber, {{list_->valueColumn, QStringLiteral(" ")}});
         c.close();
     } catch (const data::DataError& e) {
-        ui::showSaveFailure(e, QStringLiteral("Data Edit/Save"));
+        ui::showSaveFailure(e);
         return;
     }
     if (!number) {

@@ -247,7 +247,7 @@ bool frmCompany::ADODB_ErrorSave()
         // The row was read again as stored: the boxes left alone show it.
         if (e.kind() == data::ErrorKind::Conflict && onRow())
             shown_.followRow(Adodc1);
-        ui::showSaveFailure(e, QStringLiteral("Database Locked"));
+        ui::showSaveFailure(e);
         return false;
     }
 }

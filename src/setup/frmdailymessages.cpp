@@ -59,8 +59,8 @@ frmDailyMessages::frmDailyMessages()
     auto* layout = new QVBoxLayout(this);
     auto* top = new QHBoxLayout;
     top->addWidget(ComboTime);
-    auto* from = new ui::Label(QStringLiteral("LabelFrom"), QStringLiteral("From "), this);
-    auto* to = new ui::Label(QStringLiteral("LabelTo"), QStringLiteral("To "), this);
+    auto* from = ui::labelFor(DTPicker1, QStringLiteral("LabelFrom"), QStringLiteral("From "), this);
+    auto* to = ui::labelFor(DTPicker2, QStringLiteral("LabelTo"), QStringLiteral("To "), this);
     top->addWidget(from);
     top->addWidget(DTPicker1);
     top->addWidget(to);
@@ -279,7 +279,7 @@ bool frmDailyMessages::ADODB_ErrorSave()
         refused_ = true;
         // The refused rows stay on show with what was typed into them.
         Adodc1.setFilterConflicting();
-        ui::showSaveFailure(e, QStringLiteral("Database Locked"));
+        ui::showSaveFailure(e);
         LockGrid();
         return false;
     }
@@ -413,7 +413,7 @@ void frmDailyMessages::CommandNew_Click()
                                     {QStringLiteral("Message"), QStringLiteral(" ")}});
         c.close();
     } catch (const data::DataError& e) {
-        ui::showSaveFailure(e, QStringLiteral("Database Locked"));
+        ui::showSaveFailure(e);
         return;
     }
     if (!number) {

@@ -1,8 +1,10 @@
 // What a screen-reader user hears of every window the menus and the toolbar
 // open, on each of its pages: every control the focus can reach has a name
-// of its own in its window, a combo box its caption rather than its value,
-// and every grid a name.
+// of its own in its window, said in words, a combo box its caption rather
+// than its value, and every grid a name; a box that takes no typing is
+// heard as read-only; and one object holds the focus at a time.
 #include "every_window.h"
+#include "app/frmhelp.h"
 #include "database/frmdbsetup.h"
 #include "database/frmdbsetupsingle.h"
 #include "platform/datagrid.h"
@@ -20,6 +22,11 @@
 #include <QHeaderView>
 #include <QMenuBar>
 #include <QTabBar>
+#include <QDateEdit>
+#include <QDir>
+#include <QTextBrowser>
+#include <QFile>
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -37,11 +44,16 @@ QString spokenName(QWidget* w)
     return face ? face->text(QAccessible::Name).trimmed() : QString();
 }
 
-// The controls of a window a user can Tab to as it shows now.
+// The controls of a window a user can Tab to as it shows now; a date
+// picker's stop is its date box.
 QList<QWidget*> focusStops(QWidget* window)
 {
     QList<QWidget*> out;
     for (QWidget* w : window->findChildren<QWidget*>()) {
+        if (auto* picker = qobject_cast<ui::DatePicker*>(w); picker && picker->isVisible() && picker->isEnabled()) {
+            out << picker->dateEdit();
+            continue;
+        }
         if (!w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus))
             continue;
         // The parts of a combo box, a date picker or a scroll area are theirs.
@@ -76,11 +88,15 @@ QStringList unnamed(QWidget* window, const QString& where)
     named.insert(window->windowTitle().trimmed(), QStringLiteral("the window"));
     for (QWidget* w : focusStops(window)) {
         const QString name = spokenName(w);
-        const QString control = where + QStringLiteral(" / ") + w->objectName();
+        auto* picker = qobject_cast<ui::DatePicker*>(w->parentWidget());
+        const QString control = where + QStringLiteral(" / ") + (picker ? picker->objectName() : w->objectName());
         if (name.isEmpty()) {
             wrong << control + QStringLiteral(": no name");
             continue;
         }
+        // "...", "•": marks say nothing when read out.
+        if (std::none_of(name.begin(), name.end(), [](QChar c) { return c.isLetterOrNumber(); }))
+            wrong << control + QStringLiteral(": named '") + name + QStringLiteral("', no word");
         if (auto* combo = qobject_cast<QComboBox*>(w); combo && name == combo->currentText().trimmed()
                                                          && combo->accessibleName() != name)
             wrong << control + QStringLiteral(": named by its value '") + name + u'\'';
@@ -90,6 +106,67 @@ QStringList unnamed(QWidget* window, const QString& where)
             named.insert(name, w->objectName());
     }
     return wrong;
+}
+
+// "window / box: why" for each text box whose state tells a screen reader
+// otherwise than the box does: editable while it takes no typing, or not.
+QStringList misstatedBoxes(QWidget* window, const QString& where)
+{
+    QStringList wrong;
+    for (QLineEdit* box : window->findChildren<QLineEdit*>()) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+        // A spin box's own text part is heard through the spin box.
+        if (!box->isVisible() || !face || box->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        const QAccessible::State s = face->state();
+        if (s.editable == box->isReadOnly() || s.readOnly != box->isReadOnly())
+            wrong << where + QStringLiteral(" / ") + box->objectName()
+                         + (box->isReadOnly() ? QStringLiteral(": read-only, heard editable")
+                                              : QStringLiteral(": takes typing, heard read-only"));
+    }
+    return wrong;
+}
+
+// Every object of the program a screen reader finds focused, as "name
+// (role)", walking from the application down.
+void collectFocused(QAccessibleInterface* face, QList<QAccessibleInterface*>& focused, int depth = 0)
+{
+    if (!face || !face->isValid() || depth > 60)
+        return;
+    if (face->state().focused)
+        focused << face;
+    for (int i = 0; i < face->childCount(); ++i)
+        collectFocused(face->child(i), focused, depth + 1);
+}
+
+QString described(QAccessibleInterface* face)
+{
+    QObject* o = face->object();
+    if (!o && face->parent())
+        o = face->parent()->object();
+    return QStringLiteral("'%1' (role %2) of %3")
+        .arg(face->text(QAccessible::Name))
+        .arg(int(face->role()))
+        .arg(o ? o->objectName() + QStringLiteral(" ") + QString::fromLatin1(o->metaObject()->className())
+               : QStringLiteral("?"));
+}
+
+// Empty when one object holds the focus for assistive programs: the focused
+// control, or its current row, cell or tab; else what is wrong.
+QString focusedTwice(const QString& where)
+{
+    QList<QAccessibleInterface*> focused;
+    collectFocused(QAccessible::queryAccessibleInterface(qApp), focused);
+    QWidget* widget = QApplication::focusWidget();
+    QAccessibleInterface* face = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    QAccessibleInterface* expected = face && face->focusChild() ? face->focusChild() : face;
+    QStringList wrong;
+    for (QAccessibleInterface* f : focused)
+        if (f != expected)
+            wrong << described(f);
+    if (expected && !expected->state().focused)
+        wrong << QStringLiteral("the focus, ") + described(expected) + QStringLiteral(", not said to be focused");
+    return wrong.isEmpty() ? QString() : where + QStringLiteral(": ") + wrong.join(QStringLiteral(", "));
 }
 
 class AccessTest : public EveryWindowShellTest {
@@ -143,20 +220,25 @@ TEST_F(AccessTest, EveryControlOfEveryWindowHasANameOfItsOwn)
     SweepDialogs dialogs;
     logInAsAdministrator();
 
-    QStringList wrong;
+    QStringList wrong, editable, twice;
     int looked = 0;
     auto lookAtOpenWindows = [&](const QString& command) {
         forEachPage([&](ui::Form* f, const QString& page) {
             ++looked;
-            wrong << unnamed(f, command + QStringLiteral(" > ") + page);
+            const QString where = command + QStringLiteral(" > ") + page;
+            wrong << unnamed(f, where);
+            editable << misstatedBoxes(f, where);
+            if (const QString t = focusedTwice(where); !t.isEmpty())
+                twice << t;
         });
         closeEverything();
     };
     ASSERT_TRUE(openEachWindow(main(), lookAtOpenWindows));
     EXPECT_GE(looked, 60) << "pages looked at";
     EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " controls:\n" << wrong.join(u'\n').toStdString();
+    EXPECT_TRUE(editable.isEmpty()) << editable.size() << " boxes:\n" << editable.join(u'\n').toStdString();
+    EXPECT_TRUE(twice.isEmpty()) << twice.size() << " pages:\n" << twice.join(u'\n').toStdString();
 }
-
 
 // The Database Setup windows, which the sweep leaves out (they make a company).
 TEST_F(AccessTest, TheDatabaseSetupWindowsNameTheirStartNumbers)
@@ -524,5 +606,159 @@ TEST_F(AccessTest, ShiftTabAtTheFirstCellLeavesEveryGrid)
     EXPECT_GE(left, 12) << "grids left";
     EXPECT_TRUE(stuck.isEmpty()) << stuck.join(u'\n').toStdString();
 }
+
+// Windows opened from other windows: Account - Edit from the chart's New.
+TEST_F(AccessTest, AccountEditNamesItsBoxes)
+{
+    SweepDialogs dialogs;
+    logInAsAdministrator();
+    main().menuItem(QStringLiteral("mnuChartofAccounts"))->trigger();
+    qm::test::flushDeletes();
+    auto* chart = activeForm();
+    ASSERT_NE(chart, nullptr);
+    qm::test::fitMainWindow(*chart);
+    auto* newButton = chart->findChild<ui::CommandButton*>(QStringLiteral("CommandNew"));
+    ASSERT_NE(newButton, nullptr);
+    qm::test::clickThroughWindow(newButton);
+    qm::test::flushDeletes();
+    ui::Form* edit = nullptr;
+    for (ui::Form* f : ui::loadedForms())
+        if (f->objectName() == QStringLiteral("frmChartofAccountsEdit") && f->isVisible())
+            edit = f;
+    ASSERT_NE(edit, nullptr) << dialogs.seen.join(u'\n').toStdString();
+    const QStringList wrong = unnamed(edit, edit->windowTitle());
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+    const std::pair<const char*, const char*> names[] = {{"TextAccountNumber", "Number"},
+                                                         {"ComboAccountType", "Type"},
+                                                         {"ComboAccountCategory", "Category"},
+                                                         {"TextAccountDescription", "Description"}};
+    for (const auto& [box, name] : names)
+        EXPECT_EQ(spokenName(edit->findChild<QWidget*>(QString::fromLatin1(box))), QString::fromLatin1(name)) << box;
+}
+
+// One object holds the focus however it got where it is: in a text box, a
+// read-only box, a combo box whose list was opened and closed, a list, a
+// grid, a tab strip, a date picker, the help window's page; with other
+// windows open behind, each with its own lists, tabs and calendars.
+TEST_F(AccessTest, OneObjectHoldsTheFocusWhereverItIs)
+{
+    SweepDialogs dialogs;
+    logInAsAdministrator();
+    for (const char* command : {"mnuCustomersInvoices", "mnuRegisterReconcile", "mnuChartofAccounts",
+                                "mnuDailyMessages", "mnuGeneralJournal"})
+        ASSERT_NE(openWindow(command), nullptr) << command;
+    QStringList wrong;
+    const auto check = [&](const QString& where) {
+        if (const QString t = focusedTwice(where); !t.isEmpty())
+            wrong << t;
+    };
+
+    ui::Form* invoices = newDocument("mnuCustomersInvoices");
+    ASSERT_NE(invoices, nullptr);
+    auto* customer = invoices->findChild<ui::ComboBox*>(QStringLiteral("ComboCustomerName"));
+    ASSERT_NE(customer, nullptr);
+    ASSERT_TRUE(qm::test::pickByKeys(customer, QStringLiteral("Acme Supply")));
+    check(QStringLiteral("a combo box after its list was opened and closed"));
+    EXPECT_FALSE(spokenName(customer->view()).isEmpty()) << "the drop-down list has no name";
+    for (const char* box : {"TextInvoice", "TextTotalDue"}) {
+        auto* w = invoices->findChild<QLineEdit*>(QString::fromLatin1(box));
+        ASSERT_NE(w, nullptr) << box;
+        w->setFocus();
+        check(QString::fromLatin1(box));
+    }
+    auto* grid = invoices->findChild<ui::DataGrid*>(QStringLiteral("DataGrid2"));
+    ASSERT_NE(grid, nullptr);
+    qm::test::clickCell(grid, 0, column(grid, "Quantity"));
+    check(QStringLiteral("an item grid's cell"));
+    auto* tabs = invoices->findChild<ui::TabStrip*>(QStringLiteral("TabStrip1"));
+    ASSERT_NE(tabs, nullptr);
+    tabs->setFocus();
+    check(QStringLiteral("a tab strip"));
+
+    ui::Form* chart = openWindow("mnuChartofAccounts");
+    ASSERT_NE(chart, nullptr);
+    auto* accounts = chart->findChild<ui::ListBox*>(QStringLiteral("ListChartofAccounts"));
+    ASSERT_NE(accounts, nullptr);
+    qm::test::clickThroughWindow(accounts);
+    check(QStringLiteral("a list"));
+
+    ui::Form* messages = openWindow("mnuDailyMessages");
+    ASSERT_NE(messages, nullptr);
+    auto* from = messages->findChild<ui::DatePicker*>(QStringLiteral("DTPicker1"));
+    ASSERT_NE(from, nullptr);
+    qm::test::clickThroughWindow(from->dateEdit());
+    check(QStringLiteral("a date picker"));
+
+    main().menuItem(QStringLiteral("mnuInstructionManual"))->trigger();
+    qm::test::flushDeletes();
+    ui::Form* help = nullptr;
+    for (ui::Form* f : ui::loadedForms())
+        if (f->objectName() == QStringLiteral("frmHelp"))
+            help = f;
+    ASSERT_NE(help, nullptr);
+    auto* page = help->findChild<QWidget*>(QStringLiteral("WebBrowser"));
+    ASSERT_NE(page, nullptr);
+    qm::test::showActive(*help);
+    page->setFocus();
+    check(QStringLiteral("the help page"));
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+}
+
+// The manual's page is read as a document, and its Back, Forward and
+// Contents are buttons the keys reach and press.
+TEST_F(AccessTest, TheHelpWindowIsReadAndDrivenByKeys)
+{
+    SweepDialogs dialogs;
+    logInAsAdministrator();
+    QDir().mkpath(dir.filePath(QStringLiteral("Help")));
+    const auto page = [&](const char* name, const char* body) {
+        QFile f(dir.filePath(QStringLiteral("Help/")) + QString::fromLatin1(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(body);
+    };
+    page("index.html", "<p>Contents</p><p><a href=\"sales.html\">Sales</a></p>");
+    page("sales.html", "<p>Selling to customers</p>");
+    main().menuItem(QStringLiteral("mnuInstructionManual"))->trigger();
+    qm::test::flushDeletes();
+    frmHelp* help = ui::hasInstance<frmHelp>() ? &ui::instance<frmHelp>() : nullptr;
+    ASSERT_NE(help, nullptr);
+    qm::test::showActive(*help);
+
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(help->WebBrowser);
+    ASSERT_NE(face, nullptr);
+    EXPECT_EQ(face->role(), QAccessible::Document);
+    EXPECT_FALSE(face->state().editable);
+    ASSERT_NE(face->textInterface(), nullptr);
+    EXPECT_TRUE(face->textInterface()->text(0, face->textInterface()->characterCount()).contains("Contents"));
+
+    // Tab goes round the three buttons and the page; each is a button.
+    help->LabelBack->setFocus();
+    QStringList stops;
+    for (int i = 0; i < 4; ++i) {
+        QWidget* w = QApplication::focusWidget();
+        ASSERT_NE(w, nullptr);
+        stops << w->objectName();
+        qm::test::keyThroughWindow(Qt::Key_Tab);
+    }
+    EXPECT_EQ(stops, (QStringList{"LabelBack", "LabelForward", "LabelIndex", "WebBrowser"}));
+    for (ui::Label* l : {help->LabelBack, help->LabelForward, help->LabelIndex}) {
+        QAccessibleInterface* b = QAccessible::queryAccessibleInterface(l);
+        EXPECT_EQ(b->role(), QAccessible::Button) << l->objectName().toStdString();
+        EXPECT_FALSE(b->text(QAccessible::Name).contains(u'&')) << l->objectName().toStdString();
+    }
+
+    // Out to a page and back by the keys alone.
+    help->Navigate(dir.filePath(QStringLiteral("Help/sales.html")));
+    help->LabelBack->setFocus();
+    qm::test::keyThroughWindow(Qt::Key_Return);
+    EXPECT_TRUE(help->currentPage().endsWith(QStringLiteral("index.html"))) << help->currentPage().toStdString();
+    help->LabelForward->setFocus();
+    qm::test::keyThroughWindow(Qt::Key_Space);
+    EXPECT_TRUE(help->currentPage().endsWith(QStringLiteral("sales.html"))) << help->currentPage().toStdString();
+    help->WebBrowser->setFocus();
+    qm::test::keyThroughWindow(Qt::Key_C, Qt::AltModifier);
+    EXPECT_TRUE(help->currentPage().endsWith(QStringLiteral("index.html"))) << help->currentPage().toStdString();
+}
+
 
 } // namespace

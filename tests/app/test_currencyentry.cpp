@@ -27,6 +27,7 @@ TEST(CurrencyEntry, EveryRuleOverBlanksSignsSeparatorsDecimalsAndRange)
         const CurrencyEntryRules& rules;
         const char* text;
         bool refused;
+        bool tooLarge = false;
     };
     const Case cases[] = {
         // Blanks: " " is left alone under every rule; an emptied box passes
@@ -75,25 +76,31 @@ TEST(CurrencyEntry, EveryRuleOverBlanksSignsSeparatorsDecimalsAndRange)
         {"1E3", kPlain, "1,000.00", false},
         {"1.5e-2", kPlain, "0.02", false},
         {"-2D2", kSigned, "(200.00)", false},
-        // Range: beyond the money range, or a money text longer than the
-        // column, is refused and stays as cleaned.
-        {"9E20", kPlain, "9E20", true},
-        {"1E400", kPlain, "1E400", true},
-        {"-922337203685477.5808", kPlain, "-922337203685477.5808", true},
+        // Range: beyond the money range, a money text longer than the
+        // column, or with no column beyond fourteen digits, is refused as
+        // too large and stays as cleaned.
+        {"9E20", kPlain, "9E20", true, true},
+        {"1E400", kPlain, "1E400", true, true},
+        {"-922337203685477.5808", kPlain, "-922337203685477.5808", true, true},
+        {"1234567890123456", kSigned, "1234567890123456", true, true},
         {"999999.99", kWidth10, "999,999.99", false},
-        {"1000000", kWidth10, "1000000", true},
-        {"-99.99", kSignedWidth6, "-99.99", true}, // (99.99) is seven characters
+        {"1000000", kWidth10, "1000000", true, true},
+        {"-99.99", kSignedWidth6, "-99.99", true, true}, // (99.99) is seven characters
         {"-9.99", kSignedWidth6, "(9.99)", false},
         {"9999.99", kNegativeWidth10, "(9,999.99)", false},
-        {"10000", kNegativeWidth10, "10000", true}, // (10,000.00) is eleven characters
-        {"999999999999", kPlain, "999,999,999,999.00", false}, // no width: no limit
+        {"10000", kNegativeWidth10, "10000", true, true}, // (10,000.00) is eleven characters
+        {"999999999999", kPlain, "999,999,999,999.00", false},
+        {"-99999999999999.99", kSigned, "(99,999,999,999,999.99)", false},
+        {"100000000000000", kPlain, "100000000000000", true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         const CurrencyEntry e = checkCurrencyEntry(QString::fromLatin1(c.typed), c.rules);
         EXPECT_EQ(e.text, QString::fromLatin1(c.text));
         EXPECT_EQ(e.refused, c.refused);
-        EXPECT_EQ(e.message, c.refused ? c.rules.message : QString());
+        EXPECT_EQ(e.tooLarge, c.tooLarge);
+        if (!c.tooLarge)
+            EXPECT_EQ(e.message, c.refused ? c.rules.message : QString());
     }
 }
 
@@ -119,7 +126,7 @@ TEST(CurrencyEntry, TheLimitOfABoxIsTheLargestAmountItsWidthHolds)
     const LimitCase limits[] = {
         {6, AmountSign::Positive, "999.99"},     {10, AmountSign::Positive, "999,999.99"},
         {10, AmountSign::Negative, "9,999.99"},  {16, AmountSign::Positive, "9,999,999,999.99"},
-        {4, AmountSign::Positive, "9.99"},
+        {4, AmountSign::Positive, "9.99"},       {0, AmountSign::Positive, "99,999,999,999,999.99"},
     };
     for (const LimitCase& c : limits)
         EXPECT_EQ(largestAmountText(c.width, c.sign), QString::fromLatin1(c.largest)) << c.width;
@@ -136,8 +143,35 @@ TEST(CurrencyEntry, TheLimitOfABoxIsTheLargestAmountItsWidthHolds)
         {"999.99", width6, false},       {"999.994", width6, false}, {"999.995", width6, true},
         {"1000", width6, true},          {"-1,000", width6, true},   {"ten", width6, false},
         {" ", width6, false},            {"10000", kNegativeWidth10, true}, {"9999.99", kNegativeWidth10, false},
-        {"123456789012", kPlain, false}, // no width, no limit
+        {"123456789012", kPlain, false}, {"9E20", kPlain, true},
     };
     for (const TooLargeCase& c : cases)
         EXPECT_EQ(tooLargeForBox(QString::fromLatin1(c.typed), c.rules), c.tooLarge) << c.typed;
+}
+
+// A number too large is never called "no valid amount": the refusal names
+// the box and its limit, below for a price typed negative.
+TEST(CurrencyEntry, ANumberTooLargeIsRefusedWithTheLimitOfItsBox)
+{
+    const CurrencyEntryRules unitPrice{.sign = AmountSign::AsTyped, .maxLength = 16, .what = QStringLiteral("Unit Price")};
+    const struct {
+        const char* typed;
+        const CurrencyEntryRules& rules;
+        const char* message;
+    } cases[] = {
+        {"1234567890123456", unitPrice, "Unit Price cannot be larger than 9,999,999,999.99."},
+        {"10000000000", unitPrice, "Unit Price cannot be larger than 9,999,999,999.99."},
+        {"-1000000000", unitPrice, "Unit Price cannot be less than (999,999,999.99)."},
+        {"(1234567890123456)", unitPrice, "Unit Price cannot be less than (999,999,999.99)."},
+        {"12abc", unitPrice, "Please enter a valid currency amount."},
+        {"9E20", kPlain, "Amount cannot be larger than 99,999,999,999,999.99."},
+        {"-99999999999", kNegativeWidth10, "Amount cannot be larger than 9,999.99."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const CurrencyEntry e = checkCurrencyEntry(QString::fromLatin1(c.typed), c.rules);
+        EXPECT_TRUE(e.refused);
+        EXPECT_EQ(e.message, QString::fromLatin1(c.message));
+    }
+    EXPECT_FALSE(checkCurrencyEntry(QStringLiteral("-999999999.99"), unitPrice).refused);
 }

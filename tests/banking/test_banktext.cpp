@@ -104,11 +104,6 @@ TEST(FieldRules, Table)
         {checkNumberRule, "", true, " "},
         {checkNumberRule, "ABC", false, "ABC"},
         {checkNumberRule, "40000", true, "40000"},
-        {amountRule, "-12.5", true, "12.50"},
-        {amountRule, "1234.567", true, "1,234.57"},
-        {amountRule, "(7)", true, "7.00"},
-        {amountRule, " ", true, " "},
-        {amountRule, " a'b ", false, "a`b"},
         {dateRule, "3/5/6", true, "03/05/06"},
         {dateRule, "|", true, " "},
         {dateRule, "soon", false, "soon"},
@@ -142,6 +137,35 @@ TEST(Search, ConditionsAreBound)
     ASSERT_EQ(c.params.size(), 2);
     EXPECT_EQ(c.params[0].toString(), QStringLiteral("%101 Cash%"));
     EXPECT_EQ(c.params[1].toString(), QStringLiteral("%O`Neil%"));
+}
+
+// The payment's Amount refuses in the box what its column cannot hold,
+// saying how large it may be, as a deposit item's amount does.
+TEST(PaymentAmount, ANumberThatFitsItsColumnOrTheLimitSaid)
+{
+    const QString limit = QStringLiteral("Amount cannot be larger than 9,999,999,999.99.");
+    const struct {
+        const char* typed;
+        bool ok;
+        const char* shown;
+        QString limitMessage;
+    } cases[] = {
+        {"-12.5", true, "12.50", {}},
+        {"1234.567", true, "1,234.57", {}},
+        {"(7)", true, "7.00", {}},
+        {" ", true, " ", {}},
+        {"9999999999.99", true, "9,999,999,999.99", {}},
+        {" a'b ", false, "a`b", {}},
+        {"99999999999", false, "99999999999", limit},
+        {"1234567890123456", false, "1234567890123456", limit},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const AmountCheck r = amountRule(QString::fromLatin1(c.typed));
+        EXPECT_EQ(r.ok, c.ok);
+        EXPECT_EQ(r.text, QString::fromLatin1(c.shown));
+        EXPECT_EQ(r.limitMessage, c.limitMessage);
+    }
 }
 
 TEST(DepositItemAmount, ANumberThatFitsItsColumnOrNothing)

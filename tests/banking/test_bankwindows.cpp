@@ -468,7 +468,7 @@ TEST_F(BankWindowTest, EditorBoxesAreNamedAndThePaymentKeepsItsTabOrder)
         {pay.ComboChartofAccounts, "Account"}, {pay.TextNotes, "Note"},         {pay.ComboNumberTrans, "Number"},
         {pay.TextDate, "Date"},              {pay.TextAmount, "Amount"},        {pay.TextVendorInvoice, "Vendor Invoice"},
         {pay.CommandInvoices, "V Inv"},      {pay.CommandEnterSave, "Save Edits & Exit"},
-        {pay.DTPicker1->dateEdit(), "Date"},
+        {pay.DTPicker1->dateEdit(), "Date Picker"},
     };
     // Walked with Tab from the first box: only the hidden invoice list is passed by.
     qm::test::clickThroughWindow(pay.ComboPayee->lineEdit());
@@ -499,7 +499,7 @@ TEST_F(BankWindowTest, DepositEditorBoxesAreNamed)
         QWidget* box;
         const char* name;
     } deposit[] = {
-        {dep.TextDate, "Date"},          {dep.DTPicker1->dateEdit(), "Date"}, {dep.TextAmount, "Total"},
+        {dep.TextDate, "Date"},          {dep.DTPicker1->dateEdit(), "Date Picker"}, {dep.TextAmount, "Total"},
         {dep.TextNotes, "Note"},         {dep.DataGrid1, "Deposit Items"},    {dep.ComboPayee, "Payee"},
         {dep.ComboChartofAccountsItems, "Account"}, {dep.ComboPaymentMethod, "Pay Method"},
     };
@@ -888,11 +888,15 @@ INSTANTIATE_TEST_SUITE_P(
     Boxes, PaymentLeaving,
     ::testing::Values(
         PaymentBox{"TextAmount", "xyz", "Please enter a valid currency amount", "Currency", "Payment", "45", "45.00"},
+        // Larger than the column holds: refused in the box, never by every
+        // save after it.
+        PaymentBox{"TextAmount", "99999999999", "Amount cannot be larger than 9,999,999,999.99.", "Amount", "Payment",
+                   "45", "45.00"},
         PaymentBox{"TextDate", "13/45/07", "Please enter a valid date.", "Date", "DateTrans", "3/10/26", "03/10/26"},
         PaymentBox{"ComboNumberTrans", "abc", "Please enter a valid number", "Check Number", "NumberTrans", "1001", "1001"},
         PaymentBox{"ComboChartofAccounts", "Cas", "Please select a valid Account Description", "Chart of Accounts",
                    "Account", "520 Rent Expense", "520 Rent Expense", true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name) + "_" + std::to_string(info.index); });
 
 } // namespace
 

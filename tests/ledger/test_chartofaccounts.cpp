@@ -200,8 +200,9 @@ TEST_F(ChartWindows, AFailedSaveSaysSoAndKeepsWhatWasTyped)
     dialogs.expect("Do you want to enter and save the following account information?\r\n\r\n"
                    "ASSETS\r\n      CASH RELATED ACCOUNTS\r\n            106 Change Fund",
                    kTitle, vbOK);
-    dialogs.expect("Form edit commands are locked\r\nby another user workstation.", "Database Locked",
-                   vbOK, qm::ui::vbOKOnly + qm::ui::vbInformation);
+    // Nobody holds the file: the cause is said, not a lock.
+    dialogs.expect("The changes could not be saved.\r\nno such table: ChartofAccounts", "Data Edit/Save",
+                   vbOK, qm::ui::vbOKOnly + qm::ui::vbExclamation);
     edit->CommandEnterSave->click();
     EXPECT_TRUE(edit->isShown());
     EXPECT_EQ(edit->TextAccountNumber->text(), "106");

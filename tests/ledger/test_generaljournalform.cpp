@@ -461,7 +461,7 @@ TEST_F(JournalWindow, LinesRefusedByALockStayPendingAndTheListTabSavesThemAgain)
         // Every save of the second line meets the lock and says so: the new
         // line, its account picked, the account box left, the amount left.
         for (int i = 0; i < 4; ++i)
-            dialogs.expect(qm::ui::kLockedMessage, "Data Edit/Save", vbOK);
+            dialogs.expect(qm::ui::kLockedMessage, "Database Locked", vbOK);
         qm::test::clickThroughWindow(gj->CommandNew2);
         chooseAccount("401 Sales");
         typeAmount("100");
@@ -471,7 +471,7 @@ TEST_F(JournalWindow, LinesRefusedByALockStayPendingAndTheListTabSavesThemAgain)
 
         // Twice: each attempt to leave saves again, is refused, and stays.
         for (int attempt = 0; attempt < 2; ++attempt) {
-            dialogs.expect(qm::ui::kLockedMessage, "Data Edit/Save", vbOK);
+            dialogs.expect(qm::ui::kLockedMessage, "Database Locked", vbOK);
             clickTab(0);
             EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
             EXPECT_EQ(gj->TabStrip1->selectedIndex(), 1);
@@ -584,7 +584,7 @@ struct RefusedJournalClose : JournalWindow {
         chooseAccount("401 Sales");
         typeAmount("40");
         lock = std::make_unique<qm::test::WriteLock>(db.dbPath);
-        dialogs.expect(qm::ui::kLockedMessage, "Data Edit/Save", vbOK);
+        dialogs.expect(qm::ui::kLockedMessage, "Database Locked", vbOK);
         typeAmount("100");
         ASSERT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
         ASSERT_TRUE(gj->hasRefusedEdits());
@@ -614,7 +614,7 @@ TEST_F(RefusedJournalClose, CancelStaysAndYesSavesWhatIsShownOnceTheLockIsGone)
     expectStillOpenAsTyped("Cancel");
 
     expectQuestion(qm::ui::vbYes);
-    dialogs.expect(qm::ui::kLockedMessage, "Data Edit/Save", vbOK);
+    dialogs.expect(qm::ui::kLockedMessage, "Database Locked", vbOK);
     EXPECT_FALSE(gj->unload());
     expectStillOpenAsTyped("Yes refused again");
 

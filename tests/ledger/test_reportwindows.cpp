@@ -272,6 +272,39 @@ TEST_F(ReportWindows, TheJournalRebuiltUnderALockHeldThroughoutSaysDatabaseLocke
     }
 }
 
+// The reports that read the company's tables beside the journal: under a
+// lock held throughout, Calculate says what every lock says, under the one
+// title a lock has, and leaves the box as it was.
+TEST_F(ReportWindows, CalculateUnderALockHeldThroughoutSaysTheLockUnderItsOneTitle)
+{
+    for (const ReportCase& c : reportCases()) {
+        if (c.window != QLatin1String("frmStatementOwnersEquity") && c.window != QLatin1String("frmStatementofCashFlows"))
+            continue;
+        SCOPED_TRACE(c.window);
+        // Each finds the journal as it was built: a rebuild refused under
+        // the lock leaves none, and the next window would only open the
+        // defaults window.
+        const auto built = rebuildJournal(company.connectString, JournalReportForm::journalPath());
+        ASSERT_TRUE(built.ok) << built.error.toStdString();
+        JournalReportForm& w = c.create();
+        w.showForm();
+        qm::test::fitMainWindow(w);
+        setPeriod(w, kFrom, kTo);
+        const QString before = w.TextReport->text();
+        {
+            qm::test::WriteLock lock(company.dbPath, qm::test::WriteLock::Exclusive);
+            dialogs.expect(qm::ui::kLockedMessage, "Database Locked", qm::ui::vbOK,
+                           qm::ui::vbOKOnly + qm::ui::vbInformation);
+            qm::test::clickThroughWindow(w.CommandCalculate);
+            EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+            EXPECT_EQ(w.TextReport->text(), before);
+        }
+        qm::ui::closeAll();
+        qm::test::flushDeletes();
+    }
+    EXPECT_EQ(defaults.shown, 0);
+}
+
 TEST_F(ReportWindows, APresetSetsThePickersAndOnlyCalculateComputes)
 {
     auto& w = qm::ui::createNew<frmIncomeStatement>();

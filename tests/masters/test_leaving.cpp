@@ -1,5 +1,6 @@
 // A unit price the check refuses is never stored, whichever way its box is
-// left: the card-file windows opened as in the program, among other windows.
+// left, and the refusal says why: the card-file windows opened as in the
+// program, among other windows.
 #include "app/mdimain.h"
 #include "masters/frminventoryitems.h"
 #include "masters/frmvendoritems.h"
@@ -40,10 +41,21 @@ struct LeavingUnitPrice : MastersWindowTest {
         const auto price = [this, &table] { return cell("SELECT UnitPrice FROM " + table); };
         ASSERT_EQ(price(), stored);
 
-        // New sits on the list page, which a refused box never lets show.
-        refusedTextIsNeverStored(t, *boxes, "Please enter a valid currency amount.", "Currency", price, "abc",
-                                 {Leave::Tab, Leave::ShiftTab, Leave::ClickIntoBox, Leave::TabStrip,
-                                  Leave::OtherWindowClient, Leave::OtherWindowFrame, Leave::Close, Leave::Exit});
+        // New sits on the list page, which a refused box never lets show. A
+        // number too large for the column is refused saying so.
+        const std::pair<const char*, const char*> refusals[] = {
+            {"1234567890123456", "Unit Price cannot be larger than 9,999,999,999.99."},
+            {"-5000000000", "Unit Price cannot be less than (999,999,999.99)."},
+            {"abc", "Please enter a valid currency amount."},
+        };
+        for (const auto& [typed, message] : refusals) {
+            SCOPED_TRACE(typed);
+            // The other window goes with a run's Exit: the last run's.
+            QList<Leave> ways{Leave::Tab, Leave::ShiftTab, Leave::ClickIntoBox, Leave::TabStrip};
+            if (typed == refusals[std::size(refusals) - 1].first)
+                ways << Leave::OtherWindowClient << Leave::OtherWindowFrame << Leave::Close << Leave::Exit;
+            refusedTextIsNeverStored(t, *boxes, message, "Currency", price, typed, ways);
+        }
         EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
 
         // Mended, it is stored on the way to the list.

@@ -9,6 +9,8 @@
 #include "masters/frmvendors.h"
 #include "masters_fixture.h"
 #include "platform/savefailure.h"
+#include "platform/lockwait.h"
+#include "platform/lockwaitnotice.h"
 #include "support/write_lock.h"
 
 using namespace qm::test;
@@ -149,6 +151,59 @@ TYPED_TEST(RefusedCardSave, ARefusedDeleteIsTakenBackAndALaterSaveKeepsTheRow)
     EXPECT_TRUE(this->boxes->allAnswered()) << this->boxes->shown().join(u'\n').toStdString();
     EXPECT_EQ(this->rows(w), 1);
     EXPECT_EQ(this->storedName(w), "Carter");
+}
+
+} // namespace
+
+namespace {
+
+// The statements that waited for another workstation's lock while one
+// lives: a wait starts whenever the time waited so far falls back.
+struct WaitCounter {
+    static inline int waits = 0;
+    static inline qint64 last = -1;
+    WaitCounter()
+    {
+        waits = 0;
+        last = -1;
+        qm::data::LockWait::setObserver([](qint64 waited) {
+            if (last < 0 || waited < last)
+                ++waits;
+            last = waited;
+            qm::ui::LockWaitNotice::waiting(waited);
+        });
+    }
+    ~WaitCounter() { qm::data::LockWait::setObserver(&qm::ui::LockWaitNotice::waiting); }
+};
+
+using EmployeeSaveWait = RefusedCardSave<qm::masters::frmEmployees>;
+
+// A save under a lock that stops reads too: the user name's check before
+// it, its check as the box is left and the save itself each meet the lock,
+// and the user waits once, then hears it once.
+TEST_F(EmployeeSaveWait, ASaveUnderALockWaitsOnceAndSaysSoOnce)
+{
+    auto& w = open<qm::masters::frmEmployees>();
+    clickTab(w.TabStrip1, 1);
+    replaceText(w.editField(w.config().nameColumn), "Carter");
+    replaceText(w.editField("UserName"), "carter");
+    WriteLock lock(dbPath, WriteLock::Exclusive);
+    // The next click is a command of its own: it waits again, once.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        WaitCounter counted;
+        expectLocked();
+        clickTab(w.TabStrip1, 0);
+        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        EXPECT_EQ(WaitCounter::waits, 1);
+        EXPECT_EQ(textOf(w.editField(w.config().nameColumn)), "Carter");
+    }
+
+    // Once the lock is gone the same click stores it.
+    lock.release();
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(storedName(w), "Carter");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // a connection meanwhile, and the waiting connection refuses other use.
 #include "platform/data.h"
 #include "platform/lockwait.h"
+#include "platform/lockwaitnotice.h"
 #include "platform/timercontrol.h"
 #include "support/event_loop_watch.h"
 #include "platform/ui_helpers.h"
@@ -23,8 +24,10 @@
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 using namespace qm::data;
@@ -185,6 +188,24 @@ struct CountingForm : qm::ui::Form {
     void Form_QueryUnload(bool&, qm::ui::UnloadMode) override { ++*asked; }
 };
 
+// Counts the statements that waited: a wait starts whenever the time waited
+// so far falls back.
+struct WaitsCounted {
+    static inline int waits = 0;
+    static inline qint64 last = -1;
+    WaitsCounted()
+    {
+        waits = 0;
+        last = -1;
+        LockWait::setObserver([](qint64 waited) {
+            if (last < 0 || waited < last)
+                ++waits;
+            last = waited;
+        });
+    }
+    ~WaitsCounted() { LockWait::setObserver(&qm::ui::LockWaitNotice::waiting); }
+};
+
 } // namespace
 
 // A window asked to close during a wait (its close box, the window system's
@@ -227,4 +248,92 @@ TEST_F(LockWait_, AWindowAskedToCloseDuringAWaitClosesAfterItAndTakesTheWorkHeld
     EXPECT_FALSE(open) << "closed once the wait was over";
     EXPECT_EQ(ran, QStringList{QStringLiteral("given before the close")});
     EXPECT_EQ(asked, 1);
+}
+
+// A command waits for a lock once: once a statement of it has waited its
+// time out, the rest of it gives up at once, through the press and release
+// of its click and a box it shows, even one answered by a key. The user's
+// next click is another command and waits again, wherever it comes; so does
+// a command nobody typed, a while after one gave up.
+TEST_F(LockWait_, ACommandWaitsOnceAndTheNextOneWaitsAgain)
+{
+    c.setBusyTimeout(150);
+    qm::test::ScriptedDialogs dialogs;
+    QWidget window;
+    window.resize(200, 100);
+    auto* button = new QPushButton(QStringLiteral("Save"), &window);
+    button->setGeometry(10, 10, 100, 30);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+
+    int refused = 0;
+    auto insert = [&] {
+        try {
+            c.execute(QStringLiteral("INSERT INTO Notes (Note) VALUES ('typed')"));
+        } catch (const DataError& e) {
+            refused += e.kind() == ErrorKind::Locked;
+        }
+    };
+    // The press checks at the window, before the button has it, as a box
+    // being left is checked; the click saves.
+    struct AtPress : QObject {
+        std::function<void()> work;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::MouseButtonPress)
+                work();
+            return false;
+        }
+    } atPress;
+    atPress.work = insert;
+    window.windowHandle()->installEventFilter(&atPress);
+    bool withBox = false;
+    QObject::connect(button, &QPushButton::clicked, [&] {
+        if (withBox) {
+            // A key given to the box once it is up.
+            QTimer::singleShot(0, [] {
+                QTimer::singleShot(0, [] {
+                    if (QWidget* box = QApplication::activeModalWidget())
+                        QTest::keyClick(box, Qt::Key_Space);
+                });
+            });
+            dialogs.expect(QStringLiteral("Not saved."), QStringLiteral("Quillmont"), qm::ui::vbOK);
+            qm::ui::msgBox(QStringLiteral("Not saved."));
+        }
+        insert();
+    });
+    // Clicked at the window, which hands the press on to the button.
+    auto click = [&] { QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(50, 25)); };
+
+    qm::test::WriteLock lock(path);
+    WaitsCounted counted;
+    click();
+    EXPECT_EQ(refused, 2);
+    EXPECT_EQ(WaitsCounted::waits, 1) << "the release's statement gave up at once";
+
+    withBox = true;
+    click();
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_GT(dialogs.inputAtBoxes(), 0);
+    EXPECT_EQ(refused, 4);
+    EXPECT_EQ(WaitsCounted::waits, 2) << "the next click waits again, once, its box answered";
+
+    // Nobody typed these, a while later: the second goes on from the first.
+    QTest::qWait(1300);
+    insert();
+    insert();
+    EXPECT_EQ(refused, 6);
+    EXPECT_EQ(WaitsCounted::waits, 3);
+
+    // Given up before an event loop runs, as at the program's start: a click
+    // delivered by that loop, deeper down, is a command of its own.
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        click();
+        loop.quit();
+    });
+    loop.exec();
+    EXPECT_EQ(refused, 8);
+    EXPECT_EQ(WaitsCounted::waits, 4);
 }

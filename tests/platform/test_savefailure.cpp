@@ -2,6 +2,7 @@
 #include "platform/data.h"
 #include "platform/dialogs.h"
 #include "platform/savefailure.h"
+#include "support/scripted_dialogs.h"
 
 #include <QTemporaryDir>
 #include <functional>
@@ -81,7 +82,7 @@ TEST_F(SaveFailureTest, OnlyALockBlamesAnotherWorkstation)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ui::blamesAnotherWorkstation(c.error), c.blames);
-        const ui::SaveFailureMessage m = ui::saveFailureMessage(c.error, QStringLiteral("Database Locked"));
+        const ui::SaveFailureMessage m = ui::saveFailureMessage(c.error);
         EXPECT_EQ(m.text.toStdString(), c.text.toStdString());
         EXPECT_EQ(m.title, c.title);
         EXPECT_EQ(m.style, c.blames ? ui::vbOKOnly + ui::vbInformation : ui::vbOKOnly + ui::vbExclamation);
@@ -90,14 +91,33 @@ TEST_F(SaveFailureTest, OnlyALockBlamesAnotherWorkstation)
     // cause alone; a lock and other causes read as before.
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const ui::SaveFailureMessage m = ui::saveFailureMessage(c.error, QStringLiteral("Database Locked"), false);
+        const ui::SaveFailureMessage m = ui::saveFailureMessage(c.error, false);
         const bool conflict = c.error.kind() == ErrorKind::Conflict;
         EXPECT_EQ(m.text, conflict ? c.text.left(c.text.lastIndexOf(QStringLiteral("\r\n"))) : c.text);
         EXPECT_EQ(m.title, c.title);
     }
-    // A grid's rows keep their own title for the locked message.
-    EXPECT_EQ(ui::saveFailureMessage(DataError(ErrorKind::Locked, QString()), QStringLiteral("Data Edit/Save")).title,
-              QStringLiteral("Data Edit/Save"));
+}
+
+// Whatever a window calls its other failures, a lock is said in the same
+// words under "Database Locked" with the information icon; other causes
+// keep the window's title and icon.
+TEST_F(SaveFailureTest, ALockHasOneTitleWhereverItIsMet)
+{
+    const DataError locked = failedSave(QStringLiteral("6.00"), [](Connection& c) { c.begin(); });
+    const DataError tooLong = failedSave(QStringLiteral("1,000,000,000,000.00"));
+    const QString backupLead = QStringLiteral("WARNING: Backup was not completed.\r\n");
+    const int lockStyle = ui::vbOKOnly + ui::vbInformation;
+    qm::test::ScriptedDialogs boxes;
+    boxes.expect(ui::kLockedMessage, QStringLiteral("Database Locked"), ui::vbOK, lockStyle)
+        .expect(backupLead + ui::kLockedMessage, QStringLiteral("Database Locked"), ui::vbOK, lockStyle)
+        .expect(ui::kLockedMessage, QStringLiteral("Database Locked"), ui::vbOK, lockStyle)
+        .expect(tooLong.message(), QStringLiteral("General Journal"), ui::vbOK, ui::vbOKOnly + ui::vbCritical);
+    ui::showFailure(locked, ui::vbOKOnly + ui::vbCritical, QStringLiteral("General Journal"));
+    ui::showFailure(backupLead + ui::failureText(locked), true, ui::vbOKOnly + ui::vbExclamation,
+                    QStringLiteral("Backup Data"));
+    ui::showSaveFailure(locked);
+    ui::showFailure(tooLong, ui::vbOKOnly + ui::vbCritical, QStringLiteral("General Journal"));
+    EXPECT_TRUE(boxes.allAnswered()) << boxes.shown().join(u'\n').toStdString();
 }
 
 } // namespace

@@ -212,7 +212,7 @@ TEST_F(LookupWindow, AnEditRefusedUnderALockStaysAndTheNextMoveStoresIt)
         for (ui::CommandButton* move : {w.CommandLast, w.CommandNext, w.CommandFirst}) {
             SCOPED_TRACE(move->objectName().toStdString());
             const int at = w.recordset().absolutePosition();
-            boxes->expect(kLockedText, QStringLiteral("Data Edit/Save"), ui::vbOK, kInfo);
+            boxes->expect(kLockedText, QStringLiteral("Database Locked"), ui::vbOK, kInfo);
             qm::test::clickThroughWindow(move);
             EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
             EXPECT_EQ(w.recordset().absolutePosition(), at);
@@ -237,7 +237,7 @@ TEST_F(LookupWindow, ClosingWithARefusedEditAsksAndEachAnswerDoesWhatItSays)
     const QString stored = QStringLiteral("SELECT ShippingMethod FROM ShippingMethods WHERE strNumber = ?");
     qm::test::WriteLock lock(dbPath);
     typeIntoCell(w.DataGrid1, 0, 1, QStringLiteral("Airborne Express"));
-    boxes->expect(kLockedText, QStringLiteral("Data Edit/Save"), ui::vbOK, kInfo);
+    boxes->expect(kLockedText, QStringLiteral("Database Locked"), ui::vbOK, kInfo);
     qm::test::clickThroughWindow(w.CommandNext);
 
     struct Case {
@@ -253,7 +253,7 @@ TEST_F(LookupWindow, ClosingWithARefusedEditAsksAndEachAnswerDoesWhatItSays)
         SCOPED_TRACE(c.name);
         boxes->expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, c.answer);
         if (c.answer == ui::vbYes)
-            boxes->expect(kLockedText, QStringLiteral("Data Edit/Save"), ui::vbOK, kInfo);
+            boxes->expect(kLockedText, QStringLiteral("Database Locked"), ui::vbOK, kInfo);
         EXPECT_EQ(w.unload(ui::UnloadMode::ControlMenu), c.closed);
         EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
         if (!c.closed) {
@@ -280,7 +280,7 @@ TEST_F(LookupWindow, OpeningAnotherListWithARefusedEditAsksFirst)
     const QString number = w.recordset().valueAt(0, 0).toString();
     auto refuseAnEdit = [&](qm::test::WriteLock& lock) {
         typeIntoCell(w.DataGrid1, 0, 1, QStringLiteral("Airborne Express"));
-        boxes->expect(kLockedText, QStringLiteral("Data Edit/Save"), ui::vbOK, kInfo);
+        boxes->expect(kLockedText, QStringLiteral("Database Locked"), ui::vbOK, kInfo);
         qm::test::clickThroughWindow(w.CommandNext);
         ASSERT_TRUE(w.hasRefusedEdits());
         (void)lock;
@@ -305,7 +305,7 @@ TEST_F(LookupWindow, OpeningAnotherListWithARefusedEditAsksFirst)
         {
             SCOPED_TRACE("Yes while the lock is held: refused again, the list stays");
             boxes->expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbYes);
-            boxes->expect(kLockedText, QStringLiteral("Data Edit/Save"), ui::vbOK, kInfo);
+            boxes->expect(kLockedText, QStringLiteral("Database Locked"), ui::vbOK, kInfo);
             openFromMenu(departments);
             expectStillShipping();
         }
