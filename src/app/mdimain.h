@@ -170,6 +170,7 @@ private:
     QString undoText_;
     QString userDisplayName_;
     bool loggedIn_ = false;
+    bool exiting_ = false; // ExitForm's own close: the session was dealt with
 };
 
 } // namespace qm::app

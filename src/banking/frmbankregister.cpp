@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QVBoxLayout>
 
+#include "app/accountentry.h"
 #include "app/defaultcache.h"
 #include "app/filters.h"
 #include "app/mdimain.h"
@@ -239,6 +240,7 @@ frmBankRegister::frmBankRegister(QWidget* parent)
     connect(CommandLast, &ui::CommandButton::Click, this, &frmBankRegister::CommandLast_Click);
     connect(DataGrid1, &ui::DataGrid::DblClick, this, &frmBankRegister::DataGrid1_DblClick);
     connect(ComboAccount, &ui::ComboBox::Click, this, &frmBankRegister::ComboAccount_Click);
+    connect(ComboAccount, &ui::ComboBox::Validate, this, &frmBankRegister::ComboAccount_Validate);
     connect(ComboAccount, &ui::ComboBox::GotFocus, this, [this] {
         accountOnEntry_ = ComboAccount->text();
         ListNew->hide();
@@ -402,6 +404,7 @@ void frmBankRegister::Form_Load()
     } else {
         ComboAccount->setText(QStringLiteral("Select Account"));
     }
+    accountOnEntry_ = ComboAccount->text();
 
     // The balance run at opening writes whatever is stale.
     try {
@@ -430,6 +433,8 @@ void frmBankRegister::ComboAccount_Click()
         ComboAccount->setText(accountOnEntry_);
         return;
     }
+    // Listed now: leaving the box later lists nothing again.
+    accountOnEntry_ = ComboAccount->text();
     ComboAccountSearch->setText(ComboAccount->text());
     ListData();
     writeAccountSetting();
@@ -437,6 +442,26 @@ void frmBankRegister::ComboAccount_Click()
         RecalcBalance = true;
         CalculateBalance();
     }
+}
+
+void frmBankRegister::ComboAccount_Validate(bool& cancel)
+{
+    const QString text = ComboAccount->text();
+    if (text == accountOnEntry_)
+        return; // the account listed, untouched
+    const std::optional<QString> account = app::accountNamedBy(text, bankAccounts_);
+    if (!account) {
+        // The focus coming back from the message is no new visit to the box.
+        const QString listed = accountOnEntry_;
+        ui::msgBox(app::kInvalidAccountMessage, ui::vbOKOnly + ui::vbExclamation, app::kInvalidAccountTitle);
+        accountOnEntry_ = listed;
+        ComboAccount->setText(listed);
+        ComboAccount->lineEdit()->selectAll();
+        cancel = true;
+        return;
+    }
+    ComboAccount->setText(*account);
+    ComboAccount_Click();
 }
 
 void frmBankRegister::writeAccountSetting()

@@ -154,6 +154,8 @@ public:
     void CommandLast_Click();
     void DataGrid1_DblClick();
     void ComboAccount_Click();
+    // A typed account (its number, name or whole text) is taken as a pick.
+    void ComboAccount_Validate(bool& cancel);
     void ComboTime_Click();
     void ComboSort_Click();
     void TabStrip1_Click();

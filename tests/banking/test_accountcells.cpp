@@ -184,3 +184,43 @@ TEST_F(BankAccountEntry, ReadmeOpeningBalanceStoresItsAccount)
     EXPECT_EQ(bank("DateTrans", deposit), QStringLiteral("03/01/26"));
     expectBooksBalance();
 }
+
+// The register's account box takes a bank account by its number, its name
+// or its whole text as a pick does: the register lists that account, keeps
+// it for the next opening, and New makes its transactions there.
+namespace {
+class RegisterAccountBox : public BankAccountEntry {};
+} // namespace
+
+TEST_P(RegisterAccountBox, TakesTheAccountTypedAsAPick)
+{
+    addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/1/26"),
+             QStringLiteral("Acme Supply"), QStringLiteral("10.00"), QStringLiteral(" "), QStringLiteral(" "));
+    addTrans(QStringLiteral("2"), QStringLiteral("102 Bank Account"), QStringLiteral("P"), QStringLiteral("3/2/26"),
+             QStringLiteral("Acme Supply"), QStringLiteral("20.00"), QStringLiteral(" "), QStringLiteral(" "));
+    const QString bankAccount = QStringLiteral("102 Bank Account");
+    qm::test::ScriptedDialogs dialogs;
+    {
+        frmBankRegister& reg = openRegister(QStringLiteral("101 Cash"));
+        ASSERT_EQ(reg.currentField(QStringLiteral("strNumber")), QStringLiteral("0000000001"));
+        qm::test::giveAccount(GetParam(), reg.ComboAccount, false, bankAccount, QStringLiteral("102"), dialogs,
+                              QStringLiteral("Chart of Accounts"));
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_EQ(reg.ComboAccount->text(), bankAccount);
+        EXPECT_EQ(reg.recordset()->recordCount(), 1);
+        EXPECT_EQ(reg.currentField(QStringLiteral("strNumber")), QStringLiteral("0000000002"));
+        reg.unload();
+        qm::test::flushDeletes();
+    }
+    frmBankRegister& reg = ui::instance<frmBankRegister>();
+    reg.showForm();
+    qm::test::showActive(*reg.window());
+    EXPECT_EQ(reg.ComboAccount->text(), bankAccount);
+    frmBankPayment& pay = newPayment(reg, dialogs);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    ASSERT_TRUE(pay.isVisible());
+    EXPECT_EQ(bank("BankAccount", reg.currentField(QStringLiteral("strNumber"))), bankAccount);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, RegisterAccountBox, ::testing::ValuesIn(qm::test::kTypedAccountWays),
+                         [](const auto& info) { return std::string(qm::test::accountWayName(info.param)); });

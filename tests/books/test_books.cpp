@@ -89,7 +89,7 @@ protected:
         w.CommandInvoices->click();
         for (int i = 0; i < w.ListInvoices->listCount(); ++i)
             if (w.ListInvoices->list(i).mid(9).startsWith(invoice + u' '))
-                w.ListInvoices->setListIndex(i);
+                qm::test::clickCell(w.ListInvoices, i);
         ASSERT_EQ(w.TextInvoice->text(), invoice);
         if (!rowName.isEmpty()) {
             // A name that is no item is kept when the user makes no item of it.
@@ -119,7 +119,7 @@ protected:
         w.CommandInvoices->click();
         for (int i = 0; i < w.ListInvoices->listCount(); ++i)
             if (w.ListInvoices->list(i).contains(u' ' + invoice + u' '))
-                w.ListInvoices->setListIndex(i);
+                qm::test::clickCell(w.ListInvoices, i);
         ASSERT_EQ(w.TextInvoice->text(), invoice);
         w.TextTaxPercent->setText(taxPercent);
         typeCell(w.DataGrid2, 0, QStringLiteral("ItemName"), QStringLiteral("Widget"));
