@@ -24,7 +24,7 @@ protected:
         qm::banking::test::BankWindowTest::SetUp();
         // The accounts of the company file's chart the cases give.
         app::DefaultArray << QStringLiteral("ChrtAccnts|300s - Owner`s Equity") << QStringLiteral("ChrtAccnts|") + Capital
-                          << QStringLiteral("ChrtAccnts|521 Rent Expense");
+                          << QStringLiteral("ChrtAccnts|521 Office Rent");
         app::DefaultArrayCount = qint32(app::DefaultArray.size()) - 1;
     }
 
@@ -116,7 +116,7 @@ TEST_P(BankAccountEntry, PaymentAccountBox)
     const QString payment = reg.currentField(QStringLiteral("strNumber"));
     qm::test::typeOver(pay.TextAmount, QStringLiteral("45"));
     qm::test::pressKey(Qt::Key_Tab);
-    qm::test::giveAccount(way, pay.ComboChartofAccounts, false, QStringLiteral("521 Rent Expense"),
+    qm::test::giveAccount(way, pay.ComboChartofAccounts, false, QStringLiteral("521 Office Rent"),
                           QStringLiteral("521"), dialogs, QStringLiteral("Chart of Accounts"));
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     if (way == AccountWay::Blank) {
@@ -131,15 +131,15 @@ TEST_P(BankAccountEntry, PaymentAccountBox)
         EXPECT_EQ(pay.TextAmount->text(), QStringLiteral("45.00"));
         EXPECT_NE(bank("Payment", payment), QStringLiteral("45.00"));
         expectBooksBalance();
-        qm::test::giveAccount(AccountWay::Number, pay.ComboChartofAccounts, false, QStringLiteral("521 Rent Expense"),
+        qm::test::giveAccount(AccountWay::Number, pay.ComboChartofAccounts, false, QStringLiteral("521 Office Rent"),
                               QStringLiteral("521"), dialogs, QStringLiteral("Chart of Accounts"));
     }
-    EXPECT_EQ(pay.ComboChartofAccounts->text(), QStringLiteral("521 Rent Expense"));
+    EXPECT_EQ(pay.ComboChartofAccounts->text(), QStringLiteral("521 Office Rent"));
     qm::test::clickThroughWindow(pay.CommandEnterSave);
     qm::test::flushDeletes();
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     EXPECT_FALSE(pay.isVisible());
-    EXPECT_EQ(bank("Account", payment), QStringLiteral("521 Rent Expense"));
+    EXPECT_EQ(bank("Account", payment), QStringLiteral("521 Office Rent"));
     EXPECT_EQ(bank("Payment", payment), QStringLiteral("45.00"));
     expectBooksBalance();
 }
@@ -240,7 +240,7 @@ struct DepositCell {
     const char* entry;
 };
 
-const DepositCell kDepositCells[] = {{"Account", "521 Rent Expense", "311 Owner`s, Capital"},
+const DepositCell kDepositCells[] = {{"Account", "521 Office Rent", "311 Owner`s, Capital"},
                                      {"PaymentMethod", "Visa", "Check"}};
 
 class DepositListKeys : public qm::banking::test::BankWindowTest,
@@ -250,7 +250,7 @@ protected:
     {
         qm::banking::test::BankWindowTest::SetUp();
         app::DefaultArray << QStringLiteral("ChrtAccnts|300s - Owner`s Equity") << QStringLiteral("ChrtAccnts|") + Capital
-                          << QStringLiteral("ChrtAccnts|521 Rent Expense") << QStringLiteral("PaymentMethod|Visa");
+                          << QStringLiteral("ChrtAccnts|521 Office Rent") << QStringLiteral("PaymentMethod|Visa");
         app::DefaultArrayCount = qint32(app::DefaultArray.size()) - 1;
     }
 
@@ -312,18 +312,22 @@ TEST_P(DepositListKeys, OpenTheListAndEnterStoresThePick)
               QString::fromLatin1(cell.entry));
 }
 
+namespace {
+std::string depositKeysName(const ::testing::TestParamInfo<std::tuple<DepositCell, Opener, Arrival>>& info)
+{
+    static const char* const openers[] = {"AltDown", "F4", "F2ThenAltDown"};
+    static const char* const arrivals[] = {"Click", "AfterAPick", "CarriedBack"};
+    return std::string(std::get<0>(info.param).field) + "_" + openers[int(std::get<1>(info.param))] + "_"
+           + arrivals[int(std::get<2>(info.param))];
+}
+} // namespace
+
 INSTANTIATE_TEST_SUITE_P(Keys, DepositListKeys,
                          ::testing::Combine(::testing::ValuesIn(kDepositCells),
                                             ::testing::Values(Opener::AltDown, Opener::F4, Opener::F2ThenAltDown),
                                             ::testing::Values(Arrival::Click, Arrival::AfterAPick,
                                                               Arrival::CarriedBack)),
-                         [](const auto& info) {
-                             const char* openers[] = {"AltDown", "F4", "F2ThenAltDown"};
-                             const char* arrivals[] = {"Click", "AfterAPick", "CarriedBack"};
-                             return std::string(std::get<0>(info.param).field) + "_"
-                                    + openers[int(std::get<1>(info.param))] + "_"
-                                    + arrivals[int(std::get<2>(info.param))];
-                         });
+                         depositKeysName);
 
 // Digits typed onto the Account cell show in its list as they are typed,
 // however the cell was come to, and Tab takes the account they number.
