@@ -837,6 +837,7 @@ TEST_F(JournalWindow, ABlankAccountBoxIsLeftByTabAndShiftTab)
     qm::test::clickThroughWindow(gj->TextExplanation);
     EXPECT_EQ(stored("Description"), QStringList{"101 Cash"});
     EXPECT_EQ(stored("Amount"), QStringList{"100.00"});
+    deleteLinesAndLeave();
 }
 
 // The account box given an account every way a user does: what is stored is
