@@ -241,10 +241,7 @@ frmBankRegister::frmBankRegister(QWidget* parent)
     connect(DataGrid1, &ui::DataGrid::DblClick, this, &frmBankRegister::DataGrid1_DblClick);
     connect(ComboAccount, &ui::ComboBox::Click, this, &frmBankRegister::ComboAccount_Click);
     connect(ComboAccount, &ui::ComboBox::Validate, this, &frmBankRegister::ComboAccount_Validate);
-    connect(ComboAccount, &ui::ComboBox::GotFocus, this, [this] {
-        accountOnEntry_ = ComboAccount->text();
-        ListNew->hide();
-    });
+    connect(ComboAccount, &ui::ComboBox::GotFocus, ListNew, &QWidget::hide);
     connect(ComboSort, &ui::ComboBox::Click, this, &frmBankRegister::ComboSort_Click);
     for (QWidget* w : std::initializer_list<QWidget*>{ComboTime, ComboSort})
         connect(static_cast<ui::ComboBox*>(w), &ui::ComboBox::GotFocus, ListNew, &QWidget::hide);
@@ -404,7 +401,7 @@ void frmBankRegister::Form_Load()
     } else {
         ComboAccount->setText(QStringLiteral("Select Account"));
     }
-    accountOnEntry_ = ComboAccount->text();
+    listedAccount_ = ComboAccount->text();
 
     // The balance run at opening writes whatever is stale.
     try {
@@ -430,11 +427,11 @@ void frmBankRegister::ComboAccount_Click()
     if (text.isEmpty() || !occursIn(bankAccounts_, text)) {
         ui::msgBox(QStringLiteral("Please select a valid Account Description"), ui::vbOKOnly + ui::vbExclamation,
                    QStringLiteral("Chart of Accounts"));
-        ComboAccount->setText(accountOnEntry_);
+        ComboAccount->setText(listedAccount_);
         return;
     }
     // Listed now: leaving the box later lists nothing again.
-    accountOnEntry_ = ComboAccount->text();
+    listedAccount_ = ComboAccount->text();
     ComboAccountSearch->setText(ComboAccount->text());
     ListData();
     writeAccountSetting();
@@ -447,15 +444,12 @@ void frmBankRegister::ComboAccount_Click()
 void frmBankRegister::ComboAccount_Validate(bool& cancel)
 {
     const QString text = ComboAccount->text();
-    if (text == accountOnEntry_)
+    if (text == listedAccount_)
         return; // the account listed, untouched
     const std::optional<QString> account = app::accountNamedBy(text, bankAccounts_);
     if (!account) {
-        // The focus coming back from the message is no new visit to the box.
-        const QString listed = accountOnEntry_;
         ui::msgBox(app::kInvalidAccountMessage, ui::vbOKOnly + ui::vbExclamation, app::kInvalidAccountTitle);
-        accountOnEntry_ = listed;
-        ComboAccount->setText(listed);
+        ComboAccount->setText(listedAccount_);
         ComboAccount->lineEdit()->selectAll();
         cancel = true;
         return;

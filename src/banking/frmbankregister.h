@@ -204,7 +204,7 @@ private:
     // The statement of the list shown (period or search results).
     QString listSql_;
     data::Params listParams_;
-    QString accountOnEntry_;
+    QString listedAccount_; // the account whose rows the list shows
     QString adodcCaption_ = QStringLiteral("0");
     struct Binding {
         QPointer<QWidget> control;
