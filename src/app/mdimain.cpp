@@ -1031,13 +1031,23 @@ bool MDIMain::ExitForm()
     // A window that keeps unsaved work open keeps the program open too.
     if (!closeEveryWindow())
         return false;
-    return close();
+    exiting_ = true;
+    const bool closed = close();
+    exiting_ = false;
+    return closed;
 }
 
 void MDIMain::closeEvent(QCloseEvent* event)
 {
-    // The close box as well: every window goes first, newest first, and one
-    // that refuses keeps the main window open.
+    // The close box or the window system's close key (Alt+F4) ends a
+    // session as File > Exit does: the log-out first, with its questions
+    // and its message; a window that keeps unsaved work keeps it all open.
+    if (loggedIn_ && !exiting_ && !LogOut()) {
+        event->ignore();
+        return;
+    }
+    // Then every window goes, newest first, and one that refuses keeps the
+    // main window open.
     const QList<ui::Form*> forms = ui::loadedForms();
     QList<QPointer<ui::Form>> guarded(forms.begin(), forms.end());
     for (qsizetype i = guarded.size() - 1; i >= 0; --i) {

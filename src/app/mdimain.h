@@ -174,6 +174,7 @@ private:
     // Counts log-ins and log-outs: a menu command held during a lock wait
     // runs only in the session it was given in.
     quint64 session_ = 0;
+    bool exiting_ = false; // ExitForm's own close: the session was dealt with
 };
 
 } // namespace qm::app

@@ -74,8 +74,10 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
     ui::keepEditMenuOff(ComboChartofAccountsItems); // an account is chosen, not edited
     ComboPaymentMethod = new ui::ComboBox(QStringLiteral("ComboPaymentMethod"), ui::ComboBox::DropdownCombo, this);
     // Each lies over its own cell, reached from it and not as a stop of its
-    // own; the cell's list keys and typing go to it.
+    // own; the cell's list keys and typing go to it, and the grid opens no
+    // editor of its own under it.
     DataGrid1->installEventFilter(this);
+    forms::editCellsInPickers(DataGrid1, [this] { return currentCellPicker(); });
     for (ui::ComboBox* list : pickLists()) {
         list->setFocusPolicy(Qt::ClickFocus);
         list->installEventFilter(this);
@@ -396,21 +398,26 @@ void frmBankDeposit::gridCellEdited(int column)
 void frmBankDeposit::gridRowColChange()
 {
     hidePickLists();
-    const int row = DataGrid1->row();
-    const QString field = Adodc1->isOpen() ? Adodc1->fieldName(DataGrid1->col()) : QString();
-    if (row >= 0 && row < Adodc1->recordCount()) {
-        const auto place = [&](ui::ComboBox* list) {
-            forms::placeOverCell(list, DataGrid1, row, DataGrid1->col(),
-                                 Adodc1->valueAt(row, DataGrid1->col()).toString());
-        };
-        if (field == QLatin1String("Payee"))
-            place(ComboPayee);
-        else if (field == QLatin1String("Account"))
-            place(ComboChartofAccountsItems);
-        else if (field == QLatin1String("PaymentMethod"))
-            place(ComboPaymentMethod);
-    }
+    currentCellPicker();
     CalculateDepositTotal();
+}
+
+ui::ComboBox* frmBankDeposit::currentCellPicker()
+{
+    const int row = DataGrid1->row();
+    if (!Adodc1->isOpen() || row < 0 || row >= Adodc1->recordCount())
+        return nullptr;
+    const QString field = Adodc1->fieldName(DataGrid1->col());
+    ui::ComboBox* list = field == QLatin1String("Payee")             ? ComboPayee
+                         : field == QLatin1String("Account")       ? ComboChartofAccountsItems
+                         : field == QLatin1String("PaymentMethod") ? ComboPaymentMethod
+                                                                   : nullptr;
+    // Put away by a pick: over its cell again, showing what the cell holds.
+    if (list && !list->isVisible()) {
+        hidePickLists();
+        forms::placeOverCell(list, DataGrid1, row, DataGrid1->col(), Adodc1->valueAt(row, DataGrid1->col()).toString());
+    }
+    return list;
 }
 
 void frmBankDeposit::pickListPicked(ui::ComboBox* list, const QString& field)
@@ -538,11 +545,13 @@ bool frmBankDeposit::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::KeyPress)
         return ui::Form::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
+    // The cell's list keys and typing go to its pick list, laid over it
+    // again where a pick put it away.
     if (watched == DataGrid1 && !(DataGrid1->editor() && DataGrid1->editor()->isVisible())
-        && DataGrid1->gridModel()->allowUpdate()) {
-        for (ui::ComboBox* list : pickLists())
-            if (list->isVisible() && forms::gridKeyToCellPicker(list, key, true))
-                return true;
+        && DataGrid1->gridModel()->allowUpdate() && (forms::isListKey(key) || key->key() == Qt::Key_F2
+                                                     || (!key->text().isEmpty() && key->text().at(0).isPrint()))) {
+        if (ui::ComboBox* list = currentCellPicker(); list && forms::gridKeyToCellPicker(list, key, true))
+            return true;
     }
     for (ui::ComboBox* list : pickLists()) {
         if (watched != list)

@@ -93,6 +93,9 @@ private:
     void cleanCurrentItem();
     void gridCellEdited(int column);
     void gridRowColChange();
+    // The pick list of the current cell, laid over it; nullptr for a cell
+    // without one.
+    qm::ui::ComboBox* currentCellPicker();
     void pickListPicked(qm::ui::ComboBox* list, const QString& caption);
     void pickListValidate(qm::ui::ComboBox* list, const QString& caption, int limit);
     void accountPicked();

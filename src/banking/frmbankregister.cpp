@@ -248,10 +248,8 @@ frmBankRegister::frmBankRegister(QWidget* parent)
     connect(CommandLast, &ui::CommandButton::Click, this, &frmBankRegister::CommandLast_Click);
     connect(DataGrid1, &ui::DataGrid::DblClick, this, &frmBankRegister::DataGrid1_DblClick);
     connect(ComboAccount, &ui::ComboBox::Click, this, &frmBankRegister::ComboAccount_Click);
-    connect(ComboAccount, &ui::ComboBox::GotFocus, this, [this] {
-        accountOnEntry_ = ComboAccount->text();
-        ListNew->hide();
-    });
+    connect(ComboAccount, &ui::ComboBox::Validate, this, &frmBankRegister::ComboAccount_Validate);
+    connect(ComboAccount, &ui::ComboBox::GotFocus, ListNew, &QWidget::hide);
     connect(ComboSort, &ui::ComboBox::Click, this, &frmBankRegister::ComboSort_Click);
     for (QWidget* w : std::initializer_list<QWidget*>{ComboTime, ComboSort})
         connect(static_cast<ui::ComboBox*>(w), &ui::ComboBox::GotFocus, ListNew, &QWidget::hide);
@@ -414,6 +412,7 @@ void frmBankRegister::Form_Load()
     } else {
         ComboAccount->setText(QStringLiteral("Select Account"));
     }
+    listedAccount_ = ComboAccount->text();
 
     // The balance run at opening writes whatever is stale.
     try {
@@ -444,9 +443,11 @@ void frmBankRegister::ComboAccount_Click()
     if (text.isEmpty() || !occursIn(bankAccounts_, text)) {
         ui::msgBox(QStringLiteral("Please select a valid Account Description"), ui::vbOKOnly + ui::vbExclamation,
                    QStringLiteral("Chart of Accounts"));
-        ComboAccount->setText(accountOnEntry_);
+        ComboAccount->setText(listedAccount_);
         return;
     }
+    // Listed now: leaving the box later lists nothing again.
+    listedAccount_ = ComboAccount->text();
     ComboAccountSearch->setText(ComboAccount->text());
     ListData();
     writeAccountSetting();
@@ -454,6 +455,23 @@ void frmBankRegister::ComboAccount_Click()
         RecalcBalance = true;
         CalculateBalance();
     }
+}
+
+void frmBankRegister::ComboAccount_Validate(bool& cancel)
+{
+    const QString text = ComboAccount->text();
+    if (text == listedAccount_)
+        return; // the account listed, untouched
+    const std::optional<QString> account = app::accountNamedBy(text, bankAccounts_);
+    if (!account) {
+        ui::msgBox(app::kInvalidAccountMessage, ui::vbOKOnly + ui::vbExclamation, app::kInvalidAccountTitle);
+        ComboAccount->setText(listedAccount_);
+        ComboAccount->lineEdit()->selectAll();
+        cancel = true;
+        return;
+    }
+    ComboAccount->setText(*account);
+    ComboAccount_Click();
 }
 
 void frmBankRegister::writeAccountSetting()

@@ -167,6 +167,8 @@ public:
     void CommandLast_Click();
     void DataGrid1_DblClick();
     void ComboAccount_Click();
+    // A typed account (its number, name or whole text) is taken as a pick.
+    void ComboAccount_Validate(bool& cancel);
     void ComboTime_Click();
     void ComboSort_Click();
     void TabStrip1_Click();
@@ -221,7 +223,7 @@ private:
     // The statement of the list shown (period or search results).
     QString listSql_;
     data::Params listParams_;
-    QString accountOnEntry_;
+    QString listedAccount_; // the account whose rows the list shows
     QString adodcCaption_ = QStringLiteral("0");
     struct Binding {
         QPointer<QWidget> control;

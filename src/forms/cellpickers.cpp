@@ -55,6 +55,30 @@ bool gridKeyToCellPicker(ui::ComboBox* picker, QKeyEvent* key, bool takeTyped)
     return true;
 }
 
+void editCellsInPickers(ui::DataGrid* grid, const std::function<ui::ComboBox*()>& pickerOfCell)
+{
+    grid->setEditElsewhere([grid, pickerOfCell](const QModelIndex& cell, QEvent* event) {
+        if (cell != grid->currentIndex())
+            return false;
+        ui::ComboBox* picker = pickerOfCell();
+        if (!picker || !picker->isVisible() || !picker->isEnabled())
+            return false;
+        auto* key = event && event->type() == QEvent::KeyPress ? static_cast<QKeyEvent*>(event) : nullptr;
+        if (key && gridKeyToCellPicker(picker, key, true))
+            return true;
+        picker->setFocus(Qt::OtherFocusReason);
+        if (!picker->hasFocus())
+            return true;
+        if (picker->lineEdit())
+            picker->lineEdit()->selectAll(); // what is typed next replaces the cell, as in the grid
+        if (key) {
+            QKeyEvent again(key->type(), key->key(), key->modifiers(), key->text(), key->isAutoRepeat(), key->count());
+            QApplication::sendEvent(picker, &again);
+        }
+        return true;
+    });
+}
+
 bool cellPickerKeyToGrid(ui::ComboBox* picker, ui::DataGrid* grid, QKeyEvent* key,
                          const std::function<void()>& restoreCell, const std::function<void()>& onEnter)
 {

@@ -29,6 +29,13 @@ bool isListKey(const QKeyEvent* key);
 // it. True when the key went to the picker.
 bool gridKeyToCellPicker(ui::ComboBox* picker, QKeyEvent* key, bool takeTyped);
 
+// The grid's own editor never opens on a cell that has a pick list (a key,
+// F2, a double click, Tab or Enter carrying the typing on from the cell
+// before): the edit goes into the list laid over the cell, where what is
+// typed shows and the list keys work. `pickerOfCell` lays the current cell's
+// list over it and returns it; nullptr for a cell without one.
+void editCellsInPickers(ui::DataGrid* grid, const std::function<ui::ComboBox*()>& pickerOfCell);
+
 // A key in the picker with its list closed: Tab and Shift+Tab step the
 // grid from the picker's cell, Enter comes back to the cell once the
 // picker's check passes (then `onEnter` runs), Escape comes back with the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/accountentry.h"
 #include "app/currencyentry.h"
 #include "app/filters.h"
 
@@ -113,15 +114,7 @@ void sortChartRows(QList<ChartRow>& rows)
 
 std::optional<QString> acceptedAccount(const QString& accountList, const QString& text)
 {
-    const QString wanted = text.trimmed();
-    if (wanted.isEmpty())
-        return std::nullopt;
-    for (const QStringView entry : QStringView(accountList).split(QLatin1Char('|'))) {
-        const QStringView account = entry.trimmed();
-        if (account.compare(wanted, Qt::CaseInsensitive) == 0)
-            return account.toString();
-    }
-    return std::nullopt;
+    return app::accountNamedBy(text, accountList);
 }
 
 bool accountAccepted(const QString& accountList, const QString& text)

@@ -84,10 +84,10 @@ AccountListing buildAccountListing(const QList<ChartRow>& rows);
 // Sorts by the text of the account number ("401.1" between "401" and "402").
 void sortChartRows(QList<ChartRow>& rows);
 
-// The trimmed text is one whole account text of the list, letter case
-// aside; a part of one ("101", "Cash") or nothing names no account.
+// The text names an account of the list as every account box reads one:
+// its whole text, its number or its own name (app/accountentry.h).
 bool accountAccepted(const QString& accountList, const QString& text);
-// The list's own text of that account; nullopt when the text is not one.
+// The list's own text of that account; nullopt when the text names none.
 std::optional<QString> acceptedAccount(const QString& accountList, const QString& text);
 
 // ---- Pick lists from the default-data cache --------------------------------

@@ -227,6 +227,15 @@ void TransactionForm::buildFilePage()
     connect(ComboItem, &ui::ComboBox::Click, this, &TransactionForm::ComboItem_Click);
     ComboItem->setAccessibleName(QStringLiteral("Item Name"));
     addCellPicker(ComboItem);
+    // No editor of the grid's own opens under a pick list: the edit goes into it.
+    editCellsInPickers(DataGrid2, [this]() -> ui::ComboBox* {
+        if (!ComboItem->isVisible() && onItemNameCell())
+            showItemPicker();
+        for (ui::ComboBox* p : cellPickers_)
+            if (p->isVisible() && p->isEnabled())
+                return p;
+        return nullptr;
+    });
 }
 
 void TransactionForm::showCellPickers()
@@ -615,6 +624,7 @@ void TransactionForm::fieldValidate(int field, bool& cancel)
     }
     const Field& f = fields_.at(field);
     const QString text = boxText(f.box);
+    const bool typedParty = field == partyField_ && party_ && party_->isUnchecked();
     if (field == dateField_) {
         if (text == Blank)
             return;
@@ -647,6 +657,18 @@ void TransactionForm::fieldValidate(int field, bool& cancel)
     if (f.rule.cut > 0)
         t = t.left(f.rule.cut);
     setBoxText(f.box, t);
+    // A name of the list typed in full is a pick of it: its address follows.
+    if (typedParty) {
+        const QStringList names = party_->listTexts();
+        const auto named = std::find_if(names.begin(), names.end(), [&t](const QString& name) {
+            return name.trimmed().compare(t.trimmed(), Qt::CaseInsensitive) == 0;
+        });
+        if (named != names.end()) {
+            setBoxText(f.box, *named);
+            writeFieldToRow(field);
+            fieldClick(field);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -694,10 +716,9 @@ void TransactionForm::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
         cancel = true;
         return;
     }
-    cancel = true;
     SaveFormData();
-    // A row without its account stays on show, as typed.
-    cancel = accountRefused_;
+    // What the save could not store (a row without its account among it)
+    // is asked about by the window's close: save again, discard or stay.
 }
 
 bool TransactionForm::saveRefusedEdits()
@@ -1130,8 +1151,14 @@ void TransactionForm::SaveFormData()
         documentDeletedElsewhere();
         return;
     }
-    if (!documentSavable())
+    if (!documentSavable()) {
+        // Refused as a failed save is: everything stays pending, and closing
+        // asks about it.
+        saveRefused_ = true;
+        if (std::exchange(TotalsChanged, false))
+            retotal_ = true;
         return;
+    }
     writeDocument(header);
     if (deletedElsewhere_) {
         documentDeletedElsewhere();
@@ -1869,22 +1896,11 @@ void TransactionForm::addGridRow()
 
 void TransactionForm::showItemPicker()
 {
-    const int c = DataGrid2->col();
-    const int r = DataGrid2->row();
-    const QRect cell = DataGrid2->visualRect(DataGrid2->gridModel()->index(r, c));
-    const QPoint at = DataGrid2->viewport()->mapTo(FrameFile, cell.topLeft());
-    int width = 0;
-    for (const QString& f : {QStringLiteral("ItemName"), QStringLiteral("ItemNumber")})
-        if (const int i = items_->fieldIndex(f); i >= 0)
-            width += DataGrid2->columnWidth(i);
-    if (const int d = items_->fieldIndex(QStringLiteral("Description")); d >= 0)
-        width += DataGrid2->columnWidth(d) / 4;
+    // Over the Item Name cell alone; its list opens as wide as its names.
     pickerFilling_ = true;
-    ComboItem->setText(items_->valueAt(r, c).toString());
+    placeOverCell(ComboItem, DataGrid2, DataGrid2->row(), DataGrid2->col(),
+                  items_->valueAt(DataGrid2->row(), DataGrid2->col()).toString());
     pickerFilling_ = false;
-    ComboItem->setGeometry(at.x(), at.y(), qMax(width, cell.width()), ComboItem->sizeHint().height());
-    ComboItem->show();
-    ComboItem->raise();
 }
 
 bool TransactionForm::onItemNameCell() const

@@ -778,6 +778,11 @@ void frmGeneralJournal::ComboChartofAccounts_Click()
 
 void frmGeneralJournal::ComboChartofAccounts_Validate(bool& cancel)
 {
+    // No account yet: the keys may still go back to the date or the
+    // explanation. A line with an amount and no account is refused when it
+    // is written, not here.
+    if (ComboChartofAccounts->text().trimmed().isEmpty())
+        return;
     const std::optional<QString> account = app::accountNamedBy(ComboChartofAccounts->text(), accountLines_);
     if (!account) {
         ui::msgBox(InvalidAccountMessage, ui::vbOKOnly + ui::vbExclamation, GeneralJournalTitle);

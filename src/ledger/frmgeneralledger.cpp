@@ -2,6 +2,7 @@
 
 #include <QFont>
 
+#include "app/accountentry.h"
 #include "forms/periods.h"
 #include "ledger/report_journal.h"
 #include "ledger/report_layout.h"
@@ -57,6 +58,11 @@ void frmGeneralLedger::loadLists()
 
 void frmGeneralLedger::CheckLedgerAccount()
 {
+    // An account named by its number or its name alone is reported as the
+    // chart writes it, which the journal's lines carry.
+    if (const std::optional<QString> account = app::accountNamedBy(ComboChartofAccounts->text(), strAccountList);
+        account && *account != ComboChartofAccounts->text().trimmed())
+        ComboChartofAccounts->setText(*account);
     if (isValidLedgerAccount(strAccountList, ComboChartofAccounts->text().trimmed())) {
         CalculateLedger();
         return;

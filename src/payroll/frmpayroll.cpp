@@ -967,6 +967,12 @@ void frmPayroll::ComboBankAccount_Validate(bool& cancel)
     const QString text = ComboBankAccount->text();
     if (text == kBlank)
         return;
+    // An account it names (its number, name or whole text) shows as the
+    // chart writes it, which the save stores.
+    if (const std::optional<QString> account = chosenBankAccount(text, ComboBankAccount->listTexts())) {
+        ComboBankAccount->setText(*account);
+        return;
+    }
     ComboBankAccount->setText(bankAccountText(text));
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/accountentry.h"
 #include "app/currencyentry.h"
 #include "app/defaultcache.h"
 #include "app/filters.h"
@@ -91,13 +92,14 @@ QString bankAccountText(const QString& text)
 
 std::optional<QString> chosenBankAccount(const QString& text, const QStringList& accounts)
 {
-    const QString wanted = text.trimmed();
-    if (wanted.isEmpty())
+    const std::optional<QString> account = app::accountNamedBy(text, accounts);
+    if (!account)
         return std::nullopt;
-    for (const QString& account : accounts)
-        if (account.trimmed().compare(wanted, Qt::CaseInsensitive) == 0)
-            return account;
-    return std::nullopt;
+    // The list's own entry, as the box shows it.
+    for (const QString& entry : accounts)
+        if (entry.trimmed() == *account)
+            return entry;
+    return account;
 }
 
 QString savedAmount(const QString& text, bool deduction)

@@ -45,8 +45,9 @@ FieldCheck checkDate(const QString& text);
 FieldCheck checkCheckNumber(const QString& text);
 // The bank account box: " " stays; capitalised words cut to 32 characters.
 QString bankAccountText(const QString& text);
-// The bank account of `accounts` that the box's text names, letter case and
-// outer blanks aside; nullopt for any other text ("Select Account", " ").
+// The bank account of `accounts` that the box's text names, as every account
+// box reads one (its whole text, number or own name); nullopt for any other
+// text ("Select Account", " ").
 std::optional<QString> chosenBankAccount(const QString& text, const QStringList& accounts);
 
 // An amount as the save stores it: cleaned, and a number as money text of

@@ -340,6 +340,17 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
         emit RowColChange(previous.isValid() ? previous.row() : -1, previous.isValid() ? previous.column() : -1);
 }
 
+bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    // Only the user's edit that would open the grid's own editor goes
+    // elsewhere; an edit begun from code stays in the grid.
+    const bool byUser = trigger != AllEditTriggers || carrying_;
+    if (editElsewhere_ && byUser && state() != EditingState && index.isValid() && model_->allowUpdate()
+        && (index.flags() & Qt::ItemIsEditable) && (trigger & editTriggers()) && editElsewhere_(index, event))
+        return true;
+    return QTableView::edit(index, trigger, event);
+}
+
 int DataGrid::row() const
 {
     const QModelIndex i = currentIndex();
@@ -403,7 +414,9 @@ void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint h
     // not carry the typing on into the next one.
     if (model_->takeRefused())
         hint = QAbstractItemDelegate::NoHint;
+    carrying_ = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
     QTableView::closeEditor(editor, hint);
+    carrying_ = false;
     if (editor == editor_.data()) {
         editor_ = nullptr;
         editColumn_ = -1;

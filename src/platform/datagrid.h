@@ -3,6 +3,7 @@
 // current row, and a cell edit is written into that row (the window writes
 // the set back with its batch update).
 #include <QPointer>
+#include <functional>
 #include <QRegularExpression>
 #include <QTableView>
 
@@ -20,6 +21,7 @@ public:
     explicit DataGrid(QWidget* parent = nullptr);
     explicit DataGrid(const QString& objectName, QWidget* parent = nullptr);
 
+    using QTableView::edit;
     RecordsetModel* gridModel() const { return model_; }
     void setRecordset(qm::data::Recordset* recordset);
 
@@ -66,6 +68,14 @@ public:
     // The focus last came in by Tab or Shift+Tab (not by a click or from code).
     bool enteredByTab() const { return enteredByTab_; }
     void setAllowAddNew(bool allow) { model_->setAllowAddNew(allow); }
+    // A cell typed into elsewhere (a pick list laid over it): `takes` is
+    // asked whenever the user would open the grid's own editor on a cell (a
+    // key, F2, a click, Tab or Enter carrying the typing on) and, taking the
+    // edit there, returns true; the grid then opens no editor of its own.
+    void setEditElsewhere(std::function<bool(const QModelIndex& cell, QEvent* event)> takes)
+    {
+        editElsewhere_ = std::move(takes);
+    }
 
 signals:
     // Every keystroke in the cell being edited.
@@ -89,6 +99,7 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
 
 private:
     friend class GridDelegate;
@@ -120,6 +131,8 @@ private:
     bool fitting_ = false;
     bool rowsDue_ = false; // read again: the rows are measured once the columns are set
     bool enteredByTab_ = false;
+    std::function<bool(const QModelIndex&, QEvent*)> editElsewhere_;
+    bool carrying_ = false; // Tab or Enter takes the typing on to the next cell
 };
 
 } // namespace qm::ui

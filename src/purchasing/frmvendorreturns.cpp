@@ -196,6 +196,9 @@ void frmVendorReturns::CommandInvoices_Click()
         ListInvoices->addItem(line);
         HeaderChanged = true;
     }
+    // The first invoice is current, not the heading above it: Enter picks it.
+    if (ListInvoices->count() > 1)
+        ListInvoices->setCurrentRow(1);
 }
 
 void frmVendorReturns::ListInvoices_Click()

@@ -148,6 +148,8 @@ void frmCreditMemos::CommandInvoices_Click()
     }
     for (const QString& line : lines)
         ListInvoices->addItem(line);
+    // The first invoice is current, not the heading above it: Enter picks it.
+    ListInvoices->setCurrentRow(ListInvoices->count() > 1 ? 1 : 0);
 }
 
 void frmCreditMemos::ListInvoices_Click()

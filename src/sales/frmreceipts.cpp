@@ -238,6 +238,8 @@ void frmReceipts::CommandInvoices_Click()
     }
     for (const QString& line : lines)
         ListInvoices->addItem(line);
+    // The first invoice is current, not the heading above it: Enter picks it.
+    ListInvoices->setCurrentRow(ListInvoices->count() > 1 ? 1 : 0);
 }
 
 void frmReceipts::ListInvoices_Click()

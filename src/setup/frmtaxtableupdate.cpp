@@ -1,6 +1,7 @@
 #include "setup/frmtaxtableupdate.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QStyle>
 #include <QVBoxLayout>
 
@@ -104,6 +105,16 @@ void frmTaxTableUpdate::DownloadTaxTable()
                               "\r\n")
                    + QString::fromLatin1(kTaxTableEmail),
                ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Tax Table Update"));
+}
+
+void frmTaxTableUpdate::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        event->accept();
+        unload(ui::UnloadMode::ControlMenu);
+        return;
+    }
+    ui::Form::keyPressEvent(event);
 }
 
 void frmTaxTableUpdate::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)

@@ -24,7 +24,7 @@ protected:
         qm::banking::test::BankWindowTest::SetUp();
         // The accounts of the company file's chart the cases give.
         app::DefaultArray << QStringLiteral("ChrtAccnts|300s - Owner`s Equity") << QStringLiteral("ChrtAccnts|") + Capital
-                          << QStringLiteral("ChrtAccnts|521 Rent Expense");
+                          << QStringLiteral("ChrtAccnts|521 Office Rent");
         app::DefaultArrayCount = qint32(app::DefaultArray.size()) - 1;
     }
 
@@ -116,7 +116,7 @@ TEST_P(BankAccountEntry, PaymentAccountBox)
     const QString payment = reg.currentField(QStringLiteral("strNumber"));
     qm::test::typeOver(pay.TextAmount, QStringLiteral("45"));
     qm::test::pressKey(Qt::Key_Tab);
-    qm::test::giveAccount(way, pay.ComboChartofAccounts, false, QStringLiteral("521 Rent Expense"),
+    qm::test::giveAccount(way, pay.ComboChartofAccounts, false, QStringLiteral("521 Office Rent"),
                           QStringLiteral("521"), dialogs, QStringLiteral("Chart of Accounts"));
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     if (way == AccountWay::Blank) {
@@ -131,15 +131,15 @@ TEST_P(BankAccountEntry, PaymentAccountBox)
         EXPECT_EQ(pay.TextAmount->text(), QStringLiteral("45.00"));
         EXPECT_NE(bank("Payment", payment), QStringLiteral("45.00"));
         expectBooksBalance();
-        qm::test::giveAccount(AccountWay::Number, pay.ComboChartofAccounts, false, QStringLiteral("521 Rent Expense"),
+        qm::test::giveAccount(AccountWay::Number, pay.ComboChartofAccounts, false, QStringLiteral("521 Office Rent"),
                               QStringLiteral("521"), dialogs, QStringLiteral("Chart of Accounts"));
     }
-    EXPECT_EQ(pay.ComboChartofAccounts->text(), QStringLiteral("521 Rent Expense"));
+    EXPECT_EQ(pay.ComboChartofAccounts->text(), QStringLiteral("521 Office Rent"));
     qm::test::clickThroughWindow(pay.CommandEnterSave);
     qm::test::flushDeletes();
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     EXPECT_FALSE(pay.isVisible());
-    EXPECT_EQ(bank("Account", payment), QStringLiteral("521 Rent Expense"));
+    EXPECT_EQ(bank("Account", payment), QStringLiteral("521 Office Rent"));
     EXPECT_EQ(bank("Payment", payment), QStringLiteral("45.00"));
     expectBooksBalance();
 }
@@ -183,4 +183,173 @@ TEST_F(BankAccountEntry, ReadmeOpeningBalanceStoresItsAccount)
     EXPECT_EQ(bank("Deposit", deposit), QStringLiteral("5,000.00"));
     EXPECT_EQ(bank("DateTrans", deposit), QStringLiteral("03/01/26"));
     expectBooksBalance();
+}
+
+// The register's account box takes a bank account by its number, its name
+// or its whole text as a pick does: the register lists that account, keeps
+// it for the next opening, and New makes its transactions there.
+namespace {
+class RegisterAccountBox : public BankAccountEntry {};
+} // namespace
+
+TEST_P(RegisterAccountBox, TakesTheAccountTypedAsAPick)
+{
+    addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/1/26"),
+             QStringLiteral("Acme Supply"), QStringLiteral("10.00"), QStringLiteral(" "), QStringLiteral(" "));
+    addTrans(QStringLiteral("2"), QStringLiteral("102 Bank Account"), QStringLiteral("P"), QStringLiteral("3/2/26"),
+             QStringLiteral("Acme Supply"), QStringLiteral("20.00"), QStringLiteral(" "), QStringLiteral(" "));
+    const QString bankAccount = QStringLiteral("102 Bank Account");
+    qm::test::ScriptedDialogs dialogs;
+    {
+        frmBankRegister& reg = openRegister(QStringLiteral("101 Cash"));
+        ASSERT_EQ(reg.currentField(QStringLiteral("strNumber")), QStringLiteral("0000000001"));
+        qm::test::giveAccount(GetParam(), reg.ComboAccount, false, bankAccount, QStringLiteral("102"), dialogs,
+                              QStringLiteral("Chart of Accounts"));
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_EQ(reg.ComboAccount->text(), bankAccount);
+        EXPECT_EQ(reg.recordset()->recordCount(), 1);
+        EXPECT_EQ(reg.currentField(QStringLiteral("strNumber")), QStringLiteral("0000000002"));
+        reg.unload();
+        qm::test::flushDeletes();
+    }
+    frmBankRegister& reg = ui::instance<frmBankRegister>();
+    reg.showForm();
+    qm::test::showActive(*reg.window());
+    EXPECT_EQ(reg.ComboAccount->text(), bankAccount);
+    frmBankPayment& pay = newPayment(reg, dialogs);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    ASSERT_TRUE(pay.isVisible());
+    EXPECT_EQ(bank("BankAccount", reg.currentField(QStringLiteral("strNumber"))), bankAccount);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, RegisterAccountBox, ::testing::ValuesIn(qm::test::kTypedAccountWays),
+                         [](const auto& info) { return std::string(qm::test::accountWayName(info.param)); });
+
+// The deposit's Account and Pay Method cells by keys: each way the list
+// opens (Alt+Down, F4, F2 then Alt+Down), however the cell was come to (a
+// click, after a pick put the list away, Shift+Tab carrying the typing of
+// the Number cell on), opens the list, and Enter on an entry stores it.
+namespace {
+
+enum class Opener { AltDown, F4, F2ThenAltDown };
+enum class Arrival { Click, AfterAPick, CarriedBack };
+
+struct DepositCell {
+    const char* field;
+    const char* first; // picked before, for AfterAPick
+    const char* entry;
+};
+
+const DepositCell kDepositCells[] = {{"Account", "521 Office Rent", "311 Owner`s, Capital"},
+                                     {"PaymentMethod", "Visa", "Check"}};
+
+class DepositListKeys : public qm::banking::test::BankWindowTest,
+                        public ::testing::WithParamInterface<std::tuple<DepositCell, Opener, Arrival>> {
+protected:
+    void SetUp() override
+    {
+        qm::banking::test::BankWindowTest::SetUp();
+        app::DefaultArray << QStringLiteral("ChrtAccnts|300s - Owner`s Equity") << QStringLiteral("ChrtAccnts|") + Capital
+                          << QStringLiteral("ChrtAccnts|521 Office Rent") << QStringLiteral("PaymentMethod|Visa");
+        app::DefaultArrayCount = qint32(app::DefaultArray.size()) - 1;
+    }
+
+    // The cell come to as `arrival` says; the grid or the list over the
+    // cell holds the focus.
+    static void comeTo(frmBankDeposit& dep, ui::ComboBox* picker, int column, const DepositCell& cell, Arrival arrival)
+    {
+        if (arrival == Arrival::CarriedBack) {
+            qm::test::clickCell(dep.DataGrid1, 0, dep.items()->fieldIndex(QStringLiteral("AuthorNumber")));
+            qm::test::keyThroughWindow(Qt::Key_F2);
+            ASSERT_NE(dep.DataGrid1->editor(), nullptr);
+            qm::test::typeKeys(dep.DataGrid1, QStringLiteral("77"));
+            for (int i = 0; i < 3 && dep.DataGrid1->col() != column; ++i)
+                qm::test::keyThroughWindow(Qt::Key_Backtab, Qt::ShiftModifier);
+            ASSERT_EQ(dep.DataGrid1->col(), column);
+            EXPECT_EQ(dep.DataGrid1->editor(), nullptr) << "no editor of the grid's own under the list";
+            return;
+        }
+        qm::test::clickCell(dep.DataGrid1, 0, column);
+        if (arrival == Arrival::AfterAPick) {
+            qm::test::keyThroughWindow(Qt::Key_Down, Qt::AltModifier);
+            ASSERT_TRUE(qm::test::pickInOpenList(picker, QString::fromLatin1(cell.first)));
+            ASSERT_EQ(dep.items()->valueAt(0, column).toString(), QString::fromLatin1(cell.first));
+        }
+    }
+};
+
+} // namespace
+
+TEST_P(DepositListKeys, OpenTheListAndEnterStoresThePick)
+{
+    const auto [cell, opener, arrival] = GetParam();
+    frmBankRegister& reg = openRegister(QStringLiteral("102 Bank Account"));
+    qm::test::ScriptedDialogs dialogs;
+    frmBankDeposit& dep = newDeposit(reg, dialogs);
+    const QString deposit = reg.currentField(QStringLiteral("strNumber"));
+    const int column = dep.items()->fieldIndex(QLatin1String(cell.field));
+    ui::ComboBox* picker = QLatin1String(cell.field) == QLatin1String("Account") ? dep.ComboChartofAccountsItems
+                                                                                 : dep.ComboPaymentMethod;
+    comeTo(dep, picker, column, cell, arrival);
+    if (HasFatalFailure())
+        return;
+
+    if (opener == Opener::F2ThenAltDown)
+        qm::test::keyThroughWindow(Qt::Key_F2);
+    if (opener == Opener::F4)
+        qm::test::keyThroughWindow(Qt::Key_F4);
+    else
+        qm::test::keyThroughWindow(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(picker->view()->isVisible()) << "the list opened";
+    EXPECT_TRUE(qm::test::pickInOpenList(picker, QString::fromLatin1(cell.entry)));
+    EXPECT_EQ(dep.items()->valueAt(0, column).toString(), QString::fromLatin1(cell.entry));
+    qm::test::clickThroughWindow(dep.CommandEnterSave);
+    qm::test::flushDeletes();
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT ") + QLatin1String(cell.field)
+                         + QStringLiteral(" FROM BankDeposits WHERE BankTrans = ?"),
+                     {deposit}),
+              QString::fromLatin1(cell.entry));
+}
+
+namespace {
+std::string depositKeysName(const ::testing::TestParamInfo<std::tuple<DepositCell, Opener, Arrival>>& info)
+{
+    static const char* const openers[] = {"AltDown", "F4", "F2ThenAltDown"};
+    static const char* const arrivals[] = {"Click", "AfterAPick", "CarriedBack"};
+    return std::string(std::get<0>(info.param).field) + "_" + openers[int(std::get<1>(info.param))] + "_"
+           + arrivals[int(std::get<2>(info.param))];
+}
+} // namespace
+
+INSTANTIATE_TEST_SUITE_P(Keys, DepositListKeys,
+                         ::testing::Combine(::testing::ValuesIn(kDepositCells),
+                                            ::testing::Values(Opener::AltDown, Opener::F4, Opener::F2ThenAltDown),
+                                            ::testing::Values(Arrival::Click, Arrival::AfterAPick,
+                                                              Arrival::CarriedBack)),
+                         depositKeysName);
+
+// Digits typed onto the Account cell show in its list as they are typed,
+// however the cell was come to, and Tab takes the account they number.
+TEST_F(DepositListKeys, DigitsTypedOnTheAccountCellShowAsTyped)
+{
+    for (const Arrival arrival : {Arrival::Click, Arrival::CarriedBack}) {
+        SCOPED_TRACE(int(arrival));
+        frmBankRegister& reg = openRegister(QStringLiteral("102 Bank Account"));
+        qm::test::ScriptedDialogs dialogs;
+        frmBankDeposit& dep = newDeposit(reg, dialogs);
+        const int column = dep.items()->fieldIndex(QStringLiteral("Account"));
+        comeTo(dep, dep.ComboChartofAccountsItems, column, kDepositCells[0], arrival);
+        for (const QChar ch : QStringLiteral("311"))
+            qm::test::typeKeys(dep.DataGrid1, QString(ch));
+        EXPECT_TRUE(dep.ComboChartofAccountsItems->isVisible());
+        EXPECT_TRUE(qm::test::focusIn(dep.ComboChartofAccountsItems));
+        EXPECT_EQ(dep.ComboChartofAccountsItems->text(), QStringLiteral("311"));
+        EXPECT_EQ(dep.DataGrid1->editor(), nullptr);
+        qm::test::keyThroughWindow(Qt::Key_Tab);
+        EXPECT_EQ(dep.items()->valueAt(0, column).toString(), Capital);
+        qm::test::clickThroughWindow(dep.CommandEnterSave);
+        qm::test::flushDeletes();
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    }
 }

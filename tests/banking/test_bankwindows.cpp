@@ -62,8 +62,9 @@ TEST_F(BankWindowTest, OpensOnTheRememberedAccountWithItsBalances)
 }
 
 // A payment or deposit belongs to the bank account the register shows: with
-// none chosen New asks for one and makes nothing, and "Select Account" (or a
-// typed text) is never remembered as the last account.
+// none chosen New asks for one and makes nothing (a typed text that names no
+// bank account is refused as the box is left), and "Select Account" (or such
+// a text) is never remembered as the last account.
 TEST_F(BankWindowTest, NewAsksForABankAccountAndNoneIsRemembered)
 {
     const QString settings = dir.filePath(QStringLiteral("LXZ2WDNI.dat"));
@@ -74,7 +75,7 @@ TEST_F(BankWindowTest, NewAsksForABankAccountAndNoneIsRemembered)
         reg.showForm();
         qm::test::showActive(*reg.window());
         ASSERT_EQ(reg.ComboAccount->text(), QStringLiteral("Select Account"));
-        for (const QString typed : {QString(), QStringLiteral("Petty Cash"), QStringLiteral("101")}) {
+        for (const QString typed : {QString(), QStringLiteral("Petty Cash"), QStringLiteral("10")}) {
             if (!typed.isEmpty())
                 qm::test::typeOver(reg.ComboAccount, typed);
             dialogs.expect(ask, QStringLiteral("Chart of Accounts"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);

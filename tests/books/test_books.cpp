@@ -89,8 +89,14 @@ protected:
         pick(w.ComboReceiptType, QStringLiteral("Payment Receipt"));
         w.CommandInvoices->click();
         for (int i = 0; i < w.ListInvoices->listCount(); ++i)
-            if (w.ListInvoices->list(i).mid(9).startsWith(invoice + u' '))
-                w.ListInvoices->setListIndex(i);
+            if (w.ListInvoices->list(i).mid(9).startsWith(invoice + u' ')) {
+                // By keys, from the first invoice the list opens on.
+                w.ListInvoices->setFocus();
+                while (w.ListInvoices->currentRow() < i)
+                    qm::test::pressKey(Qt::Key_Down);
+                qm::test::pressKey(Qt::Key_Return);
+                break;
+            }
         ASSERT_EQ(w.TextInvoice->text(), invoice);
         if (!rowName.isEmpty()) {
             // A name that is no item is kept when the user makes no item of it.
@@ -119,8 +125,14 @@ protected:
         pick(w.ComboCustomerName, QStringLiteral("Acme Supply"));
         w.CommandInvoices->click();
         for (int i = 0; i < w.ListInvoices->listCount(); ++i)
-            if (w.ListInvoices->list(i).contains(u' ' + invoice + u' '))
-                w.ListInvoices->setListIndex(i);
+            if (w.ListInvoices->list(i).contains(u' ' + invoice + u' ')) {
+                // By keys, from the first invoice the list opens on.
+                w.ListInvoices->setFocus();
+                while (w.ListInvoices->currentRow() < i)
+                    qm::test::pressKey(Qt::Key_Down);
+                qm::test::pressKey(Qt::Key_Return);
+                break;
+            }
         ASSERT_EQ(w.TextInvoice->text(), invoice);
         w.TextTaxPercent->setText(taxPercent);
         typeCell(w.DataGrid2, 0, QStringLiteral("ItemName"), QStringLiteral("Widget"));

@@ -817,6 +817,46 @@ TEST_F(JournalWindow, TheAmountIsCheckedEveryWayItsBoxIsLeft)
 
 } // namespace
 
+// A line's account box left blank: Tab and Shift+Tab move on as from any box,
+// back to the explanation and the date too, with no message; an amount typed
+// there without an account is refused when the line is written.
+TEST_F(JournalWindow, ABlankAccountBoxIsLeftByTabAndShiftTab)
+{
+    newEntry();
+    qm::test::typeOver(gj->ComboChartofAccounts, "");
+    ASSERT_TRUE(qm::test::focusIn(gj->ComboChartofAccounts));
+    const auto focusIs = [](QWidget* box) {
+        QWidget* f = QApplication::focusWidget();
+        return f && (f == box || box->isAncestorOf(f));
+    };
+    qm::test::keyThroughWindow(Qt::Key_Tab);
+    EXPECT_TRUE(focusIs(gj->TextAmount));
+    qm::test::keyThroughWindow(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(focusIs(gj->ComboChartofAccounts));
+    qm::test::keyThroughWindow(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(focusIs(gj->TextExplanation));
+    qm::test::keyThroughWindow(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_TRUE(focusIs(gj->DTPicker3));
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_EQ(stored("Description"), QStringList{" "});
+
+    dialogs.expect("Line 1 has an amount but no account of the chart: nothing was saved.\r\n"
+                   "Please select a valid Account Description",
+                   "General Journal", qm::ui::vbOK);
+    typeAmount("100");
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_TRUE(qm::test::focusIn(gj->ComboChartofAccounts));
+    EXPECT_EQ(stored("Amount"), QStringList{" "});
+    EXPECT_EQ(gj->TextAmount->text(), "100.00");
+    // Given an account, the line is written as shown.
+    qm::test::giveAccount(qm::test::AccountWay::Number, gj->ComboChartofAccounts, false, "101 Cash", "101", dialogs,
+                          "General Journal");
+    qm::test::clickThroughWindow(gj->TextExplanation);
+    EXPECT_EQ(stored("Description"), QStringList{"101 Cash"});
+    EXPECT_EQ(stored("Amount"), QStringList{"100.00"});
+    deleteLinesAndLeave();
+}
+
 // The account box given an account every way a user does: what is stored is
 // what was chosen, or the line is refused with the focus in its account
 // box; the books balance after each.

@@ -552,6 +552,30 @@ TEST_F(ReportWindows, LedgerShowsOnlyThePeriodWithTheBalanceOfEveryEarlierLine)
     EXPECT_EQ(lines.at(10), "");
 }
 
+// The account typed by its number, its own name or its whole text in other
+// letters: the ledger of that account, under the chart's own text.
+TEST_F(ReportWindows, LedgerTakesTheAccountByItsNumberNameOrWholeText)
+{
+    for (const char* typed : {"101", "Cash", "101 CASH"}) {
+        SCOPED_TRACE(typed);
+        auto& w = qm::ui::createNew<frmGeneralLedger>();
+        w.showForm();
+        qm::test::showActive(*w.window());
+        qm::test::fitMainWindow(w);
+        setPeriod(w, QDate(2006, 2, 1), QDate(2006, 2, 28));
+        qm::test::typeOver(w.ComboChartofAccounts, QString::fromLatin1(typed));
+        qm::test::clickThroughWindow(w.CommandCalculate);
+        EXPECT_TRUE(dialogs.allAnswered());
+        EXPECT_EQ(w.ComboChartofAccounts->text(), "101 Cash");
+        const QStringList lines = w.TextReport->text().split("\r\n");
+        ASSERT_GE(lines.size(), 10);
+        EXPECT_EQ(lines.at(5), "ACCOUNT: 101 Cash");
+        EXPECT_TRUE(lines.at(9).startsWith("02/10/06 Rent February")) << lines.at(9).toStdString();
+        w.unload();
+        qm::test::flushDeletes();
+    }
+}
+
 // ---- Table reads --------------------------------------------------------------------
 
 TEST_F(ReportWindows, TableReadsTakeTheChartWithNumbersAndTheDrawsOnly)

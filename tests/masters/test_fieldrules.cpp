@@ -213,21 +213,26 @@ TEST(FieldRules, EveryColumnButTheNumberHasOneFieldAndOneSearchBoxInTableOrder)
 
 // ---- Accounts -----------------------------------------------------------------
 
-TEST(AccountCheck, OnlyAWholeAccountTextLetterCaseAside)
+TEST(AccountCheck, AnAccountByItsWholeTextNumberOrName)
 {
     const QString list = QStringLiteral("101 Cash|102 Petty Cash|401 Sales|401.1 Sales Returns|");
     struct {
         const char* text;
-        bool accepted;
+        const char* account; // nullptr: refused
     } cases[] = {
-        {"101 Cash", true},      {"  101 Cash  ", true}, {"101", false},  {"", false},
-        {" ", false},            {"Cash|102", false},    {"401.1", false}, {"ASSETS", false},
-        {"101 cash", true},      {"CASH RELATED ACCOUNTS", false},        {"999 Other", false},
-        {"Cash", false},         {"01 Cash", false},     {"401 Sales Returns", false},
+        {"101 Cash", "101 Cash"},   {"  101 Cash  ", "101 Cash"}, {"101 cash", "101 Cash"},
+        {"101", "101 Cash"},        {"401.1", "401.1 Sales Returns"}, {"Cash", "101 Cash"},
+        {"petty cash", "102 Petty Cash"},
+        {"", nullptr},              {" ", nullptr},               {"Cash|102", nullptr},
+        {"ASSETS", nullptr},        {"CASH RELATED ACCOUNTS", nullptr}, {"999 Other", nullptr},
+        {"01 Cash", nullptr},       {"401 Sales Returns", nullptr}, {"40", nullptr},
     };
-    for (const auto& c : cases)
-        EXPECT_EQ(accountAccepted(list, QString::fromLatin1(c.text)), c.accepted) << c.text;
-    EXPECT_EQ(acceptedAccount(list, QStringLiteral(" 401.1 SALES RETURNS")), QStringLiteral("401.1 Sales Returns"));
+    for (const auto& c : cases) {
+        const std::optional<QString> want =
+            c.account ? std::optional<QString>(QString::fromLatin1(c.account)) : std::nullopt;
+        EXPECT_EQ(acceptedAccount(list, QString::fromLatin1(c.text)), want) << c.text;
+        EXPECT_EQ(accountAccepted(list, QString::fromLatin1(c.text)), c.account != nullptr) << c.text;
+    }
 }
 
 TEST(AccountCheck, ListHasHeadingsWhereTypeOrCategoryChanges)

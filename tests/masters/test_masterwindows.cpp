@@ -333,13 +333,13 @@ TEST_F(VendorItemWindow, FailedSaveRewritesNothing)
     EXPECT_TRUE(w.unload());
 }
 
-TEST_F(VendorItemWindow, OnlyAWholeAccountOfTheChartIsTaken)
+TEST_F(VendorItemWindow, AnAccountIsTakenByItsNumberNameOrWholeText)
 {
     frmVendorItems& w = open<frmVendorItems>();
     clickTab(w.TabStrip1, 1);
     QWidget* account = w.editField("Account");
     // A fragment names no account that purchases could be posted to.
-    for (const char* fragment : {"105", "Petty", "10"}) {
+    for (const char* fragment : {"Petty", "10", "999 Other"}) {
         SCOPED_TRACE(fragment);
         replaceText(account, fragment);
         boxes->expect("Please select a valid Account Description", "Chart of Accounts", qm::ui::vbOK, kNotice);
@@ -347,11 +347,21 @@ TEST_F(VendorItemWindow, OnlyAWholeAccountOfTheChartIsTaken)
         EXPECT_TRUE(boxes->allAnswered());
         EXPECT_EQ(cell("SELECT Account FROM VendorItems WHERE strNumber = '0000000001'"), "101 Cash");
     }
-    // A whole account in other letters is stored as the chart writes it.
-    replaceText(account, "105 petty cash");
-    clickTab(w.TabStrip1, 0);
-    EXPECT_EQ(cell("SELECT Account FROM VendorItems WHERE strNumber = '0000000001'"), "105 Petty Cash");
-    EXPECT_EQ(accountsOf("Pen"), QStringList(3, "105 Petty Cash"));
+    // Its number, its own name or its whole text in other letters: stored as
+    // the chart writes it, and so are the item's purchase rows.
+    const struct {
+        const char* typed;
+        const char* stored;
+    } ways[] = {{"501", "501 Purchases"}, {"Petty Cash", "105 Petty Cash"}, {"501 PURCHASES", "501 Purchases"}};
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.typed);
+        clickTab(w.TabStrip1, 1);
+        replaceText(account, way.typed);
+        clickTab(w.TabStrip1, 0);
+        EXPECT_TRUE(boxes->allAnswered());
+        EXPECT_EQ(cell("SELECT Account FROM VendorItems WHERE strNumber = '0000000001'"), way.stored);
+        EXPECT_EQ(accountsOf("Pen"), QStringList(3, way.stored));
+    }
 }
 
 TEST_F(VendorItemWindow, SaveWithAnAccountNotInTheChartWritesNothing)

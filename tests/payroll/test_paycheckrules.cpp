@@ -188,7 +188,8 @@ TEST(PaycheckFields, TheBankAccountChosenIsOneOfTheList)
     const Case cases[] = {
         {"101 Cash", "101 Cash"},   {" 102 BANK ACCOUNT ", "102 Bank Account"},
         {"105 Petty Cash", "105 Petty cash"}, // the save's capitals find the chart's text
-        {"Select Account", nullptr}, {" ", nullptr}, {"", nullptr}, {"101", nullptr}, {"Cash", nullptr},
+        {"101", "101 Cash"},        {"Bank Account", "102 Bank Account"}, {"petty cash", "105 Petty cash"},
+        {"Select Account", nullptr}, {" ", nullptr}, {"", nullptr}, {"10", nullptr}, {"Bank", nullptr},
     };
     for (const Case& c : cases) {
         const std::optional<QString> chosen = chosenBankAccount(QString::fromLatin1(c.typed), accounts);

@@ -3,6 +3,7 @@
 #include "payroll/paycheckrules.h"
 #include "payroll/paycheckstore.h"
 #include "payroll_fixture.h"
+#include "platform/account_ways.h"
 #include "platform/datagrid.h"
 #include "platform/account_ways.h"
 #include "platform/leave_paths.h"
@@ -723,7 +724,7 @@ TEST_F(PayrollWindow, APaycheckIsNeverStoredWithoutABankAccount)
         {"the list tab", true, [&w] { clickTab(w.TabStrip1, 1); }},
         {"Print", true, [&w] { clickThroughWindow(w.CommandPrint); }},
     };
-    for (const char* typed : {"", "Select Account", "Petty Cash"}) {
+    for (const char* typed : {"", "Select Account", "Petty"}) {
         if (QString(typed).isEmpty())
             ASSERT_EQ(w.ComboBankAccount->text(), " ");
         else
@@ -1023,3 +1024,31 @@ TEST_F(PayrollWindow, APaycheckWithoutABankAccountSurvivesTheTabAndTheClose)
     EXPECT_EQ(paycheck("BankAccount"), "101 Cash");
     EXPECT_EQ(bank("Payment", "0000000001"), paycheck("NetWages"));
 }
+
+// The bank account given by its number, its name or its whole text: shown
+// as the chart writes it once the box is left, and stored so with the
+// paycheck and its bank row.
+namespace {
+struct PaycheckBankAccount : PayrollWindow, ::testing::WithParamInterface<qm::test::AccountWay> {};
+} // namespace
+
+TEST_P(PaycheckBankAccount, IsTakenByItsNumberNameOrWholeText)
+{
+    frmPayroll& w = open();
+    create(w);
+    qm::test::giveAccount(GetParam(), w.ComboBankAccount, false, "102 Bank Account", "102", *boxes, "Bank Account");
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join('\n').toStdString();
+    EXPECT_EQ(w.ComboBankAccount->text(), "102 Bank Account");
+    typeInto(w.TextDateFrom, "1/1/26");
+    typeInto(w.TextDateTo, "1/7/26");
+    typeInto(w.TextHourlyHours, "40");
+    boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+    clickThroughWindow(w.CommandEnterSave);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join('\n').toStdString();
+    EXPECT_EQ(paycheck("BankAccount"), "102 Bank Account");
+    EXPECT_EQ(bank("BankAccount", "0000000001"), "102 Bank Account");
+    EXPECT_EQ(bank("Payment", "0000000001"), paycheck("NetWages"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PaycheckBankAccount, ::testing::ValuesIn(qm::test::kTypedAccountWays),
+                         [](const auto& info) { return std::string(qm::test::accountWayName(info.param)); });

@@ -16,6 +16,7 @@ enum class AccountWay {
     AltDown,            // Alt+Down, the arrows to the entry, Enter
     F4,                 // F4, the arrows to the entry, Enter
     Number,             // its number typed, then Tab
+    Name,               // its name alone typed, then Tab
     WholeName,          // its whole text typed, then Tab
     WrongThenCorrected, // a number the chart lacks and Tab (refused), then its number and Tab
     Blank,              // none given, though the row has an amount
@@ -23,8 +24,12 @@ enum class AccountWay {
 
 inline const AccountWay kAccountWays[] = {AccountWay::Mouse,     AccountWay::AltDown,
                                           AccountWay::F4,        AccountWay::Number,
-                                          AccountWay::WholeName, AccountWay::WrongThenCorrected,
-                                          AccountWay::Blank};
+                                          AccountWay::Name,      AccountWay::WholeName,
+                                          AccountWay::WrongThenCorrected, AccountWay::Blank};
+
+// The ways an account is typed rather than picked: every account box takes
+// each of them.
+inline const AccountWay kTypedAccountWays[] = {AccountWay::Number, AccountWay::Name, AccountWay::WholeName};
 
 inline const char* accountWayName(AccountWay way)
 {
@@ -33,6 +38,7 @@ inline const char* accountWayName(AccountWay way)
     case AccountWay::AltDown: return "AltDown";
     case AccountWay::F4: return "F4";
     case AccountWay::Number: return "Number";
+    case AccountWay::Name: return "Name";
     case AccountWay::WholeName: return "WholeName";
     case AccountWay::WrongThenCorrected: return "WrongThenCorrected";
     case AccountWay::Blank: return "Blank";
@@ -48,7 +54,7 @@ inline bool focusIn(QComboBox* box)
     return f && (f == box || box->isAncestorOf(f));
 }
 
-// Gives `account` (numbered `number`) the `way` a user does to `box`: an
+// Gives `account` ("number name") the `way` a user does to `box`: an
 // account box, or (`overCell`) the pick list over a cell the user has just
 // clicked, the grid holding the focus, so that keys go to the cell. A
 // refusal is expected with `title` and answered; the focus must stay in
@@ -76,6 +82,7 @@ inline void giveAccount(AccountWay way, QComboBox* box, bool overCell, const QSt
     case AccountWay::AltDown: EXPECT_TRUE(opened(Qt::ALT | Qt::Key_Down)); break;
     case AccountWay::F4: EXPECT_TRUE(opened(QKeyCombination(Qt::Key_F4))); break;
     case AccountWay::Number: typeThenTab(number); break;
+    case AccountWay::Name: typeThenTab(account.mid(number.size() + 1)); break;
     case AccountWay::WholeName: typeThenTab(account); break;
     case AccountWay::WrongThenCorrected:
         dialogs.expect(kRefusedAccount, title, ui::vbOK);
