@@ -64,6 +64,7 @@
 #include <QElapsedTimer>
 #include <QHash>
 #include <QStringList>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -914,21 +915,27 @@ int menuChild(const QString& folder)
         const qint64 shownNs = t.nsecsElapsed();
         // Until the rows stop coming: every grid and list holds a screen of
         // them (or the same rows for a while), and the background reading
-        // of a long list has ended.
+        // of a long list has ended. A window may close itself meanwhile.
+        const QPointer<const QWidget> window(opened);
         QMap<const QAbstractItemView*, int> counts;
         qint64 changedNs = shownNs;
-        QList<const QAbstractItemView*> views;
+        QList<QPointer<const QAbstractItemView>> views;
         qint64 foundNs = -1;
-        while (t.elapsed() < 15000) {
+        while (t.elapsed() < 15000 && window) {
             QApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (!window)
+                break;
             // Looked for now and then: the search costs more than the counts.
             if (foundNs < 0 || t.nsecsElapsed() - foundNs > 50'000'000) {
-                views = viewsOnShow(opened);
+                views.clear();
+                for (const QAbstractItemView* v : viewsOnShow(window))
+                    views << v;
                 foundNs = t.nsecsElapsed();
             }
             QMap<const QAbstractItemView*, int> now;
-            for (const QAbstractItemView* v : views)
-                now[v] = v->model() ? v->model()->rowCount(v->rootIndex()) : 0;
+            for (const QPointer<const QAbstractItemView>& v : views)
+                if (v)
+                    now[v] = v->model() ? v->model()->rowCount(v->rootIndex()) : 0;
             if (now != counts) {
                 counts = now;
                 changedNs = t.nsecsElapsed();
