@@ -28,6 +28,7 @@
 #include "app/credentials.h"
 #include "app/frmloaddefaults.h"
 #include "app/mdimain.h"
+#include "app/scramble.h"
 #include "database/dsnfile.h"
 #include "database/schema.h"
 #include "ledger/frmgeneralledger.h"
@@ -46,9 +47,14 @@
 #include "platform/forms.h"
 #include "platform/money.h"
 #include "platform/textfile.h"
+#include "platform/usformat.h"
 #include "print/frmrtf.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QTableView>
 #include <QApplication>
 #include <QDate>
 #include <QMap>
@@ -56,7 +62,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QStringList>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -67,6 +75,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <cstdio>
 #include <random>
 #include <vector>
@@ -76,6 +85,7 @@ namespace {
 struct Volumes {
     int invoices = 50000;
     int invoiceItems = 200000;
+    int unpaidInvoices = 800; // the newest, with their whole total due
     int receipts = 40000;
     int creditMemos = 2000;
     int payments = 12000;     // bank transactions of type P
@@ -141,6 +151,8 @@ public:
     QString customer() { return pick(customers_); }
     QString vendor() { return pick(vendors_); }
     QString expense() { return pick(expenses_); }
+    const QStringList& customers() const { return customers_; }
+    const QStringList& vendors() const { return vendors_; }
 
 private:
     QString pick(const QStringList& l)
@@ -182,9 +194,12 @@ void generate(sqlite3* db, const Volumes& v)
             }
             const qint64 disc = sub / 20, ship = m.cents(0, 2500), tax = sub * 7 / 100;
             const qint64 total = sub - disc + ship + tax;
+            // About a month of the newest invoices is not paid yet.
+            const bool unpaid = i > v.invoices - v.unpaidInvoices;
             ins.row({m.number(i), QStringLiteral("I-%1").arg(i), m.sortText(d), m.shortText(d),
                               m.customer(), "12 Main Street", "Springfield", m.money(sub), m.money(disc),
-                              m.money(ship), m.money(tax), m.money(total), m.money(total), "0.00", " "});
+                              m.money(ship), m.money(tax), m.money(total), unpaid ? QStringLiteral("0.00") : m.money(total),
+                              unpaid ? m.money(total) : QStringLiteral("0.00"), " "});
         }
     }
     {
@@ -296,6 +311,15 @@ void generate(sqlite3* db, const Volumes& v)
             ins.row({m.number(i + 1), m.sortText(d), m.shortText(d), ref, "101 Checking", "Monthly draw",
                      " ", "(" + m.money(c) + ")"});
         }
+    }
+    {
+        // The card files of the parties the documents name.
+        Inserter customers(db, "Customers", {"strNumber", "CustomerName", "Address1", "City"});
+        for (int i = 0; i < m.customers().size(); ++i)
+            customers.row({m.number(i + 1), m.customers().at(i), "12 Main Street", "Springfield"});
+        Inserter vendors(db, "Vendors", {"strNumber", "CompanyName", "Address1", "City"});
+        for (int i = 0; i < m.vendors().size(); ++i)
+            vendors.row({m.number(i + 1), m.vendors().at(i), "4 Mill Road", "Shelbyville"});
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
 }
@@ -761,17 +785,79 @@ QList<const QWidget*> formsOnShow()
     return shown;
 }
 
+// A grid or list holds its first screen of rows when its rows reach past
+// the bottom of what it shows.
+bool holdsAScreen(const QAbstractItemView* view)
+{
+    if (view->verticalScrollBar()->maximum() > 0)
+        return true;
+    if (const auto* table = qobject_cast<const QTableView*>(view))
+        return table->verticalHeader()->length() >= view->viewport()->height();
+    const int rows = view->model() ? view->model()->rowCount(view->rootIndex()) : 0;
+    return rows > 0 && qint64(rows) * std::max(1, view->sizeHintForRow(0)) >= view->viewport()->height();
+}
+
+// Each paint of a grid's or list's rows, with what it painted: its row
+// count and whether they filled it.
+class RowPaints : public QObject {
+public:
+    struct Paint {
+        qint64 ns;
+        int rows;
+        bool screen;
+    };
+    explicit RowPaints(const QElapsedTimer& clock) : clock_(clock) { qApp->installEventFilter(this); }
+    ~RowPaints() override { qApp->removeEventFilter(this); }
+    const QList<Paint> of(const QAbstractItemView* view) const { return paints_.value(view); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            if (auto* view = qobject_cast<QAbstractItemView*>(o->parent()); view && view->viewport() == o)
+                paints_[view].append({clock_.nsecsElapsed(), rowsOf(view), holdsAScreen(view)});
+        return false;
+    }
+
+private:
+    static int rowsOf(const QAbstractItemView* view)
+    {
+        return view->model() ? view->model()->rowCount(view->rootIndex()) : 0;
+    }
+    const QElapsedTimer& clock_;
+    QHash<const QAbstractItemView*, QList<Paint>> paints_;
+};
+
+// The grids and lists a window shows.
+QList<const QAbstractItemView*> viewsOnShow(const QWidget* form)
+{
+    QList<const QAbstractItemView*> views;
+    for (const QAbstractItemView* v : form->findChildren<QAbstractItemView*>())
+        if (v->isVisible() && v->window() == form->window() && !qobject_cast<const QHeaderView*>(v))
+            views << v;
+    return views;
+}
+
 // The child's side of printMenuWindows: logged in as the administrator on
 // the company in `folder` (offscreen), every item of the main window's
 // menus that opens a window, one after the other: the time from the command
-// until the window is on show and painted, and the longest stretch in which
-// the interface answered no input. One line a window: "item ms longest".
+// until the window is on show and painted, until its grids and lists hold
+// their first screen of rows (or all their rows, when fewer) and have
+// painted them, and the longest stretch in which the interface answered no
+// input from the command until the rows stopped coming. One line a window:
+// "item shown rows longest".
 int menuChild(const QString& folder)
 {
     using namespace qm;
     files::setProgramFolder(folder);
     const QString dbPath = folder + QStringLiteral("/company.db");
     const database::DsnWriteResult dsn = database::writeDsnFile(dbPath, folder);
+    // The day is the books' last, so that the lists of "this month" hold
+    // a month of documents, and the register shows the bank account the
+    // documents use, as chosen there before.
+    us::setNow(QDateTime(kTo, QTime(12, 0)));
+    files::writeText(files::inProgramFolder(QStringLiteral("LXZ2WDNI.dat")),
+                     app::scrambled(QStringLiteral("101 Checking")));
     test::EveryWindowRegistered windows;
     NoBoxes boxes;
     ui::setDialogs(&boxes);
@@ -792,7 +878,17 @@ int menuChild(const QString& folder)
     // Not windows, or the end of the session.
     static const QStringList skipped{QStringLiteral("mnuLogIn"), QStringLiteral("mnuLogOut"),
                                      QStringLiteral("mnuExit")};
-    for (QAction* item : main.findChildren<QAction*>()) {
+    // Rows that stopped coming this long ago are all the rows there are.
+    constexpr qint64 kRowsSettledNs = 500'000'000;
+    // For a profile of a few windows: QM_BENCH_MENUS=mnuA,mnuB opens only
+    // those, QM_BENCH_REPEAT times each.
+    const QStringList only = qEnvironmentVariable("QM_BENCH_MENUS").split(u',', Qt::SkipEmptyParts);
+    QList<QAction*> items;
+    for (QAction* item : main.findChildren<QAction*>())
+        if (only.isEmpty() || only.contains(item->objectName()))
+            for (int k = std::max(1, qEnvironmentVariableIntValue("QM_BENCH_REPEAT")); k > 0; --k)
+                items << item;
+    for (QAction* item : items) {
         const QString name = item->objectName();
         if (!name.startsWith(QLatin1String("mnu")) || item->menu() || item->isSeparator() || skipped.contains(name)
             || name.startsWith(QLatin1String("mnuWindow")))
@@ -800,6 +896,7 @@ int menuChild(const QString& folder)
         const QList<const QWidget*> before = formsOnShow();
         QElapsedTimer t;
         t.start();
+        RowPaints paints(t);
         LoopWatch watch;
         item->trigger();
         const QWidget* opened = nullptr;
@@ -809,10 +906,65 @@ int menuChild(const QString& folder)
                 if (!before.contains(w))
                     opened = w;
         }
-        if (opened) {
-            const_cast<QWidget*>(opened)->repaint();
-            std::printf("%s %.1f %.1f\n", qPrintable(name), t.nsecsElapsed() / 1e6, watch.longestMs());
+        if (!opened) {
+            main.closeChildWindows();
+            settle(50);
+            continue;
         }
+        const_cast<QWidget*>(opened)->repaint();
+        const qint64 shownNs = t.nsecsElapsed();
+        // Until the rows stop coming: every grid and list holds a screen of
+        // them (or the same rows for a while), and the background reading
+        // of a long list has ended. A window may close itself meanwhile.
+        const QPointer<const QWidget> window(opened);
+        QMap<const QAbstractItemView*, int> counts;
+        qint64 changedNs = shownNs;
+        QList<QPointer<const QAbstractItemView>> views;
+        qint64 foundNs = -1;
+        while (t.elapsed() < 15000 && window) {
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+            if (!window)
+                break;
+            // Looked for now and then: the search costs more than the counts.
+            if (foundNs < 0 || t.nsecsElapsed() - foundNs > 50'000'000) {
+                views.clear();
+                for (const QAbstractItemView* v : viewsOnShow(window))
+                    views << v;
+                foundNs = t.nsecsElapsed();
+            }
+            QMap<const QAbstractItemView*, int> now;
+            for (const QPointer<const QAbstractItemView>& v : views)
+                if (v)
+                    now[v] = v->model() ? v->model()->rowCount(v->rootIndex()) : 0;
+            if (now != counts) {
+                counts = now;
+                changedNs = t.nsecsElapsed();
+            }
+            if (t.nsecsElapsed() - changedNs > kRowsSettledNs)
+                break;
+        }
+        const double longest = watch.longestMs();
+        // The first paint that showed each grid's first screen of rows, or
+        // its rows as they stayed.
+        qint64 rowsNs = shownNs;
+        bool painted = true;
+        for (auto it = counts.begin(); it != counts.end(); ++it) {
+            const QList<RowPaints::Paint> seen = paints.of(it.key());
+            int last = -1; // the last paint of another row count
+            for (int i = 0; i < seen.size(); ++i)
+                if (seen[i].rows != it.value())
+                    last = i;
+            std::optional<qint64> at;
+            for (int i = 0; i < seen.size() && !at; ++i)
+                if (seen[i].screen || i > last)
+                    at = seen[i].ns;
+            if (at)
+                rowsNs = std::max(rowsNs, *at);
+            else
+                painted = false;
+        }
+        std::printf("%s %.1f %.1f %.1f%s\n", qPrintable(name), shownNs / 1e6, rowsNs / 1e6, longest,
+                    painted ? "" : " unpainted");
         main.closeChildWindows();
         settle(50);
     }
@@ -820,34 +972,42 @@ int menuChild(const QString& folder)
 }
 
 // Every window of the main window's menus opened on the five-year company
-// in a fresh process: the time to show it and the longest stretch without
-// answering input, medians of the runs.
+// in a fresh process: the time to show it, to show its rows, and the
+// longest stretch without answering input, medians of the runs.
 void printMenuWindows(const QString& folder, int runs)
 {
-    QMap<QString, std::vector<qint64>> ms, still;
+    bench::printLoad("before the windows");
+    QMap<QString, std::vector<qint64>> ms, rowsMs, still;
+    QStringList unpainted;
     for (int i = 0; i < runs; ++i) {
         QProcess p;
         p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--menus"), folder});
         p.waitForFinished(-1);
         for (const QString& line : QString::fromLatin1(p.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
             const QStringList f = line.trimmed().split(u' ');
-            if (f.size() != 3)
+            if (f.size() < 4)
                 continue;
             ms[f[0]].push_back(qint64(f[1].toDouble() * 1000));
-            still[f[0]].push_back(qint64(f[2].toDouble() * 1000));
+            rowsMs[f[0]].push_back(qint64(f[2].toDouble() * 1000));
+            still[f[0]].push_back(qint64(f[3].toDouble() * 1000));
+            if (f.size() > 4 && !unpainted.contains(f[0]))
+                unpainted << f[0];
         }
     }
     std::printf("\nevery window of the menus on the five-year company (fresh process, logged in; medians of %d "
-                "runs; aim: shown within 500 ms, never more than 200 ms without answering input):\n",
+                "runs; aim: rows shown within 500 ms, never more than 200 ms without answering input until "
+                "every row is read):\n",
                 runs);
+    std::printf("  %-28s %8s %8s %8s\n", "", "shown", "rows", "held");
     double worstMs = 0, worstStill = 0;
     QString slowest, stillest;
     for (auto it = ms.begin(); it != ms.end(); ++it) {
-        const double m = median(it.value()) / 1000.0, s = median(still[it.key()]) / 1000.0;
-        std::printf("  %-32s %6.0f ms to show, longest without answering input %5.0f ms\n", qPrintable(it.key()), m,
-                    s);
-        if (m > worstMs) {
-            worstMs = m;
+        const double m = median(it.value()) / 1000.0, r = median(rowsMs[it.key()]) / 1000.0,
+                     s = median(still[it.key()]) / 1000.0;
+        std::printf("  %-28s %5.0f ms %5.0f ms %5.0f ms%s\n", qPrintable(it.key()), m, r, s,
+                    unpainted.contains(it.key()) ? "  (rows never painted)" : "");
+        if (r > worstMs) {
+            worstMs = r;
             slowest = it.key();
         }
         if (s > worstStill) {
@@ -855,8 +1015,9 @@ void printMenuWindows(const QString& folder, int runs)
             stillest = it.key();
         }
     }
-    std::printf("  %d windows; slowest to show %s %.0f ms; longest without answering input %s %.0f ms\n",
+    std::printf("  %d windows; slowest to its rows %s %.0f ms; longest without answering input %s %.0f ms\n",
                 int(ms.size()), qPrintable(slowest), worstMs, qPrintable(stillest), worstStill);
+    bench::printLoad("after the windows");
 }
 
 struct InWindow {

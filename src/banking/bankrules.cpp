@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
 
+#include "platform/sqlitestatement.h"
 #include "platform/usformat.h"
 
 namespace qm::banking {
@@ -15,16 +18,64 @@ Money amountOf(const QString& text)
     return us::ccur(text).value_or(Money{});
 }
 
-} // namespace
 
-BalanceResult runningBalance(QVector<BalanceRow> rows)
+// A text folded to lower case as bytes, when it is ASCII: such keys compare
+// as the texts do ignoring case, at a fraction of the cost.
+bool asciiKey(const QString& text, std::string& key)
 {
-    std::stable_sort(rows.begin(), rows.end(), [](const BalanceRow& a, const BalanceRow& b) {
+    key.resize(size_t(text.size()));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c >= 0x80)
+            return false;
+        key[size_t(i)] = char(c >= u'A' && c <= u'Z' ? c + 32 : c);
+    }
+    return true;
+}
+
+// Rows in DateSort order, ties by strNumber (ignoring case), equal ones in
+// the order read.
+void sortForBalance(QVector<BalanceRow>& rows)
+{
+    const auto byText = [](const BalanceRow& a, const BalanceRow& b) {
         const int c = a.dateSort.compare(b.dateSort, Qt::CaseInsensitive);
         if (c != 0)
             return c < 0;
         return a.strNumber.compare(b.strNumber, Qt::CaseInsensitive) < 0;
+    };
+    struct Keys {
+        std::string date, number;
+    };
+    std::vector<Keys> keys(size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        Keys& k = keys[size_t(i)];
+        if (!asciiKey(rows.at(i).dateSort, k.date) || !asciiKey(rows.at(i).strNumber, k.number)) {
+            std::stable_sort(rows.begin(), rows.end(), byText);
+            return;
+        }
+    }
+    std::vector<qsizetype> order(size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        order[size_t(i)] = i;
+    std::stable_sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) {
+        const Keys& x = keys[size_t(a)];
+        const Keys& y = keys[size_t(b)];
+        if (const int c = x.date.compare(y.date); c != 0)
+            return c < 0;
+        return x.number < y.number;
     });
+    QVector<BalanceRow> sorted;
+    sorted.reserve(rows.size());
+    for (const qsizetype i : order)
+        sorted.push_back(std::move(rows[i]));
+    rows = std::move(sorted);
+}
+
+} // namespace
+
+BalanceResult runningBalance(QVector<BalanceRow> rows)
+{
+    sortForBalance(rows);
 
     BalanceResult result;
     Money total;
@@ -49,22 +100,43 @@ QVector<BalanceRow> readBalanceRows(data::Connection& connection, const QString&
     const QString account = bankAccount.trimmed();
     if (account.isEmpty())
         return rows;
-    const data::QueryResult r = connection.query(
-        QStringLiteral("SELECT strNumber, Type, DateSort, Payment, Deposit, Balance FROM BankTrans "
-                       "WHERE trim(BankAccount) = ? COLLATE NOCASE"),
-        {account});
-    rows.reserve(r.rows.size());
-    for (const auto& cells : r.rows) {
+    // Every row of an account, each time the register opens: the texts are
+    // taken straight from the statement, without a value object per cell.
+    namespace sql = data::detail;
+    sqlite3* db = connection.handle();
+    sql::Statement st;
+    if (const int rc = sql::prepare(db,
+                                    QStringLiteral("SELECT strNumber, Type, DateSort, Payment, Deposit, Balance "
+                                                   "FROM BankTrans WHERE trim(BankAccount) = ? COLLATE NOCASE"),
+                                    st);
+        rc != SQLITE_OK)
+        sql::fail(db, rc, QString());
+    sql::bindAll(db, st.s, {account});
+    const auto text = [&st](int i) {
+        switch (sqlite3_column_type(st.s, i)) {
+        case SQLITE_TEXT:
+            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.s, i)),
+                                     sqlite3_column_bytes(st.s, i));
+        case SQLITE_NULL:
+            return QString();
+        default:
+            return sql::columnValue(st.s, i).toString();
+        }
+    };
+    int rc;
+    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
         BalanceRow row;
-        row.strNumber = cells.value(0).toString();
-        row.type = cells.value(1).toString();
-        row.dateSort = cells.value(2).toString();
-        if (!cells.value(3).isNull())
-            row.payment = cells.value(3).toString();
-        row.deposit = cells.value(4).toString();
-        row.balance = cells.value(5).toString();
-        rows.push_back(row);
+        row.strNumber = text(0);
+        row.type = text(1);
+        row.dateSort = text(2);
+        if (sqlite3_column_type(st.s, 3) != SQLITE_NULL)
+            row.payment = text(3);
+        row.deposit = text(4);
+        row.balance = text(5);
+        rows.push_back(std::move(row));
     }
+    if (rc != SQLITE_DONE)
+        sql::fail(db, rc, QString());
     return rows;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFocusEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -171,9 +172,16 @@ void DataGrid::measureColumns(int firstRow, int lastRow, bool fresh)
         const bool known = content_.at(c) >= 0;
         int widest = std::max(0, content_.at(c));
         const int to = known ? lastRow : std::max(lastRow, everyRow);
+        // A column's cells differ only by their text, and a long list
+        // repeats its dates, names and places: each text is measured once.
+        QHash<QString, int> measured;
         for (int r = known ? std::max(0, firstRow) : 0; r <= to; ++r) {
             const QModelIndex i = model_->index(r, c);
-            widest = std::max(widest, itemDelegateForIndex(i)->sizeHint(option, i).width() + 4);
+            const QString text = i.data(Qt::DisplayRole).toString();
+            auto it = measured.constFind(text);
+            if (it == measured.constEnd())
+                it = measured.insert(text, itemDelegateForIndex(i)->sizeHint(option, i).width() + 4);
+            widest = std::max(widest, *it);
         }
         content_[c] = widest;
         needed_[c] = std::max(w, widest);

@@ -1,5 +1,7 @@
 #include "platform/numscan.h"
 
+#include <QVarLengthArray>
+
 #include <limits>
 
 namespace qm::numscan {
@@ -28,17 +30,19 @@ struct Cursor {
 // Mantissa and exponent; the cursor stops after them.
 bool scanNumber(Cursor& c, Number& out)
 {
-    QString digits;
+    // Gathered on the stack: amounts are read by the thousand when a list
+    // or a balance is worked out, and one string at the end is enough.
+    QVarLengthArray<QChar, 32> digits;
     int intDigits = 0;
     bool any = false;
     if (isDigit(c.peek())) {
         while (!c.atEnd() && (isDigit(c.peek()) || c.peek() == QLatin1Char(','))) {
-            if (c.peek() != QLatin1Char(',')) { digits += c.peek(); ++intDigits; any = true; }
+            if (c.peek() != QLatin1Char(',')) { digits.append(c.peek()); ++intDigits; any = true; }
             ++c.i;
         }
     }
     if (c.take(QLatin1Char('.'))) {
-        while (isDigit(c.peek())) { digits += c.peek(); ++c.i; any = true; }
+        while (isDigit(c.peek())) { digits.append(c.peek()); ++c.i; any = true; }
     }
     if (!any) return false;
     long long exp = 0;
@@ -59,10 +63,10 @@ bool scanNumber(Cursor& c, Number& out)
     // Strip leading zeros, keeping the point where it was.
     qsizetype lead = 0;
     while (lead < digits.size() && digits[lead] == QLatin1Char('0')) ++lead;
-    digits.remove(0, lead);
-    while (digits.endsWith(QLatin1Char('0'))) digits.chop(1);
-    out.digits = digits;
-    out.pointPos = digits.isEmpty() ? 0 : int(intDigits - lead + exp);
+    qsizetype end = digits.size();
+    while (end > lead && digits[end - 1] == QLatin1Char('0')) --end;
+    out.digits = QString(digits.constData() + lead, end - lead);
+    out.pointPos = out.digits.isEmpty() ? 0 : int(intDigits - lead + exp);
     return true;
 }
 

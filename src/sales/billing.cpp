@@ -48,9 +48,14 @@ QList<BillingListEntry> selectBillable(const QList<BillingListEntry>& invoices)
 
 QList<BillingListEntry> readBillable(data::Connection& connection)
 {
+    // SQL leaves out the rows that cannot be due: a due with no digit 1-9 is
+    // zero, blank or no number, and one in parentheses is a credit or no
+    // number. What is left is read as money below, as the rule reads it.
+    // Most invoices are paid, so few rows are read out of many.
     const data::QueryResult r = connection.query(QStringLiteral(
         "SELECT strNumber,DateSort,DateCreated,Invoice,CustomerName,TotalAmnt,TotalDue "
-        "FROM Invoices WHERE Not(strNumber = ?)"),
+        "FROM Invoices WHERE TotalDue GLOB '*[1-9]*' AND NOT (ltrim(TotalDue, ' ' || char(9)) GLOB '(*') "
+        "AND Not(strNumber = ?) ORDER BY rowid"),
         {QStringLiteral("")});
     QList<BillingListEntry> all;
     all.reserve(r.rows.size());

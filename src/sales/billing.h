@@ -34,7 +34,7 @@ QString billingListRow(const BillingListEntry& entry);
 // Invoices with a non-empty strNumber whose TotalDue is above zero, in
 // ascending strNumber text order.
 QList<BillingListEntry> selectBillable(const QList<BillingListEntry>& invoices);
-// Reads every invoice and keeps the billable ones.
+// Reads the billable invoices, in the order selectBillable gives.
 QList<BillingListEntry> readBillable(data::Connection& connection);
 QStringList billingListRows(data::Connection& connection);
 

@@ -56,6 +56,9 @@ frmMonthlyBilling::frmMonthlyBilling(QWidget* parent)
     listFont.setStyleHint(QFont::TypeWriter);
     listFont.setPointSizeF(8.25);
     ListInvoices->setFont(listFont);
+    // Every row is 83 characters of one fixed-pitch font: the list lays out
+    // hundreds of them without measuring each.
+    ListInvoices->setUniformItemSizes(true);
     for (ui::Label* heading : {Label2, Label3, Label4, Label5, Label6}) {
         heading->setFont(listFont);
         ui::setBuddyLabel(heading, ListInvoices);

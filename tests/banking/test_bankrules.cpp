@@ -80,6 +80,23 @@ TEST(RunningBalance, Cases)
          {row("0000000003", "P", "20260301", QStringLiteral("10.00"), " ", " "),
           row("0000000002", "D", "20260301", QStringLiteral(" "), "100.00", " ")},
          "0000000002=100.00 0000000003=90.00", "90.00"},
+        {"numbers compared ignoring case, letters after the signs between the cases",
+         {row("B", "D", "20260301", QStringLiteral(" "), "100.00", " "),
+          row("a", "P", "20260301", QStringLiteral("10.00"), " ", " "),
+          row("_", "P", "20260301", QStringLiteral("1.00"), " ", " ")},
+         "_=(1.00) a=(11.00) B=89.00", "89.00"},
+        {"same date and number keep the order read",
+         {row("7", "P", "20260301", QStringLiteral("30.00"), " ", " "),
+          row("7", "D", "20260301", QStringLiteral(" "), "100.00", " ")},
+         "7=(30.00) 7=70.00", "70.00"},
+        {"accented numbers equal but for case keep the order read",
+         {row("\xe9", "D", "20260301", QStringLiteral(" "), "100.00", " "),
+          row("\xc9", "P", "20260301", QStringLiteral("30.00"), " ", " ")},
+         "\xe9=100.00 \xc9=70.00", "70.00"},
+        {"date before number, whatever the number",
+         {row("1", "P", "20260302", QStringLiteral("5.00"), " ", " "),
+          row("9", "D", "20260301", QStringLiteral(" "), "20.00", " ")},
+         "9=20.00 1=15.00", "15.00"},
     };
     for (const BalanceCase& c : cases) {
         const BalanceResult r = runningBalance(c.rows);

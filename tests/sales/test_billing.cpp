@@ -74,6 +74,58 @@ TEST(BillingList, QuestionTexts)
     EXPECT_EQ(exitQuestion(), "Do you want to exit Monthly Billing?");
 }
 
+// ---- The list read from the company file --------------------------------------
+
+class StoredDues : public billingtest::BillingCompany {};
+
+// The company file picks the candidates; each stored due is still read as
+// money, so the texts that are near misses either way land on the right side.
+TEST_F(StoredDues, ListedAsTheirAmountDueReadsInRecordNumberOrder)
+{
+    const struct {
+        const char* strNumber;
+        const char* due;
+        bool listed;
+    } cases[] = {
+        {"0000000016", "\t9.00", true},         // a tab before it is a blank
+        {"0000000001", "0.00", false},           // paid exactly
+        {"0000000002", "(12.50)", false},        // overpaid
+        {"0000000003", "  (0.01)", false},       // overpaid, blanks before
+        {"0000000013", "$7.00", true},
+        {"0000000004", "0.01", true},
+        {"0000000005", " ", false},
+        {"0000000006", "<unset>", false},
+        {"0000000007", "  1,234.56 ", true},
+        {"0000000008", "-3.00", false},
+        {"0000000009", "3.00-", false},          // a sign after it
+        {"0000000010", "1e2", true},
+        {"0000000011", "0e5", false},            // a digit in the exponent only
+        {"0000000012", "$0.00", false},
+        {"0000000014", "0.00001", false},        // under a hundredth of a cent
+        {"0000000015", "abc5", false},
+        {"0000000017", "1e-3", true},            // a minus in the exponent
+        {"", "5.00", false},
+        {"<unset>", "5.00", false},
+    };
+    QStringList expected;
+    int day = 28;
+    for (const auto& c : cases) {
+        // The later the record number, the earlier the date: the list
+        // follows record numbers, not dates.
+        const QString dd = QString::number(day--);
+        insert("Invoices", {{"strNumber", c.strNumber}, {"Invoice", QStringLiteral("I-%1").arg(c.strNumber)},
+                            {"DateCreated", "02/" + dd + "/26"}, {"DateSort", "202602" + dd},
+                            {"TotalAmnt", "10.00"}, {"TotalDue", c.due}});
+        if (c.listed)
+            expected << c.strNumber;
+    }
+    expected.sort();
+    QStringList listed;
+    for (const BillingListEntry& e : readBillable(db))
+        listed << e.strNumber;
+    EXPECT_EQ(listed, expected);
+}
+
 // ---- Statements of stored invoices ---------------------------------------------
 
 class Statements : public billingtest::BillingCompany {
