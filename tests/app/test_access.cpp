@@ -195,8 +195,12 @@ protected:
                                "'            501 Purchases'), ('0000000002', 'Gasket', 'G-200', 'Rubber gasket', "
                                "'89.95', '            501 Purchases')"));
         execute(QStringLiteral("INSERT INTO VendorInvoices (strNumber, Invoice, DateSort, DateCreated, VendorName, "
-                               "TotalAmnt, TotalDue) VALUES ('0000000001', 'VI-7', '20260701', '07/01/26', "
-                               "'Bolt Hardware', '500.00', '500.00')"));
+                               "SubTotal, TotalAmnt, TotalPaid, TotalDue) VALUES ('0000000001', 'VI-7', '20260701', "
+                               "'07/01/26', 'Bolt Hardware', '500.00', '500.00', '0.00', '500.00')"));
+        execute(QStringLiteral("INSERT INTO VendorInvoiceItems (InvoiceNumber, strNumber, DateSort, DateItem, "
+                               "ItemName, ItemNumber, Description, Quantity, UnitPrice, Amount, Account) VALUES "
+                               "('0000000001', '0001', '20260701', '07/01/26', 'Gasket', 'G-200', 'Rubber gasket', "
+                               "'5', '100.00', '500.00', '            501 Purchases')"));
     }
 
     QList<QAction*> windowCommands() { return qm::app::test::windowCommands(main()); }

@@ -170,14 +170,14 @@ protected:
     // A bank row opened from the register into its editor.
     void openBankRow(const QString& type, const QString& payee, const QString& payment, const QString& deposit)
     {
-        useCache({QStringLiteral("ChrtAccnts|101 Cash"), QStringLiteral("ChrtAccnts|400 Sales"),
-                  QStringLiteral("ChrtAccnts|520 Rent Expense"),
+        useCache({QStringLiteral("ChrtAccnts|101 Cash"), QStringLiteral("ChrtAccnts|401 Sales"),
+                  QStringLiteral("ChrtAccnts|521 Rent Expense"),
                   QStringLiteral("Payee|Acme Supply|1 Main St| |Springfield|IL|62701|")});
         const QDate d(2026, 3, 10);
         insert(QStringLiteral("BankTrans"),
                {{"strNumber", "0000000001"}, {"BankTrans", "Bt-1"}, {"BankAccount", "101 Cash"}, {"Type", type},
                 {"DateSort", us::dateSort(d)}, {"DateTrans", us::displayDate(d)}, {"Payee", payee},
-                {"City", "Springfield"}, {"Account", "520 Rent Expense"}, {"Payment", payment},
+                {"City", "Springfield"}, {"Account", "521 Rent Expense"}, {"Payment", payment},
                 {"Deposit", deposit}, {"Notes", "rent"}});
         banking::frmBankRegister& reg = show(ui::instance<banking::frmBankRegister>());
         ASSERT_TRUE(qm::test::pickFromList(reg.ComboAccount, QStringLiteral("101 Cash")));
@@ -218,7 +218,7 @@ protected:
             insert(QStringLiteral("BankDeposits"),
                    {{"BankTrans", "0000000001"}, {"strNumber", "0001"}, {"BankAccount", "101 Cash"},
                     {"DateSort", "20260310"}, {"DateTrans", "03/10/26"}, {"Payee", "Jane Roe"},
-                    {"Account", "400 Sales"}, {"Amount", "40.00"}});
+                    {"Account", "401 Sales"}, {"Amount", "40.00"}});
             openBankRow(QStringLiteral("D"), QStringLiteral("Deposit"), QStringLiteral(" "), QStringLiteral("40.00"));
             ASSERT_TRUE(ui::instance<banking::frmBankDeposit>().isVisible());
         };

@@ -345,18 +345,24 @@ protected:
 
 TEST_F(EveryCheckedBox, ARefusedTextIsCheckedEveryWayItsBoxIsLeftAndNeverStored)
 {
-    // A payment, a deposit with its item and a paycheck, so that the
-    // register's editors and the paycheck's details have a row to edit.
+    // A payment, a deposit with its item and a paycheck with its bank row, so
+    // that the register's editors and the paycheck's details have a row to edit.
     seed(QStringLiteral("BankTrans"), {{"strNumber", "0000000001"}, {"BankTrans", "Bt-1"}, {"BankAccount", "101 Cash"},
                                        {"Type", "P"}, {"DateSort", "20260701"}, {"DateTrans", "07/01/26"},
-                                       {"Payee", "Acme Supply"}, {"Payment", "30.00"}});
+                                       {"Payee", "Acme Supply"}, {"Account", "521 Rent Expense"},
+                                       {"Payment", "30.00"}});
     seed(QStringLiteral("BankTrans"), {{"strNumber", "0000000002"}, {"BankTrans", "Bt-2"}, {"BankAccount", "101 Cash"},
                                        {"Type", "D"}, {"DateSort", "20260702"}, {"DateTrans", "07/02/26"},
                                        {"Payee", "Deposit"}, {"Deposit", "100.00"}});
     seed(QStringLiteral("BankDeposits"), {{"strNumber", "0001"}, {"BankTrans", "0000000002"},
-                                          {"BankAccount", "101 Cash"}, {"Amount", "100.00"}});
-    seed(QStringLiteral("Paychecks"), {{"strNumber", "0000000001"}, {"Employee", "Ann Baker"},
-                                       {"BankAccount", "101 Cash"}, {"DatePaycheck", "07/01/26"}});
+                                          {"BankAccount", "101 Cash"}, {"Account", "401 Sales"},
+                                          {"Amount", "100.00"}});
+    seed(QStringLiteral("BankTrans"), {{"strNumber", "0000000003"}, {"BankTrans", "Bt-3"}, {"BankAccount", "101 Cash"},
+                                       {"Type", "E"}, {"DateSort", "20260703"}, {"DateTrans", "07/03/26"},
+                                       {"Payee", "Ann Baker"}});
+    seed(QStringLiteral("Paychecks"), {{"strNumber", "0000000001"}, {"BankNumber", "0000000003"},
+                                       {"Employee", "Ann Baker"}, {"BankAccount", "101 Cash"},
+                                       {"DateSort", "20260703"}, {"DatePaycheck", "07/03/26"}});
     QString account = QStringLiteral("101 Cash");
     app::ScrambleText(account);
     ASSERT_TRUE(files::writeText(files::inProgramFolder(QStringLiteral("LXZ2WDNI.dat")), account));

@@ -176,7 +176,7 @@ protected:
     }
 
     // Rows that a pick shows or hides: names under two letters, and a bank
-    // row in every cash account.
+    // deposit of the owner's money in every cash account.
     void seed()
     {
         int n = 0;
@@ -200,6 +200,10 @@ protected:
                                    "'Deposit', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ?, ?, ?)"),
                     {number, QStringLiteral("Bt-") + QString::number(n), account, amount,
                      QStringLiteral("1") + amount.rightJustified(12, u'0'), amount});
+            execute(QStringLiteral("INSERT INTO BankDeposits (BankTrans, strNumber, BankAccount, DateSort, DateTrans, "
+                                   "DocRef, Payee, Account, PaymentMethod, AuthorNumber, Amount) VALUES (?, '0001', ?, "
+                                   "'20260701', '07/01/26', ' ', ' ', '311 Owner`s, Capital', ' ', ' ', ?)"),
+                    {number, account, amount});
         }
     }
 

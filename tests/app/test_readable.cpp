@@ -137,15 +137,24 @@ protected:
                                "('0000000001', 'Widget', 'W-100', 'Steel widget', '1,250.00'), "
                                "('0000000002', 'Gasket', 'G-200', 'Rubber gasket', '89.95')"));
         execute(QStringLiteral("INSERT INTO Invoices (strNumber, Invoice, DateSort, DateCreated, CustomerName, "
-                               "Address, City, PostalCode, SubTotal, TotalAmnt, TotalPaid, TotalDue) VALUES "
+                               "Address, City, PostalCode, SubTotal, SalesTax, TotalAmnt, TotalPaid, TotalDue) VALUES "
                                "('0000000001', 'I-1', '20260701', '07/01/26', 'Acme Supply', '100 Main Street', "
-                               "'Springfield', '62701', '15,269.85', '16,363.74', '5,000.00', '11,363.74')"));
+                               "'Springfield', '62701', '15,269.85', '1,093.89', '16,363.74', '5,000.00', "
+                               "'11,363.74')"));
         execute(QStringLiteral("INSERT INTO InvoiceItems (InvoiceNumber, strNumber, DateSort, DateItem, ItemName, "
                                "ItemNumber, Description, Quantity, UnitPrice, Amount) VALUES "
                                "('0000000001', '0000000001', '20260701', '07/01/26', 'Widget', 'W-100', "
                                "'Steel widget', '12', '1,250.00', '15,000.00'), "
                                "('0000000001', '0000000002', '20260701', '07/01/26', 'Gasket', 'G-200', "
                                "'Rubber gasket', '3', '89.95', '269.85')"));
+        // What settles part of it: an allowance on the widgets.
+        execute(QStringLiteral("INSERT INTO CreditMemos (strNumber, CreditMemo, DateSort, DateCreated, CustomerName, "
+                               "Invoice, SubTotal, TotalAmnt) VALUES ('0000000001', 'C-1', '20260702', '07/02/26', "
+                               "'Acme Supply', 'I-1', '5,000.00', '5,000.00')"));
+        execute(QStringLiteral("INSERT INTO CreditMemoItems (CreditMemo, strNumber, DateSort, DateItem, ItemName, "
+                               "ItemNumber, Description, Quantity, UnitPrice, Amount) VALUES ('0000000001', "
+                               "'0000000001', '20260702', '07/02/26', 'Widget', 'W-100', 'Steel widget', '4', "
+                               "'1,250.00', '5,000.00')"));
     }
 
     // Logged in as the administrator in a main window of 1280 x 1024.
@@ -508,16 +517,25 @@ TEST_F(ReadableTest, MoneyInDocumentListsItemGridsAndItemListsIsRightAligned)
                            "VALUES ('0000000001', 'Bolt', 'B-1', 'Steel bolt', '2,480.50')"));
     for (const Window& w : windows) {
         const QString header = QString::fromLatin1(w.headerTable);
-        if (header.isEmpty() || header == QStringLiteral("Invoices"))
+        // The company's invoice and credit memo are there already.
+        if (header.isEmpty() || header == QStringLiteral("Invoices") || header == QStringLiteral("CreditMemos"))
             continue;
-        execute(QStringLiteral("INSERT INTO %1 (strNumber, %2, DateSort, DateCreated, %3, SubTotal, TotalAmnt) "
-                               "VALUES ('0000000001', 'D-1', '20260701', '07/01/26', 'Acme Supply', "
-                               "'15,269.85', '16,363.74')")
+        execute(QStringLiteral("INSERT INTO %1 (strNumber, %2, DateSort, DateCreated, %3, SubTotal, SalesTax, "
+                               "TotalAmnt) VALUES ('0000000001', 'D-1', '20260701', '07/01/26', 'Acme Supply', "
+                               "'15,269.85', '1,093.89', '16,363.74')")
                     .arg(header, QString::fromLatin1(w.displayColumn), QString::fromLatin1(w.partyColumn)));
+        if (header == QStringLiteral("VendorInvoices"))
+            execute(QStringLiteral("UPDATE VendorInvoices SET TotalPaid = '0.00', TotalDue = '16,363.74'"));
+        const QString itemTable = QString::fromLatin1(w.itemTable);
         execute(QStringLiteral("INSERT INTO %1 (%2, strNumber, DateSort, DateItem, ItemName, Description, "
                                "Quantity, UnitPrice, Amount) VALUES ('0000000001', '0001', '20260701', "
-                               "'07/01/26', 'Widget', 'Steel widget', '12', '1,250.00', '15,000.00')")
-                    .arg(QString::fromLatin1(w.itemTable), QString::fromLatin1(w.itemLink)));
+                               "'07/01/26', 'Widget', 'Steel widget', '12', '1,250.00', '15,000.00'), "
+                               "('0000000001', '0002', '20260701', '07/01/26', 'Gasket', 'Rubber gasket', '3', "
+                               "'89.95', '269.85')")
+                    .arg(itemTable, QString::fromLatin1(w.itemLink)));
+        // The vendor documents' rows post to their accounts.
+        if (itemTable.startsWith(QStringLiteral("Vendor")))
+            execute(QStringLiteral("UPDATE %1 SET Account = '501 Purchases'").arg(itemTable));
     }
 
     SweepDialogs dialogs;
@@ -685,18 +703,25 @@ TEST_F(ReadableTest, TheRegistersBottomRowIsWholeAfterAnAccountIsPicked)
     const struct {
         const char* number;
         const char* type;
+        const char* account;
         const char* payment;
         const char* deposit;
-    } rows[] = {{"0000000001", "D", " ", "5,000.00"}, {"0000000002", "P", "1,234.60", " "}};
+    } rows[] = {{"0000000001", "D", " ", " ", "5,000.00"}, {"0000000002", "P", "521 Rent Expense", "1,234.60", " "}};
     for (const auto& r : rows)
         execute(QStringLiteral("INSERT INTO BankTrans (strNumber, BankTrans, BankAccount, Type, DateSort, DateTrans, "
                                "NumberTrans, VendorInvoice, Payee, Address1, Address2, City, StateProvince, "
                                "PostalCode, Account, Notes, Reconcile, Payment, Deposit) VALUES (?, ?, ?, ?, "
-                               "'20260701', '07/01/26', ' ', ' ', 'Deposit', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', "
+                               "'20260701', '07/01/26', ' ', ' ', 'Deposit', ' ', ' ', ' ', ' ', ' ', ?, ' ', ' ', "
                                "?, ?)"),
                 {QString::fromLatin1(r.number), QStringLiteral("Bt-") + QString::fromLatin1(r.number).right(1),
-                 account, QString::fromLatin1(r.type), QString::fromLatin1(r.payment),
+                 account, QString::fromLatin1(r.type), QString::fromLatin1(r.account), QString::fromLatin1(r.payment),
                  QString::fromLatin1(r.deposit)});
+    // The deposit's one item: the owner's money.
+    execute(QStringLiteral("INSERT INTO BankDeposits (BankTrans, strNumber, BankAccount, DateSort, DateTrans, "
+                           "DocRef, Payee, Account, PaymentMethod, AuthorNumber, Amount) VALUES ('0000000001', "
+                           "'0001', ?, '20260701', '07/01/26', ' ', ' ', '311 Owner`s, Capital', ' ', ' ', "
+                           "'5,000.00')"),
+            {account});
     SweepDialogs dialogs;
     startAsAdministrator();
     closeEverything(dialogs);

@@ -97,16 +97,26 @@ protected:
         db.execute(QStringLiteral("INSERT INTO BankTrans (") + columns.join(u',') + QStringLiteral(") VALUES (")
                        + marks.join(u',') + QStringLiteral(")"),
                    values);
+        // A deposit holds its item: the takings kept aside until then.
+        if (type == QLatin1String("D") && payee == QLatin1String("Deposit") && !deposit.trimmed().isEmpty())
+            db.execute(QStringLiteral("INSERT INTO BankDeposits (BankTrans, strNumber, BankAccount, DateSort, "
+                                      "DateTrans, DocRef, Payee, Account, PaymentMethod, AuthorNumber, Amount) "
+                                      "VALUES (?, '0001', ?, ?, ?, ' ', ' ', '103 Undeposited Funds', ' ', ' ', ?)"),
+                       {number.rightJustified(10, u'0'), account, us::dateSort(d), us::displayDate(d), deposit});
     }
 
     void addReceipt(const QString& number, const QString& date, const QString& customer, const QString& total)
     {
         const QDate d = *us::parseDate(date);
         db.execute(QStringLiteral("INSERT INTO Receipts (strNumber, Receipt, DateSort, DateCreated, CustomerName, "
-                                  "PaymentMethod, AuthorNumber, TotalAmnt, Undeposited) "
-                                  "VALUES (?, ?, ?, ?, ?, 'Check', '1234', ?, 'yes')"),
+                                  "ReceiptType, PaymentMethod, AuthorNumber, SubTotal, TotalAmnt, Undeposited) "
+                                  "VALUES (?, ?, ?, ?, ?, 'Cash Sales Receipt', 'Check', '1234', ?, ?, 'yes')"),
                    {number.rightJustified(10, u'0'), QStringLiteral("R-") + number, us::dateSort(d),
-                    us::displayDate(d), customer, total});
+                    us::displayDate(d), customer, total, total});
+        db.execute(QStringLiteral("INSERT INTO ReceiptItems (ReceiptNumber, strNumber, DateSort, DateItem, "
+                                  "Description, Quantity, UnitPrice, Amount) VALUES (?, '0001', ?, ?, 'Cakes', '1', "
+                                  "?, ?)"),
+                   {number.rightJustified(10, u'0'), us::dateSort(d), us::displayDate(d), total, total});
     }
 
     QString stored(const QString& sql, const data::Params& params = {})

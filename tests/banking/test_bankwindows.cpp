@@ -121,11 +121,19 @@ TEST_F(BankWindowTest, PaymentSavedUpdatesBalancesVendorInvoiceAndOffersThePayee
 {
     addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("D"), QStringLiteral("3/1/26"),
              QStringLiteral("Deposit"), QStringLiteral(" "), QStringLiteral("100.00"), QStringLiteral("100.00"));
+    // A vendor invoice of 500.00 of which 50.00 went back.
     db.execute(QStringLiteral("INSERT INTO VendorInvoices (strNumber, Invoice, DateSort, DateCreated, VendorName, "
-                              "TotalAmnt, TotalPaid, TotalDue) VALUES ('0000000007', 'VI-7', '20260220', "
-                              "'02/20/26', 'Acme Supply', '500.00', ' ', '500.00')"));
-    db.execute(QStringLiteral("INSERT INTO VendorReturns (strNumber, Invoice, TotalAmnt) "
-                              "VALUES ('0000000001', 'VI-7', '50.00')"));
+                              "SubTotal, TotalAmnt, TotalPaid, TotalDue) VALUES ('0000000007', 'VI-7', '20260220', "
+                              "'02/20/26', 'Acme Supply', '500.00', '500.00', '50.00', '450.00')"));
+    db.execute(QStringLiteral("INSERT INTO VendorInvoiceItems (InvoiceNumber, strNumber, Description, Quantity, "
+                              "UnitPrice, Amount, Account) VALUES ('0000000007', '0001', 'Flour', '20', '25.00', "
+                              "'500.00', '501 Purchases')"));
+    db.execute(QStringLiteral("INSERT INTO VendorReturns (strNumber, VendorReturn, DateSort, DateCreated, VendorName, "
+                              "Invoice, SubTotal, TotalAmnt) VALUES ('0000000001', 'VR-1', '20260225', '02/25/26', "
+                              "'Acme Supply', 'VI-7', '50.00', '50.00')"));
+    db.execute(QStringLiteral("INSERT INTO VendorReturnItems (VendorReturn, strNumber, Description, Quantity, "
+                              "UnitPrice, Amount, Account) VALUES ('0000000001', '0001', 'Flour', '2', '25.00', "
+                              "'50.00', '501 Purchases')"));
     frmBankRegister& reg = openRegister();
 
     qm::test::ScriptedDialogs dialogs;
@@ -175,10 +183,17 @@ TEST_F(BankWindowTest, MovingAPaymentToAnotherVendorInvoiceRecomputesBoth)
     addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/2/26"),
              QStringLiteral("Acme Supply"), QStringLiteral("40.00"), QStringLiteral(" "), QStringLiteral("(40.00)"),
              QStringLiteral(" "), QStringLiteral("VI-1"));
-    for (const char* inv : {"VI-1", "VI-2"})
-        db.execute(QStringLiteral("INSERT INTO VendorInvoices (strNumber, Invoice, DateSort, TotalAmnt, TotalPaid, "
-                                  "TotalDue) VALUES ('1', ?, '20260301', '100.00', '40.00', '60.00')"),
-                   {QString::fromLatin1(inv)});
+    for (const char* number : {"1", "2"}) {
+        const QString strNumber = QString::fromLatin1(number).rightJustified(10, u'0');
+        db.execute(QStringLiteral("INSERT INTO VendorInvoices (strNumber, Invoice, DateSort, SubTotal, TotalAmnt, "
+                                  "TotalPaid, TotalDue) VALUES (?, ?, '20260301', '100.00', '100.00', '40.00', "
+                                  "'60.00')"),
+                   {strNumber, QStringLiteral("VI-") + QString::fromLatin1(number)});
+        db.execute(QStringLiteral("INSERT INTO VendorInvoiceItems (InvoiceNumber, strNumber, Description, Quantity, "
+                                  "UnitPrice, Amount, Account) VALUES (?, '0001', 'Flour', '4', '25.00', '100.00', "
+                                  "'501 Purchases')"),
+                   {strNumber});
+    }
     db.execute(QStringLiteral("UPDATE VendorInvoices SET TotalPaid = '0.00', TotalDue = '100.00' "
                               "WHERE Invoice = 'VI-2'"));
     frmBankRegister& reg = openRegister();
@@ -314,6 +329,10 @@ TEST_F(BankWindowTest, OpeningARowPicksTheWindowOrRefuses)
 {
     addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("E"), QStringLiteral("3/1/26"),
              QStringLiteral("Ann Lee"), QStringLiteral("500.00"), QStringLiteral(" "), QStringLiteral(" "));
+    // The paycheck that bank row pays.
+    db.execute(QStringLiteral("INSERT INTO Paychecks (strNumber, BankNumber, BankAccount, DateSort, DatePaycheck, "
+                              "Employee, Amount, GrossWages, NetWages) VALUES ('0000000001', '0000000001', "
+                              "'101 Cash', '20260301', '03/01/26', 'Ann Lee', '500.00', '500.00', '500.00')"));
     addTrans(QStringLiteral("2"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/2/26"),
              QStringLiteral("Acme Supply"), QStringLiteral("30.00"), QStringLiteral(" "), QStringLiteral(" "),
              QStringLiteral("R"));

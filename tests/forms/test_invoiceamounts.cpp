@@ -263,32 +263,47 @@ protected:
     void SetUp() override
     {
         BillingCompany::SetUp();
-        insert("Invoices", {{"strNumber", "0000000001"}, {"Invoice", "I-1"}, {"TotalAmnt", "100.00"},
-                            {"TotalPaid", "0.00"}, {"TotalDue", "100.00"}});
-        insert("Invoices", {{"strNumber", "0000000002"}, {"Invoice", "I-2"}, {"TotalAmnt", "250.00"},
-                            {"TotalPaid", "0.00"}, {"TotalDue", "250.00"}});
-        insert("Invoices", {{"strNumber", "0000000003"}, {"Invoice", "I-3"}, {"TotalAmnt", "80.00"},
-                            {"TotalPaid", "9.99"}, {"TotalDue", "9.99"}});
+        // Stored paid and due as the invoices had them before the receipts
+        // and memos below: what the rule works out, and the store writes,
+        // differs from them.
+        document("Invoices", {{"strNumber", "0000000001"}, {"Invoice", "I-1"}, {"TotalPaid", "0.00"},
+                              {"TotalDue", "100.00"}}, "100.00");
+        document("Invoices", {{"strNumber", "0000000002"}, {"Invoice", "I-2"}, {"TotalPaid", "0.00"},
+                              {"TotalDue", "250.00"}}, "250.00");
+        document("Invoices", {{"strNumber", "0000000003"}, {"Invoice", "I-3"}, {"TotalPaid", "9.99"},
+                              {"TotalDue", "9.99"}}, "80.00");
         // I-1: a payment and a credit memo settle it exactly.
-        insert("Receipts", {{"strNumber", "0000000001"}, {"Receipt", "R-1"}, {"Invoice", "I-1"},
-                            {"ReceiptType", "Payment Receipt"}, {"TotalAmnt", "60.00"}});
-        insert("CreditMemos", {{"strNumber", "0000000001"}, {"CreditMemo", "C-1"}, {"Invoice", "I-1"},
-                               {"TotalAmnt", "40.00"}});
+        document("Receipts", {{"strNumber", "0000000001"}, {"Receipt", "R-1"}, {"Invoice", "I-1"},
+                              {"ReceiptType", "Payment Receipt"}}, "60.00");
+        document("CreditMemos", {{"strNumber", "0000000001"}, {"CreditMemo", "C-1"}, {"Invoice", "I-1"}}, "40.00");
         // A cash sale names no invoice.
-        insert("Receipts", {{"strNumber", "0000000002"}, {"Receipt", "R-2"}, {"Invoice", " "},
-                            {"ReceiptType", "Cash Sales Receipt"}, {"TotalAmnt", "500.00"}});
+        document("Receipts", {{"strNumber", "0000000002"}, {"Receipt", "R-2"}, {"Invoice", " "},
+                              {"ReceiptType", "Cash Sales Receipt"}}, "500.00");
         // I-2: an unset amount, a blank one, a negative one and a real one.
-        insert("Receipts", {{"strNumber", "0000000003"}, {"Receipt", "R-3"}, {"Invoice", "I-2"},
-                            {"TotalAmnt", "<unset>"}});
-        insert("Receipts", {{"strNumber", "0000000004"}, {"Receipt", "R-4"}, {"Invoice", "I-2"},
-                            {"TotalAmnt", " "}});
-        insert("CreditMemos", {{"strNumber", "0000000002"}, {"CreditMemo", "C-2"}, {"Invoice", "I-2"},
-                               {"TotalAmnt", "(15.00)"}});
-        insert("Receipts", {{"strNumber", "0000000005"}, {"Receipt", "R-5"}, {"Invoice", "I-2"},
-                            {"TotalAmnt", "1,000.00"}});
+        document("Receipts", {{"strNumber", "0000000003"}, {"Receipt", "R-3"}, {"Invoice", "I-2"}}, "<unset>");
+        document("Receipts", {{"strNumber", "0000000004"}, {"Receipt", "R-4"}, {"Invoice", "I-2"}}, " ");
+        document("CreditMemos", {{"strNumber", "0000000002"}, {"CreditMemo", "C-2"}, {"Invoice", "I-2"}}, "(15.00)");
+        document("Receipts", {{"strNumber", "0000000005"}, {"Receipt", "R-5"}, {"Invoice", "I-2"}}, "1,000.00");
         // I-12 must not count for I-1.
-        insert("Receipts", {{"strNumber", "0000000006"}, {"Receipt", "R-6"}, {"Invoice", "I-12"},
-                            {"TotalAmnt", "7.00"}});
+        document("Receipts", {{"strNumber", "0000000006"}, {"Receipt", "R-6"}, {"Invoice", "I-12"}}, "7.00");
+    }
+
+    // A document of one row that makes its total; an unset or blank total
+    // has no row.
+    void document(const QString& table, billingtest::Values header, const QString& total)
+    {
+        header << qMakePair(QStringLiteral("SubTotal"), total) << qMakePair(QStringLiteral("TotalAmnt"), total);
+        insert(table, header);
+        if (total.trimmed().isEmpty() || total == QLatin1String("<unset>"))
+            return;
+        const QString items = table == QLatin1String("Invoices")   ? QStringLiteral("InvoiceItems")
+                              : table == QLatin1String("Receipts") ? QStringLiteral("ReceiptItems")
+                                                                   : QStringLiteral("CreditMemoItems");
+        const QString link = table == QLatin1String("Invoices")   ? QStringLiteral("InvoiceNumber")
+                             : table == QLatin1String("Receipts") ? QStringLiteral("ReceiptNumber")
+                                                                  : QStringLiteral("CreditMemo");
+        insert(items, {{link, header.first().second}, {"strNumber", "0001"}, {"Quantity", "1"}, {"UnitPrice", total},
+                       {"Amount", total}});
     }
 
     QString paidOf(const QString& invoice)
@@ -344,6 +359,7 @@ TEST_F(PaidDueInCompany, StoreRecomputesEveryNamedInvoiceFromItsStoredTotal)
 TEST_F(PaidDueInCompany, StoreFollowsARemovedReceipt)
 {
     db.execute("DELETE FROM Receipts WHERE Receipt = ?", {"R-1"});
+    db.execute("DELETE FROM ReceiptItems WHERE ReceiptNumber = ?", {"0000000001"});
     storeInvoicePaidDue(db, "I-1");
     EXPECT_EQ(paidOf("I-1"), "40.00");
     EXPECT_EQ(dueOf("I-1"), "60.00");
@@ -351,7 +367,7 @@ TEST_F(PaidDueInCompany, StoreFollowsARemovedReceipt)
 
 TEST_F(PaidDueInCompany, StoreUpdatesEveryInvoiceSharingTheNumber)
 {
-    insert("Invoices", {{"strNumber", "0000000004"}, {"Invoice", "I-1"}, {"TotalAmnt", "150.00"}});
+    document("Invoices", {{"strNumber", "0000000004"}, {"Invoice", "I-1"}}, "150.00");
     EXPECT_EQ(storeInvoicePaidDue(db, "I-1"), 2);
     const auto r = db.query("SELECT TotalDue FROM Invoices WHERE Invoice = ? ORDER BY strNumber", {"I-1"});
     ASSERT_EQ(r.rows.size(), 2);

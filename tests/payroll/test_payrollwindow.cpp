@@ -64,12 +64,20 @@ struct PayrollWindow : PayrollTest {
         return cell(QStringLiteral("SELECT %1 FROM BankTrans WHERE strNumber = ?").arg(column), {number});
     }
 
+    // A payment of rent, or a deposit of the owner's money with its item.
     void bankRow(const QString& number, const QString& account, const QString& type, const QString& dateSort,
-                 const QString& payment, const QString& deposit, const QString& checkNumber = " ") const
+                 const QString& payment, const QString& deposit, const QString& checkNumber = " ",
+                 const QString& balance = " ") const
     {
+        const bool paid = type == QLatin1String("P");
         insert("BankTrans", {{"strNumber", number}, {"BankTrans", "Bt-" + QString::number(number.toInt())},
                              {"BankAccount", account}, {"Type", type}, {"DateSort", dateSort},
-                             {"Payment", payment}, {"Deposit", deposit}, {"NumberTrans", checkNumber}});
+                             {"Payee", paid ? " " : "Deposit"}, {"Account", paid ? "521 Rent Expense" : " "},
+                             {"Payment", payment}, {"Deposit", deposit}, {"NumberTrans", checkNumber},
+                             {"Balance", balance}});
+        if (type == QLatin1String("D"))
+            insert("BankDeposits", {{"BankTrans", number}, {"strNumber", "0001"}, {"BankAccount", account},
+                                    {"DateSort", dateSort}, {"Account", "311 Owner`s, Capital"}, {"Amount", deposit}});
     }
 
     void create(frmPayroll& w)
@@ -170,8 +178,8 @@ TEST_F(PayrollWindow, OpensWithListsFromTheCacheAndAnEmptyPaycheckList)
 TEST_F(PayrollWindow, NewPaycheckInsertsThePaycheckAndItsBankTransactionTogether)
 {
     // Numbers are counted apart; a blank record number counts for nothing.
-    bankRow("0000000099", "102 Bank Account", "P", "20260105", "10.00", " ");
-    bankRow(" ", "102 Bank Account", "P", "20260105", "10.00", " ");
+    bankRow("0000000099", "102 Bank Account", "P", "20260105", "10.00", " ", " ", "(20.00)");
+    bankRow(" ", "102 Bank Account", "P", "20260105", "10.00", " ", " ", "(10.00)");
     frmPayroll& w = open();
 
     clickListItem(w.ListEmployees, 0);

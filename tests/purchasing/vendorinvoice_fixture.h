@@ -7,6 +7,7 @@
 #include "platform/data.h"
 #include "platform/datagrid.h"
 #include "platform/forms.h"
+#include "platform/money.h"
 #include "platform/textfile.h"
 #include "platform/ui_helpers.h"
 #include "platform/usformat.h"
@@ -54,15 +55,23 @@ protected:
         return w;
     }
 
-    // A vendor invoice row as another program would store it.
+    // A vendor invoice row as another program would store it, with the one
+    // row of widgets that makes its total (a total that is no amount has none).
     void addVendorInvoice(const QString& number, const QString& date, const QString& vendor,
                           const QString& city = QStringLiteral(" "), const QString& total = QStringLiteral(" "))
     {
         const QDate d = *us::parseDate(date);
+        const QString strNumber = number.rightJustified(10, u'0');
         db.execute(QStringLiteral("INSERT INTO VendorInvoices (strNumber, Invoice, DateSort, DateCreated, VendorName, "
-                                  "City, TotalAmnt, TotalPaid, TotalDue) VALUES (?, ?, ?, ?, ?, ?, ?, ' ', ' ')"),
-                   {number.rightJustified(10, u'0'), QStringLiteral("VI-") + number, us::dateSort(d),
-                    us::displayDate(d), vendor, city, total});
+                                  "City, SubTotal, TotalAmnt, TotalPaid, TotalDue) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ' ', "
+                                  "' ')"),
+                   {strNumber, QStringLiteral("VI-") + number, us::dateSort(d), us::displayDate(d), vendor, city, total,
+                    total});
+        if (Money::parse(total))
+            db.execute(QStringLiteral("INSERT INTO VendorInvoiceItems (InvoiceNumber, strNumber, DateSort, DateItem, "
+                                      "ItemName, ItemNumber, Description, Quantity, UnitPrice, Amount, Account) VALUES "
+                                      "(?, '0001', ?, ?, 'Widget', 'W-1', 'Blue widget', '1', ?, ?, '501 Purchases')"),
+                       {strNumber, us::dateSort(d), us::displayDate(d), total, total});
     }
 
     void addPayment(const QString& number, const QString& vendorInvoice, const QString& payment)
@@ -71,10 +80,17 @@ protected:
                    {number, vendorInvoice, payment});
     }
 
+    // A return of widgets of `total`, its one row making it.
     void addReturn(const QString& number, const QString& invoice, const QString& total)
     {
-        db.execute(QStringLiteral("INSERT INTO VendorReturns (strNumber, Invoice, TotalAmnt) VALUES (?, ?, ?)"),
-                   {number, invoice, total});
+        db.execute(QStringLiteral("INSERT INTO VendorReturns (strNumber, VendorReturn, Invoice, SubTotal, TotalAmnt) "
+                                  "VALUES (?, ?, ?, ?, ?)"),
+                   {number, QStringLiteral("VR-") + QString::number(number.toInt()), invoice, total, total});
+        if (Money::parse(total))
+            db.execute(QStringLiteral("INSERT INTO VendorReturnItems (VendorReturn, strNumber, ItemName, Quantity, "
+                                      "UnitPrice, Amount, Account) VALUES (?, '0001', 'Widget', '1', ?, ?, "
+                                      "'501 Purchases')"),
+                       {number, total, total});
     }
 
     // Types into one cell of the item grid as a user does, then moves to the

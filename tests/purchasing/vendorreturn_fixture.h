@@ -51,14 +51,16 @@ protected:
         return w;
     }
 
-    // A vendor invoice as the vendor invoice window stores it.
+    // A vendor invoice as the vendor invoice window stores it, with the one
+    // row that makes its total.
     void addVendorInvoice(const QString& number, const QString& date, const QString& vendor, const QString& total)
     {
         const QDate d = *us::parseDate(date);
         db.execute(QStringLiteral("INSERT INTO VendorInvoices (strNumber, Invoice, DateSort, DateCreated, VendorName, "
-                                  "TotalAmnt, TotalPaid, TotalDue) VALUES (?, ?, ?, ?, ?, ?, ' ', ?)"),
+                                  "SubTotal, TotalAmnt, TotalPaid, TotalDue) VALUES (?, ?, ?, ?, ?, ?, ?, ' ', ?)"),
                    {number.rightJustified(10, u'0'), QStringLiteral("VI-") + number, us::dateSort(d),
-                    us::displayDate(d), vendor, total, total});
+                    us::displayDate(d), vendor, total, total, total});
+        addItem(QStringLiteral("VendorInvoiceItems"), QStringLiteral("InvoiceNumber"), number, d, total);
     }
 
     void addPayment(const QString& vendorInvoice, const QString& payment)
@@ -73,9 +75,23 @@ protected:
     {
         const QDate d = *us::parseDate(date);
         db.execute(QStringLiteral("INSERT INTO VendorReturns (strNumber, VendorReturn, DateSort, DateCreated, "
-                                  "VendorName, City, Invoice, TotalAmnt) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                                  "VendorName, City, Invoice, SubTotal, TotalAmnt) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                    {number.rightJustified(10, u'0'), QStringLiteral("VR-") + number, us::dateSort(d),
-                    us::displayDate(d), vendor, city, link, total});
+                    us::displayDate(d), vendor, city, link, total, total});
+        addItem(QStringLiteral("VendorReturnItems"), QStringLiteral("VendorReturn"), number, d, total);
+    }
+
+    // A document's one row of hex bolts at the price that makes `total`.
+    void addItem(const QString& table, const QString& link, const QString& number, const QDate& d,
+                 const QString& total)
+    {
+        if (total.trimmed().isEmpty())
+            return;
+        db.execute(QStringLiteral("INSERT INTO %1 (%2, strNumber, DateSort, DateItem, ItemName, ItemNumber, "
+                                  "Description, Quantity, UnitPrice, Amount, Account) VALUES (?, '0001', ?, ?, "
+                                  "'Hex bolt', 'B-12', 'Steel bolt', '1', ?, ?, '501 Purchases')")
+                       .arg(table, link),
+                   {number.rightJustified(10, u'0'), us::dateSort(d), us::displayDate(d), total, total});
     }
 
     // "paid / due" of a vendor invoice as stored.
