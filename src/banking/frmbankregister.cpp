@@ -436,7 +436,7 @@ void frmBankRegister::ComboAccount_Click()
 {
     // Another account's list would drop the row being edited.
     if (refusePostingWithoutAccount()) {
-        ComboAccount->setText(accountOnEntry_);
+        ComboAccount->setText(listedAccount_);
         return;
     }
     const QString text = ComboAccount->text().trimmed();
