@@ -2,6 +2,7 @@
 
 #include "app/filters.h"
 #include "platform/money.h"
+#include "platform/numscan.h"
 #include "platform/usformat.h"
 
 #include <algorithm>
@@ -59,11 +60,13 @@ CurrencyEntry checkCurrencyEntry(const QString& typed, const CurrencyEntryRules&
     FilterText(t);
     if (t == kBlank && rules.blankAllowed)
         return {t, false, {}};
-    if (!us::isNumeric(rules.testTyped ? typed : t))
+    // A number written out, even one beyond every range (1E400): when it is
+    // refused, the reason is its size.
+    const std::optional<numscan::Number> scanned = numscan::scan(rules.testTyped ? typed : t);
+    if (!scanned)
         return {t, true, false, rules.message};
-    // A number all the same: when it is refused, the reason is its size.
-    const std::optional<double> approximate = us::toDouble(t);
-    const CurrencyEntry tooLarge{t, true, true, tooLargeMessage(rules, approximate && *approximate < 0)};
+    const std::optional<numscan::Number> cleaned = rules.testTyped ? numscan::scan(t) : scanned;
+    const CurrencyEntry tooLarge{t, true, true, tooLargeMessage(rules, cleaned && cleaned->negative)};
     std::optional<Money> value = us::ccur(t);
     // Beyond the money range; the most negative amount has no positive
     // counterpart.

@@ -360,7 +360,11 @@ QString unheardFocus()
         return QStringLiteral("no interface");
     if (face->role() == QAccessible::NoRole || face->role() == QAccessible::Client)
         return QStringLiteral("no role");
-    if (!face->state().focused)
+    if (face->state().focused)
+        return {};
+    // A list or tab strip with a current item is heard at that item.
+    const QAccessibleInterface* item = face->focusChild();
+    if (!item || item == face || !item->state().focused)
         return QStringLiteral("not focused");
     return {};
 }
