@@ -616,12 +616,15 @@ TEST_F(RestoreWindow, UnderALockEachRunSaysSoInTheProgramsOwnWords)
     const QString iifFile = dir.filePath(QStringLiteral("export.IIF"));
     ASSERT_TRUE(writeBytesTo(iifFile, "!HDR\tPROD\r\n!CUST\tNAME\r\nCUST\tSmith\t\r\n"));
     const Snapshot before = company.tables();
+    // A lock is said in the same words, under the same title, wherever it
+    // stops a run.
+    const int kLockNotice = ui::vbOKOnly + ui::vbInformation;
     qm::test::WriteLock lock(company.dbPath, qm::test::WriteLock::Exclusive);
 
     frmDBArchive& backup = open<frmDBArchive>();
     boxes->expect(backupQuestion(folder), QStringLiteral("Backup Data"), ui::vbOK, ui::vbOKCancel + ui::vbQuestion);
     boxes->expect(QStringLiteral("WARNING: Backup was not completed.\r\n") + ui::kLockedMessage,
-                  QStringLiteral("Backup Data"), ui::vbOK, kNotice);
+                  ui::kDatabaseLockedTitle, ui::vbOK, kLockNotice);
     backUpTo(backup, folder);
     EXPECT_TRUE(boxes->allAnswered());
     EXPECT_TRUE(backupsIn(folder).isEmpty());
@@ -631,7 +634,7 @@ TEST_F(RestoreWindow, UnderALockEachRunSaysSoInTheProgramsOwnWords)
     confirm(ui::vbOK);
     boxes->expect(QStringLiteral("WARNING: Backup File was not restored.\r\n") + ui::kLockedMessage
                       + QStringLiteral("\r\nThe Database has not been changed."),
-                  QStringLiteral("Database Restore"), ui::vbOK, kNotice);
+                  ui::kDatabaseLockedTitle, ui::vbOK, kLockNotice);
     qm::test::clickThroughWindow(restore.CommandRestoreDatabase);
     EXPECT_TRUE(boxes->allAnswered());
     restore.unload();
@@ -645,7 +648,7 @@ TEST_F(RestoreWindow, UnderALockEachRunSaysSoInTheProgramsOwnWords)
                   ui::vbOKCancel + ui::vbCritical);
     boxes->expect(QStringLiteral("WARNING: QuickBooks .IIF File was not imported.\r\n") + ui::kLockedMessage
                       + QStringLiteral("\r\nThe Database has not been changed."),
-                  QStringLiteral("QuickBooks Import/Export .IIF File"), ui::vbOK, kNotice);
+                  ui::kDatabaseLockedTitle, ui::vbOK, kLockNotice);
     qm::test::clickThroughWindow(import.CommandImportQuickBooks);
     EXPECT_TRUE(boxes->allAnswered());
 

@@ -17,6 +17,14 @@ namespace {
 
 const QString Capital = QStringLiteral("311 Owner`s, Capital");
 
+// The cache's extra accounts the cases give, in the company file's chart too.
+void addCaseAccounts(data::Connection& db)
+{
+    db.execute(QStringLiteral("INSERT INTO ChartofAccounts (AccountNumber, AccountType, AccountCategory, "
+                              "AccountDescription) VALUES ('311', 'EQUITY', 'OWNERS EQUITY', 'Owner`s, Capital'), "
+                              "('521', 'EXPENSES', 'OPERATING EXPENSES', 'Office Rent')"));
+}
+
 class BankAccountEntry : public qm::banking::test::BankWindowTest, public ::testing::WithParamInterface<AccountWay> {
 protected:
     void SetUp() override
@@ -26,6 +34,7 @@ protected:
         app::DefaultArray << QStringLiteral("ChrtAccnts|300s - Owner`s Equity") << QStringLiteral("ChrtAccnts|") + Capital
                           << QStringLiteral("ChrtAccnts|521 Office Rent");
         app::DefaultArrayCount = qint32(app::DefaultArray.size()) - 1;
+        addCaseAccounts(db);
     }
 
     // The picker lies over the cell, not over its neighbours.
@@ -252,6 +261,7 @@ protected:
         app::DefaultArray << QStringLiteral("ChrtAccnts|300s - Owner`s Equity") << QStringLiteral("ChrtAccnts|") + Capital
                           << QStringLiteral("ChrtAccnts|521 Office Rent") << QStringLiteral("PaymentMethod|Visa");
         app::DefaultArrayCount = qint32(app::DefaultArray.size()) - 1;
+        addCaseAccounts(db);
     }
 
     // The cell come to as `arrival` says; the grid or the list over the

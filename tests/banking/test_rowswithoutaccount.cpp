@@ -277,10 +277,9 @@ TEST_F(RowWithoutAccount, DepositConflictsSecondSaveIsRefused)
 {
     addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("D"), QStringLiteral("3/2/26"),
              QStringLiteral("Deposit"), QStringLiteral(" "), QStringLiteral("40.00"), QStringLiteral("40.00"));
-    db.execute(QStringLiteral("INSERT INTO BankDeposits (BankTrans, strNumber, BankAccount, DateSort, DateTrans, "
-                              "DocRef, Payee, Account, PaymentMethod, AuthorNumber, Amount) VALUES ('0000000001', "
-                              "'0001', '101 Cash', '20260302', '03/02/26', ' ', 'Jane Roe', '520 Rent Expense', ' ', "
-                              "' ', '40.00')"));
+    // The deposit's one item, from Jane Roe for the rent.
+    db.execute(QStringLiteral("UPDATE BankDeposits SET Payee = 'Jane Roe', Account = '520 Rent Expense' "
+                              "WHERE BankTrans = '0000000001'"));
     frmBankRegister& reg = openRegister();
     openRow(reg, QStringLiteral("1"));
     frmBankDeposit& dep = ui::instance<frmBankDeposit>();
