@@ -172,7 +172,14 @@ TEST_P(VendorWrites, ARowWithAnAmountAndNoAccountIsStoredByNone)
 const Trigger kTriggers[] = {
     {"ListTab", true, {}, [](VendorWrites& t) { clickTab(t.w->TabStrip1, 0); }},
     {"SearchTab", true, {}, [](VendorWrites& t) { clickTab(t.w->TabStrip1, 2); }},
-    {"Close", true, {}, [](VendorWrites& t) { qm::test::clickCloseBoxOf(t.w); }},
+    // Refused, the close asks what to do with what was not stored: Cancel
+    // keeps the window as it is.
+    {"Close", true, {},
+     [](VendorWrites& t) {
+         t.dialogs->expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbCancel,
+                           ui::vbYesNoCancel + ui::vbExclamation);
+         qm::test::clickCloseBoxOf(t.w);
+     }},
     {"GridLeftForNotes", true, {}, [](VendorWrites& t) { qm::test::clickThroughWindow(t.w->TextNotes); }},
     // The grid is left for the button: refused there, the New goes no further.
     {"NewCommand", true, {}, [](VendorWrites& t) { qm::test::clickThroughWindow(t.w->CommandNew); }},
@@ -426,6 +433,9 @@ TEST_F(SettlingStoredAgain, TheInvoiceAReceiptPaysCountsItAgain)
     addInvoice(QStringLiteral("1"), us::displayDate(us::today()), QStringLiteral("Acme Supply"));
     db.execute(QStringLiteral("UPDATE Invoices SET SubTotal = '40.00', TotalAmnt = '40.00', TotalPaid = '40.00', "
                               "TotalDue = '0.00'"));
+    insert(QStringLiteral("InvoiceItems"),
+           {{"InvoiceNumber", "0000000001"}, {"strNumber", "0001"}, {"Description", "Widgets"}, {"Quantity", "1"},
+            {"UnitPrice", "40.00"}, {"Amount", "40.00"}});
     const QDate day = us::today();
     insert(QStringLiteral("Receipts"),
            {{"strNumber", "0000000001"}, {"Receipt", "R-1"}, {"DateSort", us::dateSort(day)},
