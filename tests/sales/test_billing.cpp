@@ -113,9 +113,16 @@ TEST_F(StoredDues, ListedAsTheirAmountDueReadsInRecordNumberOrder)
         // The later the record number, the earlier the date: the list
         // follows record numbers, not dates.
         const QString dd = QString::number(day--);
+        // Each invoice of a record number has the row that makes its total.
+        const QString strNumber = QString::fromLatin1(c.strNumber);
+        const bool numbered = !strNumber.isEmpty() && strNumber != "<unset>";
+        const QString total = numbered ? QStringLiteral("10.00") : QStringLiteral(" ");
         insert("Invoices", {{"strNumber", c.strNumber}, {"Invoice", QStringLiteral("I-%1").arg(c.strNumber)},
                             {"DateCreated", "02/" + dd + "/26"}, {"DateSort", "202602" + dd},
-                            {"TotalAmnt", "10.00"}, {"TotalDue", c.due}});
+                            {"SubTotal", total}, {"TotalAmnt", total}, {"TotalDue", c.due}});
+        if (numbered)
+            insert("InvoiceItems", {{"InvoiceNumber", strNumber}, {"strNumber", "0001"}, {"Quantity", "1"},
+                                    {"UnitPrice", total}, {"Amount", total}});
         if (c.listed)
             expected << c.strNumber;
     }
@@ -158,7 +165,23 @@ protected:
                                 {"ItemNumber", "B-1"}, {"Description", "Hex {M8}"}, {"Quantity", "40"},
                                 {"UnitPrice", "0.50"}, {"Amount", "20.00"}});
         insert("Invoices", {{"strNumber", "0000000007"}, {"Invoice", "I-1007"}, {"CustomerName", "Paid Up"},
-                            {"TotalAmnt", "10.00"}, {"TotalPaid", "10.00"}, {"TotalDue", "0.00"}});
+                            {"SubTotal", "10.00"}, {"TotalAmnt", "10.00"}, {"TotalPaid", "10.00"},
+                            {"TotalDue", "0.00"}});
+        insert("InvoiceItems", {{"InvoiceNumber", "0000000007"}, {"strNumber", "0001"}, {"ItemName", "Bolt"},
+                                {"Quantity", "20"}, {"UnitPrice", "0.50"}, {"Amount", "10.00"}});
+        // The receipts that make the paid amounts.
+        payment("0000000001", "I-1006", "820.44");
+        payment("0000000002", "I-1007", "10.00");
+    }
+
+    void payment(const QString& strNumber, const QString& invoice, const QString& amount)
+    {
+        insert("Receipts", {{"strNumber", strNumber}, {"Receipt", "R-" + QString::number(strNumber.toInt())},
+                            {"ReceiptType", "Payment Receipt"}, {"Invoice", invoice}, {"SubTotal", amount},
+                            {"TotalAmnt", amount}});
+        insert("ReceiptItems", {{"ReceiptNumber", strNumber}, {"strNumber", "0001"},
+                                {"Description", "Payment on " + invoice}, {"Quantity", "1"},
+                                {"UnitPrice", amount}, {"Amount", amount}});
     }
 
     static forms::PrintCompany company()
@@ -296,8 +319,9 @@ TEST_F(Statements, BillingFooterFileAndNotTheInvoiceOne)
 
 TEST_F(Statements, InvoiceWithoutItemsGets25FillerLines)
 {
-    insert("Invoices", {{"strNumber", "0000000008"}, {"Invoice", "I-1008"}, {"TotalAmnt", "5.00"},
-                        {"TotalPaid", "<unset>"}, {"TotalDue", "5.00"}});
+    // Shipping alone makes its total.
+    insert("Invoices", {{"strNumber", "0000000008"}, {"Invoice", "I-1008"}, {"Shipping", "5.00"},
+                        {"TotalAmnt", "5.00"}, {"TotalPaid", "<unset>"}, {"TotalDue", "5.00"}});
     const BillingDocument doc = statementOf("I-1008");
     // An unset column prints like the blank value.
     EXPECT_TRUE(doc.rtf.contains(R"(AMOUNT\par \par\par )"));

@@ -6,6 +6,7 @@
 #include "platform/ui_helpers.h"
 #include "sales/billing.h"
 #include "sales/frmmonthlybilling.h"
+#include "forms/invoiceamounts.h"
 #include "forms/invoiceprint.h"
 #include "print/frmmessageedit.h"
 #include "print/frmrtf.h"
@@ -53,13 +54,31 @@ protected:
         BillingCompany::TearDown();
     }
 
+    // An invoice of one row making its total, and a payment receipt for
+    // what it has no longer due that receipts of its number do not pay yet.
     void invoice(const QString& strNumber, const QString& number, const QString& customer,
-                 const QString& due)
+                 const QString& due, const QString& total = QStringLiteral("100.00"))
     {
+        const Money paid = Money::fromText(total) - Money::fromText(due);
+        const Money unpaid = paid - forms::calculateTotalDue(db, number, total).paid;
         insert("Invoices", {{"strNumber", strNumber}, {"Invoice", number}, {"DateCreated", "02/01/26"},
-                            {"CustomerName", customer}, {"TotalAmnt", "100.00"}, {"TotalDue", due}});
+                            {"CustomerName", customer}, {"SubTotal", total}, {"TotalAmnt", total},
+                            {"TotalPaid", forms::moneyText(paid)}, {"TotalDue", due}});
         insert("InvoiceItems", {{"InvoiceNumber", strNumber}, {"strNumber", "0001"},
-                                {"Description", "Part for " + number}, {"Amount", "100.00"}});
+                                {"Description", "Part for " + number}, {"Quantity", "1"}, {"UnitPrice", total},
+                                {"Amount", total}});
+        if (!unpaid.isZero())
+            pay(strNumber, number, unpaid);
+    }
+
+    void pay(const QString& strNumber, const QString& invoice, Money amount)
+    {
+        const QString text = forms::moneyText(amount);
+        insert("Receipts", {{"strNumber", strNumber}, {"Receipt", "R-" + QString::number(strNumber.toInt())},
+                            {"ReceiptType", "Payment Receipt"}, {"Invoice", invoice}, {"SubTotal", text},
+                            {"TotalAmnt", text}});
+        insert("ReceiptItems", {{"ReceiptNumber", strNumber}, {"strNumber", "0001"}, {"Quantity", "1"},
+                                {"UnitPrice", text}, {"Amount", text}});
     }
 
     void fourInvoices()
@@ -193,8 +212,9 @@ TEST_F(BillingWindow, AnswersDecideWhichStatementsOpen)
 TEST_F(BillingWindow, CancelStopsLaterRowsButNotTheSameNumber)
 {
     fourInvoices();
-    // A second invoice carrying the display number I-3.
-    invoice("0000000006", "I-3", "Cedar Ltd", "5.00");
+    // A second invoice carrying the display number I-3, which the first
+    // one's receipt pays as well: 75.00 less 70.00.
+    invoice("0000000006", "I-3", "Cedar Ltd", "5.00", "75.00");
     frmMonthlyBilling& w = open();
     ASSERT_EQ(w.ListInvoices->listCount(), 5);
     // I-1, I-3 (first), I-4, I-3 (second)
@@ -233,6 +253,7 @@ TEST_F(BillingWindow, InvoiceGoneSinceTheListWasLoaded)
     fourInvoices();
     frmMonthlyBilling& w = open();
     db.execute("DELETE FROM Invoices WHERE Invoice = ?", {"I-4"});
+    db.execute("DELETE FROM InvoiceItems WHERE InvoiceNumber = ?", {"0000000004"});
     w.CommandSelectAll->click();
     expectCount("4 monthly bills will be printed.", vbOK);
     expectQuestion(label("I-1", "Acme Supply"), vbNo);
@@ -264,7 +285,9 @@ TEST_F(BillingWindow, ReopeningReloadsTheList)
     fourInvoices();
     frmMonthlyBilling& w = open();
     EXPECT_EQ(w.ListInvoices->listCount(), 4);
-    db.execute("UPDATE Invoices SET TotalDue = ? WHERE Invoice = ?", {"0.00", "I-5"});
+    // I-5 paid in full at another workstation.
+    pay("0000000015", "I-5", Money::fromText("50.00"));
+    forms::storeInvoicePaidDue(db, "I-5");
     // Shown again while open: the list stays as loaded.
     EXPECT_EQ(open().ListInvoices->listCount(), 4);
     w.unload();

@@ -43,13 +43,18 @@ protected:
         return w;
     }
 
-    // An invoice with its total, as the invoice window stores it.
+    // An invoice with its total and the row that makes it, as the invoice
+    // window stores it.
     void addBilledInvoice(const QString& number, const QString& date, const QString& total,
                           const QString& customer = QStringLiteral("Acme Supply"))
     {
         addInvoice(number, date, customer);
-        db.execute(QStringLiteral("UPDATE Invoices SET TotalAmnt = ?, TotalPaid = '0.00', TotalDue = ? WHERE Invoice = ?"),
-                   {total, total, QStringLiteral("I-") + number});
+        db.execute(QStringLiteral("UPDATE Invoices SET SubTotal = ?, TotalAmnt = ?, TotalPaid = '0.00', TotalDue = ? "
+                                  "WHERE Invoice = ?"),
+                   {total, total, total, QStringLiteral("I-") + number});
+        insert(QStringLiteral("InvoiceItems"), {{"InvoiceNumber", number.rightJustified(10, u'0')},
+                                                {"strNumber", "0001"}, {"Quantity", "1"}, {"UnitPrice", total},
+                                                {"Amount", total}});
     }
 
     QString invoiceColumn(const char* column, const QString& invoice)
@@ -128,8 +133,11 @@ TEST_F(CreditMemoWindowTest, MemoFromNewThroughThePickerReducesTheInvoiceDue)
 TEST_F(CreditMemoWindowTest, ClosingSavesAndStoresTheInvoiceDue)
 {
     addBilledInvoice("1", "03/01/26", "100.00");
-    db.execute(QStringLiteral("INSERT INTO Receipts (strNumber, Receipt, Invoice, TotalAmnt) "
-                              "VALUES ('0000000001', 'R-1', 'I-1', '10.00')"));
+    insert(QStringLiteral("Receipts"), {{"strNumber", "0000000001"}, {"Receipt", "R-1"},
+                                        {"ReceiptType", "Payment Receipt"}, {"Invoice", "I-1"},
+                                        {"SubTotal", "10.00"}, {"TotalAmnt", "10.00"}});
+    insert(QStringLiteral("ReceiptItems"), {{"ReceiptNumber", "0000000001"}, {"strNumber", "0001"},
+                                            {"Quantity", "1"}, {"UnitPrice", "10.00"}, {"Amount", "10.00"}});
     ScriptedDialogs dialogs;
     frmCreditMemos& w = openMemos();
     newMemoWithItem(w, QStringLiteral("1"), QStringLiteral("30"));
@@ -367,8 +375,8 @@ TEST_F(CreditMemoWindowTest, FileTabShowsEachMemosOwnSubTotal)
     // Item amounts changed elsewhere: the sub total follows them and is saved.
     w.TabStrip1->selectTab(0);
     w.CommandFirst->click();
-    db.execute(QStringLiteral("UPDATE CreditMemoItems SET Amount = '7.50' WHERE CreditMemo = '0000000001' "
-                              "AND strNumber = '0002'"));
+    db.execute(QStringLiteral("UPDATE CreditMemoItems SET Quantity = '1', UnitPrice = '7.50', Amount = '7.50' "
+                              "WHERE CreditMemo = '0000000001' AND strNumber = '0002'"));
     w.TabStrip1->selectTab(1);
     EXPECT_EQ(w.TextSubTotal->text(), QStringLiteral("22.50"));
     w.TabStrip1->selectTab(0);

@@ -37,13 +37,17 @@ protected:
         return w;
     }
 
-    // An invoice to be paid, as the invoice window stores one.
+    // An invoice to be paid, as the invoice window stores one: its row
+    // makes its total.
     void addOpenInvoice(const QString& number, const QString& customer, const QString& total)
     {
         db.execute(QStringLiteral("INSERT INTO Invoices (strNumber, Invoice, DateSort, DateCreated, CustomerName, "
-                                  "TotalAmnt, TotalPaid, TotalDue) VALUES (?, ?, '20260301', '03/01/26', ?, ?, "
-                                  "'0.00', ?)"),
-                   {number.rightJustified(10, u'0'), QStringLiteral("I-") + number, customer, total, total});
+                                  "SubTotal, TotalAmnt, TotalPaid, TotalDue) VALUES (?, ?, '20260301', '03/01/26', "
+                                  "?, ?, ?, '0.00', ?)"),
+                   {number.rightJustified(10, u'0'), QStringLiteral("I-") + number, customer, total, total, total});
+        insert(QStringLiteral("InvoiceItems"), {{"InvoiceNumber", number.rightJustified(10, u'0')},
+                                                {"strNumber", "0001"}, {"Quantity", "1"}, {"UnitPrice", total},
+                                                {"Amount", total}});
     }
 
     // A receipt as another workstation stored it.
@@ -59,6 +63,23 @@ protected:
                     invoice == QStringLiteral(" ") ? QStringLiteral("Cash Sales Receipt")
                                                    : QStringLiteral("Payment Receipt"),
                     invoice, total, total, undeposited});
+        insert(QStringLiteral("ReceiptItems"),
+               {{"ReceiptNumber", number.rightJustified(10, u'0')}, {"strNumber", "0001"},
+                {"DateSort", us::dateSort(d)}, {"DateItem", us::displayDate(d)},
+                {"Description", invoice == QStringLiteral(" ") ? QStringLiteral("Cash sale")
+                                                               : QStringLiteral("Payment on ") + invoice},
+                {"Quantity", "1"}, {"UnitPrice", total}, {"Amount", total}});
+    }
+
+    // A credit memo of one row settling `total` of the invoice.
+    void addCreditMemo(const QString& number, const QString& invoice, const QString& total)
+    {
+        insert(QStringLiteral("CreditMemos"), {{"strNumber", number.rightJustified(10, u'0')},
+                                               {"CreditMemo", QStringLiteral("C-") + number}, {"Invoice", invoice},
+                                               {"SubTotal", total}, {"TotalAmnt", total}});
+        insert(QStringLiteral("CreditMemoItems"), {{"CreditMemo", number.rightJustified(10, u'0')},
+                                                   {"strNumber", "0001"}, {"Quantity", "1"}, {"UnitPrice", total},
+                                                   {"Amount", total}});
     }
 
     QString paidDue(const QString& invoice)
@@ -82,6 +103,8 @@ TEST_F(ReceiptWindowTest, PaymentReceiptFromNewToSaveUpdatesTheInvoicePaidAndDue
 {
     addOpenInvoice("1", "Acme Supply", "500.00");
     addOpenInvoice("2", "Acme Supply", "80.00");
+    // I-2 is settled by a credit memo.
+    addCreditMemo("1", "I-2", "80.00");
     db.execute(QStringLiteral("UPDATE Invoices SET TotalPaid = '80.00', TotalDue = '0.00' WHERE Invoice = 'I-2'"));
     ScriptedDialogs dialogs;
     frmReceipts& w = openReceipts();
@@ -140,8 +163,7 @@ TEST_F(ReceiptWindowTest, ChangingTheLinkedInvoiceRecomputesTheOldAndTheNewInvoi
     addReceipt("1", "03/10/26", "Acme Supply", "Springfield", "I-1", "200.00");
     // Another receipt and a credit memo that pay the first invoice as well.
     addReceipt("2", "03/11/26", "Acme Supply", "Springfield", "I-1", "100.00");
-    db.execute(QStringLiteral("INSERT INTO CreditMemos (strNumber, CreditMemo, Invoice, TotalAmnt) "
-                              "VALUES ('0000000001', 'C-1', 'I-1', '50.00')"));
+    addCreditMemo("1", "I-1", "50.00");
     ScriptedDialogs dialogs;
     frmReceipts& w = openReceipts();
     w.CommandFirst->click();
@@ -185,8 +207,6 @@ TEST_F(ReceiptWindowTest, DeleteRecomputesTheInvoiceItPaidOrChangesNothing)
     addOpenInvoice("1", "Acme Supply", "500.00");
     addReceipt("1", "03/10/26", "Acme Supply", "Springfield", "I-1", "200.00");
     addReceipt("2", "03/11/26", "Acme Supply", "Springfield", "I-1", "100.00");
-    db.execute(QStringLiteral("INSERT INTO ReceiptItems (ReceiptNumber, strNumber, ItemName) "
-                              "VALUES ('0000000002', '0001', 'Widget')"));
     db.execute(QStringLiteral("UPDATE Invoices SET TotalPaid = '300.00', TotalDue = '200.00'"));
     ScriptedDialogs dialogs;
     frmReceipts& w = openReceipts();
@@ -202,7 +222,8 @@ TEST_F(ReceiptWindowTest, DeleteRecomputesTheInvoiceItPaidOrChangesNothing)
     dialogs.expect(question, title, ui::vbOK);
     w.CommandDelete->click();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Receipts WHERE Receipt = 'R-2'")), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ReceiptItems")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ReceiptItems WHERE ReceiptNumber = '0000000002'")), 0);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ReceiptItems WHERE ReceiptNumber = '0000000001'")), 1);
     EXPECT_EQ(paidDue(QStringLiteral("I-1")), QStringLiteral("200.00/300.00"));
 
     // Changed meanwhile by another workstation: the receipt, its invoice's
@@ -324,7 +345,11 @@ TEST_F(ReceiptWindowTest, NewReceiptsAreUndepositedAndDepositedOnesAreReadOnly)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.undeposited);
         w.TabStrip1->selectTab(0);
-        db.execute(QStringLiteral("UPDATE Receipts SET Undeposited = ?, TotalAmnt = '10.00' WHERE strNumber = '0000000002'"),
+        // A sale of 10.00 on R-2, as another workstation stores it.
+        db.execute(QStringLiteral("UPDATE ReceiptItems SET Quantity = '1', UnitPrice = '10.00', Amount = '10.00' "
+                                  "WHERE ReceiptNumber = '0000000002' AND strNumber = '0001'"));
+        db.execute(QStringLiteral("UPDATE Receipts SET Undeposited = ?, SubTotal = '10.00', TotalAmnt = '10.00' "
+                                  "WHERE strNumber = '0000000002'"),
                    {QString::fromLatin1(c.undeposited)});
         pick(w.ComboList, QStringLiteral("List All - by Receipt"));
         w.TabStrip1->selectTab(1);
