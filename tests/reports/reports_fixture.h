@@ -67,51 +67,59 @@ struct ReportsCompany {
 
     void invoice(const QString& number, const QString& dateSort, const QString& customer,
                  const QString& receivedBy, const QString& subTotal, const QString& discount,
-                 const QString& salesTax, const QString& total, const QString& due)
+                 const QString& salesTax, const QString& total, const QString& due,
+                 const QString& paid = QStringLiteral(" "))
     {
         insert(QStringLiteral("Invoices"),
                {"strNumber", "Invoice", "DateSort", "DateCreated", "CustomerName", "ReceivedBy", "SubTotal",
                 "Discount", "Shipping", "SalesTax", "TotalAmnt", "TotalPaid", "TotalDue"},
                {number, "I-" + QString::number(number.toInt()), dateSort, shown(dateSort), customer, receivedBy,
-                subTotal, discount, "0.00", salesTax, total, " ", due});
+                subTotal, discount, "0.00", salesTax, total, paid, due});
     }
 
+    // A receipt; a payment receipt names the invoice it pays.
     void receipt(const QString& number, const QString& dateSort, const QString& customer, const QString& type,
                  const QString& receivedBy, const QString& subTotal, const QString& salesTax,
-                 const QString& total)
+                 const QString& total, const QString& invoice = QStringLiteral(" "))
     {
         insert(QStringLiteral("Receipts"),
                {"strNumber", "Receipt", "DateSort", "DateCreated", "CustomerName", "ReceiptType", "ReceivedBy",
-                "SubTotal", "Discount", "Shipping", "SalesTax", "TotalAmnt"},
+                "Invoice", "SubTotal", "Discount", "Shipping", "SalesTax", "TotalAmnt"},
                {number, "R-" + QString::number(number.toInt()), dateSort, shown(dateSort), customer, type,
-                receivedBy, subTotal, "0.00", "0.00", salesTax, total});
+                receivedBy, invoice, subTotal, "0.00", "0.00", salesTax, total});
     }
 
     void creditMemo(const QString& number, const QString& dateSort, const QString& customer,
                     const QString& receivedBy, const QString& subTotal, const QString& salesTax,
-                    const QString& total)
+                    const QString& total, const QString& discount = QStringLiteral("0.00"))
     {
         insert(QStringLiteral("CreditMemos"),
                {"strNumber", "CreditMemo", "DateSort", "DateCreated", "CustomerName", "ReceivedBy", "SubTotal",
                 "Discount", "Shipping", "SalesTax", "TotalAmnt"},
                {number, "C-" + QString::number(number.toInt()), dateSort, shown(dateSort), customer, receivedBy,
-                subTotal, "0.00", "0.00", salesTax, total});
+                subTotal, discount, "0.00", salesTax, total});
     }
 
     // An item row of InvoiceItems, ReceiptItems, CreditMemoItems,
-    // VendorInvoiceItems or VendorReturnItems under its header's number.
+    // VendorInvoiceItems or VendorReturnItems under its header's number;
+    // a vendor document's row posts to purchases.
     void itemRow(const QString& table, const QString& header, const QString& line, const QString& dateSort,
-                 const QString& item, const QString& quantity, const QString& amount)
+                 const QString& item, const QString& quantity, const QString& amount,
+                 const QString& unitPrice = QStringLiteral(" "))
     {
         static const QHash<QString, QString> links = {{"InvoiceItems", "InvoiceNumber"},
                                                        {"ReceiptItems", "ReceiptNumber"},
                                                        {"CreditMemoItems", "CreditMemo"},
                                                        {"VendorInvoiceItems", "InvoiceNumber"},
                                                        {"VendorReturnItems", "VendorReturn"}};
-        insert(table,
-               {links.value(table), "strNumber", "DateSort", "DateItem", "ItemName", "Quantity", "UnitPrice",
-                "Amount"},
-               {header, line, dateSort, shown(dateSort), item, quantity, " ", amount});
+        QStringList columns{links.value(table), "strNumber", "DateSort", "DateItem", "ItemName", "Quantity",
+                            "UnitPrice", "Amount"};
+        QVariantList values{header, line, dateSort, shown(dateSort), item, quantity, unitPrice, amount};
+        if (table.startsWith(QLatin1String("Vendor"))) {
+            columns << QStringLiteral("Account");
+            values << QStringLiteral("501 Purchases");
+        }
+        insert(table, columns, values);
     }
 
     // Items or VendorItems.
@@ -124,27 +132,30 @@ struct ReportsCompany {
                        const QString& total, const QString& paid, const QString& due)
     {
         insert(QStringLiteral("VendorInvoices"),
-               {"strNumber", "Invoice", "DateSort", "DateCreated", "VendorName", "TotalAmnt", "TotalPaid",
-                "TotalDue"},
-               {number, "VI-" + QString::number(number.toInt()), dateSort, shown(dateSort), vendor, total, paid,
-                due});
+               {"strNumber", "Invoice", "DateSort", "DateCreated", "VendorName", "SubTotal", "TotalAmnt",
+                "TotalPaid", "TotalDue"},
+               {number, "VI-" + QString::number(number.toInt()), dateSort, shown(dateSort), vendor, total, total,
+                paid, due});
     }
 
     void vendorReturn(const QString& number, const QString& dateSort, const QString& vendor,
                       const QString& total)
     {
         insert(QStringLiteral("VendorReturns"),
-               {"strNumber", "VendorReturn", "DateSort", "DateCreated", "VendorName", "TotalAmnt"},
-               {number, "VR-" + QString::number(number.toInt()), dateSort, shown(dateSort), vendor, total});
+               {"strNumber", "VendorReturn", "DateSort", "DateCreated", "VendorName", "SubTotal", "TotalAmnt"},
+               {number, "VR-" + QString::number(number.toInt()), dateSort, shown(dateSort), vendor, total, total});
     }
 
+    // A payment of a vendor invoice out of cash, with the running balance
+    // of cash after it.
     void bankPayment(const QString& number, const QString& dateSort, const QString& vendorInvoice,
-                     const QString& payment)
+                     const QString& payment, const QString& balance = QStringLiteral(" "))
     {
         insert(QStringLiteral("BankTrans"),
-               {"strNumber", "BankTrans", "DateSort", "DateTrans", "Type", "VendorInvoice", "Payment"},
-               {number, "Bt-" + QString::number(number.toInt()), dateSort, shown(dateSort), "P", vendorInvoice,
-                payment});
+               {"strNumber", "BankTrans", "BankAccount", "DateSort", "DateTrans", "Type", "VendorInvoice", "Account",
+                "Payment", "Deposit", "Balance"},
+               {number, "Bt-" + QString::number(number.toInt()), "101 Cash", dateSort, shown(dateSort), "P",
+                vendorInvoice, "202 Accounts Payable", payment, " ", balance});
     }
 };
 
