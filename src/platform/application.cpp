@@ -56,6 +56,22 @@ void closeAfterWait(QObject* receiver)
     });
 }
 
+bool isClosedWindowsWork(QObject* receiver, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::Timer:
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Shortcut:
+        return receiver->isWidgetType() && withinClosedWindow(receiver);
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 Application::Application(int& argc, char** argv)
@@ -77,6 +93,11 @@ bool Application::notify(QObject* receiver, QEvent* event)
         closeAfterWait(receiver);
         return true;
     }
+    // A closed window is gone for the user even before it is deleted: a
+    // click it had started (an assistive program's press ends on a timer)
+    // or a key given to it runs nothing.
+    if (isClosedWindowsWork(receiver, event))
+        return true;
     // Nothing starts during a wait: timers wait for its end, keys and
     // clicks given meanwhile are dropped.
     if (data::LockWait::gate(receiver, event) != data::LockWait::Gate::Deliver)
