@@ -1,6 +1,8 @@
+#include <QAccessible>
 #include <QFontMetricsF>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QVBoxLayout>
@@ -423,3 +425,27 @@ TEST(MDIMain, IsTheFormHostWithTheProductCaption)
 }
 
 } // namespace
+
+// A press an assistive program gives ends in a click a moment later; the
+// window closed meanwhile, the click and a key given to it run nothing.
+TEST_F(Forms, AClosedWindowRunsNoClickItStartedNorAKey)
+{
+    FormA& a = instance<FormA>();
+    auto* button = new QPushButton(QStringLiteral("New"), &a);
+    int clicked = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicked; });
+    a.showForm();
+    QApplication::processEvents();
+
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(button);
+    ASSERT_TRUE(face && face->actionInterface());
+    face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(a.unload());
+    QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(button, &space);
+    QKeyEvent spaceUp(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(button, &spaceUp);
+    QTest::qWait(400);
+    EXPECT_EQ(clicked, 0);
+    flushDeletes();
+}
