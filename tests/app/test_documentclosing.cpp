@@ -256,12 +256,17 @@ protected:
             ASSERT_TRUE(sub);
             const QPoint at = closeButtonOf(sub);
             QWidget* top = sub->window();
-            // The pointer comes onto the button once; after a question it
-            // is still there, and the next press is given where it rests.
             if (!pointerOnCloseBox_) {
+                // The pointer comes onto the button.
                 QTest::mouseMove(top->windowHandle(), sub->mapTo(top, at + QPoint(-30, 4)));
                 QTest::mouseMove(top->windowHandle(), sub->mapTo(top, at));
                 pointerOnCloseBox_ = true;
+            } else {
+                // It rests there since the last click, whose question's box
+                // covered the frame: the window system took the pointer from
+                // the frame then (a Leave), and no move has come since.
+                QEvent leave(QEvent::Leave);
+                QApplication::sendEvent(sub, &leave);
             }
             qm::test::clickAt(sub, at);
             break;
