@@ -172,7 +172,12 @@ TEST_P(VendorWrites, ARowWithAnAmountAndNoAccountIsStoredByNone)
 const Trigger kTriggers[] = {
     {"ListTab", true, {}, [](VendorWrites& t) { clickTab(t.w->TabStrip1, 0); }},
     {"SearchTab", true, {}, [](VendorWrites& t) { clickTab(t.w->TabStrip1, 2); }},
-    {"Close", true, {}, [](VendorWrites& t) { qm::test::clickCloseBoxOf(t.w); }},
+    // The close refused asks about what it could not store: Cancel keeps it.
+    {"Close", true, {},
+     [](VendorWrites& t) {
+         t.dialogs->expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbCancel);
+         qm::test::clickCloseBoxOf(t.w);
+     }},
     {"GridLeftForNotes", true, {}, [](VendorWrites& t) { qm::test::clickThroughWindow(t.w->TextNotes); }},
     // The grid is left for the button: refused there, the New goes no further.
     {"NewCommand", true, {}, [](VendorWrites& t) { qm::test::clickThroughWindow(t.w->CommandNew); }},
