@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTableView>
@@ -312,6 +313,19 @@ bool Form::eventFilter(QObject* watched, QEvent* event)
     // The frame's close box reaches us through the frame closing its widget.
     if (watched == sub_ && event->type() == QEvent::Close)
         closingViaFrame_ = true;
+    // The frame acts on the title-bar button the pointer last moved over.
+    // A box that covered it (the question a close asks) took that away, and
+    // a press where the pointer still rests brings no move: without one the
+    // next click on the close box would do nothing. The frame is told first
+    // what lies under the press.
+    if (watched == sub_ && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() == Qt::LeftButton && press->buttons() == Qt::LeftButton) {
+            QMouseEvent move(QEvent::MouseMove, press->position(), press->scenePosition(), press->globalPosition(),
+                             Qt::NoButton, Qt::NoButton, press->modifiers());
+            QCoreApplication::sendEvent(sub_, &move);
+        }
+    }
     return QWidget::eventFilter(watched, event);
 }
 

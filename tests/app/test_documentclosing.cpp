@@ -1,0 +1,443 @@
+// A document window closed every way a user closes it (its own close box
+// clicked where the frame paints it, Window > Close All, Log Out, the main
+// window's close as the window system gives it on Alt+F4): untouched, typed
+// and not yet saved, after a refused save, and after Cancel to the question
+// about it. Each click answers, edits still pending are asked about, Cancel
+// keeps everything, and nothing typed is lost unasked.
+#include "every_window_shell.h"
+
+#include <QDeadlineTimer>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStyleOptionTitleBar>
+#include <QWindow>
+#include <optional>
+#include <ostream>
+
+#include "app/accountentry.h"
+#include "forms/transactionform.h"
+#include "ledger/frmloadgjtxt.h"
+#include "platform/datagrid.h"
+#include "support/write_lock.h"
+
+using namespace qm;
+using namespace qm::app;
+using namespace qm::app::test;
+
+namespace {
+
+enum class ClosePath { CloseBox, CloseAll, LogOut, AltF4 };
+enum class Edits {
+    Clean,       // opened, nothing typed
+    Unsaved,     // typed, not saved: the close stores it as leaving the page does
+    Refused,     // a save refused; Yes while its cause stands is refused again
+    AfterCancel, // refused, then Cancel to the question: the very next close asks again
+};
+
+struct Document {
+    const char* window; // its name in the menus' registry
+    const char* party;  // the party box
+    const char* partyName;
+    bool rowAccounts; // each row names its account: a row without one is refused
+};
+
+const Document kDocuments[] = {
+    {"frmInvoices", "ComboCustomerName", "Acme Supply", false},
+    {"frmCreditMemos", "ComboCustomerName", "Acme Supply", false},
+    {"frmReceipts", "ComboCustomerName", "Acme Supply", false},
+    {"frmVendorInvoices", "ComboVendorName", "Bolt Supply", true},
+    {"frmVendorReturns", "ComboVendorName", "Bolt Supply", true},
+};
+
+struct Case {
+    Document document;
+    ClosePath path;
+    Edits edits;
+};
+
+const char* pathName(ClosePath p)
+{
+    switch (p) {
+    case ClosePath::CloseBox: return "CloseBox";
+    case ClosePath::CloseAll: return "CloseAll";
+    case ClosePath::LogOut: return "LogOut";
+    case ClosePath::AltF4: return "AltF4";
+    }
+    return "";
+}
+
+const char* editsName(Edits e)
+{
+    switch (e) {
+    case Edits::Clean: return "Clean";
+    case Edits::Unsaved: return "Unsaved";
+    case Edits::Refused: return "Refused";
+    case Edits::AfterCancel: return "AfterCancel";
+    }
+    return "";
+}
+
+std::string caseName(const Case& c)
+{
+    return std::string(c.document.window + 3) + pathName(c.path) + editsName(c.edits);
+}
+
+void PrintTo(const Case& c, std::ostream* os) { *os << caseName(c); }
+
+std::vector<Case> allCases()
+{
+    std::vector<Case> out;
+    for (const Document& d : kDocuments)
+        for (ClosePath p : {ClosePath::CloseBox, ClosePath::CloseAll, ClosePath::LogOut, ClosePath::AltF4})
+            for (Edits e : {Edits::Clean, Edits::Unsaved, Edits::Refused, Edits::AfterCancel})
+                out.push_back({d, p, e});
+    return out;
+}
+
+// A click on a menu of the menu bar, then on the item in the menu it opened.
+void clickMenuItem(QMenuBar* bar, QAction* item)
+{
+    QMenu* menu = nullptr;
+    for (QObject* o : item->associatedObjects())
+        if (auto* m = qobject_cast<QMenu*>(o))
+            menu = m;
+    ASSERT_NE(menu, nullptr);
+    qm::test::clickAt(bar, bar->actionGeometry(menu->menuAction()).center());
+    ASSERT_TRUE(menu->isVisible());
+    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
+    QApplication::processEvents();
+}
+
+// Where the frame paints its close button, in the frame's coordinates.
+QPoint closeButtonOf(QMdiSubWindow* sub)
+{
+    QStyleOptionTitleBar opt;
+    opt.initFrom(sub);
+    opt.subControls = QStyle::SC_All;
+    opt.titleBarFlags = sub->windowFlags();
+    opt.titleBarState = sub->windowState();
+    opt.text = sub->windowTitle();
+    const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
+    const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
+    opt.rect = QRect(border, border, sub->width() - 2 * border, height);
+    const QRect box = sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, sub);
+    EXPECT_TRUE(box.isValid());
+    EXPECT_EQ(sub->style()->hitTestComplexControl(QStyle::CC_TitleBar, &opt, box.center(), sub),
+              QStyle::SC_TitleBarCloseButton);
+    return box.center();
+}
+
+class DocumentClosing : public EveryWindowShellTest, public ::testing::WithParamInterface<Case> {
+protected:
+    void SetUp() override
+    {
+        EveryWindowShellTest::SetUp();
+        execute(QStringLiteral("INSERT INTO Customers (strNumber, CustomerName) VALUES ('0000000001', 'Acme Supply')"));
+        execute(QStringLiteral("INSERT INTO Vendors (strNumber, CompanyName) VALUES ('0000000001', 'Bolt Supply')"));
+        dialogs_.emplace();
+        start();
+        logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
+        // The journal window the log-in may start stays until its work is
+        // done; the closes tested here are the document's.
+        QDeadlineTimer deadline(20000);
+        while (ui::hasInstance<ledger::frmLoadGJtxt>() && !deadline.hasExpired())
+            qm::test::flushDeletes();
+        ASSERT_FALSE(ui::hasInstance<ledger::frmLoadGJtxt>());
+        ASSERT_TRUE(main().isLoggedIn());
+    }
+
+    void TearDown() override
+    {
+        lock_.reset();
+        dialogs_.reset();
+        EveryWindowShellTest::TearDown();
+    }
+
+    ShellDialogs& dialogs() { return *dialogs_; }
+
+    void expectAllAnswered()
+    {
+        EXPECT_TRUE(dialogs().allAnswered()) << dialogs().shown().join(u'\n').toStdString();
+    }
+
+    static forms::TransactionForm* document()
+    {
+        for (ui::Form* f : ui::loadedForms())
+            if (auto* d = qobject_cast<forms::TransactionForm*>(f))
+                return d;
+        return nullptr;
+    }
+
+    static int columnOf(forms::TransactionForm* w, const char* field)
+    {
+        return w->itemRecordset().fieldIndex(QLatin1String(field));
+    }
+
+    static QString cellText(forms::TransactionForm* w, const char* field)
+    {
+        return w->DataGrid2->gridModel()->index(0, columnOf(w, field)).data().toString();
+    }
+
+    // A cell of the first row clicked, typed into a key at a time, and left
+    // by Tab.
+    static void typeCell(forms::TransactionForm* w, const char* field, const QString& text)
+    {
+        qm::test::clickCell(w->DataGrid2, 0, columnOf(w, field));
+        for (const QChar ch : text)
+            qm::test::typeKeys(w->DataGrid2, QString(ch));
+        qm::test::keyThroughWindow(Qt::Key_Tab);
+    }
+
+    // New, the party picked by the keys, a note and a row typed, the row
+    // given its account where rows take one unless `account` is false, the
+    // focus left in the grid: nothing of it stored yet.
+    void typeDocument(forms::TransactionForm* w, const Document& d, bool account)
+    {
+        dialogs().expect(w->spec().newLine1 + QStringLiteral("\r\n") + w->spec().newLine2, w->spec().newTitle,
+                         ui::vbOK);
+        qm::test::clickThroughWindow(w->CommandNew);
+        ASSERT_EQ(w->frontPage(), w->FrameFile);
+        amountAtNew_ = storedAmount();
+        auto* party = w->findChild<ui::ComboBox*>(QLatin1String(d.party));
+        ASSERT_TRUE(party);
+        ASSERT_TRUE(qm::test::pickByKeys(party, QLatin1String(d.partyName)));
+        // The note first: leaving the grid stores its rows.
+        qm::test::typeOver(w->TextNotes, QStringLiteral("call first"));
+        typeCell(w, "Description", QStringLiteral("Bolts"));
+        typeCell(w, "Quantity", QStringLiteral("2"));
+        typeCell(w, "UnitPrice", QStringLiteral("15"));
+        if (d.rowAccounts && account)
+            typeCell(w, "Account", QStringLiteral("501"));
+        ASSERT_EQ(party->text(), QLatin1String(d.partyName));
+        ASSERT_EQ(w->TextNotes->text(), QStringLiteral("call first"));
+        ASSERT_EQ(cellText(w, "Description"), QStringLiteral("Bolts"));
+        ASSERT_EQ(cellText(w, "Amount"), QStringLiteral("30.00"));
+        if (d.rowAccounts)
+            ASSERT_EQ(cellText(w, "Account").trimmed(), account ? QStringLiteral("501 Purchases") : QString());
+        expectNothingStored();
+        ASSERT_FALSE(HasFailure());
+    }
+
+    // A click on the List tab whose save is refused: a row without its
+    // account, or (where rows take none) another workstation's lock, which
+    // stays held.
+    void refuseSave(forms::TransactionForm* w, const Document& d)
+    {
+        expectRefusal(d);
+        qm::test::clickTab(w->TabStrip1, 0);
+        qm::test::flushDeletes();
+        ASSERT_TRUE(dialogs().allAnswered()) << dialogs().shown().join(u'\n').toStdString();
+        ASSERT_TRUE(w->hasRefusedEdits());
+        ASSERT_EQ(w->frontPage(), w->FrameFile);
+        expectNothingStored();
+    }
+
+    // The refusal's own message, taking the lock where the refusal is one.
+    void expectRefusal(const Document& d)
+    {
+        if (d.rowAccounts) {
+            dialogs().expect(app::rowWithoutAccountMessage(QStringLiteral("Row 1")),
+                             QStringLiteral("Chart of Accounts"), ui::vbOK);
+        } else {
+            if (!lock_)
+                lock_.emplace(dbPath);
+            dialogs().expect(ui::kLockedMessage, QStringLiteral("Database Locked"), ui::vbOK);
+        }
+    }
+
+    // The user's close, as each path gives it.
+    void closeBy(ClosePath path, forms::TransactionForm* w)
+    {
+        switch (path) {
+        case ClosePath::CloseBox: {
+            QMdiSubWindow* sub = w->subWindow();
+            ASSERT_TRUE(sub);
+            const QPoint at = closeButtonOf(sub);
+            QWidget* top = sub->window();
+            if (!pointerOnCloseBox_) {
+                // The pointer comes onto the button.
+                QTest::mouseMove(top->windowHandle(), sub->mapTo(top, at + QPoint(-30, 4)));
+                QTest::mouseMove(top->windowHandle(), sub->mapTo(top, at));
+                pointerOnCloseBox_ = true;
+            } else {
+                // It rests there since the last click, whose question's box
+                // covered the frame: the window system took the pointer from
+                // the frame then (a Leave), and no move has come since.
+                QEvent leave(QEvent::Leave);
+                QApplication::sendEvent(sub, &leave);
+            }
+            qm::test::clickAt(sub, at);
+            break;
+        }
+        case ClosePath::CloseAll:
+            clickMenuItem(main().menuBar(), main().menuItem(QStringLiteral("mnuWindowClose")));
+            break;
+        case ClosePath::LogOut:
+            clickMenuItem(main().menuBar(), main().menuItem(QStringLiteral("mnuLogOut")));
+            break;
+        case ClosePath::AltF4:
+            // What the window system delivers to the main window for Alt+F4
+            // or its own close box.
+            main().windowHandle()->close();
+            break;
+        }
+        qm::test::flushDeletes();
+    }
+
+    static bool endsSession(ClosePath p) { return p == ClosePath::LogOut || p == ClosePath::AltF4; }
+
+    void expectLogOutMessage()
+    {
+        dialogs().expect(QStringLiteral("User Log Off\r\nTime In: 2:05:07 PM\r\nTime Out: 2:05:07 PM"),
+                         QStringLiteral("Log Out"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
+    }
+
+    void expectQuestion(ui::MsgBoxResult answer)
+    {
+        dialogs().expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, answer, ui::vbYesNoCancel + ui::vbExclamation);
+    }
+
+    // The window still open with everything typed, the session and the
+    // program too, nothing of it stored.
+    void expectKept(const QPointer<forms::TransactionForm>& w, const Document& d)
+    {
+        ASSERT_TRUE(w && !w->isUnloaded()) << "the window stays";
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_EQ(w->frontPage(), w->FrameFile);
+        EXPECT_EQ(w->TextNotes->text(), QStringLiteral("call first"));
+        EXPECT_EQ(w->findChild<ui::ComboBox*>(QLatin1String(d.party))->text(), QLatin1String(d.partyName));
+        EXPECT_EQ(cellText(w, "Description"), QStringLiteral("Bolts"));
+        EXPECT_EQ(cellText(w, "Amount"), QStringLiteral("30.00"));
+        EXPECT_TRUE(w->hasRefusedEdits());
+        EXPECT_TRUE(main().isVisible());
+        EXPECT_TRUE(main().isLoggedIn());
+        expectNothingStored();
+    }
+
+    // The window closed and the path went on: the session ended where the
+    // path ends one, and the program too on Alt+F4.
+    void expectWentOn(const QPointer<forms::TransactionForm>& w, ClosePath path)
+    {
+        EXPECT_TRUE(!w || w->isUnloaded()) << "the window closed";
+        EXPECT_EQ(main().isVisible(), path != ClosePath::AltF4);
+        EXPECT_EQ(main().isLoggedIn(), !endsSession(path));
+    }
+
+    // The first stored document's notes and its first row's amount:
+    // "<none>" where there is no such row.
+    QString storedNotes() { return first(QStringLiteral("SELECT Notes FROM %1").arg(headerTable_)); }
+    QString storedAmount() { return first(QStringLiteral("SELECT Amount FROM %1").arg(itemTable_)); }
+
+    // The new document as New made it: its note and row blank.
+    void expectNothingStored()
+    {
+        EXPECT_EQ(storedNotes(), QStringLiteral(" "));
+        EXPECT_EQ(storedAmount(), amountAtNew_);
+    }
+
+    QString first(const QString& sql)
+    {
+        const data::QueryResult r = query(sql);
+        return r.rows.isEmpty() ? QStringLiteral("<none>") : r.rows.first().first().toString();
+    }
+
+    std::optional<ShellDialogs> dialogs_;
+    std::optional<qm::test::WriteLock> lock_;
+    QString headerTable_;
+    QString itemTable_;
+    QString amountAtNew_; // the first row's amount as New stored it
+    bool pointerOnCloseBox_ = false;
+};
+
+TEST_P(DocumentClosing, AsksWhereEditsArePendingAnswersEveryClickAndLosesNothing)
+{
+    const Case c = GetParam();
+    const Document& d = c.document;
+    ASSERT_TRUE(openWindow(QLatin1String(d.window), OpenKind::SingleCascade));
+    QPointer<forms::TransactionForm> w = document();
+    ASSERT_TRUE(w);
+    qm::test::fitMainWindow(*w);
+    headerTable_ = w->spec().document.headerTable;
+    itemTable_ = w->spec().document.itemTable;
+
+    if (c.edits != Edits::Clean) {
+        // A refusal for a row without its account comes from the row typed
+        // without one.
+        const bool refusedByAccount = c.edits != Edits::Unsaved && d.rowAccounts;
+        typeDocument(w, d, !refusedByAccount);
+        if (HasFatalFailure())
+            return;
+    }
+    if (c.edits == Edits::Refused || c.edits == Edits::AfterCancel) {
+        refuseSave(w, d);
+        if (HasFatalFailure())
+            return;
+    }
+
+    if (c.edits == Edits::AfterCancel) {
+        // Cancel, twice by the same path: each close asks, and everything
+        // stays as typed.
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            SCOPED_TRACE(attempt);
+            expectQuestion(ui::vbCancel);
+            closeBy(c.path, w);
+            ASSERT_TRUE(dialogs().allAnswered()) << dialogs().shown().join(u'\n').toStdString();
+            expectKept(w, d);
+            if (HasFatalFailure())
+                return;
+        }
+    }
+    if (c.edits == Edits::Refused) {
+        // Yes while the cause stands: refused again, said again, kept.
+        expectQuestion(ui::vbYes);
+        expectRefusal(d);
+        closeBy(c.path, w);
+        ASSERT_TRUE(dialogs().allAnswered()) << dialogs().shown().join(u'\n').toStdString();
+        expectKept(w, d);
+        if (HasFatalFailure())
+            return;
+    }
+
+    // The close that goes through.
+    QString notes = QStringLiteral("<none>");
+    QString amount = QStringLiteral("<none>");
+    switch (c.edits) {
+    case Edits::Clean:
+        break;
+    case Edits::Unsaved:
+        // No question: the close stores what was typed.
+        notes = QStringLiteral("call first");
+        amount = QStringLiteral("30.00");
+        break;
+    case Edits::Refused:
+    case Edits::AfterCancel:
+        if (lock_) {
+            // The lock gone, Yes stores what is shown.
+            lock_.reset();
+            expectQuestion(ui::vbYes);
+            notes = QStringLiteral("call first");
+            amount = QStringLiteral("30.00");
+        } else {
+            // No lets the refused edits go: the document stays as New made it.
+            expectQuestion(ui::vbNo);
+            notes = QStringLiteral(" ");
+            amount = amountAtNew_;
+        }
+        break;
+    }
+    if (endsSession(c.path))
+        expectLogOutMessage();
+    closeBy(c.path, w);
+    expectAllAnswered();
+    expectWentOn(w, c.path);
+    EXPECT_EQ(storedNotes(), notes);
+    if (c.edits != Edits::Clean)
+        EXPECT_EQ(storedAmount(), amount);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DocumentClosing, ::testing::ValuesIn(allCases()),
+                         [](const auto& info) { return caseName(info.param); });
+
+} // namespace
