@@ -875,6 +875,20 @@ void CardFileForm::recordDeletedElsewhere()
     List();
 }
 
+// The next number of the card file as stored now; called inside the write
+// that stores it, so that no other workstation draws it meanwhile.
+QString CardFileForm::drawRecordNumber()
+{
+    const data::QueryResult numbers = conn_.query(numbersStatement(config_.table));
+    QStringList texts;
+    for (int r = 0; r < numbers.rows.size(); ++r)
+        texts << numbers.text(r, QStringLiteral("strNumber"));
+    const std::optional<QString> number = nextRecordNumber(texts);
+    if (!number)
+        throw DataError(data::ErrorKind::Other, QStringLiteral("No record number is left."));
+    return *number;
+}
+
 void CardFileForm::storeAgainAsNew()
 {
     std::optional<QString> number;
@@ -882,13 +896,7 @@ void CardFileForm::storeAgainAsNew()
         // Whole, as shown, under a number drawn now: its own may be another's
         // by now.
         data::Transaction tx(conn_);
-        const data::QueryResult numbers = conn_.query(numbersStatement(config_.table));
-        QStringList texts;
-        for (int r = 0; r < numbers.rows.size(); ++r)
-            texts << numbers.text(r, QStringLiteral("strNumber"));
-        number = nextRecordNumber(texts);
-        if (!number)
-            throw DataError(data::ErrorKind::Other, QStringLiteral("No record number is left."));
+        number = drawRecordNumber();
         rs_->setField(QStringLiteral("strNumber"), *number);
         rs_->updateBatch();
         // A secret column gets a new record's value, as a new record does.
@@ -968,13 +976,7 @@ void CardFileForm::CreateNewRecord()
             // The number is drawn and the row written under one write lock,
             // so two workstations cannot draw the same number.
             data::Transaction tx(conn_);
-            const data::QueryResult numbers = conn_.query(numbersStatement(config_.table));
-            QStringList texts;
-            for (int r = 0; r < numbers.rows.size(); ++r)
-                texts << numbers.text(r, QStringLiteral("strNumber"));
-            number = nextRecordNumber(texts);
-            if (!number)
-                throw DataError(data::ErrorKind::Other, QStringLiteral("No record number is left."));
+            number = drawRecordNumber();
             rs_->addNew();
             added = true;
             for (const auto& [column, value] : newRowValues(*number))

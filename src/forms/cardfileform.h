@@ -194,6 +194,7 @@ private:
     // stored again whole under a new number or let go.
     void recordDeletedElsewhere();
     void storeAgainAsNew();
+    QString drawRecordNumber();
     // Takes back a row New added and could not write.
     void dropNewRow(const QString& number);
     void searchGotFocus(int box);
