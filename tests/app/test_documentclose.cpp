@@ -3,6 +3,7 @@
 // Log Out), and each answer does what it says.
 #include "print/frmrtf.h"
 #include "print/printwindows.h"
+#include "frame_clicks.h"
 #include "shell_fixture.h"
 
 #include <QMdiSubWindow>
@@ -37,39 +38,11 @@ const char* pathName(ClosePath p)
     return "";
 }
 
-// A click on a menu bar's menu, then on the item in the menu that opened.
-void clickMenuItem(QMenuBar* bar, QAction* item)
-{
-    QMenu* menu = nullptr;
-    for (QObject* o : item->associatedObjects())
-        if (auto* m = qobject_cast<QMenu*>(o))
-            menu = m;
-    ASSERT_NE(menu, nullptr);
-    qm::test::clickAt(bar, bar->actionGeometry(menu->menuAction()).center());
-    ASSERT_TRUE(menu->isVisible()) << "the menu opened";
-    const QPoint at = menu->actionGeometry(item).center();
-    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
-    QApplication::processEvents();
-}
-
 // A click on the close button in the title bar of a window inside the main
 // window.
 void clickCloseBox(QMdiSubWindow* sub)
 {
-    QStyleOptionTitleBar opt;
-    opt.initFrom(sub);
-    opt.subControls = QStyle::SC_All;
-    opt.titleBarFlags = sub->windowFlags();
-    opt.titleBarState = sub->windowState();
-    opt.text = sub->windowTitle();
-    opt.state |= QStyle::State_Active;
-    opt.titleBarState |= QStyle::State_Active;
-    const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
-    const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
-    opt.rect = QRect(border, border, sub->width() - 2 * border, height);
-    const QRect box = sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, sub);
-    ASSERT_TRUE(box.isValid());
-    qm::test::clickAt(sub, box.center());
+    qm::test::clickAt(sub, qm::test::closeButtonOf(sub));
 }
 
 class DocumentClose : public ShellTest {
@@ -127,16 +100,16 @@ protected:
     {
         switch (path) {
         case ClosePath::WindowFileExit:
-            clickMenuItem(doc->menuBar, doc->mnuExit);
+            qm::test::clickMenuItem(doc->menuBar, doc->mnuExit);
             break;
         case ClosePath::CloseBox:
             clickCloseBox(doc->subWindow());
             break;
         case ClosePath::MainExit:
-            clickMenuItem(main().menuBar(), main().menuItem(QStringLiteral("mnuExit")));
+            qm::test::clickMenuItem(main().menuBar(), main().menuItem(QStringLiteral("mnuExit")));
             break;
         case ClosePath::LogOut:
-            clickMenuItem(main().menuBar(), main().menuItem(QStringLiteral("mnuLogOut")));
+            qm::test::clickMenuItem(main().menuBar(), main().menuItem(QStringLiteral("mnuLogOut")));
             break;
         }
         qm::test::flushDeletes();
@@ -294,7 +267,7 @@ TEST_F(DocumentClose, RealBoxesNoOnExitEndsTheProgram)
         qm::test::clickThroughWindow(button);
     });
     answer.start();
-    clickMenuItem(main().menuBar(), main().menuItem(QStringLiteral("mnuExit")));
+    qm::test::clickMenuItem(main().menuBar(), main().menuItem(QStringLiteral("mnuExit")));
     qm::test::flushDeletes();
     answer.stop();
     ui::setDialogs(scripted);

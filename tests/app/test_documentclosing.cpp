@@ -5,6 +5,7 @@
 // about it. Each click answers, edits still pending are asked about, Cancel
 // keeps everything, and nothing typed is lost unasked.
 #include "every_window_shell.h"
+#include "frame_clicks.h"
 
 #include <QDeadlineTimer>
 #include <QMdiSubWindow>
@@ -96,38 +97,6 @@ std::vector<Case> allCases()
     return out;
 }
 
-// A click on a menu of the menu bar, then on the item in the menu it opened.
-void clickMenuItem(QMenuBar* bar, QAction* item)
-{
-    QMenu* menu = nullptr;
-    for (QObject* o : item->associatedObjects())
-        if (auto* m = qobject_cast<QMenu*>(o))
-            menu = m;
-    ASSERT_NE(menu, nullptr);
-    qm::test::clickAt(bar, bar->actionGeometry(menu->menuAction()).center());
-    ASSERT_TRUE(menu->isVisible());
-    QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
-    QApplication::processEvents();
-}
-
-// Where the frame paints its close button, in the frame's coordinates.
-QPoint closeButtonOf(QMdiSubWindow* sub)
-{
-    QStyleOptionTitleBar opt;
-    opt.initFrom(sub);
-    opt.subControls = QStyle::SC_All;
-    opt.titleBarFlags = sub->windowFlags();
-    opt.titleBarState = sub->windowState();
-    opt.text = sub->windowTitle();
-    const int border = sub->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, sub);
-    const int height = sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub);
-    opt.rect = QRect(border, border, sub->width() - 2 * border, height);
-    const QRect box = sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarCloseButton, sub);
-    EXPECT_TRUE(box.isValid());
-    EXPECT_EQ(sub->style()->hitTestComplexControl(QStyle::CC_TitleBar, &opt, box.center(), sub),
-              QStyle::SC_TitleBarCloseButton);
-    return box.center();
-}
 
 class DocumentClosing : public EveryWindowShellTest, public ::testing::WithParamInterface<Case> {
 protected:
@@ -254,7 +223,7 @@ protected:
         case ClosePath::CloseBox: {
             QMdiSubWindow* sub = w->subWindow();
             ASSERT_TRUE(sub);
-            const QPoint at = closeButtonOf(sub);
+            const QPoint at = qm::test::closeButtonOf(sub);
             QWidget* top = sub->window();
             if (!pointerOnCloseBox_) {
                 // The pointer comes onto the button.
@@ -272,10 +241,10 @@ protected:
             break;
         }
         case ClosePath::CloseAll:
-            clickMenuItem(main().menuBar(), main().menuItem(QStringLiteral("mnuWindowClose")));
+            qm::test::clickMenuItem(main().menuBar(), main().menuItem(QStringLiteral("mnuWindowClose")));
             break;
         case ClosePath::LogOut:
-            clickMenuItem(main().menuBar(), main().menuItem(QStringLiteral("mnuLogOut")));
+            qm::test::clickMenuItem(main().menuBar(), main().menuItem(QStringLiteral("mnuLogOut")));
             break;
         case ClosePath::AltF4:
             // What the window system delivers to the main window for Alt+F4

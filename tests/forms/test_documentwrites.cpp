@@ -270,6 +270,13 @@ protected:
 
     // A document of one row (1 x 10.00) stored by A; B opens it on
     // File/Edit beside A, each on a connection of its own.
+    // A deletes the document it shows, by its button, answering OK.
+    void deleteInA(ScriptedDialogs& dialogs)
+    {
+        dialogs.expect(forms::twoLines(a->spec().deleteLine1, a->spec().deleteLine2), a->spec().deleteTitle,
+                       ui::vbOK);
+        qm::test::clickThroughWindow(a->CommandDelete);
+    }
     void openBoth(ScriptedDialogs& dialogs)
     {
         a = &this->template openDocumentWindow<W>();
@@ -343,8 +350,7 @@ TYPED_TEST(TwoWindows, TheNewestDeletedAndItsNumberDrawnAgainIsAskedAbout)
         return;
     auto& a = *this->a;
     auto& b = *this->b;
-    dialogs.expect(forms::twoLines(a.spec().deleteLine1, a.spec().deleteLine2), a.spec().deleteTitle, ui::vbOK);
-    qm::test::clickThroughWindow(a.CommandDelete);
+    this->deleteInA(dialogs);
     ASSERT_EQ(this->count(QStringLiteral("SELECT count(*) FROM %1").arg(this->header())), 0);
     this->expectNewQuestion(dialogs, a);
     qm::test::clickThroughWindow(a.CommandNew);
@@ -401,8 +407,7 @@ TYPED_TEST(TwoWindows, NoRowIsLeftUnderADeletedDocument)
         return;
     auto& a = *this->a;
     auto& b = *this->b;
-    dialogs.expect(forms::twoLines(a.spec().deleteLine1, a.spec().deleteLine2), a.spec().deleteTitle, ui::vbOK);
-    qm::test::clickThroughWindow(a.CommandDelete);
+    this->deleteInA(dialogs);
     ASSERT_EQ(this->count(QStringLiteral("SELECT count(*) FROM %1").arg(this->header())), 0);
 
     const int newLine = b.itemRecordset().recordCount();
