@@ -837,9 +837,6 @@ bool CardFileForm::ADODB_ErrorSave()
 {
     if (!rs_->isOpen())
         return false;
-    // A row stored when it was read, which the batch then finds gone, was
-    // deleted elsewhere (the record set takes it as a row to add anew).
-    const bool wasStored = hasCurrentRow() && rs_->status() != data::RowStatus::New;
     try {
         // What a window writes beside its rows is stored with them or not at all.
         data::Transaction tx(conn_);
@@ -848,8 +845,7 @@ bool CardFileForm::ADODB_ErrorSave()
         tx.commit();
         return true;
     } catch (const DataError& e) {
-        if (e.kind() == data::ErrorKind::Conflict && wasStored && hasCurrentRow()
-            && rs_->status() == data::RowStatus::New) {
+        if (e.kind() == data::ErrorKind::Conflict && hasCurrentRow() && rs_->isRemovedAt(rs_->currentRow())) {
             // The save asks instead of telling of a change.
             deletedElsewhere_ = true;
             return false;
@@ -897,6 +893,7 @@ void CardFileForm::storeAgainAsNew()
         // by now.
         data::Transaction tx(conn_);
         number = drawRecordNumber();
+        rs_->storeRemovedAgain(rs_->currentRow());
         rs_->setField(QStringLiteral("strNumber"), *number);
         rs_->updateBatch();
         // A secret column gets a new record's value, as a new record does.

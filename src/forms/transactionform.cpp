@@ -22,6 +22,7 @@
 #include "print/companyname.h"
 #include "app/accountentry.h"
 #include "forms/cellpickers.h"
+#include "forms/documenttransaction.h"
 #include "forms/invoiceamounts.h"
 #include "forms/postingwrite.h"
 
@@ -1176,43 +1177,42 @@ void TransactionForm::writeDocument(bool header)
     holdLockMessages(true);
     // However this ends, the messages held are shown.
     const auto release = qScopeGuard([this] { holdLockMessages(false); });
-    std::optional<data::DataError> failure;
-    try {
-        data::Transaction t(conn_);
-        documentWriteStarting(DocumentWrite::Save);
-        // No row is stored under a document deleted elsewhere, nor under
-        // another that has taken its number since.
-        if (hasCurrentHeader() && rs_->status() != data::RowStatus::New && !rs_->currentRowStored())
-            throw data::DataError(data::ErrorKind::Conflict,
-                                  QStringLiteral("The document was deleted at another workstation."));
-        if (items_->isOpen()) {
-            numberNewRows();
-            items_->updateBatch();
-        }
+    // Checked first inside the write: no row is stored under a document
+    // deleted elsewhere, nor under another that has taken its number since.
+    DocumentTransaction write(conn_);
+    write.step([this](data::Connection&) { documentWriteStarting(DocumentWrite::Save); });
+    if (items_->isOpen()) {
+        write.step([this](data::Connection&) { numberNewRows(); });
+        write.rows(*items_);
+    }
+    write.step([this, header](data::Connection&) {
         if (header && hasCurrentHeader() && TotalsChanged && hasTotalDue())
             CalculateTotalDue();
-        if (rs_->isOpen())
-            rs_->updateBatch();
-        documentWritten(DocumentWrite::Save);
-        t.commit();
-    } catch (const data::DataError& e) {
-        failure = e;
-    }
+    });
+    if (hasCurrentHeader())
+        write.document(*rs_);
+    else
+        write.rows(*rs_);
+    write.step([this](data::Connection&) { documentWritten(DocumentWrite::Save); });
+    const WriteOutcome outcome = write.commit();
+    const bool stored = outcome == WriteOutcome::Stored;
     // A failed save leaves its edits pending in the record sets; the next
     // save writes them with whatever it writes. Until the user edits again
     // nothing tries (and reports) the same save once more.
-    if (failure && TotalsChanged) {
+    if (!stored && TotalsChanged) {
         TotalsChanged = false;
         retotal_ = true;
     }
-    saveRefused_ = failure.has_value();
-    documentWriteEnded(DocumentWrite::Save, !failure);
+    saveRefused_ = !stored;
+    documentWriteEnded(DocumentWrite::Save, stored);
     // Changed elsewhere: the document is shown as stored now, the user's
     // edits on top, or it was deleted there.
-    if (failure && failure->kind() == data::ErrorKind::Conflict)
+    if (outcome == WriteOutcome::DeletedElsewhere)
+        deletedElsewhere_ = true;
+    else if (outcome == WriteOutcome::ChangedElsewhere)
         deletedElsewhere_ = !takeStoredDocument();
-    if (failure && !deletedElsewhere_)
-        reportHeaderFailure(*failure);
+    if (!stored && !deletedElsewhere_)
+        reportHeaderFailure(*write.error());
 }
 
 bool TransactionForm::deriveFromRows()
@@ -1282,6 +1282,10 @@ bool TransactionForm::takeStoredDocument()
         return true; // unreadable now: the next save meets the same change
     }
     showCurrentRow();
+    // A row changed here and deleted there comes back only when the user
+    // says so.
+    if (items_->isOpen() && itemsOf_ == LabelstrNumber->caption())
+        ui::askRemovedRows(*items_, [](int row) { return QStringLiteral("Row %1").arg(row + 1); });
     // A row merged with another workstation's change takes the amount its
     // quantity and price give now; the totals follow the rows shown, and
     // the next save stores them with the rest.
@@ -1531,32 +1535,32 @@ void TransactionForm::CommandDelete_Click()
         return;
     ui::WaitCursor wait;
     const QString number = rs_->field(QStringLiteral("strNumber"));
-    // The item rows and the header go together or not at all.
-    data::Transaction t(conn_);
-    bool ok = true;
-    std::optional<data::DataError> failure;
-    try {
+    // The item rows and the header go together or not at all; a document
+    // deleted elsewhere meanwhile is said to be so.
+    DocumentTransaction write(conn_);
+    write.step([this, &number](data::Connection& c) {
         documentWriteStarting(DocumentWrite::Delete);
-        conn_.execute(QStringLiteral("DELETE FROM %1 WHERE (%2 = ?)")
-                          .arg(data::quoteIdentifier(spec_.document.itemTable),
-                               data::quoteIdentifier(spec_.document.itemLink)),
-                      {number});
+        c.execute(QStringLiteral("DELETE FROM %1 WHERE (%2 = ?)")
+                      .arg(data::quoteIdentifier(spec_.document.itemTable),
+                           data::quoteIdentifier(spec_.document.itemLink)),
+                  {number});
         rs_->deleteCurrent();
-        rs_->updateBatch();
-        documentWritten(DocumentWrite::Delete);
-        t.commit();
-    } catch (const data::DataError& e) {
-        ok = false;
-        failure = e;
-    }
-    if (!ok) {
-        t.rollback();
+    });
+    write.document(*rs_);
+    write.step([this](data::Connection&) { documentWritten(DocumentWrite::Delete); });
+    const WriteOutcome outcome = write.commit();
+    const bool ok = outcome == WriteOutcome::Stored;
+    if (!ok)
         rs_->cancelBatch();
-    }
     documentWriteEnded(DocumentWrite::Delete, ok);
+    if (outcome == WriteOutcome::DeletedElsewhere) {
+        ui::msgBox(kDeletedAlreadyText, ui::vbOKOnly + ui::vbExclamation, DataEditSaveTitle);
+        dropDocument();
+        return;
+    }
     // Changed elsewhere: shown as stored now, and deleted by the next click.
     if (!ok)
-        reportHeaderFailure(*failure, false);
+        reportHeaderFailure(*write.error(), false);
     clearMarks();
     refreshPosition();
 }

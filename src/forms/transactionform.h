@@ -101,6 +101,9 @@ inline const QString kDeletedElsewhereText =
     QStringLiteral("This document was deleted at another workstation.\r\n"
                    "Store it again as shown, as a new document with a new number?\r\n"
                    "No lets it go.");
+// A Delete that finds the document deleted at another workstation already.
+inline const QString kDeletedAlreadyText =
+    QStringLiteral("This document was deleted at another workstation already.");
 // A New that cannot go on and has not said why yet.
 inline const QString kNewWaitsForSaveText =
     QStringLiteral("The changes on show are not stored yet.\r\n"

@@ -1,5 +1,7 @@
 #include "ledger/frmgeneraljournal.h"
 
+#include "forms/documenttransaction.h"
+
 #include "app/accountentry.h"
 #include "ledger/accounts.h"
 #include "ledger/accountsshell.h"
@@ -578,16 +580,18 @@ bool frmGeneralJournal::SaveJournalLines()
         refused_ = true;
         return false;
     }
-    try {
-        // The lines, the explanation and the date of the entry: all or none.
-        data::Transaction t(conn_);
-        lines_.updateBatch();
-        const QString docRef = LabelDocRef->caption();
+    // The lines, the explanation and the date of the entry: all or none.
+    forms::DocumentTransaction write(conn_);
+    write.rows(lines_);
+    const QString docRef = LabelDocRef->caption();
+    write.step([this, &docRef](data::Connection& c) {
         if (explanationPending_)
-            updateEntryExplanation(conn_, docRef, cleanExplanation(TextExplanation->text()));
+            updateEntryExplanation(c, docRef, cleanExplanation(TextExplanation->text()));
         if (datePending_)
-            updateEntryDate(conn_, docRef, DTPicker3->value());
-        t.commit();
+            updateEntryDate(c, docRef, DTPicker3->value());
+    });
+    const forms::WriteOutcome outcome = write.commit();
+    if (outcome == forms::WriteOutcome::Stored) {
         refused_ = storeAtNextLeave_ = false;
         if (entryFields) {
             // Every line carries them: read the lines again as stored.
@@ -595,21 +599,25 @@ bool frmGeneralJournal::SaveJournalLines()
             LoadJournalLines();
         }
         return true;
-    } catch (const data::DataError& e) {
-        refused_ = true;
-        // Changed elsewhere: the lines were read again as stored now, the
-        // values typed on top; the boxes show that line, never the one
-        // before, and the next box left stores what is shown.
-        if (e.kind() == data::ErrorKind::Conflict) {
-            fieldChanged_ = false;
-            storeAtNextLeave_ = true;
-            showCurrentLine();
-        }
-        // A held lock or a value the column cannot hold leaves the lines
-        // typed, editable and pending too: the next save stores what is shown.
-        showLocked(e);
-        return false;
     }
+    refused_ = true;
+    // Changed elsewhere: the lines were read again as stored now, the
+    // values typed on top; the boxes show that line, never the one
+    // before, and the next box left stores what is shown. A line changed
+    // here and deleted there comes back only when the user says so.
+    if (outcome == forms::WriteOutcome::ChangedElsewhere) {
+        fieldChanged_ = false;
+        storeAtNextLeave_ = true;
+        const bool removedOnly = lines_.conflictCount() == int(lines_.removedRows().size());
+        ui::askRemovedRows(lines_, [](int row) { return QStringLiteral("Line %1").arg(row + 1); });
+        showCurrentLine();
+        if (removedOnly)
+            return false;
+    }
+    // A held lock or a value the column cannot hold leaves the lines
+    // typed, editable and pending too: the next save stores what is shown.
+    showLocked(*write.error());
+    return false;
 }
 
 std::optional<forms::PostingRefusal> frmGeneralJournal::lineRefusal() const

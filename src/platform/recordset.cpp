@@ -30,6 +30,9 @@ struct Recordset::Impl {
         RowStatus status = RowStatus::Unchanged;
         bool conflict = false;
         bool gone = false; // dropped from the set (written delete, cancelled add)
+        // Changed here and deleted at another workstation since: its edits
+        // wait until the window stores it again as new or lets it go.
+        bool removed = false;
     };
 
     bool open = false;
@@ -909,8 +912,8 @@ void Recordset::deleteCurrent()
     const int row = d_->pos;
     const int idx = d_->view.at(row);
     auto& r = d_->rows[idx];
-    if (r.status == RowStatus::New)
-        r.gone = true; // never written, nothing to delete
+    if (r.status == RowStatus::New || r.removed)
+        r.gone = true; // never written, or deleted already: nothing to delete
     else
         r.status = RowStatus::Deleted;
     emit rowsAboutToBeRemoved(row, row);
@@ -922,6 +925,50 @@ void Recordset::deleteCurrent()
 }
 
 bool Recordset::hasPendingChanges() const { return d_->hasPending(); }
+
+bool Recordset::isRemovedAt(int row) const
+{
+    if (row < 0 || row >= d_->view.size())
+        return false;
+    const auto& r = d_->rows[d_->view.at(row)];
+    return !r.gone && r.removed;
+}
+
+QList<int> Recordset::removedRows() const
+{
+    QList<int> rows;
+    for (int p = 0; p < d_->view.size(); ++p)
+        if (isRemovedAt(p))
+            rows << p;
+    return rows;
+}
+
+void Recordset::storeRemovedAgain(int row)
+{
+    if (!isRemovedAt(row))
+        return;
+    auto& r = d_->rows[d_->view.at(row)];
+    r.removed = false;
+    r.conflict = false;
+    r.status = RowStatus::New;
+    r.rowid = -1;
+}
+
+void Recordset::dropRemoved(int row)
+{
+    if (!isRemovedAt(row))
+        return;
+    const bool current = row == d_->pos;
+    d_->rows[d_->view.at(row)].gone = true;
+    emit rowsAboutToBeRemoved(row, row);
+    d_->view.remove(row);
+    emit rowsRemoved(row, row);
+    // The rows after it move up; in its place stands the one after it.
+    if (d_->pos > row)
+        --d_->pos;
+    if (current)
+        emit currentRowChanged(currentRow());
+}
 
 int Recordset::conflictCount() const
 {
@@ -997,6 +1044,12 @@ void Recordset::updateBatch()
             auto& r = rows[i];
             if (r.gone || r.status == RowStatus::Unchanged)
                 continue;
+            if (r.removed) {
+                // Deleted elsewhere: stored again only when the window says so.
+                r.conflict = true;
+                conflict = true;
+                continue;
+            }
             try {
                 Params params;
                 QString sql;
@@ -1105,14 +1158,13 @@ bool Recordset::takeStored(int idx, const std::optional<QVector<QVariant>>& stor
 {
     Impl::Row& r = d_->rows[idx];
     if (!stored) {
-        // Removed elsewhere: a row this set changed is stored as a new row,
-        // any other has nothing left to show or delete.
-        if (r.status == RowStatus::Modified) {
-            r.status = RowStatus::New;
-            r.rowid = -1;
-        } else {
+        // Removed elsewhere: a row this set changed stays with its edits,
+        // marked, and is never stored again without the window asking; any
+        // other has nothing left to show or delete.
+        if (r.status == RowStatus::Modified)
+            r.removed = true;
+        else
             r.gone = true;
-        }
         return true;
     }
     QVector<QVariant> cur = r.cur;
@@ -1155,8 +1207,11 @@ bool Recordset::rereadCurrent()
     if (idx < 0 || d_->rows[idx].gone || d_->rows[idx].rowid < 0)
         return false;
     const std::optional<QVector<QVariant>> stored = storedRow(d_->rows[idx].rowid);
-    if (!stored)
+    if (!stored) {
+        if (d_->rows[idx].status == RowStatus::Modified)
+            d_->rows[idx].removed = true;
         return false;
+    }
     if (takeStored(idx, stored))
         if (const int row = d_->viewPosOf(idx); row >= 0)
             emit rowChanged(row, -1);
@@ -1232,7 +1287,7 @@ void Recordset::cancelBatch()
     for (auto& r : d_->rows) {
         if (r.gone)
             continue;
-        if (r.status == RowStatus::New)
+        if (r.status == RowStatus::New || r.removed)
             r.gone = true;
         r.cur = r.orig;
         r.status = RowStatus::Unchanged;

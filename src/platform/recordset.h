@@ -135,9 +135,9 @@ public:
     // Writes every new, modified and deleted row in one transaction. Each
     // change is checked against the values originally read; a row changed or
     // removed meanwhile is a conflict: what is stored now becomes the row as
-    // read, with this set's own edits on top (a row removed meanwhile is
-    // added anew), so that the next save stores the edits over the other
-    // workstation's. On any failure nothing is written,
+    // read, with this set's own edits on top, so that the next save stores
+    // the edits over the other workstation's (a row removed meanwhile stays
+    // removed, see isRemovedAt). On any failure nothing is written,
     // the failing rows are marked (setFilterConflicting) and DataError is
     // thrown (Conflict, Constraint, Locked, ...); the changes stay pending.
     // Inside a caller's transaction the rows count as saved only until that
@@ -158,7 +158,19 @@ public:
     // this set changed it); its deletes and added rows stay pending. Sort
     // and filter stay, and the current row by its identity.
     void rereadKeepingEdits();
-    // Restores every row as read; added rows go away, deleted ones return.
+    // A row this set changed that was deleted at another workstation since
+    // it was read (a save met it, or a read again found it gone). Its edits
+    // stay on show and every save meets it as a conflict, until the window
+    // stores it again or lets it go: nothing deleted elsewhere comes back
+    // without the user saying so.
+    bool isRemovedAt(int row) const;
+    QList<int> removedRows() const; // visible rows
+    // Stores such a row again with its values, as a new row, at the next save.
+    void storeRemovedAgain(int row);
+    // Lets it go: it leaves the set and nothing of it is stored.
+    void dropRemoved(int row);
+    // Restores every row as read; added rows and rows deleted elsewhere go
+    // away, deleted ones return.
     void cancelBatch();
     int conflictCount() const;
 

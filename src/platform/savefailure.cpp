@@ -65,4 +65,26 @@ void showFailure(const data::DataError& error, int style, const QString& title)
     showFailure(failureText(error), blamesAnotherWorkstation(error), style, title);
 }
 
+QString removedRowQuestion(const QString& rowName)
+{
+    return rowName + QStringLiteral(" was deleted at another workstation after you changed it.\r\n"
+                                    "Store it again as shown?\r\nNo lets it go.");
+}
+
+int askRemovedRows(data::Recordset& rows, const std::function<QString(int row)>& rowName)
+{
+    const QList<int> removed = rows.removedRows();
+    QList<bool> keep;
+    for (int row : removed)
+        keep << (msgBox(removedRowQuestion(rowName(row)), vbYesNo + vbExclamation, kDataEditSaveTitle) == vbYes);
+    // From the last, so that a row let go moves none still to be done.
+    for (int i = int(removed.size()) - 1; i >= 0; --i) {
+        if (keep.at(i))
+            rows.storeRemovedAgain(removed.at(i));
+        else
+            rows.dropRemoved(removed.at(i));
+    }
+    return int(removed.size());
+}
+
 } // namespace qm::ui

@@ -5,6 +5,7 @@
 // since they were read, a value too long for its column, a broken file)
 // says what it was, under "Data Edit/Save".
 #include <QString>
+#include <functional>
 
 #include "platform/data.h"
 
@@ -44,5 +45,12 @@ void showFailure(const QString& text, bool locked, int style, const QString& tit
 void showFailure(const data::DataError& error, int style, const QString& title);
 // Writes the cause of a failure to the program's log.
 void logFailureCause(const QString& cause);
+
+// Asked of a row changed here that another workstation deleted since.
+QString removedRowQuestion(const QString& rowName);
+// Asks of each such row of `rows` (Recordset::removedRows) whether it is
+// stored again as shown (Yes) or let go (No), under "Data Edit/Save";
+// `rowName` names a row for the question ("Row 2"). Returns how many were asked.
+int askRemovedRows(data::Recordset& rows, const std::function<QString(int row)>& rowName);
 
 } // namespace qm::ui

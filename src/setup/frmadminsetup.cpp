@@ -170,6 +170,10 @@ bool frmAdminSetup::ADODB_ErrorSave()
         // The refused edits stay in the grid (locked), so nothing typed is
         // lost from view, and the next save stores them.
         refused_ = true;
+        // A row changed here and deleted elsewhere comes back only when the
+        // user says so.
+        if (e.kind() == data::ErrorKind::Conflict)
+            ui::askRemovedRows(Adodc1, [](int row) { return QStringLiteral("Row %1").arg(row + 1); });
         ui::showSaveFailure(e);
         LockGrid();
         return false;

@@ -247,6 +247,9 @@ bool frmCompany::ADODB_ErrorSave()
         // The row was read again as stored: the boxes left alone show it.
         if (e.kind() == data::ErrorKind::Conflict && onRow())
             shown_.followRow(Adodc1);
+        // Deleted elsewhere: stored again only when the user says so.
+        if (e.kind() == data::ErrorKind::Conflict)
+            ui::askRemovedRows(Adodc1, [](int) { return QStringLiteral("The company record"); });
         ui::showSaveFailure(e);
         return false;
     }

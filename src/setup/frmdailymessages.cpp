@@ -277,6 +277,10 @@ bool frmDailyMessages::ADODB_ErrorSave()
         return true;
     } catch (const data::DataError& e) {
         refused_ = true;
+        // A row changed here and deleted elsewhere comes back only when the
+        // user says so.
+        if (e.kind() == data::ErrorKind::Conflict)
+            ui::askRemovedRows(Adodc1, [](int row) { return QStringLiteral("Message %1").arg(row + 1); });
         // The refused rows stay on show with what was typed into them.
         Adodc1.setFilterConflicting();
         ui::showSaveFailure(e);

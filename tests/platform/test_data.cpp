@@ -584,6 +584,17 @@ TEST_F(DataTest, TheSaveAfterAConflictStoresTheEditsOverTheOtherChanges)
     EXPECT_EQ(errorOf([&] { rs.updateBatch(); }), ErrorKind::Conflict);
     EXPECT_EQ(rs.conflictCount(), 2);
 
+    // The row changed here and deleted there is never stored again by a
+    // save alone: every save meets it until it is stored again or let go.
+    rs.setFilter(QString());
+    const int pear = rs.removedRows().value(0, -1);
+    ASSERT_EQ(rs.removedRows().size(), 1);
+    EXPECT_EQ(rs.valueAt(pear, rs.fieldIndex(QStringLiteral("ItemName"))).toString(), QStringLiteral("Pear"));
+    EXPECT_EQ(errorOf([&] { rs.updateBatch(); }), ErrorKind::Conflict);
+    EXPECT_EQ(column(db, QStringLiteral("SELECT TotalDue FROM Items WHERE strNumber = '0000000002'")),
+              QStringList{"9.00"}) << "nothing of the refused save is stored";
+
+    rs.storeRemovedAgain(pear);
     rs.updateBatch();
     EXPECT_FALSE(rs.hasPendingChanges());
     EXPECT_EQ(column(db, QStringLiteral("SELECT strNumber || ' ' || ItemName || ' ' || TotalDue FROM Items "
@@ -676,12 +687,17 @@ TEST_F(DataTest, ReadingAgainShowsWhatIsStoredNowWithThisSetsEditsOnTop)
                      + rs.valueAt(r, rs.fieldIndex(QStringLiteral("TotalDue"))).toString();
     EXPECT_EQ(shown, (QStringList{"0000000001 HAMMER 1.00", "0000000002 Plantain 0.00", "0000000003 Pear (5.00)",
                                   "0000000006 Kiwi ", "0000000007 Fig 2.00"}));
+    EXPECT_EQ(rs.removedRows(), QList<int>{2}) << "the row removed elsewhere stays on show, marked";
 
+    // Let go: nothing of it is stored, and the rest is.
+    EXPECT_EQ(errorOf([&] { rs.updateBatch(); }), ErrorKind::Conflict);
+    rs.dropRemoved(2);
+    EXPECT_EQ(rs.field(QStringLiteral("ItemName")), QStringLiteral("Plantain")) << "the current row stays";
     rs.updateBatch();
     EXPECT_EQ(column(db, QStringLiteral("SELECT strNumber || ' ' || ItemName || ' ' || coalesce(TotalDue, '') FROM Items "
                                         "WHERE Not(strNumber = '') ORDER BY strNumber")),
-              (QStringList{"0000000001 HAMMER 1.00", "0000000002 Plantain 0.00", "0000000003 Pear (5.00)",
-                           "0000000006 Kiwi ", "0000000007 Fig 2.00"}));
+              (QStringList{"0000000001 HAMMER 1.00", "0000000002 Plantain 0.00", "0000000006 Kiwi ",
+                           "0000000007 Fig 2.00"}));
 
     // One row read again: false, and left as it is, once it is stored no more.
     rs.moveFirst();
