@@ -28,6 +28,8 @@ LockWait::Gone g_gone = nullptr;
 // Whether a statement of the command being carried out has waited its time
 // out: the rest of that command gives up at once (interface thread only).
 bool g_gaveUp = false;
+// Calls from outside being delivered (interface thread only).
+int g_outsideCalls = 0;
 
 constexpr const char* kRunsDuringWaits = "qmRunsDuringWaits";
 
@@ -74,7 +76,7 @@ QTimer& replayTimer()
 
 bool mustWaitLonger()
 {
-    return LockWait::active() || (g_busy && g_busy());
+    return LockWait::active() || LockWait::inOutsideCall() || (g_busy && g_busy());
 }
 
 void replayHeld()
@@ -204,7 +206,7 @@ bool LockWait::active()
 
 void LockWait::afterWait(QObject* context, std::function<void()> work)
 {
-    if (!active()) {
+    if (!active() && !inOutsideCall()) {
         work();
         return;
     }
@@ -291,6 +293,28 @@ LockWait::Delivery::~Delivery()
 {
     if (counted_)
         pressesDelivered().pop_back();
+}
+
+LockWait::OutsideCall::OutsideCall()
+{
+    if (!onInterfaceThread())
+        return;
+    // Another command, as the user's next key or click is; not the answer
+    // to a box of the one that gave up.
+    if (g_pumping == 0 && !boxShowing())
+        g_gaveUp = false;
+    ++g_outsideCalls;
+}
+
+LockWait::OutsideCall::~OutsideCall()
+{
+    if (onInterfaceThread())
+        --g_outsideCalls;
+}
+
+bool LockWait::inOutsideCall()
+{
+    return onInterfaceThread() && g_outsideCalls > 0;
 }
 
 bool LockWait::waitSlice(qint64 waitedMs, qint64 limitMs)
