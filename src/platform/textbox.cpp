@@ -55,9 +55,11 @@ void typeOver(QLineEdit* box, int start, int end, const QString& text)
 }
 
 // Made during a lock wait, it is held (the box keeps showing what it
-// stores) and made once the wait is over, as the held presses are; edits
-// of part of the text only while the box still shows what they were given
-// against.
+// stores) and made once the wait is over, as the held presses are, if the
+// box still takes typing then (a save refused by the lock locks its
+// window's boxes: then it is refused, the box showing what is stored);
+// edits of part of the text only while the box still shows what they were
+// given against.
 void editFromOutside(QLineEdit* box, int start, int end, const QString& text)
 {
     if (box->isReadOnly())

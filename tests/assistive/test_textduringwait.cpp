@@ -1,8 +1,9 @@
 // A text an assistive program sets into a box over the accessibility bus
 // while a save waits for another workstation's lock: it is held and made
 // once the wait is over (then the window takes it as typed, and the next
-// save stores it), or refused with the box showing what is stored; never
-// shown and lost.
+// save stores it), or refused with the box showing what is stored (a
+// multi-line box; any box of a window whose save the lock refused, which
+// locks its boxes); never shown and lost.
 #include "app/frame_clicks.h"
 #include "app/typed_invoice.h"
 #include "bus_shell.h"
@@ -63,7 +64,7 @@ TEST_P(TextOverTheBus, IsHeldForAfterTheWaitAndStoredOrRefusedAsStoredNeverShown
     ASSERT_TRUE(w);
     QPointer<QMdiSubWindow> frame = w->subWindow();
     // The box, its column, and whether a text set meanwhile is held for
-    // after the wait (a multi-line box refuses it).
+    // after the wait (a multi-line box refuses it at once).
     QWidget* box = nullptr;
     const char* column = nullptr;
     bool held = true;
@@ -115,7 +116,10 @@ TEST_P(TextOverTheBus, IsHeldForAfterTheWaitAndStoredOrRefusedAsStoredNeverShown
     ASSERT_TRUE(answeredInWait.has_value()) << client_.lines().join(u'\n').toStdString();
     EXPECT_TRUE(*answeredInWait) << "the program answered the call during the wait";
     EXPECT_TRUE(dialogs_->allAnswered()) << dialogs_->shown().join(u'\n').toStdString();
-    EXPECT_EQ(shown(), held ? kGiven : before);
+    // Taken once the wait is over, or refused: what the box shows is what
+    // the window stores.
+    const bool taken = held && lockGoes;
+    EXPECT_EQ(shown().trimmed(), taken ? kGiven : before.trimmed());
     EXPECT_EQ(storedQuantity(), lockGoes ? QStringLiteral("5") : QStringLiteral("3"));
 
     // The other workstation is done; the window is closed by its close box
@@ -129,7 +133,7 @@ TEST_P(TextOverTheBus, IsHeldForAfterTheWaitAndStoredOrRefusedAsStoredNeverShown
     qm::test::flushDeletes();
     EXPECT_FALSE(frame) << "the window closed";
     EXPECT_EQ(dialogs_->unexpectedCount(), 0) << dialogs_->shown().join(u'\n').toStdString();
-    EXPECT_EQ(stored(column), held ? kGiven : before.trimmed());
+    EXPECT_EQ(stored(column), taken ? kGiven : before.trimmed());
     EXPECT_EQ(storedQuantity(), QStringLiteral("5"));
 }
 
