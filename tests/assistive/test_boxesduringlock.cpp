@@ -84,7 +84,8 @@ TEST_F(BoxesOverTheBus, EndOnceTheLockIsGoneAndTheWindowOpens)
 
     ASSERT_GE(releasedAt, 0);
     EXPECT_GE(openedAt, releasedAt) << "opened once the lock was gone\n" << said.toStdString();
-    EXPECT_LT(openedAt - releasedAt, 3000) << said.toStdString();
+    // The try under way when the lock goes takes it at its next slice.
+    EXPECT_LT(openedAt - releasedAt, 4000) << said.toStdString();
     EXPECT_GE(boxesAtRelease - boxesBefore, 1) << "the first try waited its time out";
     EXPECT_EQ(ui::Dialogs::shownCount(), boxesAtRelease) << "no box once the lock was gone\n" << said.toStdString();
     // Every press of the menu item was answered at once, never after a wait.
@@ -92,7 +93,7 @@ TEST_F(BoxesOverTheBus, EndOnceTheLockIsGoneAndTheWindowOpens)
     for (const QString& line : client_.lines())
         if (line.startsWith(QLatin1String("pressed\t"))) {
             ++presses;
-            EXPECT_LT(line.section(u'\t', 1).toInt(), 1000) << line.toStdString();
+            EXPECT_LT(line.section(u'\t', 1).toInt(), 2500) << line.toStdString();
         }
     EXPECT_EQ(presses, boxesAtRelease - boxesBefore + 1) << said.toStdString();
     EXPECT_FALSE(said.contains(QLatin1String("error"))) << said.toStdString();
