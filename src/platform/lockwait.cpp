@@ -210,6 +210,16 @@ void LockWait::afterWait(QObject* context, std::function<void()> work)
         work();
         return;
     }
+    if (inOutsideCall()) {
+        // A command the user gave through an assistive program: another
+        // command, as their next key or click is, unless it comes while a
+        // box of the one that gave up is up.
+        work = [given = std::move(work)] {
+            if (!boxShowing())
+                g_gaveUp = false;
+            given();
+        };
+    }
     hold({context, 0, std::move(work)});
 }
 
@@ -297,13 +307,8 @@ LockWait::Delivery::~Delivery()
 
 LockWait::OutsideCall::OutsideCall()
 {
-    if (!onInterfaceThread())
-        return;
-    // Another command, as the user's next key or click is; not the answer
-    // to a box of the one that gave up.
-    if (g_pumping == 0 && !boxShowing())
-        g_gaveUp = false;
-    ++g_outsideCalls;
+    if (onInterfaceThread())
+        ++g_outsideCalls;
 }
 
 LockWait::OutsideCall::~OutsideCall()

@@ -70,11 +70,11 @@ public:
         bool counted_ = false;
     };
     // Brackets the delivery of a call an assistive program made over the
-    // accessibility bus. It is the user's own command, given through that
-    // program: like a key or click of theirs it may wait again, except when
-    // it answers a box. What it starts (afterWait) runs once the call is
-    // answered, so that the program that asked is never held by a wait or a
-    // box of the command, and can answer that box.
+    // accessibility bus. What it starts (afterWait: a menu command, a tab)
+    // runs once the call is answered, so that the program that asked is
+    // never held by a wait or a box of the command, and can answer that
+    // box; and it is the user's own command, given through that program:
+    // like one given by a key or click of theirs it may wait again.
     class OutsideCall {
     public:
         OutsideCall();
