@@ -366,6 +366,9 @@ TEST_F(LockWait_, EditsGivenDuringAWaitAreMadeAsTypedOnceItIsOver)
         {"whole replaced, box written meanwhile", true,
          [](QAccessibleEditableTextInterface* e) { e->replaceText(0, 3, QStringLiteral("new")); }, "new"},
     };
+    // A command that gave up before this one (nobody's typing either) lets
+    // the next wait a second later.
+    QTest::qWait(1100);
     for (const Case& t : cases) {
         SCOPED_TRACE(t.name);
         QWidget window;
