@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -35,6 +36,8 @@ QString startAndRead(const std::vector<QByteArray>& argv, int fd, int timeoutMs,
         return QStringLiteral("cannot start %1").arg(QString::fromLocal8Bit(argv.front()));
     if (pid == 0) {
         setpgid(0, 0);
+        // Gone with the test program, even one stopped by its timeout.
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
         close(pipeFds[0]);
         if (pipeFds[1] != fd) {
             dup2(pipeFds[1], fd);
