@@ -13,8 +13,14 @@
 
 #include <QEvent>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPointer>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QWindow>
+
+#include <optional>
+#include <utility>
 
 namespace qm::ui {
 
@@ -54,6 +60,56 @@ void closeAfterWait(QObject* receiver)
         asked.removeAll(window);
         window->close();
     });
+}
+
+// Whether `at` (in the frame's coordinates) is on the close button of its
+// title bar, laid out as the frame lays it out.
+bool onCloseButton(QMdiSubWindow* frame, QPoint at)
+{
+    if (frame->isMaximized() || (frame->windowFlags() & Qt::FramelessWindowHint))
+        return false;
+    QStyleOptionTitleBar opt;
+    opt.initFrom(frame);
+    opt.subControls = QStyle::SC_All;
+    opt.titleBarFlags = frame->windowFlags();
+    opt.titleBarState = frame->windowState();
+    opt.text = frame->windowTitle();
+    const int border = frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, frame);
+    const int height = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, frame);
+    opt.rect = QRect(border, border, frame->width() - 2 * border, height);
+    return frame->style()->hitTestComplexControl(QStyle::CC_TitleBar, &opt, at, frame)
+           == QStyle::SC_TitleBarCloseButton;
+}
+
+// A click on a frame's own close button during a wait is carried out after
+// it, as the main window's close is: of all the clicks given then, it is
+// the one that says plainly what it is for. True when the event was taken.
+bool closeButtonClick(QObject* receiver, QEvent* event)
+{
+    static QPointer<QMdiSubWindow> pressed; // the frame whose close button was pressed
+    static bool pressHeld = false;          // that press was given during a wait
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+        return false;
+    auto* frame = qobject_cast<QMdiSubWindow*>(receiver);
+    const auto* mouse = static_cast<QMouseEvent*>(event);
+    if (!frame || !event->spontaneous() || mouse->button() != Qt::LeftButton)
+        return false;
+    const bool onClose = onCloseButton(frame, mouse->position().toPoint());
+    const bool waiting = data::LockWait::active();
+    if (type == QEvent::MouseButtonPress) {
+        pressed = onClose ? frame : nullptr;
+        pressHeld = onClose && waiting;
+        return pressHeld;
+    }
+    const bool click = onClose && pressed == frame;
+    const bool held = std::exchange(pressHeld, false);
+    pressed = nullptr;
+    // A press the frame saw, released once the wait is over: the frame's own.
+    if (!click || (!waiting && !held))
+        return false;
+    closeAfterWait(frame);
+    return true;
 }
 
 bool isClosedWindowsWork(QObject* receiver, QEvent* event)
@@ -98,11 +154,18 @@ bool Application::notify(QObject* receiver, QEvent* event)
     // or a key given to it runs nothing.
     if (isClosedWindowsWork(receiver, event))
         return true;
+    if (closeButtonClick(receiver, event))
+        return true;
     // Nothing starts during a wait: timers wait for its end, keys and
     // clicks given meanwhile are dropped.
     if (data::LockWait::gate(receiver, event) != data::LockWait::Gate::Deliver)
         return true;
     const data::LockWait::Delivery delivery(event);
+    // A call over the accessibility bus reaches this thread as an event for
+    // the bridge's object here.
+    std::optional<data::LockWait::OutsideCall> outside;
+    if (event->type() == QEvent::MetaCall && receiver->inherits("QDBusVirtualObject"))
+        outside.emplace();
     try {
         return QApplication::notify(receiver, event);
     } catch (const data::DataError& error) {

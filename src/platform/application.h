@@ -5,9 +5,10 @@
 // stops, its message is shown, and the program goes on. The controls catch
 // it where they run a window's handler (runHandler); this object catches
 // what comes any other way. While a statement waits for a lock (lockwait.h)
-// no window closes (one asked to close then closes once the wait is over,
-// taking the work held for it along), and every event goes through the
-// wait's gate.
+// no window closes (one asked to close then, a click on a frame's close
+// button included, closes once the wait is over, taking the work held for
+// it along), and every event goes through the wait's gate. A call over the
+// accessibility bus is delivered as an outside call (LockWait::OutsideCall).
 #include "platform/dataerror.h"
 
 #include <QApplication>

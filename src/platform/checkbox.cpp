@@ -1,11 +1,19 @@
 #include "platform/checkbox.h"
 
+#include "platform/controlevents.h"
+
 namespace qm::ui {
 
 CheckBox::CheckBox(QWidget* parent)
     : QCheckBox(parent)
 {
-    connect(this, &QCheckBox::toggled, this, [this] { emit Click(); });
+    connect(this, &QCheckBox::toggled, this, [this](bool on) {
+        // An assistive program's toggle during a lock wait is refused, as a
+        // click then is.
+        if (detail::textSetRefusedDuringWait(this, [this, on] { setChecked(!on); }))
+            return;
+        emit Click();
+    });
 }
 
 CheckBox::CheckBox(const QString& objectName, const QString& caption, QWidget* parent)

@@ -9,11 +9,12 @@ class QObject;
 
 namespace qm::ui::detail {
 
-// A text set into a box while a statement waits for a lock comes from
-// outside (an assistive program's set value: nothing of the program runs
-// then), and is refused as keys given then are: `restore` puts back what the
-// box showed, without a change, and the waiting notice says why. False
-// outside a wait.
+// A text, date or tick set into a control while a statement waits for a
+// lock comes from outside (an assistive program's set value or toggle:
+// nothing of the program runs then) by a way that cannot be held for after
+// the wait, and is refused as keys given then are: `restore` puts back what
+// the control showed, without a change, and the waiting notice says why.
+// False outside a wait.
 bool textSetRefusedDuringWait(QObject* box, const std::function<void()>& restore);
 
 // Focus changes between fields, not window switches or popups, are what

@@ -254,10 +254,16 @@ void DatePicker::init()
         inner->installEventFilter(this);
 
     connect(check_, &QCheckBox::clicked, this, [this](bool on) { userTick(on); });
+    // The date shown, put back when a wait refuses a date set meanwhile.
+    static constexpr const char* kShown = "qmShownDate";
     connect(edit_, &QDateEdit::dateChanged, this, [this] {
+        if (!fromCode_ && textSetRefusedDuringWait(edit_, [this] { edit_->setDate(edit_->property(kShown).toDate()); }))
+            return;
+        edit_->setProperty(kShown, edit_->date());
         if (!fromCode_)
             emit Change();
     });
+    edit_->setProperty(kShown, edit_->date());
 }
 
 std::optional<QDate> DatePicker::value() const

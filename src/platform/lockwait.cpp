@@ -28,6 +28,8 @@ LockWait::Gone g_gone = nullptr;
 // Whether a statement of the command being carried out has waited its time
 // out: the rest of that command gives up at once (interface thread only).
 bool g_gaveUp = false;
+// Calls from outside being delivered (interface thread only).
+int g_outsideCalls = 0;
 
 constexpr const char* kRunsDuringWaits = "qmRunsDuringWaits";
 
@@ -74,7 +76,7 @@ QTimer& replayTimer()
 
 bool mustWaitLonger()
 {
-    return LockWait::active() || (g_busy && g_busy());
+    return LockWait::active() || LockWait::inOutsideCall() || (g_busy && g_busy());
 }
 
 void replayHeld()
@@ -204,9 +206,19 @@ bool LockWait::active()
 
 void LockWait::afterWait(QObject* context, std::function<void()> work)
 {
-    if (!active()) {
+    if (!active() && !inOutsideCall()) {
         work();
         return;
+    }
+    if (inOutsideCall()) {
+        // A command the user gave through an assistive program: another
+        // command, as their next key or click is, unless it comes while a
+        // box of the one that gave up is up.
+        work = [given = std::move(work)] {
+            if (!boxShowing())
+                g_gaveUp = false;
+            given();
+        };
     }
     hold({context, 0, std::move(work)});
 }
@@ -291,6 +303,23 @@ LockWait::Delivery::~Delivery()
 {
     if (counted_)
         pressesDelivered().pop_back();
+}
+
+LockWait::OutsideCall::OutsideCall()
+{
+    if (onInterfaceThread())
+        ++g_outsideCalls;
+}
+
+LockWait::OutsideCall::~OutsideCall()
+{
+    if (onInterfaceThread())
+        --g_outsideCalls;
+}
+
+bool LockWait::inOutsideCall()
+{
+    return onInterfaceThread() && g_outsideCalls > 0;
 }
 
 bool LockWait::waitSlice(qint64 waitedMs, qint64 limitMs)

@@ -22,7 +22,8 @@ public:
     static bool active();
     // Runs `work` now when no wait is under way, else once it is over, in
     // turn with the timers held meanwhile, unless `context` is deleted or
-    // gone (setGone) by then.
+    // gone (setGone) by then. Given in a call from outside (OutsideCall), it
+    // runs once that call is answered, and after the wait as well.
     static void afterWait(QObject* context, std::function<void()> work);
 
     // Told on the interface thread, slice after slice, how long a statement
@@ -68,6 +69,22 @@ public:
     private:
         bool counted_ = false;
     };
+    // Brackets the delivery of a call an assistive program made over the
+    // accessibility bus. What it starts (afterWait: a menu command, a tab)
+    // runs once the call is answered, so that the program that asked is
+    // never held by a wait or a box of the command, and can answer that
+    // box; and it is the user's own command, given through that program:
+    // like one given by a key or click of theirs it may wait again.
+    class OutsideCall {
+    public:
+        OutsideCall();
+        ~OutsideCall();
+        OutsideCall(const OutsideCall&) = delete;
+        OutsideCall& operator=(const OutsideCall&) = delete;
+    };
+    // True while such a call is delivered.
+    static bool inOutsideCall();
+
     // Timers of `object` keep firing during waits: the waiting notice's own,
     // and what stands for the other workstation or watches the event loop
     // in tests.

@@ -91,6 +91,12 @@ void LockWaitNotice::inputDropped()
     showNow();
 }
 
+void LockWaitNotice::inputHeld()
+{
+    hideTimer().start();
+    showNow();
+}
+
 void LockWaitNotice::showNow()
 {
     QWidget* window = windowInFront();

@@ -15,6 +15,8 @@ public:
     static void waiting(qint64 waitedMs);
     // A key or click given during the wait was dropped (lockwait.h).
     static void inputDropped();
+    // What an assistive program gave during the wait is held for after it.
+    static void inputHeld();
     static QString text();
     // A wait shorter than this shows nothing.
     static constexpr int kShowAfterMs = 150;

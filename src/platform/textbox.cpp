@@ -2,8 +2,11 @@
 
 #include "platform/controlevents.h"
 #include "platform/lengthlimit.h"
+#include "platform/lockwait.h"
+#include "platform/lockwaitnotice.h"
 #include "platform/syscolor.h"
 
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
@@ -12,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 #include <memory>
@@ -22,6 +26,70 @@ namespace qm::ui {
 using namespace detail;
 
 namespace {
+
+constexpr const char* kHeldText = "qmHeldText"; // what held edits make of the box
+constexpr const char* kHeldFrom = "qmHeldFrom"; // what it showed when the first came
+constexpr const char* kHeldWhole = "qmHeldWhole"; // each replaced the whole text
+
+QString spliced(const QString& all, int start, int end, const QString& text)
+{
+    start = std::clamp(start, 0, int(all.size()));
+    end = std::clamp(end, start, int(all.size()));
+    return all.left(start) + text + all.mid(end);
+}
+
+// An assistive program's edit is the user's, made as typing is (a selection
+// typed over): the box's limit and characters apply, it is checked
+// (Validate) when left or saved, and its window takes it as changed.
+void typeOver(QLineEdit* box, int start, int end, const QString& text)
+{
+    const int size = int(box->text().size());
+    start = std::clamp(start, 0, size);
+    end = std::clamp(end, start, size);
+    if (end > start)
+        box->setSelection(start, end - start);
+    else
+        box->setCursorPosition(start);
+    if (!text.isEmpty() || end > start)
+        box->insert(text);
+}
+
+// Made during a lock wait, it is held (the box keeps showing what it
+// stores) and made once the wait is over, as the held presses are, if the
+// box still takes typing then (a save refused by the lock locks its
+// window's boxes: then it is refused, the box showing what is stored);
+// edits of part of the text only while the box still shows what they were
+// given against.
+void editFromOutside(QLineEdit* box, int start, int end, const QString& text)
+{
+    if (box->isReadOnly())
+        return;
+    if (!data::LockWait::active()) {
+        typeOver(box, start, end, text);
+        return;
+    }
+    const bool first = !box->property(kHeldText).isValid();
+    const QString base = first ? box->text() : box->property(kHeldText).toString();
+    const bool whole = start <= 0 && end >= base.size() && (first || box->property(kHeldWhole).toBool());
+    box->setProperty(kHeldText, spliced(base, start, end, text));
+    box->setProperty(kHeldWhole, whole);
+    if (!first)
+        return;
+    box->setProperty(kHeldFrom, box->text());
+    LockWaitNotice::inputHeld();
+    data::LockWait::afterWait(box, [box = QPointer<QLineEdit>(box)] {
+        if (!box)
+            return;
+        const QString to = box->property(kHeldText).toString();
+        const QString from = box->property(kHeldFrom).toString();
+        const bool whole = box->property(kHeldWhole).toBool();
+        for (const char* p : {kHeldText, kHeldFrom, kHeldWhole})
+            box->setProperty(p, QVariant());
+        if (box->isReadOnly() || (!whole && box->text() != from))
+            return;
+        typeOver(box, 0, int(box->text().size()), to);
+    });
+}
 
 // Assistive programs hear a locked box as read-only, not as a box to type
 // into; its text reads as any text box's does, and an editable one takes
@@ -45,7 +113,7 @@ public:
     void setText(QAccessible::Text t, const QString& text) override
     {
         if (t == QAccessible::Value && !box()->isReadOnly())
-            box()->setText(text);
+            editFromOutside(box(), 0, int(box()->text().size()), text);
         else
             QAccessibleWidget::setText(t, text);
     }
@@ -136,16 +204,7 @@ public:
     // ---- Editing ----
     void deleteText(int start, int end) override { replaceText(start, end, QString()); }
     void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
-    void replaceText(int start, int end, const QString& text) override
-    {
-        if (box()->isReadOnly())
-            return;
-        const QString all = box()->text();
-        start = std::clamp(start, 0, int(all.size()));
-        end = std::clamp(end, start, int(all.size()));
-        box()->setText(all.left(start) + text + all.mid(end));
-        box()->setCursorPosition(start + int(text.size()));
-    }
+    void replaceText(int start, int end, const QString& text) override { editFromOutside(box(), start, end, text); }
 };
 
 QAccessibleInterface* textBoxAccessible(const QString& className, QObject* object)
@@ -153,9 +212,13 @@ QAccessibleInterface* textBoxAccessible(const QString& className, QObject* objec
     if (className == QLatin1String(TextBox::staticMetaObject.className()))
         if (auto* box = qobject_cast<TextBox*>(object))
             return new TextBoxAccessible(box);
-    // The text part of a combo box the user types into.
+    // The text part of a combo box the user types into, and the box a grid
+    // opens over a cell.
     if (className == QLatin1String("QLineEdit"))
-        if (auto* box = qobject_cast<QLineEdit*>(object); box && qobject_cast<QComboBox*>(box->parent()))
+        if (auto* box = qobject_cast<QLineEdit*>(object);
+            box
+            && (qobject_cast<QComboBox*>(box->parent())
+                || (box->parent() && qobject_cast<QAbstractItemView*>(box->parent()->parent()))))
             return new TextBoxAccessible(box);
     return nullptr;
 }

@@ -1,10 +1,14 @@
 // Work given while a save waits for another workstation's lock runs once the
 // wait is over, and only while what it acts on is still there: a window
-// closed during the wait (Close All, Log Out, its own close) takes its held
-// button presses and grid commands along, a session ended takes the menu
-// commands given in it, and the program goes on. Everything is given as an
-// assistive program gives it, over the accessibility bus.
+// closed during the wait (Close All, Log Out, its own close, a click on its
+// close button) takes its held button presses and grid commands along, a
+// session ended takes the menu commands given in it, and the program goes
+// on. Everything but the click
+// is given as an assistive program gives it, a call posted to the interface
+// thread.
 #include "every_window_shell.h"
+#include "frame_clicks.h"
+#include "typed_invoice.h"
 
 #include "platform/connection.h"
 #include "platform/datagrid.h"
@@ -29,7 +33,7 @@ using namespace qm::app::test;
 
 namespace {
 
-enum class Closer { CloseAll, LogOut, CloseBox };
+enum class Closer { CloseAll, LogOut, CloseBox, CloseButtonClick };
 enum class Held { Button, MenuCommand, GridCommand };
 
 const char* closerName(Closer c)
@@ -38,6 +42,7 @@ const char* closerName(Closer c)
     case Closer::CloseAll: return "CloseAll";
     case Closer::LogOut: return "LogOut";
     case Closer::CloseBox: return "CloseBox";
+    case Closer::CloseButtonClick: return "CloseButtonClick";
     }
     return "";
 }
@@ -103,10 +108,7 @@ protected:
         start();
         logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
         qm::test::flushDeletes();
-        execute(QStringLiteral("INSERT INTO Invoices (strNumber, Invoice, DateSort, DateCreated, CustomerName, "
-                               "TotalAmnt) VALUES ('0000000001', 'I-1', '20260703', '07/03/26', 'Acme Supply', ' ')"));
-        execute(QStringLiteral("INSERT INTO InvoiceItems (strNumber, InvoiceNumber, ItemName, Quantity) "
-                               "VALUES ('0001', '0000000001', 'Widget', '3')"));
+        addTypedInvoice([this](const QString& sql) { execute(sql); });
     }
 
     void TearDown() override
@@ -119,33 +121,6 @@ protected:
     void pressMainItem(const char* item)
     {
         pressMenuItem(mainMenu(item), main().menuItem(QString::fromLatin1(item)));
-    }
-
-    // The invoice (of today, so the list shows it) on File/Edit, a quantity
-    // typed into its item grid: leaving the grid saves it.
-    sales::frmInvoices& quantityTyped()
-    {
-        main().menuItem(QStringLiteral("mnuCustomersInvoices"))->trigger();
-        qm::test::flushDeletes();
-        auto& w = ui::instance<sales::frmInvoices>();
-        qm::test::fitMainWindow(w);
-        qm::test::clickTab(w.TabStrip1, 1);
-        ui::DataGrid* grid = w.DataGrid2;
-        auto at = [grid](const char* field) {
-            return grid->gridModel()->index(0, grid->gridModel()->recordset()->fieldIndex(QString::fromLatin1(field)));
-        };
-        EXPECT_EQ(at("ItemName").data().toString(), QStringLiteral("Widget")) << "the invoice's own row";
-        grid->setCurrentIndex(at("Quantity"));
-        grid->edit(at("Quantity"));
-        QApplication::processEvents();
-        EXPECT_NE(grid->editor(), nullptr);
-        if (grid->editor()) {
-            grid->editor()->selectAll();
-            QTest::keyClicks(grid->editor(), QStringLiteral("5"));
-        }
-        grid->setCurrentIndex(at("ItemName"));
-        QApplication::processEvents();
-        return w;
     }
 
     QString storedQuantity()
@@ -162,7 +137,7 @@ TEST_P(HeldWork, AWindowClosedDuringAWaitTakesItsHeldWorkAlongAndTheSaveIsStored
     const auto [closer, held, lockGoes] = GetParam();
     ShellDialogs& dialogs = *dialogs_;
     LockWaitsOf waits(kWaitMs);
-    QPointer<sales::frmInvoices> w = &quantityTyped();
+    QPointer<sales::frmInvoices> w = &invoiceWithQuantityTyped(main());
     ASSERT_TRUE(w);
     ASSERT_EQ(w->TabStrip1->selectedIndex(), 1);
     QPointer<QMdiSubWindow> frame = w->subWindow();
@@ -205,6 +180,13 @@ TEST_P(HeldWork, AWindowClosedDuringAWaitTakesItsHeldWorkAlongAndTheSaveIsStored
         case Closer::CloseBox:
             pressMenuItem(frame->systemMenu(), closeBox);
             break;
+        case Closer::CloseButtonClick: {
+            // The user's own click on the frame's close button.
+            QWidget* top = frame->window();
+            QTest::mouseClick(top->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                              frame->mapTo(top, qm::test::closeButtonOf(frame)));
+            break;
+        }
         }
         switch (held) {
         case Held::Button:
@@ -260,7 +242,8 @@ TEST_P(HeldWork, AWindowClosedDuringAWaitTakesItsHeldWorkAlongAndTheSaveIsStored
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCloseAndCommand, HeldWork,
-                         ::testing::Combine(::testing::Values(Closer::CloseAll, Closer::LogOut, Closer::CloseBox),
+                         ::testing::Combine(::testing::Values(Closer::CloseAll, Closer::LogOut, Closer::CloseBox,
+                                                              Closer::CloseButtonClick),
                                             ::testing::Values(Held::Button, Held::MenuCommand, Held::GridCommand),
                                             ::testing::Bool()),
                          [](const auto& info) {

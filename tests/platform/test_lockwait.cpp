@@ -4,6 +4,7 @@
 #include "platform/data.h"
 #include "platform/lockwait.h"
 #include "platform/lockwaitnotice.h"
+#include "platform/textbox.h"
 #include "platform/timercontrol.h"
 #include "support/event_loop_watch.h"
 #include "platform/ui_helpers.h"
@@ -15,6 +16,7 @@
 #include "platform/savefailure.h"
 #include "support/scripted_dialogs.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -336,4 +338,67 @@ TEST_F(LockWait_, ACommandWaitsOnceAndTheNextOneWaitsAgain)
     loop.exec();
     EXPECT_EQ(refused, 8);
     EXPECT_EQ(WaitsCounted::waits, 4);
+}
+
+// An assistive program's edits of a text box given during a wait: the box
+// shows what it showed until the wait is over, then they are made as typing
+// is (its limit applies, it is left unchecked for its Validate, Change says
+// so), in the order they came; an edit of part of the text only while the
+// box still shows what it was made against.
+TEST_F(LockWait_, EditsGivenDuringAWaitAreMadeAsTypedOnceItIsOver)
+{
+    struct Case {
+        const char* name;
+        bool changedMeanwhile; // work held before the edits writes the box
+        std::function<void(QAccessibleEditableTextInterface*)> edit;
+        const char* after;
+    } cases[] = {
+        {"whole text replaced, past the limit", false,
+         [](QAccessibleEditableTextInterface* e) { e->replaceText(0, 3, QStringLiteral("Longer text")); }, "Longe"},
+        {"two edits in a row", false,
+         [](QAccessibleEditableTextInterface* e) {
+             e->insertText(1, QStringLiteral("XY"));
+             e->deleteText(0, 1);
+         },
+         "XYbc"},
+        {"part edited, box written meanwhile", true,
+         [](QAccessibleEditableTextInterface* e) { e->insertText(1, QStringLiteral("XY")); }, "zzz"},
+        {"whole replaced, box written meanwhile", true,
+         [](QAccessibleEditableTextInterface* e) { e->replaceText(0, 3, QStringLiteral("new")); }, "new"},
+    };
+    // A command that gave up before this one (nobody's typing either) lets
+    // the next wait a second later.
+    QTest::qWait(1100);
+    for (const Case& t : cases) {
+        SCOPED_TRACE(t.name);
+        QWidget window;
+        auto* box = new qm::ui::TextBox(QStringLiteral("TextNote"), &window);
+        box->setMaxLength(5);
+        box->setText(QStringLiteral("abc"));
+        window.show();
+        QApplication::processEvents();
+        int changes = 0;
+        QObject::connect(box, &qm::ui::TextBox::Change, [&] { ++changes; });
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(box);
+        ASSERT_NE(spoken, nullptr);
+        ASSERT_NE(spoken->editableTextInterface(), nullptr);
+
+        std::optional<QString> shownInside;
+        qm::test::FromElsewhere given(100, [&] {
+            if (t.changedMeanwhile)
+                LockWait::afterWait(box, [box] { box->setText(QStringLiteral("zzz")); });
+            t.edit(spoken->editableTextInterface());
+            shownInside = box->text();
+        });
+        qm::test::WriteLock lock(path);
+        lock.releaseAfter(400);
+        c.execute(QStringLiteral("INSERT INTO Notes (Note) VALUES ('typed')"));
+        QTest::qWait(150);
+
+        EXPECT_EQ(shownInside, QStringLiteral("abc"));
+        EXPECT_EQ(box->text(), QString::fromLatin1(t.after));
+        const bool typed = box->text() != QLatin1String("zzz");
+        EXPECT_EQ(box->isUnchecked(), typed) << "checked when left or saved, as typing is";
+        EXPECT_GE(changes, 1);
+    }
 }

@@ -231,21 +231,24 @@ TEST_F(LockWaits, CommandsArrivingDuringASaveWaitRunOnceAfterItAndTheSaveStores)
     EXPECT_FALSE(w.hasRefusedEdits());
 }
 
-// A box's text set by an assistive program while a save waits is refused as
-// typing then is: the box keeps what it showed, nothing is taken for stored
-// that is not, and the same set once the wait is over is stored.
-TEST_F(LockWaits, TextSetThroughTheAccessibilityBusDuringAWaitIsRefusedAndTheSameSetLaterIsStored)
+// A box's text set by an assistive program while a save waits: the box
+// keeps what it showed meanwhile, and nothing is taken for stored that is
+// not. A one-line box gets it once the wait is over, as typed, and the next
+// save stores it; a multi-line box refuses it, and the same set once the
+// wait is over is stored. (tests/assistive sets it over a real bus.)
+TEST_F(LockWaits, TextSetThroughTheAccessibilityBusDuringAWaitIsHeldOrRefusedAndStoredByTheNextSave)
 {
     struct Case {
         const char* name;
         const char* box;
         const char* column;
         bool replace; // the editable text's replace rather than a set value
+        bool held;    // made once the wait is over, rather than refused
     } cases[] = {
-        {"several lines, set value", "TextNotes", "Notes", false},
-        {"several lines, text replaced", "TextNotes", "Notes", true},
-        {"one line, set value", "TextShipCity", "ShipCity", false},
-        {"one line, text replaced", "TextShipCity", "ShipCity", true},
+        {"several lines, set value", "TextNotes", "Notes", false, false},
+        {"several lines, text replaced", "TextNotes", "Notes", true, false},
+        {"one line, set value", "TextShipCity", "ShipCity", false, true},
+        {"one line, text replaced", "TextShipCity", "ShipCity", true, true},
     };
     addInvoiceWithItem();
     for (const Case& c : cases) {
@@ -288,15 +291,18 @@ TEST_F(LockWaits, TextSetThroughTheAccessibilityBusDuringAWaitIsRefusedAndTheSam
             qm::test::clickThroughWindow(w.TextShipName);
             EXPECT_EQ(stored(QStringLiteral("SELECT Quantity FROM InvoiceItems")), QStringLiteral("5"));
         }
+        QTest::qWait(100); // what was held has its turn
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
-        EXPECT_EQ(shownInside, QStringLiteral("as stored")) << "refused at once, the box as it was";
+        EXPECT_EQ(shownInside, QStringLiteral("as stored")) << "not taken during the wait, the box as it was";
         EXPECT_EQ(noticeInside, ui::LockWaitNotice::text()) << "the notice said why";
-        EXPECT_EQ(spoken->text(QAccessible::Value), QStringLiteral("as stored"));
+        EXPECT_EQ(spoken->text(QAccessible::Value),
+                  c.held ? QStringLiteral("left at the door") : QStringLiteral("as stored"));
         EXPECT_EQ(storedText(), QStringLiteral("as stored"));
         EXPECT_FALSE(w.hasRefusedEdits());
 
         // Outside a wait the same set is an edit like any other: stored.
-        setByBus(QStringLiteral("left at the door"));
+        if (!c.held)
+            setByBus(QStringLiteral("left at the door"));
         qm::test::clickTab(w.TabStrip1, 0);
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
         EXPECT_EQ(storedText(), QStringLiteral("left at the door"));

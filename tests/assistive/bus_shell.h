@@ -1,0 +1,96 @@
+#pragma once
+// The program as a user of an assistive program meets it: the shell logged
+// in on its own desktop, and the assistive program (atclient.py) reaching
+// its windows over the accessibility bus.
+#include "app/every_window_shell.h"
+#include "client.h"
+#include "desktop.h"
+
+#include "platform/connection.h"
+#include "platform/lockwait.h"
+#include "platform/lockwaitnotice.h"
+
+#include <QAccessible>
+
+#include <functional>
+#include <optional>
+#include <utility>
+
+namespace qm::app::test {
+
+// How long a connection opened meanwhile waits for a lock.
+class LockWaitsOf {
+public:
+    explicit LockWaitsOf(int milliseconds)
+        : previous_(data::Connection::defaultBusyTimeout())
+    {
+        data::Connection::setDefaultBusyTimeout(milliseconds);
+    }
+    ~LockWaitsOf() { data::Connection::setDefaultBusyTimeout(previous_); }
+    LockWaitsOf(const LockWaitsOf&) = delete;
+    LockWaitsOf& operator=(const LockWaitsOf&) = delete;
+
+private:
+    int previous_;
+};
+
+// Runs `work` at the first slice of the next lock wait, on the interface
+// thread, as the waiting notice comes.
+class AtWaitStart {
+public:
+    explicit AtWaitStart(std::function<void()> work)
+    {
+        first() = std::move(work);
+        data::LockWait::setObserver([](qint64 waited) {
+            if (first())
+                std::exchange(first(), nullptr)();
+            ui::LockWaitNotice::waiting(waited);
+        });
+    }
+    ~AtWaitStart()
+    {
+        first() = nullptr;
+        data::LockWait::setObserver(&ui::LockWaitNotice::waiting);
+    }
+    AtWaitStart(const AtWaitStart&) = delete;
+    AtWaitStart& operator=(const AtWaitStart&) = delete;
+
+private:
+    static std::function<void()>& first()
+    {
+        static std::function<void()> work;
+        return work;
+    }
+};
+
+// The name an assistive program hears for `control`.
+inline QString spokenName(QWidget* control)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+    return face ? face->text(QAccessible::Name) : QString();
+}
+
+class BusShellTest : public EveryWindowShellTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_EQ(qm::test::AssistiveDesktop::error(), QString()) << "no desktop with an accessibility bus";
+        EveryWindowShellTest::SetUp();
+        dialogs_.emplace();
+        start();
+        logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
+        qm::test::flushDeletes();
+    }
+    void TearDown() override
+    {
+        dialogs_.reset();
+        EveryWindowShellTest::TearDown();
+    }
+    // Once the windows to reach are there: it finds the program on the bus.
+    void startClient() { ASSERT_EQ(client_.start(), QString()) << "the assistive program"; }
+
+    std::optional<ShellDialogs> dialogs_;
+    qm::test::AssistiveClient client_;
+};
+
+} // namespace qm::app::test

@@ -1,0 +1,35 @@
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include "desktop.h"
+#include "platform/application.h"
+#include "platform/connection.h"
+#include "support/scripted_dialogs.h"
+
+#include <cstring>
+
+// The program on a desktop of its own, reached over its accessibility bus.
+// Listing the tests needs none.
+int main(int argc, char** argv)
+{
+    bool listing = false;
+    for (int i = 1; i < argc; ++i)
+        listing = listing || std::strcmp(argv[i], "--gtest_list_tests") == 0;
+    if (listing)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    else
+        qm::test::AssistiveDesktop::start();
+    if (!qm::test::AssistiveDesktop::error().isEmpty() && !listing)
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    int result = 0;
+    {
+        qm::ui::Application app(argc, argv);
+        ::testing::InitGoogleTest(&argc, argv);
+        qm::data::Connection::setDefaultBusyTimeout(100);
+        qm::test::ScriptedDialogs unscripted;
+        result = RUN_ALL_TESTS();
+    }
+    // The display goes once the program has let go of it.
+    qm::test::AssistiveDesktop::stop();
+    return result;
+}
