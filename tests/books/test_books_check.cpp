@@ -12,9 +12,8 @@ namespace {
 
 using qm::test::BooksFault;
 
-// An invoice of 3 x 12.00, a vendor invoice of 1 x 25.00 to 501 Purchases,
-// a deposit of one 50.00 item and a paycheck of 40.00 paid from the same
-// account, each stored whole.
+// An invoice of 3 x 12.00, a vendor invoice of 1 x 25.00 to 501 Purchases
+// and a deposit of one 50.00 item, each stored whole.
 void addWholeDocuments(qm::data::Connection& db)
 {
     db.execute("INSERT INTO Invoices (strNumber, Invoice, SubTotal, Discount, Shipping, SalesTax, TotalAmnt, "
@@ -29,11 +28,6 @@ void addWholeDocuments(qm::data::Connection& db)
                "VALUES ('0000000001', 'Bt-1', '101 Cash', 'D', '20260301', 'Deposit', '50.00', '50.00')");
     db.execute("INSERT INTO BankDeposits (BankTrans, strNumber, BankAccount, Account, Amount) "
                "VALUES ('0000000001', '0001', '101 Cash', '103 Undeposited Funds', '50.00')");
-    db.execute("INSERT INTO Paychecks (strNumber, BankNumber, BankAccount, DateSort, DatePaycheck, Employee, "
-               "GrossWages, NetWages, Amount) VALUES ('0000000001', '0000000002', '101 Cash', '20260302', "
-               "'03/02/26', 'Smith, John', '40.00', '40.00', '40.00')");
-    db.execute("INSERT INTO BankTrans (strNumber, BankTrans, BankAccount, Type, DateSort, Payee, Payment, Balance) "
-               "VALUES ('0000000002', 'Bt-2', '101 Cash', 'E', '20260302', 'Smith, John', '40.00', '10.00')");
 }
 
 struct Spoiled {
@@ -65,12 +59,6 @@ TEST(BooksCheck, FindsEachStoredDisagreementOnTheDocumentItNames)
         {"a deposit other than its items'", "UPDATE BankTrans SET Deposit = '60.00', Balance = '60.00'",
          BooksFault::Totals, "BankTrans", "Bt-1"},
         {"a balance not run", "UPDATE BankTrans SET Balance = '40.00'", BooksFault::BankBalance, "BankTrans", "Bt-1"},
-        {"a paycheck's net pay other than its bank payment",
-         "UPDATE Paychecks SET GrossWages = '30.00', NetWages = '30.00'", BooksFault::PaycheckPayment, "Paychecks",
-         "Pc-1"},
-        {"a paycheck's bank payment from another account",
-         "UPDATE BankTrans SET BankAccount = '102 Bank Account', Balance = '(40.00)' WHERE Type = 'E'",
-         BooksFault::PaycheckPayment, "Paychecks", "Pc-1"},
         {"a vendor total its entry cannot balance", "UPDATE VendorInvoices SET SubTotal = '20.00', "
                                                     "TotalAmnt = '20.00', TotalDue = '20.00'",
          BooksFault::Unbalanced, "journal", "VI-1"},
@@ -94,6 +82,44 @@ TEST(BooksCheck, FindsEachStoredDisagreementOnTheDocumentItNames)
             named = named || (f.kind == c.kind && f.table == QLatin1String(c.table));
         }
         EXPECT_TRUE(named) << (faults.isEmpty() ? std::string("nothing found") : faults.first().text().toStdString());
+        db.close();
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A paycheck of 40.00 net paid from 101 Cash by its bank payment, whole; then
+// its net pay or the account of its payment changed alone.
+TEST(BooksCheck, FindsAPaycheckWhoseBankPaymentIsNotItsNetPay)
+{
+    const Spoiled cases[] = {
+        {"net pay other than the payment", "UPDATE Paychecks SET GrossWages = '30.00', NetWages = '30.00'",
+         BooksFault::PaycheckPayment, "Paychecks", "Pc-1"},
+        {"paid from another account", "UPDATE BankTrans SET BankAccount = '102 Bank Account'",
+         BooksFault::PaycheckPayment, "Paychecks", "Pc-1"},
+    };
+    for (const Spoiled& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("DB.mdb");
+        ASSERT_TRUE(qm::database::createCompanyDatabase(path).ok());
+        qm::data::Connection db = qm::data::Connection::openFile(path);
+        db.execute("INSERT INTO Paychecks (strNumber, BankNumber, BankAccount, DateSort, DatePaycheck, Employee, "
+                   "GrossWages, NetWages, Amount) VALUES ('0000000001', '0000000001', '101 Cash', '20260302', "
+                   "'03/02/26', 'Smith, John', '40.00', '40.00', '40.00')");
+        db.execute("INSERT INTO BankTrans (strNumber, BankTrans, BankAccount, Type, DateSort, Payee, Payment, "
+                   "Balance) VALUES ('0000000001', 'Bt-1', '101 Cash', 'E', '20260302', 'Smith, John', '40.00', "
+                   "'(40.00)')");
+        ASSERT_TRUE(qm::test::booksFaults(db).isEmpty()) << qm::test::booksFaults(db).first().text().toStdString();
+
+        db.execute(QString::fromLatin1(c.sql));
+        bool named = false;
+        for (const BooksFault& f : qm::test::booksFaults(db))
+            named = named || (f.kind == c.kind && f.table == QLatin1String(c.table)
+                              && f.document == QLatin1String(c.document));
+        EXPECT_TRUE(named);
         db.close();
     }
 }
