@@ -1408,6 +1408,7 @@ void frmPayroll::CommandDelete_Click()
     qm::ui::WaitCursor wait;
     const int row = Adodc1->currentRow();
     // Edits on show stay on show, and pending, whatever the delete meets.
+    const data::Recordset::Bookmark shown = Adodc1->bookmark();
     QList<QPair<QString, QVariant>> edits;
     for (int c = 0; c < Adodc1->fieldCount(); ++c) {
         const QString name = Adodc1->fieldName(c);
@@ -1427,6 +1428,7 @@ void frmPayroll::CommandDelete_Click()
         failure = write.error();
         if (outcome != forms::WriteOutcome::Stored) {
             Adodc1->cancelBatch();
+            Adodc1->moveToBookmark(shown);
             for (const auto& [name, value] : edits)
                 Adodc1->setValue(name, value);
         }

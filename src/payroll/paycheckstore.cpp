@@ -157,7 +157,9 @@ void addPaycheckWrite(forms::DocumentTransaction& write, data::Recordset& payche
 void addPaycheckDelete(forms::DocumentTransaction& write, data::Recordset& paychecks)
 {
     const QString bankNumber = paychecks.field(QStringLiteral("BankNumber"));
-    paychecks.deleteCurrent();
+    // Marked deleted inside the write, once the row is known to be stored
+    // still: the write checks the current row's identity first.
+    write.step([&paychecks](data::Connection&) { paychecks.deleteCurrent(); });
     write.document(paychecks);
     write.step([bankNumber](data::Connection& c) {
         const QString account = bankTransAccount(c, bankNumber);

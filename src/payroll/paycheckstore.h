@@ -55,8 +55,8 @@ void addPaycheckWrite(forms::DocumentTransaction& write, data::Recordset& payche
 
 // Adds to `write` the delete of the current paycheck of `paychecks` (checked
 // by identity): its row, its bank payment and the balances of the account it
-// was paid from. The row is marked deleted in the set now; after a write
-// that did not store, cancelBatch brings it back.
+// was paid from. After a write that did not store, cancelBatch brings the
+// row back.
 void addPaycheckDelete(forms::DocumentTransaction& write, data::Recordset& paychecks);
 
 // A paycheck deleted at another workstation stored again whole, as shown:

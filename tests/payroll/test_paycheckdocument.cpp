@@ -432,3 +432,66 @@ TEST_F(PaycheckDocument, ALockIsWaitedOutOncePerSave)
     EXPECT_EQ(paycheck("HourlyHours"), "30.00");
     EXPECT_EQ(told(kLockedText), 1);
 }
+
+// Delete under a lock, or of a paycheck deleted elsewhere meanwhile: the one
+// shown stays shown with what was typed into it, nothing of it goes apart,
+// and another's paycheck under its number is never deleted.
+TEST_F(PaycheckDocument, ADeleteThatCannotBeDoneLeavesEveryPaycheckAsItIs)
+{
+    for (const bool locked : {true, false}) {
+        SCOPED_TRACE(locked ? "locked" : "deleted elsewhere");
+        {
+            auto c = db();
+            c.execute("DELETE FROM Paychecks");
+            c.execute("DELETE FROM BankTrans");
+        }
+        frmPayroll& w = open();
+        firstPaycheck(w);
+        create(w);
+        ASSERT_TRUE(pickFromList(w.ComboBankAccount, "101 Cash"));
+        typeInto(w.TextNotes, "second");
+        const QString deleteText = "WARNING: Paycheck will be Deleted.\r\nDo you want to Delete Paycheck?";
+        boxes->expect(deleteText, "Delete Paycheck", qm::ui::vbOK, kConfirm);
+        if (locked) {
+            WriteLock lock(dbPath);
+            const QStringList paychecks = everything("Paychecks");
+            const QStringList bankRows = everything("BankTrans");
+            boxes->expect(kLockedText, "Database Locked", qm::ui::vbOK, kLocked);
+            clickThroughWindow(w.CommandDelete);
+            EXPECT_EQ(everything("Paychecks"), paychecks);
+            EXPECT_EQ(everything("BankTrans"), bankRows);
+        } else {
+            // Deleted there, and its number drawn again by that workstation's next paycheck.
+            auto other = db();
+            other.execute("DELETE FROM BankTrans WHERE strNumber = ?", {paycheck("BankNumber", "0000000002")});
+            other.execute("DELETE FROM Paychecks WHERE strNumber = '0000000002'");
+            const QStringList employees = qm::app::DefaultArray.filter(QRegularExpression("^Employee\\|"));
+            qm::payroll::createPaycheck(other, "102 Bank Account", employees.first(), qm::us::today());
+            const QStringList paychecks = everything("Paychecks");
+            const QStringList bankRows = everything("BankTrans");
+            boxes->expect("This paycheck was deleted at another workstation already.", "Data Edit/Save",
+                          qm::ui::vbOK, kNotice);
+            clickThroughWindow(w.CommandDelete);
+            EXPECT_EQ(everything("Paychecks"), paychecks);
+            EXPECT_EQ(everything("BankTrans"), bankRows);
+        }
+        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        if (locked) {
+            // Still the second paycheck, as typed; stored by the next save.
+            EXPECT_EQ(w.LabelstrNumber->caption(), "0000000002");
+            EXPECT_EQ(w.TextNotes->text(), "second");
+            boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+            clickThroughWindow(w.CommandEnterSave);
+            EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+            EXPECT_EQ(paycheck("Notes", "0000000002"), "second");
+            EXPECT_EQ(paycheck("Notes", "0000000001"), " ");
+        } else {
+            EXPECT_EQ(w.framePage(), w.FrameList);
+            EXPECT_EQ(w.LabelRecordCount->caption(), "2 of 2");
+            EXPECT_EQ(paycheck("BankAccount", "0000000002"), "102 Bank Account");
+        }
+        w.unload();
+        flushDeletes();
+        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    }
+}
