@@ -2,9 +2,7 @@
 // save stores both and the balances they move, or nothing; each message of
 // a save comes once; a paycheck deleted or changed at another workstation
 // is never stored over what is there now.
-#include "banking/bankrules.h"
 #include "payroll/frmpayroll.h"
-#include "payroll/paycheckrules.h"
 #include "payroll/paycheckstore.h"
 #include "payroll_fixture.h"
 #include "platform/leave_paths.h"
@@ -13,7 +11,6 @@
 #include <QCalendarWidget>
 #include <QElapsedTimer>
 #include <QPointer>
-#include <QRegularExpression>
 #include <cctype>
 #include <functional>
 
@@ -290,9 +287,11 @@ TEST_P(PaycheckElsewhere, OneMessageNothingTornAndWhatIsStoredElsewhereKept)
         // Shown as stored, box by box.
         const auto record = db().query("SELECT * FROM Paychecks WHERE strNumber = '0000000001'");
         ASSERT_EQ(record.rows.size(), 1);
-        for (int c = 0; c < record.columns.size(); ++c)
-            if (QWidget* box = w->boundControl(record.columns.at(c)))
+        for (int c = 0; c < record.columns.size(); ++c) {
+            if (QWidget* box = w->boundControl(record.columns.at(c))) {
                 EXPECT_EQ(textOfBox(box), record.rows.at(0).at(c).toString()) << record.columns.at(c).toStdString();
+            }
+        }
         EXPECT_EQ(w->TextNotes->text(), "mine");
         // A save with no edit stores nothing new.
         const QStringList storedPaychecks = everything("Paychecks");
@@ -309,10 +308,8 @@ TEST_P(PaycheckElsewhere, OneMessageNothingTornAndWhatIsStoredElsewhereKept)
         qm::data::Transaction t(other);
         other.execute("DELETE FROM Paychecks WHERE strNumber = '0000000001'");
         other.execute("DELETE FROM BankTrans WHERE strNumber = ?", {bankNumber});
-        const QStringList employees = qm::app::DefaultArray.filter(QRegularExpression("^Employee\\|"));
-        ASSERT_EQ(employees.size(), 1);
         const qm::payroll::CreatedPaycheck theirs =
-            qm::payroll::createPaycheck(other, "102 Bank Account", employees.first(), qm::us::today());
+            qm::payroll::createPaycheck(other, "102 Bank Account", employeeRow(), qm::us::today());
         t.commit();
         ASSERT_EQ(theirs.strNumber, "0000000001");
         ASSERT_EQ(theirs.bankNumber, bankNumber);
@@ -465,8 +462,7 @@ TEST_F(PaycheckDocument, ADeleteThatCannotBeDoneLeavesEveryPaycheckAsItIs)
             auto other = db();
             other.execute("DELETE FROM BankTrans WHERE strNumber = ?", {paycheck("BankNumber", "0000000002")});
             other.execute("DELETE FROM Paychecks WHERE strNumber = '0000000002'");
-            const QStringList employees = qm::app::DefaultArray.filter(QRegularExpression("^Employee\\|"));
-            qm::payroll::createPaycheck(other, "102 Bank Account", employees.first(), qm::us::today());
+            qm::payroll::createPaycheck(other, "102 Bank Account", employeeRow(), qm::us::today());
             const QStringList paychecks = everything("Paychecks");
             const QStringList bankRows = everything("BankTrans");
             boxes->expect("This paycheck was deleted at another workstation already.", "Data Edit/Save",

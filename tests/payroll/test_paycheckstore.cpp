@@ -4,7 +4,6 @@
 #include "payroll_fixture.h"
 #include "support/write_lock.h"
 
-#include <QRegularExpression>
 
 using namespace qm::test;
 using qm::forms::DocumentTransaction;
@@ -22,9 +21,8 @@ struct PaycheckStore : PayrollTest {
     {
         PayrollTest::SetUp();
         conn = db();
-        const QStringList employees = qm::app::DefaultArray.filter(QRegularExpression("^Employee\\|"));
-        ASSERT_EQ(employees.size(), 1);
-        made = qm::payroll::createPaycheck(conn, "101 Cash", employees.first(), qm::us::today());
+        ASSERT_FALSE(employeeRow().isEmpty());
+        made = qm::payroll::createPaycheck(conn, "101 Cash", employeeRow(), qm::us::today());
         paychecks.open(conn, "SELECT * FROM Paychecks WHERE NOT (strNumber = '')");
         ASSERT_EQ(paychecks.recordCount(), 1);
     }
@@ -127,8 +125,7 @@ TEST_F(PaycheckStore, StoredAgainUnderNumbersOfItsOwn)
         auto other = db();
         other.execute("DELETE FROM Paychecks");
         other.execute("DELETE FROM BankTrans");
-        const QStringList employees = qm::app::DefaultArray.filter(QRegularExpression("^Employee\\|"));
-        qm::payroll::createPaycheck(other, "102 Bank Account", employees.first(), qm::us::today());
+        qm::payroll::createPaycheck(other, "102 Bank Account", employeeRow(), qm::us::today());
     }
     DocumentTransaction w(conn);
     qm::payroll::CreatedPaycheck again;
