@@ -169,7 +169,8 @@ private:
     void PrintPaystub();
     // Writes every pending change of the list with the bank transactions of
     // the paychecks changed and the balances of their accounts, in one
-    // transaction; on failure the "Database Locked" handling.
+    // write; on failure the "Database Locked" handling, and for a paycheck
+    // deleted elsewhere the question whether it is stored again.
     bool ADODB_ErrorSave();
     // The paycheck shown was deleted at another workstation: asks whether
     // it is stored again whole as a new paycheck or let go. True once
