@@ -2,11 +2,13 @@
 
 #include "platform/storedtext.h"
 
+#include <QFocusEvent>
 #include <QFont>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 #include <utility>
 
@@ -15,7 +17,9 @@
 #include "app/mdimain.h"
 #include "banking/bankrules.h"
 #include "database/schema.h"
+#include "forms/cardfileconfig.h"
 #include "forms/cardrules.h"
+#include "forms/documenttransaction.h"
 #include "forms/postingwrite.h"
 #include "payroll/paycheckcalc.h"
 #include "payroll/paycheckrules.h"
@@ -541,6 +545,7 @@ void frmPayroll::connectHandlers()
     // The nineteen amount boxes.
     for (int i = 0; i < amounts_.size(); ++i) {
         TextBox* box = amounts_.at(i).box;
+        box->installEventFilter(this);
         connect(box, &TextBox::GotFocus, this, [this, i] { amountGotFocus(amounts_.at(i)); });
         connect(box, &TextBox::Change, this, [this, i] { amountChange(amounts_.at(i)); });
         connect(box, &TextBox::Validate, this, [this, i](bool& cancel) { amountValidate(amounts_.at(i), cancel); });
@@ -716,6 +721,8 @@ void frmPayroll::SetGridColumns()
 
 void frmPayroll::showCurrentRow()
 {
+    if (holdBinding_)
+        return;
     // What the binding writes is the row, not an edit.
     binding_ = true;
     shown_.showRow(*Adodc1);
@@ -1007,11 +1014,25 @@ void frmPayroll::ComboNumberTrans_Validate(bool& cancel)
 // ---------------------------------------------------------------------------
 // Amount fields
 
+bool frmPayroll::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn)
+        for (const AmountBox& a : amounts_)
+            if (a.box == watched)
+                entryReason_ = static_cast<QFocusEvent*>(event)->reason();
+    return Form::eventFilter(watched, event);
+}
+
 void frmPayroll::amountGotFocus(const AmountBox& a)
 {
     a.box->selectAllText();
     HidePopups();
-    if (!us::isDate(TextDateFrom->text()) || !us::isDate(TextDateTo->text()))
+    // Warned as the user enters the box (a click, Tab, an access key); the
+    // focus a page or a box gives back on its way out is no entry, and a
+    // warning there would come again at every save that passes it.
+    const bool entered = entryReason_ == Qt::MouseFocusReason || entryReason_ == Qt::TabFocusReason
+                         || entryReason_ == Qt::BacktabFocusReason || entryReason_ == Qt::ShortcutFocusReason;
+    if (entered && (!us::isDate(TextDateFrom->text()) || !us::isDate(TextDateTo->text())))
         qm::ui::msgBox(QStringLiteral("WARNING: Pay Period Dates must be entered \r\nbefore entering payroll amounts."),
                        qm::ui::vbOKOnly | qm::ui::vbCritical, QStringLiteral("Pay Period"));
 }
@@ -1144,6 +1165,7 @@ bool frmPayroll::bankAccountChosen()
 void frmPayroll::SavePaycheck()
 {
     qm::ui::WaitCursor wait;
+    letGo_ = false;
     // After a refused save the next one stores what is shown, edited since or not.
     if (!PaycheckChanged && !saveRefused_)
         return;
@@ -1182,9 +1204,10 @@ void frmPayroll::SavePaycheck()
     for (const AmountBox& a : amounts_)
         if (a.box->text() != kBlank)
             tidy(a.box, savedAmount(a.box->text(), a.deduction));
-    binding_ = false;
-
+    // What the calculation writes now is stored with the rest: no edit
+    // that would make the next leave save (and say so) once more.
     CalculatePaycheck();
+    binding_ = false;
 
     ColumnValues values;
     for (int i = 0; i < bound_.size(); ++i) {
@@ -1262,32 +1285,66 @@ bool frmPayroll::refuseWithoutBankAccount()
 
 bool frmPayroll::ADODB_ErrorSave()
 {
+    letGo_ = false;
     if (!Adodc1->isOpen() || !Adodc1->hasPendingChanges())
         return true;
+    // The paycheck, its bank payment and the balances it moves: one write.
+    forms::DocumentTransaction write(db_);
     // The paycheck's bank payment posts to the account paying it: never stored without one.
-    if (refuseWithoutBankAccount())
-        return false;
-    try {
-        data::Transaction tx(db_);
-        QStringList accounts;
-        for (int row = 0; row < Adodc1->recordCount(); ++row) {
-            const data::RowStatus status = Adodc1->statusAt(row);
-            if (status != data::RowStatus::Modified && status != data::RowStatus::New)
-                continue;
-            auto column = [this, row](const QString& name) {
-                return Adodc1->valueAt(row, Adodc1->fieldIndex(name)).toString();
-            };
-            accounts << updatePaycheckBankTrans(db_, column(QStringLiteral("BankNumber")), bankTransValues(column));
-        }
-        recalculateAccounts(db_, accounts);
-        // Last, so that a failure before it leaves the edits pending.
-        Adodc1->updateBatch();
-        tx.commit();
+    write.rule([this] { return !refuseWithoutBankAccount(); });
+    addPaycheckWrite(write, *Adodc1);
+    switch (write.commit()) {
+    case forms::WriteOutcome::Stored:
         return true;
-    } catch (const DataError& e) {
-        reportSaveFailure(e);
+    case forms::WriteOutcome::Refused:
+        return false;
+    case forms::WriteOutcome::DeletedElsewhere:
+        return paycheckDeletedElsewhere();
+    case forms::WriteOutcome::ChangedElsewhere:
+    case forms::WriteOutcome::Failed:
+        break;
+    }
+    reportSaveFailure(*write.error());
+    return false;
+}
+
+bool frmPayroll::paycheckDeletedElsewhere()
+{
+    // Asked as the card files and the documents ask it; nothing of the
+    // paycheck is stored over the record that may have taken its number.
+    const forms::Confirmation c = forms::deletedElsewhereConfirmation(QStringLiteral("paycheck"));
+    if (qm::ui::msgBox(c.text, qm::ui::vbYesNo | qm::ui::vbExclamation, c.title) == qm::ui::vbYes)
+        return storeAgainAsNew();
+    // Let go: the list as stored now, without it.
+    Adodc1->cancelBatch();
+    ListPaychecks();
+    letGo_ = true;
+    return true;
+}
+
+bool frmPayroll::storeAgainAsNew()
+{
+    // Whole, as shown, under numbers drawn inside the write: its own may be
+    // another's by now.
+    ColumnValues row;
+    for (int c = 0; c < Adodc1->fieldCount(); ++c) {
+        const QVariant v = Adodc1->value(Adodc1->fieldName(c));
+        row.append({Adodc1->fieldName(c), v.isNull() ? kBlank : v.toString()});
+    }
+    CreatedPaycheck made;
+    forms::DocumentTransaction write(db_);
+    write.step([&made, &row](data::Connection& c) { made = storePaycheckAgain(c, row); });
+    if (write.commit() != forms::WriteOutcome::Stored) {
+        // Nothing stored: all of it stays shown and pending, and the next
+        // save asks again.
+        reportSaveFailure(*write.error());
         return false;
     }
+    Adodc1->cancelBatch();
+    ListPaychecks();
+    Adodc1->moveFirst();
+    Adodc1->find(QStringLiteral("strNumber = '%1'").arg(made.strNumber));
+    return true;
 }
 
 void frmPayroll::tidy(QWidget* control, const QString& text)
@@ -1328,6 +1385,16 @@ void frmPayroll::CommandEnterSave_Click()
     writePaycheckAccount(ComboBankAccount->text());
     qm::ui::msgBox(kEditsText, qm::ui::vbOKOnly | qm::ui::vbExclamation, kEditsTitle);
     SavePaycheck();
+    showListIfLetGo();
+}
+
+void frmPayroll::showListIfLetGo()
+{
+    // The paycheck shown was let go: the list shows what is stored now.
+    if (!std::exchange(letGo_, false))
+        return;
+    TabStrip1->selectTab(kListTab);
+    bringToFront(FrameList);
 }
 
 void frmPayroll::CommandDelete_Click()
@@ -1339,22 +1406,49 @@ void frmPayroll::CommandDelete_Click()
     if (!Adodc1->isOpen() || Adodc1->recordCount() < 1 || Adodc1->currentRow() < 0)
         return;
     qm::ui::WaitCursor wait;
-    const QString strNumber = Adodc1->field(QStringLiteral("strNumber"));
-    const QString bankNumber = Adodc1->field(QStringLiteral("BankNumber"));
     const int row = Adodc1->currentRow();
-    // Pending edits of the list go first, so the reread below keeps them.
-    if (!ADODB_ErrorSave())
-        return;
-    try {
-        deletePaycheck(db_, strNumber, bankNumber);
-    } catch (const DataError& e) {
-        reportSaveFailure(e);
-        return;
+    // Edits on show stay on show, and pending, whatever the delete meets.
+    const data::Recordset::Bookmark shown = Adodc1->bookmark();
+    QList<QPair<QString, QVariant>> edits;
+    for (int c = 0; c < Adodc1->fieldCount(); ++c) {
+        const QString name = Adodc1->fieldName(c);
+        if (Adodc1->value(name) != Adodc1->originalValue(name))
+            edits.append({name, Adodc1->value(name)});
     }
-    Adodc1->requery();
-    if (Adodc1->recordCount() > 0)
-        Adodc1->setCurrentRow(std::min(row, Adodc1->recordCount() - 1));
-    PaycheckChanged = false;
+    // The paycheck, its bank payment and its account's balances go
+    // together; one deleted elsewhere meanwhile is said to be so, and one
+    // that took its number is not touched.
+    forms::WriteOutcome outcome = forms::WriteOutcome::Stored;
+    std::optional<DataError> failure;
+    {
+        const QScopedValueRollback hold(holdBinding_, true);
+        forms::DocumentTransaction write(db_);
+        addPaycheckDelete(write, *Adodc1);
+        outcome = write.commit();
+        failure = write.error();
+        if (outcome != forms::WriteOutcome::Stored) {
+            Adodc1->cancelBatch();
+            Adodc1->moveToBookmark(shown);
+            for (const auto& [name, value] : edits)
+                Adodc1->setValue(name, value);
+        }
+    }
+    if (outcome == forms::WriteOutcome::DeletedElsewhere) {
+        qm::ui::msgBox(QStringLiteral("This paycheck was deleted at another workstation already."),
+                       qm::ui::vbOKOnly | qm::ui::vbExclamation, QStringLiteral("Data Edit/Save"));
+        ListPaychecks();
+    } else if (outcome != forms::WriteOutcome::Stored) {
+        // Changed elsewhere: shown as stored now, and deleted by the next click.
+        refreshPosition();
+        reportSaveFailure(*failure);
+        return;
+    } else {
+        Adodc1->requery();
+        if (Adodc1->recordCount() > 0)
+            Adodc1->setCurrentRow(std::min(row, Adodc1->recordCount() - 1));
+        refreshPosition();
+    }
+    PaycheckChanged = saveRefused_ = false;
     TabStrip1->selectTab(kListTab);
     bringToFront(FrameList);
 }
@@ -1367,9 +1461,14 @@ void frmPayroll::CommandPrint_Click()
     if (PaycheckChanged) {
         qm::ui::msgBox(kEditsText, qm::ui::vbOKOnly | qm::ui::vbExclamation, kEditsTitle);
         SavePaycheck();
-        // A refused save (no bank account, a value too long) stored nothing to print.
+        // A refused save (no bank account, a value too long) stored nothing
+        // to print, nor one that let the paycheck go.
         if (PaycheckChanged)
             return;
+        if (letGo_) {
+            showListIfLetGo();
+            return;
+        }
     }
     PrintPaystub();
 }

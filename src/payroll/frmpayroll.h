@@ -117,6 +117,7 @@ protected:
     void Form_Load() override;
     void Form_QueryUnload(bool& cancel, qm::ui::UnloadMode mode) override;
     bool saveRefusedEdits() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void discardRefusedEdits() override;
 
 private:
@@ -168,8 +169,15 @@ private:
     void PrintPaystub();
     // Writes every pending change of the list with the bank transactions of
     // the paychecks changed and the balances of their accounts, in one
-    // transaction; on failure the "Database Locked" handling.
+    // write; on failure the "Database Locked" handling, and for a paycheck
+    // deleted elsewhere the question whether it is stored again.
     bool ADODB_ErrorSave();
+    // The paycheck shown was deleted at another workstation: asks whether
+    // it is stored again whole as a new paycheck or let go. True once
+    // settled either way.
+    bool paycheckDeletedElsewhere();
+    bool storeAgainAsNew();
+    void showListIfLetGo();
     void reportSaveFailure(const data::DataError& error);
 
     // Handlers
@@ -207,6 +215,9 @@ private:
     bool PaycheckChanged = false;
     bool Calculating = false;
     bool binding_ = false; // the binding fills the controls
+    bool holdBinding_ = false; // the controls keep what they show
+    bool letGo_ = false;       // the last save let a paycheck deleted elsewhere go
+    Qt::FocusReason entryReason_ = Qt::OtherFocusReason; // how an amount box got the focus last
     QString taxTableToldFor_; // the paycheck told that no tax table is loaded
     // The missing table or the limit, met while typing, to be told.
     bool taxTableUntold_ = false;

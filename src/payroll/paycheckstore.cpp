@@ -3,6 +3,8 @@
 #include "banking/bankrules.h"
 #include "forms/numbering.h"
 
+#include <memory>
+
 namespace qm::payroll {
 
 namespace {
@@ -57,7 +59,7 @@ CreatedPaycheck createPaycheck(data::Connection& connection, const QString& bank
 QString bankTransAccount(data::Connection& connection, const QString& bankNumber)
 {
     const data::QueryResult r = connection.query(
-        QStringLiteral("SELECT BankAccount FROM BankTrans WHERE strNumber = ?"), {bankNumber});
+        QStringLiteral("SELECT BankAccount FROM BankTrans WHERE strNumber = ? AND Type = 'E'"), {bankNumber});
     return r.rows.isEmpty() ? QString() : r.rows.first().value(0).toString();
 }
 
@@ -78,7 +80,7 @@ QStringList updatePaycheckBankTrans(data::Connection& connection, const QString&
     }
     params << bankNumber;
     connection.execute(
-        QStringLiteral("UPDATE BankTrans SET %1 WHERE strNumber = ?").arg(sets.join(u',')), params);
+        QStringLiteral("UPDATE BankTrans SET %1 WHERE strNumber = ? AND Type = 'E'").arg(sets.join(u',')), params);
     return accounts;
 }
 
@@ -94,14 +96,110 @@ void recalculateAccounts(data::Connection& connection, const QStringList& accoun
     }
 }
 
-void deletePaycheck(data::Connection& connection, const QString& strNumber, const QString& bankNumber)
+namespace {
+
+// The bank payment of a new paycheck: its number drawn now, its display
+// number, its account and Type "E"; the rest is set from the paycheck.
+QString insertBankPayment(data::Connection& connection, const QString& bankAccount)
 {
-    data::Transaction tx(connection);
-    const QString account = bankTransAccount(connection, bankNumber);
-    connection.execute(QStringLiteral("DELETE FROM BankTrans WHERE strNumber = ?"), {bankNumber});
-    connection.execute(QStringLiteral("DELETE FROM Paychecks WHERE strNumber = ?"), {strNumber});
-    recalculateAccounts(connection, {account});
-    tx.commit();
+    const QString number = nextRecordNumber(connection, QStringLiteral("BankTrans"));
+    connection.execute(QStringLiteral("INSERT INTO BankTrans (strNumber,BankTrans,BankAccount,Type) "
+                                      "VALUES (?,?,?,'E')"),
+                       {number, forms::displayNumber(QStringLiteral("Bt-"), number.toLongLong()), bankAccount});
+    return number;
+}
+
+bool bankPaymentStored(data::Connection& connection, const QString& bankNumber)
+{
+    return !connection
+                .query(QStringLiteral("SELECT 1 FROM BankTrans WHERE strNumber = ? AND Type = 'E'"), {bankNumber})
+                .rows.isEmpty();
+}
+
+QString textAt(const data::Recordset& set, int row, const QString& column)
+{
+    return set.valueAt(row, set.fieldIndex(column)).toString();
+}
+
+} // namespace
+
+void addPaycheckWrite(forms::DocumentTransaction& write, data::Recordset& paychecks)
+{
+    // The rows to store, by their place in the set; read again inside the
+    // write, after a bank payment drawn anew has been named.
+    auto pending = std::make_shared<QList<int>>();
+    for (int row = 0; row < paychecks.recordCount(); ++row) {
+        const data::RowStatus status = paychecks.statusAt(row);
+        if (status == data::RowStatus::Modified || status == data::RowStatus::New)
+            *pending << row;
+    }
+    auto payments = std::make_shared<QList<QPair<QString, ColumnValues>>>();
+    write.step([&paychecks, pending, payments](data::Connection& c) {
+        const int bankNumber = paychecks.fieldIndex(QStringLiteral("BankNumber"));
+        for (int row : *pending) {
+            // Paid by a bank payment of its own, never by another's row.
+            if (!bankPaymentStored(c, textAt(paychecks, row, QStringLiteral("BankNumber"))))
+                paychecks.setValueAt(row, bankNumber,
+                                     insertBankPayment(c, textAt(paychecks, row, QStringLiteral("BankAccount"))));
+            payments->append({textAt(paychecks, row, QStringLiteral("BankNumber")),
+                              bankTransValues([&](const QString& column) { return textAt(paychecks, row, column); })});
+        }
+    });
+    write.document(paychecks);
+    write.step([payments](data::Connection& c) {
+        QStringList accounts;
+        for (const auto& [bankNumber, values] : *payments)
+            accounts << updatePaycheckBankTrans(c, bankNumber, values);
+        recalculateAccounts(c, accounts);
+    });
+}
+
+void addPaycheckDelete(forms::DocumentTransaction& write, data::Recordset& paychecks)
+{
+    const QString bankNumber = paychecks.field(QStringLiteral("BankNumber"));
+    // Marked deleted inside the write, once the row is known to be stored
+    // still: the write checks the current row's identity first.
+    write.step([&paychecks](data::Connection&) { paychecks.deleteCurrent(); });
+    write.document(paychecks);
+    write.step([bankNumber](data::Connection& c) {
+        const QString account = bankTransAccount(c, bankNumber);
+        c.execute(QStringLiteral("DELETE FROM BankTrans WHERE strNumber = ? AND Type = 'E'"), {bankNumber});
+        recalculateAccounts(c, {account});
+    });
+}
+
+CreatedPaycheck storePaycheckAgain(data::Connection& connection, ColumnValues paycheck)
+{
+    CreatedPaycheck created;
+    created.strNumber = nextRecordNumber(connection, QStringLiteral("Paychecks"));
+    QString account;
+    for (const auto& [column, value] : paycheck)
+        if (column == QLatin1String("BankAccount"))
+            account = value;
+    created.bankNumber = insertBankPayment(connection, account);
+    created.bankDisplay = forms::displayNumber(QStringLiteral("Bt-"), created.bankNumber.toLongLong());
+    QStringList columns, marks;
+    data::Params params;
+    for (auto& [column, value] : paycheck) {
+        if (column == QLatin1String("strNumber"))
+            value = created.strNumber;
+        else if (column == QLatin1String("BankNumber"))
+            value = created.bankNumber;
+        columns << quoted(column);
+        marks << QStringLiteral("?");
+        params << value;
+    }
+    connection.execute(QStringLiteral("INSERT INTO Paychecks (%1) VALUES (%2)")
+                           .arg(columns.join(u','), marks.join(u',')),
+                       params);
+    const ColumnValues values = bankTransValues([&paycheck](const QString& name) {
+        for (const auto& [column, value] : paycheck)
+            if (column == name)
+                return value;
+        return QString();
+    });
+    recalculateAccounts(connection, updatePaycheckBankTrans(connection, created.bankNumber, values));
+    return created;
 }
 
 QList<PaycheckValues> employeePaychecks(data::Connection& connection, const QString& employeeNumber)

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "forms/documenttransaction.h"
 #include "payroll/paycheckrules.h"
 #include "payroll/paystub.h"
 #include "platform/data.h"
@@ -29,18 +30,41 @@ CreatedPaycheck createPaycheck(data::Connection& connection, const QString& bank
 
 // The account the bank transaction names now; "" when there is none.
 QString bankTransAccount(data::Connection& connection, const QString& bankNumber);
-// Sets the columns of the bank transaction `bankNumber` (bankTransValues).
-// Returns the accounts whose balances it moves: the one it named before and
-// the one it names now.
+// Sets the columns of the paycheck's bank transaction `bankNumber`
+// (bankTransValues); a row of another Type under that number is not
+// touched. Returns the accounts whose balances it moves: the one it named
+// before and the one it names now.
 QStringList updatePaycheckBankTrans(data::Connection& connection, const QString& bankNumber,
                                     const ColumnValues& values);
 // Recomputes the running balances of each account once (trimmed, letter
 // case ignored).
 void recalculateAccounts(data::Connection& connection, const QStringList& accounts);
 
-// Deletes the paycheck and its bank transaction and recomputes the
-// balances of the account it was paid from, in one transaction.
-void deletePaycheck(data::Connection& connection, const QString& strNumber, const QString& bankNumber);
+// ---- A paycheck as one document -------------------------------------------------
+// A paycheck and the bank payment that pays it are one document: every write
+// stores the Paychecks row, its bank payment kept in step with it and the
+// balances of every account that payment leaves or reaches, whole or not at
+// all.
+
+// Adds to `write` the paychecks pending in `paychecks`, the current one as
+// its document (checked by identity): a paycheck whose bank payment is
+// stored no more gets a new one first; then the rows; then each bank
+// payment from its paycheck's values as the write stores them, and the
+// balances of the accounts it was paid from before and is paid from now.
+void addPaycheckWrite(forms::DocumentTransaction& write, data::Recordset& paychecks);
+
+// Adds to `write` the delete of the current paycheck of `paychecks` (checked
+// by identity): its row, its bank payment and the balances of the account it
+// was paid from. After a write that did not store, cancelBatch brings the
+// row back.
+void addPaycheckDelete(forms::DocumentTransaction& write, data::Recordset& paychecks);
+
+// A paycheck deleted at another workstation stored again whole, as shown:
+// `paycheck` (every Paychecks column) under a newly drawn number, with a
+// bank payment of its own under a newly drawn number, in step with it, and
+// the balances of its account. Runs inside the caller's write; the numbers
+// are drawn under its lock.
+CreatedPaycheck storePaycheckAgain(data::Connection& connection, ColumnValues paycheck);
 
 // Every paycheck of the employee, in strNumber order, with the columns the
 // paystub sums.

@@ -87,3 +87,41 @@ TEST(BooksCheck, FindsEachStoredDisagreementOnTheDocumentItNames)
 }
 
 } // namespace
+
+namespace {
+
+// A paycheck of 40.00 net paid from 101 Cash by its bank payment, whole; then
+// its net pay or the account of its payment changed alone.
+TEST(BooksCheck, FindsAPaycheckWhoseBankPaymentIsNotItsNetPay)
+{
+    const Spoiled cases[] = {
+        {"net pay other than the payment", "UPDATE Paychecks SET GrossWages = '30.00', NetWages = '30.00'",
+         BooksFault::PaycheckPayment, "Paychecks", "Pc-1"},
+        {"paid from another account", "UPDATE BankTrans SET BankAccount = '102 Bank Account'",
+         BooksFault::PaycheckPayment, "Paychecks", "Pc-1"},
+    };
+    for (const Spoiled& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("DB.mdb");
+        ASSERT_TRUE(qm::database::createCompanyDatabase(path).ok());
+        qm::data::Connection db = qm::data::Connection::openFile(path);
+        db.execute("INSERT INTO Paychecks (strNumber, BankNumber, BankAccount, DateSort, DatePaycheck, Employee, "
+                   "GrossWages, NetWages, Amount) VALUES ('0000000001', '0000000001', '101 Cash', '20260302', "
+                   "'03/02/26', 'Smith, John', '40.00', '40.00', '40.00')");
+        db.execute("INSERT INTO BankTrans (strNumber, BankTrans, BankAccount, Type, DateSort, Payee, Payment, "
+                   "Balance) VALUES ('0000000001', 'Bt-1', '101 Cash', 'E', '20260302', 'Smith, John', '40.00', "
+                   "'(40.00)')");
+        ASSERT_TRUE(qm::test::booksFaults(db).isEmpty()) << qm::test::booksFaults(db).first().text().toStdString();
+
+        db.execute(QString::fromLatin1(c.sql));
+        bool named = false;
+        for (const BooksFault& f : qm::test::booksFaults(db))
+            named = named || (f.kind == c.kind && f.table == QLatin1String(c.table)
+                              && f.document == QLatin1String(c.document));
+        EXPECT_TRUE(named);
+        db.close();
+    }
+}
+
+} // namespace

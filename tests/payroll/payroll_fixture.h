@@ -95,6 +95,15 @@ struct PayrollTest : ::testing::Test {
 
     void rebuildCache() const { qm::app::LoadDefaultArray(connectString); }
 
+    // The cache row of the first employee.
+    static QString employeeRow()
+    {
+        for (qint32 i = 1; i <= qm::app::DefaultArrayCount && i < qm::app::DefaultArray.size(); ++i)
+            if (qm::app::DefaultArray.at(i).startsWith(QLatin1String("Employee|")))
+                return qm::app::DefaultArray.at(i);
+        return {};
+    }
+
     // An active employee with these pay settings; every other column " ".
     void insertEmployee(const QString& number, const QString& last, const QString& first, const QString& middle,
                         const QString& status, const QString& allowances, const QString& rate,

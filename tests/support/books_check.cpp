@@ -273,8 +273,8 @@ private:
         const QString table = QStringLiteral("Paychecks");
         const data::QueryResult p = rows(QStringLiteral("SELECT strNumber, BankNumber, BankAccount, Amount, NetWages "
                                                         "FROM Paychecks"));
-        const data::QueryResult t = rows(QStringLiteral("SELECT strNumber, BankTrans, Payment FROM BankTrans WHERE "
-                                                        "Type = 'E'"));
+        const data::QueryResult t = rows(QStringLiteral("SELECT strNumber, BankTrans, BankAccount, Payment FROM "
+                                                        "BankTrans WHERE Type = 'E'"));
         QHash<QString, int> bankRow;
         for (int i = 0; i < t.rows.size(); ++i)
             bankRow.insert(t.text(i, QStringLiteral("strNumber")), i);
@@ -297,6 +297,16 @@ private:
                 add(BooksFault::Totals, table, document,
                     QStringLiteral("Amount %1, but its bank transaction pays %2")
                         .arg(shown(p.text(i, QStringLiteral("Amount"))), shown(payment)));
+            // The bank payment is the net pay, from the account the paycheck names.
+            const QString net = p.text(i, QStringLiteral("NetWages"));
+            const QString paidFrom = t.text(*found, QStringLiteral("BankAccount"));
+            const QString account = p.text(i, QStringLiteral("BankAccount"));
+            if (amountOrZero(payment) != amountOrZero(net)
+                || paidFrom.trimmed().compare(account.trimmed(), Qt::CaseInsensitive) != 0)
+                add(BooksFault::PaycheckPayment, table, document,
+                    QStringLiteral("NetWages %1 from %2, but its bank transaction %3 pays %4 from %5")
+                        .arg(shown(net), shown(account), t.text(*found, QStringLiteral("BankTrans")), shown(payment),
+                             shown(paidFrom)));
         }
         for (int i = 0; i < t.rows.size(); ++i)
             if (!paid.contains(t.text(i, QStringLiteral("strNumber"))))
@@ -369,6 +379,8 @@ const char* kindName(BooksFault::Kind kind)
         return "unbalanced";
     case BooksFault::BankBalance:
         return "bank balance";
+    case BooksFault::PaycheckPayment:
+        return "paycheck payment";
     }
     return "?";
 }

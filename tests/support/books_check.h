@@ -47,6 +47,7 @@ struct BooksFault {
         Orphan,         // a row whose document is missing
         Unbalanced,     // a document's journal entry does not balance
         BankBalance,    // a bank row's running balance is not its account's
+        PaycheckPayment, // a paycheck's bank payment is not its net pay from its account
     };
     Kind kind;
     QString table;    // "InvoiceItems"
