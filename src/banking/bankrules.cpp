@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/sqlitestatement.h"
+#include "platform/storedtext.h"
 #include "platform/usformat.h"
 
 namespace qm::banking {
@@ -88,7 +89,7 @@ BalanceResult runningBalance(QVector<BalanceRow> rows)
             total -= amountOf(*row.payment);
         }
         if (amountOf(row.balance) != total)
-            result.changes.push_back({row.strNumber, total.toMoneyText()});
+            result.changes.push_back({row.strNumber, total.toMoneyText(), row.rowid});
     }
     result.ending = total;
     return result;
@@ -106,8 +107,8 @@ QVector<BalanceRow> readBalanceRows(data::Connection& connection, const QString&
     sqlite3* db = connection.handle();
     sql::Statement st;
     if (const int rc = sql::prepare(db,
-                                    QStringLiteral("SELECT strNumber, Type, DateSort, Payment, Deposit, Balance "
-                                                   "FROM BankTrans WHERE trim(BankAccount) = ? COLLATE NOCASE"),
+                                    QStringLiteral("SELECT strNumber, Type, DateSort, Payment, Deposit, Balance, "
+                                                   "rowid FROM BankTrans WHERE trim(BankAccount) = ? COLLATE NOCASE"),
                                     st);
         rc != SQLITE_OK)
         sql::fail(db, rc, QString());
@@ -115,8 +116,8 @@ QVector<BalanceRow> readBalanceRows(data::Connection& connection, const QString&
     const auto text = [&st](int i) {
         switch (sqlite3_column_type(st.s, i)) {
         case SQLITE_TEXT:
-            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.s, i)),
-                                     sqlite3_column_bytes(st.s, i));
+            return data::textFromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.s, i)),
+                                      sqlite3_column_bytes(st.s, i));
         case SQLITE_NULL:
             return QString();
         default:
@@ -133,6 +134,7 @@ QVector<BalanceRow> readBalanceRows(data::Connection& connection, const QString&
             row.payment = text(3);
         row.deposit = text(4);
         row.balance = text(5);
+        row.rowid = sqlite3_column_int64(st.s, 6);
         rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE)
@@ -152,11 +154,24 @@ BalanceResult storeBalances(data::Connection& connection, const QString& bankAcc
         return {};
     data::Transaction tx(connection);
     const BalanceResult result = runningBalance(readBalanceRows(connection, account));
-    for (const BalanceChange& change : result.changes) {
-        connection.execute(
-            QStringLiteral("UPDATE BankTrans SET Balance = ? WHERE strNumber = ? "
-                           "AND trim(BankAccount) = ? COLLATE NOCASE"),
-            {change.balance, change.strNumber, account});
+    if (!result.changes.isEmpty()) {
+        // A register of a new account may change every row: one statement
+        // prepared once, each row met by its identity (the transaction keeps
+        // the rows as read).
+        namespace sql = data::detail;
+        sqlite3* db = connection.handle();
+        sql::Statement st;
+        if (const int rc = sql::prepare(db, QStringLiteral("UPDATE BankTrans SET Balance = ? WHERE rowid = ?"), st);
+            rc != SQLITE_OK)
+            sql::fail(db, rc, QString());
+        for (const BalanceChange& change : result.changes) {
+            const QByteArray balance = change.balance.toUtf8();
+            sqlite3_bind_text(st.s, 1, balance.constData(), int(balance.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(st.s, 2, change.rowid);
+            if (const int rc = sqlite3_step(st.s); rc != SQLITE_DONE)
+                sql::fail(db, rc, QString());
+            sqlite3_reset(st.s);
+        }
     }
     tx.commit();
     return result;
