@@ -24,6 +24,13 @@ struct BalanceRow {
     qint64 rowid = 0;               // the row's identity in the file; 0 when not read from it
 };
 
+} // namespace qm::banking
+
+// Moved in memory as a whole when a list of rows grows: its texts are.
+Q_DECLARE_TYPEINFO(qm::banking::BalanceRow, Q_RELOCATABLE_TYPE);
+
+namespace qm::banking {
+
 struct BalanceChange {
     QString strNumber;
     QString balance; // money text to store
