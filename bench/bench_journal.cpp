@@ -27,8 +27,10 @@
 
 #include "app/credentials.h"
 #include "app/frmloaddefaults.h"
+#include "app/frmlogin.h"
 #include "app/mdimain.h"
 #include "app/scramble.h"
+#include "banking/bankrules.h"
 #include "database/dsnfile.h"
 #include "database/schema.h"
 #include "ledger/frmgeneralledger.h"
@@ -539,11 +541,17 @@ LogIn measureLogIn(const QString& folder, bool full)
     return r;
 }
 
-// The child's side of measureLogIn.
+// The child's side of measureLogIn: the administrator's password checked
+// against the hash the program folder keeps, as a log-in does first.
 int logInChild(const QString& folder, bool full)
 {
+    qm::files::setProgramFolder(folder);
+    qm::app::ensureAdminCredentialsFile();
+    const qm::app::AdminCredentials admin = qm::app::LoadAdminCredentials();
     QElapsedTimer t;
     t.start();
+    if (!qm::app::CheckLogIn(QStringLiteral("admin"), QStringLiteral("vuzt"), admin, QString()).success)
+        return 1;
     const QString gjPath = folder + QStringLiteral("/GJ.txt");
     qm::data::Connection db = qm::data::Connection::openFile(folder + QStringLiteral("/company.db"));
     const qm::ledger::RebuildResult r =
@@ -711,7 +719,8 @@ void touchCompany(const QString& dbPath)
 // shows them, until both closed;
 // "ledger": Calculate in the general ledger window of a busy account, until
 // its report is on show. Prints the time and the longest stretch without
-// answering input.
+// answering input. The log-in starts at Enter in its window: the password
+// check, then the defaults and journal builder windows.
 int windowChild(const QString& folder, bool ledger)
 {
     using namespace qm;
@@ -735,6 +744,17 @@ int windowChild(const QString& folder, bool ledger)
         QApplication::processEvents();
     }
     touchCompany(dbPath);
+    // The log-in starts at its window's Enter, with the password's hash as
+    // an installation keeps it.
+    app::frmLogIn* logIn = nullptr;
+    if (!ledger) {
+        app::ensureAdminCredentialsFile();
+        logIn = &ui::instance<app::frmLogIn>();
+        logIn->showForm();
+        logIn->TextUserName->setText(QStringLiteral("admin"));
+        logIn->TextPassword->setText(QStringLiteral("vuzt"));
+        QApplication::processEvents();
+    }
     QElapsedTimer t;
     t.start();
     LoopWatch watch;
@@ -753,7 +773,7 @@ int windowChild(const QString& folder, bool ledger)
             }
             QObject::connect(&ui::instance<ledger::frmLoadGJtxt>(), &ui::Form::unloaded, [&] { ok = true; });
         });
-        defaults.showForm();
+        logIn->CommandEnter_Click();
         while (!ok && t.elapsed() < 60000)
             QApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
@@ -838,15 +858,108 @@ QList<const QAbstractItemView*> viewsOnShow(const QWidget* form)
     return views;
 }
 
-// The child's side of printMenuWindows: logged in as the administrator on
-// the company in `folder` (offscreen), every item of the main window's
-// menus that opens a window, one after the other: the time from the command
-// until the window is on show and painted, until its grids and lists hold
-// their first screen of rows (or all their rows, when fewer) and have
-// painted them, and the longest stretch in which the interface answered no
-// input from the command until the rows stopped coming. One line a window:
-// "item shown rows longest".
-int menuChild(const QString& folder)
+// Turns the event loop for a while.
+void settle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms)
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+// What opening one window from its menu item gave: the time until it was
+// on show and painted, until its grids and lists held their first screen
+// of rows (or all their rows, when fewer) and had painted them, and the
+// longest stretch in which the interface answered no input from the command
+// until the rows stopped coming.
+struct Opening {
+    bool opened = false;
+    double shownMs = 0;
+    double rowsMs = 0;
+    double longestMs = 0;
+    bool painted = true;
+};
+
+Opening measureOpening(QAction* item)
+{
+    // Rows that stopped coming this long ago are all the rows there are.
+    constexpr qint64 kRowsSettledNs = 500'000'000;
+    Opening r;
+    const QList<const QWidget*> before = formsOnShow();
+    QElapsedTimer t;
+    t.start();
+    RowPaints paints(t);
+    LoopWatch watch;
+    item->trigger();
+    const QWidget* opened = nullptr;
+    while (!opened && t.elapsed() < 5000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        for (const QWidget* w : formsOnShow())
+            if (!before.contains(w))
+                opened = w;
+    }
+    if (!opened)
+        return r;
+    r.opened = true;
+    const_cast<QWidget*>(opened)->repaint();
+    const qint64 shownNs = t.nsecsElapsed();
+    // Until the rows stop coming: every grid and list holds a screen of
+    // them (or the same rows for a while), and the background reading
+    // of a long list has ended. A window may close itself meanwhile.
+    const QPointer<const QWidget> window(opened);
+    QMap<const QAbstractItemView*, int> counts;
+    qint64 changedNs = shownNs;
+    QList<QPointer<const QAbstractItemView>> views;
+    qint64 foundNs = -1;
+    while (t.elapsed() < 15000 && window) {
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        if (!window)
+            break;
+        // Looked for now and then: the search costs more than the counts.
+        if (foundNs < 0 || t.nsecsElapsed() - foundNs > 50'000'000) {
+            views.clear();
+            for (const QAbstractItemView* v : viewsOnShow(window))
+                views << v;
+            foundNs = t.nsecsElapsed();
+        }
+        QMap<const QAbstractItemView*, int> now;
+        for (const QPointer<const QAbstractItemView>& v : views)
+            if (v)
+                now[v] = v->model() ? v->model()->rowCount(v->rootIndex()) : 0;
+        if (now != counts) {
+            counts = now;
+            changedNs = t.nsecsElapsed();
+        }
+        if (t.nsecsElapsed() - changedNs > kRowsSettledNs)
+            break;
+    }
+    r.longestMs = watch.longestMs();
+    // The first paint that showed each grid's first screen of rows, or
+    // its rows as they stayed.
+    qint64 rowsNs = shownNs;
+    for (auto it = counts.begin(); it != counts.end(); ++it) {
+        const QList<RowPaints::Paint> seen = paints.of(it.key());
+        int last = -1; // the last paint of another row count
+        for (int i = 0; i < seen.size(); ++i)
+            if (seen[i].rows != it.value())
+                last = i;
+        std::optional<qint64> at;
+        for (int i = 0; i < seen.size() && !at; ++i)
+            if (seen[i].screen || i > last)
+                at = seen[i].ns;
+        if (at)
+            rowsNs = std::max(rowsNs, *at);
+        else
+            r.painted = false;
+    }
+    r.shownMs = shownNs / 1e6;
+    r.rowsMs = rowsNs / 1e6;
+    return r;
+}
+
+// Logged in as the administrator on the company in `folder` (offscreen),
+// with every window registered as the program has them and no window open.
+qm::app::MDIMain& logInForWindows(const QString& folder)
 {
     using namespace qm;
     files::setProgramFolder(folder);
@@ -858,28 +971,31 @@ int menuChild(const QString& folder)
     us::setNow(QDateTime(kTo, QTime(12, 0)));
     files::writeText(files::inProgramFolder(QStringLiteral("LXZ2WDNI.dat")),
                      app::scrambled(QStringLiteral("101 Checking")));
-    test::EveryWindowRegistered windows;
-    NoBoxes boxes;
-    ui::setDialogs(&boxes);
     app::MDIMain& main = app::MDIMain::instance();
     main.ConnectString = database::connectStringFor(dsn.dsnPath);
     main.show();
     main.beginSession({.success = true, .builtInAdministrator = true, .administration = true, .accounting = true,
                        .fullName = QStringLiteral("System Administration")});
-    const auto settle = [](int ms) {
-        QElapsedTimer t;
-        t.start();
-        while (t.elapsed() < ms)
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-    };
     settle(300);
     main.closeChildWindows();
     settle(100);
+    return main;
+}
+
+// The child's side of printMenuWindows: logged in as the administrator on
+// the company in `folder`, every item of the main window's menus that opens
+// a window, one after the other (measureOpening). One line a window:
+// "item shown rows longest".
+int menuChild(const QString& folder)
+{
+    using namespace qm;
+    test::EveryWindowRegistered windows;
+    NoBoxes boxes;
+    ui::setDialogs(&boxes);
+    app::MDIMain& main = logInForWindows(folder);
     // Not windows, or the end of the session.
     static const QStringList skipped{QStringLiteral("mnuLogIn"), QStringLiteral("mnuLogOut"),
                                      QStringLiteral("mnuExit")};
-    // Rows that stopped coming this long ago are all the rows there are.
-    constexpr qint64 kRowsSettledNs = 500'000'000;
     // For a profile of a few windows: QM_BENCH_MENUS=mnuA,mnuB opens only
     // those, QM_BENCH_REPEAT times each.
     const QStringList only = qEnvironmentVariable("QM_BENCH_MENUS").split(u',', Qt::SkipEmptyParts);
@@ -893,82 +1009,80 @@ int menuChild(const QString& folder)
         if (!name.startsWith(QLatin1String("mnu")) || item->menu() || item->isSeparator() || skipped.contains(name)
             || name.startsWith(QLatin1String("mnuWindow")))
             continue;
-        const QList<const QWidget*> before = formsOnShow();
-        QElapsedTimer t;
-        t.start();
-        RowPaints paints(t);
-        LoopWatch watch;
-        item->trigger();
-        const QWidget* opened = nullptr;
-        while (!opened && t.elapsed() < 5000) {
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-            for (const QWidget* w : formsOnShow())
-                if (!before.contains(w))
-                    opened = w;
-        }
-        if (!opened) {
-            main.closeChildWindows();
-            settle(50);
-            continue;
-        }
-        const_cast<QWidget*>(opened)->repaint();
-        const qint64 shownNs = t.nsecsElapsed();
-        // Until the rows stop coming: every grid and list holds a screen of
-        // them (or the same rows for a while), and the background reading
-        // of a long list has ended. A window may close itself meanwhile.
-        const QPointer<const QWidget> window(opened);
-        QMap<const QAbstractItemView*, int> counts;
-        qint64 changedNs = shownNs;
-        QList<QPointer<const QAbstractItemView>> views;
-        qint64 foundNs = -1;
-        while (t.elapsed() < 15000 && window) {
-            QApplication::processEvents(QEventLoop::AllEvents, 5);
-            if (!window)
-                break;
-            // Looked for now and then: the search costs more than the counts.
-            if (foundNs < 0 || t.nsecsElapsed() - foundNs > 50'000'000) {
-                views.clear();
-                for (const QAbstractItemView* v : viewsOnShow(window))
-                    views << v;
-                foundNs = t.nsecsElapsed();
-            }
-            QMap<const QAbstractItemView*, int> now;
-            for (const QPointer<const QAbstractItemView>& v : views)
-                if (v)
-                    now[v] = v->model() ? v->model()->rowCount(v->rootIndex()) : 0;
-            if (now != counts) {
-                counts = now;
-                changedNs = t.nsecsElapsed();
-            }
-            if (t.nsecsElapsed() - changedNs > kRowsSettledNs)
-                break;
-        }
-        const double longest = watch.longestMs();
-        // The first paint that showed each grid's first screen of rows, or
-        // its rows as they stayed.
-        qint64 rowsNs = shownNs;
-        bool painted = true;
-        for (auto it = counts.begin(); it != counts.end(); ++it) {
-            const QList<RowPaints::Paint> seen = paints.of(it.key());
-            int last = -1; // the last paint of another row count
-            for (int i = 0; i < seen.size(); ++i)
-                if (seen[i].rows != it.value())
-                    last = i;
-            std::optional<qint64> at;
-            for (int i = 0; i < seen.size() && !at; ++i)
-                if (seen[i].screen || i > last)
-                    at = seen[i].ns;
-            if (at)
-                rowsNs = std::max(rowsNs, *at);
-            else
-                painted = false;
-        }
-        std::printf("%s %.1f %.1f %.1f%s\n", qPrintable(name), shownNs / 1e6, rowsNs / 1e6, longest,
-                    painted ? "" : " unpainted");
+        const Opening o = measureOpening(item);
+        if (o.opened)
+            std::printf("%s %.1f %.1f %.1f%s\n", qPrintable(name), o.shownMs, o.rowsMs, o.longestMs,
+                        o.painted ? "" : " unpainted");
         main.closeChildWindows();
         settle(50);
     }
     return 0;
+}
+
+// The child's side of measureBlankRegister: the register opened on 101
+// Checking once to warm the process, then with every running balance of
+// the account blank (the opening stores all of them), then again with them
+// stored; the time to its rows and the longest stretch without answering
+// input of each, the time storeBalances alone takes on such an account, and
+// how many balances the opening stored. "blankRows blankHeld storedRows
+// storedHeld storeMs stored".
+int registerChild(const QString& folder)
+{
+    using namespace qm;
+    test::EveryWindowRegistered windows;
+    NoBoxes boxes;
+    ui::setDialogs(&boxes);
+    app::MDIMain& main = logInForWindows(folder);
+    QAction* item = main.menuItem(QStringLiteral("mnuRegisterReconcile"));
+    const QString dbPath = folder + QStringLiteral("/company.db");
+    const QString account = QStringLiteral("101 Checking");
+    const auto blank = [&] {
+        data::Connection c = data::Connection::openFile(dbPath);
+        const int n = c.execute(QStringLiteral("UPDATE BankTrans SET Balance = ' ' WHERE BankAccount = ?"), {account});
+        c.close();
+        return n;
+    };
+    const auto stillBlank = [&] {
+        data::Connection c = data::Connection::openFile(dbPath);
+        const int n = c.query(QStringLiteral("SELECT count(*) FROM BankTrans WHERE BankAccount = ? AND Balance = ' '"),
+                              {account})
+                          .rows.value(0)
+                          .value(0)
+                          .toInt();
+        c.close();
+        return n;
+    };
+    const auto open = [&] {
+        const Opening o = measureOpening(item);
+        main.closeChildWindows();
+        settle(100);
+        return o;
+    };
+    open(); // the process's first window
+    const int blanked = blank();
+    const Opening blankOpening = open();
+    const int stored = blanked - stillBlank();
+    const Opening storedOpening = open();
+    // The store alone, on its own connection.
+    blank();
+    data::Connection c = data::Connection::openFile(dbPath);
+    if (qEnvironmentVariableIsSet("QM_BENCH_PARTS")) {
+        QElapsedTimer p;
+        p.start();
+        QVector<banking::BalanceRow> rows = banking::readBalanceRows(c, account);
+        const double readMs = p.nsecsElapsed() / 1e6;
+        p.restart();
+        const banking::BalanceResult r = banking::runningBalance(rows);
+        std::fprintf(stderr, "read %.1f compute %.1f (%d changes)\n", readMs, p.nsecsElapsed() / 1e6, int(r.changes.size()));
+    }
+    QElapsedTimer t;
+    t.start();
+    banking::storeBalances(c, account);
+    const double storeMs = t.nsecsElapsed() / 1e6;
+    c.close();
+    std::printf("%.1f %.1f %.1f %.1f %.1f %d\n", blankOpening.rowsMs, blankOpening.longestMs, storedOpening.rowsMs,
+                storedOpening.longestMs, storeMs, stored);
+    return blankOpening.opened && storedOpening.opened ? 0 : 1;
 }
 
 // Every window of the main window's menus opened on the five-year company
@@ -1040,6 +1154,34 @@ InWindow measureInWindow(const QString& folder, bool ledger)
     return r;
 }
 
+// The register opened on 101 Checking with every running balance blank, as
+// on an account whose balances were never stored, beside the same opening
+// with them stored, in a fresh process (registerChild).
+struct RegisterOpening {
+    double blankRowsMs = 0, blankStillMs = 0;
+    double storedRowsMs = 0, storedStillMs = 0;
+    double storeMs = 0; // storeBalances alone
+    int stored = 0;     // balances the opening wrote
+};
+
+RegisterOpening measureBlankRegister(const QString& folder)
+{
+    QProcess p;
+    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--register"), folder});
+    p.waitForFinished(-1);
+    RegisterOpening r;
+    const QStringList f = QString::fromLatin1(p.readAllStandardOutput()).trimmed().split(u' ');
+    if (p.exitCode() == 0 && f.size() == 6) {
+        r.blankRowsMs = f[0].toDouble();
+        r.blankStillMs = f[1].toDouble();
+        r.storedRowsMs = f[2].toDouble();
+        r.storedStillMs = f[3].toDouble();
+        r.storeMs = f[4].toDouble();
+        r.stored = f[5].toInt();
+    }
+    return r;
+}
+
 // After a change to the books, in a fresh process with the windows up.
 void printInWindows(const QString& folder, int runs)
 {
@@ -1053,11 +1195,33 @@ void printInWindows(const QString& folder, int runs)
             still.push_back(qint64(w.stillMs * 1000));
         }
         std::printf("%-48s %6.0f ms, longest without answering input %5.0f ms (runs %.0f-%.0f)\n",
-                    ledger ? "general ledger (122), Calculate, journal rebuilt" : "log-in: defaults and journal builder windows",
+                    ledger ? "general ledger (122), Calculate, journal rebuilt"
+                           : "log-in: Enter, password check, defaults and journal builder windows",
                     median(ms) / 1000.0, median(still) / 1000.0,
                     *std::min_element(still.begin(), still.end()) / 1000.0,
                     *std::max_element(still.begin(), still.end()) / 1000.0);
     }
+    std::vector<qint64> blankMs, blankStill, storedMs, storedStill, storeMs;
+    int stored = 0;
+    for (int i = 0; i < runs; ++i) {
+        const RegisterOpening r = measureBlankRegister(folder);
+        blankMs.push_back(qint64(r.blankRowsMs * 1000));
+        blankStill.push_back(qint64(r.blankStillMs * 1000));
+        storedMs.push_back(qint64(r.storedRowsMs * 1000));
+        storedStill.push_back(qint64(r.storedStillMs * 1000));
+        storeMs.push_back(qint64(r.storeMs * 1000));
+        stored = r.stored;
+    }
+    const auto row = [](const char* what, const std::vector<qint64>& ms, const std::vector<qint64>& still) {
+        std::printf("%-48s %6.0f ms, longest without answering input %5.0f ms (runs %.0f-%.0f)\n", what,
+                    median(ms) / 1000.0, median(still) / 1000.0, *std::min_element(still.begin(), still.end()) / 1000.0,
+                    *std::max_element(still.begin(), still.end()) / 1000.0);
+    };
+    row("register of 101 Checking, its balances blank", blankMs, blankStill);
+    row("register of 101 Checking, balances stored", storedMs, storedStill);
+    std::printf("  the opening stored %d balances; storing them alone takes %.0f ms (runs %.0f-%.0f)\n", stored,
+                median(storeMs) / 1000.0, *std::min_element(storeMs.begin(), storeMs.end()) / 1000.0,
+                *std::max_element(storeMs.begin(), storeMs.end()) / 1000.0);
 }
 
 // `bare`: SQLite's rows and GJ.txt's bytes read in this process, timed in
@@ -1207,10 +1371,37 @@ int main(int argc, char** argv)
         QCoreApplication app(argc, argv);
         return logInChild(QString::fromLocal8Bit(argv[2]), QByteArray(argv[3]) == "full");
     }
+    if (argc == 3 && QByteArray(argv[1]) == "--register") {
+        qm::ui::Application app(argc, argv);
+        std::setvbuf(stdout, nullptr, _IOLBF, 0);
+        return registerChild(QString::fromLocal8Bit(argv[2]));
+    }
     if (argc == 3 && QByteArray(argv[1]) == "--menus") {
         qm::ui::Application app(argc, argv);
         std::setvbuf(stdout, nullptr, _IOLBF, 0);
         return menuChild(QString::fromLocal8Bit(argv[2]));
+    }
+    // Only the rows of the log-in and the register that held the interface,
+    // on a company a run before left in `folder`.
+    if (argc == 4 && QByteArray(argv[1]) == "--holds-only") {
+        QApplication app(argc, argv);
+        std::setvbuf(stdout, nullptr, _IOLBF, 0);
+        const QString folder = QString::fromLocal8Bit(argv[3]);
+        const int runs = std::max(1, QString::fromLocal8Bit(argv[2]).toInt());
+        fiveYearCompany(folder + QStringLiteral("/company.db")).close();
+        bench::printLoad("at the start");
+        const QString gjPath = folder + QStringLiteral("/GJ.txt");
+        measureLogIn(folder, true); // the journal for the bare read
+        std::printf("\nthe log-in's password check and journal work in a fresh process:\n");
+        qm::data::Connection again = qm::data::Connection::openFile(folder + QStringLiteral("/company.db"));
+        printLogIns(QStringLiteral("five-year company"), folder, runs, [&] {
+            bareRead(again.handle());
+            rawFileRead(gjPath);
+        });
+        again.close();
+        printInWindows(folder, runs);
+        bench::printLoad("at the end");
+        return 0;
     }
     // Only the menus' windows, on a company a run before left in `folder`.
     if (argc == 4 && QByteArray(argv[1]) == "--menus-only") {
@@ -1282,9 +1473,9 @@ int main(int argc, char** argv)
     db.close();
     timeReportWindows(gjPath, folder, runs);
 
-    std::printf("\nthe log-in's journal work in a fresh process (time, peak memory; the bare read is SQLite's "
-                "rows plus GJ.txt's bytes). Left out: the password check and the default-data cache, which "
-                "a log-in also runs:\n");
+    std::printf("\nthe log-in's password check and journal work in a fresh process (time, peak memory; the bare "
+                "read is SQLite's rows plus GJ.txt's bytes). Left out: the default-data cache, which a log-in "
+                "also runs:\n");
     {
         qm::data::Connection again = qm::data::Connection::openFile(dbPath);
         printLogIns(QStringLiteral("five-year company"), folder, runs, [&] {

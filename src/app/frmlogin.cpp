@@ -2,18 +2,26 @@
 
 #include <QGridLayout>
 #include <QMdiSubWindow>
-
-#include <optional>
+#include <QThread>
 
 #include "app/frmloaddefaults.h"
 #include "app/mdimain.h"
 #include "platform/data.h"
 #include "platform/dialogs.h"
 #include "platform/editswitch.h"
+#include "platform/lockwait.h"
 #include "platform/savefailure.h"
 #include "platform/usformat.h"
 
 namespace qm::app {
+
+// What a press gave the check, and what the check found.
+struct frmLogIn::Check {
+    QString userName;
+    QString password;
+    LogInResult result;
+    std::optional<data::DataError> failure;
+};
 
 frmLogIn::frmLogIn()
 {
@@ -46,9 +54,19 @@ frmLogIn::frmLogIn()
     connect(TextUserName, &ui::TextBox::Validate, this, &frmLogIn::TextUserName_Validate);
     connect(TextPassword, &ui::TextBox::Validate, this, &frmLogIn::TextPassword_Validate);
     connect(CommandEnter, &ui::CommandButton::Click, this, &frmLogIn::CommandEnter_Click);
+    // Closed during a check: its outcome is no one's, and the pointer is
+    // the program's again.
+    connect(this, &ui::Form::unloaded, this, [this] {
+        if (!check_)
+            return;
+        check_.reset();
+        ui::setMousePointer(ui::MousePointer::Default);
+    });
     // Enter in the password box logs in: the box is cleaned as leaving it
     // for the button would, then the press runs.
     connect(TextPassword, &QLineEdit::returnPressed, this, [this] {
+        if (checking())
+            return; // what is typed meanwhile stays as typed
         bool cancel = false;
         TextPassword_Validate(cancel);
         CommandEnter_Click();
@@ -78,34 +96,82 @@ void frmLogIn::TextPassword_Validate(bool& cancel)
         TextPassword->setText(cleaned);
 }
 
+frmLogIn::~frmLogIn()
+{
+    // A check still running is let finish; its outcome goes nowhere.
+    if (checker_) {
+        checker_->wait();
+        delete checker_;
+    }
+}
+
 void frmLogIn::CommandEnter_Click()
 {
+    // One log-in at a time: Enter again during the check is no second one.
+    if (checking())
+        return;
     MDIMain& main = MDIMain::instance();
     ui::setMousePointer(ui::MousePointer::Hourglass);
     success_ = false;
     main.TimeIn = us::longTime(us::now().time());
 
-    // The check cleans both texts again and binds them: a box left without
-    // its focus-out (keyboard press) is treated the same.
-    LogInResult result;
-    std::optional<data::DataError> databaseFailure;
-    try {
-        result = CheckLogIn(TextUserName->text(), TextPassword->text(), admin_, main.ConnectString);
-    } catch (const data::DataError& e) {
-        databaseFailure = e;
-    }
+    // The password check is slow by design (about a fifth of a second): it
+    // runs on a thread of its own, with its own connection, while this
+    // window goes on answering; what is typed meanwhile stays in the boxes
+    // and is not part of this press. The check cleans both texts again and
+    // binds them: a box left without its focus-out is treated the same.
+    auto check = std::make_shared<Check>();
+    check->userName = TextUserName->text();
+    check->password = TextPassword->text();
+    check_ = check;
+    QThread* thread = QThread::create([check, admin = admin_, connectString = main.ConnectString] {
+        try {
+            check->result = CheckLogIn(check->userName, check->password, admin, connectString);
+        } catch (const data::DataError& e) {
+            check->failure = e;
+        }
+    });
+    checker_ = thread;
+    connect(thread, &QThread::finished, this, [this, thread, check] {
+        thread->deleteLater();
+        if (checker_ == thread)
+            checker_ = nullptr;
+        // Told once no wait for another workstation is under way, and only
+        // to a window still there.
+        data::LockWait::afterWait(this, [this, check] {
+            if (check_ != check)
+                return;
+            check_.reset();
+            checked(*check);
+        });
+    });
+    thread->start();
+}
+
+void frmLogIn::checked(const Check& check)
+{
+    MDIMain& main = MDIMain::instance();
+    const LogInResult& result = check.result;
     if (!result.builtInAdministrator)
         FullName.clear();
     main.hideDatabaseSetupItems();
 
     if (!result.success) {
-        TextUserName->setText(QString());
-        TextPassword->setText(QString());
+        // A box the user typed into during the check keeps that text: it is
+        // the next try. One that holds what was tried (cleaned since, as a
+        // box left is) is cleared.
+        const auto tried = [](ui::TextBox* box, const QString& text) {
+            return cleanLogInBox(box->text()) == cleanLogInBox(text);
+        };
+        if (tried(TextUserName, check.userName))
+            TextUserName->setText(QString());
+        if (tried(TextPassword, check.password))
+            TextPassword->setText(QString());
         ui::setMousePointer(ui::MousePointer::Default);
-        if (databaseFailure && ui::blamesAnotherWorkstation(*databaseFailure))
-            ui::showSaveFailure(*databaseFailure);
-        else if (databaseFailure)
-            ui::msgBox(QStringLiteral("The company database could not be opened.\r\n") + databaseFailure->message(),
+        if (check.failure && ui::blamesAnotherWorkstation(*check.failure))
+            ui::showSaveFailure(*check.failure);
+        else if (check.failure)
+            ui::msgBox(QStringLiteral("The company database could not be opened.\r\n") + check.failure->message(),
                        ui::vbOKOnly + ui::vbCritical, QStringLiteral("Log In"));
         else
             ui::msgBox(QStringLiteral("Please Enter Correct User Name & Password.\r\n "),

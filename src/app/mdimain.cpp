@@ -1039,12 +1039,21 @@ bool MDIMain::ExitForm()
 
 void MDIMain::closeEvent(QCloseEvent* event)
 {
-    // The close box or the window system's close key (Alt+F4) ends a
-    // session as File > Exit does: the log-out first, with its questions
-    // and its message; a window that keeps unsaved work keeps it all open.
-    if (loggedIn_ && !exiting_ && !LogOut()) {
-        event->ignore();
-        return;
+    // The close box or the window system's close key (Alt+F4) is given
+    // by a slip as easily as on purpose: with someone logged in it asks
+    // first, and No leaves the session as it was. Yes ends it as File >
+    // Exit does: the log-out first, with its questions and its message; a
+    // window that keeps unsaved work keeps it all open.
+    if (loggedIn_ && !exiting_) {
+        if (ui::msgBox(exitQuestion(), ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2, kExitTitle)
+            != ui::vbYes) {
+            event->ignore();
+            return;
+        }
+        if (!LogOut()) {
+            event->ignore();
+            return;
+        }
     }
     // Then every window goes, newest first, and one that refuses keeps the
     // main window open.

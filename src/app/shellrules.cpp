@@ -45,6 +45,11 @@ QString logOutMessage(const QString& timeIn, const QString& timeOut)
            + timeOut;
 }
 
+QString exitQuestion()
+{
+    return QStringLiteral("Log out and close %1?").arg(kProductCaption);
+}
+
 QString backupTimeFilePath()
 {
     return files::inProgramFolder(QStringLiteral("R84PQCQU.dat"));

@@ -28,6 +28,12 @@ QString captionWithCompany(const QString& caption, const QString& companyName);
 // "User Log Off", "Time In: ...", "Time Out: ..." joined by CR LF.
 QString logOutMessage(const QString& timeIn, const QString& timeOut);
 
+// The question the main window's close box or Alt+F4 asks while someone
+// is logged in, under kExitTitle: Yes logs out and exits as File > Exit
+// does, No keeps the session.
+QString exitQuestion();
+inline const QString kExitTitle = QStringLiteral("Exit");
+
 // The backup time kept in R84PQCQU.dat: its first line unscrambled; "" when
 // the file is missing or holds no line.
 QString backupTimeFilePath();

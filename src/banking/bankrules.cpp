@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/sqlitestatement.h"
+#include "platform/storedtext.h"
 #include "platform/usformat.h"
 
 namespace qm::banking {
@@ -33,11 +34,17 @@ bool asciiKey(const QString& text, std::string& key)
     return true;
 }
 
-// Rows in DateSort order, ties by strNumber (ignoring case), equal ones in
-// the order read.
-void sortForBalance(QVector<BalanceRow>& rows)
+// The rows' indexes in DateSort order, ties by strNumber (ignoring case),
+// equal ones in the order read. The rows stay where they are: moving
+// thousands of them costs more than the sort.
+std::vector<qsizetype> balanceOrder(const QVector<BalanceRow>& rows)
 {
-    const auto byText = [](const BalanceRow& a, const BalanceRow& b) {
+    std::vector<qsizetype> order(size_t(rows.size()));
+    for (qsizetype i = 0; i < rows.size(); ++i)
+        order[size_t(i)] = i;
+    const auto byText = [&rows](qsizetype x, qsizetype y) {
+        const BalanceRow& a = rows.at(x);
+        const BalanceRow& b = rows.at(y);
         const int c = a.dateSort.compare(b.dateSort, Qt::CaseInsensitive);
         if (c != 0)
             return c < 0;
@@ -50,13 +57,10 @@ void sortForBalance(QVector<BalanceRow>& rows)
     for (qsizetype i = 0; i < rows.size(); ++i) {
         Keys& k = keys[size_t(i)];
         if (!asciiKey(rows.at(i).dateSort, k.date) || !asciiKey(rows.at(i).strNumber, k.number)) {
-            std::stable_sort(rows.begin(), rows.end(), byText);
-            return;
+            std::stable_sort(order.begin(), order.end(), byText);
+            return order;
         }
     }
-    std::vector<qsizetype> order(size_t(rows.size()));
-    for (qsizetype i = 0; i < rows.size(); ++i)
-        order[size_t(i)] = i;
     std::stable_sort(order.begin(), order.end(), [&keys](qsizetype a, qsizetype b) {
         const Keys& x = keys[size_t(a)];
         const Keys& y = keys[size_t(b)];
@@ -64,22 +68,17 @@ void sortForBalance(QVector<BalanceRow>& rows)
             return c < 0;
         return x.number < y.number;
     });
-    QVector<BalanceRow> sorted;
-    sorted.reserve(rows.size());
-    for (const qsizetype i : order)
-        sorted.push_back(std::move(rows[i]));
-    rows = std::move(sorted);
+    return order;
 }
 
 } // namespace
 
 BalanceResult runningBalance(QVector<BalanceRow> rows)
 {
-    sortForBalance(rows);
-
     BalanceResult result;
     Money total;
-    for (const BalanceRow& row : rows) {
+    for (const qsizetype i : balanceOrder(rows)) {
+        const BalanceRow& row = rows.at(i);
         if (row.type.trimmed() == QLatin1String("D")) {
             total += amountOf(row.deposit);
         } else {
@@ -88,7 +87,7 @@ BalanceResult runningBalance(QVector<BalanceRow> rows)
             total -= amountOf(*row.payment);
         }
         if (amountOf(row.balance) != total)
-            result.changes.push_back({row.strNumber, total.toMoneyText()});
+            result.changes.push_back({row.strNumber, total.toMoneyText(), row.rowid});
     }
     result.ending = total;
     return result;
@@ -106,8 +105,8 @@ QVector<BalanceRow> readBalanceRows(data::Connection& connection, const QString&
     sqlite3* db = connection.handle();
     sql::Statement st;
     if (const int rc = sql::prepare(db,
-                                    QStringLiteral("SELECT strNumber, Type, DateSort, Payment, Deposit, Balance "
-                                                   "FROM BankTrans WHERE trim(BankAccount) = ? COLLATE NOCASE"),
+                                    QStringLiteral("SELECT strNumber, Type, DateSort, Payment, Deposit, Balance, "
+                                                   "rowid FROM BankTrans WHERE trim(BankAccount) = ? COLLATE NOCASE"),
                                     st);
         rc != SQLITE_OK)
         sql::fail(db, rc, QString());
@@ -115,8 +114,8 @@ QVector<BalanceRow> readBalanceRows(data::Connection& connection, const QString&
     const auto text = [&st](int i) {
         switch (sqlite3_column_type(st.s, i)) {
         case SQLITE_TEXT:
-            return QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.s, i)),
-                                     sqlite3_column_bytes(st.s, i));
+            return data::textFromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st.s, i)),
+                                      sqlite3_column_bytes(st.s, i));
         case SQLITE_NULL:
             return QString();
         default:
@@ -133,6 +132,7 @@ QVector<BalanceRow> readBalanceRows(data::Connection& connection, const QString&
             row.payment = text(3);
         row.deposit = text(4);
         row.balance = text(5);
+        row.rowid = sqlite3_column_int64(st.s, 6);
         rows.push_back(std::move(row));
     }
     if (rc != SQLITE_DONE)
@@ -152,11 +152,32 @@ BalanceResult storeBalances(data::Connection& connection, const QString& bankAcc
         return {};
     data::Transaction tx(connection);
     const BalanceResult result = runningBalance(readBalanceRows(connection, account));
-    for (const BalanceChange& change : result.changes) {
-        connection.execute(
-            QStringLiteral("UPDATE BankTrans SET Balance = ? WHERE strNumber = ? "
-                           "AND trim(BankAccount) = ? COLLATE NOCASE"),
-            {change.balance, change.strNumber, account});
+    if (!result.changes.isEmpty()) {
+        // A register of a new account may change every row: one statement
+        // prepared once, each row met by its identity (the transaction keeps
+        // the rows as read).
+        namespace sql = data::detail;
+        sqlite3* db = connection.handle();
+        sql::Statement st;
+        if (const int rc = sql::prepare(db, QStringLiteral("UPDATE BankTrans SET Balance = ? WHERE rowid = ?"), st);
+            rc != SQLITE_OK)
+            sql::fail(db, rc, QString());
+        // In the file's order: each page of the table is changed once.
+        std::vector<const BalanceChange*> byRow;
+        byRow.reserve(size_t(result.changes.size()));
+        for (const BalanceChange& change : result.changes)
+            byRow.push_back(&change);
+        std::sort(byRow.begin(), byRow.end(),
+                  [](const BalanceChange* a, const BalanceChange* b) { return a->rowid < b->rowid; });
+        for (const BalanceChange* changed : byRow) {
+            const BalanceChange& change = *changed;
+            const QByteArray balance = change.balance.toUtf8();
+            sqlite3_bind_text(st.s, 1, balance.constData(), int(balance.size()), SQLITE_TRANSIENT);
+            sqlite3_bind_int64(st.s, 2, change.rowid);
+            if (const int rc = sqlite3_step(st.s); rc != SQLITE_DONE)
+                sql::fail(db, rc, QString());
+            sqlite3_reset(st.s);
+        }
     }
     tx.commit();
     return result;

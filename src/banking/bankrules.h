@@ -21,11 +21,20 @@ struct BalanceRow {
     std::optional<QString> payment; // money text; nullopt = unset
     QString deposit;                // money text
     QString balance;                // money text as stored
+    qint64 rowid = 0;               // the row's identity in the file; 0 when not read from it
 };
+
+} // namespace qm::banking
+
+// Moved in memory as a whole when a list of rows grows: its texts are.
+Q_DECLARE_TYPEINFO(qm::banking::BalanceRow, Q_RELOCATABLE_TYPE);
+
+namespace qm::banking {
 
 struct BalanceChange {
     QString strNumber;
     QString balance; // money text to store
+    qint64 rowid = 0; // the row it belongs to
 };
 
 struct BalanceResult {
@@ -42,14 +51,16 @@ BalanceResult runningBalance(QVector<BalanceRow> rows);
 
 // Recomputes the balances of the bank account named by `bankAccount`
 // (trimmed, matched exactly ignoring case) and writes the changed ones in
-// one transaction. An account text that trims to nothing writes nothing and
+// one transaction, each to its own row (by its identity, so a number the
+// file holds in any form is met), through one statement. An account text that trims to nothing writes nothing and
 // gives zero: balances are never mixed across accounts. Returns the ending
 // balance. Throws data::DataError when the database refuses.
 Money recalculateBalances(data::Connection& connection, const QString& bankAccount);
 // The same, telling which balances it wrote.
 BalanceResult storeBalances(data::Connection& connection, const QString& bankAccount);
 
-// The rows recalculateBalances works on, read from the database.
+// The rows recalculateBalances works on, read from the database, their
+// texts as stored (a U+FEFF first included).
 QVector<BalanceRow> readBalanceRows(data::Connection& connection, const QString& bankAccount);
 
 // 1 + the largest numeric check number (a NumberTrans taken as a whole

@@ -4,7 +4,11 @@
 #include <QCloseEvent>
 #include <QScopeGuard>
 #include <QTimer>
+#include <exception>
+#include <optional>
 #include <utility>
+#include "platform/aside.h"
+#include "platform/inputonly.h"
 #include "platform/savefailure.h"
 
 #include <QGridLayout>
@@ -414,12 +418,28 @@ void frmBankRegister::Form_Load()
     }
     listedAccount_ = ComboAccount->text();
 
-    // The balance run at opening writes whatever is stale.
+    // The balance run at opening writes whatever is stale: every row of an
+    // account whose balances were never stored. It runs aside on a
+    // connection of its own, so the program stays painted and answering (a
+    // lock held elsewhere is waited for there too); the other windows take
+    // no keys or clicks until it ends.
+    std::optional<BalanceResult> balances;
+    std::exception_ptr failure;
+    {
+        const ui::InputOnlyTo onlyHere(this);
+        ui::runAside([&, connectString = app::MDIMain::instance().ConnectString, account = ComboAccount->text()] {
+            try {
+                data::Connection own = data::Connection::open(connectString);
+                balances = storeBalances(own, account);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+        });
+    }
     try {
-        data::Transaction tx(connection_);
-        const BalanceResult b = storeBalances(connection_, ComboAccount->text());
-        tx.commit();
-        TextBalance->setText(b.ending.toMoneyText());
+        if (failure)
+            std::rethrow_exception(failure);
+        TextBalance->setText(balances->ending.toMoneyText());
     } catch (const data::DataError& e) {
         showLockedMessage(e);
     }

@@ -442,7 +442,7 @@ int CardFileForm::insertPage(const QString& caption, const QString& toolTip, QWi
 
 void CardFileForm::bringToFront(QWidget* page)
 {
-    pages_->setCurrentWidget(page);
+    ui::showPage(pages_, page);
     page->raise();
 }
 

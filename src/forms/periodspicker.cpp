@@ -20,8 +20,8 @@ PeriodPicker::PeriodPicker(ui::ComboBox* combo, ui::DatePicker* from, ui::DatePi
         if (box->accessibleName().isEmpty())
             box->setAccessibleName(QString::fromLatin1(name));
     for (ui::DatePicker* picker : {from_, to_})
-        if (picker->dateEdit()->accessibleName().isEmpty())
-            picker->dateEdit()->setAccessibleName(picker->accessibleName());
+        if (picker->dateEdit()->accessibleName().isEmpty() || picker->checkBox()->accessibleName().isEmpty())
+            picker->setSpokenName(picker->accessibleName());
     combo_->clear();
     combo_->addItems(items);
     applyInitial();

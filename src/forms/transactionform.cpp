@@ -870,7 +870,7 @@ void TransactionForm::LabelstrNumber_Change()
 
 void TransactionForm::bringToFront(QWidget* page)
 {
-    pages_->setCurrentWidget(page);
+    ui::showPage(pages_, page, page == FrameFile ? fileFocus_.data() : nullptr);
 }
 
 void TransactionForm::runPendingChecks(bool withItemCheck)
@@ -1511,7 +1511,10 @@ void TransactionForm::showCreatedDocument(const QString& strNumber)
         return;
     }
     LabelCommand->setCaption(QStringLiteral("New"));
+    // The focus goes from the command to the party's box in one move.
+    fileFocus_ = party_;
     TabStrip1->selectTab(1);
+    fileFocus_ = nullptr;
     if (frontPage() != FrameFile)
         return; // the tab change was refused and said why
     if (party_)

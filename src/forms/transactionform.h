@@ -636,6 +636,9 @@ private:
     QList<QPair<SearchBox, QWidget*>> search_;
     PeriodPicker* period_ = nullptr;
     QStackedWidget* pages_ = nullptr;
+    // Where the focus goes when the File/Edit page comes to the front from
+    // a control of the page that goes (a New's party box).
+    QPointer<QWidget> fileFocus_;
     QGridLayout* fileLayout_ = nullptr;
     QList<QWidget*> rightColumn_; // the right column's boxes, top down
     QList<QPair<QWidget*, QWidget*>> tabAfter_; // control, the stop it follows

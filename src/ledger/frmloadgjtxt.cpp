@@ -8,6 +8,7 @@
 #include "app/mdimain.h"
 #include "ledger/journalbuilder.h"
 #include "platform/aside.h"
+#include "platform/inputonly.h"
 #include "platform/dialogs.h"
 #include "platform/savefailure.h"
 #include "platform/textfile.h"
@@ -26,55 +27,6 @@ void showRebuildFailure(const RebuildResult& result)
 }
 
 namespace {
-
-bool isUserInput(QEvent::Type type)
-{
-    switch (type) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonRelease:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease:
-    case QEvent::ShortcutOverride:
-    case QEvent::Shortcut:
-    case QEvent::Wheel:
-    case QEvent::ContextMenu:
-    case QEvent::TouchBegin:
-    case QEvent::TouchUpdate:
-    case QEvent::TouchEnd:
-        return true;
-    default:
-        return false;
-    }
-}
-
-// While the journal is rebuilt the other windows refuse input, as beside a
-// modal window: a report opened meanwhile would read a journal half made.
-// The builder's own window keeps answering.
-class InputOnlyTo : public QObject {
-public:
-    explicit InputOnlyTo(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
-    ~InputOnlyTo() override { qApp->removeEventFilter(this); }
-    InputOnlyTo(const InputOnlyTo&) = delete;
-    InputOnlyTo& operator=(const InputOnlyTo&) = delete;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (!isUserInput(event->type()))
-            return false;
-        if (!window_)
-            return false;
-        const auto* widget = qobject_cast<QWidget*>(watched);
-        // A menu's shortcut goes to its action, which would open a window.
-        if (!widget)
-            return event->type() == QEvent::Shortcut;
-        return widget != window_ && !window_->isAncestorOf(widget);
-    }
-
-private:
-    QPointer<QWidget> window_;
-};
 
 bool g_running = false;
 
@@ -157,7 +109,7 @@ void frmLoadGJtxt::CreateGJtxt()
     {
         // The run opens its own connection on its own thread, so this window
         // stays painted and answering meanwhile.
-        const InputOnlyTo onlyHere(this);
+        const ui::InputOnlyTo onlyHere(this);
         g_running = true;
         ui::runAside([&] {
             // Skipped when the journal already holds what the tables hold.

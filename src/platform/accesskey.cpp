@@ -14,6 +14,14 @@ QString stripAccessKey(const QString& caption)
     return out;
 }
 
+QString spokenCaption(const QString& caption)
+{
+    QString name = stripAccessKey(caption).trimmed();
+    while (name.endsWith(u':'))
+        name.chop(1);
+    return name.trimmed();
+}
+
 QString accessKeyToRichText(const QString& caption)
 {
     QString out = QStringLiteral("<span style=\"white-space:pre\">");

@@ -19,6 +19,20 @@ using namespace detail;
 
 namespace {
 
+// The text part of an editable combo box is heard by the combo box's name:
+// it is the same control. Kept in step wherever assistive programs come
+// to it (the tree, the focus), whoever named the combo box.
+void nameTextPart(const QComboBox* combo)
+{
+    QLineEdit* text = combo->lineEdit();
+    if (!text)
+        return;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(const_cast<QComboBox*>(combo));
+    const QString name = face ? face->text(QAccessible::Name) : combo->accessibleName();
+    if (text->accessibleName() != name)
+        text->setAccessibleName(name);
+}
+
 // Assistive programs hear a combo box by its caption (its label's text)
 // and its entry as its value, not the entry as its name.
 class ComboBoxAccessible : public QAccessibleWidget {
@@ -49,8 +63,10 @@ public:
     {
         if (index == 0)
             return QAccessible::queryAccessibleInterface(combo()->view());
-        if (index == 1 && combo()->lineEdit())
+        if (index == 1 && combo()->lineEdit()) {
+            nameTextPart(combo());
             return QAccessible::queryAccessibleInterface(combo()->lineEdit());
+        }
         return nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override
@@ -246,6 +262,7 @@ void ComboBox::keyPressEvent(QKeyEvent* event)
 
 void ComboBox::focusInEvent(QFocusEvent* event)
 {
+    nameTextPart(this);
     QComboBox::focusInEvent(event);
     if (isFieldFocusChange(event->reason()))
         emit GotFocus();

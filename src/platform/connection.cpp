@@ -3,6 +3,7 @@
 #include "platform/connectionimpl.h"
 #include "platform/lockwait.h"
 #include "platform/recordset.h"
+#include "platform/rowidentity.h"
 #include "platform/schemabuilder.h"
 #include "platform/sqlitestatement.h"
 #include "platform/textfile.h"
@@ -17,51 +18,6 @@
 namespace qm::data {
 
 using namespace detail;
-
-namespace {
-
-// A file of an older layout gets what this one adds: every table's rowids
-// kept from reuse. Tried on each opening until it is done; a file another
-// workstation holds, or that cannot be written, stays as it is meanwhile.
-void upgradeLayout(sqlite3* db)
-{
-    const auto exec = [db](const QString& sql) {
-        return sqlite3_exec(db, sql.toUtf8().constData(), nullptr, nullptr, nullptr) == SQLITE_OK;
-    };
-    if (!exec(QStringLiteral("BEGIN IMMEDIATE")))
-        return;
-    bool ok = true;
-    int version = 0;
-    QStringList tables;
-    {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
-            version = sqlite3_column_int(s, 0);
-        sqlite3_finalize(s);
-        const QByteArray sql = QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
-                                              "'sqlite%' AND name <> '%1'")
-                                   .arg(kRowidTopTable)
-                                   .toUtf8();
-        if (sqlite3_prepare_v2(db, sql.constData(), -1, &s, nullptr) == SQLITE_OK)
-            while (sqlite3_step(s) == SQLITE_ROW)
-                tables << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, 0)));
-        else
-            ok = false;
-        sqlite3_finalize(s);
-    }
-    // An empty file is being made: its maker lays it out.
-    if (ok && version < kSchemaVersion && !tables.isEmpty()) {
-        ok = exec(rowidTopTableSql());
-        for (const QString& table : std::as_const(tables))
-            for (const QString& sql : rowIdentityStatements(table))
-                ok = ok && exec(sql);
-        ok = ok && exec(QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
-    }
-    if (!ok || !exec(QStringLiteral("COMMIT")))
-        exec(QStringLiteral("ROLLBACK"));
-}
-
-} // namespace
 
 Connection::Connection() = default;
 Connection::~Connection() = default;
@@ -177,9 +133,33 @@ std::shared_ptr<Connection::Impl> Connection::openImpl(const QString& path, bool
                                        "(layout %2; this version reads layout %3 and older).")
                             .arg(path).arg(version).arg(kSchemaVersion));
     }
-    if (version < kSchemaVersion && !create)
-        upgradeLayout(impl->db);
+    if (!create)
+        keepRowIdentity(*impl);
     return impl;
+}
+
+void Connection::keepRowIdentity(Impl& impl)
+{
+    // The file's guard on its rowids, checked at each opening (a file made
+    // before it, or damaged since, gets it again). What does no harm as it
+    // stands is mended only when the file is free at once, and tried again
+    // at a later opening; a harmful fault waits for the lock as a save
+    // does, or the file is refused.
+    bool harmful = false;
+    if (rowIdentityFaults(impl.db, &harmful).isEmpty())
+        return;
+    if (!harmful)
+        ++impl.noWait;
+    try {
+        mendRowIdentity(impl.db, impl.path);
+    } catch (const DataError&) {
+        if (harmful) {
+            impl.close();
+            throw;
+        }
+    }
+    if (!harmful)
+        --impl.noWait;
 }
 
 bool Connection::isOpen() const { return d_ && d_->db; }

@@ -19,7 +19,8 @@ using Params = QVariantList;
 // Layout of the company file this program writes, kept in the file's
 // PRAGMA user_version. Files made before it was recorded read 0. Layout 2
 // keeps every table's rowids from reuse (schemabuilder.h); an older file is
-// brought to it when it is opened.
+// brought to it when it is opened, and a damaged guard mended then
+// (rowidentity.h).
 inline constexpr int kSchemaVersion = 2;
 
 class Connection {
@@ -94,6 +95,7 @@ public:
 private:
     explicit Connection(std::shared_ptr<Impl> impl);
     static std::shared_ptr<Impl> openImpl(const QString& path, bool create, int busyTimeout = -1);
+    static void keepRowIdentity(Impl& impl);
     // SQLite's busy handler: waits for a lock in slices (lockwait.h).
     static int onBusy(void* impl, int count);
     // Tells record sets that saved a batch inside the level that ended.

@@ -266,6 +266,21 @@ void DatePicker::init()
     edit_->setProperty(kShown, edit_->date());
 }
 
+void DatePicker::setSpokenName(const QString& name)
+{
+    setAccessibleName(name);
+    edit_->setAccessibleName(name);
+    check_->setAccessibleName(tickName(name));
+}
+
+QString DatePicker::tickName(const QString& name)
+{
+    // "Use From date", "Use Date": no second control of the window says
+    // the label alone.
+    return name.endsWith(QLatin1String("date"), Qt::CaseInsensitive) ? QStringLiteral("Use ") + name
+                                                                      : QStringLiteral("Use %1 date").arg(name);
+}
+
 std::optional<QDate> DatePicker::value() const
 {
     if (showCheck_ && !check_->isChecked())

@@ -29,6 +29,11 @@ public:
     bool showCheckBox() const { return showCheck_; }
     void setDisplayFormat(const QString& format); // default MM/dd/yy
     QDateEdit* dateEdit() const { return edit_; }
+    QCheckBox* checkBox() const { return check_; }
+    // The name assistive programs say: the picker's and its date box's is
+    // `name` (its label's), its tick box's says what the tick chooses.
+    void setSpokenName(const QString& name);
+    static QString tickName(const QString& name);
     void setCausesValidation(bool causes) { qm::ui::setCausesValidation(this, causes); }
 
 signals:

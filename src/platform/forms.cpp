@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStackedWidget>
 #include <QTableView>
 #include <algorithm>
 #include <map>
@@ -458,6 +459,40 @@ void setTabChain(const QList<QWidget*>& chain)
             QWidget::setTabOrder(previous, w);
         previous = w;
     }
+}
+
+namespace {
+
+// The first control of `page` that Tab stops at, as it shows now.
+QWidget* firstStop(QWidget* page)
+{
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (!page->isAncestorOf(w))
+            continue;
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isVisible() && w->isEnabled())
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void showPage(QStackedWidget* pages, QWidget* page, QWidget* focusTo)
+{
+    QWidget* outgoing = pages->currentWidget();
+    QWidget* focus = QApplication::focusWidget();
+    if (outgoing && outgoing != page && focus && outgoing->isAncestorOf(focus)) {
+        // Shown before its turn, so that a control of it can take the focus
+        // before the page that holds it now hides.
+        page->setGeometry(outgoing->geometry());
+        page->show();
+        QWidget* target = focusTo && page->isAncestorOf(focusTo) && focusTo->isVisible() && focusTo->isEnabled()
+                              ? focusTo
+                              : firstStop(page);
+        if (target)
+            target->setFocus(Qt::OtherFocusReason);
+    }
+    pages->setCurrentWidget(page);
 }
 
 } // namespace qm::ui

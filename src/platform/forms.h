@@ -12,6 +12,7 @@
 #include <type_traits>
 
 class QMdiArea;
+class QStackedWidget;
 class QMdiSubWindow;
 
 namespace qm::ui {
@@ -173,5 +174,12 @@ void cascade();
 
 // Tab goes from each control of `chain` to the next (null entries skipped).
 void setTabChain(const QList<QWidget*>& chain);
+
+// Brings `page` of a window's page stack to the front. Where the focus is
+// on the page that goes, it moves once, straight to `focusTo` (a control of
+// the page that comes; else that page's first Tab stop), rather than from
+// control to control through the window as the page hides: assistive
+// programs are told one move.
+void showPage(QStackedWidget* pages, QWidget* page, QWidget* focusTo = nullptr);
 
 } // namespace qm::ui

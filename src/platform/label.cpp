@@ -50,9 +50,9 @@ void setBuddyLabel(QLabel* label, QWidget* input)
 {
     const auto* ours = qobject_cast<Label*>(label);
     const QString caption = ours ? ours->caption() : label->text();
-    input->setAccessibleName(stripAccessKey(caption).trimmed());
+    input->setAccessibleName(spokenCaption(caption));
     if (auto* picker = qobject_cast<DatePicker*>(input))
-        picker->dateEdit()->setAccessibleName(input->accessibleName());
+        picker->setSpokenName(input->accessibleName());
     label->setBuddy(input);
     if (auto* l = qobject_cast<Label*>(label))
         l->render();

@@ -36,28 +36,50 @@ QString rowidTopTableSql()
         .arg(quoteIdentifier(kRowidTopTable));
 }
 
-QStringList rowIdentityStatements(const QString& table)
+QList<RowIdentityTrigger> rowIdentityTriggers(const QString& table)
 {
     const QString t = quoteIdentifier(table);
     QString literal = table;
     literal.replace(u'\'', QStringLiteral("''"));
     literal = u'\'' + literal + u'\'';
-    const QString top = QStringLiteral("(SELECT top FROM %1 WHERE tbl = %2)").arg(quoteIdentifier(kRowidTopTable), literal);
+    const QString marks = quoteIdentifier(kRowidTopTable);
+    const QString top = QStringLiteral("(SELECT top FROM %1 WHERE tbl = %2)").arg(marks, literal);
     const QString max = QStringLiteral("coalesce((SELECT max(rowid) FROM %1), 0)").arg(t);
-    const auto name = [&](const char* what) { return quoteIdentifier(QStringLiteral("qm_%1_%2").arg(QLatin1String(what), table)); };
+    const auto name = [&](const char* what) { return QStringLiteral("qm_%1_%2").arg(QLatin1String(what), table); };
+    const auto trigger = [&](const char* what, const QString& rest) {
+        return RowIdentityTrigger{name(what), QStringLiteral("CREATE TRIGGER %1 %2").arg(quoteIdentifier(name(what)), rest)};
+    };
     return {
         // The last row deleted: its rowid is the new mark.
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER DELETE ON %2 WHEN OLD.rowid > %3 BEGIN "
-                       "INSERT OR REPLACE INTO %4 (tbl, top) VALUES (%5, max(OLD.rowid, coalesce(%6, 0))); END")
-            .arg(name("gone"), t, max, quoteIdentifier(kRowidTopTable), literal, top),
-        // Nothing above the mark: a placeholder there makes the new row's rowid mark + 1.
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 BEFORE INSERT ON %2 WHEN %3 > %4 BEGIN "
-                       "INSERT INTO %2 (rowid) VALUES (%3); END")
-            .arg(name("hole"), t, top, max),
-        QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 WHEN NEW.rowid - 1 = %3 BEGIN "
-                       "DELETE FROM %2 WHERE rowid = NEW.rowid - 1; END")
-            .arg(name("fill"), t, top),
+        trigger("gone", QStringLiteral("AFTER DELETE ON %1 WHEN OLD.rowid > %2 BEGIN "
+                                       "INSERT OR REPLACE INTO %3 (tbl, top) VALUES (%4, max(OLD.rowid, coalesce(%5, 0))); END")
+                            .arg(t, max, marks, literal, top)),
+        // Nothing above the mark: a placeholder there makes the new row's
+        // rowid mark + 1. The mark turns negative while the placeholder
+        // stands, so that only the placeholder is taken away again, never a
+        // row that happens to sit at the mark.
+        trigger("hole", QStringLiteral("BEFORE INSERT ON %1 WHEN %2 > %3 BEGIN "
+                                       "INSERT INTO %1 (rowid) VALUES (%2); "
+                                       "UPDATE %4 SET top = -top WHERE tbl = %5; END")
+                            .arg(t, top, max, marks, literal)),
+        trigger("fill", QStringLiteral("AFTER INSERT ON %1 WHEN NEW.rowid > 1 AND %2 = 1 - NEW.rowid BEGIN "
+                                       "DELETE FROM %1 WHERE rowid = NEW.rowid - 1; "
+                                       "UPDATE %3 SET top = NEW.rowid - 1 WHERE tbl = %4; END")
+                            .arg(t, top, marks, literal)),
     };
+}
+
+QStringList rowIdentityStatements(const QString& table)
+{
+    QStringList out;
+    for (const RowIdentityTrigger& t : rowIdentityTriggers(table))
+        out << QString(t.sql).replace(0, 15, QStringLiteral("CREATE TRIGGER IF NOT EXISTS "));
+    // Every table has its mark from the start: a table without one is
+    // a damaged file's.
+    QString literal = table;
+    literal.replace(u'\'', QStringLiteral("''"));
+    out << QStringLiteral("INSERT OR IGNORE INTO %1 (tbl, top) VALUES ('%2', 0)").arg(quoteIdentifier(kRowidTopTable), literal);
+    return out;
 }
 
 QString createIndexSql(const QString& indexName, const QString& table, const QStringList& columns)

@@ -24,10 +24,19 @@ QString createTableSql(const TableDef& table);
 // top of each table is kept in kRowidTopTable, and an insert that would take
 // one at or below it is placed just above it instead (a placeholder row at
 // the mark, gone again before the statement ends; last_insert_rowid stays
-// the new row's).
+// the new row's). Every table has its mark (0 until a row is deleted at its
+// top). The file is checked as it is opened (rowidentity.h).
 inline const QString kRowidTopTable = QStringLiteral("qm_rowid_top");
 QString rowidTopTableSql();
-// The triggers that keep `table`'s rowids (create the top table first).
+// A trigger that keeps a table's rowids: its name and its statement as the
+// file keeps it.
+struct RowIdentityTrigger {
+    QString name;
+    QString sql;
+};
+QList<RowIdentityTrigger> rowIdentityTriggers(const QString& table);
+// The same as statements that make them where they are missing, and the
+// table's first mark, 0 (create the top table first).
 QStringList rowIdentityStatements(const QString& table);
 QString createIndexSql(const QString& indexName, const QString& table, const QStringList& columns);
 // Double quotes an identifier.

@@ -22,7 +22,9 @@
 #include "support/scripted_dialogs.h"
 
 #include <QAction>
+#include <QDeadlineTimer>
 #include <QMap>
+#include <QPointer>
 #include <QMdiSubWindow>
 #include <QTemporaryDir>
 #include <QTest>
@@ -160,7 +162,8 @@ protected:
         return ui::instance<frmLogIn>();
     }
 
-    // Types both boxes as a user does and presses Enter.
+    // Types both boxes as a user does and presses Enter; the password
+    // check runs beside the interface, and its outcome is waited for.
     void logIn(const QString& user, const QString& password)
     {
         frmLogIn& w = logInWindow();
@@ -169,6 +172,20 @@ protected:
         w.TextPassword->setFocus();
         QTest::keyClicks(w.TextPassword, password);
         qm::test::clickThroughWindow(w.CommandEnter);
+        waitForLogInCheck();
+    }
+
+    // Turns the event loop until the log-in window's check has ended and
+    // its outcome was told (the window answering meanwhile).
+    static void waitForLogInCheck()
+    {
+        if (!ui::hasInstance<frmLogIn>())
+            return;
+        QPointer<frmLogIn> w = &ui::instance<frmLogIn>();
+        QDeadlineTimer deadline(60000);
+        while (w && w->checking() && !deadline.hasExpired())
+            QTest::qWait(2);
+        EXPECT_FALSE(w && w->checking()) << "the password check never ended";
     }
 
     // The defaults window's run: its first tick comes as soon as it has

@@ -12,6 +12,7 @@
 #include "window_sweep.h"
 
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QComboBox>
 #include <QLineEdit>
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QItemSelectionModel>
 #include <QTabBar>
 #include <QDateEdit>
 #include <QDir>
@@ -104,6 +106,81 @@ QStringList unnamed(QWidget* window, const QString& where)
             wrong << control + QStringLiteral(": '") + name + QStringLiteral("' as ") + named.value(name);
         else
             named.insert(name, w->objectName());
+    }
+    return wrong;
+}
+
+// Every control of a window a screen reader finds walking its accessible
+// tree, not only those Tab reaches: what takes the focus, and every button,
+// check box and option button (a date picker's tick takes the focus only
+// while it is cleared). Rows, cells and tabs are their list's, grid's or
+// strip's, a combo box's list its own.
+void controlsInTree(QAccessibleInterface* face, QList<QAccessibleInterface*>& out, int depth = 0)
+{
+    if (!face || !face->isValid() || depth > 40 || face->state().invisible)
+        return;
+    const QAccessible::Role role = face->role();
+    const bool acts = role == QAccessible::CheckBox || role == QAccessible::RadioButton
+                      || role == QAccessible::PushButton || role == QAccessible::ButtonMenu;
+    QObject* object = face->object();
+    const bool qtPart = object && object->objectName().startsWith(QLatin1String("qt_"))
+                        && !qobject_cast<QLineEdit*>(object);
+    if (depth > 0 && !qtPart && role != QAccessible::ScrollBar && (face->state().focusable || acts))
+        out << face;
+    if (role == QAccessible::List || role == QAccessible::Table || role == QAccessible::Tree
+        || role == QAccessible::PageTabList || role == QAccessible::ScrollBar || role == QAccessible::Document)
+        return;
+    for (int i = 0; i < face->childCount(); ++i) {
+        QAccessibleInterface* child = face->child(i);
+        // A combo box's list is its own, shown only while open.
+        if (role == QAccessible::ComboBox && child && child->role() == QAccessible::List)
+            continue;
+        controlsInTree(child, out, depth + 1);
+    }
+}
+
+// Whether two controls are one control and its own part (a combo box and
+// its text, a date picker and its date box): they may share a name.
+bool oneControl(QObject* a, QObject* b)
+{
+    const auto within = [](QObject* inner, QObject* outer) {
+        for (QObject* o = inner ? inner->parent() : nullptr; o; o = o->parent())
+            if (o == outer)
+                return qobject_cast<QComboBox*>(o) || qobject_cast<ui::DatePicker*>(o)
+                       || qobject_cast<QAbstractSpinBox*>(o);
+        return false;
+    };
+    return a && b && (within(a, b) || within(b, a));
+}
+
+// "window / control: why" for each control of the accessible tree without a
+// name, with a name ending in a colon, or with another control's name.
+QStringList unnamedInTree(QWidget* window, const QString& where)
+{
+    QStringList wrong;
+    QList<QAccessibleInterface*> controls;
+    controlsInTree(QAccessible::queryAccessibleInterface(window), controls);
+    QList<std::pair<QString, QObject*>> named;
+    for (QAccessibleInterface* face : controls) {
+        QObject* object = face->object();
+        const QString name = face->text(QAccessible::Name).trimmed();
+        QString control = object ? object->objectName() : QString();
+        if (object && (control.isEmpty() || control.startsWith(QLatin1String("qt_"))) && object->parent())
+            control = object->parent()->objectName() + u'/' + (control.isEmpty() ? QString::fromLatin1(object->metaObject()->className()) : control);
+        control = where + QStringLiteral(" / ") + control + QStringLiteral(" (role %1)").arg(int(face->role()));
+        if (name.isEmpty()) {
+            wrong << control + QStringLiteral(": no name");
+            continue;
+        }
+        if (name.endsWith(u':'))
+            wrong << control + QStringLiteral(": named '") + name + QStringLiteral("' with its colon");
+        for (const auto& [other, otherObject] : named)
+            if (other == name && !oneControl(object, otherObject)) {
+                wrong << control + QStringLiteral(": '") + name + QStringLiteral("' as ")
+                             + (otherObject ? otherObject->objectName() : QStringLiteral("?"));
+                break;
+            }
+        named.append({name, object});
     }
     return wrong;
 }
@@ -231,6 +308,7 @@ TEST_F(AccessTest, EveryControlOfEveryWindowHasANameOfItsOwn)
             ++looked;
             const QString where = command + QStringLiteral(" > ") + page;
             wrong << unnamed(f, where);
+            wrong << unnamedInTree(f, where);
             editable << misstatedBoxes(f, where);
             if (const QString t = focusedTwice(where); !t.isEmpty())
                 twice << t;
@@ -255,7 +333,7 @@ TEST_F(AccessTest, TheDatabaseSetupWindowsNameTheirStartNumbers)
         SCOPED_TRACE(w->objectName().toStdString());
         w->showForm();
         qm::test::flushDeletes();
-        const QStringList wrong = unnamed(w, w->objectName());
+        const QStringList wrong = unnamed(w, w->objectName()) + unnamedInTree(w, w->objectName());
         EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
         EXPECT_EQ(spokenName(w->TextInvoiceNumber), QStringLiteral("First Invoice Number"));
         EXPECT_EQ(spokenName(w->TextReceiptNumber), QStringLiteral("First Receipt Number"));
@@ -567,7 +645,7 @@ TEST_F(AccessTest, TheRegistersNewListStartsAPaymentOrADepositByKeys)
         // The editor opened is named control by control as the other windows are.
         for (ui::Form* f : ui::loadedForms())
             if (f->isVisible() && f->objectName() == QStringLiteral("frmBank") + QString::fromLatin1(kind)) {
-                const QStringList wrong = unnamed(f, f->objectName());
+                const QStringList wrong = unnamed(f, f->objectName()) + unnamedInTree(f, f->objectName());
                 EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
             }
         EXPECT_TRUE(dialogs.seen.last().startsWith(QStringLiteral("New ") + QString::fromLatin1(kind)));
@@ -611,6 +689,74 @@ TEST_F(AccessTest, ShiftTabAtTheFirstCellLeavesEveryGrid)
     EXPECT_TRUE(stuck.isEmpty()) << stuck.join(u'\n').toStdString();
 }
 
+// The focus events assistive programs are told while one lives, as Qt
+// raises them: one for each widget that takes the focus, and one for each
+// current row, cell or tab that changes in a list, grid or tab strip holding
+// it. The offscreen platform carries no accessibility events, so they are
+// counted where they arise.
+class FocusEvents {
+public:
+    FocusEvents()
+    {
+        connections_ << QObject::connect(qApp, &QApplication::focusChanged, [this](QWidget*, QWidget* now) {
+            if (now)
+                told << name(now);
+        });
+        for (QWidget* w : QApplication::allWidgets()) {
+            if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->selectionModel())
+                connections_ << QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged,
+                                                 [this, view] {
+                                                     if (view->hasFocus())
+                                                         told << name(view) + QStringLiteral(" (current)");
+                                                 });
+            if (auto* tabs = qobject_cast<QTabBar*>(w))
+                connections_ << QObject::connect(tabs, &QTabBar::currentChanged, [this, tabs] {
+                    if (tabs->hasFocus())
+                        told << name(tabs) + QStringLiteral(" (tab)");
+                });
+        }
+    }
+    ~FocusEvents()
+    {
+        for (const QMetaObject::Connection& c : std::as_const(connections_))
+            QObject::disconnect(c);
+    }
+    QStringList told;
+
+private:
+    static QString name(QWidget* w)
+    {
+        return (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className()) : w->objectName());
+    }
+    QList<QMetaObject::Connection> connections_;
+};
+
+// New in each document window: the focus goes from the button to the first
+// box in one move, and that is all assistive programs are told, not every
+// control the focus passed on the way (the tab strip, the window's frame).
+TEST_F(AccessTest, ANewDocumentTellsOneFocusMove)
+{
+    SweepDialogs dialogs;
+    logInAsAdministrator();
+    const std::pair<const char*, const char*> windows[] = {
+        {"mnuCustomersInvoices", "ComboCustomerName"}, {"mnuCustomersReceipts", "ComboCustomerName"},
+        {"mnuCustomersCreditMemos", "ComboCustomerName"}, {"mnuPurchaseOrders", "ComboVendorName"},
+        {"mnuVendorInvoices", "ComboVendorName"}, {"mnuVendorReturns", "ComboVendorName"}};
+    for (const auto& [command, party] : windows) {
+        SCOPED_TRACE(command);
+        ui::Form* form = openWindow(command);
+        ASSERT_NE(form, nullptr);
+        auto* newButton = form->findChild<ui::CommandButton*>(QStringLiteral("CommandNew"));
+        ASSERT_NE(newButton, nullptr);
+        FocusEvents focus;
+        qm::test::clickThroughWindow(newButton);
+        qm::test::flushDeletes();
+        EXPECT_EQ(QApplication::focusWidget(), form->findChild<QWidget*>(QString::fromLatin1(party)));
+        EXPECT_EQ(focus.told, (QStringList{QStringLiteral("CommandNew"), QString::fromLatin1(party)}));
+        closeEverything();
+    }
+}
+
 // Windows opened from other windows: Account - Edit from the chart's New.
 TEST_F(AccessTest, AccountEditNamesItsBoxes)
 {
@@ -630,7 +776,7 @@ TEST_F(AccessTest, AccountEditNamesItsBoxes)
         if (f->objectName() == QStringLiteral("frmChartofAccountsEdit") && f->isVisible())
             edit = f;
     ASSERT_NE(edit, nullptr) << dialogs.seen.join(u'\n').toStdString();
-    const QStringList wrong = unnamed(edit, edit->windowTitle());
+    const QStringList wrong = unnamed(edit, edit->windowTitle()) + unnamedInTree(edit, edit->windowTitle());
     EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
     const std::pair<const char*, const char*> names[] = {{"TextAccountNumber", "Number"},
                                                          {"ComboAccountType", "Type"},

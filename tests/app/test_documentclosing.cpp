@@ -18,6 +18,7 @@
 #include <ostream>
 
 #include "app/accountentry.h"
+#include "app/shellrules.h"
 #include "forms/transactionform.h"
 #include "ledger/frmloadgjtxt.h"
 #include "platform/datagrid.h"
@@ -263,6 +264,13 @@ protected:
                          QStringLiteral("Log Out"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
     }
 
+    // Alt+F4 on the main window asks first; Yes goes on.
+    void expectExitQuestion(ClosePath path)
+    {
+        if (path == ClosePath::AltF4)
+            dialogs().expect(app::exitQuestion(), app::kExitTitle, ui::vbYes);
+    }
+
     void expectQuestion(ui::MsgBoxResult answer)
     {
         dialogs().expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, answer, ui::vbYesNoCancel + ui::vbExclamation);
@@ -350,6 +358,7 @@ TEST_P(DocumentClosing, AsksWhereEditsArePendingAnswersEveryClickAndLosesNothing
         // stays as typed.
         for (int attempt = 0; attempt < 2; ++attempt) {
             SCOPED_TRACE(attempt);
+            expectExitQuestion(c.path);
             expectQuestion(ui::vbCancel);
             closeBy(c.path, w);
             ASSERT_TRUE(dialogs().allAnswered()) << dialogs().shown().join(u'\n').toStdString();
@@ -360,6 +369,7 @@ TEST_P(DocumentClosing, AsksWhereEditsArePendingAnswersEveryClickAndLosesNothing
     }
     if (c.edits == Edits::Refused) {
         // Yes while the cause stands: refused again, said again, kept.
+        expectExitQuestion(c.path);
         expectQuestion(ui::vbYes);
         expectRefusal(d);
         closeBy(c.path, w);
@@ -372,6 +382,7 @@ TEST_P(DocumentClosing, AsksWhereEditsArePendingAnswersEveryClickAndLosesNothing
     // The close that goes through.
     QString notes = QStringLiteral("<none>");
     QString amount = QStringLiteral("<none>");
+    expectExitQuestion(c.path);
     switch (c.edits) {
     case Edits::Clean:
         break;

@@ -4,6 +4,8 @@
 #include "app/shellrules.h"
 #include "shell_fixture.h"
 
+#include <QWindow>
+
 using namespace qm;
 using namespace qm::app;
 using namespace qm::app::test;
@@ -180,6 +182,7 @@ TEST_F(ShellTest, EnterInThePasswordBoxLogsIn)
         ASSERT_EQ(QApplication::focusWidget(), w.TextPassword);
         QTest::keyClicks(w.TextPassword, QString::fromLatin1(t.password));
         qm::test::keyThroughWindow(t.enter);
+        waitForLogInCheck();
         EXPECT_TRUE(dialogs.allAnswered());
         if (!t.admitted) {
             EXPECT_FALSE(w.succeeded());
@@ -191,6 +194,64 @@ TEST_F(ShellTest, EnterInThePasswordBoxLogsIn)
     // Admitted: the defaults window loads once painted and closes both.
     runDefaults();
     EXPECT_EQ(openFormNames(), QStringList{});
+    EXPECT_EQ(main().caption(), kCompany + QStringLiteral("  -  Bob Jones"));
+}
+
+// The password check runs beside the interface: keys and clicks given
+// while it runs are taken by the window at once, a second Enter starts no
+// second log-in, and what was typed meanwhile is the next try's, not part
+// of the one under way. The stored hash costs what a real one does (more
+// here, so the check lasts well beyond the keys given during it).
+TEST_F(ShellTest, TheLogInWindowAnswersWhileThePasswordIsChecked)
+{
+    execute(QStringLiteral("INSERT INTO Employees (strNumber, UserName, Password, Active, Administration, "
+                           "Accounting, FirstName, MiddleName, LastName) VALUES (?,?,?,?,?,?,?,?,?)"),
+            {QStringLiteral("0000000001"), QStringLiteral("Bob"),
+             hashPassword(QStringLiteral("pw1"), 4 * crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE),
+             QStringLiteral("Yes"), QStringLiteral(" "), QStringLiteral("Yes"), QStringLiteral("Bob"),
+             QStringLiteral(" "), QStringLiteral("Jones")});
+    ShellDialogs dialogs;
+    start();
+    frmLogIn& w = logInWindow();
+    qm::test::clickThroughWindow(w.TextUserName);
+    QTest::keyClicks(w.TextUserName, QStringLiteral("Bob"));
+    qm::test::keyThroughWindow(Qt::Key_Tab);
+    QTest::keyClicks(w.TextPassword, QStringLiteral("wrong"));
+    qm::test::keyThroughWindow(Qt::Key_Return);
+    ASSERT_TRUE(w.checking()) << "the check ran on the interface thread";
+
+    // Meanwhile: the typo mended a key at a time, Enter again, a click on
+    // the Enter button; every key is in the box while the check still runs.
+    for (int i = 0; i < 5; ++i)
+        qm::test::keyThroughWindow(Qt::Key_Backspace);
+    for (const Qt::Key k : {Qt::Key_P, Qt::Key_W, Qt::Key_1})
+        qm::test::keyThroughWindow(k);
+    EXPECT_EQ(w.TextPassword->text(), QStringLiteral("pw1"));
+    qm::test::keyThroughWindow(Qt::Key_Return);
+    qm::test::clickThroughWindow(w.CommandEnter);
+    EXPECT_TRUE(w.checking()) << "the check ended before the keys given during it were tested";
+    EXPECT_EQ(dialogs.shown(), QStringList{}) << "the outcome came before the check ended";
+
+    // The first press was "wrong", and only that one is told.
+    dialogs.expect(kDenied, QStringLiteral("Access Denied"), ui::vbOK, ui::vbOKOnly + ui::vbCritical);
+    waitForLogInCheck();
+    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_FALSE(w.succeeded());
+    EXPECT_EQ(w.TextUserName->text(), QString()) << "the name tried is cleared";
+    EXPECT_EQ(w.TextPassword->text(), QStringLiteral("pw1")) << "what was typed meanwhile stays";
+    EXPECT_FALSE(w.checking());
+    EXPECT_EQ(ui::mousePointer(), ui::MousePointer::Default);
+    qm::test::flushDeletes();
+    EXPECT_EQ(dialogs.shown().size(), 1) << "no second log-in was started";
+
+    // The next try takes what was typed.
+    qm::test::clickThroughWindow(w.TextUserName);
+    QTest::keyClicks(w.TextUserName, QStringLiteral("Bob"));
+    qm::test::clickThroughWindow(w.CommandEnter);
+    waitForLogInCheck();
+    EXPECT_TRUE(w.succeeded());
+    runDefaults();
     EXPECT_EQ(main().caption(), kCompany + QStringLiteral("  -  Bob Jones"));
 }
 
@@ -208,6 +269,7 @@ TEST_F(ShellTest, BoxesAreCleanedWhenLeftAndTheCleanedNameMatches)
     EXPECT_EQ(w.TextUserName->text(), QStringLiteral("O`Brien"));
     QTest::keyClicks(w.TextPassword, QStringLiteral(" pa'ss"));
     qm::test::clickThroughWindow(w.CommandEnter);
+    waitForLogInCheck();
     EXPECT_EQ(w.FullName, QStringLiteral("Pat O`Brien"));
     runDefaults();
     EXPECT_EQ(main().caption(), kCompany + QStringLiteral("  -  Pat O`Brien"));
@@ -313,6 +375,39 @@ TEST_F(ShellTest, ExitLogsOutThenClosesEveryWindow)
     EXPECT_EQ(openFormNames(), QStringList{});
     EXPECT_FALSE(main().isVisible());
     EXPECT_EQ(main().menuItem(QStringLiteral("mnuExit"))->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F4));
+}
+
+// The main window's close box or Alt+F4 (the close the window system
+// delivers) asks first: No keeps the session, its windows and the program;
+// Yes goes on as File > Exit, the log-out message included.
+TEST_F(ShellTest, TheMainWindowsCloseAsksAndNoKeepsTheSession)
+{
+    ShellDialogs dialogs;
+    start();
+    logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
+    const QString caption = main().caption();
+    main().menuItem(QStringLiteral("mnuInstructionManual"))->trigger();
+    ASSERT_TRUE(ui::hasInstance<frmHelp>());
+
+    dialogs.expect(exitQuestion(), kExitTitle, ui::vbNo, ui::vbYesNo + ui::vbQuestion + ui::vbDefaultButton2);
+    EXPECT_FALSE(main().windowHandle()->close());
+    qm::test::flushDeletes();
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_TRUE(main().isVisible());
+    EXPECT_TRUE(main().isLoggedIn());
+    EXPECT_EQ(main().caption(), caption);
+    EXPECT_TRUE(ui::hasInstance<frmHelp>()) << "the windows stay";
+    EXPECT_FALSE(main().TimeIn.isEmpty());
+
+    dialogs.expect(exitQuestion(), kExitTitle, ui::vbYes);
+    dialogs.expect(QStringLiteral("User Log Off\r\nTime In: 2:05:07 PM\r\nTime Out: 2:05:07 PM"),
+                   QStringLiteral("Log Out"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
+    main().windowHandle()->close();
+    qm::test::flushDeletes();
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(openFormNames(), QStringList{});
+    EXPECT_FALSE(main().isVisible());
+    EXPECT_FALSE(main().isLoggedIn());
 }
 
 // A window whose last save was refused: it asks before it goes.

@@ -1,5 +1,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include "banking/bankrules.h"
 #include "banking/bankstore.h"
@@ -212,4 +213,37 @@ TEST_F(BalanceStoreTest, AReceiptGoesBackToUndepositedOnlyWhenNoDepositHoldsIt)
     // The last one lets it go.
     EXPECT_EQ(releaseDepositItems(db, QStringLiteral("0000000002")), QStringList{QStringLiteral("R-1")});
     EXPECT_EQ(undeposited(), QStringLiteral("yes"));
+}
+
+// The register's balance run writes each row whose stored balance is not its
+// running balance, and only those: a number that begins with U+FEFF (as the
+// file may hold it) and two rows under one number each get their own.
+TEST_F(BalanceStoreTest, EveryStaleRowGetsItsOwnBalanceAndNoOtherIsWritten)
+{
+    const QString marked = QChar(0xFEFF) + QStringLiteral("000000002");
+    add("0000000001", "101 Cash", "D", "20260301", QStringLiteral(" "), "100.00", QStringLiteral("100.00"));
+    db.execute(QStringLiteral("INSERT INTO BankTrans (strNumber, BankAccount, Type, DateSort, Payment, Deposit, "
+                              "Balance) VALUES (?, '101 Cash', 'P', '20260302', '30.00', ' ', ' ')"),
+               {marked});
+    add("0000000003", "101 Cash", "P", "20260303", QStringLiteral("5.00"), " ", QStringLiteral(" "));
+    add("0000000003", "101 Cash", "P", "20260304", QStringLiteral("1.00"), " ", QStringLiteral(" "));
+    add("0000000004", "101 Cash", "D", "20260305", QStringLiteral(" "), "6.00", QStringLiteral("70.00"));
+
+    const QVector<BalanceRow> read = readBalanceRows(db, QStringLiteral("101 Cash"));
+    ASSERT_EQ(read.size(), 5);
+    EXPECT_EQ(read.at(1).strNumber, marked) << "the mark is part of the number";
+
+    const int before = sqlite3_total_changes(db.handle());
+    const BalanceResult r = storeBalances(db, QStringLiteral("101 Cash"));
+    EXPECT_EQ(sqlite3_total_changes(db.handle()) - before, 3) << "the current rows are left alone";
+    EXPECT_EQ(r.ending.toMoneyText(), QStringLiteral("70.00"));
+    const data::QueryResult stored =
+        db.query(QStringLiteral("SELECT strNumber, Balance FROM BankTrans ORDER BY DateSort"));
+    QStringList balances;
+    for (int i = 0; i < stored.rows.size(); ++i)
+        balances << stored.text(i, QStringLiteral("Balance"));
+    EXPECT_EQ(balances, (QStringList{"100.00", "70.00", "65.00", "64.00", "70.00"}));
+    EXPECT_EQ(stored.text(1, QStringLiteral("strNumber")), marked);
+    // Stored once, the run finds nothing more to write.
+    EXPECT_TRUE(storeBalances(db, QStringLiteral("101 Cash")).changes.isEmpty());
 }

@@ -7,11 +7,14 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QElapsedTimer>
 #include <gtest/gtest.h>
 
 #include "app/defaultcache.h"
 #include "app/mdimain.h"
 #include "app/openers.h"
+#include "app/scramble.h"
 #include "banking/bankingwindows.h"
 #include "banking/frmbankdeposit.h"
 #include "banking/frmbankpaydep.h"
@@ -59,6 +62,61 @@ TEST_F(BankWindowTest, OpensOnTheRememberedAccountWithItsBalances)
     frmBankRegister& again = ui::instance<frmBankRegister>();
     EXPECT_EQ(again.ComboAccount->text(), QStringLiteral("101 Cash"));
     EXPECT_EQ(again.recordset()->recordCount(), 2);
+}
+
+// An account whose balances were never stored: the opening stores them on
+// a thread of its own, so the program goes on answering while it waits for
+// a lock held elsewhere (a timer of the interface keeps firing), and a
+// click on another window meanwhile is refused rather than carried out
+// beneath the half-opened register.
+TEST_F(BankWindowTest, OpeningStoresStaleBalancesWhileTheProgramAnswers)
+{
+    addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("D"), QStringLiteral("3/1/26"),
+             QStringLiteral("Deposit"), QStringLiteral(" "), QStringLiteral("100.00"), QStringLiteral(" "));
+    addTrans(QStringLiteral("2"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/2/26"),
+             QStringLiteral("Acme Supply"), QStringLiteral("30.00"), QStringLiteral(" "), QStringLiteral(" "));
+    QString remembered = QStringLiteral("101 Cash");
+    app::ScrambleText(remembered);
+    ASSERT_TRUE(files::writeText(files::inProgramFolder(QStringLiteral("LXZ2WDNI.dat")), remembered));
+
+    // Another window, on show before the register opens.
+    app::MDIMain& main = app::MDIMain::instance();
+    main.show();
+    QLineEdit other;
+    other.show();
+    qm::test::showActive(other);
+
+    qm::test::RealLockWaits waits;
+    qm::test::WriteLock lock(dir.filePath(QStringLiteral("DB.mdb")));
+    lock.releaseAfter(400);
+    int ticks = 0;
+    bool clicked = false;
+    QTimer tick;
+    tick.setInterval(10);
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        ++ticks;
+        if (!clicked && ticks == 5) {
+            clicked = true;
+            QTest::keyClick(&other, Qt::Key_X);
+        }
+    });
+    tick.start();
+    QElapsedTimer clock;
+    clock.start();
+    frmBankRegister& reg = ui::instance<frmBankRegister>();
+    reg.showForm();
+    const qint64 waited = clock.elapsed();
+    const int ticksDuring = ticks;
+    tick.stop();
+
+    EXPECT_GE(waited, 400) << "the lock was waited for";
+    EXPECT_GE(ticksDuring, 10) << "the interface answered during the wait";
+    EXPECT_TRUE(clicked);
+    EXPECT_EQ(other.text(), QString()) << "a key given meanwhile is not carried out";
+    EXPECT_EQ(reg.TextBalance->text(), QStringLiteral("70.00"));
+    EXPECT_EQ(bank("Balance", QStringLiteral("1")), QStringLiteral("100.00"));
+    EXPECT_EQ(bank("Balance", QStringLiteral("2")), QStringLiteral("70.00"));
+    EXPECT_EQ(reg.LabelRecordCount->caption(), QStringLiteral("2 of 2"));
 }
 
 // A payment or deposit belongs to the bank account the register shows: with

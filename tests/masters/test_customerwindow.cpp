@@ -8,6 +8,8 @@
 
 #include <QScopeGuard>
 
+#include <sqlite3.h>
+
 using namespace qm::test;
 using qm::masters::frmCustomers;
 using qm::masters::frmVendors;
@@ -120,6 +122,59 @@ TEST_F(CustomerWindow, NewEditNavigateSearchAndDelete)
     EXPECT_EQ(w.LabelRecordCount->caption(), "1 of 3");
     EXPECT_EQ(textOf(name), "Acme Tools");
 }
+
+// A company file whose guard on record identities another tool damaged
+// (its table dropped, emptied, its mark set onto a row, a trigger dropped):
+// the window opens on it, New and Delete work, no customer is lost and the
+// rowid of the customer deleted last is not given to the new one.
+struct Damage {
+    const char* name;
+    const char* sql;
+};
+
+class DamagedFile : public CustomerWindow, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedFile, NewAndDeleteWorkAndNothingIsLost)
+{
+    // The last customer stored and deleted: its rowid is the mark.
+    insert("Customers", {{"strNumber", "0000000009"}, {"CustomerName", "Gone Again"}});
+    const qint64 gone = count(QStringLiteral("SELECT rowid FROM Customers WHERE strNumber = '0000000009'"));
+    db().execute(QStringLiteral("DELETE FROM Customers WHERE strNumber = '0000000009'"));
+    const QString all = QStringLiteral("SELECT group_concat(rowid || ' ' || CustomerName, ', ') FROM "
+                                       "(SELECT rowid, CustomerName FROM Customers ORDER BY rowid)");
+    const QString before = cell(all);
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(dbPath.toUtf8().constData(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw, GetParam().sql, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    }
+
+    frmCustomers& w = open<frmCustomers>();
+    boxes->expect("New Customer File will be Created.\r\nDo you want to Create Customer File?", "New Customer File",
+                  qm::ui::vbOK, kConfirm);
+    clickThroughWindow(w.CommandNew);
+    ASSERT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    const QString number = w.LabelstrNumber->caption();
+    const qint64 made = count(QStringLiteral("SELECT rowid FROM Customers WHERE strNumber = ?"), {number});
+    EXPECT_GT(made, gone) << "the deleted customer's rowid given out again";
+    clickTab(w.TabStrip1, 0);
+    ASSERT_EQ(w.LabelstrNumber->caption(), number);
+    boxes->expect("WARNING: Customer File will be Deleted.\r\nDo you want to Delete Customer File?",
+                  "Delete Customer File", qm::ui::vbOK, kConfirm);
+    clickThroughWindow(w.CommandDelete);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Customers WHERE strNumber = ?"), {number}), 0);
+    EXPECT_EQ(cell(all), before) << "a customer lost or changed";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, DamagedFile,
+    ::testing::Values(Damage{"Dropped", "DROP TABLE qm_rowid_top"}, Damage{"Emptied", "DELETE FROM qm_rowid_top"},
+                      Damage{"SetOntoARow", "UPDATE qm_rowid_top SET top = (SELECT max(rowid) FROM Customers) "
+                                            "WHERE tbl = 'Customers'"},
+                      Damage{"TriggerDropped", "DROP TRIGGER qm_gone_Customers"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CustomerWindow, DoubleClickOpensTheRowAndFieldsSwitchTheEditMenu)
 {

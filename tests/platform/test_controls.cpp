@@ -713,8 +713,9 @@ TEST(Accessibility, InputsAreNamedByTheirLabelAndPictureButtonsByTheirTip)
     auto* from = new Label(QStringLiteral("LabelFrom"), QStringLiteral("From "), &w);
     setBuddyLabel(label, box);
     setBuddyLabel(from, picker);
-    EXPECT_EQ(box->accessibleName(), QStringLiteral("User Name:"));
+    EXPECT_EQ(box->accessibleName(), QStringLiteral("User Name")) << "said without the label's colon";
     EXPECT_EQ(picker->dateEdit()->accessibleName(), QStringLiteral("From"));
+    EXPECT_EQ(picker->checkBox()->accessibleName(), QStringLiteral("Use From date"));
     EXPECT_EQ(label->buddy(), box);
 
     auto* print = new CommandButton(QStringLiteral("CommandPrint"), QString(), &w);

@@ -3,6 +3,10 @@
 #include "platform/data.h"
 #include "support/write_lock.h"
 
+#include "platform/rowidentity.h"
+
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -106,7 +110,140 @@ TEST_F(RowIdentity, AnEarlierLayoutIsBroughtUpWhenOpened)
     }
     db = Connection::openFile(path);
     EXPECT_EQ(version(db), kSchemaVersion);
+    EXPECT_TRUE(rowIdentityFaults(db.handle()).isEmpty());
     db.execute(QStringLiteral("DELETE FROM Notes WHERE strNumber = 'N-2'"));
     add(db, "N-3", "third");
-    EXPECT_EQ(rows(db), (QStringList{"1 N-1 first", "3 N-3 third"}));
+    // Rows deleted at the top before the guard are not known: the one above
+    // the highest row is taken as given out already.
+    EXPECT_EQ(rows(db), (QStringList{"1 N-1 first", "4 N-3 third"}));
+}
+
+namespace {
+
+// Runs statements on the file as another program would, past the
+// connection's own check.
+void damage(const QString& path, const char* sql)
+{
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+    char* error = nullptr;
+    const int rc = sqlite3_exec(raw, sql, nullptr, nullptr, &error);
+    EXPECT_EQ(rc, SQLITE_OK) << (error ? error : "");
+    sqlite3_free(error);
+    sqlite3_close(raw);
+}
+
+} // namespace
+
+// A damaged guard is made again when the file is opened: New and Delete
+// work, no row is lost and no rowid is given out again, in this connection
+// and in another that held the file open before. Rows 1-5 were stored and
+// row 5 deleted, so the mark is 5; the next row must be above it.
+TEST_F(RowIdentity, ADamagedGuardIsMadeAgainFromTheRows)
+{
+    const struct {
+        const char* name;
+        const char* sql;
+        qint64 next; // the next row's rowid
+    } cases[] = {
+        {"the marks' table dropped", "DROP TABLE qm_rowid_top", 6},
+        {"the marks' table emptied", "DELETE FROM qm_rowid_top", 6},
+        {"the mark set too low, on a row", "UPDATE qm_rowid_top SET top = 4 WHERE tbl = 'Notes'", 6},
+        {"the mark set too low, on a row below the top", "UPDATE qm_rowid_top SET top = 2 WHERE tbl = 'Notes'", 6},
+        {"the mark no number", "UPDATE qm_rowid_top SET top = 'five' WHERE tbl = 'Notes'", 6},
+        {"the mark negative", "UPDATE qm_rowid_top SET top = -4 WHERE tbl = 'Notes'", 6},
+        {"a trigger dropped", "DROP TRIGGER qm_gone_Notes", 6},
+        {"the marks' table of another shape",
+         "DROP TABLE qm_rowid_top; CREATE TABLE qm_rowid_top (tbl TEXT, top TEXT); "
+         "INSERT INTO qm_rowid_top VALUES ('Notes', '5')",
+         6},
+        {"a trigger of the earlier form, that takes the row at the mark away",
+         "DROP TRIGGER qm_fill_Notes; CREATE TRIGGER qm_fill_Notes AFTER INSERT ON Notes WHEN NEW.rowid - 1 = "
+         "(SELECT top FROM qm_rowid_top WHERE tbl = 'Notes') BEGIN DELETE FROM Notes WHERE rowid = NEW.rowid - 1; END; "
+         "UPDATE qm_rowid_top SET top = 4 WHERE tbl = 'Notes'",
+         6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.close();
+        QFile::remove(path);
+        createDatabase(path, {kNotes});
+        db = Connection::openFile(path);
+        for (const char* n : {"N-1", "N-2", "N-3", "N-4", "N-5"})
+            add(db, n, "");
+        db.execute(QStringLiteral("DELETE FROM Notes WHERE strNumber = 'N-5'"));
+        const QStringList before = rows(db);
+        ASSERT_EQ(before.size(), 4);
+        db.close();
+
+        damage(path, c.sql);
+        bool harmful = false;
+        {
+            sqlite3* raw = nullptr;
+            ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
+            EXPECT_FALSE(rowIdentityFaults(raw, &harmful).isEmpty()) << "the damage is seen";
+            sqlite3_close(raw);
+        }
+        db = Connection::openFile(path);
+        EXPECT_TRUE(rowIdentityFaults(db.handle()).isEmpty()) << rowIdentityFaults(db.handle()).join(u'\n').toStdString();
+        EXPECT_EQ(rows(db), before) << "no row lost or changed";
+        add(db, "N-6", "new");
+        EXPECT_EQ(db.lastInsertRowId(), c.next);
+        db.execute(QStringLiteral("DELETE FROM Notes WHERE strNumber = 'N-1'"));
+        db.execute(QStringLiteral("DELETE FROM Notes WHERE strNumber = 'N-6'"));
+        add(db, "N-7", "newer");
+        EXPECT_EQ(db.lastInsertRowId(), c.next + 1) << "the deleted top row's rowid is not given out again";
+        EXPECT_EQ(rows(db).size(), 4);
+    }
+}
+
+// A harmful fault that another workstation's lock keeps from being mended
+// refuses the file as locked; once the lock is gone the file opens mended.
+// A harmless one opens at once and is mended at a later opening.
+TEST_F(RowIdentity, AGuardThatCannotBeMendedUnderALockRefusesTheFile)
+{
+    db.close();
+    damage(path, "DROP TABLE qm_rowid_top");
+    {
+        qm::test::WriteLock lock(path);
+        try {
+            Connection held = Connection::openFile(path);
+            ADD_FAILURE() << "opened with the marks' table missing";
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.kind(), ErrorKind::Locked) << e.message().toStdString();
+        }
+    }
+    db = Connection::openFile(path);
+    EXPECT_TRUE(rowIdentityFaults(db.handle()).isEmpty());
+    db.close();
+
+    damage(path, "DROP TRIGGER qm_gone_Notes");
+    {
+        qm::test::WriteLock lock(path);
+        Connection held = Connection::openFile(path);
+        EXPECT_FALSE(rowIdentityFaults(held.handle()).isEmpty()) << "left for later";
+        held.close();
+    }
+    db = Connection::openFile(path);
+    EXPECT_TRUE(rowIdentityFaults(db.handle()).isEmpty());
+}
+
+// A file that cannot be written and whose marks' table is missing is refused
+// with words that say so, not with SQLite's own.
+TEST_F(RowIdentity, AFileThatCannotBeMendedIsRefusedSayingWhy)
+{
+    db.close();
+    damage(path, "DROP TABLE qm_rowid_top");
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    try {
+        mendRowIdentity(raw, path);
+        ADD_FAILURE() << "mended a file it cannot write";
+    } catch (const DataError& e) {
+        EXPECT_NE(e.kind(), ErrorKind::Locked);
+        EXPECT_TRUE(e.message().startsWith(QStringLiteral("The company file ") + path + QStringLiteral(" is damaged: ")))
+            << e.message().toStdString();
+        EXPECT_TRUE(e.message().contains(QStringLiteral("(qm_rowid_top) is missing"))) << e.message().toStdString();
+    }
+    sqlite3_close(raw);
 }

@@ -1,0 +1,277 @@
+#include "platform/rowidentity.h"
+
+#include "platform/connection.h"
+#include "platform/dataerror.h"
+#include "platform/schemabuilder.h"
+#include "platform/sqlitestatement.h"
+#include "platform/storedtext.h"
+
+#include <QHash>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace qm::data {
+
+using namespace detail;
+
+namespace {
+
+QString columnText(sqlite3_stmt* s, int i)
+{
+    return textFromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(s, i)), sqlite3_column_bytes(s, i));
+}
+
+// Every row of a query as texts; nullopt when it cannot run.
+std::optional<QList<QStringList>> rowsOf(sqlite3* db, const QString& sql)
+{
+    Statement st;
+    if (prepare(db, sql, st) != SQLITE_OK)
+        return std::nullopt;
+    QList<QStringList> rows;
+    int rc;
+    while ((rc = sqlite3_step(st.s)) == SQLITE_ROW) {
+        QStringList row;
+        for (int i = 0; i < sqlite3_column_count(st.s); ++i)
+            row << columnText(st.s, i);
+        rows << row;
+    }
+    if (rc != SQLITE_DONE)
+        return std::nullopt;
+    return rows;
+}
+
+struct Guard {
+    QStringList tables;           // the file's own tables
+    bool marksTable = false;      // the marks' table is there
+    bool marksAsMade = false;     // with the columns and key it is made with
+    QStringList badMarks;         // tables whose mark is no whole number >= 0, or a row's
+    QStringList unmarked;         // tables without a mark
+    QStringList badTriggers;      // tables whose triggers are missing or of another form
+    bool anyTrigger = false;      // a trigger of the guard is there
+    bool readable = true;
+};
+
+Guard readGuard(sqlite3* db)
+{
+    Guard g;
+    const auto master = rowsOf(db, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN "
+                                                  "('table', 'trigger')"));
+    if (!master) {
+        g.readable = false;
+        return g;
+    }
+    QHash<QString, QString> triggers;
+    for (const QStringList& row : *master) {
+        if (row.at(0) == u"trigger") {
+            triggers.insert(row.at(1), row.at(2));
+            g.anyTrigger = g.anyTrigger || row.at(1).startsWith(QLatin1String("qm_"));
+        } else if (row.at(1) == kRowidTopTable) {
+            g.marksTable = true;
+        } else if (!row.at(1).startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) {
+            g.tables << row.at(1);
+        }
+    }
+    if (g.marksTable) {
+        const auto columns = rowsOf(db, QStringLiteral("SELECT name, upper(type), \"notnull\", pk FROM "
+                                                       "pragma_table_info(%1)")
+                                            .arg(u'\'' + kRowidTopTable + u'\''));
+        g.marksAsMade = columns
+                        && *columns
+                               == QList<QStringList>{{QStringLiteral("tbl"), QStringLiteral("TEXT"),
+                                                      QStringLiteral("0"), QStringLiteral("1")},
+                                                     {QStringLiteral("top"), QStringLiteral("INTEGER"),
+                                                      QStringLiteral("1"), QStringLiteral("0")}};
+        if (g.marksAsMade) {
+            const auto all = rowsOf(db, QStringLiteral("SELECT tbl, top, typeof(top) FROM %1")
+                                            .arg(quoteIdentifier(kRowidTopTable)));
+            if (!all)
+                g.marksAsMade = false;
+            // A mark names a rowid no row holds (0, or the last one deleted
+            // at the top); one a row holds was set wrong, and the fill
+            // trigger of an earlier form would take that row away.
+            QStringList held;
+            Params heldParams;
+            QStringList marked;
+            for (const QStringList& row : all.value_or(QList<QStringList>{})) {
+                marked << row.at(0);
+                const qint64 top = row.at(1).toLongLong();
+                if (row.at(2) != u"integer" || top < 0)
+                    g.badMarks << row.at(0);
+                else if (top > 0 && g.tables.contains(row.at(0))) {
+                    held << QStringLiteral("SELECT ? FROM %1 WHERE rowid = ?").arg(quoteIdentifier(row.at(0)));
+                    heldParams << row.at(0) << QVariant::fromValue(top);
+                }
+            }
+            if (!held.isEmpty()) {
+                Statement st;
+                if (prepare(db, held.join(QStringLiteral(" UNION ALL ")), st) == SQLITE_OK) {
+                    bindAll(db, st.s, heldParams);
+                    while (sqlite3_step(st.s) == SQLITE_ROW)
+                        g.badMarks << columnText(st.s, 0);
+                }
+            }
+            for (const QString& table : std::as_const(g.tables))
+                if (!marked.contains(table))
+                    g.unmarked << table;
+        }
+    }
+    for (const QString& table : std::as_const(g.tables))
+        for (const RowIdentityTrigger& t : rowIdentityTriggers(table))
+            if (triggers.value(t.name) != t.sql) {
+                g.badTriggers << table;
+                break;
+            }
+    return g;
+}
+
+QString tablesText(const QStringList& tables)
+{
+    return tables.size() == 1 ? QStringLiteral("table ") + tables.first()
+                              : QStringLiteral("%1 tables (%2)").arg(tables.size()).arg(tables.join(QStringLiteral(", ")));
+}
+
+QStringList faultsOf(const Guard& g, bool* harmful)
+{
+    QStringList faults;
+    bool harm = false;
+    if (!g.readable) {
+        faults << QStringLiteral("its layout cannot be read");
+        harm = true;
+    }
+    if (g.tables.isEmpty()) { // a file being made: its maker lays it out
+        if (harmful)
+            *harmful = harm;
+        return faults;
+    }
+    if (!g.marksTable) {
+        faults << QStringLiteral("its table of record identities (%1) is missing").arg(kRowidTopTable);
+        harm = harm || g.anyTrigger;
+    } else if (!g.marksAsMade) {
+        faults << QStringLiteral("its table of record identities (%1) is not as it is made").arg(kRowidTopTable);
+        harm = harm || g.anyTrigger;
+    }
+    if (!g.badMarks.isEmpty()) {
+        faults << QStringLiteral("the record identity kept for %1 is wrong").arg(tablesText(g.badMarks));
+        harm = true;
+    }
+    if (!g.unmarked.isEmpty())
+        faults << QStringLiteral("no record identity is kept for %1").arg(tablesText(g.unmarked));
+    if (!g.badTriggers.isEmpty())
+        faults << QStringLiteral("the triggers that keep the record identities of %1 are missing or changed")
+                      .arg(tablesText(g.badTriggers));
+    if (harmful)
+        *harmful = harm;
+    return faults;
+}
+
+void run(sqlite3* db, const QString& sql, const Params& params = {})
+{
+    Statement st;
+    if (const int rc = prepare(db, sql, st); rc != SQLITE_OK)
+        fail(db, rc, QString());
+    bindAll(db, st.s, params);
+    if (const int rc = sqlite3_step(st.s); rc != SQLITE_DONE && rc != SQLITE_ROW)
+        fail(db, rc, QString());
+}
+
+qint64 integerOf(sqlite3* db, const QString& sql, const Params& params = {})
+{
+    Statement st;
+    if (const int rc = prepare(db, sql, st); rc != SQLITE_OK)
+        fail(db, rc, QString());
+    bindAll(db, st.s, params);
+    const int rc = sqlite3_step(st.s);
+    if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+        fail(db, rc, QString());
+    return rc == SQLITE_ROW ? sqlite3_column_int64(st.s, 0) : 0;
+}
+
+void mendInTransaction(sqlite3* db, const Guard& g)
+{
+    const QString marks = quoteIdentifier(kRowidTopTable);
+    // What was recorded and can be believed.
+    QHash<QString, qint64> recorded;
+    if (g.marksTable) {
+        Statement st;
+        if (prepare(db, QStringLiteral("SELECT tbl, top FROM %1").arg(marks), st) == SQLITE_OK) {
+            while (sqlite3_step(st.s) == SQLITE_ROW) {
+                const QString table = columnText(st.s, 0);
+                if (!g.badMarks.contains(table) && sqlite3_column_type(st.s, 1) == SQLITE_INTEGER
+                    && sqlite3_column_int64(st.s, 1) >= 0)
+                    recorded[table] = std::max(recorded.value(table), sqlite3_column_int64(st.s, 1));
+            }
+        }
+    }
+    const bool remade = !g.marksTable || !g.marksAsMade;
+    if (g.marksTable && !g.marksAsMade)
+        run(db, QStringLiteral("DROP TABLE %1").arg(marks));
+    if (remade)
+        run(db, rowidTopTableSql());
+    // A mark made again is above every rowid in use, and at least what was
+    // recorded: the rowid above the highest row is the nearest one no row
+    // holds, and the one the last row deleted before the damage had.
+    for (const QString& table : g.tables) {
+        if (!remade && !g.badMarks.contains(table) && !g.unmarked.contains(table))
+            continue;
+        const qint64 highest =
+            integerOf(db, QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1").arg(quoteIdentifier(table)));
+        const qint64 mark = std::max(recorded.value(table), highest > 0 ? highest + 1 : 0);
+        run(db, QStringLiteral("INSERT OR REPLACE INTO %1 (tbl, top) VALUES (?, ?)").arg(marks),
+                {table, QVariant::fromValue(mark)});
+    }
+    // A wrong mark of no table goes.
+    run(db, QStringLiteral("DELETE FROM %1 WHERE typeof(top) <> 'integer' OR top < 0").arg(marks));
+    for (const QString& table : g.tables) {
+        if (!remade && !g.badTriggers.contains(table))
+            continue;
+        for (const RowIdentityTrigger& t : rowIdentityTriggers(table)) {
+            run(db, QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(quoteIdentifier(t.name)));
+            run(db, t.sql);
+        }
+    }
+    if (integerOf(db, QStringLiteral("PRAGMA user_version")) < kSchemaVersion)
+        run(db, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
+}
+
+} // namespace
+
+QStringList rowIdentityFaults(sqlite3* db, bool* harmful)
+{
+    return faultsOf(readGuard(db), harmful);
+}
+
+void mendRowIdentity(sqlite3* db, const QString& path)
+{
+    const auto refuse = [&](const QStringList& faults, const DataError& cause) {
+        if (cause.kind() == ErrorKind::Locked)
+            throw cause;
+        throw DataError(cause.kind(),
+                        QStringLiteral("The company file %1 is damaged: %2. It could not be mended: %3")
+                            .arg(path, faults.join(QStringLiteral("; ")), cause.message()));
+    };
+    if (const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr); rc != SQLITE_OK) {
+        try {
+            fail(db, rc, QString());
+        } catch (const DataError& e) {
+            refuse(rowIdentityFaults(db), e);
+        }
+    }
+    // Read again under the lock: another workstation may have mended it.
+    const Guard g = readGuard(db);
+    const QStringList faults = faultsOf(g, nullptr);
+    try {
+        if (!faults.isEmpty() && g.readable && !g.tables.isEmpty())
+            mendInTransaction(db, g);
+        if (const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK)
+            fail(db, rc, QString());
+    } catch (const DataError& e) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        refuse(faults, e);
+    }
+    if (!g.readable)
+        refuse(faults, DataError(ErrorKind::Other, QStringLiteral("the file's layout cannot be read")));
+}
+
+} // namespace qm::data
