@@ -47,6 +47,7 @@ struct BooksFault {
         Orphan,         // a row whose document is missing
         Unbalanced,     // a document's journal entry does not balance
         BankBalance,    // a bank row's running balance is not its account's
+        SharedNumber,   // two register rows of one bank account share a record number
     };
     Kind kind;
     QString table;    // "InvoiceItems"
