@@ -267,6 +267,9 @@ int itemAmount(int m, int k) { return 11 + (m + k) % 8; }
 QString paymentBoxText(int m, int k) { return QStringLiteral("B%1w%2").arg(m).arg(k); }
 const char* const kPaymentBoxes[] = {"Notes", "City", "Address2", "PostalCode"};
 int paymentAmount(int m) { return 20 + m % 7; }
+// One bank document in five is deleted, deposits and payments alike, by
+// one workstation while the others edit it.
+bool bankDeleted(int m) { return m % 5 == 0; }
 
 void makeSharedBankDocuments(qm::data::Connection& db, int workstations, int count)
 {
@@ -274,15 +277,19 @@ void makeSharedBankDocuments(qm::data::Connection& db, int workstations, int cou
         const bool deposit = isSharedDeposit(m);
         const QString number = bankNumber(m);
         const qm::Money amount = qm::Money::fromUnits(deposit ? 10 * workstations : 20);
-        // The shared number "S<m>" stays with it, and with a copy stored again.
+        // Its tag "S<m>" stays with it, and with a copy stored again: in a
+        // column no workstation types into (a deposit's check number, a
+        // payment's first address line).
+        const QString sharedTag = QStringLiteral("S%1").arg(m);
         db.execute(QStringLiteral("INSERT INTO BankTrans (strNumber, BankTrans, BankAccount, Type, DateSort, "
                                   "DateTrans, NumberTrans, VendorInvoice, Payee, Address1, Address2, City, "
                                   "StateProvince, PostalCode, Account, Notes, Reconcile, Payment, Deposit, "
-                                  "AmountSort, Balance) VALUES (?, ?, '101 Cash', ?, ?, ?, ?, ' ', ?, ' ', ' ', ' ', "
+                                  "AmountSort, Balance) VALUES (?, ?, '101 Cash', ?, ?, ?, ?, ' ', ?, ?, ' ', ' ', "
                                   "' ', ' ', ?, ' ', ' ', ?, ?, ?, ' ')"),
                    {number, QStringLiteral("Bt-%1").arg(m), deposit ? "D" : "P", qm::us::dateSort(qm::us::today()),
-                    qm::us::displayDate(qm::us::today()), QStringLiteral("S%1").arg(m),
+                    qm::us::displayDate(qm::us::today()), deposit ? sharedTag : QStringLiteral(" "),
                     deposit ? QStringLiteral("Deposit") : QStringLiteral("Acme Supply"),
+                    deposit ? QStringLiteral(" ") : sharedTag,
                     deposit ? QStringLiteral("103 Undeposited Funds") : QStringLiteral("521 Rent Expense"),
                     deposit ? QStringLiteral(" ") : amount.toMoneyText(), deposit ? amount.toMoneyText() : QStringLiteral(" "),
                     qm::banking::amountSortText(amount)});
@@ -395,7 +402,7 @@ void sharedBank(Station& station, const QString& folder, int id, int workstation
         const QString tag = QStringLiteral("b%1").arg(m);
         const bool deposit = isSharedDeposit(m);
         qm::test::pickFromList(reg.ComboTime, QStringLiteral("List All"));
-        if (toBeDeleted(m) && deleterOf(m, workstations) == id) {
+        if (bankDeleted(m) && deleterOf(m, workstations) == id) {
             // Deleted while the others have it open.
             meet(folder, tag, id, workstations);
             for (int again = 0; again < 20 && rowHolding(*reg.recordset(), QStringLiteral("strNumber"), number) >= 0;
@@ -464,7 +471,7 @@ void sharedBank(Station& station, const QString& folder, int id, int workstation
         }
         out.flush();
         // Now and then a new payment and a new deposit of its own.
-        if (m % 5 == 0) {
+        if (m % 4 == 0) {
             const QString payee = QStringLiteral("New%1x%2").arg(id).arg(m);
             qm::test::clickThroughWindow(reg.CommandNew);
             qm::test::clickRow(reg.ListNew, QStringLiteral("Payment"));
@@ -704,18 +711,19 @@ int checkShared(const QString& folder, int workstations, int documents)
     const int bankCount = sharedBankDocuments(documents);
     const auto moneyOf = [](const QVariant& v) { return qm::us::ccur(v.toString()).value_or(qm::Money{}); };
     for (int m = 1; m <= bankCount; ++m) {
-        if (toBeDeleted(m))
+        if (bankDeleted(m))
             continue;
         const QString number = bankNumber(m);
         const auto saved = [&](const QString& what) { return bankSaved[number + u'|' + what]; };
-        const auto row = db.query(QStringLiteral("SELECT NumberTrans, Notes, City, Address2, PostalCode, Payment "
+        const auto row = db.query(QStringLiteral("SELECT CASE WHEN Type = 'D' THEN NumberTrans ELSE Address1 END "
+                                                 "AS Tag, Notes, City, Address2, PostalCode, Payment "
                                                  "FROM BankTrans WHERE strNumber = ?"),
                                   {number});
         if (row.rows.isEmpty()) {
             ++bankLost;
             continue;
         }
-        if (row.text(0, QStringLiteral("NumberTrans")) != QStringLiteral("S%1").arg(m)) {
+        if (row.text(0, QStringLiteral("Tag")) != QStringLiteral("S%1").arg(m)) {
             ++bankChanged;
             continue;
         }
@@ -752,17 +760,18 @@ int checkShared(const QString& folder, int workstations, int documents)
                                                         : saved(QStringLiteral("Notes"))))
             ++bankUndone;
     }
-    const auto shared = db.query(QStringLiteral("SELECT strNumber, NumberTrans, Type, Notes, City, Address2, "
-                                                "PostalCode, Payment FROM BankTrans WHERE NumberTrans LIKE 'S%'"));
+    const auto shared = db.query(QStringLiteral(
+        "SELECT * FROM (SELECT strNumber, CASE WHEN Type = 'D' THEN NumberTrans ELSE Address1 END AS Tag, Type, "
+        "Notes, City, Address2, PostalCode, Payment FROM BankTrans) WHERE Tag LIKE 'S%'"));
     for (int r = 0; r < shared.rows.size(); ++r) {
         const QString number = shared.text(r, QStringLiteral("strNumber"));
-        const int m = shared.text(r, QStringLiteral("NumberTrans")).mid(1).toInt();
+        const int m = shared.text(r, QStringLiteral("Tag")).mid(1).toInt();
         if (number.toInt() > bankCount)
             ++bankAgain;
         bool own = m > 0;
-        const QString note = shared.text(r, QStringLiteral("Notes"));
-        own = own && (note == QStringLiteral(" ") || note.startsWith(QStringLiteral("N%1 by ").arg(m)));
         if (shared.text(r, QStringLiteral("Type")) == QStringLiteral("D")) {
+            const QString note = shared.text(r, QStringLiteral("Notes"));
+            own = own && (note == QStringLiteral(" ") || note.startsWith(QStringLiteral("N%1 by ").arg(m)));
             const auto items = db.query(QStringLiteral("SELECT DocRef, Amount FROM BankDeposits WHERE BankTrans = ?"),
                                         {number});
             for (int i = 0; own && i < items.rows.size(); ++i) {

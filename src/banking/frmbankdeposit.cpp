@@ -72,6 +72,7 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
     Adodc1 = new data::Recordset(this);
     Adodc1->setObjectName(QStringLiteral("Adodc1"));
     told_ = new forms::ToldOnce(this);
+    failed_ = new forms::ToldOnce(this);
 
     TextDate = new ui::TextBox(QStringLiteral("TextDate"), this);
     TextDate->setToolTip(QStringLiteral("Date of Invoice"));
@@ -846,10 +847,20 @@ int frmBankDeposit::depositReceipts(const QStringList& receipts)
     return added;
 }
 
+forms::WriteOutcome frmBankDeposit::storeAgain()
+{
+    forced_ = true;
+    const auto done = qScopeGuard([this] { forced_ = false; });
+    return storeDocument();
+}
+
 forms::WriteOutcome frmBankDeposit::store(QWidget* passed, const QStringList& receipts, int* added)
 {
     if (!showsDeposit() || !conn_.isOpen() || !Adodc1->isOpen())
         return forms::WriteOutcome::Stored;
+    // Refused already for this key or click: told once, not tried again.
+    if (refused_ && failed_->told() && !forced_ && receipts.isEmpty())
+        return lastFailure_;
     copyBoxes(passed);
     const bool isNew = header_->status() == data::RowStatus::New;
     if (!isNew && !header_->hasPendingChanges() && !Adodc1->hasPendingChanges() && receipts.isEmpty()
@@ -950,6 +961,8 @@ forms::WriteOutcome frmBankDeposit::store(QWidget* passed, const QStringList& re
         return forms::WriteOutcome::Refused;
     case forms::WriteOutcome::ChangedElsewhere: {
         refused_ = true;
+        failed_->setTold();
+        lastFailure_ = forms::WriteOutcome::ChangedElsewhere;
         // What was left alone shows the deposit as stored now, the items
         // stored since among them; the next save stores what is shown.
         {
@@ -973,6 +986,8 @@ forms::WriteOutcome frmBankDeposit::store(QWidget* passed, const QStringList& re
         return deletedElsewhere();
     case forms::WriteOutcome::Failed:
         refused_ = true;
+        failed_->setTold();
+        lastFailure_ = forms::WriteOutcome::Failed;
         CalculateDepositTotal();
         ui::showSaveFailure(*write.error());
         if (ui::blamesAnotherWorkstation(*write.error()))
@@ -1093,7 +1108,7 @@ void frmBankDeposit::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
     if (refused_) {
         // Closed by its box after a refused save: the question, as the
         // document windows ask it. Closed with the rest: saved once more first.
-        if (mode != ui::UnloadMode::ControlMenu && storeDocument() == forms::WriteOutcome::Refused)
+        if (mode != ui::UnloadMode::ControlMenu && storeAgain() == forms::WriteOutcome::Refused)
             cancel = true;
         return;
     }
@@ -1112,7 +1127,7 @@ void frmBankDeposit::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
 
 bool frmBankDeposit::saveRefusedEdits()
 {
-    storeDocument();
+    storeAgain();
     return !refused_;
 }
 

@@ -80,6 +80,9 @@ public:
     // written when nothing changed. A refusal, a lock or a change elsewhere
     // is told once and keeps everything typed.
     forms::WriteOutcome storeDocument(QWidget* passed = nullptr);
+    // The same write asked for again by the user (closing, the question's
+    // Yes): tried even when the key or click that refused it is not over.
+    forms::WriteOutcome storeAgain();
     // The same write, which also takes these receipts as new items (each
     // marked deposited by it). Returns the items added; -1 when a rule
     // refused the write.
@@ -172,6 +175,11 @@ private:
     qm::data::Recordset* Adodc1 = nullptr;
     qm::data::ShownRow shown_;
     qm::forms::ToldOnce* told_ = nullptr;
+    // A write that failed is not tried again for the same key or click
+    // (a lock is waited out, and told, once per command).
+    qm::forms::ToldOnce* failed_ = nullptr;
+    forms::WriteOutcome lastFailure_ = forms::WriteOutcome::Failed;
+    bool forced_ = false;
     QPointer<qm::ui::Form> owner_;
     // A new deposit's bank account, given to its row by the write.
     QString newAccount_;

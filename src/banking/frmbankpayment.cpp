@@ -75,6 +75,7 @@ frmBankPayment::frmBankPayment(QWidget* parent)
     setTopLevel(true);
     rs_ = new data::Recordset(this);
     told_ = new forms::ToldOnce(this);
+    failed_ = new forms::ToldOnce(this);
 
     ComboPayee = new ui::ComboBox(QStringLiteral("ComboPayee"), ui::ComboBox::DropdownCombo, this);
     ComboPayee->setToolTip(QStringLiteral("Person/Vendor payment is made to."));
@@ -650,10 +651,20 @@ void frmBankPayment::tellNoAccount()
     ComboChartofAccounts->setFocus(Qt::OtherFocusReason);
 }
 
+forms::WriteOutcome frmBankPayment::storeAgain()
+{
+    forced_ = true;
+    const auto done = qScopeGuard([this] { forced_ = false; });
+    return storeDocument();
+}
+
 forms::WriteOutcome frmBankPayment::storeDocument(QWidget* passed)
 {
     if (!showsPayment() || !conn_.isOpen())
         return forms::WriteOutcome::Stored;
+    // Refused already for this key or click: told once, not tried again.
+    if (refused_ && failed_->told() && !forced_)
+        return lastFailure_;
     copyBoxes(passed);
     const bool isNew = rs_->status() == data::RowStatus::New;
     if (!isNew && !rs_->hasPendingChanges()) {
@@ -718,6 +729,8 @@ forms::WriteOutcome frmBankPayment::storeDocument(QWidget* passed)
         return forms::WriteOutcome::Refused;
     case forms::WriteOutcome::ChangedElsewhere:
         refused_ = true;
+        failed_->setTold();
+        lastFailure_ = forms::WriteOutcome::ChangedElsewhere;
         // The boxes left alone show the payment as stored now; the next
         // save stores what is shown.
         {
@@ -731,6 +744,8 @@ forms::WriteOutcome frmBankPayment::storeDocument(QWidget* passed)
         return deletedElsewhere();
     case forms::WriteOutcome::Failed:
         refused_ = true;
+        failed_->setTold();
+        lastFailure_ = forms::WriteOutcome::Failed;
         ui::showSaveFailure(*write.error());
         if (ui::blamesAnotherWorkstation(*write.error()))
             LockPaymentFields();
@@ -811,7 +826,7 @@ void frmBankPayment::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
     if (refused_) {
         // Closed by its box after a refused save: the question, as the
         // document windows ask it. Closed with the rest: saved once more first.
-        if (mode != ui::UnloadMode::ControlMenu && storeDocument() == forms::WriteOutcome::Refused)
+        if (mode != ui::UnloadMode::ControlMenu && storeAgain() == forms::WriteOutcome::Refused)
             cancel = true;
         return;
     }
@@ -833,7 +848,7 @@ void frmBankPayment::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
 
 bool frmBankPayment::saveRefusedEdits()
 {
-    storeDocument();
+    storeAgain();
     return !refused_;
 }
 

@@ -70,6 +70,9 @@ public:
     // changed. A refusal, a lock or a change elsewhere is told once and
     // keeps everything typed.
     forms::WriteOutcome storeDocument(QWidget* passed = nullptr);
+    // The same write asked for again by the user (closing, the question's
+    // Yes): tried even when the key or click that refused it is not over.
+    forms::WriteOutcome storeAgain();
     // The payment shown: its number as stored ("" for one not stored yet).
     QString strNumber() const;
     bool showsPayment() const;
@@ -138,6 +141,11 @@ private:
     qm::data::Recordset* rs_ = nullptr;
     qm::data::ShownRow shown_;
     qm::forms::ToldOnce* told_ = nullptr;
+    // A write that failed is not tried again for the same key or click
+    // (a lock is waited out, and told, once per command).
+    qm::forms::ToldOnce* failed_ = nullptr;
+    forms::WriteOutcome lastFailure_ = forms::WriteOutcome::Failed;
+    bool forced_ = false;
     QString accountOnEntry_;
     // A new payment's bank account, given to its row by the write (a text
     // too long for the column is refused there, every time it is tried).

@@ -27,6 +27,7 @@
 #include "forms/documenttransaction.h"
 #include "forms/periods.h"
 #include "forms/periodspicker.h"
+#include "forms/toldonce.h"
 #include "platform/controls.h"
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"
@@ -90,6 +91,7 @@ frmBankRegister::frmBankRegister(QWidget* parent)
     DataGrid1 = new ui::DataGrid(QStringLiteral("DataGrid1"), FrameRegister);
     DataGrid1->setRecordset(Adodc1);
     DataGrid1->viewport()->installEventFilter(this);
+    marksFailed_ = new forms::ToldOnce(this);
     LabelRecordCount = new ui::Label(QStringLiteral("LabelRecordCount"), QString(), FrameRegister);
     LabelstrNumber = new ui::Label(QStringLiteral("LabelstrNumber"), QString(), FrameRegister);
     LabelstrNumber->hide();
@@ -810,12 +812,15 @@ void frmBankRegister::commitGridEdit()
         DataGrid1->setFocus(Qt::OtherFocusReason);
 }
 
-bool frmBankRegister::ADODB_ErrorSave()
+bool frmBankRegister::ADODB_ErrorSave(bool again)
 {
     if (!Adodc1->isOpen() || !Adodc1->hasPendingChanges()) {
         refused_ = false;
         return true;
     }
+    // Refused already for this key or click: told once, not tried again.
+    if (refused_ && marksFailed_->told() && !again)
+        return false;
     forms::DocumentTransaction write(connection_);
     write.rows(*Adodc1);
     switch (write.commit()) {
@@ -830,12 +835,14 @@ bool frmBankRegister::ADODB_ErrorSave()
         for (qsizetype i = removed.size() - 1; i >= 0; --i)
             Adodc1->dropRemoved(removed.at(i));
         refused_ = Adodc1->hasPendingChanges();
+        marksFailed_->setTold();
         ui::showSaveFailure(*write.error(), refused_);
         return false;
     }
     case forms::WriteOutcome::Refused:
     case forms::WriteOutcome::Failed:
         refused_ = true;
+        marksFailed_->setTold();
         ui::showSaveFailure(*write.error());
         return false;
     }
@@ -1122,13 +1129,13 @@ void frmBankRegister::Form_QueryUnload(bool& cancel, ui::UnloadMode)
     // stored is asked about next; an editor's rules refusing keep the
     // register open with its editor as typed.
     if (Adodc1->hasPendingChanges())
-        ADODB_ErrorSave();
+        ADODB_ErrorSave(true);
     for (ui::Form* editor : shownEditors()) {
         forms::WriteOutcome outcome = forms::WriteOutcome::Stored;
         if (auto* pay = qobject_cast<frmBankPayment*>(editor); pay && pay->editsPending())
-            outcome = pay->storeDocument();
+            outcome = pay->storeAgain();
         else if (auto* dep = qobject_cast<frmBankDeposit*>(editor); dep && dep->editsPending())
-            outcome = dep->storeDocument();
+            outcome = dep->storeAgain();
         if (outcome == forms::WriteOutcome::Refused) {
             cancel = true;
             return;
@@ -1157,11 +1164,11 @@ void frmBankRegister::closeEvent(QCloseEvent* event)
 bool frmBankRegister::saveRefusedEdits()
 {
     // The marks, then every editor's edits, each by its own write.
-    bool saved = ADODB_ErrorSave();
+    bool saved = ADODB_ErrorSave(true);
     if (ui::hasInstance<frmBankPayment>() && ui::instance<frmBankPayment>().hasRefusedEdits())
-        saved = ui::instance<frmBankPayment>().storeDocument() == forms::WriteOutcome::Stored && saved;
+        saved = ui::instance<frmBankPayment>().storeAgain() == forms::WriteOutcome::Stored && saved;
     if (ui::hasInstance<frmBankDeposit>() && ui::instance<frmBankDeposit>().hasRefusedEdits())
-        saved = ui::instance<frmBankDeposit>().storeDocument() == forms::WriteOutcome::Stored && saved;
+        saved = ui::instance<frmBankDeposit>().storeAgain() == forms::WriteOutcome::Stored && saved;
     return saved && !hasRefusedEdits();
 }
 

@@ -27,6 +27,7 @@ class TextBox;
 
 namespace qm::forms {
 class PeriodPicker;
+class ToldOnce;
 }
 
 namespace qm::banking {
@@ -88,7 +89,7 @@ public:
     // The register's own write: the reconcile marks typed into its grid,
     // stored whole through the same engine as a document; "Database Locked"
     // or the change elsewhere said once, and false, when it did not store.
-    bool ADODB_ErrorSave();
+    bool ADODB_ErrorSave(bool again = false);
     // The running balances of the shown account, stored, and its ending balance.
     void CalculateBalance();
     // The register's save before it moves on: its marks, and what the
@@ -141,6 +142,8 @@ protected:
 
 private:
     bool refused_ = false; // the last save of the marks failed; they are pending
+    // A save of the marks that failed is not tried again for the same key or click.
+    qm::forms::ToldOnce* marksFailed_ = nullptr;
     // The editors the register opens, told of each other by nothing: each
     // says when it stored, and the register reads its list again.
     frmBankPayment& payment();

@@ -206,6 +206,18 @@ TEST_P(BankDocuments, StoredWholeOrNotAtAllAndShownAsStored)
         EXPECT_EQ(shownOf(e), typed(e));
 
         if (c.scenario == Scenario::LockedThenSaveAndExit) {
+            // A click on another row of the register stores what the editor
+            // holds first: one more wait, told once for that click.
+            dialogs.expect(ui::kLockedMessage, ui::kDatabaseLockedTitle, ui::vbOK);
+            const QString otherRow = numberOf(e == Editor::Payment ? Editor::Deposit : Editor::Payment);
+            qm::test::clickCell(reg.DataGrid1, rowOf(reg, otherRow), 8);
+            qm::test::flushDeletes();
+            EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+            EXPECT_EQ(locked(), 2);
+            EXPECT_EQ(storedOf(e, number), original(e));
+            EXPECT_TRUE(form(e).isVisible());
+            EXPECT_EQ(shownOf(e), typed(e));
+            qm::test::showActive(form(e));
             lock.reset();
             qm::test::clickThroughWindow(saveButton(e));
             qm::test::flushDeletes();
@@ -227,7 +239,7 @@ TEST_P(BankDocuments, StoredWholeOrNotAtAllAndShownAsStored)
             EXPECT_FALSE(ui::hasInstance<frmBankDeposit>() && ui::instance<frmBankDeposit>().isVisible());
         }
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
-        EXPECT_EQ(locked(), 1);
+        EXPECT_EQ(locked(), c.scenario == Scenario::LockedThenSaveAndExit ? 2 : 1);
         const QString now = c.scenario == Scenario::LockedThenCloseBoxNo ? original(e) : typed(e);
         EXPECT_EQ(storedOf(e, number), now);
         EXPECT_EQ(listed(reg, e, number), now.section(u'|', 0, 0));
