@@ -684,9 +684,10 @@ frmBankDeposit& frmBankRegister::deposit()
 void frmBankRegister::editorStored(const QString& strNumber, const QString& before)
 {
     // Its list again, on the row it was on: the row just stored when it was
-    // that one (under its new number, when it was stored again as new).
+    // that one (under its new number, when it was stored again as new), or
+    // when it is a new one.
     const QString current = currentField(QStringLiteral("strNumber"));
-    const bool follow = std::exchange(followNew_, false) || current.isEmpty() || current == before;
+    const bool follow = std::exchange(followNew_, false) || before.isEmpty() || current.isEmpty() || current == before;
     showEnding();
     reread(follow ? strNumber : current);
 }
@@ -745,10 +746,23 @@ void frmBankRegister::placeEditor(ui::Form& editor, bool chooser)
 }
 
 
+bool frmBankRegister::editorsHoldEdits() const
+{
+    for (ui::Form* editor : shownEditors()) {
+        if (auto* pay = qobject_cast<frmBankPayment*>(editor); pay && pay->editsPending())
+            return true;
+        if (auto* dep = qobject_cast<frmBankDeposit*>(editor); dep && dep->editsPending())
+            return true;
+    }
+    return false;
+}
+
 void frmBankRegister::DataGrid1_DblClick()
 {
-    // What an editor holds is stored before it shows another row.
-    if (!SaveFormData())
+    // What an editor holds is stored before it shows another row; what
+    // could not be stored (it has said why) stays on show, never dropped
+    // for the row opened.
+    if (!SaveFormData() || editorsHoldEdits())
         return;
     hideEditors();
     if (!onRow())
@@ -993,8 +1007,9 @@ bool frmBankRegister::NewPayment()
 {
     if (!accountChosen())
         return false;
-    // What the editors hold is stored first; a refusal keeps it on show.
-    if (!SaveFormData())
+    // What the editors hold is stored first; what could not be stored
+    // stays on show.
+    if (!SaveFormData() || editorsHoldEdits())
         return false;
     if (ui::msgBox(QStringLiteral("New Payment will be Entered.\r\nDo you want to enter a payment?"),
                    ui::vbOKCancel + ui::vbExclamation, QStringLiteral("New Payment"))
@@ -1012,7 +1027,7 @@ bool frmBankRegister::NewDeposit()
 {
     if (!accountChosen())
         return false;
-    if (!SaveFormData())
+    if (!SaveFormData() || editorsHoldEdits())
         return false;
     if (ui::msgBox(QStringLiteral("New Deposit will be Entered.\r\nDo you want to enter a deposit?"),
                    ui::vbOKCancel + ui::vbExclamation, QStringLiteral("New Deposit"))

@@ -165,6 +165,8 @@ private:
     // The grid's cell being typed ends in the row.
     void commitGridEdit();
     void hideEditors();
+    // An editor on show holds what is not stored (a save refused it).
+    bool editorsHoldEdits() const;
     // The payment and deposit editors on show.
     QList<qm::ui::Form*> shownEditors() const;
     void writeAccountSetting();

@@ -471,6 +471,89 @@ TEST_F(BankDocuments, AnItemDeletedElsewhereWhileTypedIsAskedAbout)
     expectWhole();
 }
 
+// Edits an editor could not store under another's lock stay in it whatever
+// the register is asked next: a double click on another row, New, a move to
+// the next row. Each command waits the lock out once and tells it once; the
+// editor keeps its record and what was typed, nothing is stored torn, and
+// Save Edits & Exit stores it once the lock is gone.
+TEST_F(BankDocuments, EditsRefusedUnderALockAreToldOncePerCommandAndKept)
+{
+    enum class Command { OpenAnotherRow, NewPayment, NewDeposit, NextRow };
+    const struct {
+        Command command;
+        const char* name;
+    } commands[] = {{Command::OpenAnotherRow, "a double click on another row"},
+                    {Command::NewPayment, "New, Payment"},
+                    {Command::NewDeposit, "New, Deposit"},
+                    {Command::NextRow, "Next"}};
+    for (const Editor e : {Editor::Payment, Editor::Deposit}) {
+        SCOPED_TRACE(e == Editor::Payment ? "payment" : "deposit");
+        const QString number = numberOf(e);
+        frmBankRegister& reg = openRegister();
+        qm::test::fitMainWindow(reg);
+        qm::test::ScriptedDialogs dialogs;
+        const auto locked = [&] { return dialogs.shown().filter(ui::kLockedMessage.section(u'\r', 0, 0)).size(); };
+        open(reg, e);
+        typeEdits(e);
+        auto lock = std::make_unique<qm::test::WriteLock>(dbPath());
+        dialogs.expect(ui::kLockedMessage, ui::kDatabaseLockedTitle, ui::vbOK);
+        qm::test::clickThroughWindow(saveButton(e));
+        qm::test::flushDeletes();
+        ASSERT_EQ(locked(), 1);
+        qsizetype told = 1;
+        for (const auto& c : commands) {
+            SCOPED_TRACE(c.name);
+            dialogs.expect(ui::kLockedMessage, ui::kDatabaseLockedTitle, ui::vbOK);
+            switch (c.command) {
+            case Command::OpenAnotherRow: {
+                const QString otherRow = numberOf(e == Editor::Payment ? Editor::Deposit : Editor::Payment);
+                qm::test::doubleClickCell(reg.DataGrid1, rowOf(reg, otherRow), 5);
+                break;
+            }
+            case Command::NewPayment:
+            case Command::NewDeposit:
+                qm::test::clickThroughWindow(reg.CommandNew);
+                qm::test::clickRow(reg.ListNew, c.command == Command::NewPayment ? QStringLiteral("Payment")
+                                                                                 : QStringLiteral("Deposit"));
+                break;
+            case Command::NextRow:
+                qm::test::clickThroughWindow(reg.CommandNext);
+                break;
+            }
+            qm::test::flushDeletes();
+            EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+            EXPECT_EQ(locked(), ++told) << dialogs.shown().join(u'\n').toStdString();
+            told = locked();
+            // The editor still holds its record and what was typed; the
+            // other editor is not on show; nothing is stored.
+            ASSERT_TRUE(form(e).isVisible());
+            const Editor otherEditor = e == Editor::Payment ? Editor::Deposit : Editor::Payment;
+            EXPECT_FALSE(ui::hasInstance<frmBankPayment>() && otherEditor == Editor::Payment
+                         && ui::instance<frmBankPayment>().isVisible());
+            EXPECT_FALSE(ui::hasInstance<frmBankDeposit>() && otherEditor == Editor::Deposit
+                         && ui::instance<frmBankDeposit>().isVisible());
+            const QString shownNumber = e == Editor::Payment ? ui::instance<frmBankPayment>().strNumber()
+                                                             : ui::instance<frmBankDeposit>().strNumber();
+            EXPECT_EQ(shownNumber, number.rightJustified(10, u'0'));
+            EXPECT_EQ(shownOf(e), typed(e));
+            EXPECT_EQ(storedOf(e, number), original(e));
+            EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM BankTrans")), QStringLiteral("2"));
+        }
+        lock.reset();
+        qm::test::showActive(form(e));
+        qm::test::clickThroughWindow(saveButton(e));
+        qm::test::flushDeletes();
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_FALSE(form(e).isVisible());
+        EXPECT_EQ(storedOf(e, number), typed(e));
+        expectWhole();
+        // The other editor's turn starts with the register opened afresh
+        // (its own record is still as first stored).
+        reg.unload();
+        qm::test::flushDeletes();
+    }
+}
+
 // A reconcile mark typed into the register's grid is stored however the
 // grid is left: for another row, another box, another window, or by closing.
 TEST_F(BankDocuments, AMarkTypedIsStoredHoweverTheGridIsLeft)
