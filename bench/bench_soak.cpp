@@ -370,6 +370,32 @@ bool saveEditor(Editor& editor)
     return saved;
 }
 
+// New picked from the register's list, as a user does (New stores the new
+// document's row and shows it). An editor still holding a document a save
+// refused under the lock keeps it (New is refused meanwhile): it is saved
+// until stored, and New asked again. The editor when it shows the new
+// document; null otherwise.
+template <class Editor>
+Editor* startNew(qm::banking::frmBankRegister& reg, const QString& entry)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const QString before = qm::ui::hasInstance<Editor>() && qm::ui::instance<Editor>().isVisible()
+                                   ? qm::ui::instance<Editor>().strNumber()
+                                   : QString();
+        qm::test::clickThroughWindow(reg.CommandNew);
+        qm::test::clickRow(reg.ListNew, entry);
+        // Asked for after the click: a closed editor is a new one by now.
+        Editor& editor = qm::ui::instance<Editor>();
+        if (!editor.isVisible())
+            return nullptr;
+        if (!editor.hasRefusedEdits())
+            return editor.strNumber() != before ? &editor : nullptr;
+        if (!saveEditor(editor))
+            return nullptr;
+    }
+    return nullptr;
+}
+
 // The register's row of a number, opened in its editor by a double click;
 // false when it is not listed or did not open.
 bool openBankRow(qm::banking::frmBankRegister& reg, const QString& number)
@@ -423,7 +449,7 @@ void sharedBank(Station& station, const QString& folder, int id, int workstation
         pause(kBetweenBoxesMs);
         if (deposit) {
             auto& dep = qm::ui::instance<frmBankDeposit>();
-            if (!dep.isVisible())
+            if (!dep.isVisible() || dep.strNumber() != number)
                 continue;
             const int line = rowHolding(*dep.items(), QStringLiteral("DocRef"), QStringLiteral("W%1").arg(id));
             QString typedAmount;
@@ -448,7 +474,7 @@ void sharedBank(Station& station, const QString& folder, int id, int workstation
                 out << "bchg|" << number << "|Notes|" << note << '|' << (saved ? 1 : 0) << '\n';
         } else {
             auto& pay = qm::ui::instance<frmBankPayment>();
-            if (!pay.isVisible())
+            if (!pay.isVisible() || pay.strNumber() != number)
                 continue;
             const QString column = QLatin1String(kPaymentBoxes[id % 4]);
             QWidget* box = column == QLatin1String("Notes")  ? static_cast<QWidget*>(pay.TextNotes)
@@ -473,10 +499,8 @@ void sharedBank(Station& station, const QString& folder, int id, int workstation
         // Now and then a new payment and a new deposit of its own.
         if (m % 4 == 0) {
             const QString payee = QStringLiteral("New%1x%2").arg(id).arg(m);
-            qm::test::clickThroughWindow(reg.CommandNew);
-            qm::test::clickRow(reg.ListNew, QStringLiteral("Payment"));
-            auto& pay = qm::ui::instance<frmBankPayment>();
-            if (pay.isVisible()) {
+            if (frmBankPayment* newPay = startNew<frmBankPayment>(reg, QStringLiteral("Payment"))) {
+                frmBankPayment& pay = *newPay;
                 qm::test::typeOver(pay.ComboPayee, payee);
                 qm::test::keyThroughWindow(Qt::Key_Tab);
                 qm::test::typeOver(pay.ComboChartofAccounts, QStringLiteral("521"));
@@ -487,10 +511,9 @@ void sharedBank(Station& station, const QString& folder, int id, int workstation
                 out << "bnew|P|" << payee << '|' << 5 + id << '|' << (saved ? 1 : 0) << '\n';
             }
             pause(kBetweenBoxesMs);
-            qm::test::clickThroughWindow(reg.CommandNew);
-            qm::test::clickRow(reg.ListNew, QStringLiteral("Deposit"));
-            auto& dep = qm::ui::instance<frmBankDeposit>();
-            if (dep.isVisible() && dep.items()->recordCount() > 0) {
+            frmBankDeposit* newDep = startNew<frmBankDeposit>(reg, QStringLiteral("Deposit"));
+            if (newDep && newDep->items()->recordCount() > 0) {
+                frmBankDeposit& dep = *newDep;
                 typeCell(dep.DataGrid1, QStringLiteral("Account"), QStringLiteral("103"), QStringLiteral("DocRef"));
                 typeCell(dep.DataGrid1, QStringLiteral("Amount"), QString::number(7 + id), QStringLiteral("DocRef"));
                 typeCell(dep.DataGrid1, QStringLiteral("DocRef"), payee, QStringLiteral("Amount"));
