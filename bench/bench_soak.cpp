@@ -29,9 +29,23 @@
 // company file finds: item rows whose amount is not quantity x price,
 // totals disagreeing with their rows, rows without their invoice, and any
 // other fault of the books.
+//
+// With --shared the workstations also share bank documents through the real
+// register and its editors: deposits of one item per workstation, each
+// changing its own item's amount (and, one in four, the note), and payments,
+// each changing a box of its own (and one the amount), one in ten deleted
+// by one workstation while the others edit it; and each types a new
+// payment and a new deposit now and then. Beside the invoices' counts it
+// prints the bank documents lost, changed, holding another's edits and the
+// bank changes undone; the books check counts deposits apart from their
+// items, items without their deposit, numbers drawn twice and balances.
 #include "app/defaultcache.h"
 #include "app/mdimain.h"
 #include "backup/backupwriter.h"
+#include "banking/bankrules.h"
+#include "banking/frmbankdeposit.h"
+#include "banking/frmbankpayment.h"
+#include "banking/frmbankregister.h"
 #include "database/createdb.h"
 #include "database/dsnfile.h"
 #include "forms/transactionformrules.h"
@@ -242,6 +256,54 @@ QString lineNumber(int row) { return QString::number(row + 1).rightJustified(4, 
 bool toBeDeleted(int n) { return n % 10 == 0; }
 int deleterOf(int n, int workstations) { return n / 10 % workstations; }
 
+// The bank documents the workstations share: one for every two invoices,
+// deposits and payments by turns, numbered 1 on in BankTrans.
+int sharedBankDocuments(int documents) { return std::max(2, documents / 2); }
+bool isSharedDeposit(int m) { return m % 2 == 1; }
+QString bankNumber(int m) { return QString::number(m).rightJustified(10, u'0'); }
+// The amount workstation k types on its item of deposit m, and the box it
+// types into on payment m with what it types there.
+int itemAmount(int m, int k) { return 11 + (m + k) % 8; }
+QString paymentBoxText(int m, int k) { return QStringLiteral("B%1w%2").arg(m).arg(k); }
+const char* const kPaymentBoxes[] = {"Notes", "City", "Address2", "PostalCode"};
+int paymentAmount(int m) { return 20 + m % 7; }
+// One bank document in five is deleted, deposits and payments alike, by
+// one workstation while the others edit it.
+bool bankDeleted(int m) { return m % 5 == 0; }
+
+void makeSharedBankDocuments(qm::data::Connection& db, int workstations, int count)
+{
+    for (int m = 1; m <= count; ++m) {
+        const bool deposit = isSharedDeposit(m);
+        const QString number = bankNumber(m);
+        const qm::Money amount = qm::Money::fromUnits(deposit ? 10 * workstations : 20);
+        // Its tag "S<m>" stays with it, and with a copy stored again: in a
+        // column no workstation types into (a deposit's check number, a
+        // payment's first address line).
+        const QString sharedTag = QStringLiteral("S%1").arg(m);
+        db.execute(QStringLiteral("INSERT INTO BankTrans (strNumber, BankTrans, BankAccount, Type, DateSort, "
+                                  "DateTrans, NumberTrans, VendorInvoice, Payee, Address1, Address2, City, "
+                                  "StateProvince, PostalCode, Account, Notes, Reconcile, Payment, Deposit, "
+                                  "AmountSort, Balance) VALUES (?, ?, '101 Cash', ?, ?, ?, ?, ' ', ?, ?, ' ', ' ', "
+                                  "' ', ' ', ?, ' ', ' ', ?, ?, ?, ' ')"),
+                   {number, QStringLiteral("Bt-%1").arg(m), deposit ? "D" : "P", qm::us::dateSort(qm::us::today()),
+                    qm::us::displayDate(qm::us::today()), deposit ? sharedTag : QStringLiteral(" "),
+                    deposit ? QStringLiteral("Deposit") : QStringLiteral("Acme Supply"),
+                    deposit ? QStringLiteral(" ") : sharedTag,
+                    deposit ? QStringLiteral("103 Undeposited Funds") : QStringLiteral("521 Rent Expense"),
+                    deposit ? QStringLiteral(" ") : amount.toMoneyText(), deposit ? amount.toMoneyText() : QStringLiteral(" "),
+                    qm::banking::amountSortText(amount)});
+        for (int k = 0; deposit && k < workstations; ++k)
+            db.execute(QStringLiteral("INSERT INTO BankDeposits (BankTrans, strNumber, BankAccount, DateSort, "
+                                      "DateTrans, DocRef, Payee, Account, PaymentMethod, AuthorNumber, Amount) "
+                                      "VALUES (?, ?, '101 Cash', ?, ?, ?, ' ', '103 Undeposited Funds', ' ', ' ', "
+                                      "'10.00')"),
+                       {number, QString::number(k + 1).rightJustified(4, u'0'), qm::us::dateSort(qm::us::today()),
+                        qm::us::displayDate(qm::us::today()), QStringLiteral("W%1").arg(k)});
+    }
+    qm::banking::storeBalances(db, QStringLiteral("101 Cash"));
+}
+
 void makeSharedDocuments(const QString& dbPath, int documents)
 {
     qm::forms::NewDocumentSpec spec;
@@ -278,9 +340,9 @@ int rowHolding(const qm::data::Recordset& rs, const QString& column, const QStri
 
 // The workstations meet at each shared invoice, so that they have it open
 // together: each marks its arrival and waits (a while at most) for the others.
-void meet(const QString& folder, int n, int id, int workstations)
+void meet(const QString& folder, const QString& tag, int id, int workstations)
 {
-    const auto mark = [&](int who) { return QDir(folder).filePath(QStringLiteral("at%1-%2").arg(n).arg(who)); };
+    const auto mark = [&](int who) { return QDir(folder).filePath(QStringLiteral("at%1-%2").arg(tag).arg(who)); };
     QFile arrived(mark(id));
     arrived.open(QIODevice::WriteOnly);
     arrived.close();
@@ -289,6 +351,181 @@ void meet(const QString& folder, int n, int id, int workstations)
     for (int who = 0; who < workstations && waited.elapsed() < 20000; ++who)
         while (!QFile::exists(mark(who)) && waited.elapsed() < 20000)
             pause(20);
+}
+
+// Clicks a bank editor's Save Edits & Exit until it is stored (a save
+// refused under the lock is clicked again, as a user would); given up, the
+// edits are let go.
+template <class Editor>
+bool saveEditor(Editor& editor)
+{
+    for (int again = 0; again < 20 && editor.isVisible(); ++again) {
+        if (again > 0)
+            pause(300);
+        qm::test::clickThroughWindow(editor.CommandEnterSave);
+    }
+    const bool saved = !editor.isVisible() && !editor.hasRefusedEdits();
+    if (editor.isVisible())
+        editor.dropDocument();
+    return saved;
+}
+
+// New picked from the register's list, as a user does (New stores the new
+// document's row and shows it). An editor still holding a document a save
+// refused under the lock keeps it (New is refused meanwhile): it is saved
+// until stored, and New asked again. The editor when it shows the new
+// document; null otherwise.
+template <class Editor>
+Editor* startNew(qm::banking::frmBankRegister& reg, const QString& entry)
+{
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const QString before = qm::ui::hasInstance<Editor>() && qm::ui::instance<Editor>().isVisible()
+                                   ? qm::ui::instance<Editor>().strNumber()
+                                   : QString();
+        qm::test::clickThroughWindow(reg.CommandNew);
+        qm::test::clickRow(reg.ListNew, entry);
+        // Asked for after the click: a closed editor is a new one by now.
+        Editor& editor = qm::ui::instance<Editor>();
+        if (!editor.isVisible())
+            return nullptr;
+        if (!editor.hasRefusedEdits())
+            return editor.strNumber() != before ? &editor : nullptr;
+        if (!saveEditor(editor))
+            return nullptr;
+    }
+    return nullptr;
+}
+
+// The register's row of a number, opened in its editor by a double click;
+// false when it is not listed or did not open.
+bool openBankRow(qm::banking::frmBankRegister& reg, const QString& number)
+{
+    const int row = rowHolding(*reg.recordset(), QStringLiteral("strNumber"), number);
+    if (row < 0)
+        return false;
+    qm::test::clickCell(reg.DataGrid1, row, reg.recordset()->fieldIndex(QStringLiteral("Payee")));
+    qm::test::doubleClickCell(reg.DataGrid1, row, reg.recordset()->fieldIndex(QStringLiteral("Payee")));
+    qm::test::flushDeletes();
+    return true;
+}
+
+// The shared bank documents, all of them in turn, through the register and
+// its editors; one line each into the workstation's log:
+// bchg|number|what|value|saved, bdel|number, bnew|kind|tag|amount|saved.
+void sharedBank(Station& station, const QString& folder, int id, int workstations, int documents)
+{
+    using namespace qm::banking;
+    QTextStream& out = station.out;
+    frmBankRegister& reg = qm::ui::instance<frmBankRegister>();
+    reg.showForm();
+    qm::test::showActive(*reg.window());
+    qm::test::fitMainWindow(reg);
+    qm::test::pickFromList(reg.ComboAccount, QStringLiteral("101 Cash"));
+    qm::test::pickFromList(reg.ComboTime, QStringLiteral("List All"));
+    const int count = sharedBankDocuments(documents);
+    for (int m = 1; m <= count; ++m) {
+        const QString number = bankNumber(m);
+        const QString tag = QStringLiteral("b%1").arg(m);
+        const bool deposit = isSharedDeposit(m);
+        qm::test::pickFromList(reg.ComboTime, QStringLiteral("List All"));
+        if (bankDeleted(m) && deleterOf(m, workstations) == id) {
+            // Deleted while the others have it open.
+            meet(folder, tag, id, workstations);
+            for (int again = 0; again < 20 && rowHolding(*reg.recordset(), QStringLiteral("strNumber"), number) >= 0;
+                 ++again) {
+                if (again > 0)
+                    pause(300);
+                qm::test::clickCell(reg.DataGrid1, rowHolding(*reg.recordset(), QStringLiteral("strNumber"), number),
+                                    reg.recordset()->fieldIndex(QStringLiteral("Payee")));
+                qm::test::clickThroughWindow(reg.CommandDelete);
+            }
+            out << "bdel|" << number << '\n';
+            continue;
+        }
+        const bool opened = openBankRow(reg, number);
+        meet(folder, tag, id, workstations);
+        if (!opened)
+            continue;
+        pause(kBetweenBoxesMs);
+        if (deposit) {
+            auto& dep = qm::ui::instance<frmBankDeposit>();
+            if (!dep.isVisible() || dep.strNumber() != number)
+                continue;
+            const int line = rowHolding(*dep.items(), QStringLiteral("DocRef"), QStringLiteral("W%1").arg(id));
+            QString typedAmount;
+            if (line >= 0) {
+                typeCell(dep.DataGrid1, QStringLiteral("Amount"), QString::number(itemAmount(m, id)),
+                         QStringLiteral("DocRef"), line);
+                if (dep.items()->valueAt(line, dep.items()->fieldIndex(QStringLiteral("Amount"))).toString()
+                    == qm::Money::fromUnits(itemAmount(m, id)).toMoneyText())
+                    typedAmount = QString::number(itemAmount(m, id));
+            }
+            pause(kBetweenBoxesMs);
+            QString note;
+            if (m % workstations == id) {
+                note = QStringLiteral("N%1 by %2").arg(m).arg(id);
+                qm::test::typeOver(dep.TextNotes, note);
+                qm::test::keyThroughWindow(Qt::Key_Tab);
+            }
+            pause(kBetweenBoxesMs);
+            const bool saved = saveEditor(dep);
+            out << "bchg|" << number << "|item" << id << '|' << typedAmount << '|' << (saved ? 1 : 0) << '\n';
+            if (!note.isEmpty())
+                out << "bchg|" << number << "|Notes|" << note << '|' << (saved ? 1 : 0) << '\n';
+        } else {
+            auto& pay = qm::ui::instance<frmBankPayment>();
+            if (!pay.isVisible() || pay.strNumber() != number)
+                continue;
+            const QString column = QLatin1String(kPaymentBoxes[id % 4]);
+            QWidget* box = column == QLatin1String("Notes")  ? static_cast<QWidget*>(pay.TextNotes)
+                           : column == QLatin1String("City") ? static_cast<QWidget*>(pay.TextCity)
+                           : column == QLatin1String("Address2") ? static_cast<QWidget*>(pay.TextAddress2)
+                                                                 : static_cast<QWidget*>(pay.TextPostalCode);
+            qm::test::typeOver(box, paymentBoxText(m, id));
+            qm::test::keyThroughWindow(Qt::Key_Tab);
+            pause(kBetweenBoxesMs);
+            const bool amount = m % workstations == id;
+            if (amount) {
+                qm::test::typeOver(pay.TextAmount, QString::number(paymentAmount(m)));
+                qm::test::keyThroughWindow(Qt::Key_Tab);
+            }
+            pause(kBetweenBoxesMs);
+            const bool saved = saveEditor(pay);
+            out << "bchg|" << number << '|' << column << '|' << paymentBoxText(m, id) << '|' << (saved ? 1 : 0) << '\n';
+            if (amount)
+                out << "bchg|" << number << "|Payment|" << paymentAmount(m) << '|' << (saved ? 1 : 0) << '\n';
+        }
+        out.flush();
+        // Now and then a new payment and a new deposit of its own.
+        if (m % 4 == 0) {
+            const QString payee = QStringLiteral("New%1x%2").arg(id).arg(m);
+            if (frmBankPayment* newPay = startNew<frmBankPayment>(reg, QStringLiteral("Payment"))) {
+                frmBankPayment& pay = *newPay;
+                qm::test::typeOver(pay.ComboPayee, payee);
+                qm::test::keyThroughWindow(Qt::Key_Tab);
+                qm::test::typeOver(pay.ComboChartofAccounts, QStringLiteral("521"));
+                qm::test::keyThroughWindow(Qt::Key_Tab);
+                qm::test::typeOver(pay.TextAmount, QString::number(5 + id));
+                qm::test::keyThroughWindow(Qt::Key_Tab);
+                const bool saved = saveEditor(pay);
+                out << "bnew|P|" << payee << '|' << 5 + id << '|' << (saved ? 1 : 0) << '\n';
+            }
+            pause(kBetweenBoxesMs);
+            frmBankDeposit* newDep = startNew<frmBankDeposit>(reg, QStringLiteral("Deposit"));
+            if (newDep && newDep->items()->recordCount() > 0) {
+                frmBankDeposit& dep = *newDep;
+                typeCell(dep.DataGrid1, QStringLiteral("Account"), QStringLiteral("103"), QStringLiteral("DocRef"));
+                typeCell(dep.DataGrid1, QStringLiteral("Amount"), QString::number(7 + id), QStringLiteral("DocRef"));
+                typeCell(dep.DataGrid1, QStringLiteral("DocRef"), payee, QStringLiteral("Amount"));
+                qm::test::typeOver(dep.TextNotes, payee);
+                qm::test::keyThroughWindow(Qt::Key_Tab);
+                const bool saved = saveEditor(dep);
+                out << "bnew|D|" << payee << '|' << 7 + id << '|' << (saved ? 1 : 0) << '\n';
+            }
+            out.flush();
+        }
+    }
+    reg.unload();
 }
 
 // One workstation on the shared invoices, all of them in turn; one line each
@@ -305,20 +542,20 @@ int sharedWorkstation(const QString& folder, int id, int workstations, int docum
     for (int n = 1; n <= documents; ++n) {
         const QString number = sharedNumber(n);
         if (!reachTab(w, 0)) {
-            meet(folder, n, id, workstations);
+            meet(folder, QString::number(n), id, workstations);
             continue;
         }
         // The list as stored now.
         qm::test::pickFromList(w.ComboList, listAll);
         const int row = rowHolding(w.headerRecordset(), QStringLiteral("strNumber"), number);
         if (row < 0) {
-            meet(folder, n, id, workstations);
+            meet(folder, QString::number(n), id, workstations);
             continue;
         }
         const int shownColumn = w.headerRecordset().fieldIndex(QStringLiteral("Invoice"));
         if (toBeDeleted(n) && deleterOf(n, workstations) == id) {
             // Deleted while the others have it open.
-            meet(folder, n, id, workstations);
+            meet(folder, QString::number(n), id, workstations);
             qm::test::clickCell(w.DataGrid1, row, shownColumn);
             qm::test::clickThroughWindow(w.CommandDelete);
             out << "del|" << number << '\n';
@@ -326,7 +563,7 @@ int sharedWorkstation(const QString& folder, int id, int workstations, int docum
         }
         qm::test::clickCell(w.DataGrid1, row, shownColumn);
         const bool shown = reachTab(w, 1) && w.LabelstrNumber->caption() == number;
-        meet(folder, n, id, workstations);
+        meet(folder, QString::number(n), id, workstations);
         if (!shown)
             continue;
         pause(kBetweenBoxesMs);
@@ -352,6 +589,8 @@ int sharedWorkstation(const QString& folder, int id, int workstations, int docum
         out << "chg|" << number << '|' << (rowTyped ? quantity : 0) << '|' << note << '|' << (saved ? 1 : 0) << '\n';
         out.flush();
     }
+    reachTab(w, 0);
+    sharedBank(station, folder, id, workstations, documents);
     station.close();
     return 0;
 }
@@ -391,8 +630,27 @@ int checkShared(const QString& folder, int workstations, int documents)
     std::map<std::pair<QString, int>, int> quantities;
     std::map<QString, QString> notes;
     int edits = 0, unsaved = 0, deletes = 0;
+    // The bank documents: what each saved last, by number and box.
+    std::map<QString, QString> bankSaved;
+    int bankEdits = 0, bankUnsaved = 0, bankDeletes = 0;
+    struct NewBank {
+        QString kind, tag;
+        int amount = 0;
+        bool saved = false;
+    };
+    std::vector<NewBank> newBank;
     const LogTotals totals = readLogs(folder, workstations, [&](int id, const QStringList& f) {
-        if (f.value(0) == QStringLiteral("del")) {
+        if (f.value(0) == QStringLiteral("bdel")) {
+            ++bankDeletes;
+        } else if (f.value(0) == QStringLiteral("bchg") && f.size() == 5) {
+            ++bankEdits;
+            if (f[4] != QStringLiteral("1"))
+                ++bankUnsaved;
+            else if (!f[3].isEmpty())
+                bankSaved[f[1] + u'|' + f[2]] = f[3];
+        } else if (f.value(0) == QStringLiteral("bnew") && f.size() == 5) {
+            newBank.push_back({f[1], f[2], f[3].toInt(), f[4] == QStringLiteral("1")});
+        } else if (f.value(0) == QStringLiteral("del")) {
             ++deletes;
         } else if (f.value(0) == QStringLiteral("chg") && f.size() == 5) {
             ++edits;
@@ -470,6 +728,102 @@ int checkShared(const QString& folder, int workstations, int documents)
         if (!own)
             ++foreign;
     }
+    // The shared bank documents: each as saved last, and every copy stored
+    // again whole holding only what was typed for it.
+    int bankLost = 0, bankChanged = 0, bankUndone = 0, bankForeign = 0, bankAgain = 0, newLost = 0;
+    const int bankCount = sharedBankDocuments(documents);
+    const auto moneyOf = [](const QVariant& v) { return qm::us::ccur(v.toString()).value_or(qm::Money{}); };
+    for (int m = 1; m <= bankCount; ++m) {
+        if (bankDeleted(m))
+            continue;
+        const QString number = bankNumber(m);
+        const auto saved = [&](const QString& what) { return bankSaved[number + u'|' + what]; };
+        const auto row = db.query(QStringLiteral("SELECT CASE WHEN Type = 'D' THEN NumberTrans ELSE Address1 END "
+                                                 "AS Tag, Notes, City, Address2, PostalCode, Payment "
+                                                 "FROM BankTrans WHERE strNumber = ?"),
+                                  {number});
+        if (row.rows.isEmpty()) {
+            ++bankLost;
+            continue;
+        }
+        if (row.text(0, QStringLiteral("Tag")) != QStringLiteral("S%1").arg(m)) {
+            ++bankChanged;
+            continue;
+        }
+        if (isSharedDeposit(m)) {
+            const auto items = db.query(QStringLiteral("SELECT DocRef, Amount FROM BankDeposits WHERE BankTrans = ? "
+                                                       "ORDER BY strNumber"),
+                                        {number});
+            bool own = items.rows.size() == workstations;
+            for (int k = 0; own && k < workstations; ++k)
+                own = items.text(k, QStringLiteral("DocRef")) == QStringLiteral("W%1").arg(k);
+            if (!own) {
+                ++bankChanged;
+                continue;
+            }
+            for (int k = 0; k < workstations; ++k) {
+                const QString typed = saved(QStringLiteral("item%1").arg(k));
+                const qm::Money expected = qm::Money::fromUnits(typed.isEmpty() ? 10 : typed.toInt());
+                if (moneyOf(items.rows[k][1]) != expected)
+                    ++bankUndone;
+            }
+        } else {
+            for (int k = 0; k < std::min(workstations, 4); ++k) {
+                const QString column = QLatin1String(kPaymentBoxes[k]);
+                const QString typed = saved(column);
+                if (row.text(0, column) != (typed.isEmpty() ? QStringLiteral(" ") : typed))
+                    ++bankUndone;
+            }
+            const QString amount = saved(QStringLiteral("Payment"));
+            if (moneyOf(row.rows[0][5]) != qm::Money::fromUnits(amount.isEmpty() ? 20 : amount.toInt()))
+                ++bankUndone;
+        }
+        if (row.text(0, QStringLiteral("Notes")) != (saved(QStringLiteral("Notes")).isEmpty()
+                                                        ? QStringLiteral(" ")
+                                                        : saved(QStringLiteral("Notes"))))
+            ++bankUndone;
+    }
+    const auto shared = db.query(QStringLiteral(
+        "SELECT * FROM (SELECT strNumber, CASE WHEN Type = 'D' THEN NumberTrans ELSE Address1 END AS Tag, Type, "
+        "Notes, City, Address2, PostalCode, Payment FROM BankTrans) WHERE Tag LIKE 'S%'"));
+    for (int r = 0; r < shared.rows.size(); ++r) {
+        const QString number = shared.text(r, QStringLiteral("strNumber"));
+        const int m = shared.text(r, QStringLiteral("Tag")).mid(1).toInt();
+        if (number.toInt() > bankCount)
+            ++bankAgain;
+        bool own = m > 0;
+        if (shared.text(r, QStringLiteral("Type")) == QStringLiteral("D")) {
+            const QString note = shared.text(r, QStringLiteral("Notes"));
+            own = own && (note == QStringLiteral(" ") || note.startsWith(QStringLiteral("N%1 by ").arg(m)));
+            const auto items = db.query(QStringLiteral("SELECT DocRef, Amount FROM BankDeposits WHERE BankTrans = ?"),
+                                        {number});
+            for (int i = 0; own && i < items.rows.size(); ++i) {
+                const int k = items.text(i, QStringLiteral("DocRef")).mid(1).toInt();
+                const qm::Money amount = moneyOf(items.rows[i][1]);
+                own = items.text(i, QStringLiteral("DocRef")).startsWith(u'W')
+                      && (amount == qm::Money::fromUnits(10) || amount == qm::Money::fromUnits(itemAmount(m, k)));
+            }
+        } else {
+            for (int k = 0; own && k < 4; ++k) {
+                const QString value = shared.text(r, QLatin1String(kPaymentBoxes[k]));
+                own = value == QStringLiteral(" ") || value.startsWith(QStringLiteral("B%1w").arg(m));
+            }
+            const qm::Money amount = moneyOf(shared.rows[r][7]);
+            own = own && (amount == qm::Money::fromUnits(20) || amount == qm::Money::fromUnits(paymentAmount(m)));
+        }
+        if (!own)
+            ++bankForeign;
+    }
+    for (const NewBank& n : newBank) {
+        if (!n.saved)
+            continue;
+        const auto found = n.kind == QStringLiteral("P")
+                               ? db.query(QStringLiteral("SELECT Payment FROM BankTrans WHERE Payee = ?"), {n.tag})
+                               : db.query(QStringLiteral("SELECT Deposit FROM BankTrans WHERE Notes = ?"), {n.tag});
+        if (found.rows.size() != 1 || moneyOf(found.rows[0][0]) != qm::Money::fromUnits(n.amount))
+            ++newLost;
+    }
+
     // The rest as the tests' check of the company file finds it.
     int rowAmounts = 0, orphans = 0, others = 0;
     std::set<QString> disagreeing;
@@ -496,11 +850,22 @@ int checkShared(const QString& folder, int workstations, int documents)
                 rowAmounts, disagree, orphans, others);
     for (const auto& [kind, times] : otherKinds)
         std::printf("  %s: %d\n", qPrintable(kind), times);
+    std::printf("shared bank documents: %d, edits: %d (given up unsaved: %d), deletes: %d, stored again whole: %d; "
+                "new ones saved: %d\n",
+                bankCount, bankEdits, bankUnsaved, bankDeletes, bankAgain,
+                int(std::count_if(newBank.begin(), newBank.end(), [](const NewBank& n) { return n.saved; })));
+    std::printf("bank documents lost: %d, changed: %d, changes undone: %d, holding another's edits: %d, new ones "
+                "lost or not as typed: %d\n",
+                bankLost, bankChanged, bankUndone, bankForeign, newLost);
     // A few of them by name, to find where they came from.
     for (qsizetype i = 0; i < std::min<qsizetype>(faults.size(), 10); ++i)
         std::printf("  %s\n", qPrintable(faults[i].text()));
     std::printf("longest time a workstation's event loop did not turn: %d ms\n", totals.longest);
-    return lost + changed + blank + undone + foreign + rowAmounts + disagree + orphans + others == 0 ? 0 : 1;
+    return lost + changed + blank + undone + foreign + rowAmounts + disagree + orphans + others + bankLost
+                   + bankChanged + bankUndone + bankForeign + newLost
+               == 0
+           ? 0
+           : 1;
 }
 
 // Another workstation's long saves: the write lock held in bursts.
@@ -618,8 +983,13 @@ int run(int workstations, int documents, const QString& folder, bool shared)
         db.execute(QStringLiteral("INSERT INTO Customers (strNumber, CustomerName) VALUES ('0000000001', 'Acme Supply')"));
         db.execute(QStringLiteral("INSERT INTO Items (strNumber, ItemName, UnitPrice) VALUES ('0000000001', 'Widget', '19.99')"));
     }
-    if (shared)
+    if (shared) {
         makeSharedDocuments(dbPath, documents);
+        qm::data::Connection db = qm::data::Connection::openFile(dbPath);
+        qm::data::Transaction t(db);
+        makeSharedBankDocuments(db, workstations, sharedBankDocuments(documents));
+        t.commit();
+    }
     const QString self = QCoreApplication::applicationFilePath();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));

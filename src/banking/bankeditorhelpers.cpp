@@ -1,14 +1,6 @@
 #include "banking/bankeditorhelpers.h"
 
-#include "banking/frmbankregister.h"
-#include "platform/forms.h"
-
 namespace qm::banking {
-
-bool registerOpen()
-{
-    return ui::hasInstance<frmBankRegister>();
-}
 
 QFont courier(double points)
 {
@@ -16,11 +8,6 @@ QFont courier(double points)
     f.setStyleHint(QFont::TypeWriter);
     f.setPointSizeF(points);
     return f;
-}
-
-frmBankRegister& bankRegister()
-{
-    return ui::instance<frmBankRegister>();
 }
 
 } // namespace qm::banking

@@ -1,15 +1,8 @@
 #pragma once
-// What the editors of the bank register's current row share: the register
-// they work on and the list font.
+// What the banking windows share: the list font of their pickers.
 #include <QFont>
 
 namespace qm::banking {
-
-class frmBankRegister;
-
-// The register's default instance (created when missing).
-frmBankRegister& bankRegister();
-bool registerOpen();
 
 QFont courier(double points);
 

@@ -5,6 +5,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <utility>
@@ -12,20 +13,25 @@
 #include "app/accountentry.h"
 #include "app/defaultcache.h"
 #include "app/filters.h"
+#include "app/mdimain.h"
 #include "banking/bankeditorhelpers.h"
 #include "banking/bankrules.h"
 #include "banking/bankstore.h"
 #include "banking/banktext.h"
-#include "banking/frmbankregister.h"
+#include "banking/bankwrite.h"
 #include "banking/frmbankundeposited.h"
+#include "forms/cardfileconfig.h"
 #include "forms/cellpickers.h"
+#include "forms/numbering.h"
 #include "forms/postingwrite.h"
+#include "forms/toldonce.h"
 #include "platform/controls.h"
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"
 #include "platform/editswitch.h"
 #include "platform/savefailure.h"
 #include "platform/usformat.h"
+#include "platform/validate.h"
 
 namespace qm::banking {
 
@@ -44,6 +50,16 @@ const ItemColumn ItemColumns[] = {
     {"AuthorNumber", "Number", 1000, 24},   {"Amount", "Amount", 1000, 16},
 };
 
+const QString ItemsStatement = QStringLiteral("SELECT * FROM BankDeposits WHERE BankTrans = ?");
+const QString RowStatement = QStringLiteral("SELECT * FROM BankTrans WHERE strNumber = ?");
+
+// A text the user typed that its box's check has not passed yet.
+bool holdsUncheckedText(QWidget* box)
+{
+    const ui::Validating* v = ui::validatingControlOf(box);
+    return v && v->isUnchecked();
+}
+
 } // namespace
 
 frmBankDeposit::frmBankDeposit(QWidget* parent)
@@ -52,8 +68,11 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
     setObjectName(QStringLiteral("frmBankDeposit"));
     setCaption(QStringLiteral("Bank Deposit"));
     setTopLevel(true);
+    header_ = new data::Recordset(this);
     Adodc1 = new data::Recordset(this);
     Adodc1->setObjectName(QStringLiteral("Adodc1"));
+    told_ = new forms::ToldOnce(this);
+    failed_ = new forms::ToldOnce(this);
 
     TextDate = new ui::TextBox(QStringLiteral("TextDate"), this);
     TextDate->setToolTip(QStringLiteral("Date of Invoice"));
@@ -129,15 +148,17 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
     setClientSizeTwips(7800, 4800);
     hidePickLists();
 
+    // The boxes show the deposit's row, each its column.
+    shown_.add({QStringLiteral("DateTrans"), [this] { return TextDate->text(); },
+                [this](const QString& value) { TextDate->setText(value); }});
+    shown_.add({QStringLiteral("Notes"), [this] { return TextNotes->text(); },
+                [this](const QString& value) { TextNotes->setText(value); }});
+
     connect(TextDate, &ui::TextBox::GotFocus, this, [this] {
         TextDate->selectAllText();
         hidePickLists();
     });
     connect(TextDate, &ui::TextBox::Change, this, [this] {
-        if (isVisible() && registerOpen() && !bankRegister().isBinding())
-            bankRegister().EditsPending = true;
-        if (!registerOpen() || !bankRegister().isBinding())
-            ItemsChanged = true;
         if (us::isDate(TextDate->text())) {
             QString longForm = TextDate->text();
             app::FilterDateLong(longForm);
@@ -157,10 +178,6 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
         TextNotes->selectAllText();
         hidePickLists();
     });
-    connect(TextNotes, &ui::TextBox::Change, this, [this] {
-        if (isVisible() && registerOpen() && !bankRegister().isBinding())
-            bankRegister().EditsPending = true;
-    });
     connect(TextNotes, &ui::TextBox::Validate, this, [this](bool&) {
         if (TextNotes->text() == QLatin1String(" "))
             return;
@@ -168,25 +185,20 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
         app::FilterText(t);
         TextNotes->setText(t);
     });
-    connect(TextAmount, &ui::TextBox::Change, this, [this] {
-        if (isVisible() && registerOpen() && !bankRegister().isBinding()) {
-            bankRegister().RecalcBalance = true;
-            bankRegister().EditsPending = true;
-        }
-    });
 
     // Item grid
     // The current cell's list over it again, for its keys.
     connect(DataGrid1, &ui::DataGrid::GotFocus, this, [this] { gridRowColChange(); });
     connect(DataGrid1, &ui::DataGrid::LostFocus, this, [this] {
         CalculateDepositTotal();
-        // Left for "Save Edits & Exit": the items wait for its save, which
-        // stores them with the deposit row in one piece or not at all.
-        if (QApplication::focusWidget() != CommandEnterSave)
-            SaveFormData();
+        // Within the editor the items wait for the deposit's save; the
+        // editor left for another window stores the deposit whole.
+        const QWidget* focus = QApplication::focusWidget();
+        if ((!focus || focus->window() != window()) && !QApplication::activeModalWidget()
+            && !ui::Dialogs::isShowing())
+            storeDocument();
     });
     connect(DataGrid1, &ui::DataGrid::Change, this, [this] {
-        ItemsChanged = true;
         const QString field = Adodc1->fieldName(DataGrid1->col());
         for (const ItemColumn& c : ItemColumns) {
             if (field != QLatin1String(c.field))
@@ -233,7 +245,6 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
     for (ui::ComboBox* list : {ComboPayee, ComboPaymentMethod}) {
         const QString caption = list == ComboPayee ? QStringLiteral("Payee") : QStringLiteral("PaymentMethod");
         const int limit = list == ComboPayee ? 72 : 24;
-        connect(list, &ui::ComboBox::Change, this, [this] { ItemsChanged = true; });
         connect(list, &ui::ComboBox::Click, this, [this, list, caption] { pickListPicked(list, caption); });
         connect(list, &ui::ComboBox::Validate, this,
                 [this, list, caption, limit](bool&) { pickListValidate(list, caption, limit); });
@@ -252,6 +263,7 @@ frmBankDeposit::~frmBankDeposit() = default;
 void frmBankDeposit::Form_Load()
 {
     ui::WaitCursor wait;
+    conn_ = data::Connection::open(app::MDIMain::instance().ConnectString);
     ComboChartofAccountsItems->clear();
     ComboChartofAccountsItems->setText(QStringLiteral("Chart of Accounts"));
     AccountList.clear();
@@ -269,13 +281,6 @@ void frmBankDeposit::Form_Load()
             AccountList += QStringLiteral(" ") + entry + QStringLiteral("|");
         }
     }
-    if (registerOpen())
-        bankRegister().EditsPending = false;
-}
-
-QString frmBankDeposit::depositNumber() const
-{
-    return registerOpen() ? bankRegister().currentField(QStringLiteral("strNumber")) : QString();
 }
 
 void frmBankDeposit::hidePickLists()
@@ -303,20 +308,35 @@ void frmBankDeposit::UnlockItems()
     TextNotes->QLineEdit::setReadOnly(false);
 }
 
-void frmBankDeposit::ADODB1_Connect()
+// ---- The deposit shown ----------------------------------------------------------------
+
+QString frmBankDeposit::strNumber() const
 {
-    if (!registerOpen())
-        return;
-    frmBankRegister& reg = bankRegister();
-    reg.EditsPending = false;
-    ItemsChanged = false;
-    try {
-        Adodc1->open(reg.connection(), QStringLiteral("SELECT * FROM BankDeposits WHERE BankTrans = ?"),
-                     {depositNumber()});
-    } catch (const data::DataError& e) {
-        reg.showLockedMessage(e);
-        return;
-    }
+    if (!showsDeposit() || header_->status() == data::RowStatus::New)
+        return {};
+    return header_->originalValue(QStringLiteral("strNumber")).toString();
+}
+
+bool frmBankDeposit::showsDeposit() const
+{
+    return header_->isOpen() && header_->currentRow() >= 0;
+}
+
+bool frmBankDeposit::editsPending() const
+{
+    if (!showsDeposit())
+        return false;
+    if (refused_ || header_->hasPendingChanges() || (Adodc1->isOpen() && Adodc1->hasPendingChanges())
+        || !releasing_.isEmpty())
+        return true;
+    for (int i = 0; i < shown_.size(); ++i)
+        if (shown_.changed(i))
+            return true;
+    return false;
+}
+
+void frmBankDeposit::setUpGrid()
+{
     ui::RecordsetModel* model = DataGrid1->gridModel();
     for (int c = 0; c < Adodc1->fieldCount(); ++c)
         model->setColumnHidden(c, true);
@@ -328,46 +348,235 @@ void frmBankDeposit::ADODB1_Connect()
         if (QLatin1String(col.field) == QLatin1String("Amount"))
             model->setColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
+    // A deposit without items takes none typed, as read.
     if (Adodc1->recordCount() == 0)
         LockItems();
     else
         UnlockItems();
-    ItemsChanged = false;
-    reg.EditsPending = false;
-    if (Adodc1->recordCount() > 0) {
-        Money sum;
-        const int amount = Adodc1->fieldIndex(QStringLiteral("Amount"));
-        for (int r = 0; r < Adodc1->recordCount(); ++r)
-            if (const auto m = us::ccur(Adodc1->valueAt(r, amount).toString()))
-                sum += *m;
-        const Money shown = us::ccur(TextAmount->text()).value_or(Money{});
-        if (sum != shown) {
-            TextAmount->setText(sum.toMoneyText());
-            reg.EditsPending = true;
-        }
+}
+
+void frmBankDeposit::readItemsAgain(const QString& number, bool fresh)
+{
+    const int column = DataGrid1->col();
+    const int row = Adodc1->isOpen() ? Adodc1->currentRow() : -1;
+    if (fresh)
+        Adodc1->open(conn_, ItemsStatement, {number});
+    else
+        Adodc1->rereadKeepingEdits();
+    setUpGrid();
+    // The cell the user was on stays the current one.
+    const int at = fresh ? row : Adodc1->currentRow();
+    if (at >= 0 && at < Adodc1->recordCount() && column >= 0)
+        DataGrid1->setCurrentIndex(DataGrid1->gridModel()->index(at, column));
+}
+
+void frmBankDeposit::showRow()
+{
+    const bool was = std::exchange(showing_, true);
+    shown_.showRow(*header_);
+    showing_ = was;
+    CalculateDepositTotal();
+}
+
+void frmBankDeposit::showStored()
+{
+    // A box still holding a text its check has not passed keeps it.
+    QList<QPair<ui::TextBox*, QString>> keep;
+    for (ui::TextBox* box : {TextDate, TextNotes})
+        if (holdsUncheckedText(box))
+            keep.append({box, box->text()});
+    showRow();
+    for (const auto& [box, text] : keep) {
+        box->setText(text);
+        if (ui::Validating* v = ui::validatingControlOf(box))
+            v->setUnchecked(true);
     }
 }
 
-bool frmBankDeposit::ADODB1_ErrorSave()
+bool frmBankDeposit::openRow(const QString& number)
 {
-    if (!Adodc1->isOpen() || !Adodc1->hasPendingChanges())
-        return true;
-    // An item with an amount and no account yet stays pending with the
-    // rest: the save of the deposit names it.
-    if (itemWithoutAccount() >= 0)
-        return false;
+    ui::WaitCursor wait;
+    refused_ = false;
+    releasing_.clear();
+    hidePickLists();
     try {
-        data::Transaction tx(bankRegister().connection());
-        Adodc1->updateBatch();
-        tx.commit();
-        return true;
+        header_->open(conn_, RowStatement, {number});
+        if (showsDeposit())
+            Adodc1->open(conn_, ItemsStatement, {number});
+        else
+            Adodc1->close();
     } catch (const data::DataError& e) {
-        // The items stay pending (nothing typed is lost) and locked.
         ui::showSaveFailure(e);
-        if (ui::blamesAnotherWorkstation(e))
-            LockItems();
-        return false;
+        header_->close();
+        Adodc1->close();
     }
+    if (Adodc1->isOpen())
+        setUpGrid();
+    readAccount_ = showsDeposit() ? header_->field(QStringLiteral("BankAccount")) : QString();
+    showRow();
+    return showsDeposit();
+}
+
+void frmBankDeposit::ADODB1_Connect()
+{
+    if (const QString number = strNumber(); !number.isEmpty())
+        openRow(number);
+}
+
+void frmBankDeposit::startNewDeposit(const QList<QPair<QString, QVariant>>& header,
+                                     const QList<QList<QPair<QString, QVariant>>>& rows)
+{
+    // Empty sets of the two tables, the new rows added to them: stored by the write.
+    header_->open(conn_, RowStatement, {QString()});
+    Adodc1->open(conn_, ItemsStatement, {QString()});
+    header_->addNew();
+    for (int c = 0; c < header_->fieldCount(); ++c)
+        header_->setField(header_->fieldName(c), QStringLiteral(" "));
+    for (const auto& [column, value] : header) {
+        try {
+            header_->setValue(column, value);
+        } catch (const data::DataError&) {
+            // Too long for its column: the write says so.
+        }
+    }
+    header_->update();
+    for (const auto& row : rows) {
+        Adodc1->addNew();
+        for (int c = 0; c < Adodc1->fieldCount(); ++c)
+            Adodc1->setField(Adodc1->fieldName(c), QStringLiteral(" "));
+        for (const auto& [column, value] : row) {
+            try {
+                Adodc1->setValue(column, value);
+            } catch (const data::DataError&) {
+            }
+        }
+        Adodc1->update();
+    }
+    if (Adodc1->recordCount() > 0)
+        Adodc1->moveFirst();
+    setUpGrid();
+}
+
+void frmBankDeposit::newDeposit(const QString& bankAccount)
+{
+    ui::WaitCursor wait;
+    refused_ = false;
+    releasing_.clear();
+    hidePickLists();
+    const QDate today = us::today();
+    const QString dateSort = us::dateSort(today);
+    const QString dateTrans = us::displayDate(today);
+    try {
+        startNewDeposit({{QStringLiteral("Type"), QStringLiteral("D")},
+                         {QStringLiteral("BankAccount"), bankAccount},
+                         {QStringLiteral("DateSort"), dateSort},
+                         {QStringLiteral("DateTrans"), dateTrans},
+                         {QStringLiteral("Payee"), QStringLiteral("Deposit")},
+                         {QStringLiteral("Account"), QStringLiteral("103 Undeposited Funds")}},
+                        {{{QStringLiteral("BankAccount"), bankAccount},
+                          {QStringLiteral("DateSort"), dateSort},
+                          {QStringLiteral("DateTrans"), dateTrans}}});
+    } catch (const data::DataError& e) {
+        ui::showSaveFailure(e);
+        return;
+    }
+    // The account a too long text could not hold is given again by the write.
+    newAccount_ = bankAccount;
+    showRow();
+    storeDocument();
+}
+
+bool frmBankDeposit::makeDeposit(const QString& number)
+{
+    if (!openRow(number))
+        return false;
+    header_->setField(QStringLiteral("Type"), QStringLiteral("D"));
+    header_->setField(QStringLiteral("NumberTrans"), QStringLiteral(" "));
+    header_->setField(QStringLiteral("Payee"), QStringLiteral("Deposit"));
+    for (const char* f : {"Address1", "Address2", "City", "StateProvince", "PostalCode", "Account", "Reconcile",
+                          "Payment", "Balance"})
+        header_->setField(QLatin1String(f), QStringLiteral(" "));
+    storeDocument();
+    return true;
+}
+
+void frmBankDeposit::dropDocument()
+{
+    refused_ = false;
+    releasing_.clear();
+    header_->close();
+    Adodc1->close();
+    hidePickLists();
+    showRow();
+    hide();
+}
+
+// ---- Editing -----------------------------------------------------------------------
+
+void frmBankDeposit::TextDate_Validate(bool& cancel)
+{
+    if (TextDate->text() == QLatin1String(" "))
+        return;
+    QString value = TextDate->text();
+    app::FilterText(value);
+    if (value == QLatin1String(" ")) {
+        // Emptied: the deposit and its items keep their date.
+        TextDate->setText(value);
+        return;
+    }
+    if (!us::isDate(value)) {
+        ui::msgBox(QStringLiteral("Please enter a valid date."), ui::vbOKOnly + ui::vbExclamation,
+                   QStringLiteral("Date"));
+        cancel = true;
+        TextDate->setText(value);
+        return;
+    }
+    app::FilterDate(value);
+    TextDate->setText(value);
+    // The date is stored as it is left, its items taking it, with the rest
+    // of the deposit.
+    storeDocument(TextDate);
+}
+
+void frmBankDeposit::DTPicker1_Change()
+{
+    const std::optional<QDate> d = DTPicker1->value();
+    if (!d)
+        return;
+    TextDate->setText(us::displayDate(*d));
+    // A date typed into the picker changes with each part: it is stored once
+    // the picker is left, so that no part typed meets a save's message.
+    pickedDatePending_ = true;
+    if (!DTPicker1->isAncestorOf(QApplication::focusWidget()))
+        DTPicker1_LostFocus();
+}
+
+void frmBankDeposit::DTPicker1_LostFocus()
+{
+    if (!std::exchange(pickedDatePending_, false))
+        return;
+    storeDocument();
+}
+
+void frmBankDeposit::CalculateDepositTotal()
+{
+    if (!showsDeposit()) {
+        TextAmount->setText(QString());
+        return;
+    }
+    // The items on show, as the write will store them; a deposit without
+    // items shows what its row holds.
+    if (!Adodc1->isOpen() || Adodc1->recordCount() == 0) {
+        TextAmount->setText(header_->field(QStringLiteral("Deposit")));
+        return;
+    }
+    Money sum;
+    const int amount = Adodc1->fieldIndex(QStringLiteral("Amount"));
+    for (int r = 0; r < Adodc1->recordCount(); ++r)
+        if (const auto m = us::ccur(Adodc1->valueAt(r, amount).toString()))
+            sum += *m;
+    if (TextAmount->text() != sum.toMoneyText())
+        TextAmount->setText(sum.toMoneyText());
 }
 
 void frmBankDeposit::gridCellEdited(int column)
@@ -422,7 +631,6 @@ ui::ComboBox* frmBankDeposit::currentCellPicker()
 
 void frmBankDeposit::pickListPicked(ui::ComboBox* list, const QString& field)
 {
-    ItemsChanged = true;
     const int row = Adodc1->currentRow();
     if (row >= 0)
         Adodc1->setValueAt(row, Adodc1->fieldIndex(field), list->text());
@@ -450,7 +658,6 @@ void frmBankDeposit::setItemAccount(const QString& account)
     if (row < 0 || column < 0 || Adodc1->valueAt(row, column).toString() == account)
         return;
     Adodc1->setValueAt(row, column, account);
-    ItemsChanged = true;
 }
 
 void frmBankDeposit::accountPicked()
@@ -465,7 +672,8 @@ void frmBankDeposit::accountPicked()
     setItemAccount(*account);
     ComboChartofAccountsItems->hide();
     DataGrid1->setFocus();
-    ADODB1_ErrorSave();
+    // An account picked stores the deposit.
+    storeDocument();
 }
 
 void frmBankDeposit::accountValidate(bool& cancel)
@@ -493,7 +701,7 @@ void frmBankDeposit::accountValidate(bool& cancel)
     }
     ComboChartofAccountsItems->setText(*account);
     setItemAccount(*account);
-    ADODB1_ErrorSave();
+    storeDocument();
 }
 
 std::optional<forms::PostingRefusal> frmBankDeposit::itemRefusal() const
@@ -517,22 +725,43 @@ int frmBankDeposit::itemWithoutAccount() const
     return refusal ? refusal->row : -1;
 }
 
-bool frmBankDeposit::refuseItemWithoutAccount()
+bool frmBankDeposit::refusePosting()
+{
+    if (!itemRefusal())
+        return false;
+    // A write that comes while the refusal is up, or that the same key or
+    // click set going, is refused with it, not told again.
+    if (telling_ || told_->told())
+        return true;
+    told_->setTold();
+    if (ui::ValidateFilter::isValidating()) {
+        // From a box's check: told once the key or click that left the box
+        // has moved the focus, so that the focus ends on the account.
+        QTimer::singleShot(0, this, &frmBankDeposit::tellNoAccount);
+        return true;
+    }
+    tellNoAccount();
+    return true;
+}
+
+void frmBankDeposit::tellNoAccount()
 {
     const auto refusal = itemRefusal();
     if (!refusal)
-        return false;
-    const int row = refusal->row;
+        return;
+    telling_ = true;
+    const auto done = qScopeGuard([this] { telling_ = false; });
     ui::msgBox(refusal->message, ui::vbOKOnly + ui::vbExclamation, app::kInvalidAccountTitle);
     // To the item's Account cell, its list over it.
-    if (isVisible())
-        activateWindow();
+    if (!isVisible())
+        showForm();
+    activateWindow();
     DataGrid1->setFocus(Qt::OtherFocusReason);
-    DataGrid1->setCurrentIndex(DataGrid1->gridModel()->index(row, Adodc1->fieldIndex(QStringLiteral("Account"))));
+    DataGrid1->setCurrentIndex(
+        DataGrid1->gridModel()->index(refusal->row, Adodc1->fieldIndex(QStringLiteral("Account"))));
     gridRowColChange();
     if (ComboChartofAccountsItems->isVisible())
         ComboChartofAccountsItems->setFocus(Qt::OtherFocusReason);
-    return true;
 }
 
 QList<ui::ComboBox*> frmBankDeposit::pickLists() const
@@ -567,246 +796,115 @@ bool frmBankDeposit::eventFilter(QObject* watched, QEvent* event)
     return ui::Form::eventFilter(watched, event);
 }
 
-void frmBankDeposit::writeItemDates(const QString& dateText)
-{
-    QString shown = dateText;
-    app::FilterDate(shown);
-    const QString sort = dateSortOf(dateText);
-    frmBankRegister& reg = bankRegister();
-    data::Connection& conn = reg.connection();
-    data::Transaction tx(conn);
-    conn.execute(QStringLiteral("UPDATE BankDeposits SET DateSort = ?, DateTrans = ? WHERE BankTrans = ?"),
-                 {sort, shown, depositNumber()});
-    tx.commit();
-}
+// ---- The one write ---------------------------------------------------------------------
 
-void frmBankDeposit::TextDate_Validate(bool& cancel)
+void frmBankDeposit::copyBoxes(QWidget* passed)
 {
-    if (TextDate->text() == QLatin1String(" ") || !registerOpen())
-        return;
-    frmBankRegister& reg = bankRegister();
-    QString value = TextDate->text();
-    app::FilterText(value);
-    if (value != QLatin1String(" ")) {
-        if (us::isDate(value)) {
-            // Pending item edits go first, so the re-read loses nothing;
-            // items that cannot go yet take the date where they are.
-            if (ADODB1_ErrorSave()) {
-                try {
-                    writeItemDates(value);
-                } catch (const data::DataError& e) {
-                    reg.showLockedMessage(e);
-                }
-                ADODB1_Connect();
-            } else {
-                QString shown = value;
-                app::FilterDate(shown);
-                const QString sort = dateSortOf(value);
-                for (int r = 0; r < Adodc1->recordCount(); ++r) {
-                    Adodc1->setValueAt(r, Adodc1->fieldIndex(QStringLiteral("DateSort")), sort);
-                    Adodc1->setValueAt(r, Adodc1->fieldIndex(QStringLiteral("DateTrans")), shown);
-                }
-                ItemsChanged = true;
-            }
-            app::FilterDate(value);
-            TextDate->setText(value);
-        } else {
-            ui::msgBox(QStringLiteral("Please enter a valid date."), ui::vbOKOnly + ui::vbExclamation,
-                       QStringLiteral("Date"));
-            cancel = true;
-            TextDate->setText(value);
-            return;
-        }
-    } else {
-        TextDate->setText(value);
-    }
-    reg.storeEditorDate(TextDate);
-}
-
-void frmBankDeposit::DTPicker1_Change()
-{
-    const std::optional<QDate> d = DTPicker1->value();
-    if (!d || !registerOpen())
-        return;
-    frmBankRegister& reg = bankRegister();
-    TextDate->setText(us::displayDate(*d));
-    reg.setCurrentField(QStringLiteral("DateSort"), us::dateSort(*d));
-    // A date typed into the picker changes with each part: it is stored once
-    // the picker is left, so that no part typed meets a save's message.
-    pickedDatePending_ = true;
-    if (!DTPicker1->isAncestorOf(QApplication::focusWidget()))
-        DTPicker1_LostFocus();
-}
-
-void frmBankDeposit::DTPicker1_LostFocus()
-{
-    if (!std::exchange(pickedDatePending_, false) || !registerOpen())
-        return;
-    frmBankRegister& reg = bankRegister();
-    // Refused or failed, the items keep their dates until the row is stored.
-    if (!reg.ADODB_ErrorSave())
-        return;
-    try {
-        writeItemDates(TextDate->text());
-    } catch (const data::DataError& e) {
-        reg.showLockedMessage(e);
-    }
-}
-
-bool frmBankDeposit::refuseUnposted()
-{
-    return registerOpen() ? bankRegister().refusePostingWithoutAccount() : refuseItemWithoutAccount();
-}
-
-void frmBankDeposit::CalculateDepositTotal()
-{
-    if (!registerOpen())
-        return;
-    frmBankRegister& reg = bankRegister();
-    const QString number = depositNumber();
-    if (number.isEmpty())
-        return;
-    Money computed;
-    try {
-        computed = storedDepositTotal(reg.connection(), number);
-    } catch (const data::DataError&) {
-        return;
-    }
-    const Money shown = us::ccur(TextAmount->text()).value_or(Money{});
-    if (computed == shown)
-        return;
-    TextAmount->setText(computed.toMoneyText());
-    reg.setCurrentField(QStringLiteral("Deposit"), computed.toMoneyText());
-    reg.setCurrentField(QStringLiteral("AmountSort"), amountSortText(computed));
-    reg.setCurrentField(QStringLiteral("Payment"), QStringLiteral(" "));
-    reg.EditsPending = true;
-}
-
-void frmBankDeposit::cleanCurrentItem()
-{
-    const int row = Adodc1->isOpen() ? Adodc1->currentRow() : -1;
-    if (row < 0)
-        return;
-    for (const ItemColumn& c : ItemColumns) {
-        const int col = Adodc1->fieldIndex(QLatin1String(c.field));
-        QString text = Adodc1->valueAt(row, col).toString();
-        if (text == QLatin1String(" "))
+    const QList<QWidget*> bound = {TextDate, TextNotes};
+    for (int i = 0; i < shown_.size(); ++i) {
+        // Only what the user changed, once its check has passed it: a box
+        // left alone never puts an old value back.
+        if (!shown_.changed(i) || (bound.at(i) != passed && holdsUncheckedText(bound.at(i))))
             continue;
-        app::FilterText(text);
-        if (QLatin1String(c.field) == QLatin1String("Amount")) {
-            if (const auto m = us::ccur(text))
-                text = (*m < Money{} ? -*m : *m).toMoneyText();
+        for (const ColumnValue& v : boxValues(shown_.column(i), shown_.text(i))) {
+            try {
+                header_->setField(v.column, v.value);
+            } catch (const data::DataError&) {
+                // A box holds no more than its column; nothing else refuses.
+            }
         }
-        if (Adodc1->valueAt(row, col).toString() != text)
-            Adodc1->setValueAt(row, col, text);
     }
 }
 
-void frmBankDeposit::SaveFormData()
+void frmBankDeposit::numberNewItems(data::Connection& connection, const QString& number)
 {
-    if (!ItemsChanged)
-        return;
-    ItemsChanged = false;
-    cleanCurrentItem();
-    ADODB1_ErrorSave();
+    qint64 next = nextDepositItemNumber(connection, number).toLongLong();
+    const int link = Adodc1->fieldIndex(QStringLiteral("BankTrans"));
+    const int line = Adodc1->fieldIndex(QStringLiteral("strNumber"));
+    for (int r = 0; r < Adodc1->recordCount(); ++r) {
+        if (Adodc1->statusAt(r) != data::RowStatus::New)
+            continue;
+        Adodc1->setValueAt(r, link, number);
+        Adodc1->setValueAt(r, line, forms::paddedNumber(next++, 4));
+    }
 }
 
-void frmBankDeposit::EnterData()
+forms::WriteOutcome frmBankDeposit::storeDocument(QWidget* passed)
 {
-    if (!registerOpen())
-        return;
-    frmBankRegister& reg = bankRegister();
-    const QString number = depositNumber();
-    if (number.isEmpty()) {
-        reg.SaveFormData();
-        reg.CalculateBalance();
-        return;
-    }
-    const bool itemsChanged = ItemsChanged;
-    if (itemsChanged)
-        cleanCurrentItem();
-    if (reg.refusePostingWithoutAccount()) {
-        // Nothing stored: the deposit stays as typed.
-        reg.EditsPending = true;
-        return;
-    }
-    ui::WaitCursor wait;
-    ItemsChanged = false;
-    const bool writeItems = Adodc1->isOpen() && Adodc1->hasPendingChanges();
-    frmBankRegister::WriteResult result;
-    data::Connection& conn = reg.connection();
-    try {
-        data::Transaction tx(conn);
-        if (writeItems)
-            Adodc1->updateBatch();
-        const Money total = storedDepositTotal(conn, number);
-        if (total != us::ccur(TextAmount->text()).value_or(Money{})) {
-            TextAmount->setText(total.toMoneyText());
-            reg.setCurrentField(QStringLiteral("Deposit"), total.toMoneyText());
-            reg.setCurrentField(QStringLiteral("AmountSort"), amountSortText(total));
-            reg.setCurrentField(QStringLiteral("Payment"), QStringLiteral(" "));
-            reg.EditsPending = true;
-        }
-        reg.copyEditorFields();
-        result = reg.writePending();
-        tx.commit();
-    } catch (const data::DataError& e) {
-        // Rolled back: the item set takes the items written above back as
-        // pending, with everything else typed.
-        ItemsChanged = itemsChanged || writeItems;
-        reg.EditsPending = true;
-        if (e.kind() == data::ErrorKind::Conflict)
-            reg.followStoredRow();
-        if (writeItems) {
-            ui::showSaveFailure(e);
-            if (ui::blamesAnotherWorkstation(e))
-                LockItems();
-        } else {
-            reg.showLockedMessage(e);
-            if (ui::blamesAnotherWorkstation(e))
-                reg.LockPaymentFields();
-        }
-        return;
-    }
-    reg.afterWrite(result);
-    reg.CalculateBalance();
+    return store(passed, {}, nullptr);
 }
 
 int frmBankDeposit::depositReceipts(const QStringList& receipts)
 {
-    if (!registerOpen())
-        return 0;
-    frmBankRegister& reg = bankRegister();
-    const QString number = depositNumber();
-    if (number.isEmpty())
-        return 0;
-    if (!Adodc1->isOpen())
-        ADODB1_Connect();
-    // Edits of the user's go first, on their own, so a failure below can
-    // drop just the receipts' items.
-    if (refuseUnposted())
-        return -1;
-    if (!ADODB1_ErrorSave())
-        return 0;
     int added = 0;
-    frmBankRegister::WriteResult result;
-    data::Connection& conn = reg.connection();
-    try {
-        data::Transaction tx(conn);
-        qint64 next = nextDepositItemNumber(conn, number).toLongLong();
-        const QString account = reg.currentField(QStringLiteral("BankAccount"));
-        const QString dateSort = reg.currentField(QStringLiteral("DateSort"));
-        const QString dateTrans = reg.currentField(QStringLiteral("DateTrans"));
+    const forms::WriteOutcome outcome = store(nullptr, receipts, &added);
+    if (outcome == forms::WriteOutcome::Refused)
+        return -1;
+    if (outcome == forms::WriteOutcome::Stored) {
+        UnlockItems();
+        showForm();
+    }
+    return added;
+}
+
+forms::WriteOutcome frmBankDeposit::storeAgain()
+{
+    forced_ = true;
+    const auto done = qScopeGuard([this] { forced_ = false; });
+    return storeDocument();
+}
+
+forms::WriteOutcome frmBankDeposit::store(QWidget* passed, const QStringList& receipts, int* added)
+{
+    if (!showsDeposit() || !conn_.isOpen() || !Adodc1->isOpen())
+        return forms::WriteOutcome::Stored;
+    // Refused already for this key or click: told once, not tried again.
+    if (refused_ && failed_->told() && !forced_ && receipts.isEmpty())
+        return lastFailure_;
+    copyBoxes(passed);
+    const bool isNew = header_->status() == data::RowStatus::New;
+    if (!isNew && !header_->hasPendingChanges() && !Adodc1->hasPendingChanges() && receipts.isEmpty()
+        && releasing_.isEmpty()) {
+        // Nothing changed: nothing is written, and nothing waits.
+        refused_ = false;
+        if (!holdsUncheckedText(TextDate) && !holdsUncheckedText(TextNotes))
+            shown_.takeShown();
+        return forms::WriteOutcome::Stored;
+    }
+    ui::WaitCursor wait;
+    // A deposit stored again under a new number was the one of its old number.
+    const QString before = isNew ? storedAgainFrom_ : strNumber();
+    QString number = before;
+    QStringList accounts;
+    QList<data::Recordset::Bookmark> taken;
+    forms::DocumentTransaction write(conn_);
+    write.rule([this] { return !refusePosting(); });
+    write.step([&](data::Connection& c) {
+        if (isNew) {
+            // Its number, and its bank account, given inside the write.
+            const BankNumber n = drawBankNumber(c);
+            header_->setField(QStringLiteral("strNumber"), n.strNumber);
+            header_->setField(QStringLiteral("BankTrans"), n.display);
+            if (!newAccount_.isEmpty())
+                header_->setField(QStringLiteral("BankAccount"), newAccount_);
+            number = n.strNumber;
+        } else {
+            // The account the row named as read and as stored is worked out again too.
+            accounts << readAccount_;
+            for (const StoredRefs& s : storedRefs(c, {before}))
+                accounts << s.bankAccount;
+        }
+        // The receipts taken: each an item, marked deposited by this write
+        // only while it is still undeposited.
         for (const QString& receipt : receipts) {
-            const std::optional<UndepositedReceipt> r = takeUndepositedReceipt(conn, receipt);
+            const std::optional<UndepositedReceipt> r = takeUndepositedReceipt(c, receipt);
             if (!r)
                 continue;
             Adodc1->addNew();
-            Adodc1->setField(QStringLiteral("BankTrans"), number);
-            Adodc1->setField(QStringLiteral("strNumber"), QString::number(next).rightJustified(4, u'0'));
-            Adodc1->setField(QStringLiteral("BankAccount"), account);
-            Adodc1->setField(QStringLiteral("DateSort"), dateSort);
-            Adodc1->setField(QStringLiteral("DateTrans"), dateTrans);
+            taken << Adodc1->bookmark();
+            Adodc1->setField(QStringLiteral("BankAccount"), header_->field(QStringLiteral("BankAccount")));
+            Adodc1->setField(QStringLiteral("DateSort"), header_->field(QStringLiteral("DateSort")));
+            Adodc1->setField(QStringLiteral("DateTrans"), header_->field(QStringLiteral("DateTrans")));
             Adodc1->setField(QStringLiteral("DocRef"), r->receipt);
             Adodc1->setField(QStringLiteral("Payee"), r->customerName);
             Adodc1->setField(QStringLiteral("Account"), QStringLiteral("103 Undeposited Funds"));
@@ -814,60 +912,152 @@ int frmBankDeposit::depositReceipts(const QStringList& receipts)
             Adodc1->setField(QStringLiteral("AuthorNumber"), r->authorNumber);
             Adodc1->setField(QStringLiteral("Amount"), r->totalAmnt);
             Adodc1->update();
-            ++next;
-            ++added;
         }
-        Adodc1->updateBatch();
-        const Money total = storedDepositTotal(conn, number);
-        TextAmount->setText(total.toMoneyText());
-        reg.setCurrentField(QStringLiteral("Deposit"), total.toMoneyText());
-        reg.setCurrentField(QStringLiteral("AmountSort"), amountSortText(total));
-        reg.setCurrentField(QStringLiteral("Payment"), QStringLiteral(" "));
-        reg.EditsPending = true;
-        reg.RecalcBalance = true;
-        reg.copyEditorFields();
-        result = reg.writePending();
-        tx.commit();
-    } catch (const data::DataError& e) {
-        Adodc1->cancelBatch();
-        ui::showSaveFailure(e);
-        if (ui::blamesAnotherWorkstation(e))
-            LockItems();
-        reg.EditsPending = true;
-        return 0;
+        numberNewItems(c, number);
+    });
+    write.document(*header_);
+    // Its items are its own only while the number names it alone.
+    write.step([&](data::Connection& c) { checkItemsOwner(c, number); });
+    write.rows(*Adodc1);
+    write.step([&](data::Connection& c) {
+        for (const QString& receipt : releasing_)
+            markReceiptUndeposited(c, receipt);
+        holdReceipts(c, number);
+        storeItemDates(c, number, header_->field(QStringLiteral("DateSort")),
+                       header_->field(QStringLiteral("DateTrans")));
+        storeDepositTotal(c, number);
+        accounts << header_->field(QStringLiteral("BankAccount"));
+        storeTouched(c, accounts, {});
+    });
+    const forms::WriteOutcome outcome = write.commit();
+    if (outcome != forms::WriteOutcome::Stored) {
+        // The receipts' items go with the write that took them.
+        for (const data::Recordset::Bookmark mark : taken)
+            if (Adodc1->moveToBookmark(mark))
+                Adodc1->deleteCurrent();
+        if (!taken.isEmpty() && Adodc1->recordCount() > 0)
+            Adodc1->moveFirst();
     }
-    reg.afterWrite(result);
-    UnlockItems();
-    showForm();
-    return added;
+    switch (outcome) {
+    case forms::WriteOutcome::Stored: {
+        refused_ = false;
+        releasing_.clear();
+        newAccount_.clear();
+        storedAgainFrom_.clear();
+        try {
+            header_->rereadCurrent();
+            readItemsAgain(number, number != before);
+        } catch (const data::DataError&) {
+            // Shown as written: the next look reads it again.
+        }
+        readAccount_ = header_->field(QStringLiteral("BankAccount"));
+        showStored();
+        if (added)
+            *added = int(taken.size());
+        emit stored(number, before);
+        return forms::WriteOutcome::Stored;
+    }
+    case forms::WriteOutcome::Refused:
+        return forms::WriteOutcome::Refused;
+    case forms::WriteOutcome::ChangedElsewhere: {
+        refused_ = true;
+        failed_->setTold();
+        lastFailure_ = forms::WriteOutcome::ChangedElsewhere;
+        // What was left alone shows the deposit as stored now, the items
+        // stored since among them; the next save stores what is shown.
+        {
+            const bool was = std::exchange(showing_, true);
+            shown_.followRow(*header_);
+            showing_ = was;
+        }
+        try {
+            readItemsAgain(number, false);
+        } catch (const data::DataError&) {
+        }
+        CalculateDepositTotal();
+        ui::showSaveFailure(*write.error());
+        // An item changed here and deleted there comes back only when the
+        // user says so.
+        ui::askRemovedRows(*Adodc1, [](int row) { return QStringLiteral("Deposit item %1").arg(row + 1); });
+        CalculateDepositTotal();
+        return forms::WriteOutcome::ChangedElsewhere;
+    }
+    case forms::WriteOutcome::DeletedElsewhere:
+        return deletedElsewhere();
+    case forms::WriteOutcome::Failed:
+        refused_ = true;
+        failed_->setTold();
+        lastFailure_ = forms::WriteOutcome::Failed;
+        CalculateDepositTotal();
+        ui::showSaveFailure(*write.error());
+        if (ui::blamesAnotherWorkstation(*write.error()))
+            LockItems();
+        return forms::WriteOutcome::Failed;
+    }
+    return forms::WriteOutcome::Failed;
 }
+
+forms::WriteOutcome frmBankDeposit::deletedElsewhere()
+{
+    refused_ = true;
+    const forms::Confirmation c = forms::deletedElsewhereConfirmation(QStringLiteral("deposit"));
+    if (ui::msgBox(c.text, ui::vbYesNo + ui::vbExclamation, c.title) == ui::vbYes)
+        return storeAgainAsNew();
+    const QString number = strNumber();
+    dropDocument();
+    emit letGo(number);
+    return forms::WriteOutcome::DeletedElsewhere;
+}
+
+forms::WriteOutcome frmBankDeposit::storeAgainAsNew()
+{
+    // Whole, as shown, as a new deposit: its number, its total and its
+    // balance are the write's, its items numbered anew under it.
+    const auto valuesOf = [](const data::Recordset& rs, int row, const QStringList& skip) {
+        QList<QPair<QString, QVariant>> values;
+        for (int c = 0; c < rs.fieldCount(); ++c)
+            if (!skip.contains(rs.fieldName(c), Qt::CaseInsensitive))
+                values.append({rs.fieldName(c), rs.valueAt(row, c)});
+        return values;
+    };
+    const QList<QPair<QString, QVariant>> header =
+        valuesOf(*header_, header_->currentRow(), {QStringLiteral("Balance"), QStringLiteral("Deposit"),
+                                                   QStringLiteral("AmountSort")});
+    QList<QList<QPair<QString, QVariant>>> rows;
+    for (int r = 0; r < Adodc1->recordCount(); ++r)
+        rows.append(valuesOf(*Adodc1, r, {QStringLiteral("BankTrans"), QStringLiteral("strNumber")}));
+    newAccount_ = header_->field(QStringLiteral("BankAccount"));
+    storedAgainFrom_ = strNumber();
+    releasing_.clear();
+    try {
+        startNewDeposit(header, rows);
+    } catch (const data::DataError& e) {
+        ui::showSaveFailure(e);
+        return forms::WriteOutcome::Failed;
+    }
+    // The boxes hold what goes: the deposit as it will be stored.
+    shown_.takeShown();
+    return storeDocument();
+}
+
+// ---- Commands ---------------------------------------------------------------------------
 
 void frmBankDeposit::CommandNew_Click()
 {
     ui::WaitCursor wait;
     hidePickLists();
-    if (!registerOpen() || depositNumber().isEmpty())
+    if (!showsDeposit() || !Adodc1->isOpen())
         return;
-    frmBankRegister& reg = bankRegister();
-    if (!Adodc1->isOpen())
-        ADODB1_Connect();
-    try {
-        const QString next = nextDepositItemNumber(reg.connection(), depositNumber());
-        Adodc1->addNew();
-        const QString blank = QStringLiteral(" ");
-        Adodc1->setField(QStringLiteral("BankTrans"), depositNumber());
-        Adodc1->setField(QStringLiteral("strNumber"), next);
-        Adodc1->setField(QStringLiteral("BankAccount"), reg.currentField(QStringLiteral("BankAccount")));
-        Adodc1->setField(QStringLiteral("DateSort"), reg.currentField(QStringLiteral("DateSort")));
-        Adodc1->setField(QStringLiteral("DateTrans"), reg.currentField(QStringLiteral("DateTrans")));
-        for (const char* f : {"DocRef", "Payee", "Account", "PaymentMethod", "AuthorNumber", "Amount"})
-            Adodc1->setField(QLatin1String(f), blank);
-        Adodc1->update();
-    } catch (const data::DataError& e) {
-        reg.showLockedMessage(e);
-        return;
-    }
-    ADODB1_ErrorSave();
+    Adodc1->addNew();
+    const QString blank = QStringLiteral(" ");
+    for (int c = 0; c < Adodc1->fieldCount(); ++c)
+        Adodc1->setField(Adodc1->fieldName(c), blank);
+    Adodc1->setField(QStringLiteral("BankAccount"), header_->field(QStringLiteral("BankAccount")));
+    Adodc1->setField(QStringLiteral("DateSort"), header_->field(QStringLiteral("DateSort")));
+    Adodc1->setField(QStringLiteral("DateTrans"), header_->field(QStringLiteral("DateTrans")));
+    Adodc1->update();
+    // Numbered and stored by the deposit's write.
+    storeDocument();
 }
 
 void frmBankDeposit::CommandDelete_Click()
@@ -880,59 +1070,84 @@ void frmBankDeposit::CommandDelete_Click()
         != ui::vbOK)
         return;
     ui::WaitCursor wait;
-    frmBankRegister& reg = bankRegister();
     const QString docRef = Adodc1->field(QStringLiteral("DocRef"));
-    data::Connection& conn = reg.connection();
-    try {
-        // The item and its receipt's mark go together.
-        data::Transaction tx(conn);
-        Adodc1->deleteCurrent();
-        Adodc1->updateBatch();
-        if (!docRef.trimmed().isEmpty())
-            markReceiptUndeposited(conn, docRef);
-        tx.commit();
-    } catch (const data::DataError& e) {
-        Adodc1->cancelBatch();
-        ui::showSaveFailure(e);
-        if (ui::blamesAnotherWorkstation(e))
-            LockItems();
-        return;
-    }
+    Adodc1->deleteCurrent();
+    // Its receipt goes back to the undeposited ones with the write that deletes it.
+    if (!docRef.trimmed().isEmpty())
+        releasing_ << docRef;
     CalculateDepositTotal();
-    ItemsChanged = true;
-    reg.RecalcBalance = true;
+    storeDocument();
 }
 
 void frmBankDeposit::CommandUndeposited_Click()
 {
     hidePickLists();
     auto& window = ui::instance<frmBankUndeposited>();
-    if (registerOpen()) {
-        frmBankRegister& reg = bankRegister();
-        window.moveTwips(reg.leftTwips() + 160, reg.topTwips() + 840);
-    }
+    if (owner_)
+        window.moveTwips(owner_->leftTwips() + 160, owner_->topTwips() + 840);
+    window.setOwner(owner_);
     window.showForm();
     window.GetUndepositedList();
 }
 
+void frmBankDeposit::CommandEnterSave_Click()
+{
+    // A box holding a text its check refuses keeps everything on show.
+    if (!ui::ValidateFilter::validateWindow(this))
+        return;
+    if (storeDocument() != forms::WriteOutcome::Stored || refused_)
+        return; // not stored: stay with everything typed
+    hide();
+    hidePickLists();
+}
+
+// ---- Closing ------------------------------------------------------------------------------
+
 void frmBankDeposit::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
 {
-    // Closed by the user with an item that could not be stored yet: it
-    // stays on show, as typed.
-    if (mode == ui::UnloadMode::ControlMenu && Adodc1->isOpen() && Adodc1->hasPendingChanges() && refuseUnposted())
+    if (refused_) {
+        // Closed by its box after a refused save: the question, as the
+        // document windows ask it. Closed with the rest: saved once more first.
+        if (mode != ui::UnloadMode::ControlMenu && storeAgain() == forms::WriteOutcome::Refused)
+            cancel = true;
+        return;
+    }
+    if (!editsPending())
+        return;
+    if (mode == ui::UnloadMode::ControlMenu) {
+        // Its box closes it without a save; an item that could not be stored
+        // yet stays on show, as typed, with the reason.
+        if (Adodc1->isOpen() && Adodc1->hasPendingChanges() && refusePosting())
+            cancel = true;
+        return;
+    }
+    if (storeDocument() == forms::WriteOutcome::Refused)
         cancel = true;
 }
 
-void frmBankDeposit::CommandEnterSave_Click()
+bool frmBankDeposit::saveRefusedEdits()
 {
-    // A box holding a text its check refuses keeps everything pending.
-    if (!ui::ValidateFilter::validateWindow(this))
+    storeAgain();
+    return !refused_;
+}
+
+void frmBankDeposit::discardRefusedEdits()
+{
+    refused_ = false;
+    releasing_.clear();
+    newAccount_.clear();
+    storedAgainFrom_.clear();
+    if (!showsDeposit())
         return;
-    EnterData();
-    if (registerOpen() && bankRegister().EditsPending)
-        return; // not saved: stay with everything typed
-    hide();
-    hidePickLists();
+    if (header_->status() == data::RowStatus::New) {
+        header_->close();
+        Adodc1->close();
+        showRow();
+        return;
+    }
+    header_->cancelBatch();
+    Adodc1->cancelBatch();
+    ADODB1_Connect();
 }
 
 } // namespace qm::banking

@@ -1,10 +1,19 @@
 #pragma once
-// The deposit editor: edits the bank register's current row when it is a
-// deposit, with the deposit's items. It keeps no record of its own.
+// The deposit editor: one deposit of the bank register with its items, a
+// document of its own. It reads its BankTrans row and its items when it is
+// opened on it (by its number at that moment, held by their identities from
+// then on) and stores them with one write: the row, the items, the total
+// worked out from the items as stored by that write, the items' dates, the
+// receipts they hold and the running balances, together or not at all. It
+// knows nothing of the register; the register hears of a write through
+// `stored`.
+#include <QList>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <optional>
 
+#include "forms/documenttransaction.h"
 #include "forms/postingwrite.h"
 #include "platform/data.h"
 #include "platform/forms.h"
@@ -17,6 +26,10 @@ class DatePicker;
 class Label;
 class TextBox;
 } // namespace qm::ui
+
+namespace qm::forms {
+class ToldOnce;
+}
 
 namespace qm::banking {
 
@@ -40,56 +53,90 @@ public:
     qm::ui::CommandButton* CommandEnterSave = nullptr;
     qm::ui::Label* LabelDepositItems = nullptr;
 
-    bool ItemsChanged = false;
     QString AccountList;
 
-    // Adodc1: the items of the register's current deposit.
+    // Adodc1: the deposit's items.
     qm::data::Recordset* items() const { return Adodc1; }
 
+    // ---- The deposit ------------------------------------------------------------
+    // Shows the deposit of this number with its items as stored now; false
+    // (nothing shown) when no row carries it any more.
+    bool openRow(const QString& strNumber);
+    // A new deposit of the bank account with its first, blank item, stored
+    // at once under a number its write draws. A write that fails keeps it
+    // on show, to be saved again.
+    void newDeposit(const QString& bankAccount);
+    // The row of this number (one of no kind yet) becomes a deposit without
+    // items, stored at once.
+    bool makeDeposit(const QString& strNumber);
+    // Reads the deposit shown again as stored, its items and its total.
     void ADODB1_Connect();
-    // Batch save of the items; "Data Edit/Save", re-read and lock on failure.
-    bool ADODB1_ErrorSave();
-    void SaveFormData();
-    // Saves the items, the deposit row with its total and the balances in
-    // one transaction; on failure nothing is written and all stays pending.
-    void EnterData();
+    // The one write of the deposit, whatever asks for it: Save Edits & Exit,
+    // the date left, an account picked, New Item, Delete Item, receipts
+    // taken, the editor left, the register moving on or closing, closing, a
+    // second save after a change elsewhere, storing it again. The boxes and
+    // items the user changed (`passed` is a box whose check is passing it
+    // now) and what is worked out from them are stored together; nothing is
+    // written when nothing changed. A refusal, a lock or a change elsewhere
+    // is told once and keeps everything typed.
+    forms::WriteOutcome storeDocument(QWidget* passed = nullptr);
+    // The same write asked for again by the user (closing, the question's
+    // Yes): tried even when the key or click that refused it is not over.
+    forms::WriteOutcome storeAgain();
+    // The same write, which also takes these receipts as new items (each
+    // marked deposited by it). Returns the items added; -1 when a rule
+    // refused the write.
+    int depositReceipts(const QStringList& receipts);
+    // The names the windows gave this write: the items' save, the item save
+    // of the grid, and the deposit's.
+    bool ADODB1_ErrorSave() { return storeDocument() == forms::WriteOutcome::Stored; }
+    void SaveFormData() { storeDocument(); }
+    void EnterData() { storeDocument(); }
+
+    QString strNumber() const;
+    bool showsDeposit() const;
+    bool editsPending() const;
+    bool hasRefusedEdits() const override { return refused_; }
+    // Lets the deposit go: edits dropped, the editor hidden.
+    void dropDocument();
+    // The window the undeposited receipts are placed by and return to.
+    void setOwner(qm::ui::Form* owner) { owner_ = owner; }
+
+    // The total of the items on show.
     void CalculateDepositTotal();
     void LockItems();
     void UnlockItems();
     bool itemsLocked() const { return locked_; }
 
-    // Turns these receipts into items of the current deposit, marks them
-    // deposited and saves the deposit row with its new total and the
-    // balances, all in one transaction. Returns the items added; -1 when an
-    // item without its account refused the write.
-    int depositReceipts(const QStringList& receipts);
-
     // The first item with an amount and no account of the chart; -1: none.
     int itemWithoutAccount() const;
     std::optional<qm::forms::PostingRefusal> itemRefusal() const;
-    // Tells of that item and goes to its Account cell; false when none.
-    // Writes ask the register, which tells once whatever refuses.
-    bool refuseItemWithoutAccount();
 
     void CommandNew_Click();
     void CommandDelete_Click();
     void CommandUndeposited_Click();
     void CommandEnterSave_Click();
 
+signals:
+    // A write stored the deposit: its number now, and before the write ("" for a new one).
+    void stored(const QString& strNumber, const QString& before);
+    // The deposit was let go after it was found deleted elsewhere.
+    void letGo(const QString& strNumber);
+
 protected:
     void Form_Load() override;
     void Form_QueryUnload(bool& cancel, qm::ui::UnloadMode mode) override;
+    bool saveRefusedEdits() override;
+    void discardRefusedEdits() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    forms::WriteOutcome store(QWidget* passed, const QStringList& receipts, int* added);
     void hidePickLists();
     void TextDate_Validate(bool& cancel);
     void DTPicker1_Change();
     void DTPicker1_LostFocus();
-    // The register's one check of every posting row a write would store.
-    bool refuseUnposted();
     bool pickedDatePending_ = false; // a date changed in the picker, stored when it is left
-    void writeItemDates(const QString& dateText);
     void cleanCurrentItem();
     void gridCellEdited(int column);
     void gridRowColChange();
@@ -102,9 +149,49 @@ private:
     void accountValidate(bool& cancel);
     void setItemAccount(const QString& account);
     QList<qm::ui::ComboBox*> pickLists() const;
-    QString depositNumber() const;
+    void setUpGrid();
+    // The items as stored now: anew under `number`, or read again keeping
+    // what is pending; the grid stays on its cell.
+    void readItemsAgain(const QString& number, bool fresh);
+    void showRow();
+    void showStored();
+    void copyBoxes(QWidget* passed);
+    // An item with an amount and no account of the chart: said once, the
+    // focus on its Account cell; true when the write may not go on.
+    bool refusePosting();
+    void tellNoAccount();
+    forms::WriteOutcome deletedElsewhere();
+    forms::WriteOutcome storeAgainAsNew();
+    // The deposit a new one starts with, unstored: `header` its row's
+    // values, `rows` its items'.
+    void startNewDeposit(const QList<QPair<QString, QVariant>>& header,
+                         const QList<QList<QPair<QString, QVariant>>>& rows);
+    // Numbers the items added here: 1 + the largest stored item number of
+    // the deposit, in the order shown, and links them to it.
+    void numberNewItems(data::Connection& connection, const QString& depositNumber);
+
+    qm::data::Connection conn_;
+    qm::data::Recordset* header_ = nullptr;
     qm::data::Recordset* Adodc1 = nullptr;
+    qm::data::ShownRow shown_;
+    qm::forms::ToldOnce* told_ = nullptr;
+    // A write that failed is not tried again for the same key or click
+    // (a lock is waited out, and told, once per command).
+    qm::forms::ToldOnce* failed_ = nullptr;
+    forms::WriteOutcome lastFailure_ = forms::WriteOutcome::Failed;
+    bool forced_ = false;
+    QPointer<qm::ui::Form> owner_;
+    // A new deposit's bank account, given to its row by the write.
+    QString newAccount_;
+    QString storedAgainFrom_; // the number of a deposit being stored again as new
+    QString readAccount_;     // the bank account as read: a write works it out again too
+    // The receipts of items deleted here, put back to undeposited by the
+    // write that deletes them.
+    QStringList releasing_;
     bool locked_ = true;
+    bool refused_ = false; // the last write was refused: its edits wait on show
+    bool showing_ = false;
+    bool telling_ = false;
 };
 
 } // namespace qm::banking

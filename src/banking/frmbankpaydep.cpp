@@ -3,10 +3,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include "banking/bankeditorhelpers.h"
-#include "banking/frmbankdeposit.h"
-#include "banking/frmbankpayment.h"
-#include "banking/frmbankregister.h"
 #include "platform/controls.h"
 
 namespace qm::banking {
@@ -35,26 +31,13 @@ frmBankPayDep::~frmBankPayDep() = default;
 
 void frmBankPayDep::CommandPayment_Click()
 {
-    frmBankRegister& reg = bankRegister();
-    reg.placeEditor(ui::instance<frmBankPayment>(), false);
-    reg.setCurrentField(QStringLiteral("Type"), QStringLiteral("P"));
-    for (const char* f : {"Reconcile", "Deposit", "Balance"})
-        reg.setCurrentField(QLatin1String(f), QStringLiteral(" "));
+    emit paymentChosen();
     unload();
 }
 
 void frmBankPayDep::CommandDeposit_Click()
 {
-    frmBankRegister& reg = bankRegister();
-    auto& dep = ui::instance<frmBankDeposit>();
-    reg.placeEditor(dep, false);
-    reg.setCurrentField(QStringLiteral("Type"), QStringLiteral("D"));
-    reg.setCurrentField(QStringLiteral("NumberTrans"), QStringLiteral(" "));
-    reg.setCurrentField(QStringLiteral("Payee"), QStringLiteral("Deposit"));
-    for (const char* f : {"Address1", "Address2", "City", "StateProvince", "PostalCode", "Account", "Reconcile",
-                          "Payment", "Balance"})
-        reg.setCurrentField(QLatin1String(f), QStringLiteral(" "));
-    dep.ADODB1_Connect();
+    emit depositChosen();
     unload();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The transaction-type chooser of a new register row: payment or deposit.
+// The transaction-type chooser of a register row of no kind yet: payment or
+// deposit. It says which; the register turns the row and opens its editor.
 #include "platform/forms.h"
 
 namespace qm::ui {
@@ -21,6 +22,11 @@ public:
 
     void CommandPayment_Click();
     void CommandDeposit_Click();
+
+signals:
+    // The row shown is to become a payment or a deposit.
+    void paymentChosen();
+    void depositChosen();
 };
 
 } // namespace qm::banking

@@ -5,23 +5,38 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
+#include <QTimer>
 #include <utility>
 
 #include "app/accountentry.h"
 #include "app/defaultcache.h"
 #include "app/filters.h"
+#include "app/mdimain.h"
 #include "banking/bankeditorhelpers.h"
 #include "banking/bankrules.h"
 #include "banking/bankstore.h"
 #include "banking/banktext.h"
-#include "banking/frmbankregister.h"
+#include "banking/bankwrite.h"
+#include "forms/cardfileconfig.h"
+#include "forms/postingwrite.h"
+#include "forms/toldonce.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
+#include "platform/savefailure.h"
 #include "platform/usformat.h"
+#include "platform/validate.h"
 
 namespace qm::banking {
 
 namespace {
+
+const QStringList BoxColumns = {
+    QStringLiteral("NumberTrans"), QStringLiteral("DateTrans"), QStringLiteral("Payment"),
+    QStringLiteral("Payee"),       QStringLiteral("Address1"),  QStringLiteral("Address2"),
+    QStringLiteral("City"),        QStringLiteral("StateProvince"), QStringLiteral("PostalCode"),
+    QStringLiteral("Account"),     QStringLiteral("Notes"),     QStringLiteral("VendorInvoice"),
+};
 
 QString textOf(QWidget* w)
 {
@@ -34,10 +49,20 @@ QString textOf(QWidget* w)
 
 void setTextOf(QWidget* w, const QString& text)
 {
-    if (auto* t = qobject_cast<ui::TextBox*>(w))
-        t->setText(text);
-    else if (auto* c = qobject_cast<ui::ComboBox*>(w))
-        c->setText(text);
+    if (auto* t = qobject_cast<ui::TextBox*>(w)) {
+        if (t->text() != text)
+            t->setText(text);
+    } else if (auto* c = qobject_cast<ui::ComboBox*>(w)) {
+        if (c->text() != text)
+            c->setText(text);
+    }
+}
+
+// A text the user typed that its box's check has not passed yet.
+bool holdsUncheckedText(QWidget* box)
+{
+    const ui::Validating* v = ui::validatingControlOf(box);
+    return v && v->isUnchecked();
 }
 
 } // namespace
@@ -48,6 +73,9 @@ frmBankPayment::frmBankPayment(QWidget* parent)
     setObjectName(QStringLiteral("frmBankPayment"));
     setCaption(QStringLiteral("Bank Payment"));
     setTopLevel(true);
+    rs_ = new data::Recordset(this);
+    told_ = new forms::ToldOnce(this);
+    failed_ = new forms::ToldOnce(this);
 
     ComboPayee = new ui::ComboBox(QStringLiteral("ComboPayee"), ui::ComboBox::DropdownCombo, this);
     ComboPayee->setToolTip(QStringLiteral("Person/Vendor payment is made to."));
@@ -129,10 +157,15 @@ frmBankPayment::frmBankPayment(QWidget* parent)
                      ComboChartofAccounts, TextNotes, ComboNumberTrans, TextDate, TextAmount, TextVendorInvoice,
                      CommandInvoices, CommandEnterSave, ListInvoices, DTPicker1});
 
-    const QList<QWidget*> fields = {ComboNumberTrans, TextDate, ComboPayee, TextAddress1, TextAddress2, TextCity,
-                                    TextStateProvince, TextPostalCode, ComboChartofAccounts, TextNotes, TextAmount,
-                                    TextVendorInvoice};
-    for (QWidget* f : fields) {
+    // The boxes show the payment's row, each its column.
+    const QList<QWidget*> bound = boxes();
+    for (int i = 0; i < bound.size(); ++i) {
+        QWidget* box = bound.at(i);
+        shown_.add({BoxColumns.at(i), [box] { return textOf(box); },
+                    [box](const QString& value) { setTextOf(box, value); }});
+    }
+
+    for (QWidget* f : bound) {
         if (auto* t = qobject_cast<ui::TextBox*>(f)) {
             connect(t, &ui::TextBox::GotFocus, this, [t] { t->selectAllText(); });
             connect(t, &ui::TextBox::Change, this, [this, f] { fieldChanged(f); });
@@ -165,6 +198,7 @@ frmBankPayment::~frmBankPayment() = default;
 void frmBankPayment::Form_Load()
 {
     ui::WaitCursor wait;
+    conn_ = data::Connection::open(app::MDIMain::instance().ConnectString);
     ListInvoices->hide();
     ComboNumberTrans->clear();
     ComboNumberTrans->addItem(QStringLiteral("Next Check #"));
@@ -186,6 +220,12 @@ void frmBankPayment::Form_Load()
     }
 }
 
+QList<QWidget*> frmBankPayment::boxes() const
+{
+    return {ComboNumberTrans, TextDate,       TextAmount,           ComboPayee, TextAddress1,     TextAddress2,
+            TextCity,         TextStateProvince, TextPostalCode, ComboChartofAccounts, TextNotes, TextVendorInvoice};
+}
+
 QList<QWidget*> frmBankPayment::paymentFields() const
 {
     return {ComboNumberTrans, TextAmount, ComboPayee, TextAddress1, TextAddress2, TextCity,
@@ -201,7 +241,7 @@ QList<QWidget*> frmBankPayment::reconcileLockFields() const
 
 void frmBankPayment::setFieldLocked(QWidget* field, bool locked)
 {
-    // The register chose the colour; locking here leaves it.
+    // The colour is chosen apart; locking leaves it.
     if (auto* t = qobject_cast<ui::TextBox*>(field))
         t->QLineEdit::setReadOnly(locked);
     else if (auto* c = qobject_cast<ui::ComboBox*>(field)) {
@@ -211,10 +251,151 @@ void frmBankPayment::setFieldLocked(QWidget* field, bool locked)
     }
 }
 
+void frmBankPayment::LockPaymentFields()
+{
+    for (QWidget* f : paymentFields())
+        ui::setBackColor(f, ui::SysColor::ThreeDLight);
+    for (QWidget* f : paymentFields())
+        setFieldLocked(f, true);
+}
+
+void frmBankPayment::UnlockPaymentFields()
+{
+    for (QWidget* f : paymentFields())
+        ui::setBackColor(f, ui::SysColor::Window);
+    for (QWidget* f : paymentFields())
+        setFieldLocked(f, false);
+}
+
+// ---- The payment shown ------------------------------------------------------------
+
+QString frmBankPayment::strNumber() const
+{
+    if (!showsPayment() || rs_->status() == data::RowStatus::New)
+        return {};
+    return rs_->originalValue(QStringLiteral("strNumber")).toString();
+}
+
+bool frmBankPayment::showsPayment() const
+{
+    return rs_->isOpen() && rs_->currentRow() >= 0;
+}
+
+bool frmBankPayment::editsPending() const
+{
+    if (!showsPayment())
+        return false;
+    if (refused_ || rs_->hasPendingChanges())
+        return true;
+    for (int i = 0; i < shown_.size(); ++i)
+        if (shown_.changed(i))
+            return true;
+    return false;
+}
+
+void frmBankPayment::showRow()
+{
+    const bool was = std::exchange(showing_, true);
+    shown_.showRow(*rs_);
+    showing_ = was;
+}
+
+void frmBankPayment::showStored()
+{
+    // A box still holding a text its check has not passed keeps it.
+    QList<QPair<QWidget*, QString>> keep;
+    for (QWidget* box : boxes())
+        if (holdsUncheckedText(box))
+            keep.append({box, textOf(box)});
+    showRow();
+    for (const auto& [box, text] : keep) {
+        setTextOf(box, text);
+        if (ui::Validating* v = ui::validatingControlOf(box))
+            v->setUnchecked(true);
+    }
+}
+
+bool frmBankPayment::openRow(const QString& number)
+{
+    ui::WaitCursor wait;
+    refused_ = payeeChanged_ = false;
+    try {
+        rs_->open(conn_, QStringLiteral("SELECT * FROM BankTrans WHERE strNumber = ?"), {number});
+    } catch (const data::DataError& e) {
+        ui::showSaveFailure(e);
+        rs_->close();
+    }
+    readRefs_.clear();
+    if (showsPayment())
+        readRefs_ = {rs_->field(QStringLiteral("BankAccount")), rs_->field(QStringLiteral("VendorInvoice"))};
+    showRow();
+    UnlockPaymentFields();
+    return showsPayment();
+}
+
+void frmBankPayment::startNewRow(const QList<QPair<QString, QVariant>>& values)
+{
+    // An empty set of the table, the new row added to it: stored by the write.
+    rs_->open(conn_, QStringLiteral("SELECT * FROM BankTrans WHERE strNumber = ?"), {QString()});
+    rs_->addNew();
+    for (int c = 0; c < rs_->fieldCount(); ++c)
+        rs_->setField(rs_->fieldName(c), QStringLiteral(" "));
+    for (const auto& [column, value] : values) {
+        try {
+            rs_->setValue(column, value);
+        } catch (const data::DataError&) {
+            // Too long for its column: the write says so.
+        }
+    }
+    rs_->update();
+}
+
+void frmBankPayment::newPayment(const QString& bankAccount)
+{
+    ui::WaitCursor wait;
+    refused_ = payeeChanged_ = false;
+    const QDate today = us::today();
+    try {
+        startNewRow({{QStringLiteral("Type"), QStringLiteral("P")},
+                     {QStringLiteral("BankAccount"), bankAccount},
+                     {QStringLiteral("DateSort"), us::dateSort(today)},
+                     {QStringLiteral("DateTrans"), us::displayDate(today)}});
+    } catch (const data::DataError& e) {
+        ui::showSaveFailure(e);
+        return;
+    }
+    // The account a too long text could not hold is given again by the write.
+    newAccount_ = bankAccount;
+    showRow();
+    UnlockPaymentFields();
+    storeDocument();
+}
+
+bool frmBankPayment::makePayment(const QString& number)
+{
+    if (!openRow(number))
+        return false;
+    rs_->setField(QStringLiteral("Type"), QStringLiteral("P"));
+    for (const char* f : {"Reconcile", "Deposit", "Balance"})
+        rs_->setField(QLatin1String(f), QStringLiteral(" "));
+    storeDocument();
+    return true;
+}
+
+void frmBankPayment::dropDocument()
+{
+    refused_ = false;
+    rs_->close();
+    showRow();
+    hide();
+}
+
+// ---- Editing ------------------------------------------------------------------
+
 void frmBankPayment::fieldChanged(QWidget* field)
 {
     if (field == TextDate) {
-        if (const auto d = us::parseDate(TextDate->text())) {
+        if (us::parseDate(TextDate->text())) {
             QString longForm = TextDate->text();
             app::FilterDateLong(longForm);
             TextDate->setToolTip(longForm);
@@ -223,16 +404,10 @@ void frmBankPayment::fieldChanged(QWidget* field)
     }
     if (field == TextVendorInvoice)
         TextVendorInvoice_Change();
-    if (!isVisible() || !registerOpen())
+    if (showing_ || !isVisible())
         return;
-    frmBankRegister& reg = bankRegister();
-    if (reg.isBinding())
-        return;
-    reg.EditsPending = true;
     if (field == ComboPayee)
-        reg.PayeeChanged = true;
-    if (field == TextAmount)
-        reg.RecalcBalance = true;
+        payeeChanged_ = true;
 }
 
 void frmBankPayment::TextVendorInvoice_Change()
@@ -276,15 +451,13 @@ void frmBankPayment::validate(QWidget* field, bool& cancel)
         const FieldCheck c = dateRule(typed);
         setTextOf(field, c.text);
         if (!c.ok) {
-            // The row keeps its date key until a date is entered.
+            // The payment keeps its date until a date is entered.
             ui::msgBox(QStringLiteral("Please enter a valid date."), excl, QStringLiteral("Date"));
             cancel = true;
             return;
         }
-        if (registerOpen()) {
-            frmBankRegister& reg = bankRegister();
-            reg.storeEditorDate(TextDate);
-        }
+        // A date is stored as it is left, with the rest of the payment.
+        storeDocument(TextDate);
     } else if (field == ComboChartofAccounts) {
         QString t = typed;
         app::FilterText(t);
@@ -310,12 +483,6 @@ void frmBankPayment::validate(QWidget* field, bool& cancel)
             cancel = true;
             return;
         }
-        if (c.text != QLatin1String(" ") && registerOpen()) {
-            frmBankRegister& reg = bankRegister();
-            reg.setCurrentField(QStringLiteral("AmountSort"), amountSortText(us::ccur(c.text).value_or(Money{})));
-            reg.setCurrentField(QStringLiteral("Deposit"), QStringLiteral(" "));
-            reg.RecalcBalance = true;
-        }
     } else {
         QString t = typed;
         app::FilterText(t);
@@ -326,11 +493,9 @@ void frmBankPayment::validate(QWidget* field, bool& cancel)
 void frmBankPayment::DTPicker1_Change()
 {
     const std::optional<QDate> d = DTPicker1->value();
-    if (!d || !registerOpen())
+    if (!d)
         return;
     TextDate->setText(us::displayDate(*d));
-    frmBankRegister& reg = bankRegister();
-    reg.setCurrentField(QStringLiteral("DateSort"), us::dateSort(*d));
     // A date typed into the picker changes with each part: it is stored once
     // the picker is left, so that no part typed meets a save's message.
     pickedDatePending_ = true;
@@ -340,70 +505,51 @@ void frmBankPayment::DTPicker1_Change()
 
 void frmBankPayment::DTPicker1_LostFocus()
 {
-    if (!std::exchange(pickedDatePending_, false) || !registerOpen())
+    if (!std::exchange(pickedDatePending_, false))
         return;
-    bankRegister().ADODB_ErrorSave();
+    storeDocument();
 }
 
 void frmBankPayment::ComboNumberTrans_Click()
 {
-    if (!registerOpen())
-        return;
-    frmBankRegister& reg = bankRegister();
-    if (isVisible())
-        reg.EditsPending = true;
     if (ComboNumberTrans->text() != QLatin1String("Next Check #"))
         return;
+    // The next number of the payment's own bank account.
+    const QString account = showsPayment() ? rs_->field(QStringLiteral("BankAccount")) : QString();
     try {
-        const qint64 next = nextCheckNumber(reg.connection(), reg.ComboAccount->text());
+        const qint64 next = nextCheckNumber(conn_, account.trimmed().isEmpty() ? newAccount_ : account);
         ComboNumberTrans->setText(QString::number(next));
     } catch (const data::DataError& e) {
-        reg.showLockedMessage(e);
+        ui::showSaveFailure(e);
     }
 }
 
 void frmBankPayment::ComboPayee_Click()
 {
-    if (isVisible() && registerOpen())
-        bankRegister().EditsPending = true;
     const QString key = QStringLiteral("Payee|") + ComboPayee->text();
     for (int i = 1; i <= app::DefaultArrayCount && i < app::DefaultArray.size(); ++i) {
         const QString row = app::DefaultArray.at(i);
         if (!row.contains(key))
             continue;
         const QStringList parts = row.split(u'|');
-        ui::TextBox* boxes[] = {TextAddress1, TextAddress2, TextCity, TextStateProvince, TextPostalCode};
+        ui::TextBox* fill[] = {TextAddress1, TextAddress2, TextCity, TextStateProvince, TextPostalCode};
         for (int k = 0; k < 5; ++k)
             if (parts.size() > k + 3)
-                boxes[k]->setText(parts.at(k + 2));
+                fill[k]->setText(parts.at(k + 2));
         break;
     }
 }
 
 void frmBankPayment::ComboChartofAccounts_Click()
 {
-    if (!registerOpen())
-        return;
-    frmBankRegister& reg = bankRegister();
-    if (isVisible())
-        reg.EditsPending = true;
     if (const auto account = app::accountNamedBy(ComboChartofAccounts->text(), ValidAccounts)) {
-        // Stored with the payment by its save. Not written now: the row read
-        // back after a write would put its stored account over the pick.
+        // Stored with the payment by its write.
         ComboChartofAccounts->setText(*account);
         return;
     }
     if (ComboChartofAccounts->text().isEmpty())
         ComboChartofAccounts->setText(QStringLiteral(" "));
     ui::msgBox(app::kInvalidAccountMessage, ui::vbOKOnly + ui::vbExclamation, app::kInvalidAccountTitle);
-}
-
-bool frmBankPayment::showsAmountWithoutAccount() const
-{
-    QString amount = TextAmount->text();
-    app::FilterText(amount);
-    const std::optional<Money> m = us::ccur(amount);
-    return m && *m != Money{} && !app::isChartAccount(ComboChartofAccounts->text(), ValidAccounts);
 }
 
 void frmBankPayment::CommandInvoices_Click()
@@ -416,17 +562,11 @@ void frmBankPayment::CommandInvoices_Click()
     ListInvoices->setFocus();
     ListInvoices->clear();
     ListInvoices->addItem(vendorInvoiceHeaderLine());
-    if (!registerOpen())
-        return;
-    frmBankRegister& reg = bankRegister();
     try {
-        for (const VendorInvoiceChoice& v :
-             vendorInvoicesOf(reg.connection(), ComboPayee->text(), us::today().addDays(-90))) {
+        for (const VendorInvoiceChoice& v : vendorInvoicesOf(conn_, ComboPayee->text(), us::today().addDays(-90)))
             ListInvoices->addItem(vendorInvoiceLine(v.dateCreated, v.invoice, v.totalAmnt, v.totalDue));
-            reg.EditsPending = true;
-        }
     } catch (const data::DataError& e) {
-        reg.showLockedMessage(e);
+        ui::showSaveFailure(e);
     }
 }
 
@@ -442,41 +582,296 @@ void frmBankPayment::ListInvoices_Click()
     }
     TextVendorInvoice->setText(secondWord(ListInvoices->list(index)));
     ListInvoices->hide();
-    if (isVisible() && registerOpen())
-        bankRegister().EditsPending = true;
+}
+
+// ---- The one write -----------------------------------------------------------------
+
+QString frmBankPayment::valueToStore(const QString& column) const
+{
+    const QList<QWidget*> bound = boxes();
+    for (int i = 0; i < bound.size(); ++i) {
+        if (!shown_.changed(i) || holdsUncheckedText(bound.at(i)))
+            continue;
+        for (const ColumnValue& v : boxValues(shown_.column(i), shown_.text(i)))
+            if (v.column.compare(column, Qt::CaseInsensitive) == 0)
+                return v.value;
+    }
+    return showsPayment() ? rs_->field(column) : QString();
+}
+
+void frmBankPayment::copyBoxes(QWidget* passed)
+{
+    const QList<QWidget*> bound = boxes();
+    for (int i = 0; i < bound.size(); ++i) {
+        // Only what the user changed, once its check has passed it: a box
+        // left alone never puts an old value back.
+        if (!shown_.changed(i) || (bound.at(i) != passed && holdsUncheckedText(bound.at(i))))
+            continue;
+        for (const ColumnValue& v : boxValues(shown_.column(i), shown_.text(i))) {
+            try {
+                rs_->setField(v.column, v.value);
+            } catch (const data::DataError&) {
+                // A box holds no more than its column; nothing else refuses.
+            }
+        }
+    }
+}
+
+bool frmBankPayment::refusePosting()
+{
+    const forms::PostingRow row{valueToStore(QStringLiteral("Payment")), valueToStore(QStringLiteral("Account")),
+                                QStringLiteral("The payment")};
+    if (!forms::postingRefusal({row}, [this](const QString& text) { return app::isChartAccount(text, ValidAccounts); }))
+        return false;
+    // A write that comes while the refusal is up, or that the same key or
+    // click set going, is refused with it, not told again.
+    if (telling_ || told_->told())
+        return true;
+    if (ui::ValidateFilter::isValidating()) {
+        // From a box's check: told once the key or click that left the box
+        // has moved the focus, so that the focus ends on the account.
+        told_->setTold();
+        QTimer::singleShot(0, this, &frmBankPayment::tellNoAccount);
+        return true;
+    }
+    told_->setTold();
+    tellNoAccount();
+    return true;
+}
+
+void frmBankPayment::tellNoAccount()
+{
+    telling_ = true;
+    const auto done = qScopeGuard([this] { telling_ = false; });
+    ui::msgBox(app::rowWithoutAccountMessage(QStringLiteral("The payment")), ui::vbOKOnly + ui::vbExclamation,
+               app::kInvalidAccountTitle);
+    if (!isVisible())
+        showForm();
+    activateWindow();
+    ComboChartofAccounts->setFocus(Qt::OtherFocusReason);
+}
+
+forms::WriteOutcome frmBankPayment::storeAgain()
+{
+    forced_ = true;
+    const auto done = qScopeGuard([this] { forced_ = false; });
+    return storeDocument();
+}
+
+forms::WriteOutcome frmBankPayment::storeDocument(QWidget* passed)
+{
+    if (!showsPayment() || !conn_.isOpen())
+        return forms::WriteOutcome::Stored;
+    // Refused already for this key or click: told once, not tried again.
+    if (refused_ && failed_->told() && !forced_)
+        return lastFailure_;
+    copyBoxes(passed);
+    const bool isNew = rs_->status() == data::RowStatus::New;
+    if (!isNew && !rs_->hasPendingChanges()) {
+        // Nothing changed: nothing is written, and nothing waits. A box
+        // holding what stores nothing (" ") is as good as stored.
+        refused_ = false;
+        bool unchecked = false;
+        for (QWidget* box : boxes())
+            unchecked = unchecked || holdsUncheckedText(box);
+        if (!unchecked)
+            shown_.takeShown();
+        return forms::WriteOutcome::Stored;
+    }
+    ui::WaitCursor wait;
+    // A payment stored again under a new number was the one of its old number.
+    const QString before = isNew ? storedAgainFrom_ : strNumber();
+    QStringList accounts, invoices;
+    forms::DocumentTransaction write(conn_);
+    write.rule([this] { return !refusePosting(); });
+    write.step([&](data::Connection& c) {
+        if (isNew) {
+            // Its number, and its bank account, given inside the write.
+            const BankNumber n = drawBankNumber(c);
+            rs_->setField(QStringLiteral("strNumber"), n.strNumber);
+            rs_->setField(QStringLiteral("BankTrans"), n.display);
+            if (!newAccount_.isEmpty())
+                rs_->setField(QStringLiteral("BankAccount"), newAccount_);
+            return;
+        }
+        // What the row named as read and as stored: its old account and
+        // vendor invoice are worked out again too.
+        accounts << readRefs_.value(0);
+        invoices << readRefs_.value(1);
+        for (const StoredRefs& s : storedRefs(c, {before})) {
+            accounts << s.bankAccount;
+            invoices << s.vendorInvoice;
+        }
+    });
+    write.document(*rs_);
+    write.step([&](data::Connection& c) {
+        accounts << rs_->field(QStringLiteral("BankAccount"));
+        invoices << rs_->field(QStringLiteral("VendorInvoice"));
+        storeTouched(c, accounts, invoices);
+    });
+    switch (write.commit()) {
+    case forms::WriteOutcome::Stored: {
+        refused_ = false;
+        newAccount_.clear();
+        storedAgainFrom_.clear();
+        try {
+            rs_->rereadCurrent();
+        } catch (const data::DataError&) {
+            // Shown as written: the next look reads it again.
+        }
+        readRefs_ = {rs_->field(QStringLiteral("BankAccount")), rs_->field(QStringLiteral("VendorInvoice"))};
+        showStored();
+        UnlockPaymentFields();
+        emit stored(rs_->field(QStringLiteral("strNumber")), before);
+        return forms::WriteOutcome::Stored;
+    }
+    case forms::WriteOutcome::Refused:
+        return forms::WriteOutcome::Refused;
+    case forms::WriteOutcome::ChangedElsewhere:
+        refused_ = true;
+        failed_->setTold();
+        lastFailure_ = forms::WriteOutcome::ChangedElsewhere;
+        // The boxes left alone show the payment as stored now; the next
+        // save stores what is shown.
+        {
+            const bool was = std::exchange(showing_, true);
+            shown_.followRow(*rs_);
+            showing_ = was;
+        }
+        ui::showSaveFailure(*write.error());
+        return forms::WriteOutcome::ChangedElsewhere;
+    case forms::WriteOutcome::DeletedElsewhere:
+        return deletedElsewhere();
+    case forms::WriteOutcome::Failed:
+        refused_ = true;
+        failed_->setTold();
+        lastFailure_ = forms::WriteOutcome::Failed;
+        ui::showSaveFailure(*write.error());
+        if (ui::blamesAnotherWorkstation(*write.error()))
+            LockPaymentFields();
+        return forms::WriteOutcome::Failed;
+    }
+    return forms::WriteOutcome::Failed;
+}
+
+forms::WriteOutcome frmBankPayment::deletedElsewhere()
+{
+    refused_ = true;
+    const forms::Confirmation c = forms::deletedElsewhereConfirmation(QStringLiteral("payment"));
+    if (ui::msgBox(c.text, ui::vbYesNo + ui::vbExclamation, c.title) == ui::vbYes)
+        return storeAgainAsNew();
+    const QString number = strNumber();
+    dropDocument();
+    emit letGo(number);
+    return forms::WriteOutcome::DeletedElsewhere;
+}
+
+forms::WriteOutcome frmBankPayment::storeAgainAsNew()
+{
+    // Whole, as shown, as a new payment: its number and balance are the write's.
+    QList<QPair<QString, QVariant>> values;
+    for (int c = 0; c < rs_->fieldCount(); ++c) {
+        const QString name = rs_->fieldName(c);
+        if (name.compare(QLatin1String("Balance"), Qt::CaseInsensitive) != 0)
+            values.append({name, rs_->value(name)});
+    }
+    newAccount_ = rs_->field(QStringLiteral("BankAccount"));
+    storedAgainFrom_ = strNumber();
+    try {
+        startNewRow(values);
+    } catch (const data::DataError& e) {
+        ui::showSaveFailure(e);
+        return forms::WriteOutcome::Failed;
+    }
+    // The boxes hold what goes: the row as it will be stored.
+    shown_.takeShown();
+    return storeDocument();
+}
+
+void frmBankPayment::CheckPayee()
+{
+    if (!std::exchange(payeeChanged_, false))
+        return;
+    try {
+        if (payeeExists(conn_, ComboPayee->text()))
+            return;
+        if (ui::msgBox(QStringLiteral("Payee File does not exist.\r\nDo you want to Create a New Payee File?"),
+                       ui::vbYesNo + ui::vbExclamation, QStringLiteral("Payee File"))
+            != ui::vbYes)
+            return;
+        ui::WaitCursor wait;
+        insertPayee(conn_, {ComboPayee->text(), TextAddress1->text(), TextAddress2->text(), TextCity->text(),
+                            TextStateProvince->text(), TextPostalCode->text()});
+    } catch (const data::DataError& e) {
+        ui::showSaveFailure(e);
+    }
 }
 
 void frmBankPayment::CommandEnterSave_Click()
 {
-    if (!registerOpen() || !ui::ValidateFilter::validateWindow(this))
+    // A box holding a text its check refuses keeps everything on show.
+    if (!ui::ValidateFilter::validateWindow(this))
         return;
-    frmBankRegister& reg = bankRegister();
-    // A new payee typed with a new amount is still offered, though the
-    // balance refresh clears the flag.
-    const bool payeeChanged = reg.PayeeChanged;
-    reg.SaveFormData();
-    if (reg.EditsPending)
-        return; // the save failed: the editor stays, with everything typed
-    reg.CalculateBalance();
-    reg.CalculateTotalDue();
-    reg.PayeeChanged = payeeChanged;
-    reg.CheckPayee();
+    if (storeDocument() != forms::WriteOutcome::Stored || refused_)
+        return; // not stored: the editor stays, with everything typed
+    CheckPayee();
     hide();
 }
 
+// ---- Closing -----------------------------------------------------------------------
+
 void frmBankPayment::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
 {
-    if (mode != ui::UnloadMode::ControlMenu && mode != ui::UnloadMode::MdiForm)
-        return;
-    // Kept open with the edits: a payment without its account says why.
-    if (registerOpen() && bankRegister().EditsPending && bankRegister().refusePostingWithoutAccount()) {
-        cancel = true;
+    const bool byUser = mode == ui::UnloadMode::ControlMenu || mode == ui::UnloadMode::MdiForm;
+    if (refused_) {
+        // Closed by its box after a refused save: the question, as the
+        // document windows ask it. Closed with the rest: saved once more first.
+        if (mode != ui::UnloadMode::ControlMenu && storeAgain() == forms::WriteOutcome::Refused)
+            cancel = true;
         return;
     }
-    if (registerOpen() && bankRegister().EditsPending) {
+    if (!editsPending())
+        return;
+    if (byUser) {
+        // Kept open with the edits: a payment without its account says why.
+        if (refusePosting()) {
+            cancel = true;
+            return;
+        }
         ui::msgBox(QStringLiteral("Form_QueryUnload"), ui::vbOKOnly);
         cancel = true;
+        return;
     }
+    if (storeDocument() == forms::WriteOutcome::Refused)
+        cancel = true;
+}
+
+bool frmBankPayment::saveRefusedEdits()
+{
+    storeAgain();
+    return !refused_;
+}
+
+void frmBankPayment::discardRefusedEdits()
+{
+    refused_ = false;
+    newAccount_.clear();
+    storedAgainFrom_.clear();
+    if (!showsPayment())
+        return;
+    const bool added = rs_->status() == data::RowStatus::New;
+    rs_->cancelBatch();
+    if (added || !showsPayment()) {
+        rs_->close();
+        showRow();
+        return;
+    }
+    try {
+        rs_->rereadCurrent();
+    } catch (const data::DataError&) {
+    }
+    showRow();
+    UnlockPaymentFields();
 }
 
 } // namespace qm::banking

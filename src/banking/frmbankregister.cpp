@@ -2,15 +2,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QScopeGuard>
-#include <QTimer>
-#include <exception>
-#include <optional>
-#include <utility>
-#include "platform/aside.h"
-#include "platform/inputonly.h"
-#include "platform/savefailure.h"
-
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -18,6 +9,9 @@
 #include <QMdiSubWindow>
 #include <QSet>
 #include <QVBoxLayout>
+#include <exception>
+#include <optional>
+#include <utility>
 
 #include "app/accountentry.h"
 #include "app/defaultcache.h"
@@ -27,24 +21,27 @@
 #include "banking/bankrules.h"
 #include "banking/bankstore.h"
 #include "banking/banktext.h"
+#include "banking/bankwrite.h"
 #include "banking/frmbankdeposit.h"
 #include "banking/frmbankpaydep.h"
 #include "banking/frmbankpayment.h"
 #include "banking/frmbankundeposited.h"
+#include "forms/documenttransaction.h"
 #include "forms/periods.h"
 #include "forms/periodspicker.h"
-#include "forms/postingwrite.h"
 #include "forms/toldonce.h"
+#include "platform/aside.h"
 #include "platform/controls.h"
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"
 #include "platform/editswitch.h"
+#include "platform/inputonly.h"
+#include "platform/savefailure.h"
 #include "platform/textfile.h"
 #include "platform/usformat.h"
 #include "platform/validate.h"
 #include "print/companyname.h"
 #include "print/frmrtf.h"
-#include "purchasing/vendorpaiddue.h"
 
 namespace qm::banking {
 
@@ -52,38 +49,6 @@ namespace {
 
 const QString AccountSettingsFile = QStringLiteral("LXZ2WDNI.dat");
 constexpr int ReconcileColumn = 16;
-
-QString controlText(QWidget* w)
-{
-    if (auto* t = qobject_cast<ui::TextBox*>(w))
-        return t->text();
-    if (auto* c = qobject_cast<ui::ComboBox*>(w))
-        return c->text();
-    if (auto* l = qobject_cast<ui::Label*>(w))
-        return l->caption();
-    return {};
-}
-
-// A text the user typed that its box's check has not passed yet: it
-// reaches no row, whichever save comes first.
-bool holdsUncheckedText(QWidget* control)
-{
-    const ui::Validating* v = ui::validatingControlOf(control);
-    return v && v->isUnchecked();
-}
-
-void setControlText(QWidget* w, const QString& text)
-{
-    if (auto* t = qobject_cast<ui::TextBox*>(w)) {
-        if (t->text() != text)
-            t->setText(text);
-    } else if (auto* c = qobject_cast<ui::ComboBox*>(w)) {
-        if (c->text() != text)
-            c->setText(text);
-    } else if (auto* l = qobject_cast<ui::Label*>(w)) {
-        l->setCaption(text);
-    }
-}
 
 struct GridColumn {
     const char* field;
@@ -130,7 +95,7 @@ frmBankRegister::frmBankRegister(QWidget* parent)
     DataGrid1 = new ui::DataGrid(QStringLiteral("DataGrid1"), FrameRegister);
     DataGrid1->setRecordset(Adodc1);
     DataGrid1->viewport()->installEventFilter(this);
-    toldNoAccount_ = new forms::ToldOnce(this);
+    marksFailed_ = new forms::ToldOnce(this);
     LabelRecordCount = new ui::Label(QStringLiteral("LabelRecordCount"), QString(), FrameRegister);
     LabelstrNumber = new ui::Label(QStringLiteral("LabelstrNumber"), QString(), FrameRegister);
     LabelstrNumber->hide();
@@ -263,7 +228,6 @@ frmBankRegister::frmBankRegister(QWidget* parent)
 
     // The grid: only the reconcile column ever takes typing.
     connect(DataGrid1, &ui::DataGrid::Change, this, [this] {
-        EditsPending = true;
         if (DataGrid1->col() != ReconcileColumn)
             return;
         QLineEdit* editor = DataGrid1->editor();
@@ -277,32 +241,39 @@ frmBankRegister::frmBankRegister(QWidget* parent)
             }
         }
     });
-    connect(DataGrid1, &ui::DataGrid::RowColChange, this, [this](int, int lastCol) {
+    connect(DataGrid1, &ui::DataGrid::RowColChange, this, [this](int lastRow, int lastCol) {
+        // A mark typed on the row left is stored as another row is reached.
+        if (lastRow >= 0 && lastRow != DataGrid1->row() && Adodc1->hasPendingChanges())
+            ADODB_ErrorSave();
         if (lastCol < 1 || !onRow())
             return;
-        auto& pay = ui::instance<frmBankPayment>();
         if (DataGrid1->col() == ReconcileColumn) {
             ui::setBackColor(DataGrid1, ui::SysColor::Window);
             DataGrid1->setAllowUpdate(true);
-            for (QWidget* f : pay.reconcileLockFields())
-                pay.setFieldLocked(f, false);
         } else {
             ui::setBackColor(DataGrid1, ui::SysColor::ThreeDHighlight);
             DataGrid1->setAllowUpdate(false);
         }
     });
+    // A mark typed and left by a click anywhere else (another box, another
+    // window) is stored as its cell's edit ends, the grid no longer holding
+    // the focus.
+    connect(DataGrid1, &ui::DataGrid::AfterColEdit, this, [this] {
+        const QWidget* focus = QApplication::focusWidget();
+        if (focus != DataGrid1 && !(focus && DataGrid1->isAncestorOf(focus)) && Adodc1->hasPendingChanges()
+            && !QApplication::activeModalWidget() && !ui::Dialogs::isShowing())
+            ADODB_ErrorSave();
+    });
     connect(DataGrid1, &ui::DataGrid::GotFocus, this, [this] {
         ListNew->hide();
         SaveFormData();
     });
-    connect(DataGrid1, &ui::DataGrid::LostFocus, this, [this] { SaveFormData(); });
-
-    connect(Adodc1, &data::Recordset::currentRowChanged, this, [this] {
-        refreshBound();
-        LabelstrNumber_Change();
+    connect(DataGrid1, &ui::DataGrid::LostFocus, this, [this] {
+        if (Adodc1->hasPendingChanges())
+            ADODB_ErrorSave();
     });
-    connect(Adodc1, &data::Recordset::fieldChanged, this, [this](const QString& name) { refreshBound(name); });
-    connect(Adodc1, &data::Recordset::reset, this, [this] { refreshBound(); });
+
+    connect(Adodc1, &data::Recordset::currentRowChanged, this, [this] { LabelstrNumber_Change(); });
 
     // Search boxes are cleaned when left.
     for (ui::TextBox* box : {TextNumberTransSearch, TextAddress1Search, TextAddress2Search, TextCitySearch,
@@ -387,7 +358,6 @@ void frmBankRegister::Form_Load()
     ComboAccount->clear();
     ComboAccount->setText(QStringLiteral("Account"));
     bankAccounts_.clear();
-    chartAccounts_.clear();
     for (int i = 1; i <= app::DefaultArrayCount && i < app::DefaultArray.size(); ++i) {
         const app::DefaultRowParts parts = app::splitDefaultRow(app::DefaultArray.at(i));
         if (parts.rest.isEmpty())
@@ -397,8 +367,6 @@ void frmBankRegister::Form_Load()
             ComboPayeeSearch->addItem(entry.trimmed());
         } else if (parts.tag == QLatin1String("ChrtAccnts|")) {
             ComboChartofAccountsSearch->addItem(entry);
-            if (app::isAccountText(entry))
-                chartAccounts_ += entry + QStringLiteral("|");
             if (isBankAccountText(entry)) {
                 ComboAccount->addItem(entry);
                 ComboAccountSearch->addItem(entry);
@@ -441,21 +409,18 @@ void frmBankRegister::Form_Load()
             std::rethrow_exception(failure);
         TextBalance->setText(balances->ending.toMoneyText());
     } catch (const data::DataError& e) {
-        showLockedMessage(e);
+        ui::showSaveFailure(e);
     }
 
     ListData();
-    EditsPending = false;
-    PayeeChanged = false;
-    RecalcBalance = false;
 }
 
 // ---- Account, period, sort, tabs ---------------------------------------------------
 
 void frmBankRegister::ComboAccount_Click()
 {
-    // Another account's list would drop the row being edited.
-    if (refusePostingWithoutAccount()) {
+    // Another account's list would drop a mark typed on this one.
+    if (Adodc1->hasPendingChanges() && !ADODB_ErrorSave()) {
         ComboAccount->setText(listedAccount_);
         return;
     }
@@ -471,10 +436,8 @@ void frmBankRegister::ComboAccount_Click()
     ComboAccountSearch->setText(ComboAccount->text());
     ListData();
     writeAccountSetting();
-    if (Adodc1->recordCount() > 0) {
-        RecalcBalance = true;
+    if (Adodc1->recordCount() > 0)
         CalculateBalance();
-    }
 }
 
 void frmBankRegister::ComboAccount_Validate(bool& cancel)
@@ -532,8 +495,6 @@ void frmBankRegister::TabStrip1_Click()
         FrameSearch->show();
         FrameSearch->zOrder();
     }
-    EditsPending = false;
-    RecalcBalance = false;
 }
 
 QString frmBankRegister::sortColumn() const
@@ -560,6 +521,9 @@ void frmBankRegister::ListData()
 
 void frmBankRegister::openList(const QString& where, const data::Params& params, const QString& sort)
 {
+    // A mark typed goes first: the list read again would drop it.
+    if (Adodc1->hasPendingChanges())
+        ADODB_ErrorSave();
     listSql_ = QStringLiteral("SELECT * FROM BankTrans WHERE (") + where + QStringLiteral(")");
     listParams_ = params;
     const forms::DateCondition period = period_->transactionCondition();
@@ -573,7 +537,7 @@ void frmBankRegister::openList(const QString& where, const data::Params& params,
     } catch (const data::DataError& e) {
         ui::showFailure(e, ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Bank - Register"));
     }
-    BindEditorFields();
+    DataGrid1_Connect();
 }
 
 void frmBankRegister::CommandSearch_Click()
@@ -608,6 +572,8 @@ void frmBankRegister::ClearSearchFields()
 
 // ---- Row display -----------------------------------------------------------------
 
+// ---- Row display -----------------------------------------------------------------
+
 bool frmBankRegister::onRow() const
 {
     const int pos = Adodc1->isOpen() ? Adodc1->absolutePosition() : -1;
@@ -619,118 +585,12 @@ QString frmBankRegister::currentField(const QString& name) const
     return onRow() ? Adodc1->field(name) : QString();
 }
 
-void frmBankRegister::setCurrentField(const QString& name, const QString& value)
-{
-    if (onRow())
-        Adodc1->setField(name, value);
-}
-
 void frmBankRegister::writePosition()
 {
     const int pos = Adodc1->isOpen() ? Adodc1->absolutePosition() : -1;
     adodcCaption_ = QString::number(pos < 0 ? 0 : pos);
     LabelRecordCount->setCaption(adodcCaption_ + QStringLiteral(" of ")
                                  + QString::number(Adodc1->isOpen() ? Adodc1->recordCount() : 0));
-}
-
-void frmBankRegister::bindControl(QWidget* control, const QString& field)
-{
-    bindings_.append({control, field});
-    shown_.add({field, [c = QPointer<QWidget>(control)] { return c ? controlText(c) : QString(); },
-                [c = QPointer<QWidget>(control)](const QString& value) {
-                    if (c)
-                        setControlText(c, value);
-                }});
-    // A typed text reaches the row once its box's check passes it (this
-    // runs after the editor's own Validate).
-    const auto checked = [this, control](bool& cancel) {
-        if (!cancel)
-            writeBound(control);
-    };
-    if (auto* t = qobject_cast<ui::TextBox*>(control)) {
-        connect(t, &ui::TextBox::Change, this, [this, control] { controlEdited(control); });
-        connect(t, &ui::TextBox::Validate, this, checked);
-    } else if (auto* c = qobject_cast<ui::ComboBox*>(control)) {
-        connect(c, &ui::ComboBox::Change, this, [this, control] { controlEdited(control); });
-        connect(c, &ui::ComboBox::Click, this, [this, control] { controlEdited(control); });
-        connect(c, &ui::ComboBox::Validate, this, checked);
-    }
-}
-
-void frmBankRegister::controlEdited(QWidget* control)
-{
-    // Only what the user changes on show: an editor closing or being
-    // emptied writes nothing into the row.
-    if (!holdsUncheckedText(control) && control->isVisible())
-        writeBound(control);
-}
-
-void frmBankRegister::storeEditorDate(ui::TextBox* dateBox)
-{
-    // The date goes with its key, though its check has not ended yet.
-    writeBound(dateBox);
-    setCurrentField(QStringLiteral("DateSort"), dateSortOf(dateBox->text()));
-    ADODB_ErrorSave();
-}
-
-void frmBankRegister::writeBound(QWidget* control)
-{
-    if (binding_ || !onRow())
-        return;
-    for (const Binding& b : bindings_) {
-        if (b.control == control) {
-            const QString text = controlText(control);
-            if (Adodc1->field(b.field) != text)
-                Adodc1->setField(b.field, text);
-        }
-    }
-}
-
-void frmBankRegister::refreshBound(const QString& field)
-{
-    const bool was = binding_;
-    binding_ = true;
-    if (field.isEmpty()) {
-        shown_.showRow(*Adodc1);
-        binding_ = was;
-        return;
-    }
-    const bool row = onRow();
-    for (const Binding& b : bindings_) {
-        if (!b.control || b.field.compare(field, Qt::CaseInsensitive) != 0)
-            continue;
-        setControlText(b.control, row ? Adodc1->field(b.field) : QString());
-    }
-    binding_ = was;
-}
-
-void frmBankRegister::BindEditorFields()
-{
-    writePosition();
-    if (bindings_.isEmpty()) {
-        auto& dep = ui::instance<frmBankDeposit>();
-        auto& pay = ui::instance<frmBankPayment>();
-        bindControl(LabelstrNumber, QStringLiteral("strNumber"));
-        bindControl(LabelDateTrans, QStringLiteral("DateTrans"));
-        bindControl(dep.TextDate, QStringLiteral("DateTrans"));
-        bindControl(dep.TextAmount, QStringLiteral("Deposit"));
-        bindControl(dep.TextNotes, QStringLiteral("Notes"));
-        bindControl(pay.ComboNumberTrans, QStringLiteral("NumberTrans"));
-        bindControl(pay.TextDate, QStringLiteral("DateTrans"));
-        bindControl(pay.TextAmount, QStringLiteral("Payment"));
-        bindControl(pay.ComboPayee, QStringLiteral("Payee"));
-        bindControl(pay.TextAddress1, QStringLiteral("Address1"));
-        bindControl(pay.TextAddress2, QStringLiteral("Address2"));
-        bindControl(pay.TextCity, QStringLiteral("City"));
-        bindControl(pay.TextStateProvince, QStringLiteral("StateProvince"));
-        bindControl(pay.TextPostalCode, QStringLiteral("PostalCode"));
-        bindControl(pay.ComboChartofAccounts, QStringLiteral("Account"));
-        bindControl(pay.TextNotes, QStringLiteral("Notes"));
-        bindControl(pay.TextVendorInvoice, QStringLiteral("VendorInvoice"));
-    }
-    refreshBound();
-    RecalcBalance = false;
-    DataGrid1_Connect();
 }
 
 void frmBankRegister::DataGrid1_Connect()
@@ -749,47 +609,22 @@ void frmBankRegister::DataGrid1_Connect()
         model->setColumnWidthTwips(c, col.width);
         model->setColumnAlignment(c, col.alignment | Qt::AlignVCenter);
     }
-    if (Adodc1->recordCount() == 0) {
-        LockPaymentFields();
-    } else {
-        UnlockPaymentFields();
+    if (Adodc1->recordCount() > 0)
         Adodc1->moveLast();
-    }
     ui::setBackColor(DataGrid1, ui::SysColor::ThreeDHighlight);
     DataGrid1->setAllowUpdate(false);
-    EditsPending = false;
-    PayeeChanged = false;
-    writePosition();
+    LabelstrNumber_Change();
 }
 
 void frmBankRegister::LabelstrNumber_Change()
 {
-    if (Adodc1->recordCount() > 0 && onRow() && ui::hasInstance<frmBankPayment>()) {
-        const bool reconciled = Adodc1->field(QStringLiteral("Reconcile")) == QLatin1String("R");
-        DataGrid1->setAllowUpdate(!reconciled);
-        auto& pay = ui::instance<frmBankPayment>();
-        for (QWidget* f : pay.reconcileLockFields())
-            pay.setFieldLocked(f, reconciled);
-    }
+    const bool row = Adodc1->isOpen() && onRow();
+    LabelstrNumber->setCaption(row ? Adodc1->field(QStringLiteral("strNumber")) : QString());
+    LabelDateTrans->setCaption(row ? Adodc1->field(QStringLiteral("DateTrans")) : QString());
+    // A reconciled row takes no typing until its mark is reached.
+    if (row && Adodc1->recordCount() > 0)
+        DataGrid1->setAllowUpdate(Adodc1->field(QStringLiteral("Reconcile")) != QLatin1String("R"));
     writePosition();
-}
-
-void frmBankRegister::LockPaymentFields()
-{
-    auto& pay = ui::instance<frmBankPayment>();
-    for (QWidget* f : pay.paymentFields())
-        ui::setBackColor(f, ui::SysColor::ThreeDLight);
-    for (QWidget* f : pay.paymentFields())
-        pay.setFieldLocked(f, true);
-}
-
-void frmBankRegister::UnlockPaymentFields()
-{
-    auto& pay = ui::instance<frmBankPayment>();
-    for (QWidget* f : pay.paymentFields())
-        ui::setBackColor(f, ui::SysColor::Window);
-    for (QWidget* f : pay.paymentFields())
-        pay.setFieldLocked(f, false);
 }
 
 bool frmBankRegister::moveToNumber(const QString& strNumber)
@@ -812,8 +647,8 @@ bool frmBankRegister::moveToNumber(const QString& strNumber)
 void frmBankRegister::CommandFirst_Click()
 {
     ListNew->hide();
-    // The row being edited is not left while it lacks its account.
-    if (refusePostingWithoutAccount())
+    // What the editors hold is stored before the register moves on.
+    if (!SaveFormData())
         return;
     if (Adodc1->recordCount() > 0)
         Adodc1->moveFirst();
@@ -822,7 +657,7 @@ void frmBankRegister::CommandFirst_Click()
 void frmBankRegister::CommandPrev_Click()
 {
     ListNew->hide();
-    if (refusePostingWithoutAccount())
+    if (!SaveFormData())
         return;
     if (Adodc1->recordCount() > 0 && Adodc1->absolutePosition() > 1)
         Adodc1->movePrevious();
@@ -831,7 +666,7 @@ void frmBankRegister::CommandPrev_Click()
 void frmBankRegister::CommandNext_Click()
 {
     ListNew->hide();
-    if (refusePostingWithoutAccount())
+    if (!SaveFormData())
         return;
     const int pos = Adodc1->absolutePosition();
     if (Adodc1->recordCount() > 0 && pos >= 1 && pos < Adodc1->recordCount())
@@ -841,20 +676,76 @@ void frmBankRegister::CommandNext_Click()
 void frmBankRegister::CommandLast_Click()
 {
     ListNew->hide();
-    if (refusePostingWithoutAccount())
+    if (!SaveFormData())
         return;
     if (Adodc1->recordCount() > 0)
         Adodc1->moveLast();
 }
 
-// ---- Opening a row -------------------------------------------------------------------
+// ---- The editors ---------------------------------------------------------------------
+
+frmBankPayment& frmBankRegister::payment()
+{
+    auto& pay = ui::instance<frmBankPayment>();
+    connect(&pay, &frmBankPayment::stored, this, &frmBankRegister::editorStored, Qt::UniqueConnection);
+    connect(&pay, &frmBankPayment::letGo, this, &frmBankRegister::editorLetGo, Qt::UniqueConnection);
+    return pay;
+}
+
+frmBankDeposit& frmBankRegister::deposit()
+{
+    auto& dep = ui::instance<frmBankDeposit>();
+    connect(&dep, &frmBankDeposit::stored, this, &frmBankRegister::editorStored, Qt::UniqueConnection);
+    connect(&dep, &frmBankDeposit::letGo, this, &frmBankRegister::editorLetGo, Qt::UniqueConnection);
+    dep.setOwner(this);
+    return dep;
+}
+
+void frmBankRegister::editorStored(const QString& strNumber, const QString& before)
+{
+    // Its list again, on the row it was on: the row just stored when it was
+    // that one (under its new number, when it was stored again as new), or
+    // when it is a new one.
+    const QString current = currentField(QStringLiteral("strNumber"));
+    const bool follow = std::exchange(followNew_, false) || before.isEmpty() || current.isEmpty() || current == before;
+    showEnding();
+    reread(follow ? strNumber : current);
+}
+
+void frmBankRegister::editorLetGo()
+{
+    // The list as stored now, without it.
+    showEnding();
+    reread(currentField(QStringLiteral("strNumber")));
+}
+
+void frmBankRegister::showEnding()
+{
+    try {
+        TextBalance->setText(runningBalance(readBalanceRows(connection_, ComboAccount->text())).ending.toMoneyText());
+    } catch (const data::DataError&) {
+        // Unreadable now: the next look shows it.
+    }
+}
 
 void frmBankRegister::hideEditors()
 {
-    ui::instance<frmBankPayment>().hide();
-    ui::instance<frmBankDeposit>().hide();
+    if (ui::hasInstance<frmBankPayment>())
+        ui::instance<frmBankPayment>().hide();
+    if (ui::hasInstance<frmBankDeposit>())
+        ui::instance<frmBankDeposit>().hide();
     if (ui::hasInstance<frmBankPayDep>())
         ui::instance<frmBankPayDep>().hide();
+}
+
+QList<ui::Form*> frmBankRegister::shownEditors() const
+{
+    QList<ui::Form*> shown;
+    if (ui::hasInstance<frmBankDeposit>() && ui::instance<frmBankDeposit>().isVisible())
+        shown << &ui::instance<frmBankDeposit>();
+    if (ui::hasInstance<frmBankPayment>() && ui::instance<frmBankPayment>().isVisible())
+        shown << &ui::instance<frmBankPayment>();
+    return shown;
 }
 
 void frmBankRegister::placeEditor(ui::Form& editor, bool chooser)
@@ -874,8 +765,25 @@ void frmBankRegister::placeEditor(ui::Form& editor, bool chooser)
     editor.showForm();
 }
 
+
+bool frmBankRegister::editorsHoldEdits() const
+{
+    for (ui::Form* editor : shownEditors()) {
+        if (auto* pay = qobject_cast<frmBankPayment*>(editor); pay && pay->editsPending())
+            return true;
+        if (auto* dep = qobject_cast<frmBankDeposit*>(editor); dep && dep->editsPending())
+            return true;
+    }
+    return false;
+}
+
 void frmBankRegister::DataGrid1_DblClick()
 {
+    // What an editor holds is stored before it shows another row; what
+    // could not be stored (it has said why) stays on show, never dropped
+    // for the row opened.
+    if (!SaveFormData() || editorsHoldEdits())
+        return;
     hideEditors();
     if (!onRow())
         return;
@@ -891,348 +799,171 @@ void frmBankRegister::DataGrid1_DblClick()
                    ui::vbOKOnly + ui::vbExclamation, title);
         return;
     }
+    const QString number = Adodc1->field(QStringLiteral("strNumber"));
     const Money payment = us::ccur(Adodc1->field(QStringLiteral("Payment"))).value_or(Money{});
-    const Money deposit = us::ccur(Adodc1->field(QStringLiteral("Deposit"))).value_or(Money{});
+    const Money depositAmount = us::ccur(Adodc1->field(QStringLiteral("Deposit"))).value_or(Money{});
+    // Each editor reads its row as stored now.
+    const auto opened = [&](bool shown) {
+        if (shown)
+            return true;
+        ui::msgBox(QStringLiteral("This bank transaction was deleted at another workstation."),
+                   ui::vbOKOnly + ui::vbExclamation, title);
+        reread(number);
+        return false;
+    };
     if (Adodc1->field(QStringLiteral("Payee")) == QLatin1String("Deposit")) {
-        auto& dep = ui::instance<frmBankDeposit>();
-        placeEditor(dep, false);
-        dep.ADODB1_Connect();
-    } else if (!payment.isZero() || !deposit.isZero()) {
-        placeEditor(ui::instance<frmBankPayment>(), false);
+        frmBankDeposit& dep = deposit();
+        if (opened(dep.openRow(number)))
+            placeEditor(dep, false);
+    } else if (!payment.isZero() || !depositAmount.isZero()) {
+        frmBankPayment& pay = this->payment();
+        if (opened(pay.openRow(number)))
+            placeEditor(pay, false);
     } else {
-        placeEditor(ui::instance<frmBankPayDep>(), true);
+        auto& chooser = ui::instance<frmBankPayDep>();
+        // The row is turned by the editor of the kind chosen, which stores it.
+        disconnect(&chooser, nullptr, this, nullptr);
+        connect(&chooser, &frmBankPayDep::paymentChosen, this, [this, number] {
+            frmBankPayment& pay = this->payment();
+            placeEditor(pay, false);
+            pay.makePayment(number);
+        });
+        connect(&chooser, &frmBankPayDep::depositChosen, this, [this, number] {
+            frmBankDeposit& dep = deposit();
+            placeEditor(dep, false);
+            dep.makeDeposit(number);
+        });
+        placeEditor(chooser, true);
     }
 }
 
 // ---- Saving ----------------------------------------------------------------------------
 
-void frmBankRegister::showLockedMessage(const data::DataError& error)
+void frmBankRegister::commitGridEdit()
 {
-    ui::showSaveFailure(error);
+    // The focus back in the grid ends the edit of its cell into the row.
+    if (QLineEdit* editor = DataGrid1->editor(); editor && editor->hasFocus())
+        DataGrid1->setFocus(Qt::OtherFocusReason);
 }
 
-frmBankRegister::WriteResult frmBankRegister::writePending(const QStringList& extraAccounts,
-                                                           const QStringList& extraInvoices)
+bool frmBankRegister::ADODB_ErrorSave(bool again)
 {
-    WriteResult result;
-    QStringList numbers;
-    QStringList accounts = extraAccounts;
-    QStringList invoices = extraInvoices;
-    if (Adodc1->isOpen()) {
-        const int num = Adodc1->fieldIndex(QStringLiteral("strNumber"));
-        const int acc = Adodc1->fieldIndex(QStringLiteral("BankAccount"));
-        const int inv = Adodc1->fieldIndex(QStringLiteral("VendorInvoice"));
-        for (int r = 0; r < Adodc1->recordCount(); ++r) {
-            if (Adodc1->statusAt(r) == data::RowStatus::Unchanged)
-                continue;
-            numbers << Adodc1->valueAt(r, num).toString();
-            accounts << Adodc1->valueAt(r, acc).toString();
-            invoices << Adodc1->valueAt(r, inv).toString();
-        }
+    if (!Adodc1->isOpen() || !Adodc1->hasPendingChanges()) {
+        refused_ = false;
+        return true;
     }
-    const QHash<QString, StoredRefs> before = storedRefs(connection_, numbers);
-    for (const StoredRefs& s : before) {
-        accounts << s.bankAccount;
-        invoices << s.vendorInvoice;
+    // Refused already for this key or click: told once, not tried again.
+    if (refused_ && marksFailed_->told() && !again)
+        return false;
+    forms::DocumentTransaction write(connection_);
+    write.rows(*Adodc1);
+    switch (write.commit()) {
+    case forms::WriteOutcome::Stored:
+        refused_ = false;
+        return true;
+    case forms::WriteOutcome::ChangedElsewhere:
+    case forms::WriteOutcome::DeletedElsewhere: {
+        // The marks stay on the rows as stored now, to be saved again; a
+        // mark on a transaction deleted elsewhere goes with it.
+        const QList<int> removed = Adodc1->removedRows();
+        for (qsizetype i = removed.size() - 1; i >= 0; --i)
+            Adodc1->dropRemoved(removed.at(i));
+        refused_ = Adodc1->hasPendingChanges();
+        marksFailed_->setTold();
+        ui::showSaveFailure(*write.error(), refused_);
+        return false;
     }
-    if (Adodc1->isOpen() && Adodc1->hasPendingChanges())
-        Adodc1->updateBatch();
-    if (RecalcBalance)
-        accounts << ComboAccount->text();
-
-    const QString shown = ComboAccount->text().trimmed();
-    QSet<QString> done;
-    for (const QString& a : accounts) {
-        const QString account = a.trimmed();
-        if (account.isEmpty() || done.contains(account.toLower()))
-            continue;
-        done.insert(account.toLower());
-        const BalanceResult b = storeBalances(connection_, account);
-        if (!b.changes.isEmpty())
-            result.balancesWritten = true;
-        if (account.compare(shown, Qt::CaseInsensitive) == 0) {
-            result.shownAccountDone = true;
-            result.shownEnding = b.ending;
-        }
+    case forms::WriteOutcome::Refused:
+    case forms::WriteOutcome::Failed:
+        refused_ = true;
+        marksFailed_->setTold();
+        ui::showSaveFailure(*write.error());
+        return false;
     }
-    QStringList named;
-    for (const QString& i : invoices)
-        if (!i.trimmed().isEmpty())
-            named << i.trimmed();
-    if (!named.isEmpty())
-        purchasing::storeVendorInvoicePaidDue(connection_, named);
-    return result;
+    return false;
 }
 
-void frmBankRegister::afterWrite(const WriteResult& result)
+bool frmBankRegister::SaveFormData()
 {
-    if (result.shownAccountDone) {
-        TextBalance->setText(result.shownEnding.toMoneyText());
-        RecalcBalance = false;
+    ui::WaitCursor wait;
+    if (Adodc1->hasPendingChanges())
+        ADODB_ErrorSave();
+    // Only a refusal by an editor's rules holds the register where it is;
+    // a lock or a change elsewhere leaves the editor with its edits on show.
+    bool refused = false;
+    for (ui::Form* editor : shownEditors()) {
+        forms::WriteOutcome outcome = forms::WriteOutcome::Stored;
+        if (auto* pay = qobject_cast<frmBankPayment*>(editor); pay && pay->editsPending()) {
+            if (!ui::ValidateFilter::validateWindow(pay))
+                return false;
+            outcome = pay->storeDocument();
+        } else if (auto* dep = qobject_cast<frmBankDeposit*>(editor); dep && dep->editsPending()) {
+            if (!ui::ValidateFilter::validateWindow(dep))
+                return false;
+            outcome = dep->storeDocument();
+        }
+        refused = refused || outcome == forms::WriteOutcome::Refused;
     }
-    if (result.balancesWritten) {
-        // Stored balances changed under the list: read it again so the next
-        // batch compares against what is stored.
-        reread(currentField(QStringLiteral("strNumber")));
-    }
+    return !refused;
+}
+
+bool frmBankRegister::hasRefusedEdits() const
+{
+    if (refused_)
+        return true;
+    if (ui::hasInstance<frmBankPayment>() && ui::instance<frmBankPayment>().hasRefusedEdits())
+        return true;
+    return ui::hasInstance<frmBankDeposit>() && ui::instance<frmBankDeposit>().hasRefusedEdits();
 }
 
 void frmBankRegister::reread(const QString& current)
 {
-    Adodc1->requery();
+    if (Adodc1->hasPendingChanges()) {
+        // Marks not stored yet stay on their rows.
+        try {
+            Adodc1->rereadKeepingEdits();
+        } catch (const data::DataError& e) {
+            ui::showSaveFailure(e);
+        }
+        DataGrid1_Connect();
+        moveToNumber(current);
+        return;
+    }
+    try {
+        Adodc1->requery();
+    } catch (const data::DataError& e) {
+        ui::showSaveFailure(e);
+    }
     DataGrid1_Connect();
     if (!current.isEmpty() && !moveToNumber(current)) {
         // Its new date (or a change elsewhere) took the row just saved out
-        // of the list: it stays listed, so that the user sees where it went
-        // and its editor goes on working on it.
+        // of the list: it stays listed, so that the user sees where it went.
         // In the order the list had (search results by number).
         const QString sort = Adodc1->sort();
         try {
             Adodc1->open(connection_, listSql_ + QStringLiteral(" OR strNumber = ?"), listParams_ + data::Params{current});
             Adodc1->setSort(sort);
         } catch (const data::DataError& e) {
-            showLockedMessage(e);
+            ui::showSaveFailure(e);
         }
         DataGrid1_Connect();
         moveToNumber(current);
     }
 }
 
-int frmBankRegister::paymentWithoutAccount() const
-{
-    if (!Adodc1->isOpen())
-        return -1;
-    const int type = Adodc1->fieldIndex(QStringLiteral("Type"));
-    const int payment = Adodc1->fieldIndex(QStringLiteral("Payment"));
-    const int account = Adodc1->fieldIndex(QStringLiteral("Account"));
-    // The payments a write would store: rows added or changed.
-    QList<forms::PostingRow> rows;
-    QList<int> at;
-    for (int r = 0; r < Adodc1->recordCount(); ++r) {
-        const data::RowStatus status = Adodc1->statusAt(r);
-        if ((status != data::RowStatus::New && status != data::RowStatus::Modified)
-            || Adodc1->valueAt(r, type).toString() != QLatin1String("P"))
-            continue;
-        rows.append({Adodc1->valueAt(r, payment).toString(), Adodc1->valueAt(r, account).toString(),
-                     QStringLiteral("The payment")});
-        at.append(r);
-    }
-    const auto refusal = forms::postingRefusal(
-        rows, [this](const QString& text) { return app::isChartAccount(text, chartAccounts_); });
-    return refusal ? at.at(refusal->row) : -1;
-}
-
-bool frmBankRegister::refusePostingWithoutAccount()
-{
-    const bool depositShown = ui::hasInstance<frmBankDeposit>() && ui::instance<frmBankDeposit>().isVisible();
-    int payment = paymentWithoutAccount();
-    // What the payment editor shows goes into its row with the write.
-    if (payment < 0 && EditsPending && onRow() && ui::hasInstance<frmBankPayment>()
-        && ui::instance<frmBankPayment>().isVisible() && ui::instance<frmBankPayment>().showsAmountWithoutAccount())
-        payment = Adodc1->currentRow();
-    if (payment < 0 && !(depositShown && ui::instance<frmBankDeposit>().itemWithoutAccount() >= 0))
-        return false;
-    // A write that comes while the refusal is up, or that the same action
-    // set going, is refused with it, not told again.
-    if (tellingNoAccount_ || toldNoAccount_->told())
-        return true;
-    if (ui::ValidateFilter::isValidating()) {
-        // From a box's check: told once the key or click that left the box
-        // has moved the focus, so that the focus ends on the account.
-        QTimer::singleShot(0, this, [this] { refusePostingWithoutAccount(); });
-        return true;
-    }
-    tellingNoAccount_ = true;
-    toldNoAccount_->setTold();
-    const auto told = qScopeGuard([this] { tellingNoAccount_ = false; });
-    if (payment < 0)
-        return ui::instance<frmBankDeposit>().refuseItemWithoutAccount();
-    ui::msgBox(app::rowWithoutAccountMessage(QStringLiteral("The payment")), ui::vbOKOnly + ui::vbExclamation,
-               app::kInvalidAccountTitle);
-    goToRefusedPayment(payment);
-    return true;
-}
-
-void frmBankRegister::goToRefusedPayment(int row)
-{
-    // The edits stay pending on their row, which the editor shows again.
-    EditsPending = true;
-    if (row != Adodc1->currentRow())
-        Adodc1->setCurrentRow(row);
-    auto& pay = ui::instance<frmBankPayment>();
-    if (!pay.isVisible()) {
-        if (ui::hasInstance<frmBankDeposit>())
-            ui::instance<frmBankDeposit>().hide();
-        placeEditor(pay, false);
-    }
-    pay.activateWindow();
-    pay.ComboChartofAccounts->setFocus(Qt::OtherFocusReason);
-}
-
 bool frmBankRegister::eventFilter(QObject* watched, QEvent* event)
 {
     const QEvent::Type type = event->type();
     const bool press = type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick;
-    // A click on another row leaves the row being edited: not while it holds
-    // an amount without its account (the grid's taking the focus may have
-    // told so already).
-    if (watched == DataGrid1->viewport() && press && refusePostingWithoutAccount())
+    // A click on the list stores what the editors hold first: not while an
+    // editor's rules refuse it (its row stays current, the focus on the refusal).
+    if (watched == DataGrid1->viewport() && press && !shownEditors().isEmpty() && !SaveFormData())
         return true;
     return ui::Form::eventFilter(watched, event);
 }
 
-bool frmBankRegister::ADODB_ErrorSave()
-{
-    // Nothing is stored while a posting row lacks its account.
-    if (refusePostingWithoutAccount())
-        return false;
-    WriteResult result;
-    try {
-        data::Transaction tx(connection_);
-        result = writePending();
-        tx.commit();
-    } catch (const data::DataError& e) {
-        refused_ = true;
-        // The row was read again as stored: the message is read over it.
-        if (e.kind() == data::ErrorKind::Conflict)
-            followStoredRow();
-        showLockedMessage(e);
-        if (ui::blamesAnotherWorkstation(e))
-            LockPaymentFields();
-        return false;
-    }
-    refused_ = false;
-    shown_.takeShown();
-    afterWrite(result);
-    return true;
-}
-
-bool frmBankRegister::mayCopy(QWidget* control) const
-{
-    for (int i = 0; i < bindings_.size(); ++i)
-        if (bindings_.at(i).control == control)
-            return shown_.mayWrite(i, *Adodc1);
-    return true;
-}
-
-void frmBankRegister::followStoredRow()
-{
-    if (!onRow())
-        return;
-    const bool was = binding_;
-    binding_ = true;
-    shown_.followRow(*Adodc1);
-    binding_ = was;
-}
-
-QList<ui::Form*> frmBankRegister::shownEditors() const
-{
-    QList<ui::Form*> shown;
-    if (ui::hasInstance<frmBankDeposit>() && ui::instance<frmBankDeposit>().isVisible())
-        shown << &ui::instance<frmBankDeposit>();
-    if (ui::hasInstance<frmBankPayment>() && ui::instance<frmBankPayment>().isVisible())
-        shown << &ui::instance<frmBankPayment>();
-    return shown;
-}
-
-bool frmBankRegister::editorsChecked()
-{
-    // A save checks every box of the editors shown; one refusing keeps
-    // everything pending, the focus back in it.
-    for (ui::Form* editor : shownEditors())
-        if (!ui::ValidateFilter::validateWindow(editor))
-            return false;
-    return true;
-}
-
-void frmBankRegister::SaveFormData()
-{
-    ui::WaitCursor wait;
-    refusedForAccount_ = false;
-    if (EditsPending && !editorsChecked())
-        return;
-    if (refusePostingWithoutAccount()) {
-        refusedForAccount_ = true;
-        return;
-    }
-    if (!copyEditorFields() && !(Adodc1->isOpen() && Adodc1->hasPendingChanges()))
-        return;
-    // A save that fails keeps the edits pending, and the editor open.
-    if (!ADODB_ErrorSave())
-        EditsPending = true;
-}
-
-bool frmBankRegister::copyEditorFields()
-{
-    if (!onRow() || !EditsPending)
-        return false;
-    EditsPending = false;
-
-    auto copy = [this](QWidget* field, const QString& column, void (*cleaner)(QString&)) {
-        if (holdsUncheckedText(field) || !mayCopy(field))
-            return;
-        const QString text = controlText(field);
-        if (text == QLatin1String(" ") || (text.isEmpty() && Adodc1->isNull(column)))
-            return;
-        QString value = text;
-        cleaner(value);
-        Adodc1->setField(column, value);
-    };
-    auto copyDate = [this](QWidget* field) {
-        if (holdsUncheckedText(field) || !mayCopy(field))
-            return;
-        const QString text = controlText(field);
-        if (text == QLatin1String(" ") || (text.isEmpty() && Adodc1->isNull(QStringLiteral("DateTrans"))))
-            return;
-        QString sort = text;
-        app::FilterDateSort(sort);
-        Adodc1->setField(QStringLiteral("DateSort"), sort);
-        QString shown = text;
-        app::FilterDate(shown);
-        Adodc1->setField(QStringLiteral("DateTrans"), shown);
-    };
-    auto copyAmount = [this](QWidget* field, const QString& column) {
-        if (holdsUncheckedText(field) || !mayCopy(field))
-            return;
-        const QString text = controlText(field);
-        if (text == QLatin1String(" "))
-            return;
-        QString value = text;
-        app::FilterText(value);
-        const std::optional<Money> amount = us::ccur(value);
-        if (!amount)
-            return;
-        Adodc1->setField(column, amount->toMoneyText());
-        Adodc1->setField(QStringLiteral("AmountSort"), amountSortText(*amount));
-    };
-
-    // From the editors still loaded: one made anew would put its empty
-    // boxes into the row.
-    if (!ui::hasInstance<frmBankPayment>() || !ui::hasInstance<frmBankDeposit>())
-        return true;
-    auto& pay = ui::instance<frmBankPayment>();
-    copyDate(pay.TextDate);
-    copy(pay.ComboNumberTrans, QStringLiteral("NumberTrans"), app::FilterText);
-    copy(pay.ComboPayee, QStringLiteral("Payee"), app::FilterText);
-    copy(pay.TextAddress1, QStringLiteral("Address1"), app::FilterText);
-    copy(pay.TextAddress2, QStringLiteral("Address2"), app::FilterText);
-    copy(pay.TextCity, QStringLiteral("City"), app::FilterText);
-    copy(pay.TextStateProvince, QStringLiteral("StateProvince"), app::FilterText);
-    copy(pay.TextPostalCode, QStringLiteral("PostalCode"), app::FilterText);
-    copy(pay.ComboChartofAccounts, QStringLiteral("Account"), app::FilterText);
-    copy(pay.TextNotes, QStringLiteral("Notes"), app::FilterText);
-    copyAmount(pay.TextAmount, QStringLiteral("Payment"));
-    auto& dep = ui::instance<frmBankDeposit>();
-    copyDate(dep.TextDate);
-    copy(dep.TextNotes, QStringLiteral("Notes"), app::FilterText);
-    copyAmount(dep.TextAmount, QStringLiteral("Deposit"));
-    return true;
-}
-
 void frmBankRegister::CalculateBalance()
 {
-    if (!RecalcBalance)
-        return;
     const QString current = currentField(QStringLiteral("strNumber"));
     try {
         data::Transaction tx(connection_);
@@ -1240,45 +971,10 @@ void frmBankRegister::CalculateBalance()
         tx.commit();
         TextBalance->setText(b.ending.toMoneyText());
     } catch (const data::DataError& e) {
-        showLockedMessage(e);
+        ui::showSaveFailure(e);
         return;
     }
-    if (!Adodc1->hasPendingChanges())
-        reread(current);
-    RecalcBalance = false;
-}
-
-void frmBankRegister::CalculateTotalDue()
-{
-    const QString key = currentField(QStringLiteral("VendorInvoice")).trimmed();
-    if (key.isEmpty())
-        return;
-    try {
-        purchasing::storeVendorInvoicePaidDue(connection_, key);
-    } catch (const data::DataError& e) {
-        showLockedMessage(e);
-    }
-}
-
-void frmBankRegister::CheckPayee()
-{
-    if (!PayeeChanged)
-        return;
-    PayeeChanged = false;
-    auto& pay = ui::instance<frmBankPayment>();
-    try {
-        if (payeeExists(connection_, pay.ComboPayee->text()))
-            return;
-        if (ui::msgBox(QStringLiteral("Payee File does not exist.\r\nDo you want to Create a New Payee File?"),
-                       ui::vbYesNo + ui::vbExclamation, QStringLiteral("Payee File"))
-            != ui::vbYes)
-            return;
-        ui::WaitCursor wait;
-        insertPayee(connection_, {pay.ComboPayee->text(), pay.TextAddress1->text(), pay.TextAddress2->text(),
-                                  pay.TextCity->text(), pay.TextStateProvince->text(), pay.TextPostalCode->text()});
-    } catch (const data::DataError& e) {
-        showLockedMessage(e);
-    }
+    reread(current);
 }
 
 // ---- New and delete --------------------------------------------------------------------
@@ -1319,83 +1015,31 @@ void frmBankRegister::ListNew_Click()
     ListNew->setListIndex(-1);
     if (entry == QLatin1String("Payment")) {
         if (NewPayment())
-            placeEditor(ui::instance<frmBankPayment>(), false);
+            placeEditor(payment(), false);
     } else if (entry == QLatin1String("Deposit")) {
-        if (NewDeposit()) {
-            auto& dep = ui::instance<frmBankDeposit>();
-            placeEditor(dep, false);
-            dep.ADODB1_Connect();
-        }
+        if (NewDeposit())
+            placeEditor(deposit(), false);
     }
 }
 
-namespace {
-
-struct NewRow {
-    QString type, payee, account;
-};
-
-} // namespace
-
-static QString addBankRow(frmBankRegister& reg, const NewRow& kind, bool deposit)
-{
-    data::Connection& conn = reg.connection();
-    data::Recordset* rs = reg.recordset();
-    const QDate today = us::today();
-    frmBankRegister::WriteResult result;
-    QString strNumber;
-    try {
-        data::Transaction tx(conn);
-        const qint64 number = nextBankTransNumber(conn);
-        strNumber = bankRecordNumber(number);
-        rs->addNew();
-        const QString blank = QStringLiteral(" ");
-        for (int c = 0; c < rs->fieldCount(); ++c)
-            rs->setField(rs->fieldName(c), blank);
-        rs->setField(QStringLiteral("strNumber"), strNumber);
-        rs->setField(QStringLiteral("BankTrans"), bankDisplayNumber(number));
-        rs->setField(QStringLiteral("BankAccount"), reg.ComboAccount->text());
-        rs->setField(QStringLiteral("Type"), kind.type);
-        rs->setField(QStringLiteral("DateSort"), us::dateSort(today));
-        rs->setField(QStringLiteral("DateTrans"), us::displayDate(today));
-        rs->setField(QStringLiteral("Payee"), kind.payee);
-        rs->setField(QStringLiteral("Account"), kind.account);
-        rs->update();
-        result = reg.writePending();
-        if (deposit) {
-            insertDepositItem(conn, {strNumber, nextDepositItemNumber(conn, strNumber), reg.ComboAccount->text(),
-                                     us::dateSort(today), us::displayDate(today), blank, blank, blank, blank,
-                                     blank, blank});
-        }
-        tx.commit();
-    } catch (const data::DataError& e) {
-        // The new row stays pending and current; the next save tries again.
-        reg.showLockedMessage(e);
-        if (ui::blamesAnotherWorkstation(e))
-            reg.LockPaymentFields();
-        return strNumber;
-    }
-    reg.afterWrite(result);
-    return strNumber;
-}
 
 bool frmBankRegister::NewPayment()
 {
     if (!accountChosen())
         return false;
-    // The new row is written with every pending one: none may lack its account.
-    if (refusePostingWithoutAccount())
+    // What the editors hold is stored first; what could not be stored
+    // stays on show.
+    if (!SaveFormData() || editorsHoldEdits())
         return false;
     if (ui::msgBox(QStringLiteral("New Payment will be Entered.\r\nDo you want to enter a payment?"),
                    ui::vbOKCancel + ui::vbExclamation, QStringLiteral("New Payment"))
         != ui::vbOK)
         return false;
     ui::WaitCursor wait;
-    const QString added = addBankRow(*this, {QStringLiteral("P"), QStringLiteral(" "), QStringLiteral(" ")}, false);
-    BindEditorFields();
-    moveToNumber(added);
-    EditsPending = false;
-    writePosition();
+    // The payment's own write stores it; the list follows to it.
+    followNew_ = true;
+    payment().newPayment(ComboAccount->text());
+    followNew_ = false;
     return true;
 }
 
@@ -1403,20 +1047,16 @@ bool frmBankRegister::NewDeposit()
 {
     if (!accountChosen())
         return false;
-    // The new row is written with every pending one: none may lack its account.
-    if (refusePostingWithoutAccount())
+    if (!SaveFormData() || editorsHoldEdits())
         return false;
     if (ui::msgBox(QStringLiteral("New Deposit will be Entered.\r\nDo you want to enter a deposit?"),
                    ui::vbOKCancel + ui::vbExclamation, QStringLiteral("New Deposit"))
         != ui::vbOK)
         return false;
     ui::WaitCursor wait;
-    const QString added = addBankRow(
-        *this, {QStringLiteral("D"), QStringLiteral("Deposit"), QStringLiteral("103 Undeposited Funds")}, true);
-    BindEditorFields();
-    moveToNumber(added);
-    EditsPending = false;
-    writePosition();
+    followNew_ = true;
+    deposit().newDeposit(ComboAccount->text());
+    followNew_ = false;
     return true;
 }
 
@@ -1442,7 +1082,7 @@ void frmBankRegister::DeleteTransaction()
     ui::WaitCursor wait;
     if (!onRow())
         return;
-    // Earlier edits go first, so a failed delete can be undone alone.
+    // Marks typed go first, so a failed delete can be undone alone.
     if (Adodc1->hasPendingChanges() && !ADODB_ErrorSave())
         return;
     if (!onRow())
@@ -1450,20 +1090,27 @@ void frmBankRegister::DeleteTransaction()
     const QString number = Adodc1->field(QStringLiteral("strNumber"));
     const QString account = Adodc1->field(QStringLiteral("BankAccount"));
     const QString invoice = Adodc1->field(QStringLiteral("VendorInvoice"));
-    WriteResult result;
-    try {
-        data::Transaction tx(connection_);
-        releaseDepositItems(connection_, number);
-        Adodc1->deleteCurrent();
-        result = writePending({account}, {invoice});
-        tx.commit();
-    } catch (const data::DataError& e) {
+    // The transaction, its items and what they touch, in one write: the
+    // receipts its items hold back to undeposited, the balances of its
+    // account and the paid and due of the vendor invoice it paid.
+    forms::DocumentTransaction write(connection_);
+    write.step([&](data::Connection& c) { releaseDepositItems(c, number); });
+    Adodc1->deleteCurrent();
+    write.rows(*Adodc1);
+    write.step([&](data::Connection& c) { storeTouched(c, {account}, {invoice}); });
+    if (write.commit() != forms::WriteOutcome::Stored) {
         Adodc1->cancelBatch();
-        showLockedMessage(e);
+        if (write.error())
+            ui::showSaveFailure(*write.error(), false);
+        reread(number);
         return;
     }
-    EditsPending = false;
-    afterWrite(result);
+    // An editor on it lets it go.
+    if (ui::hasInstance<frmBankPayment>() && ui::instance<frmBankPayment>().strNumber() == number)
+        ui::instance<frmBankPayment>().dropDocument();
+    if (ui::hasInstance<frmBankDeposit>() && ui::instance<frmBankDeposit>().strNumber() == number)
+        ui::instance<frmBankDeposit>().dropDocument();
+    showEnding();
     LabelRecordCount->setCaption(adodcCaption_ + QStringLiteral(" of ") + QString::number(Adodc1->recordCount()));
 }
 
@@ -1503,17 +1150,31 @@ void frmBankRegister::CommandPrint_Click()
 
 // ---- Closing ----------------------------------------------------------------------------
 
+// ---- Closing ----------------------------------------------------------------------------
+
 void frmBankRegister::Form_QueryUnload(bool& cancel, ui::UnloadMode)
 {
     cancel = false;
     // Only a bank account is remembered, never "Select Account".
     if (isBankAccountChosen())
         writeAccountSetting();
-    SaveFormData();
-    // A posting row without its account stays on show, as typed.
-    if (refusedForAccount_) {
-        cancel = true;
-        return;
+    commitGridEdit();
+    // The marks, and what the editors hold (tried once more when a save
+    // refused it): what a lock or a change elsewhere keeps from being
+    // stored is asked about next; an editor's rules refusing keep the
+    // register open with its editor as typed.
+    if (Adodc1->hasPendingChanges())
+        ADODB_ErrorSave(true);
+    for (ui::Form* editor : shownEditors()) {
+        forms::WriteOutcome outcome = forms::WriteOutcome::Stored;
+        if (auto* pay = qobject_cast<frmBankPayment*>(editor); pay && pay->editsPending())
+            outcome = pay->storeAgain();
+        else if (auto* dep = qobject_cast<frmBankDeposit*>(editor); dep && dep->editsPending())
+            outcome = dep->storeAgain();
+        if (outcome == forms::WriteOutcome::Refused) {
+            cancel = true;
+            return;
+        }
     }
     hiddenOnClosing_.clear();
     for (ui::Form* editor : shownEditors()) {
@@ -1537,22 +1198,27 @@ void frmBankRegister::closeEvent(QCloseEvent* event)
 
 bool frmBankRegister::saveRefusedEdits()
 {
-    // The editor's fields as shown, then every pending row.
-    EditsPending = true;
-    copyEditorFields();
-    EditsPending = !ADODB_ErrorSave();
-    return !EditsPending;
+    // The marks, then every editor's edits, each by its own write.
+    bool saved = ADODB_ErrorSave(true);
+    if (ui::hasInstance<frmBankPayment>() && ui::instance<frmBankPayment>().hasRefusedEdits())
+        saved = ui::instance<frmBankPayment>().storeAgain() == forms::WriteOutcome::Stored && saved;
+    if (ui::hasInstance<frmBankDeposit>() && ui::instance<frmBankDeposit>().hasRefusedEdits())
+        saved = ui::instance<frmBankDeposit>().storeAgain() == forms::WriteOutcome::Stored && saved;
+    return saved && !hasRefusedEdits();
 }
 
 void frmBankRegister::discardRefusedEdits()
 {
     Adodc1->cancelBatch();
-    refused_ = EditsPending = false;
+    refused_ = false;
+    if (ui::hasInstance<frmBankPayment>())
+        ui::instance<frmBankPayment>().dropDocument();
+    if (ui::hasInstance<frmBankDeposit>())
+        ui::instance<frmBankDeposit>().dropDocument();
 }
 
 void frmBankRegister::Form_Unload()
 {
-    EditsPending = false;
     if (ui::hasInstance<frmBankPayDep>())
         ui::instance<frmBankPayDep>().unload();
     if (ui::hasInstance<frmBankUndeposited>())
@@ -1561,8 +1227,6 @@ void frmBankRegister::Form_Unload()
         ui::instance<frmBankDeposit>().unload();
     if (ui::hasInstance<frmBankPayment>())
         ui::instance<frmBankPayment>().unload();
-    bindings_.clear();
-    shown_.clear();
 }
 
 } // namespace qm::banking

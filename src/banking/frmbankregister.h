@@ -1,8 +1,9 @@
 #pragma once
 // The bank register: the transactions of one bank account with their
 // running balance, reconcile marks, new payments and deposits, delete,
-// search and the listing printout. The payment and deposit editors work on
-// the register's current row through the fields the register binds to it.
+// search and the listing printout. It opens the payment and deposit editors
+// on its rows; each is a document of its own, stored by its own write, and
+// the register reads its list again when one says it stored.
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -30,6 +31,9 @@ class ToldOnce;
 }
 
 namespace qm::banking {
+
+class frmBankDeposit;
+class frmBankPayment;
 
 class frmBankRegister : public qm::ui::Form {
     Q_OBJECT
@@ -75,78 +79,27 @@ public:
     qm::ui::DatePicker* DTPicker2Search = nullptr;
     qm::ui::CommandButton* CommandSearch = nullptr;
 
-    // ---- Shared with the editors -------------------------------------------------
-    bool EditsPending = false;
-    bool PayeeChanged = false;
-    // The last batch save was refused: its rows are pending until a save
-    // stores them or closing discards them.
-    bool hasRefusedEdits() const override { return refused_; }
-    bool RecalcBalance = false;
-
     // Adodc1: the listed transactions.
     qm::data::Recordset* recordset() const { return Adodc1; }
-    // The connection the register, its editors and their saves share, so
-    // that one save is one transaction.
     qm::data::Connection& connection() { return connection_; }
     bool onRow() const;
     QString currentField(const QString& name) const;
-    void setCurrentField(const QString& name, const QString& value);
 
     void ListData();
-    // Batch save of the pending row changes with the balances and vendor
-    // invoices they touch; "Database Locked" and false on failure.
-    bool ADODB_ErrorSave();
+    // The register's own write: the reconcile marks typed into its grid,
+    // stored whole through the same engine as a document; "Database Locked"
+    // or the change elsewhere said once, and false, when it did not store.
+    bool ADODB_ErrorSave(bool again = false);
+    // The running balances of the shown account, stored, and its ending balance.
     void CalculateBalance();
-    void CalculateTotalDue();
-    void CheckPayee();
-    // Checks the editors shown, copies their fields into the current row and
-    // saves; a refused box or a failed save leaves EditsPending set.
-    void SaveFormData();
-    bool editorsChecked();
-    // The copy part of SaveFormData: the editors' fields, cleaned, into the
-    // current row. False when nothing was copied (no row, nothing pending).
-    bool copyEditorFields();
-
-    // The save core: writes pending rows, then the running balances of every
-    // bank account and the paid/due of every vendor invoice they touch
-    // (before and after the change), plus the extra ones given. Runs inside
-    // the caller's transaction; throws data::DataError.
-    struct WriteResult {
-        bool balancesWritten = false;
-        bool shownAccountDone = false;
-        Money shownEnding;
-    };
-    WriteResult writePending(const QStringList& extraAccounts = {}, const QStringList& extraInvoices = {});
-    // After a committed write: the ending balance and, when balances were
-    // written, the list read again on the same row.
-    void afterWrite(const WriteResult& result);
-    void showLockedMessage(const data::DataError& error);
-
-    // A write about to store a posting row with an amount and no account of
-    // the chart (a pending payment row, or an item of the deposit editor on
-    // show): said once, with the focus on that row's account, and true;
-    // nothing may be stored. From a box's check the telling waits until the
-    // key or click that left the box is done.
-    bool refusePostingWithoutAccount();
-    // The first pending payment row (visible row) with an amount and no
-    // account of the chart; -1 when none.
-    int paymentWithoutAccount() const;
-    // The accounts of the chart, "101 Cash|102 Bank Account|...".
-    QString chartAccounts() const { return chartAccounts_; }
-
-    // Binding of editor fields to columns of the current row.
-    void bindControl(QWidget* control, const QString& field);
-    // Writes a bound control's text into the current row, checked or not:
-    // for a check that saves the row before it has passed the text.
-    void writeBound(QWidget* control);
-    // An editor's date, checked: into the row with its date key, and saved.
-    void storeEditorDate(qm::ui::TextBox* dateBox);
-    bool isBinding() const { return binding_; }
-    // After a save met a change made elsewhere: the editors' boxes the user
-    // left alone show the row as stored now.
-    void followStoredRow();
-    void LockPaymentFields();
-    void UnlockPaymentFields();
+    // The register's save before it moves on: its marks, and what the
+    // editors on show hold, each through its own write. False when an
+    // editor's write was refused by its rules (it has said why, and the
+    // register stays where it is).
+    bool SaveFormData();
+    // The last write of the register's marks or of an editor on show was
+    // refused: closing asks whether to save again, discard or stay.
+    bool hasRefusedEdits() const override;
 
     // Where an editor goes beside the current row (twips in the MDI area).
     void placeEditor(qm::ui::Form& editor, bool chooser);
@@ -188,18 +141,20 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool refused_ = false; // the last batch save failed; its rows are pending
-    QString chartAccounts_;
-    bool tellingNoAccount_ = false;
-    bool refusedForAccount_ = false; // the last SaveFormData was refused for a posting row
-    qm::forms::ToldOnce* toldNoAccount_ = nullptr;
-    void goToRefusedPayment(int row);
-    void BindEditorFields();
+    bool refused_ = false; // the last save of the marks failed; they are pending
+    // A save of the marks that failed is not tried again for the same key or click.
+    qm::forms::ToldOnce* marksFailed_ = nullptr;
+    // The editors the register opens, told of each other by nothing: each
+    // says when it stored, and the register reads its list again.
+    frmBankPayment& payment();
+    frmBankDeposit& deposit();
+    void editorStored(const QString& strNumber, const QString& before);
+    void editorLetGo();
+    // The ending balance of the shown account, as stored.
+    void showEnding();
     void DataGrid1_Connect();
     void LabelstrNumber_Change();
     void writePosition();
-    void refreshBound(const QString& field = {});
-    void controlEdited(QWidget* control);
     void ClearSearchFields();
     bool moveToNumber(const QString& strNumber);
     // Lists the rows that meet `where` within the period, in the order
@@ -207,7 +162,11 @@ private:
     void openList(const QString& where, const data::Params& params, const QString& sort);
     // Reads the list again on the row `current`, which stays listed.
     void reread(const QString& current);
+    // The grid's cell being typed ends in the row.
+    void commitGridEdit();
     void hideEditors();
+    // An editor on show holds what is not stored (a save refused it).
+    bool editorsHoldEdits() const;
     // The payment and deposit editors on show.
     QList<qm::ui::Form*> shownEditors() const;
     void writeAccountSetting();
@@ -225,17 +184,9 @@ private:
     data::Params listParams_;
     QString listedAccount_; // the account whose rows the list shows
     QString adodcCaption_ = QStringLiteral("0");
-    struct Binding {
-        QPointer<QWidget> control;
-        QString field;
-    };
-    QList<Binding> bindings_;
-    data::ShownRow shown_; // the bound controls, in the order of bindings_
-    // Whether a save may copy a bound control into the row (ShownRow::mayWrite).
-    bool mayCopy(QWidget* control) const;
     // The editors closing hid; shown again when the register stays open.
     QList<QPointer<qm::ui::Form>> hiddenOnClosing_;
-    bool binding_ = false;
+    bool followNew_ = false; // the next editor's write is of a row made by New
     bool syncingPickers_ = false;
 };
 

@@ -3,13 +3,14 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
+#include "app/mdimain.h"
 #include "banking/bankeditorhelpers.h"
 #include "banking/bankstore.h"
 #include "banking/banktext.h"
 #include "banking/frmbankdeposit.h"
-#include "banking/frmbankregister.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
+#include "platform/savefailure.h"
 
 namespace qm::banking {
 
@@ -40,18 +41,21 @@ frmBankUndeposited::frmBankUndeposited(QWidget* parent)
 
 frmBankUndeposited::~frmBankUndeposited() = default;
 
+void frmBankUndeposited::Form_Load()
+{
+    conn_ = data::Connection::open(app::MDIMain::instance().ConnectString);
+}
+
 void frmBankUndeposited::GetUndepositedList()
 {
     ListUndeposited->clear();
-    if (!registerOpen())
-        return;
     try {
-        for (const UndepositedReceipt& r : undepositedReceipts(bankRegister().connection())) {
+        for (const UndepositedReceipt& r : undepositedReceipts(conn_)) {
             ListUndeposited->addItem(undepositedLine(r));
             ListUndeposited->setItemData(ListUndeposited->listCount() - 1, r.receipt);
         }
     } catch (const data::DataError& e) {
-        bankRegister().showLockedMessage(e);
+        ui::showSaveFailure(e);
     }
 }
 
@@ -88,8 +92,8 @@ void frmBankUndeposited::CommandCancel_Click()
 
 void frmBankUndeposited::Form_QueryUnload(bool&, ui::UnloadMode)
 {
-    if (registerOpen())
-        bankRegister().showForm();
+    if (owner_ && !owner_->isUnloaded())
+        owner_->showForm();
 }
 
 } // namespace qm::banking

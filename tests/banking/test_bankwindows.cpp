@@ -213,14 +213,14 @@ TEST_F(BankWindowTest, PaymentSavedUpdatesBalancesVendorInvoiceAndOffersThePayee
     qm::test::typeOver(pay.TextVendorInvoice, QStringLiteral("VI-7"));
     EXPECT_EQ(pay.ComboChartofAccounts->text(), QStringLiteral("202 Accounts Payable"));
     EXPECT_TRUE(pay.ComboChartofAccounts->isLocked());
-    EXPECT_TRUE(reg.EditsPending);
+    EXPECT_TRUE(pay.editsPending());
 
     dialogs.expect(QStringLiteral("Payee File does not exist.\r\nDo you want to Create a New Payee File?"),
                    QStringLiteral("Payee File"), ui::vbYes);
     qm::test::clickThroughWindow(pay.CommandEnterSave);
 
     EXPECT_FALSE(pay.isVisible());
-    EXPECT_FALSE(reg.EditsPending);
+    EXPECT_FALSE(pay.editsPending());
     EXPECT_EQ(bank("Payment", QStringLiteral("2")), QStringLiteral("250.00"));
     EXPECT_EQ(bank("AmountSort", QStringLiteral("2")), QStringLiteral("2000000250"));
     EXPECT_EQ(bank("Payee", QStringLiteral("2")), QStringLiteral("Dana`s Repairs"));
@@ -266,7 +266,11 @@ TEST_F(BankWindowTest, MovingAPaymentToAnotherVendorInvoiceRecomputesBoth)
               QStringLiteral("60.00"));
 }
 
-TEST_F(BankWindowTest, ChangingAPaymentsBankAccountRecomputesBothAccounts)
+// Another workstation moved a payment to another bank account (without
+// working out the balances) while it was open here: the save after the
+// change elsewhere works out both accounts, the one it was read in and the
+// one it is stored in.
+TEST_F(BankWindowTest, APaymentMovedToAnotherAccountElsewhereRecomputesBothAccounts)
 {
     addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("D"), QStringLiteral("3/1/26"),
              QStringLiteral("Deposit"), QStringLiteral(" "), QStringLiteral("100.00"), QStringLiteral("100.00"));
@@ -279,10 +283,21 @@ TEST_F(BankWindowTest, ChangingAPaymentsBankAccountRecomputesBothAccounts)
     addTrans(QStringLiteral("5"), QStringLiteral("102 Bank Account"), QStringLiteral("P"), QStringLiteral("3/5/26"),
              QStringLiteral("Acme Supply"), QStringLiteral("5.00"), QStringLiteral(" "), QStringLiteral("495.00"));
     frmBankRegister& reg = openRegister();
-    selectRow(reg, QStringLiteral("2"));
-    reg.setCurrentField(QStringLiteral("BankAccount"), QStringLiteral("102 Bank Account"));
-    ASSERT_TRUE(reg.ADODB_ErrorSave());
+    openRow(reg, QStringLiteral("2"));
+    frmBankPayment& pay = ui::instance<frmBankPayment>();
+    ASSERT_TRUE(pay.isVisible());
+    qm::test::typeOver(pay.TextNotes, QStringLiteral("moved"));
+    data::Connection other = data::Connection::open(app::MDIMain::instance().ConnectString);
+    other.execute(QStringLiteral("UPDATE BankTrans SET BankAccount = '102 Bank Account' WHERE strNumber = '0000000002'"));
+    qm::test::ScriptedDialogs dialogs;
+    dialogs.expect(qm::test::changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK);
+    qm::test::clickThroughWindow(pay.CommandEnterSave);
+    qm::test::clickThroughWindow(pay.CommandEnterSave);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_FALSE(pay.isVisible());
 
+    EXPECT_EQ(bank("Notes", QStringLiteral("2")), QStringLiteral("moved"));
+    EXPECT_EQ(bank("BankAccount", QStringLiteral("2")), QStringLiteral("102 Bank Account"));
     EXPECT_EQ(bank("Balance", QStringLiteral("3")), QStringLiteral("110.00")); // old account
     EXPECT_EQ(bank("Balance", QStringLiteral("2")), QStringLiteral("470.00")); // new account
     EXPECT_EQ(bank("Balance", QStringLiteral("5")), QStringLiteral("465.00"));
@@ -486,33 +501,38 @@ TEST_F(BankWindowTest, FailedSaveKeepsEverythingTyped)
     dialogs.expect(tooLong, QStringLiteral("Data Edit/Save"), ui::vbOK);
     qm::test::clickThroughWindow(reg.CommandNew);
     qm::test::clickRow(reg.ListNew, QStringLiteral("Payment"));
-    EXPECT_EQ(reg.recordset()->recordCount(), 1); // still pending, and current
+    // Nothing stored, so nothing listed: the new payment waits in its editor.
+    EXPECT_EQ(reg.recordset()->recordCount(), 0);
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM BankTrans")), QStringLiteral("0"));
 
     frmBankPayment& pay = ui::instance<frmBankPayment>();
     ASSERT_TRUE(pay.isVisible());
+    EXPECT_TRUE(pay.hasRefusedEdits());
     qm::test::typeOver(pay.ComboPayee, QStringLiteral("Acme Supply"));
     qm::test::typeOver(pay.ComboChartofAccounts, QStringLiteral("520"));
     qm::test::typeOver(pay.TextAmount, QStringLiteral("12.00"));
     dialogs.expect(tooLong, QStringLiteral("Data Edit/Save"), ui::vbOK);
     qm::test::clickThroughWindow(pay.CommandEnterSave);
     EXPECT_TRUE(pay.isVisible());
-    EXPECT_TRUE(reg.EditsPending);
+    EXPECT_TRUE(pay.editsPending());
     EXPECT_EQ(pay.ComboPayee->text(), QStringLiteral("Acme Supply"));
-    EXPECT_EQ(reg.currentField(QStringLiteral("Payment")), QStringLiteral("12.00"));
+    EXPECT_EQ(pay.TextAmount->text(), QStringLiteral("12.00"));
     EXPECT_TRUE(dialogs.allAnswered());
 
-    // Closing the editor is refused while the edits are pending.
-    dialogs.expect(QStringLiteral("Form_QueryUnload"), ui::Dialogs::applicationTitle(), ui::vbOK);
+    // Closed by its box after the refused save, the editor asks as the
+    // document windows do: Cancel keeps it with everything typed.
+    dialogs.expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbCancel);
     EXPECT_FALSE(pay.unload(ui::UnloadMode::ControlMenu));
+    EXPECT_TRUE(pay.isVisible());
+    EXPECT_EQ(pay.TextAmount->text(), QStringLiteral("12.00"));
 
-    // Closing the register tries the save once more, then asks: Cancel
+    // Closing everything tries the save once more, then asks: Cancel
     // keeps it open with the payment typed, No discards it.
     dialogs.expect(tooLong, QStringLiteral("Data Edit/Save"), ui::vbOK);
     dialogs.expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbCancel);
     EXPECT_FALSE(ui::closeAll());
     EXPECT_TRUE(ui::hasInstance<frmBankRegister>());
-    EXPECT_EQ(reg.currentField(QStringLiteral("Payment")), QStringLiteral("12.00"));
+    EXPECT_EQ(pay.TextAmount->text(), QStringLiteral("12.00"));
     dialogs.expect(tooLong, QStringLiteral("Data Edit/Save"), ui::vbOK);
     dialogs.expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbNo);
     EXPECT_TRUE(ui::closeAll());
@@ -674,7 +694,7 @@ TEST_P(DepositSaveTest, DepositSaveIsOneTransactionAndAFailureKeepsTheTypedItems
     qm::test::flushDeletes();
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     EXPECT_TRUE(dep.isVisible());
-    EXPECT_TRUE(reg.EditsPending);
+    EXPECT_TRUE(dep.editsPending());
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM BankDeposits WHERE BankTrans = ? AND Amount = ' ' "
                                     "AND DocRef = ' '"),
                      {deposit}),
@@ -1008,7 +1028,7 @@ TEST_F(BankWindowTest, APaymentMovedOutOfThePeriodIsSavedWithEverythingTyped)
     EXPECT_EQ(reg.TextBalance->text(), QStringLiteral("25.00"));
     ASSERT_GE(rowOf(reg, QStringLiteral("1")), 0) << "the register lists the payment";
     EXPECT_EQ(reg.currentField(QStringLiteral("strNumber")), QStringLiteral("0000000001"));
-    EXPECT_FALSE(reg.EditsPending);
+    EXPECT_FALSE(pay.editsPending());
 }
 
 // Search results list by number; a payment among them moved out of the

@@ -58,6 +58,14 @@ TEST(BooksCheck, FindsEachStoredDisagreementOnTheDocumentItNames)
          "0000000001"},
         {"a deposit other than its items'", "UPDATE BankTrans SET Deposit = '60.00', Balance = '60.00'",
          BooksFault::Totals, "BankTrans", "Bt-1"},
+        {"a record number drawn twice in one register",
+         "INSERT INTO BankTrans (strNumber, BankTrans, BankAccount, Type, DateSort, Payee, Payment, Deposit, Balance) "
+         "SELECT strNumber, BankTrans, BankAccount, 'P', '20260302', 'Acme Supply', ' ', ' ', Balance FROM BankTrans",
+         BooksFault::SharedNumber, "BankTrans", "Bt-1"},
+        {"a deposit item naming a payment", "UPDATE BankTrans SET Type = 'P', Payee = 'Acme Supply', "
+                                            "Account = '501 Purchases', Payment = '50.00', Deposit = ' ', "
+                                            "Balance = '-50.00'",
+         BooksFault::Orphan, "BankDeposits", "Bt-1"},
         {"a balance not run", "UPDATE BankTrans SET Balance = '40.00'", BooksFault::BankBalance, "BankTrans", "Bt-1"},
         {"a vendor total its entry cannot balance", "UPDATE VendorInvoices SET SubTotal = '20.00', "
                                                     "TotalAmnt = '20.00', TotalDue = '20.00'",

@@ -63,9 +63,11 @@ protected:
         addItem(QStringLiteral("VendorInvoiceItems"), QStringLiteral("InvoiceNumber"), number, d, total);
     }
 
+    // A bank payment of its own number naming the vendor invoice.
     void addPayment(const QString& vendorInvoice, const QString& payment)
     {
-        db.execute(QStringLiteral("INSERT INTO BankTrans (strNumber, VendorInvoice, Payment) VALUES ('1', ?, ?)"),
+        db.execute(QStringLiteral("INSERT INTO BankTrans (strNumber, VendorInvoice, Payment) "
+                                  "SELECT printf('%010d', count(*) + 1), ?, ? FROM BankTrans"),
                    {vendorInvoice, payment});
     }
 

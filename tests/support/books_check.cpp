@@ -203,6 +203,8 @@ private:
         QHash<QString, QString> shownNumber;
         QSet<QString> accounts;
         QHash<QString, int> byNumber;
+        QSet<QString> depositRows; // the numbers of the deposit rows
+        QHash<QString, int> inAccount; // account and number: the rows carrying them
         for (int i = 0; i < t.rows.size(); ++i) {
             const QString number = t.text(i, QStringLiteral("strNumber"));
             shownNumber.insert(number, t.text(i, QStringLiteral("BankTrans")));
@@ -210,6 +212,15 @@ private:
             const QString bankAccount = t.text(i, QStringLiteral("BankAccount"));
             if (!bankAccount.trimmed().isEmpty())
                 accounts.insert(bankAccount.trimmed().toCaseFolded());
+            if (t.text(i, QStringLiteral("Type")) == QLatin1String("D")
+                || t.text(i, QStringLiteral("Payee")) == QLatin1String("Deposit"))
+                depositRows.insert(number);
+            // No two rows of one register carry one number: its items, its
+            // paycheck and its list would not know which is meant.
+            if (++inAccount[bankAccount.trimmed().toCaseFolded() + QLatin1Char('|') + number] == 2)
+                add(BooksFault::SharedNumber, trans, t.text(i, QStringLiteral("BankTrans")),
+                    QStringLiteral("record number %1 is carried by two or more rows of %2")
+                        .arg(shown(number), shown(bankAccount)));
             // A payment posts the bank account and the account paid.
             if (t.text(i, QStringLiteral("Type")) == QLatin1String("P")) {
                 const Money payment = amountOrZero(t.text(i, QStringLiteral("Payment")));
@@ -235,6 +246,9 @@ private:
             if (!shownNumber.contains(link))
                 add(BooksFault::Orphan, deposits, document,
                     QStringLiteral("item %1 names BankTrans %2, which is not stored").arg(line, shown(link)));
+            else if (!depositRows.contains(link))
+                add(BooksFault::Orphan, deposits, document,
+                    QStringLiteral("item %1 names BankTrans %2, which is no deposit").arg(line, shown(link)));
             depositSums[link] += amount;
             account(deposits, document, line, QStringLiteral("BankAccount"), d.text(i, QStringLiteral("BankAccount")),
                     amount);
@@ -381,6 +395,8 @@ const char* kindName(BooksFault::Kind kind)
         return "bank balance";
     case BooksFault::PaycheckPayment:
         return "paycheck payment";
+    case BooksFault::SharedNumber:
+        return "shared number";
     }
     return "?";
 }

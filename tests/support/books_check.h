@@ -48,6 +48,7 @@ struct BooksFault {
         Unbalanced,     // a document's journal entry does not balance
         BankBalance,    // a bank row's running balance is not its account's
         PaycheckPayment, // a paycheck's bank payment is not its net pay from its account
+        SharedNumber,   // two register rows of one bank account share a record number
     };
     Kind kind;
     QString table;    // "InvoiceItems"
