@@ -11,7 +11,10 @@
 #include "platform/savefailure.h"
 #include "platform/lockwait.h"
 #include "platform/lockwaitnotice.h"
+#include "support/wait_counter.h"
 #include "support/write_lock.h"
+
+#include <QElapsedTimer>
 
 using namespace qm::test;
 
@@ -157,25 +160,6 @@ TYPED_TEST(RefusedCardSave, ARefusedDeleteIsTakenBackAndALaterSaveKeepsTheRow)
 
 namespace {
 
-// The statements that waited for another workstation's lock while one
-// lives: a wait starts whenever the time waited so far falls back.
-struct WaitCounter {
-    static inline int waits = 0;
-    static inline qint64 last = -1;
-    WaitCounter()
-    {
-        waits = 0;
-        last = -1;
-        qm::data::LockWait::setObserver([](qint64 waited) {
-            if (last < 0 || waited < last)
-                ++waits;
-            last = waited;
-            qm::ui::LockWaitNotice::waiting(waited);
-        });
-    }
-    ~WaitCounter() { qm::data::LockWait::setObserver(&qm::ui::LockWaitNotice::waiting); }
-};
-
 using EmployeeSaveWait = RefusedCardSave<qm::masters::frmEmployees>;
 
 // A save under a lock that stops reads too: the user name's check before
@@ -201,6 +185,44 @@ TEST_F(EmployeeSaveWait, ASaveUnderALockWaitsOnceAndSaysSoOnce)
 
     // Once the lock is gone the same click stores it.
     lock.release();
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(storedName(w), "Carter");
+}
+
+} // namespace
+
+namespace {
+
+// Under a lock that lets reads through and outlasts the connection's wait,
+// the save waits once and says so once, while the other workstation still
+// holds the file.
+TEST_F(EmployeeSaveWait, ASaveUnderALongWriteLockWaitsOnceAndSaysSoBeforeTheLockIsGone)
+{
+    RealLockWaits realWaits;
+    // Read a while before it is answered: what the click still does after
+    // the box waits no second time.
+    boxes->answerAfter(1500);
+    auto& w = open<qm::masters::frmEmployees>();
+    clickTab(w.TabStrip1, 1);
+    replaceText(w.editField(w.config().nameColumn), "Carter");
+    replaceText(w.editField("UserName"), "carter");
+    WriteLock lock(dbPath);
+    lock.releaseAfter(8000);
+    {
+        qm::test::WaitCounter counted;
+        QElapsedTimer took;
+        took.start();
+        expectLocked();
+        clickTab(w.TabStrip1, 0);
+        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        EXPECT_EQ(boxes->shown().size(), 1) << boxes->shown().join(u'\n').toStdString();
+        EXPECT_EQ(qm::test::WaitCounter::waits, 1);
+        EXPECT_TRUE(lock.isHeld()) << "told while the other workstation holds the file, after " << took.elapsed()
+                                   << " ms";
+    }
+    EXPECT_EQ(textOf(w.editField(w.config().nameColumn)), "Carter");
+    ASSERT_TRUE(QTest::qWaitFor([&lock] { return !lock.isHeld(); }, 10000));
     clickTab(w.TabStrip1, 0);
     EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
     EXPECT_EQ(storedName(w), "Carter");

@@ -7,6 +7,11 @@
 #include "print/companyname.h"
 #include "sales/frminvoices.h"
 #include "setup/frmcompany.h"
+#include "platform/savefailure.h"
+#include "support/wait_counter.h"
+#include "support/write_lock.h"
+
+#include <QElapsedTimer>
 
 using namespace qm;
 using namespace qm::setup;
@@ -170,4 +175,36 @@ TEST_F(CompanyWindow, ASaveRefusedByAChangeElsewhereSaysSoAndTheNextTryStoresWha
     EXPECT_TRUE(w.unload());
     EXPECT_TRUE(boxes->allAnswered());
     EXPECT_EQ(companyColumn(*this, QStringLiteral("City")), QStringLiteral("Billings"));
+}
+
+// Under a lock that outlasts the connection's wait, the save of a tab click
+// waits once: "Database Locked" comes once, while the other workstation
+// still holds the file, and what was typed stays to be stored later.
+TEST_F(CompanyWindow, ASaveUnderALongLockWaitsOnceAndSaysSoOnceBeforeTheLockIsGone)
+{
+    qm::test::RealLockWaits realWaits;
+    // Read a while before it is answered: what the click still does after
+    // the box waits no second time.
+    boxes->answerAfter(1500);
+    frmCompany& w = shown(ui::instance<frmCompany>());
+    qm::test::typeOver(w.textBox(QStringLiteral("TextCity")), QStringLiteral("Helena"));
+    qm::test::WriteLock lock(dbPath);
+    lock.releaseAfter(8000);
+    {
+        qm::test::WaitCounter counted;
+        QElapsedTimer took;
+        took.start();
+        boxes->expect(ui::kLockedMessage, QStringLiteral("Database Locked"), ui::vbOK, kInfo);
+        clickTab(w.TabStrip1, 1);
+        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        EXPECT_EQ(boxes->shown().size(), 1) << boxes->shown().join(u'\n').toStdString();
+        EXPECT_EQ(qm::test::WaitCounter::waits, 1);
+        EXPECT_TRUE(lock.isHeld()) << "told while the other workstation holds the file, after " << took.elapsed()
+                                   << " ms";
+    }
+    EXPECT_EQ(w.textBox(QStringLiteral("TextCity"))->text(), QStringLiteral("Helena"));
+    ASSERT_TRUE(QTest::qWaitFor([&lock] { return !lock.isHeld(); }, 10000));
+    clickTab(w.TabStrip1, 1);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(companyColumn(*this, QStringLiteral("City")), QStringLiteral("Helena"));
 }
