@@ -224,6 +224,15 @@ protected:
         w.CreateNewRecord();
         ui::DataGrid* grid = w.DataGrid2;
         typeAccountWhereAsked(grid, 0);
+        // A price clicked into as it is selected is typed over, not run on.
+        typeIntoSelectedCell(grid, QStringLiteral("Quantity"), QStringLiteral("2"));
+        typeIntoSelectedCell(grid, QStringLiteral("UnitPrice"), QStringLiteral("71.00"));
+        qm::test::clickCell(grid, 0, column(grid, QStringLiteral("Description")));
+        typeIntoSelectedCell(grid, QStringLiteral("UnitPrice"), QStringLiteral("71.00"));
+        qm::test::clickCell(grid, 0, column(grid, QStringLiteral("Description")));
+        EXPECT_EQ(cell(grid, 0, QStringLiteral("UnitPrice")), QStringLiteral("71.00"));
+        EXPECT_EQ(cell(grid, 0, QStringLiteral("Amount")), QStringLiteral("142.00"));
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.shown().join(u'\n').toStdString();
         for (const char* field : {"Quantity", "UnitPrice"}) {
             for (const TypedAmount& t : kTypedAmounts) {
                 SCOPED_TRACE(std::string(field) + ": " + t.name);
