@@ -442,7 +442,7 @@ TEST_F(JournalWindow, AnAmountTooLongForItsColumnSaysSoAndStaysEditable)
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
     EXPECT_FALSE(gj->TextAmount->isLocked());
     EXPECT_EQ(QApplication::focusWidget(), gj->TextAmount);
-    EXPECT_EQ(gj->TextAmount->text(), "999,999,999,999.99") << "what was typed stays";
+    EXPECT_EQ(gj->TextAmount->text(), "999999999999.99") << "what was typed stays";
     EXPECT_EQ(stored("Amount"), QStringList{" "});
 
     typeAmount("50");

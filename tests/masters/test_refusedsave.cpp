@@ -194,10 +194,13 @@ TEST_F(EmployeeSaveWait, ASaveUnderALockWaitsOnceAndSaysSoOnce)
 
 namespace {
 
-// Under a lock that lets reads through and outlasts the connection's wait,
-// the save waits once and says so once, while the other workstation still
-// holds the file.
-TEST_F(EmployeeSaveWait, ASaveUnderALongWriteLockWaitsOnceAndSaysSoBeforeTheLockIsGone)
+// Under a lock that outlasts the connection's wait, whether it lets reads
+// through or not, the save waits once and says so once, while the other
+// workstation still holds the file.
+class EmployeeLongLock : public RefusedCardSave<qm::masters::frmEmployees>,
+                         public ::testing::WithParamInterface<WriteLock::Kind> {};
+
+TEST_P(EmployeeLongLock, ASaveWaitsOnceAndSaysSoBeforeTheLockIsGone)
 {
     RealLockWaits realWaits;
     // Read a while before it is answered: what the click still does after
@@ -207,7 +210,7 @@ TEST_F(EmployeeSaveWait, ASaveUnderALongWriteLockWaitsOnceAndSaysSoBeforeTheLock
     clickTab(w.TabStrip1, 1);
     replaceText(w.editField(w.config().nameColumn), "Carter");
     replaceText(w.editField("UserName"), "carter");
-    WriteLock lock(dbPath);
+    WriteLock lock(dbPath, GetParam());
     lock.releaseAfter(8000);
     {
         qm::test::WaitCounter counted;
@@ -227,5 +230,10 @@ TEST_F(EmployeeSaveWait, ASaveUnderALongWriteLockWaitsOnceAndSaysSoBeforeTheLock
     EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
     EXPECT_EQ(storedName(w), "Carter");
 }
+
+INSTANTIATE_TEST_SUITE_P(Locks, EmployeeLongLock, ::testing::Values(WriteLock::Reserved, WriteLock::Exclusive),
+                         [](const auto& info) {
+                             return std::string(info.param == WriteLock::Reserved ? "ReadsLetThrough" : "ReadsRefused");
+                         });
 
 } // namespace

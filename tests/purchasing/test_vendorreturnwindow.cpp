@@ -445,12 +445,14 @@ namespace {
 // Under a lock that outlasts the connection's wait, a command waits once:
 // the user hears "Database Locked" once, while the other workstation still
 // holds the file, and keeps everything typed.
-class VendorReturnLockWait : public VendorReturnWindowTest {
+// Whether the other workstation lets reads through or not.
+class VendorReturnLockWait : public VendorReturnWindowTest,
+                             public ::testing::WithParamInterface<qm::test::WriteLock::Kind> {
 protected:
     qm::test::RealLockWaits realWaits;
 };
 
-TEST_F(VendorReturnLockWait, ASaveUnderALongLockWaitsOnceAndSaysSoOnceBeforeTheLockIsGone)
+TEST_P(VendorReturnLockWait, ASaveUnderALongLockWaitsOnceAndSaysSoOnceBeforeTheLockIsGone)
 {
     addVendorInvoice(QStringLiteral("1"), QStringLiteral("06/01/26"), QStringLiteral("Bolt Supply"),
                      QStringLiteral("40.00"));
@@ -467,7 +469,7 @@ TEST_F(VendorReturnLockWait, ASaveUnderALongLockWaitsOnceAndSaysSoOnceBeforeTheL
     // the invoice it returns against are written.
     qm::test::typeOver(w.TextNotes, QStringLiteral("lock8"));
     typeCell(w.DataGrid2, 0, QStringLiteral("Quantity"), QStringLiteral("2"));
-    qm::test::WriteLock lock(dbPath);
+    qm::test::WriteLock lock(dbPath, GetParam());
     lock.releaseAfter(8000);
     {
         qm::test::WaitCounter counted;
@@ -491,6 +493,13 @@ TEST_F(VendorReturnLockWait, ASaveUnderALongLockWaitsOnceAndSaysSoOnceBeforeTheL
     EXPECT_EQ(stored(QStringLiteral("SELECT Notes FROM VendorReturns")), QStringLiteral("lock8"));
     EXPECT_EQ(stored(QStringLiteral("SELECT TotalAmnt FROM VendorReturns")), QStringLiteral("10.00"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Locks, VendorReturnLockWait,
+                         ::testing::Values(qm::test::WriteLock::Reserved, qm::test::WriteLock::Exclusive),
+                         [](const auto& info) {
+                             return std::string(info.param == qm::test::WriteLock::Reserved ? "ReadsLetThrough"
+                                                                                            : "ReadsRefused");
+                         });
 
 } // namespace
 

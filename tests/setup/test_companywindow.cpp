@@ -180,7 +180,10 @@ TEST_F(CompanyWindow, ASaveRefusedByAChangeElsewhereSaysSoAndTheNextTryStoresWha
 // Under a lock that outlasts the connection's wait, the save of a tab click
 // waits once: "Database Locked" comes once, while the other workstation
 // still holds the file, and what was typed stays to be stored later.
-TEST_F(CompanyWindow, ASaveUnderALongLockWaitsOnceAndSaysSoOnceBeforeTheLockIsGone)
+// Whether the other workstation lets reads through or not.
+class CompanyLockWait : public CompanyWindow, public ::testing::WithParamInterface<qm::test::WriteLock::Kind> {};
+
+TEST_P(CompanyLockWait, ASaveUnderALongLockWaitsOnceAndSaysSoOnceBeforeTheLockIsGone)
 {
     qm::test::RealLockWaits realWaits;
     // Read a while before it is answered: what the click still does after
@@ -188,7 +191,7 @@ TEST_F(CompanyWindow, ASaveUnderALongLockWaitsOnceAndSaysSoOnceBeforeTheLockIsGo
     boxes->answerAfter(1500);
     frmCompany& w = shown(ui::instance<frmCompany>());
     qm::test::typeOver(w.textBox(QStringLiteral("TextCity")), QStringLiteral("Helena"));
-    qm::test::WriteLock lock(dbPath);
+    qm::test::WriteLock lock(dbPath, GetParam());
     lock.releaseAfter(8000);
     {
         qm::test::WaitCounter counted;
@@ -208,3 +211,10 @@ TEST_F(CompanyWindow, ASaveUnderALongLockWaitsOnceAndSaysSoOnceBeforeTheLockIsGo
     EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
     EXPECT_EQ(companyColumn(*this, QStringLiteral("City")), QStringLiteral("Helena"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Locks, CompanyLockWait,
+                         ::testing::Values(qm::test::WriteLock::Reserved, qm::test::WriteLock::Exclusive),
+                         [](const auto& info) {
+                             return std::string(info.param == qm::test::WriteLock::Reserved ? "ReadsLetThrough"
+                                                                                            : "ReadsRefused");
+                         });
