@@ -231,9 +231,9 @@ TEST_P(EmployeeLongLock, ASaveWaitsOnceAndSaysSoBeforeTheLockIsGone)
     EXPECT_EQ(storedName(w), "Carter");
 }
 
-INSTANTIATE_TEST_SUITE_P(Locks, EmployeeLongLock, ::testing::Values(WriteLock::Reserved, WriteLock::Exclusive),
-                         [](const auto& info) {
-                             return std::string(info.param == WriteLock::Reserved ? "ReadsLetThrough" : "ReadsRefused");
-                         });
+INSTANTIATE_TEST_SUITE_P(Locks, EmployeeLongLock,
+                         ::testing::Values(WriteLock::Reserved, WriteLock::Exclusive,
+                                           WriteLock::Reading),
+                         [](const auto& info) { return std::string(lockKindName(info.param)); });
 
 } // namespace

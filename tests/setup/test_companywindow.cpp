@@ -213,8 +213,6 @@ TEST_P(CompanyLockWait, ASaveUnderALongLockWaitsOnceAndSaysSoOnceBeforeTheLockIs
 }
 
 INSTANTIATE_TEST_SUITE_P(Locks, CompanyLockWait,
-                         ::testing::Values(qm::test::WriteLock::Reserved, qm::test::WriteLock::Exclusive),
-                         [](const auto& info) {
-                             return std::string(info.param == qm::test::WriteLock::Reserved ? "ReadsLetThrough"
-                                                                                            : "ReadsRefused");
-                         });
+                         ::testing::Values(qm::test::WriteLock::Reserved, qm::test::WriteLock::Exclusive,
+                                           qm::test::WriteLock::Reading),
+                         [](const auto& info) { return std::string(qm::test::lockKindName(info.param)); });
