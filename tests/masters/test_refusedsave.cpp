@@ -221,6 +221,8 @@ TEST_P(EmployeeLongLock, ASaveWaitsOnceAndSaysSoBeforeTheLockIsGone)
         EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
         EXPECT_EQ(boxes->shown().size(), 1) << boxes->shown().join(u'\n').toStdString();
         EXPECT_EQ(qm::test::WaitCounter::waits, 1);
+        // The connection's whole wait, then the box read for a while.
+        EXPECT_GE(took.elapsed(), 5000) << "waited out";
         EXPECT_TRUE(lock.isHeld()) << "told while the other workstation holds the file, after " << took.elapsed()
                                    << " ms";
     }

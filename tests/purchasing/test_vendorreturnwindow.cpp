@@ -481,6 +481,8 @@ TEST_P(VendorReturnLockWait, ASaveUnderALongLockWaitsOnceAndSaysSoOnceBeforeTheL
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
         EXPECT_EQ(dialogs.shown().size(), 1) << dialogs.shown().join(u'\n').toStdString();
         EXPECT_EQ(qm::test::WaitCounter::waits, 1);
+        // The connection's whole wait, then the box read for a while.
+        EXPECT_GE(took.elapsed(), 5000) << "waited out";
         EXPECT_TRUE(lock.isHeld()) << "told while the other workstation holds the file, after " << took.elapsed()
                                    << " ms";
     }
