@@ -468,7 +468,10 @@ TEST_P(VendorReturnLockWait, ASaveUnderALongLockWaitsOnceAndSaysSoOnceBeforeTheL
     // A note and a quantity: the return, its rows and the paid and due of
     // the invoice it returns against are written.
     qm::test::typeOver(w.TextNotes, QStringLiteral("lock8"));
-    typeCell(w.DataGrid2, 0, QStringLiteral("Quantity"), QStringLiteral("2"));
+    // The quantity is still being typed when the tab is clicked.
+    qm::test::clickCell(w.DataGrid2, 0, column(w.DataGrid2, QStringLiteral("Quantity")));
+    qm::test::typeKeys(w.DataGrid2, QStringLiteral("2"));
+    ASSERT_NE(w.DataGrid2->editor(), nullptr);
     qm::test::WriteLock lock(dbPath, GetParam());
     lock.releaseAfter(8000);
     {
