@@ -1,6 +1,8 @@
 #include "forms/invoicegrid.h"
 
+#include "app/currencyentry.h"
 #include "app/filters.h"
+#include "platform/numscan.h"
 #include "platform/usformat.h"
 
 #include <cmath>
@@ -45,6 +47,35 @@ QString cleanCell(CellCleaner cleaner, const QString& text)
         break;
     }
     return t;
+}
+
+std::optional<CellRefusal> typedCellRefusal(const ItemColumn& column, const QString& typed, bool sizeOnly)
+{
+    QString t = typed;
+    app::FilterText(t);
+    if (t.trimmed().isEmpty())
+        return std::nullopt;
+    const QString title = column.caption;
+    if (column.cleaner == CellCleaner::Currency) {
+        // A price may be negative; its money text must fit the column.
+        const app::CurrencyEntry e = app::checkCurrencyEntry(
+            typed, {.sign = app::AmountSign::AsTyped, .maxLength = column.cut, .what = column.caption});
+        if (!e.refused || (sizeOnly && !e.tooLarge))
+            return std::nullopt;
+        return CellRefusal{e.message, title};
+    }
+    if (column.cleaner != CellCleaner::Quantity)
+        return std::nullopt;
+    const QString tooLarge = column.caption + QStringLiteral(" cannot be larger than ")
+                             + QString::number(qint64(kQuantityLimit)) + QLatin1Char('.');
+    // 1E400 is a number all the same: too large, not a word.
+    if (!numscan::scan(t))
+        return sizeOnly ? std::nullopt
+                        : std::optional<CellRefusal>(CellRefusal{QStringLiteral("Please enter a valid quantity."), title});
+    const std::optional<double> v = us::toDouble(t);
+    if (!v || std::fabs(*v) > kQuantityLimit + 0.5)
+        return CellRefusal{tooLarge, title};
+    return std::nullopt;
 }
 
 } // namespace qm::forms

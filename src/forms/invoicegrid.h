@@ -4,6 +4,7 @@
 // whole-number rule for quantities. Plain functions.
 #include <QList>
 #include <QString>
+#include <optional>
 
 namespace qm::forms {
 
@@ -35,5 +36,20 @@ QString wholeQuantity(const QString& text);
 
 // The cell's text after its cleaner; empty becomes " ".
 QString cleanCell(CellCleaner cleaner, const QString& text);
+
+// The largest quantity a row takes, a whole number the cell shows as typed.
+inline constexpr double kQuantityLimit = 999'999'999'999'999.0;
+
+// A typed Quantity or Unit Price refused, named by its column's caption.
+struct CellRefusal {
+    QString message;
+    QString title;
+};
+// Whether a Quantity or Unit Price cell (any other takes anything) refuses
+// what is typed into it: a text that is no number, or a number larger than
+// the cell holds (a price whose money text passes the column's width, a
+// quantity past kQuantityLimit). A blank is taken. `sizeOnly`: a text that
+// is no number yet passes (it is still being typed).
+std::optional<CellRefusal> typedCellRefusal(const ItemColumn& column, const QString& typed, bool sizeOnly = false);
 
 } // namespace qm::forms

@@ -17,6 +17,7 @@
 #include "platform/validate.h"
 
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <memory>
 #include "print/companyname.h"
@@ -220,6 +221,18 @@ void TransactionForm::buildFilePage()
     connect(DataGrid2, &ui::DataGrid::BeforeColUpdate, this, [this](int column, const QString& old, bool&) {
         if (items_->isOpen() && column == items_->fieldIndex(QStringLiteral("ItemName")))
             nameBefore_ = old;
+    });
+    connect(DataGrid2, &ui::DataGrid::BeforeColUpdate, this, &TransactionForm::checkTypedCell);
+    // A letter an amount cell drops is said once for the edit, under the cell's name.
+    connect(DataGrid2, &ui::DataGrid::KeyRefused, this, [this](int column) {
+        const ItemColumn* ic = itemColumnOf(column);
+        QLineEdit* editor = DataGrid2->editor();
+        if (!ic || !editor || editor->property("qmKeyRefusedTold").toBool())
+            return;
+        editor->setProperty("qmKeyRefusedTold", true);
+        QTimer::singleShot(0, this, [title = ic->caption] {
+            ui::msgBox(app::kCurrencyEntryMessage, ui::vbOKOnly + ui::vbExclamation, title);
+        });
     });
 
     ComboItem = new ui::ComboBox(QStringLiteral("ComboItem"), ui::ComboBox::DropdownCombo, FrameFile);
@@ -520,12 +533,17 @@ bool TransactionForm::hasCurrentItem() const
 
 bool TransactionForm::headerLockRule() const
 {
-    return !hasHeaderRows();
+    return !hasHeaderRows() || !hasCurrentHeader();
 }
 
 bool TransactionForm::itemLockRule() const
 {
     return !hasItemRows();
+}
+
+bool TransactionForm::documentShown() const
+{
+    return hasCurrentHeader() && !LabelstrNumber->caption().isEmpty() && itemsOf_ == LabelstrNumber->caption();
 }
 
 // The row follows what the user types; the save cleans it later.
@@ -579,8 +597,26 @@ void TransactionForm::fieldChange(int field)
     const bool retotals = field == amountFields_[0] || field == amountFields_[1]
                           || (field == amountFields_[2] && RecalcEnabled);
     if (retotals && fileTabSelected()) {
+        // A number larger than the box holds is refused by its name at
+        // once, before it could be taken into the totals.
+        auto* typed = static_cast<ui::TextBox*>(fieldBox(field));
+        if (std::optional<app::CurrencyEntryRules> rules = moneyBoxRules(field)) {
+            rules->maxLength = typed->maxLength();
+            if (const QString name = typed->accessibleName(); !name.isEmpty())
+                rules->what = name;
+            if (const app::CurrencyEntry e = app::checkCurrencyEntry(typed->text(), *rules); e.tooLarge) {
+                ui::msgBox(e.message, ui::vbOKOnly + ui::vbExclamation, rules->what);
+                const bool unchecked = typed->isUnchecked();
+                typed->setText(goodAmounts_.value(field, Blank));
+                typed->setUnchecked(unchecked);
+                return;
+            }
+        }
         totalsRefused_ = false;
-        CalculateTotals();
+        {
+            const QScopedValueRollback<QString> named(typedName_, typed->accessibleName());
+            CalculateTotals();
+        }
         // A keystroke that takes the total past its limit is refused once
         // (the message named the limit): the box gets back its last amount.
         auto* box = static_cast<ui::TextBox*>(fieldBox(field));
@@ -618,7 +654,9 @@ void TransactionForm::fieldValidate(int field, bool& cancel)
         const app::CurrencyEntry e = app::checkCurrencyEntry(box->text(), *rules);
         if (e.refused) {
             cancel = true;
-            ui::msgBox(e.message, ui::vbOKOnly + ui::vbExclamation, app::kCurrencyEntryTitle);
+            // Under the box's own name, whatever the refusal.
+            ui::msgBox(e.message, ui::vbOKOnly + ui::vbExclamation,
+                       box->accessibleName().isEmpty() ? app::kCurrencyEntryTitle : box->accessibleName());
         }
         box->setText(e.text);
         return;
@@ -1106,6 +1144,12 @@ void TransactionForm::SaveFormData()
     if (!ui::ValidateFilter::validateWindow(this))
         return;
     ui::WaitCursor wait;
+    // Rows typed where no document is shown belong to none: never stored.
+    if ((!hasCurrentHeader() || LabelstrNumber->caption().isEmpty()) && items_->isOpen()
+        && items_->hasPendingChanges()) {
+        items_->cancelBatch();
+        ItemsChanged = false;
+    }
     // Totals of an earlier failed save go with the next one.
     if ((ItemsChanged || HeaderChanged) && std::exchange(retotal_, false))
         TotalsChanged = true;
@@ -1644,10 +1688,14 @@ void TransactionForm::LoadItems()
     UnlockItems();
     if (!conn_.isOpen())
         return;
+    // With no document shown there are no rows to show, not even rows
+    // another program left without their document.
+    const bool shown = hasCurrentHeader() && !LabelstrNumber->caption().isEmpty();
     items_->open(conn_,
-                 QStringLiteral("SELECT * FROM %1 WHERE %2 = ?")
+                 QStringLiteral("SELECT * FROM %1 WHERE %2 = ?%3")
                      .arg(data::quoteIdentifier(spec_.document.itemTable),
-                          data::quoteIdentifier(spec_.document.itemLink)),
+                          data::quoteIdentifier(spec_.document.itemLink),
+                          shown ? QString() : QStringLiteral(" AND 0")),
                  {LabelstrNumber->caption()});
     itemsOf_ = LabelstrNumber->caption();
     DataGrid2_Connect();
@@ -1836,6 +1884,58 @@ void TransactionForm::cleanItemCell(int row, int column)
         items_->setValueAt(row, column, v);
 }
 
+void TransactionForm::checkTypedCell(int column, const QString& old, bool& cancel)
+{
+    (void)old;
+    const ItemColumn* ic = itemColumnOf(column);
+    QLineEdit* editor = DataGrid2->editor();
+    if (!ic || !editor || cancel)
+        return;
+    const std::optional<CellRefusal> refusal = typedCellRefusal(*ic, editor->text());
+    if (!refusal)
+        return;
+    // The row keeps what it holds, and its amount and the totals are again
+    // those it gives: nothing is shown that would not be stored.
+    cancel = true;
+    const int row = DataGrid2->row();
+    const QString typed = editor->text();
+    amountFromRow(row);
+    // Not inside the editor's commit, which a modal box would outlive.
+    QTimer::singleShot(0, this, [this, r = *refusal, row, column, typed] {
+        ui::msgBox(r.message, ui::vbOKOnly + ui::vbExclamation, r.title);
+        // Refused by a key in the cell: the typing stays in it, to be put right.
+        if (isUnloaded() || !DataGrid2->hasFocus() || DataGrid2->editor() || DataGrid2->row() != row
+            || DataGrid2->col() != column)
+            return;
+        DataGrid2->edit(DataGrid2->currentIndex());
+        if (QLineEdit* e = DataGrid2->editor()) {
+            e->setText(typed);
+            e->selectAll();
+        }
+    });
+}
+
+void TransactionForm::amountFromRow(int row)
+{
+    if (!items_->isOpen() || row < 0 || row >= items_->recordCount())
+        return;
+    const int amount = items_->fieldIndex(QStringLiteral("Amount"));
+    const int quantity = items_->fieldIndex(QStringLiteral("Quantity"));
+    const int price = items_->fieldIndex(QStringLiteral("UnitPrice"));
+    if (amount < 0 || quantity < 0 || price < 0)
+        return;
+    const std::optional<QString> a =
+        derivedLineAmount(items_->valueAt(row, quantity).toString(), items_->valueAt(row, price).toString());
+    const QString was = items_->valueAt(row, amount).toString();
+    if (!a || *a == was)
+        return;
+    items_->setValueAt(row, amount, *a);
+    RunningSubTotal += amountOrZero(*a) - amountOrZero(was);
+    if (ui::TextBox* box = subTotalBox())
+        box->setText(moneyText(RunningSubTotal));
+    CalculateTotals();
+}
+
 void TransactionForm::gridAfterColEdit(int column)
 {
     cleanItemCell(items_->currentRow(), column);
@@ -1855,7 +1955,8 @@ void TransactionForm::gridRowColChange(int lastRow, int lastCol)
     if (addingRow_)
         return;
     HidePopups();
-    DataGrid2->setAllowUpdate(true);
+    // A row belongs to the document shown: without one the grid takes no typing.
+    DataGrid2->setAllowUpdate(documentShown());
     // Onto the new line below the last row nothing is stored yet: it
     // becomes a row when something is typed there.
     const int row = DataGrid2->row();

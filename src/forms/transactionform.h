@@ -517,6 +517,8 @@ protected:
     bool hasItemRows() const { return items_->recordCount() > 0; }
     bool hasCurrentHeader() const;
     bool hasCurrentItem() const;
+    // A document is on File/Edit, its rows in the item grid.
+    bool documentShown() const;
     data::Connection& connection() { return conn_; }
     data::Recordset& headerSet() { return *rs_; }
     data::Recordset& itemSet() { return *items_; }
@@ -560,6 +562,12 @@ private:
     void gridRowColChange(int lastRow, int lastCol);
     void gridLostFocus();
     void cleanItemCell(int row, int column);
+    // A Quantity or Unit Price typed that is no number, or more than the
+    // cell holds, is refused by the cell's name.
+    void checkTypedCell(int column, const QString& old, bool& cancel);
+    // The row's amount as its own quantity and price give it, the subtotal
+    // and totals following.
+    void amountFromRow(int row);
     void addGridRow();
     // The grid stands on the line below the last row, which is no row yet.
     bool onNewItemLine() const;
@@ -664,6 +672,9 @@ private:
     bool tellingRowWithoutAccount_ = false;
     // The totals of the last recalculation were refused.
     bool totalsRefused_ = false;
+    // The box or cell whose typing is being worked into the totals: their
+    // refusal goes under its name.
+    QString typedName_;
     // The last text of each typed amount box (discount, shipping, sales tax)
     // whose totals stayed within their limit.
     QHash<int, QString> goodAmounts_;

@@ -9,6 +9,7 @@
 #include "platform/twips.h"
 
 #include <QGridLayout>
+#include <QScopedValueRollback>
 #include <QHBoxLayout>
 
 namespace qm::forms {
@@ -353,9 +354,10 @@ bool TransactionForm::recalculateTotals(bool marksTotals, const QString& limitTi
     if (t.taxComputed)
         TextSalesTax->setText(t.salesTaxText);
     totalsRefused_ = t.refused;
+    // Refused under the name of the box or cell being typed, where one is.
     if (t.refused)
         ui::msgBox(totalLimitMessage(), ui::vbOKOnly + ui::vbExclamation,
-                   limitTitle.isEmpty() ? totalLimitTitle() : limitTitle);
+                   !typedName_.isEmpty() ? typedName_ : limitTitle.isEmpty() ? totalLimitTitle() : limitTitle);
     else
         TextTotalAmnt->setText(t.totalText);
     RecalcEnabled = true;
@@ -374,6 +376,18 @@ void TransactionForm::recalculateLineAmount(const std::function<QString()>& stor
                 return typed == Blank ? typed : cleanCell(c.cleaner, typed);
         return typed;
     };
+    // The cell being typed: a number larger than it holds is refused by its
+    // own name at once; a text that is no number (yet) changes no amount.
+    const ItemColumn* typing = DataGrid2->editor() ? itemColumnOf(DataGrid2->col()) : nullptr;
+    if (typing) {
+        if (const std::optional<CellRefusal> r = typedCellRefusal(*typing, DataGrid2->text(), true)) {
+            ui::msgBox(r->message, ui::vbOKOnly + ui::vbExclamation, r->title);
+            restoreGoodCell();
+            return;
+        }
+        if (QString t = DataGrid2->text(); !t.trimmed().isEmpty() && !amountValue(t.trimmed()))
+            return;
+    }
     in.quantity = asStored(QStringLiteral("Quantity"));
     in.unitPrice = asStored(QStringLiteral("UnitPrice"));
     in.onRow = hasCurrentItem();
@@ -382,8 +396,9 @@ void TransactionForm::recalculateLineAmount(const std::function<QString()>& stor
     in.runningSubTotal = RunningSubTotal;
     const LineAmount r = calculateLineAmount(in);
     if (r.refused) {
-        // Neither the cell nor the subtotal takes an amount nobody can store.
-        ui::msgBox(lineLimitMessage(), ui::vbOKOnly + ui::vbExclamation, lineLimitTitle());
+        // Neither the cell nor the subtotal takes an amount nobody can store;
+        // the refusal is the typed cell's.
+        ui::msgBox(lineLimitMessage(), ui::vbOKOnly + ui::vbExclamation, typing ? typing->caption : lineLimitTitle());
         restoreGoodCell();
         return;
     }
@@ -396,7 +411,10 @@ void TransactionForm::recalculateLineAmount(const std::function<QString()>& stor
     TextSubTotal->setText(r.subTotalText);
     if (fileTabSelected()) {
         totalsRefused_ = false;
-        CalculateTotals();
+        {
+            const QScopedValueRollback<QString> named(typedName_, typing ? typing->caption : QString());
+            CalculateTotals();
+        }
         if (totalsRefused_) {
             // The line would take the total past the limit: all of it stays
             // as it was before the keystroke.

@@ -826,7 +826,7 @@ void frmGeneralJournal::TextAmount_Validate(bool& cancel)
     TextAmount->setText(check.text);
     if (!check.valid) {
         cancel = true;
-        ui::msgBox(InvalidAmountMessage, ui::vbOKOnly + ui::vbExclamation, CurrencyTitle);
+        ui::msgBox(check.message, ui::vbOKOnly + ui::vbExclamation, kAmountName);
         return;
     }
     if (check.numeric)

@@ -1,5 +1,6 @@
 #include "ledger/generaljournal.h"
 
+#include "app/currencyentry.h"
 #include "app/filters.h"
 #include "platform/usformat.h"
 
@@ -76,22 +77,24 @@ AmountCheck checkAmountBox(const QString& boxText)
     AmountCheck check{boxText, true, false};
     if (boxText == kBlank)
         return check;
-    QString t = boxText;
-    app::FilterText(t);
-    check.text = t;
-    if (t == kBlank)
-        return check;
-    if (!us::isNumeric(t)) {
+    // Refused by the box's name: a text that is no amount, a number beyond
+    // the column's width or beyond what the amount sort can order.
+    const app::CurrencyEntry e = app::checkCurrencyEntry(
+        boxText, {.sign = app::AmountSign::AsTyped, .maxLength = kAmountWidth, .what = kAmountName});
+    check.text = e.text;
+    if (e.refused) {
         check.valid = false;
+        check.message = e.message;
         return check;
     }
-    // A number beyond the money range would be stored as typed and posted as nothing.
-    if (!us::ccur(t)) {
+    if (check.text == kBlank)
+        return check;
+    if (us::ccur(check.text).value_or(Money{}) > kLargestLineAmount) {
         check.valid = false;
+        check.message = kAmountName + QStringLiteral(" cannot be larger than ") + amountText(kLargestLineAmount)
+                        + QLatin1Char('.');
         return check;
     }
-    app::FilterCurrency(t);
-    check.text = t;
     check.numeric = true;
     return check;
 }

@@ -356,7 +356,16 @@ bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
     if (editElsewhere_ && byUser && state() != EditingState && index.isValid() && model_->allowUpdate()
         && (index.flags() & Qt::ItemIsEditable) && (trigger & editTriggers()) && editElsewhere_(index, event))
         return true;
-    return QTableView::edit(index, trigger, event);
+    const bool opened = QTableView::edit(index, trigger, event);
+    // An amount clicked into is typed over, never run on into another
+    // number: its editor opens with all of it selected (a click on the
+    // selected cell opens it a moment later, as an edit of all triggers).
+    // Typing that opened the editor has put its key in already; F2 keeps
+    // the caret at the end.
+    if (opened && editor_ && model_->isColumnMoney(index.column())
+        && (trigger == SelectedClicked || trigger == DoubleClicked || (trigger == AllEditTriggers && !event)))
+        editor_->selectAll();
+    return opened;
 }
 
 int DataGrid::row() const
@@ -510,7 +519,9 @@ bool DataGrid::isEdgeTab(const QKeyEvent* key) const
 
 const QRegularExpression& DataGrid::moneyCellCharacters()
 {
-    static const QRegularExpression amount(QStringLiteral("[0-9$,.()\\- ]*"));
+    // An exponent too: 1E400 is read as the number it is and refused as too
+    // large, never taken as 1400.
+    static const QRegularExpression amount(QStringLiteral("[0-9$,.()\\-+Ee ]*"));
     return amount;
 }
 

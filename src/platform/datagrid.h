@@ -86,6 +86,9 @@ signals:
     void AfterColEdit(int column);
     // The current cell moved; told the row and column left.
     void RowColChange(int lastRow, int lastCol);
+    // A key the cell being edited does not take (a letter in a money cell)
+    // was dropped.
+    void KeyRefused(int column);
     void DblClick();
     void GotFocus();
     void LostFocus();

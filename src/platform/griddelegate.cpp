@@ -85,6 +85,14 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event)
     // Ctrl+Tab in a cell leaves the grid, as Tab in its last cell does.
     if (event->type() == QEvent::KeyPress && grid_->leaveByKey(static_cast<QKeyEvent*>(event)))
         return true;
+    if (event->type() == QEvent::KeyPress && object == grid_->editor_.data()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString text = key->text();
+        const bool typed = !text.isEmpty() && text.at(0).isPrint()
+                           && !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (typed && !grid_->cellTakes(grid_->editColumn_, text))
+            emit grid_->KeyRefused(grid_->editColumn_);
+    }
     return QStyledItemDelegate::eventFilter(object, event);
 }
 

@@ -7,6 +7,7 @@
 #include <QMdiSubWindow>
 
 #include "forms/transactionform.h"
+#include "platform/savefailure.h"
 
 #include <functional>
 #include <memory>
@@ -235,6 +236,88 @@ TEST_F(TwoInvoiceWindows, ADeleteOfAnInvoiceChangedElsewhereIsToldAndTheNextDele
     EXPECT_TRUE(dialogs.allAnswered());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Invoices")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems")), 0);
+}
+
+// A deletes B's second row while B changes its quantity: B's save says the
+// row was deleted elsewhere and asks; Yes stores it again as B shows it, No
+// lets it go; either way the totals stored are those of the rows stored.
+// (The invoice has the two rows typed and the blank rows New gave it.)
+TEST_F(TwoInvoiceWindows, ARowDeletedElsewhereWhileChangedHereIsAskedForAndTheTotalsFollow)
+{
+    for (const bool again : {true, false}) {
+        SCOPED_TRACE(again ? "stored again" : "let go");
+        ScriptedDialogs dialogs;
+        openBoth(dialogs);
+        if (HasFatalFailure())
+            return;
+        const int rows = b->itemRecordset().recordCount();
+        moveTo(a->DataGrid2, 1, QStringLiteral("Description"));
+        dialogs.expect(forms::twoLines(a->spec().deleteItemLine1, a->spec().deleteItemLine2),
+                       a->spec().deleteItemTitle, ui::vbOK);
+        qm::test::pressKey(Qt::Key_Delete);
+        ASSERT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        ASSERT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems WHERE Amount = '20.00'")), 1);
+        ASSERT_EQ(stored(QStringLiteral("SELECT TotalAmnt FROM Invoices")), QStringLiteral("20.00"));
+        typeRow(*b, 1, "3", nullptr);
+
+        dialogs.expect(ui::removedRowQuestion(QStringLiteral("Row 2")), QStringLiteral("Data Edit/Save"),
+                       again ? ui::vbYes : ui::vbNo, ui::vbYesNo + ui::vbExclamation);
+        dialogs.expect(changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK);
+        clickTab(b->TabStrip1, 0);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_EQ(b->frontPage(), b->FrameFile);
+        // What B shows now is what its next save stores, totals from the rows shown.
+        EXPECT_EQ(b->itemRecordset().recordCount(), again ? rows : rows - 1);
+        EXPECT_EQ(Money::fromText(b->TextSubTotal->text()), shownRows(*b));
+        EXPECT_EQ(b->TextSubTotal->text(), QString::fromLatin1(again ? "80.00" : "20.00"));
+
+        clickTab(b->TabStrip1, 0);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_EQ(b->frontPage(), b->FrameList);
+        EXPECT_FALSE(b->hasRefusedEdits());
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems")), again ? rows : rows - 1);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems WHERE Amount = '60.00'")), again ? 1 : 0);
+        EXPECT_EQ(stored(QStringLiteral("SELECT TotalAmnt FROM Invoices")),
+                  QString::fromLatin1(again ? "80.00" : "20.00"));
+        expectTotalsAgreeWithRows(QStringLiteral("0000000001"));
+
+        b->unload();
+        b = nullptr;
+        a->unload();
+        qm::test::flushDeletes();
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        db.execute(QStringLiteral("DELETE FROM InvoiceItems"));
+        db.execute(QStringLiteral("DELETE FROM Invoices"));
+    }
+}
+
+// A deletes the invoice B shows; B's Delete then says it is gone already,
+// deletes nothing else, and B's list no longer shows it.
+TEST_F(TwoInvoiceWindows, ADeleteOfAnInvoiceDeletedElsewhereSaysSo)
+{
+    ScriptedDialogs dialogs;
+    openBoth(dialogs);
+    if (HasFatalFailure())
+        return;
+    // Another invoice, which no Delete here touches.
+    addInvoice(QStringLiteral("7"), QStringLiteral("03/01/26"), QStringLiteral("Acme Supply"));
+    clickTab(a->TabStrip1, 0);
+    dialogs.expect(forms::twoLines(a->spec().deleteLine1, a->spec().deleteLine2), a->spec().deleteTitle, ui::vbOK);
+    qm::test::clickThroughWindow(a->CommandDelete);
+    ASSERT_EQ(count(QStringLiteral("SELECT count(*) FROM Invoices WHERE strNumber = '0000000001'")), 0);
+
+    clickTab(b->TabStrip1, 0);
+    dialogs.expect(forms::twoLines(b->spec().deleteLine1, b->spec().deleteLine2), b->spec().deleteTitle, ui::vbOK);
+    dialogs.expect(forms::kDeletedAlreadyText, QStringLiteral("Data Edit/Save"), ui::vbOK,
+                   ui::vbOKOnly + ui::vbExclamation);
+    qm::test::clickThroughWindow(b->CommandDelete);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Invoices")), 1);
+    EXPECT_EQ(stored(QStringLiteral("SELECT strNumber FROM Invoices")), QStringLiteral("0000000007"));
+    EXPECT_EQ(b->frontPage(), b->FrameList);
+    for (int r = 0; r < b->headerRecordset().recordCount(); ++r)
+        EXPECT_NE(b->headerRecordset().valueAt(r, b->headerRecordset().fieldIndex(QStringLiteral("strNumber"))),
+                  QStringLiteral("0000000001"));
 }
 
 } // namespace

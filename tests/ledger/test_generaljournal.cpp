@@ -66,6 +66,7 @@ TEST(JournalFields, LeavingTheAmountBox)
         const char* shown;
         bool valid;
         bool numeric;
+        const char* message = "";
     };
     const Case cases[] = {
         {" ", " ", true, false},
@@ -74,8 +75,16 @@ TEST(JournalFields, LeavingTheAmountBox)
         {"1234.5", "1,234.50", true, true},
         {"(1,234.56)", "(1,234.56)", true, true},
         {"$12", "12.00", true, true},
-        {"12abc", "12abc", false, false},
-        {"9E20", "9E20", false, false}, // numeric, but no amount
+        {"12abc", "12abc", false, false, "Please enter a valid currency amount."},
+        {"71.0071.00", "71.0071.00", false, false, "Please enter a valid currency amount."},
+        {"9E20", "9E20", false, false, "Amount cannot be larger than 9,999,999,999.99."}, // numeric, but no amount
+        {"1E400", "1E400", false, false, "Amount cannot be larger than 9,999,999,999.99."},
+        {"99999999999999", "99999999999999", false, false, "Amount cannot be larger than 9,999,999,999.99."},
+        {"(1000000000)", "(1000000000)", false, false, "Amount cannot be less than (999,999,999.99)."},
+        // The sort text keeps ten whole digits up to here.
+        {"7999999999.99", "7,999,999,999.99", true, true},
+        {"8000000000", "8,000,000,000.00", false, false, "Amount cannot be larger than 7,999,999,999.99."},
+        {"(999,999,999.99)", "(999,999,999.99)", true, true},
         {"1|2", "12.00", true, true},
     };
     for (const Case& c : cases) {
@@ -84,6 +93,13 @@ TEST(JournalFields, LeavingTheAmountBox)
         EXPECT_EQ(check.text, c.shown);
         EXPECT_EQ(check.valid, c.valid);
         EXPECT_EQ(check.numeric, c.numeric);
+        EXPECT_EQ(check.message, c.message);
+    }
+    // Every amount the box takes sorts as it orders: the sort texts have
+    // ten whole digits from the smallest to the largest.
+    for (const char* taken : {"(999,999,999.99)", "0.00", "1.5", "7,999,999,999.99"}) {
+        const QString sort = amountSortText(*amountValue(checkAmountBox(taken).text));
+        EXPECT_EQ(sort.indexOf(u'.') < 0 ? sort.size() : sort.indexOf(u'.'), 10) << taken;
     }
 }
 

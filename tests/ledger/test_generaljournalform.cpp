@@ -429,18 +429,20 @@ TEST_F(JournalWindow, AfterAChangeElsewhereTheTypedAmountIsShownAndStoredAtTheNe
     EXPECT_EQ(stored("Amount"), (QStringList{"150.00", "150.00"}));
 }
 
-// An amount too large for its column blames no other workstation: the
-// message names the field, and the entry stays open for a smaller amount.
+// An amount too large for its column blames no other workstation: the box
+// refuses it by its name, naming the largest it holds, and the entry stays
+// open for a smaller amount.
 TEST_F(JournalWindow, AnAmountTooLongForItsColumnSaysSoAndStaysEditable)
 {
     newEntry();
     chooseAccount("101 Cash");
-    dialogs.expect("The changes could not be saved.\r\nThe value is too long for the field Amount (16 characters at most).",
-                   "Data Edit/Save", vbOK, qm::ui::vbOKOnly + qm::ui::vbExclamation);
+    dialogs.expect("Amount cannot be larger than 9,999,999,999.99.", "Amount", vbOK,
+                   qm::ui::vbOKOnly + qm::ui::vbExclamation);
     typeAmount("999999999999.99");
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
     EXPECT_FALSE(gj->TextAmount->isLocked());
-    EXPECT_EQ(gj->TextAmount->text(), "999,999,999,999.99") << "what was typed stays";
+    EXPECT_EQ(QApplication::focusWidget(), gj->TextAmount);
+    EXPECT_EQ(gj->TextAmount->text(), "999999999999.99") << "what was typed stays";
     EXPECT_EQ(stored("Amount"), QStringList{" "});
 
     typeAmount("50");
@@ -749,7 +751,7 @@ TEST_F(JournalWindow, AnAmountLeftForAnotherWindowIsCheckedBeforeItIsSaved)
     const QStringList sort = stored("AmountSort");
 
     qm::test::typeOver(gj->TextAmount, "12abc");
-    dialogs.expect("Please enter a valid currency amount.", "Currency", vbOK);
+    dialogs.expect("Please enter a valid currency amount.", "Amount", vbOK);
     qm::test::clickIntoWindow(other->box);
     EXPECT_TRUE(dialogs.allAnswered());
     EXPECT_EQ(QApplication::focusWidget(), gj->TextAmount);
@@ -759,7 +761,7 @@ TEST_F(JournalWindow, AnAmountLeftForAnotherWindowIsCheckedBeforeItIsSaved)
 
     // Brought forward without a click: checked once the switch is done, the
     // window comes back with the box and its text, and nothing is saved.
-    dialogs.expect("Please enter a valid currency amount.", "Currency", vbOK);
+    dialogs.expect("Please enter a valid currency amount.", "Amount", vbOK);
     qm::app::MDIMain::instance().findChild<QMdiArea*>()->setActiveSubWindow(other->subWindow());
     QApplication::processEvents();
     QApplication::processEvents();
@@ -804,7 +806,7 @@ TEST_F(JournalWindow, TheAmountIsCheckedEveryWayItsBoxIsLeft)
     EXPECT_EQ(stored("AmountSort"), QStringList{"1999999995"});
 
     const auto line = [this] { return (stored("Amount") + stored("AmountSort")).join(u'|'); };
-    qm::test::refusedTextIsNeverStored(t, dialogs, "Please enter a valid currency amount.", "Currency", line,
+    qm::test::refusedTextIsNeverStored(t, dialogs, "Please enter a valid currency amount.", "Amount", line,
                                        "12abc", qm::test::everyLeave());
     EXPECT_EQ(gj->linesRecordset().recordCount(), 1);
 
@@ -1009,3 +1011,48 @@ TEST_P(JournalLineWithoutAccount, NothingIsStoredTheRefusalComesOnceTheFocusIsOn
 
 INSTANTIATE_TEST_SUITE_P(Writes, JournalLineWithoutAccount, ::testing::ValuesIn(journalLineTriggers()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// Whatever is typed into the amount box, it is refused by the box's name or
+// stored as shown, and the sort text of every amount stored orders as the
+// amounts do.
+TEST_F(JournalWindow, TheAmountBoxRefusesWhatItCannotHoldByItsNameAndStoresWhatItShows)
+{
+    newEntry();
+    chooseAccount("101 Cash");
+    typeAmount("50");
+    ASSERT_EQ(stored("Amount"), QStringList{"50.00"});
+    const struct {
+        const char* typed;
+        const char* message;
+    } cases[] = {
+        {"1234567890123456", "Amount cannot be larger than 9,999,999,999.99."},
+        {"1E400", "Amount cannot be larger than 9,999,999,999.99."},
+        {"99999999999999", "Amount cannot be larger than 9,999,999,999.99."},
+        {"8000000000", "Amount cannot be larger than 7,999,999,999.99."},
+        {"71.0071.00", "Please enter a valid currency amount."},
+        {"abc", "Please enter a valid currency amount."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        qm::test::typeOver(gj->TextAmount, c.typed);
+        dialogs.expect(c.message, "Amount", vbOK);
+        qm::test::clickThroughWindow(gj->TextExplanation);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), gj->TextAmount);
+        EXPECT_EQ(stored("Amount"), QStringList{"50.00"});
+        EXPECT_EQ(stored("AmountSort"), QStringList{"2000000050"});
+    }
+    typeAmount("7,999,999,999.99");
+    EXPECT_EQ(gj->TextAmount->text(), "7,999,999,999.99");
+    EXPECT_EQ(stored("Amount"), QStringList{"7,999,999,999.99"});
+    EXPECT_EQ(stored("AmountSort"), QStringList{"9999999999.99"});
+    // Leaves the entry as it found it: one balanced pair.
+    qm::test::typeOver(gj->TextAmount, "50");
+    qm::test::clickThroughWindow(gj->TextExplanation);
+    EXPECT_EQ(stored("Amount"), QStringList{"50.00"});
+    deleteLinesAndLeave();
+}
+
+} // namespace

@@ -11,7 +11,10 @@
 #include "platform/savefailure.h"
 #include "platform/lockwait.h"
 #include "platform/lockwaitnotice.h"
+#include "support/wait_counter.h"
 #include "support/write_lock.h"
+
+#include <QElapsedTimer>
 
 using namespace qm::test;
 
@@ -157,25 +160,6 @@ TYPED_TEST(RefusedCardSave, ARefusedDeleteIsTakenBackAndALaterSaveKeepsTheRow)
 
 namespace {
 
-// The statements that waited for another workstation's lock while one
-// lives: a wait starts whenever the time waited so far falls back.
-struct WaitCounter {
-    static inline int waits = 0;
-    static inline qint64 last = -1;
-    WaitCounter()
-    {
-        waits = 0;
-        last = -1;
-        qm::data::LockWait::setObserver([](qint64 waited) {
-            if (last < 0 || waited < last)
-                ++waits;
-            last = waited;
-            qm::ui::LockWaitNotice::waiting(waited);
-        });
-    }
-    ~WaitCounter() { qm::data::LockWait::setObserver(&qm::ui::LockWaitNotice::waiting); }
-};
-
 using EmployeeSaveWait = RefusedCardSave<qm::masters::frmEmployees>;
 
 // A save under a lock that stops reads too: the user name's check before
@@ -205,5 +189,53 @@ TEST_F(EmployeeSaveWait, ASaveUnderALockWaitsOnceAndSaysSoOnce)
     EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
     EXPECT_EQ(storedName(w), "Carter");
 }
+
+} // namespace
+
+namespace {
+
+// Under a lock that outlasts the connection's wait, whether it lets reads
+// through or not, the save waits once and says so once, while the other
+// workstation still holds the file.
+class EmployeeLongLock : public RefusedCardSave<qm::masters::frmEmployees>,
+                         public ::testing::WithParamInterface<WriteLock::Kind> {};
+
+TEST_P(EmployeeLongLock, ASaveWaitsOnceAndSaysSoBeforeTheLockIsGone)
+{
+    RealLockWaits realWaits;
+    // Read a while before it is answered: what the click still does after
+    // the box waits no second time.
+    boxes->answerAfter(1500);
+    auto& w = open<qm::masters::frmEmployees>();
+    clickTab(w.TabStrip1, 1);
+    replaceText(w.editField(w.config().nameColumn), "Carter");
+    replaceText(w.editField("UserName"), "carter");
+    WriteLock lock(dbPath, GetParam());
+    lock.releaseAfter(8000);
+    {
+        qm::test::WaitCounter counted;
+        QElapsedTimer took;
+        took.start();
+        expectLocked();
+        clickTab(w.TabStrip1, 0);
+        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        EXPECT_EQ(boxes->shown().size(), 1) << boxes->shown().join(u'\n').toStdString();
+        EXPECT_EQ(qm::test::WaitCounter::waits, 1);
+        // The connection's whole wait, then the box read for a while.
+        EXPECT_GE(took.elapsed(), 5000) << "waited out";
+        EXPECT_TRUE(lock.isHeld()) << "told while the other workstation holds the file, after " << took.elapsed()
+                                   << " ms";
+    }
+    EXPECT_EQ(textOf(w.editField(w.config().nameColumn)), "Carter");
+    ASSERT_TRUE(QTest::qWaitFor([&lock] { return !lock.isHeld(); }, 10000));
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(storedName(w), "Carter");
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, EmployeeLongLock,
+                         ::testing::Values(WriteLock::Reserved, WriteLock::Exclusive,
+                                           WriteLock::Reading),
+                         [](const auto& info) { return std::string(lockKindName(info.param)); });
 
 } // namespace

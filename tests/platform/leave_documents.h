@@ -57,8 +57,9 @@ void documentAmountsNeverStoreARefusedText(ScriptedDialogs& dialogs, data::Conne
             return r.rows.isEmpty() ? QStringLiteral("<none>") : r.text(0, QLatin1String(column));
         };
         const int documents = db.query(QStringLiteral("SELECT strNumber FROM %1").arg(table)).rows.size();
+        // Refused under the box's own name.
         refusedTextIsNeverStored(t, dialogs, QStringLiteral("Please enter a valid currency amount."),
-                                 QStringLiteral("Currency"), stored, QStringLiteral("abc"), documentLeaves());
+                                 QString::fromLatin1(column), stored, QStringLiteral("abc"), documentLeaves());
         EXPECT_EQ(db.query(QStringLiteral("SELECT strNumber FROM %1").arg(table)).rows.size(), documents);
         EXPECT_EQ(w.LabelstrNumber->caption(), number);
 
@@ -76,7 +77,8 @@ void documentAmountsNeverStoreARefusedText(ScriptedDialogs& dialogs, data::Conne
 // Arrowing down past the last item row, or Tab off its last cell, stores no
 // row; something typed on the new line adds one.
 template <class W>
-void arrowingPastTheLastItemRowStoresNoRow(data::Connection& db, const QString& itemTable, const QString& link)
+void arrowingPastTheLastItemRowStoresNoRow(ScriptedDialogs& dialogs, data::Connection& db, const QString& itemTable,
+                                           const QString& link)
 {
     W& w = windowWithNewDocument<W>();
     const QString number = w.LabelstrNumber->caption();
@@ -109,14 +111,17 @@ void arrowingPastTheLastItemRowStoresNoRow(data::Connection& db, const QString& 
     EXPECT_EQ(w.itemRecordset().recordCount(), rows);
     EXPECT_EQ(storedRows(), rows);
 
-    // A letter a money cell refuses, typed on the new line, makes no row.
+    // A letter a money cell refuses, typed on the new line, makes no row;
+    // the cell says why under its name.
     const int unitPrice = grid->gridModel()->columnIndex(QStringLiteral("UnitPrice"));
     ASSERT_GE(unitPrice, 0);
     clickCell(grid, last, unitPrice);
     if (rows > 0)
         pressKey(Qt::Key_Down);
     ASSERT_EQ(grid->currentIndex().row(), rows);
+    dialogs.expect(QStringLiteral("Please enter a valid currency amount."), QStringLiteral("Unit Price"), qm::ui::vbOK);
     typeKeys(grid, QStringLiteral("x"));
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     pressKey(Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_EQ(w.itemRecordset().recordCount(), rows);

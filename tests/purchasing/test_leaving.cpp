@@ -120,17 +120,17 @@ TEST_F(LeavingPurchaseAmounts, ItemGridsAddARowOnlyWhenOneIsTyped)
     using qm::test::arrowingPastTheLastItemRowStoresNoRow;
     {
         SCOPED_TRACE("PurchaseOrders");
-        arrowingPastTheLastItemRowStoresNoRow<frmVendorPurchaseOrders>(db, QStringLiteral("VendorPOItems"),
+        arrowingPastTheLastItemRowStoresNoRow<frmVendorPurchaseOrders>(dialogs, db, QStringLiteral("VendorPOItems"),
                                                                        QStringLiteral("PurchaseOrder"));
     }
     {
         SCOPED_TRACE("VendorInvoices");
-        arrowingPastTheLastItemRowStoresNoRow<frmVendorInvoices>(db, QStringLiteral("VendorInvoiceItems"),
+        arrowingPastTheLastItemRowStoresNoRow<frmVendorInvoices>(dialogs, db, QStringLiteral("VendorInvoiceItems"),
                                                                  QStringLiteral("InvoiceNumber"));
     }
     {
         SCOPED_TRACE("VendorReturns");
-        arrowingPastTheLastItemRowStoresNoRow<frmVendorReturns>(db, QStringLiteral("VendorReturnItems"),
+        arrowingPastTheLastItemRowStoresNoRow<frmVendorReturns>(dialogs, db, QStringLiteral("VendorReturnItems"),
                                                                 QStringLiteral("VendorReturn"));
     }
 }

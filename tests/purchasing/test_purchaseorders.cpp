@@ -334,7 +334,7 @@ TEST_F(PurchaseOrderWindowTest, DiscountRefusesABarredNumberThatShippingAccepts)
     w.TextDiscount->setFocus();
     QApplication::processEvents();
     w.TextDiscount->setText(QStringLiteral("1|0"));
-    dialogs.expect(QStringLiteral("Please enter a valid currency amount."), QStringLiteral("Currency"), ui::vbOK,
+    dialogs.expect(QStringLiteral("Please enter a valid currency amount."), QStringLiteral("Discount"), ui::vbOK,
                    ui::vbOKOnly + ui::vbExclamation);
     w.TextShipping->setFocus();
     QApplication::processEvents();

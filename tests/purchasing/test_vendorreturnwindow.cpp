@@ -3,6 +3,11 @@
 #include "vendorreturn_fixture.h"
 
 #include "forms/periods.h"
+#include "platform/savefailure.h"
+#include "support/wait_counter.h"
+#include "support/write_lock.h"
+
+#include <QElapsedTimer>
 
 namespace qm::purchasing::test {
 
@@ -203,9 +208,9 @@ TEST_F(VendorReturnWindowTest, TotalsFollowItemsAmountsAndTaxPercent)
     w.TextSalesTax->setText(QStringLiteral("3.00"));
     EXPECT_EQ(w.TextTotalAmnt->text(), QStringLiteral("103.00"));
 
-    // A total beyond the limit is refused under this window's title.
+    // A total beyond the limit is refused under the name of the box typed.
     dialogs.expect(QStringLiteral("Total Amount cannot be larger than 9,999,999,999.99\r\nPlease enter less amounts."),
-                   QStringLiteral("Vendor Return Amount"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
+                   QStringLiteral("Shipping"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
     w.TextShipping->setText(QStringLiteral("9999999999.99"));
     EXPECT_EQ(w.TextTotalAmnt->text(), QStringLiteral("103.00"));
     EXPECT_TRUE(dialogs.allAnswered());
@@ -238,7 +243,7 @@ TEST_F(VendorReturnWindowTest, AmountBoxesCheckTheirTextWhenLeft)
         QApplication::processEvents();
         c.box->setText(QString::fromLatin1(c.typed));
         if (c.refused)
-            dialogs.expect(QStringLiteral("Please enter a valid currency amount."), QStringLiteral("Currency"), ui::vbOK,
+            dialogs.expect(QStringLiteral("Please enter a valid currency amount."), c.box->accessibleName(), ui::vbOK,
                            ui::vbOKOnly + ui::vbExclamation);
         w.TextNotes->setFocus();
         QApplication::processEvents();
@@ -430,5 +435,75 @@ TEST_F(VendorReturnWindowTest, MissingVendorAndVendorItemAreOfferedAndCutToTheir
     EXPECT_TRUE(dialogs.allAnswered());
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM VendorItems")), 1);
 }
+
+} // namespace qm::purchasing::test
+
+namespace qm::purchasing::test {
+
+namespace {
+
+// Under a lock that outlasts the connection's wait, a command waits once:
+// the user hears "Database Locked" once, while the other workstation still
+// holds the file, and keeps everything typed.
+// Whether the other workstation lets reads through or not.
+class VendorReturnLockWait : public VendorReturnWindowTest,
+                             public ::testing::WithParamInterface<qm::test::WriteLock::Kind> {
+protected:
+    qm::test::RealLockWaits realWaits;
+};
+
+TEST_P(VendorReturnLockWait, ASaveUnderALongLockWaitsOnceAndSaysSoOnceBeforeTheLockIsGone)
+{
+    addVendorInvoice(QStringLiteral("1"), QStringLiteral("06/01/26"), QStringLiteral("Bolt Supply"),
+                     QStringLiteral("40.00"));
+    addReturn(QStringLiteral("1"), us::displayDate(us::today()), QStringLiteral("Bolt Supply"),
+              QStringLiteral("VI-1"), QStringLiteral("5.00"));
+    qm::test::ScriptedDialogs dialogs;
+    // Read a while before it is answered: what the click still does after
+    // the box waits no second time.
+    dialogs.answerAfter(1500);
+    frmVendorReturns& w = openWindow();
+    qm::test::clickTab(w.TabStrip1, 1);
+    ASSERT_EQ(w.frontPage(), w.FrameFile);
+    // A note and a quantity: the return, its rows and the paid and due of
+    // the invoice it returns against are written.
+    qm::test::typeOver(w.TextNotes, QStringLiteral("lock8"));
+    // The quantity is still being typed when the tab is clicked.
+    qm::test::clickCell(w.DataGrid2, 0, column(w.DataGrid2, QStringLiteral("Quantity")));
+    qm::test::typeKeys(w.DataGrid2, QStringLiteral("2"));
+    ASSERT_NE(w.DataGrid2->editor(), nullptr);
+    qm::test::WriteLock lock(dbPath, GetParam());
+    lock.releaseAfter(8000);
+    {
+        qm::test::WaitCounter counted;
+        QElapsedTimer took;
+        took.start();
+        dialogs.expect(ui::kLockedMessage, QStringLiteral("Database Locked"), ui::vbOK,
+                       ui::vbOKOnly + ui::vbInformation);
+        qm::test::clickTab(w.TabStrip1, 0);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_EQ(dialogs.shown().size(), 1) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_EQ(qm::test::WaitCounter::waits, 1);
+        // The connection's whole wait, then the box read for a while.
+        EXPECT_GE(took.elapsed(), 5000) << "waited out";
+        EXPECT_TRUE(lock.isHeld()) << "told while the other workstation holds the file, after " << took.elapsed()
+                                   << " ms";
+    }
+    EXPECT_EQ(w.TextNotes->text(), QStringLiteral("lock8"));
+    EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("Quantity")), QStringLiteral("2"));
+    ASSERT_TRUE(QTest::qWaitFor([&lock] { return !lock.isHeld(); }, 10000));
+    qm::test::clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(w.frontPage(), w.FrameList);
+    EXPECT_EQ(stored(QStringLiteral("SELECT Notes FROM VendorReturns")), QStringLiteral("lock8"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT TotalAmnt FROM VendorReturns")), QStringLiteral("10.00"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, VendorReturnLockWait,
+                         ::testing::Values(qm::test::WriteLock::Reserved, qm::test::WriteLock::Exclusive,
+                                           qm::test::WriteLock::Reading),
+                         [](const auto& info) { return std::string(qm::test::lockKindName(info.param)); });
+
+} // namespace
 
 } // namespace qm::purchasing::test

@@ -225,7 +225,7 @@ TEST_F(CreditMemoWindowTest, TotalsFollowTaxDiscountAndShipping)
     leave(w.TextDiscount, w.TextNotes);
     EXPECT_EQ(w.TextDiscount->text(), QStringLiteral("10.00"));
     w.TextShipping->setText(QStringLiteral("1|0"));
-    dialogs.expect(QStringLiteral("Please enter a valid currency amount."), QStringLiteral("Currency"), ui::vbOK,
+    dialogs.expect(QStringLiteral("Please enter a valid currency amount."), QStringLiteral("Shipping"), ui::vbOK,
                    ui::vbOKOnly + ui::vbExclamation);
     leave(w.TextShipping, w.TextNotes);
     EXPECT_EQ(w.TextShipping->text(), QStringLiteral("10"));

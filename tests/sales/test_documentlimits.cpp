@@ -5,6 +5,8 @@
 #include "invoices_fixture.h"
 
 #include "forms/invoiceamounts.h"
+#include "forms/postingwrite.h"
+#include "app/currencyentry.h"
 #include "purchasing/frmvendorinvoices.h"
 #include "purchasing/frmvendorpurchaseorders.h"
 #include "purchasing/frmvendorreturns.h"
@@ -37,7 +39,7 @@ protected:
     }
 
     template <class Window>
-    void check(const char* name, const QString& totalTitle)
+    void check(const char* name)
     {
         SCOPED_TRACE(name);
         ScriptedDialogs dialogs;
@@ -55,7 +57,7 @@ protected:
 
         typeKeyByKey(grid, 0, QStringLiteral("Quantity"), QStringLiteral("10"));
         // 10 x 1,000,000,000 is past the line limit: the tenth key is refused.
-        dialogs.expect(lineLimitMessage(), QStringLiteral("Amount"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
+        dialogs.expect(lineLimitMessage(), QStringLiteral("Unit Price"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
         typeKeyByKey(grid, 0, QStringLiteral("UnitPrice"), QStringLiteral("1000000000"));
         ASSERT_TRUE(alive);
         EXPECT_TRUE(dialogs.allAnswered());
@@ -67,7 +69,8 @@ protected:
 
         // A second row within the line limit that takes the total past it.
         typeKeyByKey(grid, 1, QStringLiteral("Quantity"), QStringLiteral("1"));
-        dialogs.expect(totalLimitMessage(), totalTitle, ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
+        // Refused under the name of the cell typed.
+        dialogs.expect(totalLimitMessage(), QStringLiteral("Unit Price"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
         typeKeyByKey(grid, 1, QStringLiteral("UnitPrice"), QStringLiteral("9000000000"));
         ASSERT_TRUE(alive);
         EXPECT_TRUE(dialogs.allAnswered());
@@ -81,11 +84,18 @@ protected:
         qm::test::clickCell(grid, 1, column(grid, QStringLiteral("Quantity")));
         EXPECT_EQ(cell(grid, 1, QStringLiteral("UnitPrice")), QStringLiteral("900,000,000.00"));
 
-        // Shipping typed past the total limit: refused once, the box gets back
-        // its last amount, and it is left and stored without another word.
+        // Shipping typed up to the total limit, then past what the box itself
+        // holds: refused once by its name, the box gets back its last amount,
+        // and it is left and stored without another word.
         qm::test::clickThroughWindow(w.TextShipping);
-        dialogs.expect(totalLimitMessage(), totalTitle, ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
-        for (const QChar c : QStringLiteral("80999999999")) {
+        for (const QChar c : QStringLiteral("8099999999")) {
+            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
+            QApplication::processEvents();
+        }
+        // One digit more is more than the box itself holds: refused by its name.
+        dialogs.expect(app::amountLimitMessage(QStringLiteral("Shipping"), 16), QStringLiteral("Shipping"), ui::vbOK,
+                       ui::vbOKOnly + ui::vbExclamation);
+        for (const QChar c : QStringLiteral("9")) {
             QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
             QApplication::processEvents();
         }
@@ -110,12 +120,167 @@ protected:
 
 TEST_F(DocumentLimitTest, AmountsTypedPastTheLimitsAreRefusedOnceAndTheWindowKeepsItsLastAmounts)
 {
-    check<frmInvoices>("invoices", forms::totalLimitTitle());
-    check<frmCreditMemos>("credit memos", forms::totalLimitTitle());
-    check<frmReceipts>("receipts", totalLimitTitle());
-    check<purchasing::frmVendorPurchaseOrders>("purchase orders", totalLimitTitle());
-    check<purchasing::frmVendorInvoices>("vendor invoices", totalLimitTitle());
-    check<purchasing::frmVendorReturns>("vendor returns", purchasing::ReturnTotalLimitTitle);
+    check<frmInvoices>("invoices");
+    check<frmCreditMemos>("credit memos");
+    check<frmReceipts>("receipts");
+    check<purchasing::frmVendorPurchaseOrders>("purchase orders");
+    check<purchasing::frmVendorInvoices>("vendor invoices");
+    check<purchasing::frmVendorReturns>("vendor returns");
 }
+
+} // namespace qm::sales::test
+
+namespace qm::sales::test {
+
+namespace {
+
+// What a user may type into an amount: more digits than any amount holds,
+// a number beyond every range, a money text wider than its column, two
+// amounts run together, a word.
+struct TypedAmount {
+    const char* name;
+    const char* text;
+};
+constexpr TypedAmount kTypedAmounts[] = {
+    {"16 digits", "1234567890123456"}, {"1E400", "1E400"},  {"past the column", "99999999999"},
+    {"two amounts", "71.0071.00"},     {"a word", "abc"},
+};
+
+class AmountTableTest : public DocumentLimitTest {
+protected:
+    // Another cell of the row first, then the cell, then a click on it again
+    // as it is selected: the text typed replaces what the cell showed.
+    void typeIntoSelectedCell(ui::DataGrid* grid, const QString& field, const QString& text)
+    {
+        qm::test::clickCell(grid, 0, column(grid, QStringLiteral("Description")));
+        qm::test::clickCell(grid, 0, column(grid, field));
+        // Apart enough not to be a double click; the editor opens a double
+        // click's time after the second.
+        QTest::qWait(QApplication::doubleClickInterval() + 20);
+        qm::test::clickCell(grid, 0, column(grid, field));
+        ASSERT_TRUE(QTest::qWaitFor([grid] { return grid->editor() != nullptr; }, 2000));
+        for (const QChar c : text) {
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            QTest::keyClick(focus, c.toLatin1());
+            QApplication::processEvents();
+        }
+    }
+
+    QString storedItem(const TransactionForm& w, const char* column)
+    {
+        return stored(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? ORDER BY strNumber")
+                          .arg(QLatin1String(column), w.spec().document.itemTable, w.spec().document.itemLink),
+                      {w.LabelstrNumber->caption()});
+    }
+
+    // Every box refusing since `from` named `name`.
+    static void expectNamed(const ScriptedDialogs& dialogs, qsizetype from, const QString& name)
+    {
+        const QStringList shown = dialogs.shown().mid(from);
+        EXPECT_FALSE(shown.isEmpty()) << "refused with a word";
+        for (const QString& s : shown)
+            EXPECT_TRUE(s.contains(name)) << s.toStdString();
+    }
+
+    // The document as stored equals the document as shown: the row's cells,
+    // and the subtotal and total.
+    void expectShownIsStored(TransactionForm& w)
+    {
+        ui::DataGrid* grid = w.DataGrid2;
+        for (const char* field : {"Quantity", "UnitPrice", "Amount"})
+            EXPECT_EQ(cell(grid, 0, QString::fromLatin1(field)).trimmed(), storedItem(w, field).trimmed()) << field;
+        const QString q = storedItem(w, "Quantity");
+        const QString p = storedItem(w, "UnitPrice");
+        EXPECT_FALSE(storedItem(w, "Amount").trimmed().isEmpty()) << "an amount under " << q.toStdString() << " x "
+                                                                    << p.toStdString();
+        EXPECT_EQ(std::optional<QString>(storedItem(w, "Amount")), derivedLineAmount(q, p));
+        EXPECT_EQ(w.TextSubTotal->text(), firstDocumentHeader(w, "SubTotal"));
+        EXPECT_EQ(w.TextTotalAmnt->text(), firstDocumentHeader(w, "TotalAmnt"));
+        EXPECT_EQ(amountValue(firstDocumentHeader(w, "SubTotal")), amountValue(storedItem(w, "Amount")));
+    }
+
+    // Clicks apart by more than this are two clicks, not a double click.
+    static constexpr int kClickApartMs = 80;
+    int doubleClickBefore_ = QApplication::doubleClickInterval();
+    void SetUp() override
+    {
+        DocumentLimitTest::SetUp();
+        QApplication::setDoubleClickInterval(kClickApartMs);
+    }
+    void TearDown() override
+    {
+        QApplication::setDoubleClickInterval(doubleClickBefore_);
+        DocumentLimitTest::TearDown();
+    }
+
+    template <class Window>
+    void check(const char* name)
+    {
+        SCOPED_TRACE(name);
+        ScriptedDialogs dialogs;
+        dialogs.answerAnyMessage(ui::vbOK);
+        Window& w = openDocumentWindow<Window>();
+        w.CreateNewRecord();
+        ui::DataGrid* grid = w.DataGrid2;
+        typeAccountWhereAsked(grid, 0);
+        // A price clicked into as it is selected is typed over, not run on.
+        typeIntoSelectedCell(grid, QStringLiteral("Quantity"), QStringLiteral("2"));
+        typeIntoSelectedCell(grid, QStringLiteral("UnitPrice"), QStringLiteral("71.00"));
+        qm::test::clickCell(grid, 0, column(grid, QStringLiteral("Description")));
+        typeIntoSelectedCell(grid, QStringLiteral("UnitPrice"), QStringLiteral("71.00"));
+        qm::test::clickCell(grid, 0, column(grid, QStringLiteral("Description")));
+        EXPECT_EQ(cell(grid, 0, QStringLiteral("UnitPrice")), QStringLiteral("71.00"));
+        EXPECT_EQ(cell(grid, 0, QStringLiteral("Amount")), QStringLiteral("142.00"));
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.shown().join(u'\n').toStdString();
+        for (const char* field : {"Quantity", "UnitPrice"}) {
+            for (const TypedAmount& t : kTypedAmounts) {
+                SCOPED_TRACE(std::string(field) + ": " + t.name);
+                typeIntoSelectedCell(grid, QStringLiteral("Quantity"), QStringLiteral("1"));
+                typeIntoSelectedCell(grid, QStringLiteral("UnitPrice"), QStringLiteral("10"));
+                qm::test::clickCell(grid, 0, column(grid, QStringLiteral("Description")));
+                ASSERT_EQ(cell(grid, 0, QStringLiteral("Amount")), QStringLiteral("10.00"));
+                const qsizetype from = dialogs.shown().size();
+                typeIntoSelectedCell(grid, QString::fromLatin1(field), QString::fromLatin1(t.text));
+                qm::test::clickCell(grid, 0, column(grid, QStringLiteral("Description")));
+                expectNamed(dialogs, from, grid->gridModel()->columnCaption(column(grid, QString::fromLatin1(field))));
+                qm::test::clickTab(w.TabStrip1, 0);
+                qm::test::clickTab(w.TabStrip1, 1);
+                expectShownIsStored(w);
+            }
+        }
+        for (ui::TextBox* box : {w.TextDiscount, w.TextShipping, w.TextSalesTax}) {
+            for (const TypedAmount& t : kTypedAmounts) {
+                SCOPED_TRACE(box->objectName().toStdString() + ": " + t.name);
+                const qsizetype from = dialogs.shown().size();
+                qm::test::typeOver(box, QString::fromLatin1(t.text));
+                qm::test::clickThroughWindow(w.TextNotes);
+                expectNamed(dialogs, from, box->accessibleName());
+                if (QApplication::focusWidget() == box) {
+                    qm::test::typeOver(box, QStringLiteral("1"));
+                    qm::test::clickThroughWindow(w.TextNotes);
+                }
+                EXPECT_NE(QApplication::focusWidget(), box);
+                qm::test::clickTab(w.TabStrip1, 0);
+                qm::test::clickTab(w.TabStrip1, 1);
+                EXPECT_EQ(box->text(), firstDocumentHeader(w, box->objectName().mid(4).toLatin1().constData()));
+                expectShownIsStored(w);
+            }
+        }
+        w.unload();
+        qm::test::flushDeletes();
+    }
+};
+
+} // namespace
+
+// Every amount cell and box refuses what it cannot hold by its own name and
+// shows what is stored; one test a window, the six sharing their form.
+TEST_F(AmountTableTest, Invoices) { check<frmInvoices>("invoices"); }
+TEST_F(AmountTableTest, CreditMemos) { check<frmCreditMemos>("credit memos"); }
+TEST_F(AmountTableTest, Receipts) { check<frmReceipts>("receipts"); }
+TEST_F(AmountTableTest, PurchaseOrders) { check<purchasing::frmVendorPurchaseOrders>("purchase orders"); }
+TEST_F(AmountTableTest, VendorInvoices) { check<purchasing::frmVendorInvoices>("vendor invoices"); }
+TEST_F(AmountTableTest, VendorReturns) { check<purchasing::frmVendorReturns>("vendor returns"); }
 
 } // namespace qm::sales::test

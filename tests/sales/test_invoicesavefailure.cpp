@@ -1,6 +1,8 @@
 // An item cell too long for its column blames no other workstation: it is cut to fit.
 #include "invoices_fixture.h"
 
+#include "app/currencyentry.h"
+
 namespace qm::sales::test {
 
 namespace {
@@ -39,29 +41,27 @@ TEST_F(InvoiceItemLimits, AnItemCellTooLongForItsColumnIsCutAndSavesWithoutBlami
     EXPECT_FALSE(w.itemRecordset().hasPendingChanges());
 }
 
+// A price larger than its column holds is refused by the cell's name as it
+// is typed: the cell keeps its last amount that fits, which is what is
+// shown and stored; nothing is cut into another number.
 TEST_F(InvoiceItemLimits, AnAmountTooLongForItsColumnIsNamedNotCutAndStaysEditable)
 {
     ScriptedDialogs dialogs;
     frmInvoices& w = newInvoiceOfWidgets(dialogs);
+    dialogs.expect(app::amountLimitMessage(QStringLiteral("Unit Price"), 16), QStringLiteral("Unit Price"), ui::vbOK,
+                   ui::vbOKOnly + ui::vbExclamation);
     typeCell(w.DataGrid2, 0, QStringLiteral("UnitPrice"), QStringLiteral("99999999999"));
-    // Cut to the column it would be another number.
-    EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("UnitPrice")), QStringLiteral("99,999,999,999.00"));
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("UnitPrice")), QStringLiteral("9,999,999,999.00"));
 
-    dialogs.expect(QStringLiteral("The changes could not be saved.\r\n"
-                                  "The value is too long for the field UnitPrice (16 characters at most)."),
-                   QStringLiteral("Data Edit/Save"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
     w.TabStrip1->selectTab(0);
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     const QString item =
         QStringLiteral("SELECT %1 FROM InvoiceItems WHERE InvoiceNumber = '0000000001' AND strNumber = '0001'");
-    EXPECT_EQ(stored(item.arg("UnitPrice")), QStringLiteral(" "));
-    EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("ItemName")), QStringLiteral("Widget"));
-    EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("UnitPrice")), QStringLiteral("99,999,999,999.00"));
-    EXPECT_TRUE(w.itemRecordset().hasPendingChanges());
-    // Still on File/Edit; closing asks about the refused edits, No drops them.
-    EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
-    dialogs.expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbNo);
-    EXPECT_TRUE(w.unload());
+    EXPECT_EQ(stored(item.arg("UnitPrice")), QStringLiteral("9,999,999,999.00"));
+    EXPECT_EQ(stored(item.arg("ItemName")), QStringLiteral("Widget"));
+    EXPECT_FALSE(w.itemRecordset().hasPendingChanges());
+    EXPECT_EQ(w.TabStrip1->selectedIndex(), 0);
 }
 
 } // namespace

@@ -49,17 +49,17 @@ TEST_F(LeavingSalesAmounts, ItemGridsAddARowOnlyWhenOneIsTyped)
     using qm::test::arrowingPastTheLastItemRowStoresNoRow;
     {
         SCOPED_TRACE("Invoices");
-        arrowingPastTheLastItemRowStoresNoRow<frmInvoices>(db, QStringLiteral("InvoiceItems"),
+        arrowingPastTheLastItemRowStoresNoRow<frmInvoices>(dialogs, db, QStringLiteral("InvoiceItems"),
                                                            QStringLiteral("InvoiceNumber"));
     }
     {
         SCOPED_TRACE("CreditMemos");
-        arrowingPastTheLastItemRowStoresNoRow<frmCreditMemos>(db, QStringLiteral("CreditMemoItems"),
+        arrowingPastTheLastItemRowStoresNoRow<frmCreditMemos>(dialogs, db, QStringLiteral("CreditMemoItems"),
                                                               QStringLiteral("CreditMemo"));
     }
     {
         SCOPED_TRACE("Receipts");
-        arrowingPastTheLastItemRowStoresNoRow<frmReceipts>(db, QStringLiteral("ReceiptItems"),
+        arrowingPastTheLastItemRowStoresNoRow<frmReceipts>(dialogs, db, QStringLiteral("ReceiptItems"),
                                                            QStringLiteral("ReceiptNumber"));
     }
 }

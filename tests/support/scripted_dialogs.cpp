@@ -192,6 +192,17 @@ bool ScriptedDialogs::take(Kind kind, const QString& what, Step& step)
 MsgBoxResult ScriptedDialogs::showMessage(const QString& text, int style, const QString& title)
 {
     const QString what = QStringLiteral("\"%1\" / \"%2\" [%3]").arg(text, title, msgBoxStyleName(style));
+    if (answerAfterMs_ > 0) {
+        // The user reads the box a while before answering it.
+        QEventLoop reading;
+        QTimer::singleShot(answerAfterMs_, &reading, &QEventLoop::quit);
+        reading.exec();
+    }
+    if (script_.empty() && anyMessage_) {
+        shown_ << what;
+        runModalTurn();
+        return msgBoxOffers(style, *anyMessage_) ? *anyMessage_ : msgBoxEscapeResult(style);
+    }
     Step step;
     if (!take(Kind::Message, what, step))
         return msgBoxEscapeResult(style);

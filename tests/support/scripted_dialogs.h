@@ -25,6 +25,12 @@ public:
     // with `answer`. With `style` given, buttons and icon must match too.
     ScriptedDialogs& expect(const QString& text, const QString& title, qm::ui::MsgBoxResult answer,
                             std::optional<int> style = std::nullopt);
+    // Every message box beyond the script answered so, for a test that looks
+    // at what was said afterwards (shown()).
+    void answerAnyMessage(qm::ui::MsgBoxResult answer) { anyMessage_ = answer; }
+    // Each message box is answered this long after it came up, as a user
+    // reads it first.
+    void answerAfter(int milliseconds) { answerAfterMs_ = milliseconds; }
     // An input box with this prompt; nullopt answers Cancel.
     ScriptedDialogs& expectInput(const QString& prompt, const QString& title,
                                  std::optional<QString> answer);
@@ -71,6 +77,8 @@ private:
 
     std::deque<Step> script_;
     QStringList shown_;
+    std::optional<qm::ui::MsgBoxResult> anyMessage_;
+    int answerAfterMs_ = 0;
     int unexpected_ = 0;
     qm::ui::FileRequest lastRequest_;
     qm::ui::Dialogs* previous_ = nullptr;

@@ -32,6 +32,14 @@ private:
     std::unique_ptr<QTimer> releaseTimer_;
 };
 
+// The kinds of lock a wait is tried under, named for a test's title.
+inline const char* lockKindName(WriteLock::Kind kind)
+{
+    return kind == WriteLock::Reserved    ? "ReadsLetThrough"
+           : kind == WriteLock::Exclusive ? "ReadsRefused"
+                                          : "AReadUnderWay";
+}
+
 // Connections opened while one lives wait for a lock as a workstation does
 // (five seconds, the windows painted meanwhile), not the tests' 100 ms.
 class RealLockWaits {

@@ -1,0 +1,28 @@
+#pragma once
+// The statements that waited for another workstation's lock while one
+// lives: a wait starts whenever the time waited so far falls back.
+#include "platform/lockwait.h"
+#include "platform/lockwaitnotice.h"
+
+namespace qm::test {
+
+struct WaitCounter {
+    static inline int waits = 0;
+    static inline qint64 last = -1;
+    WaitCounter()
+    {
+        waits = 0;
+        last = -1;
+        qm::data::LockWait::setObserver([](qint64 waited) {
+            if (last < 0 || waited < last)
+                ++waits;
+            last = waited;
+            qm::ui::LockWaitNotice::waiting(waited);
+        });
+    }
+    ~WaitCounter() { qm::data::LockWait::setObserver(&qm::ui::LockWaitNotice::waiting); }
+    WaitCounter(const WaitCounter&) = delete;
+    WaitCounter& operator=(const WaitCounter&) = delete;
+};
+
+} // namespace qm::test
