@@ -363,8 +363,10 @@ void TransactionForm::buildSearchPage()
 
 int TransactionForm::addField(QWidget* box, const HeaderFieldRule& rule, int maxLength)
 {
-    const int width = maxLength >= 0 ? maxLength
-                                     : database::columnWidth(spec_.document.headerTable, rule.column);
+    int width = maxLength >= 0 ? maxLength : database::columnWidth(spec_.document.headerTable, rule.column);
+    // A date box stores MM/DD/YY, yet takes a date typed with its full year.
+    if (rule.cleaner == FieldCleaner::Date && maxLength < 0)
+        width = std::max(width, us::kDateBoxLength);
     if (auto* t = qobject_cast<ui::TextBox*>(box))
         t->setMaxLength(width);
     else if (auto* m = qobject_cast<ui::MultiLineTextBox*>(box))
