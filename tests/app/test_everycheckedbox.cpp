@@ -6,6 +6,7 @@
 // comes back to the box and the text reaches no table of the company file.
 // A window added to the registry is walked without a word here.
 #include "every_window_shell.h"
+#include "registry_walk.h"
 
 #include "app/openers.h"
 #include "platform/datagrid.h"

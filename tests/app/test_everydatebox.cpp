@@ -5,6 +5,7 @@
 // text box, shows as MM/DD/YY and is stored); the keys stay in the box and
 // no other box of the window changes.
 #include "every_window.h"
+#include "registry_walk.h"
 #include "shell_fixture.h"
 #include "window_sweep.h"
 
