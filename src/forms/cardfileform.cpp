@@ -15,6 +15,7 @@
 #include "platform/navigationbuttons.h"
 #include "platform/editswitch.h"
 #include "platform/savefailure.h"
+#include "platform/usformat.h"
 #include "platform/validate.h"
 
 namespace qm::forms {
@@ -194,7 +195,9 @@ void CardFileForm::buildWindow()
     // The File/Edit page: one box per column but the record number.
     QList<QPair<QString, Place>> fieldLabels;
     for (const FieldConfig& f : config_.fields) {
-        fields_ << makeBox(f.name, f.kind, database::columnWidth(config_.table, f.column), FrameFile);
+        const int width = database::columnWidth(config_.table, f.column);
+        fields_ << makeBox(f.name, f.kind,
+                           f.leaveCleaner == Cleaner::Date ? std::max(width, us::kDateBoxLength) : width, FrameFile);
         if (!f.switchesEditMenu)
             qm::ui::keepEditMenuOff(fields_.last().widget);
         fieldLabels.append({f.label, f.place});

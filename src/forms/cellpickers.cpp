@@ -4,6 +4,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QFocusEvent>
+#include <QMouseEvent>
+#include <QTimer>
+#include <utility>
 #include <QStyle>
 
 #include "platform/combobox.h"
@@ -12,8 +16,71 @@
 
 namespace qm::forms {
 
+namespace {
+
+// A first click onto a picker lying over its cell (the grid kept the focus)
+// selects the cell's text, as a click on the cell does, so that what is
+// typed next replaces it rather than landing where the click fell.
+class FirstClickSelects : public QObject {
+public:
+    static constexpr const char* kName = "qm_firstClickSelects";
+
+    FirstClickSelects(ui::ComboBox* picker, QLineEdit* edit)
+        : QObject(edit)
+        , picker_(picker)
+        , edit_(edit)
+    {
+        setObjectName(QString::fromLatin1(kName));
+        picker->installEventFilter(this);
+        edit->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The focus is given before the press that gave it is delivered:
+        // a press right after a focus by the mouse is the first click.
+        if (watched == picker_) {
+            if (event->type() == QEvent::FocusIn
+                && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+                armed_ = true;
+                QTimer::singleShot(0, this, [this] { armed_ = false; });
+            }
+            return false;
+        }
+        if (watched != edit_)
+            return false;
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick:
+            if (!std::exchange(armed_, false) || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+                return false;
+            edit_->selectAll();
+            held_ = true;
+            return true;
+        case QEvent::MouseMove:
+            return held_;
+        case QEvent::MouseButtonRelease:
+            return std::exchange(held_, false);
+        default:
+            return false;
+        }
+    }
+
+private:
+    ui::ComboBox* picker_;
+    QLineEdit* edit_;
+    bool armed_ = false; // focused by a press not yet delivered
+    bool held_ = false;  // the press went to selecting: its drag and release too
+};
+
+} // namespace
+
 void placeOverCell(ui::ComboBox* picker, ui::DataGrid* grid, int row, int column, const QString& text)
 {
+    if (QLineEdit* edit = picker->lineEdit(); edit
+        && !edit->findChild<QObject*>(QString::fromLatin1(FirstClickSelects::kName), Qt::FindDirectChildrenOnly))
+        new FirstClickSelects(picker, edit);
     const QRect cell = grid->visualRect(grid->gridModel()->index(row, column));
     QWidget* parent = picker->parentWidget();
     const QPoint at = grid->viewport()->mapTo(parent, cell.topLeft());

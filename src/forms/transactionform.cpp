@@ -242,14 +242,25 @@ void TransactionForm::buildFilePage()
     ComboItem->setAccessibleName(QStringLiteral("Item Name"));
     addCellPicker(ComboItem);
     // No editor of the grid's own opens under a pick list: the edit goes into it.
-    editCellsInPickers(DataGrid2, [this]() -> ui::ComboBox* {
-        if (!ComboItem->isVisible() && onItemNameCell())
-            showItemPicker();
+    editCellsInPickers(DataGrid2, [this] { return pickerOverCurrentCell(); });
+}
+
+ui::ComboBox* TransactionForm::pickerOverCurrentCell()
+{
+    const auto shown = [this]() -> ui::ComboBox* {
         for (ui::ComboBox* p : cellPickers_)
             if (p->isVisible() && p->isEnabled())
                 return p;
         return nullptr;
-    });
+    };
+    if (ui::ComboBox* p = shown())
+        return p;
+    // Put away by a pick, or by the grid left or shown afresh on the same
+    // cell: over its cell again, so that the first key or click reaches it.
+    if (!DataGrid2->gridModel()->allowUpdate() || onNewItemLine())
+        return nullptr;
+    showCellPickers();
+    return shown();
 }
 
 void TransactionForm::showCellPickers()
@@ -287,13 +298,9 @@ bool TransactionForm::gridKeyToPicker(QKeyEvent* key)
     // An item name is typed only into its picker, which fills the row from
     // the item file, even where the picker was put away (after a pick, or
     // the grid left and clicked into again on the same cell).
-    if ((typed || isListKey(key) || key->key() == Qt::Key_F2) && !ComboItem->isVisible() && onItemNameCell())
-        showItemPicker();
-    ui::ComboBox* picker = nullptr;
-    for (ui::ComboBox* p : cellPickers_)
-        if (p->isVisible() && p->isEnabled())
-            picker = p;
-    return gridKeyToCellPicker(picker, key, true);
+    if (!typed && !isListKey(key) && key->key() != Qt::Key_F2)
+        return false;
+    return gridKeyToCellPicker(pickerOverCurrentCell(), key, true);
 }
 
 bool TransactionForm::pickerKeyToGrid(ui::ComboBox* picker, QKeyEvent* key)
@@ -377,8 +384,10 @@ void TransactionForm::buildSearchPage()
 
 int TransactionForm::addField(QWidget* box, const HeaderFieldRule& rule, int maxLength)
 {
-    const int width = maxLength >= 0 ? maxLength
-                                     : database::columnWidth(spec_.document.headerTable, rule.column);
+    int width = maxLength >= 0 ? maxLength : database::columnWidth(spec_.document.headerTable, rule.column);
+    // A date box stores MM/DD/YY, yet takes a date typed with its full year.
+    if (rule.cleaner == FieldCleaner::Date && maxLength < 0)
+        width = std::max(width, us::kDateBoxLength);
     if (auto* t = qobject_cast<ui::TextBox*>(box))
         t->setMaxLength(width);
     else if (auto* m = qobject_cast<ui::MultiLineTextBox*>(box))
@@ -2011,14 +2020,6 @@ void TransactionForm::showItemPicker()
     pickerFilling_ = false;
 }
 
-bool TransactionForm::onItemNameCell() const
-{
-    const int row = DataGrid2->row();
-    return items_->isOpen() && row >= 0 && row < items_->recordCount() && !onNewItemLine()
-           && DataGrid2->col() == items_->fieldIndex(QStringLiteral("ItemName"))
-           && DataGrid2->gridModel()->allowUpdate();
-}
-
 void TransactionForm::ComboItem_Validate(bool& cancel)
 {
     (void)cancel;
@@ -2165,22 +2166,29 @@ bool TransactionForm::eventFilter(QObject* watched, QEvent* event)
             DeleteItem();
         return true;
     }
-    // A click on the Item Name cell already current, its picker put away,
-    // goes into the picker, as a click on the picker over the cell does: the
-    // grid's own editor there would take a name without its item.
+    // A click on a cell with a pick list, already current and its picker
+    // put away, goes into the picker, as a click on the picker over the cell
+    // does: the grid's own editor there would take a name without its item.
     if (watched == DataGrid2->viewport()) {
         if (event->type() == QEvent::MouseButtonRelease && std::exchange(pressToPicker_, false))
             return true;
         const bool press = event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick;
         const auto* mouse = press ? static_cast<QMouseEvent*>(event) : nullptr;
-        if (mouse && mouse->button() == Qt::LeftButton && !ComboItem->isVisible() && onItemNameCell()
+        const auto anyShown = [this] {
+            for (const ui::ComboBox* p : cellPickers_)
+                if (p->isVisible())
+                    return true;
+            return false;
+        };
+        if (mouse && mouse->button() == Qt::LeftButton && !anyShown()
             && DataGrid2->indexAt(mouse->position().toPoint()) == DataGrid2->currentIndex()) {
-            showItemPicker();
-            ComboItem->setFocus(Qt::MouseFocusReason);
-            if (ComboItem->hasFocus())
-                ComboItem->lineEdit()->selectAll();
-            pressToPicker_ = true;
-            return true;
+            if (ui::ComboBox* picker = pickerOverCurrentCell()) {
+                picker->setFocus(Qt::MouseFocusReason);
+                if (picker->hasFocus() && picker->lineEdit())
+                    picker->lineEdit()->selectAll();
+                pressToPicker_ = true;
+                return true;
+            }
         }
     }
     if (event->type() == QEvent::KeyPress && watched == DataGrid2

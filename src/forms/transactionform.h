@@ -574,8 +574,6 @@ private:
     // Makes that line a row of the document (something is typed or picked there).
     void ensureItemRow();
     void showItemPicker();
-    // The grid's current cell is the Item Name cell of a row (not the new line).
-    bool onItemNameCell() const;
     void ComboItem_Validate(bool& cancel);
     void ComboItem_Click();
     // The item of that name into the current row, as a pick of it does;
@@ -588,6 +586,9 @@ private:
     bool gridKeyToPicker(QKeyEvent* key);
     // The pickers of the grid's current cell over it.
     void showCellPickers();
+    // The pick list over the grid's current cell, laid over it again where
+    // it was put away; nullptr for a cell without one.
+    ui::ComboBox* pickerOverCurrentCell();
     bool pickerKeyToGrid(ui::ComboBox* picker, QKeyEvent* key);
     // False (the user told, the focus in the row's account cell) while an
     // item row with an amount has no account.

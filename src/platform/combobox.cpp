@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QAbstractItemView>
+#include <QItemSelectionModel>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <memory>
 
@@ -206,12 +208,58 @@ void ComboBox::setLocked(bool locked)
     setBackColor(this, locked ? SysColor::ButtonFace : SysColor::Window);
 }
 
+int ComboBox::shownEntry() const
+{
+    if (style_ != DropdownCombo)
+        return currentIndex();
+    const QString shown = lineEdit()->text();
+    const int same = findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (same >= 0)
+        return same;
+    const QString bare = shown.trimmed();
+    if (bare.isEmpty())
+        return -1;
+    for (int i = 0; i < count(); ++i)
+        if (itemText(i).trimmed().compare(bare, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+void ComboBox::followText()
+{
+    if (style_ != DropdownCombo)
+        return;
+    // Only an entry of the very same text: making another current would
+    // write its text over the one shown.
+    const int same = findText(lineEdit()->text(), Qt::MatchExactly | Qt::MatchCaseSensitive);
+    if (same < 0 || same == currentIndex())
+        return;
+    const QSignalBlocker quiet(this);
+    setCurrentIndex(same);
+}
+
 void ComboBox::showPopup()
 {
     if (locked_)
         return;
     picking_ = true;
+    followText();
     QComboBox::showPopup();
+    if (style_ != DropdownCombo || !view()->isVisible())
+        return;
+    // At the entry shown, or at none when the text is no entry.
+    const int shown = shownEntry();
+    const QModelIndex at = shown >= 0 ? model()->index(shown, modelColumn(), rootModelIndex()) : QModelIndex();
+    if (view()->currentIndex() == at)
+        return;
+    if (QItemSelectionModel* selection = view()->selectionModel()) {
+        if (at.isValid()) {
+            selection->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
+            view()->scrollTo(at, QAbstractItemView::PositionAtCenter);
+        } else {
+            selection->clear();
+        }
+    }
 }
 
 void ComboBox::hidePopup()
@@ -251,6 +299,11 @@ void ComboBox::keyPressEvent(QKeyEvent* event)
     std::unique_ptr<QKeyEvent> replacement;
     if (QKeyEvent* e = runKeyPress(this, isSignalConnected(QMetaMethod::fromSignal(&ComboBox::KeyPress)), event, replacement)) {
         const bool listKey = e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter;
+        // The arrows of a closed box step from the entry its text shows.
+        if (!view()->isVisible()
+            && (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down || e->key() == Qt::Key_PageUp
+                || e->key() == Qt::Key_PageDown))
+            followText();
         const bool wasPicking = picking_;
         picking_ = picking_ || listKey;
         QComboBox::keyPressEvent(e);

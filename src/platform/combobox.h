@@ -67,6 +67,13 @@ protected:
 
 private:
     void init();
+    // The entry the text shows (a window writes a stored value into the
+    // text alone): the same text, else the same with case and outer blanks
+    // aside; -1 when the text is no entry.
+    int shownEntry() const;
+    // The shown entry made the current one without a signal, so that the
+    // list and the arrows start from it; the text stays as it is.
+    void followText();
     Style style_;
     bool locked_ = false;
     bool picking_ = false; // the popup is open or a list key is at work

@@ -661,8 +661,41 @@ std::optional<DateTime> parseDateTime(const QString& text)
     return out;
 }
 
+namespace {
+
+// A date typed as digits alone: six are MMDDYY, eight MMDDYYYY; any other
+// count is ambiguous (or a number) and no date.
+std::optional<QDate> digitsOnlyDate(const QString& text)
+{
+    const qsizetype n = text.size();
+    if (n != 6 && n != 8)
+        return std::nullopt;
+    const int month = text.left(2).toInt();
+    const int day = text.mid(2, 2).toInt();
+    const int year = n == 6 ? windowYear(text.mid(4).toInt()) : text.mid(4).toInt();
+    if (year < 100)
+        return std::nullopt;
+    const QDate date(year, month, day);
+    return date.isValid() ? std::optional<QDate>(date) : std::nullopt;
+}
+
+bool allAsciiDigits(const QString& text)
+{
+    if (text.isEmpty())
+        return false;
+    for (QChar c : text)
+        if (c < u'0' || c > u'9')
+            return false;
+    return true;
+}
+
+} // namespace
+
 std::optional<QDate> parseDate(const QString& text)
 {
+    // Digits alone read only as a whole date; "1204" or "12" are refused.
+    if (const QString t = text.trimmed(); allAsciiDigits(t))
+        return digitsOnlyDate(t);
     const auto dt = parseDateTime(text);
     if (!dt) return std::nullopt;
     return dt->date;

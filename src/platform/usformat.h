@@ -34,6 +34,7 @@ void clearNow();
 //   Dec 31, 2026  December 31 2026  Dec. 31  Dec 2026      month name first
 //   31-Dec-2026  31 December 2026  31 Dec                   day first
 //   Sunday, December 13, 2026                               weekday name ignored
+//   123126  12312026                                        digits alone (parseDate)
 // Years have 1-2 digits (window above) or 4 digits (100..9999). Month names
 // are English, full or three letters ("Sept" too), any letter case. Day and
 // month are never swapped to make a text valid: 13/1/2026 and 2/30/2026 are
@@ -49,8 +50,16 @@ struct DateTime {
 std::optional<DateTime> parseDateTime(const QString& text);
 
 // A text holding a date (a time may stand beside it). A time alone is no date.
+// This is the one reading of a date typed into any box: beside the forms
+// above it takes digits alone, six as MMDDYY and eight as MMDDYYYY; digits
+// alone of any other count are no date. (A date and time text never reads
+// digits alone as a date: "103000" is no time of a backup.)
 std::optional<QDate> parseDate(const QString& text);
 bool isDate(const QString& text);
+// What a date box takes typed, whatever its column holds: a date written
+// out ("September 30, 2026") fits whole, and the box stores it as MM/DD/YY.
+// A box cut at the column's 8 would read "12/04/2026" as 12/04/20.
+inline constexpr int kDateBoxLength = 24;
 
 // A text that holds a date, a time or both; a date alone gives 0:00.
 std::optional<QTime> parseTime(const QString& text);

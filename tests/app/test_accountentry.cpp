@@ -56,3 +56,26 @@ TEST(AccountEntry, AnAccountIsNamedByItsWholeTextItsNumberOrItsOwnName)
     EXPECT_FALSE(isAccountText("ASSETS"));
     EXPECT_FALSE(isAccountText(" "));
 }
+
+// A name that begins other accounts' names ("Purchases", "Purchases
+// Returns") is the one account of that whole name, wherever it stands in the
+// list; a part of it is no name, every time.
+TEST(AccountEntry, ANameThatBeginsOtherNamesIsTakenWholeWhateverTheOrder)
+{
+    QStringList chart{"EXPENSES", "502 Purchases Returns", "503 Purchases Discounts", "501 Purchases",
+                      "504 Purchases - Freight"};
+    for (int turn = 0; turn < chart.size(); ++turn) {
+        SCOPED_TRACE(chart.join(u',').toStdString());
+        EXPECT_EQ(accountNamedBy(QStringLiteral("Purchases"), chart), QStringLiteral("501 Purchases"));
+        EXPECT_EQ(accountNamedBy(QStringLiteral(" PURCHASES "), chart), QStringLiteral("501 Purchases"));
+        EXPECT_EQ(accountNamedBy(QStringLiteral("purchases returns"), chart), QStringLiteral("502 Purchases Returns"));
+        EXPECT_EQ(accountNamedBy(QStringLiteral("Purchases - Freight"), chart),
+                  QStringLiteral("504 Purchases - Freight"));
+        EXPECT_EQ(accountNamedBy(QStringLiteral("Purchase"), chart), std::nullopt);
+        EXPECT_EQ(accountNamedBy(QStringLiteral("Purchases R"), chart), std::nullopt);
+        chart.move(0, chart.size() - 1);
+    }
+    // Without the account of that whole name, the name names none.
+    chart.removeAll(QStringLiteral("501 Purchases"));
+    EXPECT_EQ(accountNamedBy(QStringLiteral("Purchases"), chart), std::nullopt);
+}

@@ -6,12 +6,10 @@
 // comes back to the box and the text reaches no table of the company file.
 // A window added to the registry is walked without a word here.
 #include "every_window_shell.h"
+#include "registry_walk.h"
 
 #include "app/openers.h"
-#include "app/scramble.h"
-#include "database/schema.h"
 #include "platform/datagrid.h"
-#include "platform/textfile.h"
 #include "platform/controls.h"
 #include "platform/leave_paths.h"
 #include "platform/validate.h"
@@ -315,26 +313,6 @@ protected:
         }
     }
 
-    // A row with these values and " " in every other column.
-    void seed(const QString& table, const QList<QPair<const char*, const char*>>& values)
-    {
-        const data::TableDef* def = database::findTable(table);
-        ASSERT_NE(def, nullptr);
-        QStringList columns, marks;
-        data::Params params;
-        for (const QString& c : database::columnNames(*def)) {
-            columns << data::quoteIdentifier(c);
-            marks << QStringLiteral("?");
-            QString v = QStringLiteral(" ");
-            for (const auto& [col, value] : values)
-                if (c == QLatin1String(col))
-                    v = QLatin1String(value);
-            params << v;
-        }
-        execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(u','), marks.join(u',')),
-                params);
-    }
-
     std::optional<AnsweringDialogs> dialogsStore_;
     AnsweringDialogs* dialogs_ = nullptr;
     int boxes_ = 0;
@@ -345,110 +323,21 @@ protected:
 
 TEST_F(EveryCheckedBox, ARefusedTextIsCheckedEveryWayItsBoxIsLeftAndNeverStored)
 {
-    // A payment, a deposit with its item and a paycheck with its bank row, so
-    // that the register's editors and the paycheck's details have a row to edit.
-    seed(QStringLiteral("BankTrans"), {{"strNumber", "0000000001"}, {"BankTrans", "Bt-1"}, {"BankAccount", "101 Cash"},
-                                       {"Type", "P"}, {"DateSort", "20260701"}, {"DateTrans", "07/01/26"},
-                                       {"Payee", "Acme Supply"}, {"Account", "521 Rent Expense"},
-                                       {"Payment", "30.00"}});
-    seed(QStringLiteral("BankTrans"), {{"strNumber", "0000000002"}, {"BankTrans", "Bt-2"}, {"BankAccount", "101 Cash"},
-                                       {"Type", "D"}, {"DateSort", "20260702"}, {"DateTrans", "07/02/26"},
-                                       {"Payee", "Deposit"}, {"Deposit", "100.00"}});
-    seed(QStringLiteral("BankDeposits"), {{"strNumber", "0001"}, {"BankTrans", "0000000002"},
-                                          {"BankAccount", "101 Cash"}, {"Account", "401 Sales"},
-                                          {"Amount", "100.00"}});
-    seed(QStringLiteral("BankTrans"), {{"strNumber", "0000000003"}, {"BankTrans", "Bt-3"}, {"BankAccount", "101 Cash"},
-                                       {"Type", "E"}, {"DateSort", "20260703"}, {"DateTrans", "07/03/26"},
-                                       {"Payee", "Ann Baker"}});
-    seed(QStringLiteral("Paychecks"), {{"strNumber", "0000000001"}, {"BankNumber", "0000000003"},
-                                       {"Employee", "Ann Baker"}, {"BankAccount", "101 Cash"},
-                                       {"DateSort", "20260703"}, {"DatePaycheck", "07/03/26"}});
-    QString account = QStringLiteral("101 Cash");
-    app::ScrambleText(account);
-    ASSERT_TRUE(files::writeText(files::inProgramFolder(QStringLiteral("LXZ2WDNI.dat")), account));
+    ASSERT_TRUE(qm::test::seedRowsOfEveryWindow(dbPath));
     start();
     logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
     ASSERT_TRUE(main().isLoggedIn());
     dialogsStore_.emplace();
     dialogs_ = &*dialogsStore_;
     int windows = 0;
-    for (const QString& name : registeredNames()) {
-        SCOPED_TRACE(name.toStdString());
-        const QList<ui::Form*> before = ui::loadedForms();
-        if (!openWindow(name, OpenKind::Single))
-            openTextWindow(name, name);
-        qm::test::flushDeletes();
-        // The windows it opens on a row (a double click on the first row
-        // of its list), and its details (what its New command shows).
-        for (ui::Form* f : ui::loadedForms()) {
-            if (before.contains(f) || !f->isVisible())
-                continue;
-            for (ui::DataGrid* g : f->findChildren<ui::DataGrid*>()) {
-                if (g->isVisible() && g->gridModel()->rowCount() > 0 && !g->gridModel()->isAddNewRow(0)) {
-                    qm::test::doubleClickCell(g, 0, qMax(0, g->columnAt(2)));
-                    qm::test::flushDeletes();
-                    break;
-                }
-            }
-        }
-        for (ui::Form* f : ui::loadedForms()) {
-            if (before.contains(f) || !f->isVisible())
-                continue;
-            if (auto* n = f->findChild<QWidget*>(QStringLiteral("CommandNew")); n && n->isVisible() && n->isEnabled())
-                qm::test::clickThroughWindow(n);
-            qm::test::flushDeletes();
-        }
-        QList<QPointer<ui::Form>> opened;
-        QList<const ui::Form*> walked;
-        const auto walkShown = [&] {
-            opened.clear();
-            for (ui::Form* f : ui::loadedForms())
-                if (!before.contains(f))
-                    opened.prepend(f);
-            for (const QPointer<ui::Form>& f : opened) {
-                if (!f || f->isUnloaded() || !f->isVisible() || walked.contains(f.data()))
-                    continue;
-                walked << f.data();
-                ++windows;
-                walked_ << nameOf(f);
-                walkWindow(f);
-                if (HasFatalFailure())
-                    return;
-            }
-        };
-        walkShown();
-        if (HasFatalFailure())
-            return;
-        // The windows it opens on its next rows (a deposit after a payment).
-        for (int row = 1; row < 3; ++row) {
-            for (const QPointer<ui::Form>& f : QList<QPointer<ui::Form>>(opened)) {
-                if (!f || f->isUnloaded() || !f->isVisible())
-                    continue;
-                qm::test::showActive(*f->window());
-                // Back on the first page, where the list is.
-                for (QTabBar* t : f->findChildren<QTabBar*>())
-                    if (t->isVisible() && t->count() > 1 && t->currentIndex() != 0) {
-                        qm::test::clickAt(t, t->tabRect(0).center());
-                        qm::test::flushDeletes();
-                        break;
-                    }
-                for (ui::DataGrid* g : f->findChildren<ui::DataGrid*>()) {
-                    if (g->isVisible() && g->gridModel()->rowCount() > row && !g->gridModel()->isAddNewRow(row)) {
-                        qm::test::doubleClickCell(g, row, qMax(0, g->columnAt(2)));
-                        qm::test::flushDeletes();
-                        break;
-                    }
-                }
-            }
-            walkShown();
-            if (HasFatalFailure())
-                return;
-        }
-        for (const QPointer<ui::Form>& f : opened)
-            if (f && !f->isUnloaded())
-                f->unload(ui::UnloadMode::ControlMenu);
-        qm::test::flushDeletes();
-    }
+    qm::test::forEachRegistryWindow([&](const QPointer<ui::Form>& f) {
+        ++windows;
+        walked_ << nameOf(f);
+        walkWindow(f);
+        return !HasFatalFailure();
+    });
+    if (HasFatalFailure())
+        return;
     RecordProperty("checked boxes", checked_.join(u' ').toStdString());
     std::cout << walked_.join(u' ').toStdString() << "\n";
     std::cout << "windows " << windows << ", checked boxes " << boxes_ << ", ways out " << leaves_ << "\n"

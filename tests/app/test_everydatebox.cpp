@@ -1,8 +1,11 @@
-// Every date box of every window the menus open, on each of its pages: a
-// date typed into it a key at a time, with separators or digits alone,
-// after a click, a Tab or a Shift+Tab, is the date it then holds; the keys
-// stay in the box and no other box of the window changes.
+// Every date box of every window, on each of its pages, the pickers and the
+// boxes a date is typed into as text alike: a date typed into it a key at a
+// time, with slashes, dashes or digits alone, a two- or a four-digit year,
+// after a click, a Tab or a Shift+Tab, is the date it then holds (and, for a
+// text box, shows as MM/DD/YY and is stored); the keys stay in the box and
+// no other box of the window changes.
 #include "every_window.h"
+#include "registry_walk.h"
 #include "shell_fixture.h"
 #include "window_sweep.h"
 
@@ -10,8 +13,10 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QTabBar>
 #include <QTest>
 #include <functional>
+#include <iostream>
 
 using namespace qm;
 using namespace qm::app;
@@ -57,6 +62,9 @@ bool comeTo(ui::DatePicker* picker, Way way)
 {
     QDateEdit* edit = picker->dateEdit();
     if (way == Way::Click) {
+        // From the stop after it, as from anywhere else.
+        if (inPicker(picker))
+            qm::test::keyThroughWindow(Qt::Key_Tab);
         QLineEdit* text = edit->findChild<QLineEdit*>();
         qm::test::clickAt(text, QPoint(text->width() * 3 / 4, text->height() / 2));
         return inPicker(picker);
@@ -79,6 +87,15 @@ void typeThroughWindow(const char* keys)
     }
 }
 
+// The ways a date is written: slashes, dashes and digits alone, each with a
+// two- and a four-digit year.
+const char* const kFormats[] = {"MM/dd/yy", "MM/dd/yyyy", "MM-dd-yy", "MM-dd-yyyy", "MMddyy", "MMddyyyy"};
+
+// Dates typed one after another: each differs from the one before, so that
+// a date not taken shows; two-digit years on both sides of the century.
+const QDate kDates[] = {QDate(2026, 12, 4), QDate(2025, 11, 28), QDate(1999, 7, 4),
+                        QDate(2030, 2, 28), QDate(2026, 1, 15),  QDate(2024, 2, 29)};
+
 class EveryDateBox : public EveryWindowShellTest {};
 
 TEST_F(EveryDateBox, TakesATypedDateHoweverItIsComeTo)
@@ -88,11 +105,6 @@ TEST_F(EveryDateBox, TakesATypedDateHoweverItIsComeTo)
     logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
     closeEveryWindow(main());
 
-    struct Typed {
-        const char* keys;
-        QDate date;
-    };
-    const Typed typed[] = {{"3/5/26", QDate(2026, 3, 5)}, {"11/28/25", QDate(2025, 11, 28)}, {"070426", QDate(2026, 7, 4)}};
     QStringList wrong;
     int pickers = 0;
     auto lookAtOpenWindows = [&](const QString& command) {
@@ -103,26 +115,29 @@ TEST_F(EveryDateBox, TakesATypedDateHoweverItIsComeTo)
                 ++pickers;
                 int n = 0;
                 for (const Way way : {Way::Click, Way::Tab, Way::Backtab}) {
-                    const Typed& t = typed[n++ % std::size(typed)];
-                    const QString where = command + QStringLiteral(" > ") + page + QStringLiteral(" / ")
-                                          + picker->objectName() + QStringLiteral(" (")
-                                          + QString::fromLatin1(wayName(way)) + QStringLiteral(", ")
-                                          + QString::fromLatin1(t.keys) + QStringLiteral(")");
-                    if (!comeTo(picker, way)) {
-                        wrong << where + QStringLiteral(": cannot be come to");
-                        continue;
+                    for (const char* format : kFormats) {
+                        const QDate date = kDates[(n++ + int(way)) % std::size(kDates)];
+                        const QString keys = date.toString(QLatin1String(format));
+                        const QString where = command + QStringLiteral(" > ") + page + QStringLiteral(" / ")
+                                              + picker->objectName() + QStringLiteral(" (")
+                                              + QString::fromLatin1(wayName(way)) + QStringLiteral(", ") + keys
+                                              + QStringLiteral(")");
+                        if (!comeTo(picker, way)) {
+                            wrong << where + QStringLiteral(": cannot be come to");
+                            continue;
+                        }
+                        const QMap<QString, QString> before = otherBoxes(f);
+                        typeThroughWindow(keys.toLatin1().constData());
+                        if (picker->value() != date)
+                            wrong << where + QStringLiteral(": holds ") + picker->dateEdit()->text();
+                        if (!inPicker(picker))
+                            wrong << where + QStringLiteral(": the keys left the box");
+                        const QMap<QString, QString> after = otherBoxes(f);
+                        for (auto it = before.cbegin(); it != before.cend(); ++it)
+                            if (after.value(it.key()) != it.value())
+                                wrong << where + QStringLiteral(": ") + it.key() + QStringLiteral(" became '")
+                                             + after.value(it.key()) + u'\'';
                     }
-                    const QMap<QString, QString> before = otherBoxes(f);
-                    typeThroughWindow(t.keys);
-                    if (picker->value() != t.date)
-                        wrong << where + QStringLiteral(": holds ") + picker->dateEdit()->text();
-                    if (!inPicker(picker))
-                        wrong << where + QStringLiteral(": the keys left the box");
-                    const QMap<QString, QString> after = otherBoxes(f);
-                    for (auto it = before.cbegin(); it != before.cend(); ++it)
-                        if (after.value(it.key()) != it.value())
-                            wrong << where + QStringLiteral(": ") + it.key() + QStringLiteral(" became '")
-                                         + after.value(it.key()) + u'\'';
                 }
             }
         });
@@ -130,6 +145,203 @@ TEST_F(EveryDateBox, TakesATypedDateHoweverItIsComeTo)
     };
     ASSERT_TRUE(openEachWindow(main(), lookAtOpenWindows));
     EXPECT_GE(pickers, 30) << "date boxes typed into";
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " faults:\n" << wrong.join(u'\n').toStdString();
+}
+
+// The boxes of the window a date is typed into as text: each refuses a
+// text that is no date in the same words, under the same title.
+const QString kNoDate = QStringLiteral("Date: Please enter a valid date.");
+
+bool focusIn(QWidget* box)
+{
+    QWidget* f = QApplication::focusWidget();
+    return f && (f == box || box->isAncestorOf(f));
+}
+
+// Into the box by the way named, from the stop beside it; false when it
+// cannot be come to so.
+bool comeTo(ui::TextBox* box, Way way)
+{
+    if (way == Way::Click) {
+        if (focusIn(box))
+            qm::test::keyThroughWindow(Qt::Key_Tab);
+        qm::test::clickThroughWindow(box);
+        return focusIn(box);
+    }
+    if (!focusIn(box))
+        qm::test::clickThroughWindow(box);
+    qm::test::keyThroughWindow(way == Way::Tab ? Qt::Key_Backtab : Qt::Key_Tab,
+                               way == Way::Tab ? Qt::ShiftModifier : Qt::NoModifier);
+    if (focusIn(box))
+        return false;
+    qm::test::keyThroughWindow(way == Way::Tab ? Qt::Key_Tab : Qt::Key_Backtab,
+                               way == Way::Tab ? Qt::NoModifier : Qt::ShiftModifier);
+    return focusIn(box);
+}
+
+// How many values of the company file are exactly `text`.
+int storedCount(const QString& dbPath, const QString& text)
+{
+    data::Connection c = data::Connection::openFile(dbPath);
+    int n = 0;
+    const data::QueryResult tables =
+        c.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"));
+    for (int t = 0; t < tables.rows.size(); ++t) {
+        const QString table = tables.rows.at(t).first().toString();
+        const data::QueryResult columns = c.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
+        QStringList where;
+        data::Params params;
+        for (int k = 0; k < columns.rows.size(); ++k) {
+            where << data::quoteIdentifier(columns.rows.at(k).first().toString()) + QStringLiteral(" = ?");
+            params << text;
+        }
+        if (!where.isEmpty())
+            n += c.query(QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
+                             .arg(data::quoteIdentifier(table), where.join(QStringLiteral(" OR "))),
+                         params)
+                     .rows.first()
+                     .first()
+                     .toInt();
+    }
+    c.close();
+    return n;
+}
+
+// A box another check refused the probe in: its text back, or one its check
+// takes, so that the window can be left; else its text from code.
+void putBack(ui::TextBox* box, const QString& original)
+{
+    for (const QString& text : {original, QStringLiteral(" "), QStringLiteral("1"), QStringLiteral("14:30")}) {
+        if (!focusIn(box))
+            return;
+        qm::test::typeOver(box, text.isEmpty() ? QStringLiteral(" ") : text);
+        qm::test::keyThroughWindow(Qt::Key_Tab);
+    }
+    if (focusIn(box)) {
+        box->setText(original);
+        box->setUnchecked(false);
+        qm::test::keyThroughWindow(Qt::Key_Tab);
+    }
+}
+
+TEST_F(EveryDateBox, EveryDateTextBoxReadsATypedDateOneWay)
+{
+    ASSERT_TRUE(qm::test::seedRowsOfEveryWindow(dbPath));
+    SweepDialogs dialogs;
+    start();
+    logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
+    closeEveryWindow(main());
+
+    QStringList wrong;
+    QStringList found;
+    int stores = 0;
+    const auto walkPage = [&](ui::Form* f, const QString& where, QList<QWidget*>& done,
+                              QList<QPair<QPointer<ui::TextBox>, QDate>>& toStore) {
+        for (ui::TextBox* box : f->findChildren<ui::TextBox*>()) {
+            if (done.contains(box) || !box->isVisible() || !box->isEnabled() || box->isReadOnly()
+                || !box->hasValidateHandler() || !ui::causesValidation(box))
+                continue;
+            done << box;
+            const QString original = box->text();
+            // A date box is known by its check of a text that is no date.
+            qm::test::typeOver(box, QStringLiteral("13/45/07"));
+            const qsizetype seen = dialogs.seen.size();
+            qm::test::keyThroughWindow(Qt::Key_Tab);
+            const QStringList said = dialogs.seen.mid(seen);
+            const bool aboutDates = std::any_of(said.begin(), said.end(), [](const QString& m) {
+                return m.contains(QStringLiteral("date"), Qt::CaseInsensitive);
+            });
+            if (!aboutDates) {
+                putBack(box, original);
+                continue;
+            }
+            const QString name = where + QStringLiteral(" / ") + box->objectName();
+            found << name;
+            if (said != QStringList{kNoDate})
+                wrong << name + QStringLiteral(": refused with ") + said.join(QStringLiteral(" | "));
+            if (!focusIn(box))
+                wrong << name + QStringLiteral(": the focus left a refused date");
+            int k = 0;
+            for (const Way way : {Way::Click, Way::Tab, Way::Backtab}) {
+                for (const char* format : kFormats) {
+                    const QDate date = kDates[(k + int(way)) % std::size(kDates)];
+                    ++k;
+                    const QString keys = date.toString(QLatin1String(format));
+                    const QString at = name + QStringLiteral(" (") + QString::fromLatin1(wayName(way))
+                                       + QStringLiteral(", ") + keys + u')';
+                    // A date the box takes, to leave it by.
+                    if (!focusIn(box))
+                        qm::test::clickThroughWindow(box);
+                    qm::test::typeOver(box, QStringLiteral("01/01/26"));
+                    if (!comeTo(box, way)) {
+                        wrong << at + QStringLiteral(": cannot be come to");
+                        continue;
+                    }
+                    const QMap<QString, QString> before = otherBoxes(f);
+                    const qsizetype messages = dialogs.seen.size();
+                    typeThroughWindow(keys.toLatin1().constData());
+                    qm::test::keyThroughWindow(Qt::Key_Tab);
+                    if (dialogs.seen.size() > messages)
+                        wrong << at + QStringLiteral(": said ") + dialogs.seen.mid(messages).join(QStringLiteral(" | "));
+                    if (box->text() != us::displayDate(date))
+                        wrong << at + QStringLiteral(": shows ") + box->text();
+                    if (focusIn(box))
+                        wrong << at + QStringLiteral(": Tab did not leave it");
+                    const QMap<QString, QString> after = otherBoxes(f);
+                    for (auto it = before.cbegin(); it != before.cend(); ++it)
+                        if (it.key() != box->objectName() && after.value(it.key()) != it.value())
+                            wrong << at + QStringLiteral(": ") + it.key() + QStringLiteral(" became '")
+                                         + after.value(it.key()) + u'\'';
+                }
+            }
+            // A date of its own for the save to store.
+            const QDate kept(2031, 3, 1 + int(toStore.size()));
+            qm::test::typeOver(box, kept.toString(QStringLiteral("MMddyyyy")));
+            qm::test::keyThroughWindow(Qt::Key_Tab);
+            toStore.append({box, kept});
+        }
+    };
+    qm::test::forEachRegistryWindow([&](const QPointer<ui::Form>& f) {
+        const QString window = QString::fromLatin1(f->metaObject()->className()).section(QStringLiteral("::"), -1);
+        qm::test::showActive(*f->window());
+        if (!f->isTopLevelForm())
+            qm::test::fitMainWindow(*f);
+        QTabBar* tabs = nullptr;
+        for (QTabBar* t : f->findChildren<QTabBar*>())
+            if (t->isVisible() && t->count() > 1 && !tabs)
+                tabs = t;
+        QList<QWidget*> done;
+        QList<QPair<QPointer<ui::TextBox>, QDate>> toStore;
+        for (int page = 0; page < (tabs ? tabs->count() : 1) && f && !f->isUnloaded(); ++page) {
+            if (tabs && tabs->currentIndex() != page) {
+                qm::test::clickAt(tabs, tabs->tabRect(page).center());
+                qm::test::flushDeletes();
+            }
+            if (f && !f->isUnloaded())
+                walkPage(f, window + (tabs ? QStringLiteral(" [") + tabs->tabText(page) + u']' : QString()), done,
+                         toStore);
+        }
+        if (toStore.isEmpty() || !f || f->isUnloaded())
+            return true;
+        // Saved as the window saves: its save button, or its list's tab.
+        auto* save = f->findChild<QWidget*>(QStringLiteral("CommandEnterSave"));
+        if (save && save->isVisible() && save->isEnabled()) {
+            qm::test::clickThroughWindow(save);
+        } else if (tabs) {
+            qm::test::clickAt(tabs, tabs->tabRect(0).center());
+        }
+        qm::test::flushDeletes();
+        for (const auto& [box, date] : toStore) {
+            ++stores;
+            if (storedCount(dbPath, us::displayDate(date)) == 0)
+                wrong << window + QStringLiteral(" / ") + (box ? box->objectName() : QStringLiteral("?"))
+                             + QStringLiteral(": ") + us::displayDate(date) + QStringLiteral(" not stored");
+        }
+        return true;
+    });
+    std::cout << "date boxes: " << found.join(u' ').toStdString() << std::endl;
+    EXPECT_GE(found.size(), 15) << found.join(u'\n').toStdString();
+    EXPECT_GE(stores, 15);
     EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " faults:\n" << wrong.join(u'\n').toStdString();
 }
 

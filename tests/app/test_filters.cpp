@@ -128,6 +128,13 @@ TEST_F(CleanerTest, Dates)
         {FilterDateSort, "not a date", " "},  // sortable dates only
         {FilterDateSort, "20061332", " "},
         {FilterDateSort, "2/30/2026", " "},
+        // digits alone, as typed into any date box
+        {FilterDate, "120426", "12/04/26"},
+        {FilterDate, "12042026", "12/04/26"},
+        {FilterDate, "1204", "1204"},
+        {FilterDateSort, "120426", "20261204"},
+        {FilterDateSort, "12042026", "20261204"},
+        {FilterDateSort, "1204", " "},
         {FilterDateLong, "4/19/2006", "Wednesday, April 19, 2006"},
         {FilterDateLong, "April 19, 2006", "Wednesday, April 19, 2006"},
         {FilterDateLong, "soon", "soon"},

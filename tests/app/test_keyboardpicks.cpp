@@ -4,6 +4,7 @@
 // with the same messages on the way.
 #include "every_window.h"
 #include "shell_fixture.h"
+#include "app/accountentry.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
+#include <iostream>
 #include <optional>
 
 using namespace qm;
@@ -354,4 +356,138 @@ TEST_F(KeyboardPicks, EveryPickHandlerSeesTheSameFromKeysAsFromTheMouse)
                                                                  << covered.join(u' ').toStdString();
 }
 
+// The entry of `combo` to show before its list is opened: not its first (a
+// list opened at the first entry instead would pass unseen), followed by an
+// entry a pick may take (an account after an account in a chart's list, no
+// separator line); -1 when the list is too short.
+int entryToShow(const QComboBox* combo)
+{
+    const auto plain = [combo](int i) {
+        const QString t = combo->itemText(i).trimmed();
+        return !t.isEmpty() && t != QString(t.size(), u'-');
+    };
+    bool accounts = false;
+    for (int i = 0; i < combo->count(); ++i)
+        accounts = accounts || isAccountText(combo->itemText(i));
+    for (int i = 1; i + 1 < combo->count(); ++i)
+        if (plain(i) && plain(i + 1)
+            && (!accounts || (isAccountText(combo->itemText(i)) && isAccountText(combo->itemText(i + 1)))))
+            return i;
+    return -1;
+}
+
+enum class OpenWay { ClickAltDown, ClickF4, TabAltDown };
+
+const char* openWayName(OpenWay way)
+{
+    switch (way) {
+    case OpenWay::ClickAltDown: return "click, Alt+Down";
+    case OpenWay::ClickF4: return "click, F4";
+    case OpenWay::TabAltDown: return "Tab, Alt+Down";
+    }
+    return "";
+}
+
+bool focusOn(const QComboBox* combo)
+{
+    const QWidget* f = QApplication::focusWidget();
+    return f && (f == combo || f == combo->lineEdit());
+}
+
 } // namespace
+
+// Every combo box with a list in every window the menus open, showing one of
+// its entries as a window shows a stored value: come to by a click or by
+// Tab, its list opens with Alt+Down as with F4 at the entry shown (a
+// list-only box's click opens it there too), and Down + Enter takes the
+// entry after it.
+TEST_F(KeyboardPicks, EveryListOpensAtTheEntryShown)
+{
+    QList<PickCase> cases;
+    for (QAction* a : menuCommands()) {
+        const QString command = a->objectName();
+        run(command);
+        QList<PickCase> found;
+        for (ui::Form* f : opened())
+            for (ui::ComboBox* c : f->findChildren<ui::ComboBox*>())
+                if (c->isVisible() && c->isEnabled() && !c->isLocked() && entryToShow(c) >= 0)
+                    found.append({command, f->objectName(), c->objectName(), c->itemText(entryToShow(c))});
+        if (!closeOpened()) {
+            tickTimers();
+            found.clear();
+        }
+        ASSERT_TRUE(closeOpened()) << command.toStdString();
+        cases += found;
+    }
+    ASSERT_GE(cases.size(), 20);
+
+    QStringList wrong;
+    int opens = 0;
+    for (const PickCase& c : cases) {
+        for (const OpenWay way : {OpenWay::ClickAltDown, OpenWay::ClickF4, OpenWay::TabAltDown}) {
+            const QString where = c.command + u' ' + c.form + u'.' + c.combo + QStringLiteral(" showing ") + c.entry
+                                  + QStringLiteral(" (") + QString::fromLatin1(openWayName(way)) + u')';
+            const SettingsFiles kept(dir.path());
+            run(c.command);
+            ui::Form* form = openedForm(c.form);
+            ASSERT_NE(form, nullptr) << where.toStdString();
+            qm::test::showActive(main());
+            qm::test::fitMainWindow(*form);
+            auto* combo = form->findChild<ui::ComboBox*>(c.combo);
+            ASSERT_NE(combo, nullptr) << where.toStdString();
+            const int shown = combo->findText(c.entry);
+            const QString next = combo->itemText(shown + 1);
+            // Shown as a window shows a stored value: the text alone.
+            combo->setText(c.entry);
+            dialogs_->shown.clear();
+            if (way == OpenWay::TabAltDown) {
+                // From the stop before it; or, where that is a grid that Tab
+                // walks on in, from the stop after it by Shift+Tab.
+                combo->setFocus(Qt::OtherFocusReason);
+                qm::test::keyThroughWindow(Qt::Key_Backtab, Qt::ShiftModifier);
+                if (!focusOn(combo))
+                    qm::test::keyThroughWindow(Qt::Key_Tab);
+                if (!focusOn(combo)) {
+                    combo->setFocus(Qt::OtherFocusReason);
+                    qm::test::keyThroughWindow(Qt::Key_Tab);
+                    if (!focusOn(combo))
+                        qm::test::keyThroughWindow(Qt::Key_Backtab, Qt::ShiftModifier);
+                }
+            } else {
+                qm::test::clickThroughWindow(combo->lineEdit() ? static_cast<QWidget*>(combo->lineEdit()) : combo);
+                if (combo->view()->isVisible()) {
+                    if (combo->view()->currentIndex().row() != shown)
+                        wrong << where + QStringLiteral(": the click opened it at ")
+                                     + combo->view()->currentIndex().data().toString();
+                    qm::test::keyThroughWindow(Qt::Key_Escape);
+                }
+            }
+            if (!focusOn(combo)) {
+                wrong << where + QStringLiteral(": cannot be come to");
+                ASSERT_TRUE(closeOpened());
+                continue;
+            }
+            if (way == OpenWay::ClickF4)
+                qm::test::keyThroughWindow(Qt::Key_F4);
+            else
+                qm::test::keyThroughWindow(Qt::Key_Down, Qt::AltModifier);
+            if (!combo->view()->isVisible()) {
+                wrong << where + QStringLiteral(": the list did not open");
+                ASSERT_TRUE(closeOpened());
+                continue;
+            }
+            ++opens;
+            if (combo->view()->currentIndex().row() != shown)
+                wrong << where + QStringLiteral(": opened at ") + combo->view()->currentIndex().data().toString();
+            qm::test::keyThroughWindow(Qt::Key_Down);
+            qm::test::keyThroughWindow(Qt::Key_Enter);
+            if (combo && combo->text() != next)
+                wrong << where + QStringLiteral(": took ") + combo->text() + QStringLiteral(", not ") + next;
+            if (!dialogs_->shown.isEmpty())
+                wrong << where + QStringLiteral(": said ") + dialogs_->shown.join(QStringLiteral(" | "));
+            ASSERT_TRUE(closeOpened()) << where.toStdString();
+        }
+    }
+    std::cout << cases.size() << " lists, " << opens << " opened" << std::endl;
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " faults:\n" << wrong.join(u'\n').toStdString();
+}

@@ -2,6 +2,7 @@
 // user does: what is stored is what was chosen, or the save is refused with
 // the focus on the account; the books balance after each.
 #include <QApplication>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <gtest/gtest.h>
 
@@ -361,5 +362,90 @@ TEST_F(DepositListKeys, DigitsTypedOnTheAccountCellShowAsTyped)
         qm::test::clickThroughWindow(dep.CommandEnterSave);
         qm::test::flushDeletes();
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    }
+}
+
+// Every pick list over a stored deposit's items, with a value shown in its
+// cell: come to by the first click into the items just shown, by Tab from
+// the cell before, or after a pick on it, its list opens with Alt+Down as
+// with F4 at the value shown, and Down + Enter takes the entry after it.
+TEST_F(DepositListKeys, EveryListOverTheItemsOpensAtTheValueShown)
+{
+    app::DefaultArray << QStringLiteral("CustomerName|Kim Lee|1 Elm|Tulsa|OK|USA|74101|555")
+                      << QStringLiteral("CustomerName|Al Sims|2 Elm|Tulsa|OK|USA|74101|555")
+                      << QStringLiteral("PaymentMethod|Cash");
+    app::DefaultArrayCount = qint32(app::DefaultArray.size()) - 1;
+    addTrans(QStringLiteral("1"), QStringLiteral("102 Bank Account"), QStringLiteral("D"), QStringLiteral("03/10/26"),
+             QStringLiteral("Deposit"), QStringLiteral(" "), QStringLiteral("100.00"), QStringLiteral("100.00"));
+    db.execute(QStringLiteral("UPDATE BankDeposits SET Payee = 'Kim Lee', PaymentMethod = 'Visa'"));
+    struct Cell {
+        const char* field;
+        const char* shown;
+        const char* next;
+    };
+    const Cell cells[] = {{"Payee", "Kim Lee", "Al Sims"},
+                          {"Account", "103 Undeposited Funds", "202 Accounts Payable"},
+                          {"PaymentMethod", "Visa", "Cash"}};
+    frmBankRegister& reg = openRegister(QStringLiteral("102 Bank Account"));
+    qm::test::ScriptedDialogs dialogs;
+    for (const Cell& c : cells) {
+        for (const Arrival arrival : {Arrival::Click, Arrival::CarriedBack, Arrival::AfterAPick}) {
+            for (const QKeyCombination opener : {QKeyCombination(Qt::ALT | Qt::Key_Down), QKeyCombination(Qt::Key_F4)}) {
+                static const char* const arrivals[] = {"first click", "after a pick", "Tab"};
+                SCOPED_TRACE(std::string(c.field) + " " + arrivals[int(arrival)]
+                             + (opener.key() == Qt::Key_F4 ? " F4" : " Alt+Down"));
+                // The deposit opened afresh, its items just shown.
+                openRow(reg, QStringLiteral("1"));
+                frmBankDeposit& dep = ui::instance<frmBankDeposit>();
+                ASSERT_TRUE(dep.isVisible());
+                const int column = dep.items()->fieldIndex(QLatin1String(c.field));
+                ui::ComboBox* list = QLatin1String(c.field) == QLatin1String("Payee")     ? dep.ComboPayee
+                                     : QLatin1String(c.field) == QLatin1String("Account") ? dep.ComboChartofAccountsItems
+                                                                                          : dep.ComboPaymentMethod;
+                ASSERT_EQ(dep.items()->valueAt(0, column).toString(), QLatin1String(c.shown));
+                const int shownAt = list->findText(QLatin1String(c.shown));
+                ASSERT_GE(shownAt, 1);
+                ASSERT_EQ(list->itemText(shownAt + 1), QLatin1String(c.next));
+                switch (arrival) {
+                case Arrival::Click:
+                    qm::test::clickCell(dep.DataGrid1, 0, column);
+                    break;
+                case Arrival::CarriedBack: { // Tab from the shown cell before
+                    int before = -1;
+                    for (int visual = 0; visual < dep.DataGrid1->horizontalHeader()->count(); ++visual) {
+                        const int col = dep.DataGrid1->horizontalHeader()->logicalIndex(visual);
+                        if (col == column)
+                            break;
+                        if (!dep.DataGrid1->isColumnHidden(col))
+                            before = col;
+                    }
+                    ASSERT_GE(before, 0);
+                    qm::test::clickCell(dep.DataGrid1, 0, before);
+                    qm::test::keyThroughWindow(Qt::Key_Tab);
+                    break;
+                }
+                case Arrival::AfterAPick:
+                    qm::test::clickCell(dep.DataGrid1, 0, column);
+                    qm::test::keyThroughWindow(Qt::Key_F4);
+                    ASSERT_TRUE(qm::test::pickInOpenList(list, QLatin1String(c.shown)));
+                    break;
+                }
+                ASSERT_EQ(dep.DataGrid1->col(), column);
+                qm::test::keyThroughWindow(opener.key(), opener.keyboardModifiers());
+                ASSERT_TRUE(list->view()->isVisible()) << "the list opened";
+                EXPECT_EQ(list->view()->currentIndex().row(), shownAt) << "at the value shown";
+                qm::test::keyThroughWindow(Qt::Key_Down);
+                qm::test::keyThroughWindow(Qt::Key_Enter);
+                EXPECT_EQ(dep.items()->valueAt(0, column).toString(), QLatin1String(c.next));
+                EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+                // The value shown again, kept by the save that closes it.
+                qm::test::clickCell(dep.DataGrid1, 0, column);
+                qm::test::keyThroughWindow(Qt::Key_F4);
+                ASSERT_TRUE(qm::test::pickInOpenList(list, QLatin1String(c.shown)));
+                qm::test::clickThroughWindow(dep.CommandEnterSave);
+                qm::test::flushDeletes();
+                ASSERT_FALSE(dep.isVisible());
+            }
+        }
     }
 }

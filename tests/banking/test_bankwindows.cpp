@@ -23,6 +23,7 @@
 #include "banking/frmbankregister.h"
 #include "database/createdb.h"
 #include "database/dsnfile.h"
+#include "forms/periods.h"
 #include "platform/controls.h"
 #include "platform/data.h"
 #include "platform/datagrid.h"
@@ -1155,3 +1156,85 @@ TEST_F(DepositAmountLeaving, ARefusedItemAmountIsNeverStored)
 }
 
 } // namespace
+
+// "List Transactions" picked from the register's period list lists the
+// account again over the From and To dates, by the keys as by the mouse: on
+// a fresh register (a row another workstation stored since shows) and after
+// a date typed by hand, which lists nothing until the pick.
+TEST_F(BankWindowTest, ListTransactionsPickedByKeysListsAgainAsByTheMouse)
+{
+    addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("D"), QStringLiteral("02/10/26"),
+             QStringLiteral("Deposit"), QStringLiteral(" "), QStringLiteral("50.00"), QStringLiteral("50.00"));
+    addTrans(QStringLiteral("2"), QStringLiteral("101 Cash"), QStringLiteral("D"), QStringLiteral("03/02/26"),
+             QStringLiteral("Deposit"), QStringLiteral(" "), QStringLiteral("20.00"), QStringLiteral("70.00"));
+    int n = 2;
+    for (const qm::test::PickBy by : {qm::test::PickBy::Mouse, qm::test::PickBy::AltDown, qm::test::PickBy::F4}) {
+        SCOPED_TRACE(qm::test::pickByName(by));
+        frmBankRegister& reg = openRegister(QStringLiteral("101 Cash"));
+        ASSERT_EQ(reg.ComboTime->text(), QStringLiteral("This Month"));
+        const int listed = reg.recordset()->recordCount();
+        // Stored meanwhile at another workstation, within the period shown.
+        ++n;
+        addTrans(QString::number(n), QStringLiteral("101 Cash"), QStringLiteral("D"), QStringLiteral("03/05/26"),
+                 QStringLiteral("Deposit"), QStringLiteral(" "), QStringLiteral("1.00"),
+                 QStringLiteral("%1.00").arg(70 + n - 2));
+        ASSERT_TRUE(qm::test::pickBy(by, reg.ComboTime, QStringLiteral("List Transactions")));
+        EXPECT_EQ(reg.ComboTime->text(), QStringLiteral("List Transactions"));
+        EXPECT_EQ(reg.recordset()->recordCount(), listed + 1);
+        EXPECT_EQ(reg.LabelRecordCount->caption().section(QStringLiteral(" of "), 1),
+                  QString::number(listed + 1));
+
+        // From typed by hand: nothing listed again until the pick.
+        QLineEdit* from = reg.DTPicker1->dateEdit()->findChild<QLineEdit*>();
+        qm::test::clickAt(from, QPoint(from->width() / 4, from->height() / 2));
+        for (const QChar ch : QStringLiteral("020126"))
+            qm::test::typeKeys(from, QString(ch));
+        ASSERT_EQ(reg.DTPicker1->value(), QDate(2026, 2, 1));
+        EXPECT_EQ(reg.recordset()->recordCount(), listed + 1);
+        ASSERT_TRUE(qm::test::pickBy(by, reg.ComboTime, QStringLiteral("List Transactions")));
+        EXPECT_EQ(reg.recordset()->recordCount(), listed + 2) << "the February row too";
+        reg.unload(ui::UnloadMode::ControlMenu);
+        qm::test::flushDeletes();
+    }
+}
+
+// The arrows of the closed period box step from the period it shows (a
+// window writes its period into the text alone): each step is a pick, its
+// dates set and the account listed over them; from "This Month" up one,
+// down one, and on a box showing "List Transactions" after a date typed by
+// hand, down onto the line below it and back.
+TEST_F(BankWindowTest, TheArrowsOfTheClosedPeriodBoxStepFromThePeriodShown)
+{
+    frmBankRegister& reg = openRegister(QStringLiteral("101 Cash"));
+    ui::ComboBox* box = reg.ComboTime;
+    ASSERT_EQ(box->text(), QStringLiteral("This Month"));
+    const int month = box->findText(QStringLiteral("This Month"));
+    ASSERT_GE(month, 3);
+    const auto stepsTo = [&](Qt::Key key, const QString& expected) {
+        SCOPED_TRACE(expected.toStdString());
+        qm::test::keyThroughWindow(key);
+        EXPECT_FALSE(box->view()->isVisible());
+        EXPECT_EQ(box->text(), expected);
+        if (const auto dates = forms::SetPeriodDates(expected, us::today())) {
+            EXPECT_EQ(reg.DTPicker1->value(), dates->from);
+            EXPECT_EQ(reg.DTPicker2->value(), dates->to);
+        }
+    };
+    qm::test::clickThroughWindow(box->lineEdit());
+    ASSERT_TRUE(box->hasFocus());
+    stepsTo(Qt::Key_Up, box->itemText(month - 1));
+    stepsTo(Qt::Key_Down, QStringLiteral("This Month"));
+    stepsTo(Qt::Key_Down, box->itemText(month + 1));
+
+    // From typed by hand: the box reads "List Transactions", the first entry.
+    QLineEdit* from = reg.DTPicker1->dateEdit()->findChild<QLineEdit*>();
+    qm::test::clickAt(from, QPoint(from->width() / 4, from->height() / 2));
+    for (const QChar ch : QStringLiteral("020126"))
+        qm::test::typeKeys(from, QString(ch));
+    ASSERT_EQ(box->text(), QStringLiteral("List Transactions"));
+    qm::test::clickThroughWindow(box->lineEdit());
+    stepsTo(Qt::Key_Down, box->itemText(1));
+    stepsTo(Qt::Key_Up, QStringLiteral("List Transactions"));
+    reg.unload(ui::UnloadMode::ControlMenu);
+    qm::test::flushDeletes();
+}

@@ -9,6 +9,10 @@
 #include "sales/frmcreditmemos.h"
 #include "sales/frmreceipts.h"
 
+#include <QAbstractItemView>
+#include <QHeaderView>
+#include <cstring>
+
 namespace qm::sales::test {
 
 namespace {
@@ -132,6 +136,143 @@ TYPED_TEST(DocumentKeys, TheItemPickerLiesOverItsCellAndTakesTheTypingCarriedInt
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     EXPECT_EQ(this->cell(grid, 0, QStringLiteral("ItemName")), QStringLiteral("Widget"));
     EXPECT_EQ(this->cell(grid, 0, QStringLiteral("Description")), QStringLiteral("Blue widget"));
+}
+
+namespace {
+
+// How a cell is come to before its list is opened.
+enum class Arrival {
+    FirstClick, // the first click into the grid just shown
+    Tab,        // Tab from the cell before (into the grid, for its first cell)
+    AfterAPick, // a pick made on it already, the list put away
+};
+
+const char* arrivalName(Arrival a)
+{
+    switch (a) {
+    case Arrival::FirstClick: return "first click";
+    case Arrival::Tab: return "Tab";
+    case Arrival::AfterAPick: return "after a pick";
+    }
+    return "";
+}
+
+// The shown column before `column`, from the left; -1 for the first.
+int columnBefore(const ui::DataGrid* grid, int column)
+{
+    int before = -1;
+    for (int visual = 0; visual < grid->horizontalHeader()->count(); ++visual) {
+        const int c = grid->horizontalHeader()->logicalIndex(visual);
+        if (c == column)
+            return before;
+        if (!grid->isColumnHidden(c))
+            before = c;
+    }
+    return -1;
+}
+
+} // namespace
+
+// Every pick list over the item grid (the Item Name cell's, and the vendor
+// documents' Account cell's), with a value shown in its cell: come to by the
+// first click into the grid just shown, by Tab, or after a pick on it, its
+// list opens with Alt+Down as with F4, at the value shown, and Down + Enter
+// takes the entry after it.
+TYPED_TEST(DocumentKeys, EveryPickListOverTheGridOpensAtTheValueShown)
+{
+    ScriptedDialogs dialogs;
+    app::DefaultArray << QStringLiteral("Items|Anvil|A-1|Parts|Iron anvil|5.00")
+                      << QStringLiteral("Items|Zither|Z-1|Parts|A zither|7.00")
+                      << QStringLiteral("VendorItem|Anvil|A-1|Iron anvil|5.00|Parts|501 Purchases")
+                      << QStringLiteral("VendorItem|Zither|Z-1|A zither|7.00|Parts|502 Purchases Returns")
+                      << QStringLiteral("ChrtAccnts|EXPENSES") << QStringLiteral("ChrtAccnts|502 Purchases Returns")
+                      << QStringLiteral("ChrtAccnts|503 Purchases Discounts");
+    app::DefaultArrayCount = qint32(app::DefaultArray.size()) - 1;
+    for (const char* item : {"Anvil", "Zither"}) {
+        this->db.execute(QStringLiteral("INSERT INTO Items (strNumber, ItemName) VALUES (?, ?)"),
+                         {QStringLiteral("000000000") + QString::number(std::strlen(item)), QLatin1String(item)});
+        this->db.execute(QStringLiteral("INSERT INTO VendorItems (strNumber, ItemName) VALUES (?, ?)"),
+                         {QStringLiteral("000000000") + QString::number(std::strlen(item)), QLatin1String(item)});
+    }
+    auto& w = this->newDocument(dialogs);
+    ui::DataGrid* grid = w.DataGrid2;
+    // A row of anvils, their account where the row has one.
+    qm::test::clickCell(grid, 0, this->column(grid, QStringLiteral("ItemName")));
+    for (const QChar ch : QStringLiteral("Anvil"))
+        qm::test::typeKeys(grid, QString(ch));
+    qm::test::keyThroughWindow(Qt::Key_Return);
+    ASSERT_EQ(this->cell(grid, 0, QStringLiteral("ItemName")), QStringLiteral("Anvil"));
+    ui::ComboBox* accounts = w.template findChild<ui::ComboBox*>(QStringLiteral("ComboChartofAccounts"));
+    const bool hasAccount = accounts && this->column(grid, QStringLiteral("Account")) >= 0;
+    struct Cell {
+        QString field;
+        ui::ComboBox* list;
+        QString shown;
+    };
+    QList<Cell> cells{{QStringLiteral("ItemName"), w.ComboItem, QStringLiteral("Anvil")}};
+    if (hasAccount)
+        cells.append({QStringLiteral("Account"), accounts, QStringLiteral("502 Purchases Returns")});
+
+    for (const Cell& c : cells) {
+        const int column = this->column(grid, c.field);
+        const int shownAt = c.list->findText(c.shown);
+        ASSERT_GE(shownAt, 1) << "the value shown is not the list's first entry";
+        ASSERT_LT(shownAt + 1, c.list->count());
+        const QString next = c.list->itemText(shownAt + 1);
+        for (const Arrival arrival : {Arrival::FirstClick, Arrival::Tab, Arrival::AfterAPick}) {
+            for (const QKeyCombination opener : {QKeyCombination(Qt::ALT | Qt::Key_Down), QKeyCombination(Qt::Key_F4)}) {
+                SCOPED_TRACE((c.field + u' ' + QString::fromLatin1(arrivalName(arrival))
+                              + (opener.key() == Qt::Key_F4 ? QStringLiteral(" F4") : QStringLiteral(" Alt+Down")))
+                                 .toStdString());
+                // The value shown again, and the grid shown afresh: the list
+                // of documents and back to this one.
+                if (this->cell(grid, 0, c.field) != c.shown) {
+                    qm::test::clickCell(grid, 0, column);
+                    qm::test::keyThroughWindow(Qt::Key_Down, Qt::AltModifier);
+                    ASSERT_TRUE(qm::test::pickInOpenList(c.list, c.shown));
+                }
+                qm::test::clickTab(w.TabStrip1, 0);
+                qm::test::flushDeletes();
+                ASSERT_EQ(w.frontPage(), w.FrameList);
+                qm::test::doubleClickCell(w.DataGrid1, 0, qMax(0, w.DataGrid1->columnAt(2)));
+                qm::test::flushDeletes();
+                ASSERT_EQ(w.frontPage(), w.FrameFile);
+                ASSERT_EQ(this->cell(grid, 0, c.field), c.shown);
+                switch (arrival) {
+                case Arrival::FirstClick:
+                    qm::test::clickCell(grid, 0, column);
+                    break;
+                case Arrival::Tab:
+                    if (const int before = columnBefore(grid, column);
+                        before >= 0 && c.field != QLatin1String("ItemName")) {
+                        qm::test::clickCell(grid, 0, before);
+                        qm::test::keyThroughWindow(Qt::Key_Tab);
+                    } else {
+                        // Into the grid from the stop before it.
+                        qm::test::clickCell(grid, 0, column);
+                        qm::test::keyThroughWindow(Qt::Key_Backtab, Qt::ShiftModifier);
+                        ASSERT_FALSE(focusIn(grid));
+                        qm::test::keyThroughWindow(Qt::Key_Tab);
+                    }
+                    break;
+                case Arrival::AfterAPick:
+                    qm::test::clickCell(grid, 0, column);
+                    qm::test::keyThroughWindow(Qt::Key_F4);
+                    ASSERT_TRUE(qm::test::pickInOpenList(c.list, c.shown));
+                    break;
+                }
+                ASSERT_EQ(grid->col(), column);
+                qm::test::keyThroughWindow(opener.key(), opener.keyboardModifiers());
+                ASSERT_TRUE(c.list->view()->isVisible()) << "the list opened";
+                EXPECT_EQ(c.list->view()->currentIndex().row(), shownAt) << "at the value shown";
+                qm::test::keyThroughWindow(Qt::Key_Down);
+                qm::test::keyThroughWindow(Qt::Key_Enter);
+                EXPECT_FALSE(c.list->view()->isVisible());
+                EXPECT_EQ(this->cell(grid, 0, c.field), next);
+                EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+            }
+        }
+    }
 }
 
 } // namespace qm::sales::test

@@ -4,6 +4,7 @@
 #include "masters/frmemployees.h"
 #include "masters_fixture.h"
 #include "platform/datagrid.h"
+#include "platform/usformat.h"
 
 using namespace qm::test;
 using qm::forms::CardFileForm;
@@ -83,7 +84,8 @@ TEST_F(EmployeeWindow, WindowHasFourPagesAndTheEmployeeControls)
         EXPECT_TRUE(w.FramePayroll->isAncestorOf(w.editField(column))) << column.toStdString();
     EXPECT_EQ(CardFileForm::boxMaxLength(w.editField("HourlyRate")), 6);
     EXPECT_EQ(CardFileForm::boxMaxLength(w.editField("BasePay")), 10);
-    EXPECT_EQ(CardFileForm::boxMaxLength(w.editField("DateHired")), 8);
+    // A date typed with its four-digit year fits whole; the box stores MM/DD/YY.
+    EXPECT_EQ(CardFileForm::boxMaxLength(w.editField("DateHired")), qm::us::kDateBoxLength);
 
     // The eighteen check boxes: rights on File/Edit, pay items on Payroll.
     for (const qm::masters::EmployeeFlag& f : qm::masters::employeeFlags()) {

@@ -104,6 +104,22 @@ TEST_F(UsText, DateAcceptance)
         {"31 Dec.", QDate(2026, 12, 31)},
         {"Mon. 12/14/2026", QDate(2026, 12, 14)},
         {"14:30", QDate()}, // a time alone is no date
+        // digits alone: six are MMDDYY (century window), eight MMDDYYYY
+        {"120426", QDate(2026, 12, 4)},
+        {"12042026", QDate(2026, 12, 4)},
+        {" 070446 ", QDate(2046, 7, 4)},
+        {"070447", QDate(1947, 7, 4)},
+        {"02292028", QDate(2028, 2, 29)},
+        {"022927", QDate()},
+        {"130426", QDate()},
+        {"123226", QDate()},
+        {"12040099", QDate()},
+        {"20261204", QDate()}, // year first is no typed date
+        {"1204", QDate()},     // month and day alone are ambiguous with a year
+        {"12426", QDate()},
+        {"1204202", QDate()},
+        {"120420261", QDate()},
+        {"12 04 26", QDate(2026, 12, 4)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -198,6 +214,7 @@ TEST_F(UsText, TimeAcceptance)
         {"", QTime()},
         {" ", QTime()},
         {"PM", QTime()},
+        {"103000", QTime()}, // digits alone are a date box's, never a time
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -120,4 +120,125 @@ INSTANTIATE_TEST_SUITE_P(
         return std::string(std::get<0>(info.param).name) + "_" + qm::test::accountWayName(std::get<1>(info.param));
     });
 
+namespace {
+
+// A chart whose one account's name begins others' names.
+class VendorAccountName : public VendorInvoiceWindowTest, public ::testing::WithParamInterface<VendorDocument> {
+protected:
+    void SetUp() override
+    {
+        VendorInvoiceWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        app::DefaultArray << QStringLiteral("ChrtAccnts|502 Purchases Returns")
+                          << QStringLiteral("ChrtAccnts|503 Purchases Discounts");
+        app::DefaultArrayCount = qint32(app::DefaultArray.size()) - 1;
+    }
+};
+
+enum class Come { FirstClick, ClickOntoTheList, AfterAPick, Tab };
+
+const char* comeName(Come c)
+{
+    switch (c) {
+    case Come::FirstClick: return "first click";
+    case Come::ClickOntoTheList: return "click onto the list over the cell";
+    case Come::AfterAPick: return "after a pick";
+    case Come::Tab: return "Tab";
+    }
+    return "";
+}
+
+} // namespace
+
+// "Purchases" typed alone onto the Account cell, a key at a time, then Tab,
+// is 501 Purchases however the cell was come to, each time alike; a part of
+// a name is refused each time, the cell keeping its account.
+TEST_P(VendorAccountName, ANameTypedAloneIsTakenOrRefusedAlwaysTheSame)
+{
+    const VendorDocument doc = GetParam();
+    qm::test::ScriptedDialogs dialogs;
+    forms::TransactionForm* w = &ui::instance<frmVendorInvoices>();
+    ui::ComboBox* picker = ui::instance<frmVendorInvoices>().ComboChartofAccounts;
+    if (doc.returns) {
+        w = &ui::instance<frmVendorReturns>();
+        picker = ui::instance<frmVendorReturns>().ComboChartofAccounts;
+    }
+    w->showForm();
+    qm::test::showActive(*w->window());
+    qm::test::fitMainWindow(*w);
+    dialogs.expect(QLatin1String(doc.question), QLatin1String(doc.title), ui::vbOK,
+                   ui::vbOKCancel + ui::vbExclamation);
+    qm::test::clickThroughWindow(w->CommandNew);
+    ASSERT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    typeInto(w->DataGrid2, 0, QStringLiteral("Quantity"), QStringLiteral("2"), QStringLiteral("ItemName"));
+    const int account = column(w->DataGrid2, QStringLiteral("Account"));
+    const int before = column(w->DataGrid2, QStringLiteral("Amount"));
+
+    const auto comeTo = [&](Come come) {
+        switch (come) {
+        case Come::FirstClick:
+            qm::test::clickCell(w->DataGrid2, 0, before);
+            qm::test::clickCell(w->DataGrid2, 0, account);
+            break;
+        case Come::ClickOntoTheList:
+            // Enter gives the grid back with the list still lying over the
+            // cell: the next click on the cell lands on the list.
+            qm::test::clickCell(w->DataGrid2, 0, account);
+            qm::test::keyThroughWindow(Qt::Key_Enter);
+            ASSERT_TRUE(picker->isVisible());
+            ASSERT_FALSE(qm::test::focusIn(picker));
+            qm::test::clickCell(w->DataGrid2, 0, account);
+            ASSERT_TRUE(qm::test::focusIn(picker));
+            break;
+        case Come::AfterAPick: // the account it holds picked again
+            qm::test::clickCell(w->DataGrid2, 0, account);
+            qm::test::keyThroughWindow(Qt::Key_F4);
+            ASSERT_TRUE(qm::test::pickInOpenList(picker, cell(w->DataGrid2, 0, QStringLiteral("Account"))));
+            break;
+        case Come::Tab:
+            qm::test::clickCell(w->DataGrid2, 0, before);
+            qm::test::keyThroughWindow(Qt::Key_Tab);
+            break;
+        }
+        ASSERT_EQ(w->DataGrid2->col(), account);
+    };
+    const auto typeOnto = [](const QString& text) {
+        for (const QChar ch : text)
+            qm::test::typeKeys(QApplication::focusWidget(), QString(ch));
+        qm::test::keyThroughWindow(Qt::Key_Tab);
+    };
+
+    for (int round = 0; round < 2; ++round) {
+        for (const Come come : {Come::FirstClick, Come::ClickOntoTheList, Come::AfterAPick, Come::Tab}) {
+            SCOPED_TRACE(std::string(comeName(come)) + (round ? ", again" : ""));
+            // Another account first, so that a name not taken shows.
+            qm::test::clickCell(w->DataGrid2, 0, account);
+            qm::test::keyThroughWindow(Qt::Key_F4);
+            ASSERT_TRUE(qm::test::pickInOpenList(picker, QStringLiteral("502 Purchases Returns")));
+            ASSERT_EQ(cell(w->DataGrid2, 0, QStringLiteral("Account")), QStringLiteral("502 Purchases Returns"));
+
+            comeTo(come);
+            if (HasFatalFailure())
+                return;
+            typeOnto(QStringLiteral("Purchases"));
+            EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+            EXPECT_EQ(cell(w->DataGrid2, 0, QStringLiteral("Account")), QStringLiteral("501 Purchases"));
+
+            comeTo(come);
+            if (HasFatalFailure())
+                return;
+            dialogs.expect(qm::test::kRefusedAccount, QStringLiteral("Chart of Accounts"), ui::vbOK);
+            typeOnto(QStringLiteral("Purchase"));
+            EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+            EXPECT_TRUE(qm::test::focusIn(picker)) << "the refused name keeps the focus";
+            qm::test::keyThroughWindow(Qt::Key_Escape);
+            EXPECT_EQ(cell(w->DataGrid2, 0, QStringLiteral("Account")), QStringLiteral("501 Purchases"));
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, VendorAccountName, ::testing::ValuesIn(kDocuments),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace qm::purchasing::test

@@ -1,0 +1,152 @@
+#pragma once
+// The walk over every window of the registry, each showing a record: the
+// rows that give each a record to show, and each window opened as the
+// program opens it with what it shows on its rows and its New command.
+#include "every_window.h"
+
+#include "app/openers.h"
+#include "app/scramble.h"
+#include "database/schema.h"
+#include "platform/data.h"
+#include "platform/datagrid.h"
+#include "platform/forms.h"
+#include "platform/textfile.h"
+#include "platform/ui_helpers.h"
+
+#include <QPointer>
+#include <QTabBar>
+#include <functional>
+
+namespace qm::test {
+
+// A row of `table` with these values and " " in every other column.
+inline void insertRow(const QString& dbPath, const QString& table, const QList<QPair<const char*, const char*>>& values)
+{
+    const data::TableDef* def = database::findTable(table);
+    if (!def)
+        return;
+    QStringList columns, marks;
+    data::Params params;
+    for (const QString& c : database::columnNames(*def)) {
+        columns << data::quoteIdentifier(c);
+        marks << QStringLiteral("?");
+        QString v = QStringLiteral(" ");
+        for (const auto& [col, value] : values)
+            if (c == QLatin1String(col))
+                v = QLatin1String(value);
+        params << v;
+    }
+    data::Connection c = data::Connection::openFile(dbPath);
+    c.execute(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(table, columns.join(u','), marks.join(u',')),
+              params);
+    c.close();
+}
+
+// A payment, a deposit with its item and a paycheck with its bank row, so
+// that the register's editors and the paycheck's details have a row to
+// show; the register opens on their account.
+inline bool seedRowsOfEveryWindow(const QString& dbPath)
+{
+    insertRow(dbPath, QStringLiteral("BankTrans"),
+              {{"strNumber", "0000000001"}, {"BankTrans", "Bt-1"}, {"BankAccount", "101 Cash"}, {"Type", "P"},
+               {"DateSort", "20260701"}, {"DateTrans", "07/01/26"}, {"Payee", "Acme Supply"},
+               {"Account", "521 Rent Expense"}, {"Payment", "30.00"}});
+    insertRow(dbPath, QStringLiteral("BankTrans"),
+              {{"strNumber", "0000000002"}, {"BankTrans", "Bt-2"}, {"BankAccount", "101 Cash"}, {"Type", "D"},
+               {"DateSort", "20260702"}, {"DateTrans", "07/02/26"}, {"Payee", "Deposit"}, {"Deposit", "100.00"}});
+    insertRow(dbPath, QStringLiteral("BankDeposits"),
+              {{"strNumber", "0001"}, {"BankTrans", "0000000002"}, {"BankAccount", "101 Cash"},
+               {"Account", "401 Sales"}, {"Amount", "100.00"}});
+    insertRow(dbPath, QStringLiteral("BankTrans"),
+              {{"strNumber", "0000000003"}, {"BankTrans", "Bt-3"}, {"BankAccount", "101 Cash"}, {"Type", "E"},
+               {"DateSort", "20260703"}, {"DateTrans", "07/03/26"}, {"Payee", "Ann Baker"}});
+    insertRow(dbPath, QStringLiteral("Paychecks"),
+              {{"strNumber", "0000000001"}, {"BankNumber", "0000000003"}, {"Employee", "Ann Baker"},
+               {"BankAccount", "101 Cash"}, {"DateSort", "20260703"}, {"DatePaycheck", "07/03/26"}});
+    QString account = QStringLiteral("101 Cash");
+    app::ScrambleText(account);
+    return files::writeText(files::inProgramFolder(QStringLiteral("LXZ2WDNI.dat")), account);
+}
+
+// Each window of the registry in turn, opened as the program opens it, with
+// the windows it shows on its first rows (a double click on a row of its
+// list: a deposit after a payment) and its details (what its New command
+// shows). `look` is told of each window shown that it was not told of
+// before, while it is open; what was opened goes again before the next
+// window. False when `look` asked to stop.
+inline bool forEachRegistryWindow(const std::function<bool(const QPointer<ui::Form>&)>& look)
+{
+    for (const QString& name : app::registeredNames()) {
+        const QList<ui::Form*> before = ui::loadedForms();
+        if (!app::openWindow(name, app::OpenKind::Single))
+            app::openTextWindow(name, name);
+        flushDeletes();
+        for (ui::Form* f : ui::loadedForms()) {
+            if (before.contains(f) || !f->isVisible())
+                continue;
+            for (ui::DataGrid* g : f->findChildren<ui::DataGrid*>()) {
+                if (g->isVisible() && g->gridModel()->rowCount() > 0 && !g->gridModel()->isAddNewRow(0)) {
+                    doubleClickCell(g, 0, qMax(0, g->columnAt(2)));
+                    flushDeletes();
+                    break;
+                }
+            }
+        }
+        for (ui::Form* f : ui::loadedForms()) {
+            if (before.contains(f) || !f->isVisible())
+                continue;
+            if (auto* n = f->findChild<QWidget*>(QStringLiteral("CommandNew")); n && n->isVisible() && n->isEnabled())
+                clickThroughWindow(n);
+            flushDeletes();
+        }
+        QList<QPointer<ui::Form>> opened;
+        QList<const ui::Form*> told;
+        const auto tellShown = [&] {
+            opened.clear();
+            for (ui::Form* f : ui::loadedForms())
+                if (!before.contains(f))
+                    opened.prepend(f);
+            for (const QPointer<ui::Form>& f : opened) {
+                if (!f || f->isUnloaded() || !f->isVisible() || told.contains(f.data()))
+                    continue;
+                told << f.data();
+                if (!look(f))
+                    return false;
+            }
+            return true;
+        };
+        if (!tellShown())
+            return false;
+        // Its first rows again (a row saved meanwhile may have moved).
+        for (int row = 0; row < 3; ++row) {
+            for (const QPointer<ui::Form>& f : QList<QPointer<ui::Form>>(opened)) {
+                if (!f || f->isUnloaded() || !f->isVisible())
+                    continue;
+                showActive(*f->window());
+                // Back on the first page, where the list is.
+                for (QTabBar* t : f->findChildren<QTabBar*>())
+                    if (t->isVisible() && t->count() > 1 && t->currentIndex() != 0) {
+                        clickAt(t, t->tabRect(0).center());
+                        flushDeletes();
+                        break;
+                    }
+                for (ui::DataGrid* g : f->findChildren<ui::DataGrid*>()) {
+                    if (g->isVisible() && g->gridModel()->rowCount() > row && !g->gridModel()->isAddNewRow(row)) {
+                        doubleClickCell(g, row, qMax(0, g->columnAt(2)));
+                        flushDeletes();
+                        break;
+                    }
+                }
+            }
+            if (!tellShown())
+                return false;
+        }
+        for (const QPointer<ui::Form>& f : opened)
+            if (f && !f->isUnloaded())
+                f->unload(ui::UnloadMode::ControlMenu);
+        flushDeletes();
+    }
+    return true;
+}
+
+} // namespace qm::test
