@@ -337,3 +337,13 @@ TEST_F(LockWait_, ACommandWaitsOnceAndTheNextOneWaitsAgain)
     EXPECT_EQ(refused, 8);
     EXPECT_EQ(WaitsCounted::waits, 4);
 }
+
+// The waits the tests shorten are the program's own: a command five
+// seconds, a backup, a restore or an import six times that.
+TEST(LockWaitLimits, AWorkstationWaitsFiveSecondsForALockAndABackupThirty)
+{
+    EXPECT_EQ(qm::test::programLockWaitMs(), 5000);
+    const qm::test::RealLockWaits programs;
+    EXPECT_EQ(Connection::defaultBusyTimeout(), 5000);
+    EXPECT_EQ(Connection::longBusyTimeout(), 30000);
+}
