@@ -128,13 +128,14 @@ TEST_F(IifImport, EveryKindOfLineEndReadsTheSameRecords)
 // An import replaces seven tables at once, as a restore replaces them all,
 // and waits as long for another workstation (30 seconds), from the opening
 // of the company file on: a lock that keeps even reads out for longer than a
-// command's five seconds is waited for, not refused.
+// command's five seconds is waited for, not refused. Here a command waits
+// one second and the lock is held for two.
 TEST_F(IifImport, ItWaitsPastACommandsFiveSecondsForALockFromTheOpeningOn)
 {
-    qm::test::RealLockWaits realWaits;
+    qm::test::RealLockWaits realWaits(1000);
     const QString path = file(kExport);
     qm::test::WriteLock lock(company.dbPath, qm::test::WriteLock::Exclusive);
-    lock.releaseAfter(6000);
+    lock.releaseAfter(2000);
     const IifImportResult r = importIifFile(company.connectString, path);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_FALSE(lock.isHeld());

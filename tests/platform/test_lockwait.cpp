@@ -402,3 +402,13 @@ TEST_F(LockWait_, EditsGivenDuringAWaitAreMadeAsTypedOnceItIsOver)
         EXPECT_GE(changes, 1);
     }
 }
+
+// The waits the tests shorten are the program's own: a command five
+// seconds, a backup, a restore or an import six times that.
+TEST(LockWaitLimits, AWorkstationWaitsFiveSecondsForALockAndABackupThirty)
+{
+    EXPECT_EQ(qm::test::programLockWaitMs(), 5000);
+    const qm::test::RealLockWaits programs;
+    EXPECT_EQ(Connection::defaultBusyTimeout(), 5000);
+    EXPECT_EQ(Connection::longBusyTimeout(), 30000);
+}

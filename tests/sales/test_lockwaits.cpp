@@ -32,6 +32,9 @@ using qm::test::ScriptedDialogs;
 using qm::test::WriteLock;
 
 constexpr qint64 kLongestMs = qm::test::kLoopStillMs;
+// A statement's wait: past every hold below, and what a lock held throughout
+// is tried for before "Database Locked".
+constexpr int kWaitMs = kLockHeldMs + 1000;
 
 // The text of the waiting notice on show in any window; "" when none is.
 QString noticeShown()
@@ -55,7 +58,7 @@ struct NoticeAt {
 
 class LockWaits : public InvoiceWindowTest {
 protected:
-    qm::test::RealLockWaits realWaits;
+    qm::test::RealLockWaits realWaits{kWaitMs};
 
     void addInvoiceWithItem()
     {
@@ -134,7 +137,7 @@ TEST_F(LockWaits, ASaveUnderALockHeldThroughoutKeepsTryingThenSaysDatabaseLocked
     const qint64 took = watch.elapsedMs();
 
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
-    EXPECT_GE(took, 4500) << "a few seconds of trying first";
+    EXPECT_GE(took, kWaitMs - 200) << "the whole wait of trying first";
     EXPECT_GT(watch.ticksInWaits(), 0);
     EXPECT_LT(watch.longestMs(), kLongestMs);
     EXPECT_EQ(during.seen, ui::LockWaitNotice::text());

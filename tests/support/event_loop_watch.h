@@ -15,9 +15,10 @@ namespace qm::test {
 // How long a test's lock stands in a waiting statement's way, and the longest
 // the event loop may stand still meanwhile. A wait that stops the loop stops
 // it for the whole hold; a busy machine stops it for a few hundred
-// milliseconds (the interface thread waiting for a core or the disk). Half
-// the hold lies far from both.
-inline constexpr int kLockHeldMs = 4000;
+// milliseconds at most (the interface thread waiting for a core or the disk;
+// under 200 ms measured at a load of 19 on eight cores). Half the hold lies
+// far from both.
+inline constexpr int kLockHeldMs = 2000;
 inline constexpr qint64 kLoopStillMs = kLockHeldMs / 2;
 
 class EventLoopWatch : public QObject {

@@ -54,9 +54,17 @@ void WriteLock::releaseAfter(int milliseconds)
     releaseTimer_->start(milliseconds);
 }
 
-RealLockWaits::RealLockWaits() : previous_(data::Connection::defaultBusyTimeout())
+namespace {
+int g_programLockWaitMs = 0;
+} // namespace
+
+int programLockWaitMs() { return g_programLockWaitMs; }
+
+void setProgramLockWaitMs(int milliseconds) { g_programLockWaitMs = milliseconds; }
+
+RealLockWaits::RealLockWaits(int milliseconds) : previous_(data::Connection::defaultBusyTimeout())
 {
-    data::Connection::setDefaultBusyTimeout(5000);
+    data::Connection::setDefaultBusyTimeout(milliseconds);
 }
 
 RealLockWaits::~RealLockWaits()

@@ -12,6 +12,11 @@ class QTimer;
 
 namespace qm::test {
 
+// The wait for another workstation's lock the program itself has, before
+// the test programs shorten it.
+int programLockWaitMs();
+void setProgramLockWaitMs(int milliseconds);
+
 class WriteLock {
 public:
     enum Kind { Reserved, Exclusive, Reading };
@@ -41,10 +46,12 @@ inline const char* lockKindName(WriteLock::Kind kind)
 }
 
 // Connections opened while one lives wait for a lock as a workstation does
-// (five seconds, the windows painted meanwhile), not the tests' 100 ms.
+// (the windows painted meanwhile), not the tests' 100 ms: as long as the
+// program waits, or `milliseconds` where a test needs only a wait that
+// outlasts its lock's hold, or one that runs out.
 class RealLockWaits {
 public:
-    RealLockWaits();
+    explicit RealLockWaits(int milliseconds = programLockWaitMs());
     ~RealLockWaits();
     RealLockWaits(const RealLockWaits&) = delete;
     RealLockWaits& operator=(const RealLockWaits&) = delete;
