@@ -5,6 +5,9 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QFocusEvent>
+#include <QHeaderView>
+#include <QPointer>
+#include <QScrollBar>
 #include <QMouseEvent>
 #include <QTimer>
 #include <utility>
@@ -74,6 +77,53 @@ private:
     bool held_ = false;  // the press went to selecting: its drag and release too
 };
 
+// A picker keeps to its cell when the grid's columns or rows are sized
+// again under it (a grid fitted to its width after a write re-reads it):
+// left where it was, it would cover part of the cell, or of the next.
+class FollowsCell : public QObject {
+public:
+    static constexpr const char* kName = "qm_followsCell";
+
+    FollowsCell(ui::ComboBox* picker, ui::DataGrid* grid)
+        : QObject(picker)
+        , picker_(picker)
+        , grid_(grid)
+    {
+        setObjectName(QString::fromLatin1(kName));
+        const auto follow = [this] { QTimer::singleShot(0, this, [this] { place(); }); };
+        connect(grid->horizontalHeader(), &QHeaderView::sectionResized, this, follow);
+        connect(grid->verticalHeader(), &QHeaderView::sectionResized, this, follow);
+        connect(grid->horizontalScrollBar(), &QScrollBar::valueChanged, this, follow);
+        connect(grid->verticalScrollBar(), &QScrollBar::valueChanged, this, follow);
+    }
+
+    void set(int row, int column)
+    {
+        row_ = row;
+        column_ = column;
+    }
+
+    void place()
+    {
+        if (!grid_ || !picker_->isVisible() || row_ < 0 || column_ < 0)
+            return;
+        const QModelIndex index = grid_->gridModel()->index(row_, column_);
+        if (!index.isValid())
+            return;
+        const QRect cell = grid_->visualRect(index);
+        const QPoint at = grid_->viewport()->mapTo(picker_->parentWidget(), cell.topLeft());
+        const QRect wanted(at.x(), at.y(), cell.width(), qMax(cell.height(), picker_->sizeHint().height()));
+        if (picker_->geometry() != wanted)
+            picker_->setGeometry(wanted);
+    }
+
+private:
+    ui::ComboBox* picker_;
+    QPointer<ui::DataGrid> grid_;
+    int row_ = -1;
+    int column_ = -1;
+};
+
 } // namespace
 
 void placeOverCell(ui::ComboBox* picker, ui::DataGrid* grid, int row, int column, const QString& text)
@@ -81,6 +131,10 @@ void placeOverCell(ui::ComboBox* picker, ui::DataGrid* grid, int row, int column
     if (QLineEdit* edit = picker->lineEdit(); edit
         && !edit->findChild<QObject*>(QString::fromLatin1(FirstClickSelects::kName), Qt::FindDirectChildrenOnly))
         new FirstClickSelects(picker, edit);
+    auto* follows = picker->findChild<FollowsCell*>(QString::fromLatin1(FollowsCell::kName), Qt::FindDirectChildrenOnly);
+    if (!follows)
+        follows = new FollowsCell(picker, grid);
+    follows->set(row, column);
     const QRect cell = grid->visualRect(grid->gridModel()->index(row, column));
     QWidget* parent = picker->parentWidget();
     const QPoint at = grid->viewport()->mapTo(parent, cell.topLeft());
