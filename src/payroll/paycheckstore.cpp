@@ -2,6 +2,7 @@
 
 #include "banking/bankrules.h"
 #include "forms/numbering.h"
+#include "forms/transactionformrules.h"
 
 #include <memory>
 
@@ -39,16 +40,7 @@ CreatedPaycheck createPaycheck(data::Connection& connection, const QString& bank
 
     const ColumnValues values =
         newPaycheckValues(created.strNumber, created.bankNumber, bankAccount, employeeRow, today);
-    QStringList columns, marks;
-    data::Params params;
-    for (const auto& [column, value] : values) {
-        columns << quoted(column);
-        marks << QStringLiteral("?");
-        params << value;
-    }
-    connection.execute(QStringLiteral("INSERT INTO Paychecks (%1) VALUES (%2)")
-                           .arg(columns.join(u','), marks.join(u',')),
-                       params);
+    forms::insertRow(connection, QStringLiteral("Paychecks"), values);
     connection.execute(QStringLiteral("INSERT INTO BankTrans (strNumber,BankTrans,BankAccount,Type) "
                                       "VALUES (?,?,?,'E')"),
                        {created.bankNumber, created.bankDisplay, bankAccount});
@@ -178,20 +170,13 @@ CreatedPaycheck storePaycheckAgain(data::Connection& connection, ColumnValues pa
             account = value;
     created.bankNumber = insertBankPayment(connection, account);
     created.bankDisplay = forms::displayNumber(QStringLiteral("Bt-"), created.bankNumber.toLongLong());
-    QStringList columns, marks;
-    data::Params params;
     for (auto& [column, value] : paycheck) {
         if (column == QLatin1String("strNumber"))
             value = created.strNumber;
         else if (column == QLatin1String("BankNumber"))
             value = created.bankNumber;
-        columns << quoted(column);
-        marks << QStringLiteral("?");
-        params << value;
     }
-    connection.execute(QStringLiteral("INSERT INTO Paychecks (%1) VALUES (%2)")
-                           .arg(columns.join(u','), marks.join(u',')),
-                       params);
+    forms::insertRow(connection, QStringLiteral("Paychecks"), paycheck);
     const ColumnValues values = bankTransValues([&paycheck](const QString& name) {
         for (const auto& [column, value] : paycheck)
             if (column == name)
