@@ -1,4 +1,5 @@
 #include "app/credentials.h"
+#include "platform/storedtext.h"
 
 #include "app/scramble.h"
 #include "platform/data.h"
@@ -21,17 +22,6 @@ bool sodiumReady()
 {
     static const bool ok = sodium_init() >= 0;
     return ok;
-}
-
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s.at(b) == u' ')
-        ++b;
-    while (e > b && s.at(e - 1) == u' ')
-        --e;
-    return s.mid(b, e - b);
 }
 
 // Compares two secrets in time independent of where they differ.
@@ -240,15 +230,15 @@ QString cleanLogInBox(const QString& text)
     QString t = text;
     t.replace(u'\'', u'`');
     t.remove(u'|');
-    return trimBlanks(t);
+    return data::trimBlanks(t);
 }
 
 QString displayName(const QString& first, const QString& middle, const QString& last)
 {
     QString name;
-    const QString f = trimBlanks(first);
-    const QString m = trimBlanks(middle);
-    const QString l = trimBlanks(last);
+    const QString f = data::trimBlanks(first);
+    const QString m = data::trimBlanks(middle);
+    const QString l = data::trimBlanks(last);
     if (!f.isEmpty())
         name += f + u' ';
     if (!m.isEmpty())

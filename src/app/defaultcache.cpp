@@ -1,4 +1,5 @@
 #include "app/defaultcache.h"
+#include "platform/storedtext.h"
 
 #include "app/scramble.h"
 #include "platform/data.h"
@@ -32,17 +33,6 @@ QString cleared(const Cell& c)
 
 // Set and not the empty text; the blank value counts as filled.
 bool filled(const Cell& c) { return c && !c->isEmpty(); }
-
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s.at(b) == u' ')
-        ++b;
-    while (e > b && s.at(e - 1) == u' ')
-        --e;
-    return s.mid(b, e - b);
-}
 
 Cell cellAt(const Row& row, int i) { return i < row.size() ? row.at(i) : Cell{}; }
 
@@ -217,7 +207,7 @@ DefaultCache buildDefaultCache(const DefaultSource& s)
 
     for (const Row& r : s.company)
         for (int e = 1; e <= 16; ++e)
-            b.setCompany(e, trimBlanks(stored(cellAt(r, e - 1))));
+            b.setCompany(e, data::trimBlanks(stored(cellAt(r, e - 1))));
     b.setCount(16);
 
     // 1. Customers
@@ -266,7 +256,7 @@ DefaultCache buildDefaultCache(const DefaultSource& s)
     // 6. Item categories: a blank-only category gives no row
     for (const Row& r : sortedBy(s.itemCategories, 0)) {
         const Cell c = cellAt(r, 0);
-        if (filled(c) && !trimBlanks(*c).isEmpty())
+        if (filled(c) && !data::trimBlanks(*c).isEmpty())
             b.add(QStringLiteral("ItemCategory|") + *c);
     }
 

@@ -1,4 +1,5 @@
 #include "app/filters.h"
+#include "platform/storedtext.h"
 
 #include "platform/usformat.h"
 
@@ -8,18 +9,7 @@ namespace qm::app {
 
 namespace {
 
-const QString kBlank = QStringLiteral(" ");
-
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s.at(b) == u' ')
-        ++b;
-    while (e > b && s.at(e - 1) == u' ')
-        --e;
-    return s.mid(b, e - b);
-}
+const QString kOneBlank = QStringLiteral(" ");
 
 QString trimRightBlanks(const QString& s)
 {
@@ -38,14 +28,14 @@ QString nameOnce(QString text)
 {
     text.replace(u'\'', u'`');
     text.remove(u'|');
-    text = trimBlanks(text.toLower());
+    text = data::trimBlanks(text.toLower());
 
     text.replace(u'&', QStringLiteral(" and "));
     text.replace(u',', QStringLiteral(" , "));
     text.replace(u'/', QStringLiteral(" / "));
     text.replace(u'-', QStringLiteral(" - "));
     if (text.isEmpty())
-        return kBlank;
+        return kOneBlank;
 
     QString out;
     out.reserve(text.size() + 8);
@@ -77,8 +67,8 @@ QString nameOnce(QString text)
     out.replace(QStringLiteral("- "), QStringLiteral("-"));
     out.replace(QStringLiteral(" -"), QStringLiteral("-"));
 
-    out = trimBlanks(out.left(72));
-    return out.isEmpty() ? kBlank : out;
+    out = data::trimBlanks(out.left(72));
+    return out.isEmpty() ? kOneBlank : out;
 }
 
 char keypadDigit(char16_t upper)
@@ -126,21 +116,21 @@ QString cleanText(const QString& text)
     QString t = text;
     t.replace(u'\'', u'`');
     t.remove(u'|');
-    return trimBlanks(t);
+    return data::trimBlanks(t);
 }
 
 void FilterText(QString& text)
 {
     text = cleanText(text);
     if (text.isEmpty())
-        text = kBlank;
+        text = kOneBlank;
 }
 
 void FilterCurrency(QString& text)
 {
     text = cleanText(text);
     if (text.isEmpty()) {
-        text = kBlank;
+        text = kOneBlank;
         return;
     }
     if (!us::isNumeric(text))
@@ -162,7 +152,7 @@ void FilterDate(QString& text)
 {
     text = cleanText(text);
     if (text.isEmpty()) {
-        text = kBlank;
+        text = kOneBlank;
         return;
     }
     if (const auto d = us::parseDate(text))
@@ -181,7 +171,7 @@ void FilterDateSort(QString& text)
     }
     const auto d = text.isEmpty() ? std::nullopt : us::parseDate(text);
     // Period filters compare these texts: anything but a date is the blank.
-    text = d ? us::dateSort(*d) : kBlank;
+    text = d ? us::dateSort(*d) : kOneBlank;
 }
 
 void FilterDateLong(QString& text)
@@ -227,7 +217,7 @@ void FilterPhone(QString& text)
 {
     text = cleanText(text);
     if (text.isEmpty()) {
-        text = kBlank;
+        text = kOneBlank;
         return;
     }
     // Our own output with an extension: its "ext." letters must not become
@@ -261,14 +251,14 @@ void FilterPhone(QString& text)
         out = u'(' + digits.left(3) + QStringLiteral(") ") + digits.mid(3, 3) + u'-'
               + digits.mid(6, 4) + QStringLiteral(" ext. ") + digits.mid(10);
     out = out.left(24);
-    text = out.isEmpty() ? kBlank : out;
+    text = out.isEmpty() ? kOneBlank : out;
 }
 
 void FilterState(QString& text)
 {
     text = cleanText(text);
     if (text.isEmpty()) {
-        text = kBlank;
+        text = kOneBlank;
         return;
     }
     const QString typed = text;

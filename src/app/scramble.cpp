@@ -1,4 +1,5 @@
 #include "app/scramble.h"
+#include "platform/storedtext.h"
 
 #include <array>
 #include <cstring>
@@ -41,17 +42,6 @@ const Tables& tables()
 }
 
 // Trims blanks only: tabs and line ends at the ends of a whole file stay.
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s.at(b) == u' ')
-        ++b;
-    while (e > b && s.at(e - 1) == u' ')
-        --e;
-    return s.mid(b, e - b);
-}
-
 void map(QString& text, const Table& table)
 {
     for (QChar& ch : text) {
@@ -64,7 +54,7 @@ void map(QString& text, const Table& table)
 void substitute(QString& text, const Table& table)
 {
     text.replace(u'\'', u'`');
-    text = trimBlanks(text);
+    text = data::trimBlanks(text);
     if (text.isEmpty()) {
         text = QStringLiteral(" ");
         return;

@@ -1,4 +1,5 @@
 #include "app/shellrules.h"
+#include "platform/storedtext.h"
 
 #include "app/credentials.h"
 #include "app/scramble.h"
@@ -8,17 +9,6 @@
 namespace qm::app {
 
 namespace {
-
-QString trimBlanks(const QString& s)
-{
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && s.at(b) == u' ')
-        ++b;
-    while (e > b && s.at(e - 1) == u' ')
-        --e;
-    return s.mid(b, e - b);
-}
 
 } // namespace
 
@@ -30,13 +20,13 @@ QString loggedInCaption(const QString& companyName, const QString& displayName)
 QString companyPartOfCaption(const QString& caption)
 {
     const qsizetype at = caption.indexOf(kCaptionSeparator);
-    return trimBlanks(at < 0 ? caption : caption.left(at));
+    return data::trimBlanks(at < 0 ? caption : caption.left(at));
 }
 
 QString captionWithCompany(const QString& caption, const QString& companyName)
 {
     const qsizetype at = caption.indexOf(kCaptionSeparator);
-    return trimBlanks(companyName) + (at < 0 ? QString() : caption.mid(at));
+    return data::trimBlanks(companyName) + (at < 0 ? QString() : caption.mid(at));
 }
 
 QString logOutMessage(const QString& timeIn, const QString& timeOut)

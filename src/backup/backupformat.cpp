@@ -113,13 +113,7 @@ const BackupTable* backupTableForTag(const QString& tag)
 
 QString trimBlanks(const QString& text)
 {
-    qsizetype b = 0;
-    qsizetype e = text.size();
-    while (b < e && text.at(b) == u' ')
-        ++b;
-    while (e > b && text.at(e - 1) == u' ')
-        --e;
-    return text.mid(b, e - b);
+    return data::trimBlanks(text);
 }
 
 QString cutToWidth(const QString& text, int width)

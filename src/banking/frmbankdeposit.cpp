@@ -54,12 +54,6 @@ const QString ItemsStatement = QStringLiteral("SELECT * FROM BankDeposits WHERE 
 const QString RowStatement = QStringLiteral("SELECT * FROM BankTrans WHERE strNumber = ?");
 
 // A text the user typed that its box's check has not passed yet.
-bool holdsUncheckedText(QWidget* box)
-{
-    const ui::Validating* v = ui::validatingControlOf(box);
-    return v && v->isUnchecked();
-}
-
 } // namespace
 
 frmBankDeposit::frmBankDeposit(QWidget* parent)
@@ -383,7 +377,7 @@ void frmBankDeposit::showStored()
     // A box still holding a text its check has not passed keeps it.
     QList<QPair<ui::TextBox*, QString>> keep;
     for (ui::TextBox* box : {TextDate, TextNotes})
-        if (holdsUncheckedText(box))
+        if (ui::holdsUncheckedText(box))
             keep.append({box, box->text()});
     showRow();
     for (const auto& [box, text] : keep) {
@@ -804,7 +798,7 @@ void frmBankDeposit::copyBoxes(QWidget* passed)
     for (int i = 0; i < shown_.size(); ++i) {
         // Only what the user changed, once its check has passed it: a box
         // left alone never puts an old value back.
-        if (!shown_.changed(i) || (bound.at(i) != passed && holdsUncheckedText(bound.at(i))))
+        if (!shown_.changed(i) || (bound.at(i) != passed && ui::holdsUncheckedText(bound.at(i))))
             continue;
         for (const ColumnValue& v : boxValues(shown_.column(i), shown_.text(i))) {
             try {
@@ -867,7 +861,7 @@ forms::WriteOutcome frmBankDeposit::store(QWidget* passed, const QStringList& re
         && releasing_.isEmpty()) {
         // Nothing changed: nothing is written, and nothing waits.
         refused_ = false;
-        if (!holdsUncheckedText(TextDate) && !holdsUncheckedText(TextNotes))
+        if (!ui::holdsUncheckedText(TextDate) && !ui::holdsUncheckedText(TextNotes))
             shown_.takeShown();
         return forms::WriteOutcome::Stored;
     }

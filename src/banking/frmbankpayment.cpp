@@ -59,12 +59,6 @@ void setTextOf(QWidget* w, const QString& text)
 }
 
 // A text the user typed that its box's check has not passed yet.
-bool holdsUncheckedText(QWidget* box)
-{
-    const ui::Validating* v = ui::validatingControlOf(box);
-    return v && v->isUnchecked();
-}
-
 } // namespace
 
 frmBankPayment::frmBankPayment(QWidget* parent)
@@ -305,7 +299,7 @@ void frmBankPayment::showStored()
     // A box still holding a text its check has not passed keeps it.
     QList<QPair<QWidget*, QString>> keep;
     for (QWidget* box : boxes())
-        if (holdsUncheckedText(box))
+        if (ui::holdsUncheckedText(box))
             keep.append({box, textOf(box)});
     showRow();
     for (const auto& [box, text] : keep) {
@@ -590,7 +584,7 @@ QString frmBankPayment::valueToStore(const QString& column) const
 {
     const QList<QWidget*> bound = boxes();
     for (int i = 0; i < bound.size(); ++i) {
-        if (!shown_.changed(i) || holdsUncheckedText(bound.at(i)))
+        if (!shown_.changed(i) || ui::holdsUncheckedText(bound.at(i)))
             continue;
         for (const ColumnValue& v : boxValues(shown_.column(i), shown_.text(i)))
             if (v.column.compare(column, Qt::CaseInsensitive) == 0)
@@ -605,7 +599,7 @@ void frmBankPayment::copyBoxes(QWidget* passed)
     for (int i = 0; i < bound.size(); ++i) {
         // Only what the user changed, once its check has passed it: a box
         // left alone never puts an old value back.
-        if (!shown_.changed(i) || (bound.at(i) != passed && holdsUncheckedText(bound.at(i))))
+        if (!shown_.changed(i) || (bound.at(i) != passed && ui::holdsUncheckedText(bound.at(i))))
             continue;
         for (const ColumnValue& v : boxValues(shown_.column(i), shown_.text(i))) {
             try {
@@ -673,7 +667,7 @@ forms::WriteOutcome frmBankPayment::storeDocument(QWidget* passed)
         refused_ = false;
         bool unchecked = false;
         for (QWidget* box : boxes())
-            unchecked = unchecked || holdsUncheckedText(box);
+            unchecked = unchecked || ui::holdsUncheckedText(box);
         if (!unchecked)
             shown_.takeShown();
         return forms::WriteOutcome::Stored;

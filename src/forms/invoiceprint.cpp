@@ -10,20 +10,13 @@ namespace qm::forms {
 
 namespace {
 
-const QString kPar = QStringLiteral("\\par ");
+using rtf::esc;
+using rtf::kPar;
+using rtf::tabs;
+using rtf::withoutParentheses;
+
 const QString kBody = QStringLiteral("\\plain\\f2\\fs20\\cf0");
 const QString kHeadingStart = QStringLiteral("\\par \\plain\\f4\\fs20\\cf0 ");
-
-QString tabs(int n) { return QStringLiteral("\\tab ").repeated(n); }
-
-QString withoutParentheses(QString text)
-{
-    text.remove(QLatin1Char('('));
-    text.remove(QLatin1Char(')'));
-    return text;
-}
-
-QString esc(const QString& text) { return rtfEscape(text); }
 
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "forms/transactionform.h"
+#include "forms/fieldrules.h"
 
 #include <QTextDocument>
 #include <QTextOption>
@@ -45,7 +46,6 @@ namespace qm::forms {
 
 namespace {
 
-const QString Blank = QStringLiteral(" ");
 
 } // namespace
 
@@ -334,7 +334,7 @@ void TransactionForm::buildSearchPage()
         if (b.combo) {
             auto* c = new ui::ComboBox(b.name, ui::ComboBox::DropdownCombo, FrameSearch);
             connect(c, &ui::ComboBox::Validate, this, [c](bool&) {
-                if (c->text() != Blank) {
+                if (c->text() != forms::kBlank) {
                     QString t = c->text();
                     app::FilterText(t);
                     c->setText(t);
@@ -345,7 +345,7 @@ void TransactionForm::buildSearchPage()
             auto* t = new ui::TextBox(b.name, FrameSearch);
             connect(t, &ui::TextBox::GotFocus, this, [t] { t->selectAllText(); });
             connect(t, &ui::TextBox::Validate, this, [t](bool&) {
-                if (t->text() != Blank) {
+                if (t->text() != forms::kBlank) {
                     QString s = t->text();
                     app::FilterText(s);
                     t->setText(s);
@@ -616,7 +616,7 @@ void TransactionForm::fieldChange(int field)
             if (const app::CurrencyEntry e = app::checkCurrencyEntry(typed->text(), *rules); e.tooLarge) {
                 ui::msgBox(e.message, ui::vbOKOnly + ui::vbExclamation, rules->what);
                 const bool unchecked = typed->isUnchecked();
-                typed->setText(goodAmounts_.value(field, Blank));
+                typed->setText(goodAmounts_.value(field, forms::kBlank));
                 typed->setUnchecked(unchecked);
                 return;
             }
@@ -633,7 +633,7 @@ void TransactionForm::fieldChange(int field)
             goodAmounts_[field] = box->text();
         } else {
             const bool unchecked = box->isUnchecked();
-            box->setText(goodAmounts_.value(field, Blank));
+            box->setText(goodAmounts_.value(field, forms::kBlank));
             box->setUnchecked(unchecked);
             return;
         }
@@ -654,7 +654,7 @@ void TransactionForm::fieldValidate(int field, bool& cancel)
 {
     if (std::optional<app::CurrencyEntryRules> rules = moneyBoxRules(field)) {
         auto* box = static_cast<ui::TextBox*>(fieldBox(field));
-        if (box->text() == Blank)
+        if (box->text() == forms::kBlank)
             return;
         rules->maxLength = box->maxLength();
         // A number too large is refused naming the box, as it is heard.
@@ -674,12 +674,12 @@ void TransactionForm::fieldValidate(int field, bool& cancel)
     const QString text = boxText(f.box);
     const bool typedParty = field == partyField_ && party_ && party_->isUnchecked();
     if (field == dateField_) {
-        if (text == Blank)
+        if (text == forms::kBlank)
             return;
         QString t = text;
         app::FilterText(t);
         TextDateCreated->setText(t);
-        if (t != Blank) {
+        if (t != forms::kBlank) {
             if (us::isDate(t)) {
                 app::FilterDate(t);
                 TextDateCreated->setText(t);
@@ -695,11 +695,11 @@ void TransactionForm::fieldValidate(int field, bool& cancel)
         // A text that is no date leaves the stored DateSort as it was.
         QString sort = TextDateCreated->text();
         app::FilterDateSort(sort);
-        if (hasCurrentHeader() && (sort == Blank || us::isDate(TextDateCreated->text())))
+        if (hasCurrentHeader() && (sort == forms::kBlank || us::isDate(TextDateCreated->text())))
             rs_->setField(QStringLiteral("DateSort"), sort);
         return;
     }
-    if (text == Blank || f.rule.cleaner == FieldCleaner::None)
+    if (text == forms::kBlank || f.rule.cleaner == FieldCleaner::None)
         return;
     QString t = cleaned(f.rule.cleaner, text);
     if (f.rule.cut > 0)
@@ -1167,7 +1167,7 @@ void TransactionForm::SaveFormData()
         const int row = items_->currentRow();
         if (row >= 0)
             for (int c = 0; c < items_->fieldCount(); ++c)
-                if (itemColumnOf(c) && items_->valueAt(row, c).toString() != Blank)
+                if (itemColumnOf(c) && items_->valueAt(row, c).toString() != forms::kBlank)
                     cleanItemCell(row, c);
     }
     const bool rowsPending = items || (items_->isOpen() && items_->hasPendingChanges());
@@ -1367,7 +1367,7 @@ void TransactionForm::storeAgainAsNew()
         rederiveLineAmounts(*items_);
     subtotalCheck(true);
     writeFieldsToRow();
-    const auto text = [](const QVariant& v) { return v.isNull() ? Blank : v.toString(); };
+    const auto text = [](const QVariant& v) { return v.isNull() ? forms::kBlank : v.toString(); };
     ColumnValues header;
     for (int c = 0; c < rs_->fieldCount(); ++c)
         header.append({rs_->fieldName(c), text(rs_->value(rs_->fieldName(c)))});
@@ -1427,11 +1427,11 @@ void TransactionForm::writeFieldsToRow()
         if (i == dateField_) {
             QString d = text;
             app::FilterText(d);
-            if (d == Blank || d.isEmpty()) {
+            if (d == forms::kBlank || d.isEmpty()) {
                 // An emptied date leaves the document undated, in both columns.
-                setBoxText(f.box, Blank);
-                rs_->setField(f.rule.column, Blank);
-                rs_->setField(QStringLiteral("DateSort"), Blank);
+                setBoxText(f.box, forms::kBlank);
+                rs_->setField(f.rule.column, forms::kBlank);
+                rs_->setField(QStringLiteral("DateSort"), forms::kBlank);
             } else if (us::isDate(text)) {
                 d = text;
                 app::FilterDate(d);
@@ -1443,7 +1443,7 @@ void TransactionForm::writeFieldsToRow()
             }
             continue;
         }
-        if (text == Blank)
+        if (text == forms::kBlank)
             continue;
         QString t = cleaned(f.rule.cleaner, text);
         if (f.rule.cut > 0)
@@ -1652,7 +1652,7 @@ void TransactionForm::CommandLast_Click()
 void TransactionForm::ClearSearchFields()
 {
     for (const auto& [b, w] : search_)
-        setBoxText(w, Blank);
+        setBoxText(w, forms::kBlank);
 }
 
 void TransactionForm::CommandSearch_Click()
@@ -1817,7 +1817,7 @@ void TransactionForm::acceptTypedItemCell(const QString& field,
                     return;
                 QString t = editor->text();
                 app::FilterText(t);
-                if (t == Blank)
+                if (t == forms::kBlank)
                     return;
                 *accepted = accept(t);
                 if (*accepted)
@@ -2023,7 +2023,7 @@ void TransactionForm::showItemPicker()
 void TransactionForm::ComboItem_Validate(bool& cancel)
 {
     (void)cancel;
-    if (ComboItem->text() == Blank)
+    if (ComboItem->text() == forms::kBlank)
         return;
     QString t = ComboItem->text();
     app::FilterText(t);
@@ -2032,7 +2032,7 @@ void TransactionForm::ComboItem_Validate(bool& cancel)
     const bool typed = ComboItem->lineEdit()->isModified();
     ComboItem->lineEdit()->setModified(false);
     ComboItem->setText(t);
-    if (t != Blank)
+    if (t != forms::kBlank)
         ensureItemRow();
     if (!typed) {
         // Passed through: the row keeps its name, cleaned.
@@ -2053,7 +2053,7 @@ void TransactionForm::ComboItem_Validate(bool& cancel)
 // left: the next edit may be on another row.
 void TransactionForm::itemNameTyped(const QString& before, const QString& name)
 {
-    if (name != Blank)
+    if (name != forms::kBlank)
         if (const int i = ComboItem->findText(name, Qt::MatchFixedString); i >= 0 && pickItem(ComboItem->itemText(i)))
             return;
     setItemCell(QStringLiteral("ItemName"), name);
@@ -2061,11 +2061,11 @@ void TransactionForm::itemNameTyped(const QString& before, const QString& name)
                               && ComboItem->findText(before, Qt::MatchFixedString) >= 0;
     if (replacesItem) {
         for (const char* field : {"ItemNumber", "Description", "UnitPrice"})
-            setItemCell(QString::fromLatin1(field), Blank);
+            setItemCell(QString::fromLatin1(field), forms::kBlank);
         dropLineAmount();
         ItemsChanged = true;
     }
-    if (name == Blank)
+    if (name == forms::kBlank)
         return;
     ItemNameChanged = true;
     CheckItem();
@@ -2074,7 +2074,7 @@ void TransactionForm::itemNameTyped(const QString& before, const QString& name)
 void TransactionForm::dropLineAmount()
 {
     const QString oldAmount = itemCell(QStringLiteral("Amount"));
-    setItemCell(QStringLiteral("Amount"), Blank);
+    setItemCell(QStringLiteral("Amount"), forms::kBlank);
     if (const auto old = Money::parse(oldAmount)) {
         RunningSubTotal -= *old;
         if (ui::TextBox* box = subTotalBox())
@@ -2112,7 +2112,7 @@ void TransactionForm::itemPicked(const QString& name, const QString& rest)
     const QStringList parts = rest.split(u'|');
     setItemCell(QStringLiteral("ItemNumber"), parts.value(0));
     setItemCell(QStringLiteral("Description"), parts.value(2));
-    setItemCell(QStringLiteral("Quantity"), Blank);
+    setItemCell(QStringLiteral("Quantity"), forms::kBlank);
     setItemCell(QStringLiteral("UnitPrice"), parts.mid(3).join(u'|'));
     ItemsChanged = true;
     dropLineAmount();
@@ -2284,12 +2284,12 @@ void TransactionForm::UpdateItemDates()
 
 void TransactionForm::TextTaxPercent_Validate(bool& cancel)
 {
-    if (TextTaxPercent->text() == Blank)
+    if (TextTaxPercent->text() == forms::kBlank)
         return;
     QString t = TextTaxPercent->text();
     app::FilterText(t);
     TextTaxPercent->setText(t);
-    if (t == Blank)
+    if (t == forms::kBlank)
         return;
     if (!us::isNumeric(t)) {
         cancel = true;

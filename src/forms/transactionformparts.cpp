@@ -1,6 +1,7 @@
 // The header parts, missing-record offers and printout pieces the document
 // windows share; see the "Header parts" section of transactionform.h.
 #include "forms/transactionform.h"
+#include "forms/fieldrules.h"
 
 #include "app/defaultcache.h"
 #include "platform/datagrid.h"
@@ -15,7 +16,6 @@
 namespace qm::forms {
 
 namespace {
-const QString Blank = QStringLiteral(" ");
 } // namespace
 
 TransactionSpec documentSpec(const QString& caption, const QString& document, const QString& rowOwner)
@@ -373,7 +373,7 @@ void TransactionForm::recalculateLineAmount(const std::function<QString()>& stor
         const QString typed = itemCell(field);
         for (const ItemColumn& c : spec_.itemColumns)
             if (c.field == field)
-                return typed == Blank ? typed : cleanCell(c.cleaner, typed);
+                return typed == forms::kBlank ? typed : cleanCell(c.cleaner, typed);
         return typed;
     };
     // The cell being typed: a number larger than it holds is refused by its
@@ -465,7 +465,7 @@ void TransactionForm::fillPartyAddress(bool onlyGiven)
 void TransactionForm::checkMissingParty(const MissingParty& what, QWidget* notes)
 {
     const QString name = boxText(party_);
-    if (name == Blank || !connection().isOpen())
+    if (name == forms::kBlank || !connection().isOpen())
         return;
     bool exists = false;
     {
@@ -536,8 +536,8 @@ void TransactionForm::putPickedItemWithAccount(const QString& name, const QStrin
     setItemCell(QStringLiteral("ItemNumber"), number);
     setItemCell(QStringLiteral("Description"), description);
     setItemCell(QStringLiteral("UnitPrice"), unitPrice);
-    setItemCell(QStringLiteral("Quantity"), Blank);
-    setItemCell(QStringLiteral("Amount"), Blank);
+    setItemCell(QStringLiteral("Quantity"), forms::kBlank);
+    setItemCell(QStringLiteral("Amount"), forms::kBlank);
     setItemCell(QStringLiteral("Account"), account);
     ItemsChanged = true;
     if (const auto old = amountValue(oldAmount)) {
@@ -555,7 +555,7 @@ QList<PrintItem> TransactionForm::printItems(bool nullAsBlank) const
         return items;
     auto cell = [&rs, nullAsBlank](int row, const char* field) {
         const QVariant v = rs.valueAt(row, rs.fieldIndex(QString::fromLatin1(field)));
-        return nullAsBlank && v.isNull() ? Blank : v.toString();
+        return nullAsBlank && v.isNull() ? forms::kBlank : v.toString();
     };
     for (int r = 0; r < rs.recordCount(); ++r)
         items.append({cell(r, "ItemName"), cell(r, "ItemNumber"), cell(r, "Description"), cell(r, "Quantity"),

@@ -1,4 +1,5 @@
 #include "ledger/accounts.h"
+#include "ledger/report_layout.h"
 
 #include "app/filters.h"
 #include "database/defaultrows.h"
@@ -9,7 +10,6 @@ namespace qm::ledger {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 
 struct ShownCategory {
     const char* stored;
@@ -228,7 +228,7 @@ bool isDuplicateNumber(const QString& number, const QString& accountNumbers)
 
 AccountMessage duplicateMessage()
 {
-    return {QStringLiteral("WARNING: Duplicate Account Number") + kCrLf
+    return {QStringLiteral("WARNING: Duplicate Account Number") + layout::kCrLf
                 + QStringLiteral("Please enter a different Account Number!"),
             ui::vbOKOnly + ui::vbExclamation};
 }
@@ -287,7 +287,7 @@ QString accountLine(const QString& number, const QString& description)
 AccountMessage saveConfirmation(const AccountRow& row)
 {
     return {QStringLiteral("Do you want to enter and save the following account information?")
-                + kCrLf + kCrLf + row.type + kCrLf + QStringLiteral("      ") + row.category + kCrLf
+                + layout::kCrLf + layout::kCrLf + row.type + layout::kCrLf + QStringLiteral("      ") + row.category + layout::kCrLf
                 + QStringLiteral("            ") + accountText(row.number, row.description),
             ui::vbOKCancel + ui::vbExclamation};
 }
@@ -299,8 +299,8 @@ AccountMessage selectValidAccountMessage()
 
 AccountMessage deleteConfirmation(const QString& selectedLine)
 {
-    return {QStringLiteral("WARNING: Account will be Deleted") + kCrLf
-                + QStringLiteral("Do you want to Delete Selected Account?") + kCrLf + kCrLf
+    return {QStringLiteral("WARNING: Account will be Deleted") + layout::kCrLf
+                + QStringLiteral("Do you want to Delete Selected Account?") + layout::kCrLf + layout::kCrLf
                 + selectedLine.trimmed(),
             ui::vbOKCancel + ui::vbExclamation};
 }

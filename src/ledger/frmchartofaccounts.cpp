@@ -20,11 +20,6 @@ std::function<void()>& printHook()
     return hook;
 }
 
-void tell(const AccountMessage& m)
-{
-    ui::msgBox(m.text, m.style, m.title);
-}
-
 } // namespace
 
 void frmChartofAccounts::setPrintChartofAccounts(std::function<void()> print)
@@ -121,7 +116,8 @@ void frmChartofAccounts::EditSelectedAccount()
 {
     const std::optional<QString> number = accountNumberOfLine(ListChartofAccounts->text());
     if (!number) {
-        tell(selectValidAccountMessage());
+        const AccountMessage m = selectValidAccountMessage();
+        ui::msgBox(m.text, m.style, m.title);
         return;
     }
     editNumber_ = *number;

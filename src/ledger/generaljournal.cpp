@@ -1,4 +1,5 @@
 #include "ledger/generaljournal.h"
+#include "ledger/report_layout.h"
 
 #include "app/currencyentry.h"
 #include "app/filters.h"
@@ -8,7 +9,6 @@ namespace qm::ledger {
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
 const QString kBlank = QStringLiteral(" ");
 
 std::optional<qint64> wholeNumber(const QString& text)
@@ -165,9 +165,9 @@ QString BalanceResult::warning() const
     if (lineCount < 2)
         return QStringLiteral("The double-entry accounting system requires at least two "
                               "transactions.")
-            + kCrLf + kCrLf + QStringLiteral("Example") + kCrLf
-            + QStringLiteral("If a telephone bill is paid from cash,") + kCrLf
-            + QStringLiteral("the cash account is decreased and") + kCrLf
+            + layout::kCrLf + layout::kCrLf + QStringLiteral("Example") + layout::kCrLf
+            + QStringLiteral("If a telephone bill is paid from cash,") + layout::kCrLf
+            + QStringLiteral("the cash account is decreased and") + layout::kCrLf
             + QStringLiteral("the telephone expense account is decreased.");
     if (isBalanced())
         return {};
@@ -197,12 +197,12 @@ QString BalanceResult::warning() const
                              "and Equities.")
             : QStringLiteral("An decrease in Assets must equal the total decrease in Liabilities "
                              "and Equities.");
-    return QStringLiteral("Assets = Liabilities + Equity") + kCrLf + kCrLf + sentence;
+    return QStringLiteral("Assets = Liabilities + Equity") + layout::kCrLf + layout::kCrLf + sentence;
 }
 
 QString newEntryQuestion()
 {
-    return QStringLiteral("New Journal Entry will be Created.") + kCrLf
+    return QStringLiteral("New Journal Entry will be Created.") + layout::kCrLf
         + QStringLiteral("Do you want to Create Journal Entry?");
 }
 
@@ -213,7 +213,7 @@ QString deleteEntryQuestion(const QString& docRef)
 
 QString deleteLineQuestion()
 {
-    return QStringLiteral("WARNING: Transaction will be Deleted.") + kCrLf
+    return QStringLiteral("WARNING: Transaction will be Deleted.") + layout::kCrLf
         + QStringLiteral("Do you want to Delete Transaction?");
 }
 

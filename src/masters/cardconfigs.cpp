@@ -4,19 +4,6 @@ namespace qm::masters {
 
 namespace {
 
-FieldConfig field(const QString& column, const QString& label, Cleaner cleaner = Cleaner::Text,
-                Place place = {})
-{
-    FieldConfig f;
-    f.name = QStringLiteral("Text") + column;
-    f.column = column;
-    f.label = label;
-    f.leaveCleaner = cleaner;
-    f.saveCleaner = cleaner;
-    f.place = place;
-    return f;
-}
-
 SearchConfig searchBox(const FieldConfig& f)
 {
     SearchConfig s;
@@ -40,7 +27,7 @@ QList<SearchConfig> searchBoxes(const QList<FieldConfig>& fields)
 
 FieldConfig unitPrice(Place place = {})
 {
-    FieldConfig f = field(QStringLiteral("UnitPrice"), QStringLiteral("Unit &Price"), Cleaner::Text, place);
+    FieldConfig f = cardField(QStringLiteral("UnitPrice"), QStringLiteral("Unit &Price"), Cleaner::Text, place);
     f.leave = LeaveRule::UnitPrice;
     f.saveCleaner = Cleaner::Currency;
     return f;
@@ -48,7 +35,7 @@ FieldConfig unitPrice(Place place = {})
 
 FieldConfig category()
 {
-    FieldConfig f = field(QStringLiteral("Category"), QStringLiteral("&Category"));
+    FieldConfig f = cardField(QStringLiteral("Category"), QStringLiteral("&Category"));
     f.name = QStringLiteral("ComboCategory");
     f.kind = FieldKind::Combo;
     f.leave = LeaveRule::CleanAndCut;
@@ -66,22 +53,22 @@ SearchConfig categorySearch()
 QList<FieldConfig> addressCardFields(const QString& nameColumn, const QString& nameLabel)
 {
     return {
-        field(nameColumn, nameLabel, Cleaner::Name, {0, 0}),
-        field(QStringLiteral("ContactName1"), QStringLiteral("Contact Name"), Cleaner::Text, {1, 0}),
-        field(QStringLiteral("ContactName2"), QStringLiteral("Alt. Contact"), Cleaner::Text, {1, 1}),
-        field(QStringLiteral("Address1"), QStringLiteral("Address 1"), Cleaner::Text, {0, 1}),
-        field(QStringLiteral("Address2"), QStringLiteral("Address 2"), Cleaner::Text, {0, 2}),
-        field(QStringLiteral("City"), QStringLiteral("City"), Cleaner::Text, {0, 3}),
-        field(QStringLiteral("StateProvince"), QStringLiteral("State"), Cleaner::State, {0, 4}),
-        field(QStringLiteral("Country"), QStringLiteral("Country"), Cleaner::Text, {0, 5}),
-        field(QStringLiteral("PostalCode"), QStringLiteral("Zip Code"), Cleaner::Text, {0, 6}),
-        field(QStringLiteral("PhoneMain"), QStringLiteral("Phone Main"), Cleaner::Phone, {1, 2}),
-        field(QStringLiteral("PhoneOffice"), QStringLiteral("Phone Office"), Cleaner::Phone, {1, 3}),
-        field(QStringLiteral("PhoneFax"), QStringLiteral("Fax"), Cleaner::Phone, {1, 4}),
-        field(QStringLiteral("Email"), QStringLiteral("Email"), Cleaner::Text, {1, 5}),
-        field(QStringLiteral("WebSiteURL"), QStringLiteral("Web Site"), Cleaner::Text, {1, 6}),
+        cardField(nameColumn, nameLabel, Cleaner::Name, {0, 0}),
+        cardField(QStringLiteral("ContactName1"), QStringLiteral("Contact Name"), Cleaner::Text, {1, 0}),
+        cardField(QStringLiteral("ContactName2"), QStringLiteral("Alt. Contact"), Cleaner::Text, {1, 1}),
+        cardField(QStringLiteral("Address1"), QStringLiteral("Address 1"), Cleaner::Text, {0, 1}),
+        cardField(QStringLiteral("Address2"), QStringLiteral("Address 2"), Cleaner::Text, {0, 2}),
+        cardField(QStringLiteral("City"), QStringLiteral("City"), Cleaner::Text, {0, 3}),
+        cardField(QStringLiteral("StateProvince"), QStringLiteral("State"), Cleaner::State, {0, 4}),
+        cardField(QStringLiteral("Country"), QStringLiteral("Country"), Cleaner::Text, {0, 5}),
+        cardField(QStringLiteral("PostalCode"), QStringLiteral("Zip Code"), Cleaner::Text, {0, 6}),
+        cardField(QStringLiteral("PhoneMain"), QStringLiteral("Phone Main"), Cleaner::Phone, {1, 2}),
+        cardField(QStringLiteral("PhoneOffice"), QStringLiteral("Phone Office"), Cleaner::Phone, {1, 3}),
+        cardField(QStringLiteral("PhoneFax"), QStringLiteral("Fax"), Cleaner::Phone, {1, 4}),
+        cardField(QStringLiteral("Email"), QStringLiteral("Email"), Cleaner::Text, {1, 5}),
+        cardField(QStringLiteral("WebSiteURL"), QStringLiteral("Web Site"), Cleaner::Text, {1, 6}),
         [] {
-            FieldConfig notes = field(QStringLiteral("Notes"), QStringLiteral("Notes"), Cleaner::Text, {1, 7});
+            FieldConfig notes = cardField(QStringLiteral("Notes"), QStringLiteral("Notes"), Cleaner::Text, {1, 7});
             notes.kind = FieldKind::MultiLine;
             return notes;
         }(),
@@ -127,6 +114,18 @@ QStringList addressCardTabOrder(const QString& nameColumn)
 }
 
 } // namespace
+
+FieldConfig cardField(const QString& column, const QString& label, Cleaner cleaner, Place place)
+{
+    FieldConfig f;
+    f.name = QStringLiteral("Text") + column;
+    f.column = column;
+    f.label = label;
+    f.leaveCleaner = cleaner;
+    f.saveCleaner = cleaner;
+    f.place = place;
+    return f;
+}
 
 CardFileConfig customersConfig()
 {
@@ -183,11 +182,11 @@ CardFileConfig inventoryItemsConfig()
     s.listTabCaption = QStringLiteral("Inventory &Items");
     s.listTabToolTip = QStringLiteral("Inventory Items List");
     s.recordNoun = QStringLiteral("Inventory Item File");
-    FieldConfig description = field(QStringLiteral("Description"), QStringLiteral("&Description"));
+    FieldConfig description = cardField(QStringLiteral("Description"), QStringLiteral("&Description"));
     description.kind = FieldKind::Lines;
     s.fields = {
-        field(QStringLiteral("ItemName"), QStringLiteral("Item &Name")),
-        field(QStringLiteral("ItemNumber"), QStringLiteral("Item &Number")),
+        cardField(QStringLiteral("ItemName"), QStringLiteral("Item &Name")),
+        cardField(QStringLiteral("ItemNumber"), QStringLiteral("Item &Number")),
         category(),
         description,
         unitPrice(),
@@ -220,16 +219,16 @@ CardFileConfig vendorItemsConfig()
     s.listTabToolTip = QStringLiteral("Vendor Items List");
     s.searchTabToolTip = QStringLiteral("Search");
     s.recordNoun = QStringLiteral("Vendor Item File");
-    FieldConfig description = field(QStringLiteral("Description"), QStringLiteral("&Description"));
+    FieldConfig description = cardField(QStringLiteral("Description"), QStringLiteral("&Description"));
     description.kind = FieldKind::Lines;
-    FieldConfig account = field(QStringLiteral("Account"), QStringLiteral("&Account"));
+    FieldConfig account = cardField(QStringLiteral("Account"), QStringLiteral("&Account"));
     account.name = QStringLiteral("ComboChartofAccounts");
     account.kind = FieldKind::Combo;
     account.leave = LeaveRule::Account;
     account.switchesEditMenu = false;
     s.fields = {
-        field(QStringLiteral("ItemName"), QStringLiteral("Item &Name")),
-        field(QStringLiteral("ItemNumber"), QStringLiteral("Item &Number")),
+        cardField(QStringLiteral("ItemName"), QStringLiteral("Item &Name")),
+        cardField(QStringLiteral("ItemNumber"), QStringLiteral("Item &Number")),
         description,
         unitPrice(),
         category(),
@@ -269,12 +268,12 @@ CardFileConfig payeeConfig()
     s.searchTabToolTip = QStringLiteral("Search");
     s.recordNoun = QStringLiteral("Payee File");
     s.fields = {
-        field(QStringLiteral("Payee"), QStringLiteral("Payee"), Cleaner::Name),
-        field(QStringLiteral("Address1"), QStringLiteral("Address 1")),
-        field(QStringLiteral("Address2"), QStringLiteral("Address 2")),
-        field(QStringLiteral("City"), QStringLiteral("City")),
-        field(QStringLiteral("StateProvince"), QStringLiteral("State"), Cleaner::State),
-        field(QStringLiteral("PostalCode"), QStringLiteral("Zip Code")),
+        cardField(QStringLiteral("Payee"), QStringLiteral("Payee"), Cleaner::Name),
+        cardField(QStringLiteral("Address1"), QStringLiteral("Address 1")),
+        cardField(QStringLiteral("Address2"), QStringLiteral("Address 2")),
+        cardField(QStringLiteral("City"), QStringLiteral("City")),
+        cardField(QStringLiteral("StateProvince"), QStringLiteral("State"), Cleaner::State),
+        cardField(QStringLiteral("PostalCode"), QStringLiteral("Zip Code")),
     };
     s.search = searchBoxes(s.fields);
     s.grid = {{QStringLiteral("Payee"), QStringLiteral("Payee Name"), 2860}};

@@ -14,6 +14,11 @@ using forms::Place;
 using forms::SearchConfig;
 using forms::CardFileConfig;
 
+// A text box of a card file, named "Text" + its column, its text cleaned
+// alike when left and when saved.
+FieldConfig cardField(const QString& column, const QString& label, Cleaner cleaner = Cleaner::Text,
+                      Place place = {});
+
 CardFileConfig customersConfig();
 CardFileConfig vendorsConfig();
 CardFileConfig inventoryItemsConfig();

@@ -1,24 +1,14 @@
 #include "masters/employeeconfig.h"
 
+#include "masters/cardconfigs.h"
+
 namespace qm::masters {
 
 namespace {
 
-FieldConfig field(const QString& column, const QString& label, Cleaner cleaner, Place place)
-{
-    FieldConfig f;
-    f.name = QStringLiteral("Text") + column;
-    f.column = column;
-    f.label = label;
-    f.leaveCleaner = cleaner;
-    f.saveCleaner = cleaner;
-    f.place = place;
-    return f;
-}
-
 FieldConfig combo(const QString& column, const QString& label, Place place)
 {
-    FieldConfig f = field(column, label, Cleaner::Text, place);
+    FieldConfig f = cardField(column, label, Cleaner::Text, place);
     f.name = QStringLiteral("Combo") + column;
     f.kind = FieldKind::Combo;
     f.leave = LeaveRule::CleanAndCut;
@@ -62,39 +52,39 @@ CardFileConfig employeesConfig()
     s.secretColumns = {QStringLiteral("Password")};
 
     auto date = [](const QString& column, const QString& label, Place place) {
-        return field(column, label, Cleaner::Date, place); // the date check is the window's
+        return cardField(column, label, Cleaner::Date, place); // the date check is the window's
     };
     auto payroll = [](FieldConfig f) {
         f.place = kPayrollPage;
         return f;
     };
     auto amount = [&payroll](const QString& column, const QString& label) {
-        return payroll(field(column, label, Cleaner::Currency, {})); // the money check is the window's
+        return payroll(cardField(column, label, Cleaner::Currency, {})); // the money check is the window's
     };
     auto payrollCombo = [&payroll](const QString& column, const QString& label) {
         return payroll(combo(column, label, {}));
     };
     // The user-name check is the window's.
-    FieldConfig userName = field(QStringLiteral("UserName"), QStringLiteral("User Name"), Cleaner::Text, {1, 7});
+    FieldConfig userName = cardField(QStringLiteral("UserName"), QStringLiteral("User Name"), Cleaner::Text, {1, 7});
 
     // Binding and saving order; the password box is the window's own.
     s.fields = {
-        field(QStringLiteral("LastName"), QStringLiteral("Last Name"), Cleaner::Text, {0, 0}),
-        field(QStringLiteral("FirstName"), QStringLiteral("First Name"), Cleaner::Text, {0, 1}),
-        field(QStringLiteral("MiddleName"), QStringLiteral("Middle"), Cleaner::Text, {0, 2}),
+        cardField(QStringLiteral("LastName"), QStringLiteral("Last Name"), Cleaner::Text, {0, 0}),
+        cardField(QStringLiteral("FirstName"), QStringLiteral("First Name"), Cleaner::Text, {0, 1}),
+        cardField(QStringLiteral("MiddleName"), QStringLiteral("Middle"), Cleaner::Text, {0, 2}),
         combo(QStringLiteral("PositionTitle"), QStringLiteral("Position Title"), {0, 3}),
-        field(QStringLiteral("Address1"), QStringLiteral("Address 1"), Cleaner::Text, {0, 4}),
-        field(QStringLiteral("Address2"), QStringLiteral("Address 2"), Cleaner::Text, {0, 5}),
-        field(QStringLiteral("City"), QStringLiteral("City"), Cleaner::Text, {0, 6}),
-        field(QStringLiteral("StateProvince"), QStringLiteral("State"), Cleaner::State, {0, 7}),
-        field(QStringLiteral("PostalCode"), QStringLiteral("Zip Code"), Cleaner::Text, {0, 9}),
-        field(QStringLiteral("Country"), QStringLiteral("Country"), Cleaner::Text, {0, 8}),
-        field(QStringLiteral("PhoneHome"), QStringLiteral("Phone Home"), Cleaner::Phone, {1, 0}),
-        field(QStringLiteral("PhoneOffice"), QStringLiteral("Phone Office"), Cleaner::Phone, {1, 1}),
-        field(QStringLiteral("PhoneCell"), QStringLiteral("Phone Cell"), Cleaner::Phone, {1, 2}),
-        field(QStringLiteral("PhoneFax"), QStringLiteral("Fax"), Cleaner::Phone, {1, 3}),
-        field(QStringLiteral("Email"), QStringLiteral("Email"), Cleaner::Text, {1, 4}),
-        field(QStringLiteral("SSNumber"), QStringLiteral("SSNumber"), Cleaner::Text, {1, 5}),
+        cardField(QStringLiteral("Address1"), QStringLiteral("Address 1"), Cleaner::Text, {0, 4}),
+        cardField(QStringLiteral("Address2"), QStringLiteral("Address 2"), Cleaner::Text, {0, 5}),
+        cardField(QStringLiteral("City"), QStringLiteral("City"), Cleaner::Text, {0, 6}),
+        cardField(QStringLiteral("StateProvince"), QStringLiteral("State"), Cleaner::State, {0, 7}),
+        cardField(QStringLiteral("PostalCode"), QStringLiteral("Zip Code"), Cleaner::Text, {0, 9}),
+        cardField(QStringLiteral("Country"), QStringLiteral("Country"), Cleaner::Text, {0, 8}),
+        cardField(QStringLiteral("PhoneHome"), QStringLiteral("Phone Home"), Cleaner::Phone, {1, 0}),
+        cardField(QStringLiteral("PhoneOffice"), QStringLiteral("Phone Office"), Cleaner::Phone, {1, 1}),
+        cardField(QStringLiteral("PhoneCell"), QStringLiteral("Phone Cell"), Cleaner::Phone, {1, 2}),
+        cardField(QStringLiteral("PhoneFax"), QStringLiteral("Fax"), Cleaner::Phone, {1, 3}),
+        cardField(QStringLiteral("Email"), QStringLiteral("Email"), Cleaner::Text, {1, 4}),
+        cardField(QStringLiteral("SSNumber"), QStringLiteral("SSNumber"), Cleaner::Text, {1, 5}),
         date(QStringLiteral("DateOfBirth"), QStringLiteral("Date of Birth"), {1, 6}),
         userName,
         date(QStringLiteral("DateHired"), QStringLiteral("Date Hire"), {0, 10}),

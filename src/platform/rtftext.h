@@ -23,5 +23,18 @@ bool isRtf(const QString& text);
 // One character escaped as rtfEscape() does, appended to the text.
 void appendEscaped(QString& out, QChar c);
 
+// What the document printouts write between their fields.
+inline const QString kPar = QStringLiteral("\\par ");
+inline QString tabs(int n) { return QStringLiteral("\\tab ").repeated(n); }
+inline QString esc(const QString& text) { return rtfEscape(text); }
+
+// A phone or fax number as the printouts show it: its parentheses dropped.
+inline QString withoutParentheses(QString text)
+{
+    text.remove(QLatin1Char('('));
+    text.remove(QLatin1Char(')'));
+    return text;
+}
+
 } // namespace rtf
 } // namespace qm

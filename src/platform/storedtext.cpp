@@ -35,6 +35,17 @@ QString textFromUtf8(const char* bytes, qsizetype size)
     return text;
 }
 
+QString trimBlanks(const QString& text)
+{
+    qsizetype b = 0;
+    qsizetype e = text.size();
+    while (b < e && text.at(b) == u' ')
+        ++b;
+    while (e > b && text.at(e - 1) == u' ')
+        --e;
+    return text.mid(b, e - b);
+}
+
 QString cutToStoredLength(const QString& text, int width)
 {
     if (width <= 0)

@@ -19,6 +19,10 @@ int storedLength(const QString& text);
 // (0 or less: the whole text); a character is never split.
 QString cutToStoredLength(const QString& text, int width);
 
+// Blanks (only blanks, not tabs or line ends) removed at both ends, as the
+// stored texts' cleaning and comparisons take them.
+QString trimBlanks(const QString& text);
+
 // The width check of a column, in SQL, for the file's table definitions.
 QString widthCheckSql(const QString& quotedColumn, int width);
 

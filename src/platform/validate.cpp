@@ -157,6 +157,12 @@ Validating* validatingControlOf(QWidget* widget)
     return nullptr;
 }
 
+bool holdsUncheckedText(QWidget* widget)
+{
+    const Validating* v = validatingControlOf(widget);
+    return v && v->isUnchecked();
+}
+
 ValidateFilter::ValidateFilter(QObject* parent)
     : QObject(parent)
 {

@@ -46,6 +46,9 @@ bool causesValidation(const QWidget* widget);
 // The Validating control that holds or contains `widget`, if any.
 Validating* validatingControlOf(QWidget* widget);
 
+// Whether that control holds a text its Validate has not checked yet.
+bool holdsUncheckedText(QWidget* widget);
+
 class ValidateFilter : public QObject {
     Q_OBJECT
 public:

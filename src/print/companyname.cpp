@@ -1,16 +1,11 @@
 #include "print/companyname.h"
+#include "platform/storedtext.h"
 
 namespace qm::print {
 
 QString trimBlanks(const QString& text)
 {
-    qsizetype first = 0;
-    qsizetype last = text.size();
-    while (first < last && text.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && text.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return text.mid(first, last - first);
+    return data::trimBlanks(text);
 }
 
 QString companyNameFromCaption(const QString& caption)

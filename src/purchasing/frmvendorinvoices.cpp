@@ -1,4 +1,5 @@
 #include "purchasing/frmvendorinvoices.h"
+#include "forms/fieldrules.h"
 
 #include "app/currencyentry.h"
 #include "app/accountentry.h"
@@ -20,7 +21,6 @@ using forms::HeaderFieldRule;
 
 namespace {
 
-const QString Blank = QStringLiteral(" ");
 
 } // namespace
 
@@ -272,7 +272,7 @@ void frmVendorInvoices::ComboChartofAccounts_GotFocus()
 
 void frmVendorInvoices::ComboChartofAccounts_Validate(bool& cancel)
 {
-    if (ComboChartofAccounts->text() == Blank)
+    if (ComboChartofAccounts->text() == forms::kBlank)
         return;
     if (const auto account = app::accountNamedBy(ComboChartofAccounts->text(), ComboChartofAccounts->listTexts())) {
         ComboChartofAccounts->setText(*account);

@@ -1,4 +1,5 @@
 #include "purchasing/frmvendorpurchaseorders.h"
+#include "forms/fieldrules.h"
 
 #include "app/defaultcache.h"
 #include "platform/dialogs.h"
@@ -20,7 +21,6 @@ using forms::HeaderFieldRule;
 
 namespace {
 
-const QString Blank = QStringLiteral(" ");
 const QString DeleteItemEntry = QStringLiteral("------ Delete Item ------");
 
 } // namespace
@@ -174,8 +174,8 @@ void frmVendorPurchaseOrders::itemPicked(const QString& name, const QString& res
     setItemCell(QStringLiteral("ItemNumber"), f.number);
     setItemCell(QStringLiteral("Description"), f.description);
     setItemCell(QStringLiteral("UnitPrice"), f.unitPrice);
-    setItemCell(QStringLiteral("Quantity"), Blank);
-    setItemCell(QStringLiteral("Amount"), Blank);
+    setItemCell(QStringLiteral("Quantity"), forms::kBlank);
+    setItemCell(QStringLiteral("Amount"), forms::kBlank);
     data::Recordset& items = itemSet();
     const int accountColumn = items.fieldIndex(QStringLiteral("Account"));
     if (accountColumn >= 0)

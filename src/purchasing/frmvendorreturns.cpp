@@ -1,4 +1,5 @@
 #include "purchasing/frmvendorreturns.h"
+#include "forms/fieldrules.h"
 
 #include "app/accountentry.h"
 #include "app/defaultcache.h"
@@ -24,7 +25,6 @@ using forms::TransactionForm;
 
 namespace {
 
-const QString Blank = QStringLiteral(" ");
 } // namespace
 
 // What a save or delete in progress keeps in step.
@@ -313,7 +313,7 @@ void frmVendorReturns::itemCellMoved()
 
 void frmVendorReturns::ComboChartofAccounts_Validate(bool& cancel)
 {
-    if (ComboChartofAccounts->text() == Blank)
+    if (ComboChartofAccounts->text() == forms::kBlank)
         return;
     if (const auto account = app::accountNamedBy(ComboChartofAccounts->text(), ComboChartofAccounts->listTexts())) {
         ComboChartofAccounts->setText(*account);
@@ -362,7 +362,7 @@ void frmVendorReturns::CheckItem()
         // Looked up and stored as cleaned; a blank name is no item.
         [](QString& name) {
             app::FilterText(name);
-            return name != Blank;
+            return name != forms::kBlank;
         });
 }
 

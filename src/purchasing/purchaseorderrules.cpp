@@ -1,4 +1,5 @@
 #include "purchasing/purchaseorderrules.h"
+#include "forms/fieldrules.h"
 
 #include "app/currencyentry.h"
 #include "app/filters.h"
@@ -11,7 +12,6 @@ namespace qm::purchasing {
 
 namespace {
 
-const QString Blank = QStringLiteral(" ");
 
 struct SearchBoxInfo {
     const char* name;
@@ -87,7 +87,7 @@ const QString kInvoiceItemTable = QStringLiteral("VendorInvoiceItems");
 QString storedText(const QVariant& v)
 {
     const QString t = v.isNull() ? QString() : v.toString();
-    return t.isEmpty() ? Blank : t;
+    return t.isEmpty() ? forms::kBlank : t;
 }
 
 } // namespace
@@ -117,7 +117,7 @@ QStringList purchaseOrderWindowFooter(const QString& companyName)
 QString newVendorItemAccount(const QVariant& storedAccount)
 {
     const QString t = storedAccount.isNull() ? QString() : storedAccount.toString().trimmed();
-    return t.isEmpty() ? Blank : t;
+    return t.isEmpty() ? forms::kBlank : t;
 }
 
 // ---- Printout ----------------------------------------------------------------
@@ -179,7 +179,7 @@ forms::ColumnValues cleanedInvoiceHeader(const forms::ColumnValues& copied)
         for (const ColumnCleaning& c : kCopied) {
             if (column != QLatin1String(c.column))
                 continue;
-            if (t != Blank) {
+            if (t != forms::kBlank) {
                 c.cleaner(t);
                 if (c.cut > 0)
                     t = t.left(c.cut);

@@ -6,19 +6,12 @@ namespace qm::purchasing {
 
 namespace {
 
-const QString kPar = QStringLiteral("\\par ");
+using rtf::esc;
+using rtf::kPar;
+using rtf::tabs;
+using rtf::withoutParentheses;
+
 const QString kHeadingStart = QStringLiteral("\\par \\plain\\f4\\fs20\\cf0 ");
-
-QString tabs(int n) { return QStringLiteral("\\tab ").repeated(n); }
-
-QString withoutParentheses(QString text)
-{
-    text.remove(QLatin1Char('('));
-    text.remove(QLatin1Char(')'));
-    return text;
-}
-
-QString esc(const QString& text) { return rtfEscape(text); }
 
 } // namespace
 

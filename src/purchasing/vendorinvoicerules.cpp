@@ -1,4 +1,5 @@
 #include "purchasing/vendorinvoicerules.h"
+#include "forms/fieldrules.h"
 
 #include "app/defaultcache.h"
 #include "app/filters.h"
@@ -9,7 +10,6 @@ namespace qm::purchasing {
 
 namespace {
 
-const QString Blank = QStringLiteral(" ");
 
 bool rowWithName(data::Connection& connection, const QString& table, const QString& column,
                  const QString& name)
@@ -125,19 +125,19 @@ forms::InsertResult insertVendor(data::Connection& connection, const VendorFromD
 {
     return insertNumbered(connection, QStringLiteral("Vendors"),
                           {{QStringLiteral("CompanyName"), orBlank(v.name)},
-                           {QStringLiteral("ContactName1"), Blank},
-                           {QStringLiteral("ContactName2"), Blank},
+                           {QStringLiteral("ContactName1"), forms::kBlank},
+                           {QStringLiteral("ContactName2"), forms::kBlank},
                            {QStringLiteral("Address1"), orBlank(v.address)},
-                           {QStringLiteral("Address2"), Blank},
+                           {QStringLiteral("Address2"), forms::kBlank},
                            {QStringLiteral("City"), orBlank(v.city)},
                            {QStringLiteral("StateProvince"), orBlank(v.state)},
                            {QStringLiteral("Country"), orBlank(v.country)},
                            {QStringLiteral("PostalCode"), orBlank(v.postalCode)},
                            {QStringLiteral("PhoneMain"), orBlank(v.phone)},
-                           {QStringLiteral("PhoneOffice"), Blank},
-                           {QStringLiteral("PhoneFax"), Blank},
-                           {QStringLiteral("Email"), Blank},
-                           {QStringLiteral("WebSiteURL"), Blank},
+                           {QStringLiteral("PhoneOffice"), forms::kBlank},
+                           {QStringLiteral("PhoneFax"), forms::kBlank},
+                           {QStringLiteral("Email"), forms::kBlank},
+                           {QStringLiteral("WebSiteURL"), forms::kBlank},
                            {QStringLiteral("Notes"), orBlank(v.notes)}});
 }
 
@@ -148,7 +148,7 @@ forms::InsertResult insertVendorItem(data::Connection& connection, const VendorI
                            {QStringLiteral("ItemNumber"), orBlank(item.number)},
                            {QStringLiteral("Description"), orBlank(item.description)},
                            {QStringLiteral("UnitPrice"), orBlank(item.unitPrice)},
-                           {QStringLiteral("Category"), Blank},
+                           {QStringLiteral("Category"), forms::kBlank},
                            {QStringLiteral("Account"), orBlank(item.account)}});
 }
 

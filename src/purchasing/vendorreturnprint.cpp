@@ -7,18 +7,10 @@ namespace qm::purchasing {
 
 namespace {
 
-const QString kPar = QStringLiteral("\\par ");
-
-QString tabs(int n) { return QStringLiteral("\\tab ").repeated(n); }
-
-QString withoutParentheses(QString text)
-{
-    text.remove(u'(');
-    text.remove(u')');
-    return text;
-}
-
-QString esc(const QString& text) { return rtfEscape(text); }
+using rtf::esc;
+using rtf::kPar;
+using rtf::tabs;
+using rtf::withoutParentheses;
 
 } // namespace
 

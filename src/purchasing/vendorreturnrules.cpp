@@ -1,4 +1,5 @@
 #include "purchasing/vendorreturnrules.h"
+#include "forms/fieldrules.h"
 
 #include "app/currencyentry.h"
 #include "app/filters.h"
@@ -9,7 +10,6 @@
 namespace qm::purchasing {
 
 namespace {
-const QString Blank = QStringLiteral(" ");
 
 QString leftIn(const QString& text, int cut, int width)
 {
@@ -102,7 +102,7 @@ QString storedReturnLink(data::Connection& connection, const QString& strNumber)
     if (r.isEmpty())
         return {};
     const QVariant v = r.rows.first().value(0);
-    return v.isNull() ? Blank : v.toString();
+    return v.isNull() ? forms::kBlank : v.toString();
 }
 
 QStringList touchedInvoices(const QStringList& links)

@@ -15,11 +15,6 @@ const QString kVendorReturns = QStringLiteral("    Vendor Returns = Vendor Retur
 const QString kNetPurchases = QStringLiteral("    Net Purchases = Purchases Amount - Vendor Returns");
 const QString kTaxIncluded = QStringLiteral("    NOTE: Discounts, Shipping and Sales Tax are included.");
 
-QStringList emptyLines(int n)
-{
-    return QStringList(n, QString());
-}
-
 // Vendor invoices are purchases; vendor returns are returns.
 QVector<DocumentSource> purchaseSources()
 {
@@ -103,7 +98,7 @@ QString vendorActivityReport(data::Connection& c, const ReportRequest& request, 
         QStringLiteral("Vendor                    Purchases             Cash           Vendor"),
         QStringLiteral("Name                         Amount             Paid          Returns")};
     shape.totalsLabel = QStringLiteral("All Vendors");
-    shape.closing = emptyLines(3)
+    shape.closing = QStringList(3, QString())
                     + QStringList{kPurchasesAmount, QStringLiteral("    Cash Paid = Amount Paid to Vendors(All)"),
                                   QStringLiteral("    Credit = Vendor Returns"), kTaxIncluded, QString()};
     shape.showLine = [](const Sums& s) { return s[0] > Money{} || s[1] > Money{} || s[2] > Money{}; };
@@ -118,7 +113,7 @@ QString purchasesByItemCategoryReport(data::Connection& c, const ReportRequest& 
     texts.headings = {QStringLiteral("Item                      Purchases           Vendor              Net"),
                       QStringLiteral("Category                     Amount          Returns        Purchases")};
     texts.totalsLabel = QStringLiteral("All Categories");
-    texts.closing = emptyLines(2) + QStringList{kPurchasesAmount, kVendorReturns, kNetPurchases, QString()};
+    texts.closing = QStringList(2, QString()) + QStringList{kPurchasesAmount, kVendorReturns, kNetPurchases, QString()};
     return perCategoryReport(c, request, periodTexts, QStringLiteral("VendorItems"), purchaseItemSources(), texts);
 }
 
@@ -129,7 +124,7 @@ QString purchasesByItemReport(data::Connection& c, const ReportRequest& request,
                       QStringLiteral("Name                                       Purchased        Purchases")};
     texts.totalsLabel = QStringLiteral("All Items");
     texts.closing =
-        emptyLines(2)
+        QStringList(2, QString())
         + QStringList{QStringLiteral("    NOTE: Discounts, Shipping and Sales Taxes are not included."), QString()};
     return perItemReport(c, request, periodTexts, purchaseItemSources(), texts);
 }
@@ -141,7 +136,7 @@ QString purchasesByVendorReport(data::Connection& c, const ReportRequest& reques
                       QStringLiteral("Name                          Amount          Returns       Purchases")};
     texts.totalsLabel = QStringLiteral("All Vendors");
     texts.closing =
-        emptyLines(3) + QStringList{kPurchasesAmount, kVendorReturns, kNetPurchases, kTaxIncluded, QString()};
+        QStringList(3, QString()) + QStringList{kPurchasesAmount, kVendorReturns, kNetPurchases, kTaxIncluded, QString()};
     return perNameReport(c, request, periodTexts, QStringLiteral("VendorName"), QStringLiteral("Unknown Vendor"),
                          purchaseSources(), texts);
 }
@@ -152,7 +147,7 @@ QString purchasesByMonthReport(data::Connection& c, const ReportRequest& request
     texts.headings = {kPurchasesHeading1,
                       QStringLiteral("Month                        Amount          Returns        Purchases")};
     texts.totalsLabel = QStringLiteral("All Months");
-    texts.closing = emptyLines(3)
+    texts.closing = QStringList(3, QString())
                     + QStringList{QStringLiteral("    Purchases Amount = Invoices Totals"), kVendorReturns,
                                   kNetPurchases,
                                   QStringLiteral("    NOTE: Discounts, Shipping and Sales Taxes are included."),
@@ -167,7 +162,7 @@ QString purchasesByDateReport(data::Connection& c, const ReportRequest& request,
                       QStringLiteral("Date                         Amount          Returns        Purchases")};
     texts.totalsLabel = QStringLiteral("All Dates");
     texts.closing =
-        emptyLines(2) + QStringList{kPurchasesAmount, kVendorReturns, kNetPurchases, kTaxIncluded, QString()};
+        QStringList(2, QString()) + QStringList{kPurchasesAmount, kVendorReturns, kNetPurchases, kTaxIncluded, QString()};
     return perDateReport(c, request, periodTexts, purchaseSources(), texts);
 }
 

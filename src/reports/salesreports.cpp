@@ -18,11 +18,6 @@ const QStringList kSalesFootnotes = {
     QString(),
 };
 
-QStringList emptyLines(int n)
-{
-    return QStringList(n, QString());
-}
-
 // Invoices and cash sales receipts are sales; credit memos are credits.
 QVector<DocumentSource> salesSources()
 {
@@ -91,7 +86,7 @@ QString customerActivityReport(data::Connection& c, const ReportRequest& request
         QStringLiteral("Customer                      Total             Cash           Credit"),
         QStringLiteral("Name                          Sales         Received            Memos")};
     shape.totalsLabel = QStringLiteral("All Clients");
-    shape.closing = emptyLines(3)
+    shape.closing = QStringList(3, QString())
                     + QStringList{QStringLiteral("    Total Sales = Invoices(All) + Receipts(Cash Sales Receipt)"),
                                   QStringLiteral("    Cash Received = Receipts(All)"),
                                   QStringLiteral("    Credit = Credit Memos"), QString()};
@@ -117,7 +112,7 @@ QString salesByItemCategoryReport(data::Connection& c, const ReportRequest& requ
                       QStringLiteral("Category                     Amount          Returns            Sales")};
     texts.totalsLabel = QStringLiteral("All Categories");
     texts.closing =
-        emptyLines(2)
+        QStringList(2, QString())
         + QStringList{QStringLiteral("    Sales Amount = Invoices(All) + Receipts(Cash Sales)"),
                       QStringLiteral("    Net Sales = Invoices(All) + Receipts(Cash Sales) - Credit Memos"),
                       QStringLiteral("        Please note: report does not include sales tax, shipping, and discounts"),
@@ -131,7 +126,7 @@ QString salesByItemReport(data::Connection& c, const ReportRequest& request, Per
     texts.headings = {QStringLiteral("Item                                        Quantity            Gross"),
                       QStringLiteral("Name                                            Sold            Sales")};
     texts.totalsLabel = QStringLiteral("All Items");
-    texts.closing = emptyLines(2)
+    texts.closing = QStringList(2, QString())
                     + QStringList{QStringLiteral("    Gross Sales = Invoices(All) + Receipts(Cash Sales) - Credit Memos"),
                                   QString()};
     return perItemReport(c, request, periodTexts, cashSaleItemSources(), texts);
@@ -143,7 +138,7 @@ QString salesBySalespersonReport(data::Connection& c, const ReportRequest& reque
     texts.headings = {QStringLiteral("Salesperson                   Sales           Credit              Net"),
                       kSalesHeading2};
     texts.totalsLabel = QStringLiteral("All Salespersons");
-    texts.closing = emptyLines(3) + kSalesFootnotes;
+    texts.closing = QStringList(3, QString()) + kSalesFootnotes;
     return perNameReport(c, request, periodTexts, QStringLiteral("ReceivedBy"),
                          QStringLiteral("Unknown Salesperson"), salesSources(), texts);
 }
@@ -154,7 +149,7 @@ QString salesByCustomerReport(data::Connection& c, const ReportRequest& request,
     texts.headings = {QStringLiteral("Customer                      Sales           Credit              Net"),
                       kSalesHeading2};
     texts.totalsLabel = QStringLiteral("All Customers");
-    texts.closing = emptyLines(3) + kSalesFootnotes;
+    texts.closing = QStringList(3, QString()) + kSalesFootnotes;
     return perNameReport(c, request, periodTexts, QStringLiteral("CustomerName"),
                          QStringLiteral("Unknown Customer"), salesSources(), texts);
 }
@@ -165,7 +160,7 @@ QString salesByMonthReport(data::Connection& c, const ReportRequest& request, Pe
     texts.headings = {kSalesHeading1,
                       QStringLiteral("Month                        Amount          Returns            Sales")};
     texts.totalsLabel = QStringLiteral("All Months");
-    texts.closing = emptyLines(3) + kSalesFootnotes;
+    texts.closing = QStringList(3, QString()) + kSalesFootnotes;
     return perMonthReport(c, request, periodTexts, salesSources(), texts);
 }
 
@@ -175,7 +170,7 @@ QString salesByDateReport(data::Connection& c, const ReportRequest& request, Per
     texts.headings = {kSalesHeading1,
                       QStringLiteral("Date                         Amount          Returns            Sales")};
     texts.totalsLabel = QStringLiteral("All Dates");
-    texts.closing = emptyLines(2) + kSalesFootnotes;
+    texts.closing = QStringList(2, QString()) + kSalesFootnotes;
     return perDateReport(c, request, periodTexts, salesSources(), texts);
 }
 

@@ -14,18 +14,10 @@ namespace qm::sales {
 
 namespace {
 
-const QString kPar = QStringLiteral("\\par ");
-
-QString tabs(int n) { return QStringLiteral("\\tab ").repeated(n); }
-
-QString withoutParentheses(QString text)
-{
-    text.remove(QLatin1Char('('));
-    text.remove(QLatin1Char(')'));
-    return text;
-}
-
-QString esc(const QString& text) { return rtfEscape(text); }
+using rtf::esc;
+using rtf::kPar;
+using rtf::tabs;
+using rtf::withoutParentheses;
 
 // The amount as stored when it is numeric, else nothing.
 QString numericOrEmpty(const QString& text)

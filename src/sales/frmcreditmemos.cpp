@@ -1,4 +1,5 @@
 #include "sales/frmcreditmemos.h"
+#include "forms/fieldrules.h"
 
 #include "app/defaultcache.h"
 #include "app/filters.h"
@@ -15,7 +16,6 @@
 namespace qm::sales {
 
 namespace {
-const QString Blank = QStringLiteral(" ");
 } // namespace
 
 forms::TransactionSpec creditMemoSpec()
@@ -176,7 +176,7 @@ void frmCreditMemos::rememberLink(const QString& invoice)
 {
     QString t = invoice;
     app::FilterText(t);
-    if (t != Blank)
+    if (t != forms::kBlank)
         linkedInvoices_.insert(t);
 }
 

@@ -1,4 +1,5 @@
 #include "sales/frminvoices.h"
+#include "forms/fieldrules.h"
 
 #include "app/currencyentry.h"
 #include "app/defaultcache.h"
@@ -11,7 +12,6 @@
 namespace qm::sales {
 
 namespace {
-const QString Blank = QStringLiteral(" ");
 } // namespace
 
 forms::TransactionSpec invoiceSpec()

@@ -1,4 +1,5 @@
 #include "sales/frmreceipts.h"
+#include "forms/fieldrules.h"
 
 #include "app/defaultcache.h"
 #include "app/filters.h"
@@ -20,7 +21,6 @@
 namespace qm::sales {
 
 namespace {
-const QString Blank = QStringLiteral(" ");
 const QString Number = QStringLiteral("strNumber");
 } // namespace
 
@@ -142,7 +142,7 @@ void frmReceipts::fillPickLists()
 bool frmReceipts::readOnlyReceipt() const
 {
     return !hasHeaderRows() || !hasCurrentHeader()
-        || headerRecordset().field(QStringLiteral("Undeposited")) == Blank;
+        || headerRecordset().field(QStringLiteral("Undeposited")) == forms::kBlank;
 }
 
 ui::TextBox* frmReceipts::subTotalBox() const
@@ -182,7 +182,7 @@ void frmReceipts::ComboReceiptType_Click()
     if (type == CashSalesReceipt) {
         HeaderChanged = true;
         // A cash sale names no invoice; the one it named is recomputed at the save.
-        TextInvoice->setText(Blank);
+        TextInvoice->setText(forms::kBlank);
     }
     showInvoiceLink();
 }
@@ -206,7 +206,7 @@ void frmReceipts::ComboReceiptType_Validate(bool& cancel)
     if (fileTabSelected())
         HeaderChanged = true;
     if (*type == CashSalesReceipt && !TextInvoice->text().trimmed().isEmpty())
-        TextInvoice->setText(Blank);
+        TextInvoice->setText(forms::kBlank);
     showInvoiceLink();
 }
 
@@ -280,7 +280,7 @@ void frmReceipts::fieldValidate(int field, bool& cancel)
         ComboReceiptType_Validate(cancel);
         return;
     }
-    if (typed == Blank)
+    if (typed == forms::kBlank)
         return;
     if (field == paymentMethodField_) {
         QString t = typed;
@@ -291,7 +291,7 @@ void frmReceipts::fieldValidate(int field, bool& cancel)
     if (field == expireField_) {
         QString t = typed;
         app::FilterText(t);
-        if (t != Blank) {
+        if (t != forms::kBlank) {
             if (us::isDate(t)) {
                 app::FilterDate(t);
             } else {

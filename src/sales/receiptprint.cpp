@@ -7,20 +7,13 @@ namespace qm::sales {
 
 namespace {
 
-const QString kPar = QStringLiteral("\\par ");
+using rtf::esc;
+using rtf::kPar;
+using rtf::tabs;
+using rtf::withoutParentheses;
+
 const QString kPlain = QStringLiteral("\\plain\\f2\\fs20\\cf0");
 const QString kFooterFile = QStringLiteral("MX34AQM7.dat");
-
-QString tabs(int n) { return QStringLiteral("\\tab ").repeated(n); }
-
-QString withoutParentheses(QString text)
-{
-    text.remove(QLatin1Char('('));
-    text.remove(QLatin1Char(')'));
-    return text;
-}
-
-QString esc(const QString& text) { return rtfEscape(text); }
 
 } // namespace
 

@@ -15,7 +15,7 @@ namespace qm::setup {
 
 namespace {
 
-const QString kRecordSource = QStringLiteral("SELECT * FROM Company WHERE Not(DateCreated = ?) ");
+const QString kCompanySource = QStringLiteral("SELECT * FROM Company WHERE Not(DateCreated = ?) ");
 
 void addRow(QGridLayout* grid, int row, const QString& label, QWidget* input)
 {
@@ -132,7 +132,7 @@ void frmCompany::BindFields()
     if (!connect.isEmpty()) {
         try {
             connection_ = data::Connection::open(connect);
-            Adodc1.open(connection_, kRecordSource, {QString()});
+            Adodc1.open(connection_, kCompanySource, {QString()});
         } catch (const data::DataError& error) {
             Adodc1.close(); // no company to show: the fields stay empty
             if (error.kind() == data::ErrorKind::Locked)

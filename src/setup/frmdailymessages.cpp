@@ -25,7 +25,7 @@ namespace qm::setup {
 
 namespace {
 
-const QString kRecordSource = QStringLiteral("Select * From DailyMessages Where Not(strNumber = ?) ");
+const QString kMessagesSource = QStringLiteral("Select * From DailyMessages Where Not(strNumber = ?) ");
 constexpr int kColDateSort = 1;
 constexpr int kColDate = 2;
 constexpr int kColMessage = 3;
@@ -194,7 +194,7 @@ void frmDailyMessages::ListMessages()
     const QString connect = app::MDIMain::instance().ConnectString;
     try {
         connection_ = data::Connection::open(connect);
-        Adodc1.open(connection_, kRecordSource, {QString()});
+        Adodc1.open(connection_, kMessagesSource, {QString()});
     } catch (const data::DataError&) {
         Adodc1.close();
         LockGrid();

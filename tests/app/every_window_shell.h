@@ -12,7 +12,8 @@ protected:
     void SetUp() override
     {
         ShellTest::SetUp();
-        registered_.emplace();
+        if (!HasFatalFailure())
+            registered_.emplace();
     }
 
     void TearDown() override

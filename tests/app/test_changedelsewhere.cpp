@@ -46,7 +46,7 @@ const QString kPaycheckEdits = QStringLiteral("Changes will be saved to Bank Tra
 // One window on one row. `open` seeds the row and shows it for editing;
 // `box` is the control of a column; `save` clicks the window's save once,
 // after `asks` scripted the boxes every save of the window shows first.
-struct Case {
+struct ElsewhereCase {
     const char* window;
     QString table;
     QString number; // strNumber of the row
@@ -76,7 +76,7 @@ protected:
         CompanyFixture::TearDown();
     }
 
-    QString storedOf(const Case& c, const QString& column)
+    QString storedOf(const ElsewhereCase& c, const QString& column)
     {
         return stored(QStringLiteral("SELECT %1 FROM %2 WHERE strNumber = ?").arg(column, c.table), {c.number});
     }
@@ -93,11 +93,11 @@ protected:
     // A card-file window on its only row, on the File/Edit page; the list
     // tab saves.
     template <class T>
-    Case card(const char* window, const QString& table, const Values& row, QString filled, QString blank,
+    ElsewhereCase card(const char* window, const QString& table, const Values& row, QString filled, QString blank,
               QString typed, QString typedText, QString typedStored)
     {
         auto form = std::make_shared<T*>(nullptr);
-        Case c{window, table, QStringLiteral("0000000001"), filled, blank, typed, typedText, typedStored};
+        ElsewhereCase c{window, table, QStringLiteral("0000000001"), filled, blank, typed, typedText, typedStored};
         c.open = [this, form, table, row] {
             Values values = row;
             values << qMakePair(QStringLiteral("strNumber"), QStringLiteral("0000000001"));
@@ -110,7 +110,7 @@ protected:
         return c;
     }
 
-    Case company()
+    ElsewhereCase company()
     {
         auto boxOf = [](const QString& column) -> QWidget* {
             for (const setup::CompanyField& f : setup::companyTextFields())
@@ -118,7 +118,7 @@ protected:
                     return ui::instance<setup::frmCompany>().textBox(f.control);
             return nullptr;
         };
-        Case c{"frmCompany", QStringLiteral("Company"), QString(), QStringLiteral("Address1"),
+        ElsewhereCase c{"frmCompany", QStringLiteral("Company"), QString(), QStringLiteral("Address1"),
                QStringLiteral("Address2"), QStringLiteral("City"), QStringLiteral("Helena"), QStringLiteral("Helena")};
         c.open = [this] {
             db.execute(QStringLiteral("UPDATE Company SET Address1 = '12 Main St', Address2 = ' ', City = ' '"));
@@ -130,9 +130,9 @@ protected:
         return c;
     }
 
-    Case payroll()
+    ElsewhereCase payroll()
     {
-        Case c{"frmPayroll", QStringLiteral("Paychecks"), QStringLiteral("0000000001"), QStringLiteral("City"),
+        ElsewhereCase c{"frmPayroll", QStringLiteral("Paychecks"), QStringLiteral("0000000001"), QStringLiteral("City"),
                QStringLiteral("Address2"), QStringLiteral("Notes"), QStringLiteral("first week"),
                QStringLiteral("first week")};
         c.open = [this] {
@@ -186,9 +186,9 @@ protected:
         qm::test::flushDeletes();
     }
 
-    Case bankPayment()
+    ElsewhereCase bankPayment()
     {
-        Case c{"frmBankPayment", QStringLiteral("BankTrans"), QStringLiteral("0000000001"), QStringLiteral("City"),
+        ElsewhereCase c{"frmBankPayment", QStringLiteral("BankTrans"), QStringLiteral("0000000001"), QStringLiteral("City"),
                QStringLiteral("Address2"), QStringLiteral("Notes"), QStringLiteral("march rent"),
                QStringLiteral("march rent")};
         c.open = [this] {
@@ -208,9 +208,9 @@ protected:
         return c;
     }
 
-    Case bankDeposit()
+    ElsewhereCase bankDeposit()
     {
-        Case c{"frmBankDeposit", QStringLiteral("BankTrans"), QStringLiteral("0000000001"),
+        ElsewhereCase c{"frmBankDeposit", QStringLiteral("BankTrans"), QStringLiteral("0000000001"),
                QStringLiteral("DateTrans"), QString(), QStringLiteral("Notes"), QStringLiteral("march takings"),
                QStringLiteral("march takings")};
         c.open = [this] {
@@ -236,7 +236,7 @@ protected:
         return column == QLatin1String("DateTrans") ? QStringLiteral("03/12/26") : QStringLiteral("Elsewhere 9");
     }
 
-    Case caseNamed(const QString& window);
+    ElsewhereCase caseNamed(const QString& window);
 
     std::unique_ptr<qm::test::ScriptedDialogs> boxes;
 };
@@ -253,10 +253,10 @@ QString textOfBox(QWidget* box)
 }
 
 // The window of the test's name, each on a company of its own.
-Case ChangedElsewhere::caseNamed(const QString& window)
+ElsewhereCase ChangedElsewhere::caseNamed(const QString& window)
 {
     const Values person = {{"City", "Butte"}, {"Address1", "4 Oak Rd"}};
-    const QList<Case> cases = {
+    const QList<ElsewhereCase> cases = {
         card<masters::frmCustomers>("frmCustomers", QStringLiteral("Customers"),
                                     person + Values{{"CustomerName", "Baker Supply"}}, QStringLiteral("City"),
                                     QStringLiteral("Notes"), QStringLiteral("Address1"), QStringLiteral("12 Elm St"),
@@ -286,7 +286,7 @@ Case ChangedElsewhere::caseNamed(const QString& window)
         bankPayment(),
         bankDeposit(),
     };
-    for (const Case& c : cases)
+    for (const ElsewhereCase& c : cases)
         if (QLatin1String(c.window) == window)
             return c;
     ADD_FAILURE() << "no window " << window.toStdString();
@@ -295,7 +295,7 @@ Case ChangedElsewhere::caseNamed(const QString& window)
 
 TEST_P(ChangedElsewhere, TheWindowShowsTheOtherChangesAndItsNextSaveKeepsThemWithWhatWasTyped)
 {
-    Case c = caseNamed(QString::fromLatin1(GetParam()));
+    ElsewhereCase c = caseNamed(QString::fromLatin1(GetParam()));
     auto shown = [&](const QString& column) { return textOfBox(c.box(column)); };
     auto storedHere = [&](const QString& column) {
         return c.table == QLatin1String("Company")

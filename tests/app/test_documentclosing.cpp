@@ -53,7 +53,7 @@ const Document kDocuments[] = {
     {"frmVendorReturns", "ComboVendorName", "Bolt Supply", true},
 };
 
-struct Case {
+struct ClosingCase {
     Document document;
     ClosePath path;
     Edits edits;
@@ -81,16 +81,16 @@ const char* editsName(Edits e)
     return "";
 }
 
-std::string caseName(const Case& c)
+std::string caseName(const ClosingCase& c)
 {
     return std::string(c.document.window + 3) + pathName(c.path) + editsName(c.edits);
 }
 
-void PrintTo(const Case& c, std::ostream* os) { *os << caseName(c); }
+void PrintTo(const ClosingCase& c, std::ostream* os) { *os << caseName(c); }
 
-std::vector<Case> allCases()
+std::vector<ClosingCase> allCases()
 {
-    std::vector<Case> out;
+    std::vector<ClosingCase> out;
     for (const Document& d : kDocuments)
         for (ClosePath p : {ClosePath::CloseBox, ClosePath::CloseAll, ClosePath::LogOut, ClosePath::AltF4})
             for (Edits e : {Edits::Clean, Edits::Unsaved, Edits::Refused, Edits::AfterCancel})
@@ -99,7 +99,7 @@ std::vector<Case> allCases()
 }
 
 
-class DocumentClosing : public EveryWindowShellTest, public ::testing::WithParamInterface<Case> {
+class DocumentClosing : public EveryWindowShellTest, public ::testing::WithParamInterface<ClosingCase> {
 protected:
     void SetUp() override
     {
@@ -330,7 +330,7 @@ protected:
 
 TEST_P(DocumentClosing, AsksWhereEditsArePendingAnswersEveryClickAndLosesNothing)
 {
-    const Case c = GetParam();
+    const ClosingCase c = GetParam();
     const Document& d = c.document;
     ASSERT_TRUE(openWindow(QLatin1String(d.window), OpenKind::SingleCascade));
     QPointer<forms::TransactionForm> w = document();

@@ -96,11 +96,7 @@ QString textOf(QWidget* w)
     return {};
 }
 
-bool focusIn(QWidget* box)
-{
-    QWidget* f = QApplication::focusWidget();
-    return f && (f == box || box->isAncestorOf(f));
-}
+using qm::test::focusIn;
 
 class EveryCheckedBox : public EveryWindowShellTest {
 protected:

@@ -152,11 +152,7 @@ TEST_F(EveryDateBox, TakesATypedDateHoweverItIsComeTo)
 // text that is no date in the same words, under the same title.
 const QString kNoDate = QStringLiteral("Date: Please enter a valid date.");
 
-bool focusIn(QWidget* box)
-{
-    QWidget* f = QApplication::focusWidget();
-    return f && (f == box || box->isAncestorOf(f));
-}
+using qm::test::focusIn;
 
 // Into the box by the way named, from the stop beside it; false when it
 // cannot be come to so.

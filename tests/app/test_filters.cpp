@@ -31,7 +31,7 @@ QString apply(Cleaner f, const QString& in)
     return t;
 }
 
-struct Case {
+struct FilterCase {
     Cleaner fn;
     const char* in;
     const char* out;
@@ -44,10 +44,10 @@ protected:
     void TearDown() override { qm::us::clearNow(); }
 };
 
-void expectCases(const Case* cases, std::size_t n)
+void expectCases(const FilterCase* cases, std::size_t n)
 {
     for (std::size_t i = 0; i < n; ++i) {
-        const Case& c = cases[i];
+        const FilterCase& c = cases[i];
         EXPECT_EQ(apply(c.fn, QString::fromUtf8(c.in)), QString::fromUtf8(c.out))
             << "input \"" << c.in << "\"";
     }
@@ -57,7 +57,7 @@ void expectCases(const Case* cases, std::size_t n)
 
 TEST_F(CleanerTest, SharedStepsAndEmptyResults)
 {
-    const Case cases[] = {
+    const FilterCase cases[] = {
         {FilterText, "O'Brien|x", "O`Brienx"},
         {FilterText, "  a|b  ", "ab"},
         {FilterText, "O'Brien|", "O`Brien"},
@@ -89,7 +89,7 @@ TEST_F(CleanerTest, SharedStepsAndEmptyResults)
 
 TEST_F(CleanerTest, Currency)
 {
-    const Case cases[] = {
+    const FilterCase cases[] = {
         {FilterCurrency, "1234.5", "1,234.50"},
         {FilterCurrency, "-1234.5", "(1,234.50)"},
         {FilterCurrency, "$12", "12.00"},
@@ -114,7 +114,7 @@ TEST_F(CleanerTest, Currency)
 
 TEST_F(CleanerTest, Dates)
 {
-    const Case cases[] = {
+    const FilterCase cases[] = {
         {FilterDate, "4/9/2006", "04/09/06"},
         {FilterDate, "April 19, 2006", "04/19/06"},
         {FilterDate, " 12/31/1999 ", "12/31/99"},
@@ -147,7 +147,7 @@ TEST_F(CleanerTest, Dates)
 
 TEST_F(CleanerTest, Time)
 {
-    const Case cases[] = {
+    const FilterCase cases[] = {
         {FilterTime, "14:30", "2:30 PM"},  {FilterTime, "9:05", "9:05 AM"},
         {FilterTime, "12:30", "12:30 PM"}, {FilterTime, "0:15", "0:15 AM"},
         {FilterTime, "0:15 AM", "0:15 AM"}, {FilterTime, "12:00 AM", "0:00 AM"},
@@ -160,7 +160,7 @@ TEST_F(CleanerTest, Time)
 
 TEST_F(CleanerTest, Name)
 {
-    const Case cases[] = {
+    const FilterCase cases[] = {
         {FilterName, "acme widgets & co.", "Acme Widgets & Co"},
         {FilterName, "SMITH,JOHN", "Smith, John"},
         {FilterName, "mary-ann", "Mary-Ann"},
@@ -203,7 +203,7 @@ TEST_F(CleanerTest, NameCutTo72AfterReplacements)
 
 TEST_F(CleanerTest, Phone)
 {
-    const Case cases[] = {
+    const FilterCase cases[] = {
         {FilterPhone, "555-1212", "555-1212"},
         {FilterPhone, "555-HELP", "555-4357"},
         {FilterPhone, "(406) 555 1212", "(406) 555-1212"},
@@ -228,7 +228,7 @@ TEST_F(CleanerTest, Phone)
 
 TEST_F(CleanerTest, State)
 {
-    const Case cases[] = {
+    const FilterCase cases[] = {
         {FilterState, "texas", "TX"},
         {FilterState, "New York", "NY"},
         {FilterState, "north dakota", "ND"},

@@ -3,6 +3,7 @@
 // and closing all that is open again.
 #include "app/frmloaddefaults.h"
 #include "every_window.h"
+#include "every_window_shell.h"
 #include "shell_fixture.h"
 #include "app/mdimain.h"
 #include "platform/controls.h"
@@ -113,25 +114,6 @@ inline void forEachPage(MDIMain& main, const std::function<void(ui::Form*, const
         }
     }
 }
-
-// The shell with every subsystem's windows registered, as the program has them.
-class EveryWindowShellTest : public ShellTest {
-protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        if (!HasFatalFailure())
-            registered_.emplace();
-    }
-    void TearDown() override
-    {
-        ShellTest::TearDown();
-        registered_.reset();
-    }
-
-private:
-    std::optional<qm::test::EveryWindowRegistered> registered_;
-};
 
 // Every window the main window holds closed, the defaults window too.
 inline void closeEveryWindow(MDIMain& main)

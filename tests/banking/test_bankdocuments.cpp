@@ -4,6 +4,7 @@
 // connection for the other workstation: a save under a lock, closing after
 // it, an editor closed and opened again, a record deleted elsewhere and its
 // number drawn again there, a change elsewhere beside the user's.
+#include "support/qstring_print.h"
 #include <QApplication>
 #include <QDateEdit>
 #include <QLineEdit>
@@ -18,9 +19,6 @@
 #include "support/books_check.h"
 #include "support/write_lock.h"
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 using namespace qm;
 using namespace qm::banking;

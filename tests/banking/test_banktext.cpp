@@ -1,10 +1,8 @@
+#include "support/qstring_print.h"
 #include <gtest/gtest.h>
 
 #include "banking/banktext.h"
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 using namespace qm;
 using namespace qm::banking;

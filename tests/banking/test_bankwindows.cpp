@@ -1,5 +1,6 @@
 // The banking windows driven offscreen as a user would, on a temporary
 // company.
+#include "support/qstring_print.h"
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -37,9 +38,6 @@
 #include "support/write_lock.h"
 #include "banking/bank_fixture.h"
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 using namespace qm;
 using namespace qm::banking;

@@ -26,15 +26,15 @@ const QString ItemRefused = QStringLiteral(
     "Description");
 const QString AccountTitle = QStringLiteral("Chart of Accounts");
 
-enum class Editor { Payment, Deposit };
+enum class BankEditor { Payment, Deposit };
 
 class RowWithoutAccount : public qm::banking::test::BankWindowTest {
 public:
     // What the table's triggers reach.
-    ui::Form& editorOf(Editor e) { return editor(e); }
-    ui::TextBox* dateBoxOf(Editor e) { return dateBox(e); }
-    ui::DatePicker* pickerOf(Editor e) { return picker(e); }
-    ui::CommandButton* saveButtonOf(Editor e) { return saveButton(e); }
+    ui::Form& editorOf(BankEditor e) { return editor(e); }
+    ui::TextBox* dateBoxOf(BankEditor e) { return dateBox(e); }
+    ui::DatePicker* pickerOf(BankEditor e) { return picker(e); }
+    ui::CommandButton* saveButtonOf(BankEditor e) { return saveButton(e); }
     qm::test::ScriptedDialogs& dialogsOf() { return dialogs_; }
     QString undepositedOf(const QString& receipt) { return undeposited(receipt); }
     static int listRowOf(frmBankRegister& reg, const QString& number) { return rowOf(reg, number); }
@@ -42,29 +42,29 @@ public:
 protected:
     qm::test::ScriptedDialogs dialogs_;
 
-    ui::Form& editor(Editor e)
+    ui::Form& editor(BankEditor e)
     {
-        if (e == Editor::Payment)
+        if (e == BankEditor::Payment)
             return ui::instance<frmBankPayment>();
         return ui::instance<frmBankDeposit>();
     }
-    ui::TextBox* dateBox(Editor e)
+    ui::TextBox* dateBox(BankEditor e)
     {
-        return e == Editor::Payment ? ui::instance<frmBankPayment>().TextDate : ui::instance<frmBankDeposit>().TextDate;
+        return e == BankEditor::Payment ? ui::instance<frmBankPayment>().TextDate : ui::instance<frmBankDeposit>().TextDate;
     }
-    ui::DatePicker* picker(Editor e)
+    ui::DatePicker* picker(BankEditor e)
     {
-        return e == Editor::Payment ? ui::instance<frmBankPayment>().DTPicker1
+        return e == BankEditor::Payment ? ui::instance<frmBankPayment>().DTPicker1
                                     : ui::instance<frmBankDeposit>().DTPicker1;
     }
-    ui::CommandButton* saveButton(Editor e)
+    ui::CommandButton* saveButton(BankEditor e)
     {
-        return e == Editor::Payment ? ui::instance<frmBankPayment>().CommandEnterSave
+        return e == BankEditor::Payment ? ui::instance<frmBankPayment>().CommandEnterSave
                                     : ui::instance<frmBankDeposit>().CommandEnterSave;
     }
-    QComboBox* accountBox(Editor e)
+    QComboBox* accountBox(BankEditor e)
     {
-        return e == Editor::Payment ? static_cast<QComboBox*>(ui::instance<frmBankPayment>().ComboChartofAccounts)
+        return e == BankEditor::Payment ? static_cast<QComboBox*>(ui::instance<frmBankPayment>().ComboChartofAccounts)
                                     : ui::instance<frmBankDeposit>().ComboChartofAccountsItems;
     }
     QString item(const char* column, const QString& deposit)
@@ -76,13 +76,13 @@ protected:
 
     // Told once, the focus on the account, nothing of the row stored, and
     // what was typed still on show.
-    void expectRefused(Editor e, qm::test::ScriptedDialogs& dialogs, const QString& number, const char* trigger)
+    void expectRefused(BankEditor e, qm::test::ScriptedDialogs& dialogs, const QString& number, const char* trigger)
     {
         SCOPED_TRACE(trigger);
         qm::test::flushDeletes();
         QApplication::processEvents();
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
-        const QString refusal = e == Editor::Payment ? PaymentRefused : ItemRefused;
+        const QString refusal = e == BankEditor::Payment ? PaymentRefused : ItemRefused;
         EXPECT_EQ(dialogs.shown().filter(refusal).size(), 1);
         EXPECT_TRUE(editor(e).isVisible());
         EXPECT_TRUE(qm::test::focusIn(accountBox(e)))
@@ -90,7 +90,7 @@ protected:
         EXPECT_EQ(bank("DateSort", number), QStringLiteral("20260315"));
         frmBankRegister& reg = ui::instance<frmBankRegister>();
         EXPECT_EQ(reg.currentField(QStringLiteral("strNumber")), number);
-        if (e == Editor::Payment) {
+        if (e == BankEditor::Payment) {
             EXPECT_NE(bank("Payment", number), QStringLiteral("44.00"));
             EXPECT_EQ(ui::instance<frmBankPayment>().TextAmount->text(), QStringLiteral("44.00"));
         } else {
@@ -104,15 +104,15 @@ protected:
 
     // The account given where the focus was put, and the editor saved:
     // everything typed is stored then.
-    void giveAccountAndSave(Editor e, qm::test::ScriptedDialogs& dialogs, const QString& number)
+    void giveAccountAndSave(BankEditor e, qm::test::ScriptedDialogs& dialogs, const QString& number)
     {
-        qm::test::giveAccount(qm::test::AccountWay::Number, accountBox(e), e == Editor::Deposit,
+        qm::test::giveAccount(qm::test::AccountWay::Number, accountBox(e), e == BankEditor::Deposit,
                               QStringLiteral("520 Rent Expense"), QStringLiteral("520"), dialogs, AccountTitle);
         qm::test::clickThroughWindow(saveButton(e));
         qm::test::flushDeletes();
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
         EXPECT_FALSE(editor(e).isVisible());
-        if (e == Editor::Payment) {
+        if (e == BankEditor::Payment) {
             EXPECT_EQ(bank("Payment", number), QStringLiteral("44.00"));
             EXPECT_EQ(bank("Account", number), QStringLiteral("520 Rent Expense"));
         } else {
@@ -125,7 +125,7 @@ protected:
 
 struct Trigger {
     const char* name;
-    Editor editor;
+    BankEditor editor;
     // What the trigger typed that is stored with the rest once it can be.
     const char* dateSortAfter;
     std::function<void(RowWithoutAccount&, frmBankRegister&)> run;
@@ -144,8 +144,8 @@ void typeIntoPicker(ui::DatePicker* picker, const QString& keys)
 std::vector<Trigger> triggers()
 {
     std::vector<Trigger> out;
-    for (const Editor e : {Editor::Payment, Editor::Deposit}) {
-        const bool pay = e == Editor::Payment;
+    for (const BankEditor e : {BankEditor::Payment, BankEditor::Deposit}) {
+        const bool pay = e == BankEditor::Payment;
         out.push_back({pay ? "PaymentSave" : "DepositSave", e, "20260315",
                        [e](RowWithoutAccount& t, frmBankRegister&) { qm::test::clickThroughWindow(t.saveButtonOf(e)); }});
         out.push_back({pay ? "PaymentDateBoxLeft" : "DepositDateBoxLeft", e, "20260316",
@@ -180,7 +180,7 @@ std::vector<Trigger> triggers()
                            EXPECT_EQ(reg.recordset()->recordCount(), 2);
                        }});
     }
-    out.push_back({"DepositUndepositedFunds", Editor::Deposit, "20260315",
+    out.push_back({"DepositUndepositedFunds", BankEditor::Deposit, "20260315",
                    [](RowWithoutAccount& t, frmBankRegister&) {
                        qm::test::clickThroughWindow(ui::instance<frmBankDeposit>().CommandUndeposited);
                        auto& funds = ui::instance<frmBankUndeposited>();
@@ -207,7 +207,7 @@ TEST_P(RowWithoutAccountTable, NothingIsStoredTheRefusalComesOnceTheFocusIsOnThe
     frmBankRegister& reg = openRegister();
     qm::test::fitMainWindow(reg);
     qm::test::ScriptedDialogs& dialogs = dialogsOf();
-    if (t.editor == Editor::Payment) {
+    if (t.editor == BankEditor::Payment) {
         frmBankPayment& pay = newPayment(reg, dialogs);
         // As the user found it: Amount 44 and Tab.
         qm::test::typeOver(pay.TextAmount, QStringLiteral("44"));
@@ -220,7 +220,7 @@ TEST_P(RowWithoutAccountTable, NothingIsStoredTheRefusalComesOnceTheFocusIsOnThe
     const QString number = reg.currentField(QStringLiteral("strNumber"));
     if (t.asksFirst)
         dialogs.expect(QString::fromLatin1(t.asksFirst), QStringLiteral("Undeposited Funds"), ui::vbOK);
-    dialogs.expect(t.editor == Editor::Payment ? PaymentRefused : ItemRefused, AccountTitle, ui::vbOK);
+    dialogs.expect(t.editor == BankEditor::Payment ? PaymentRefused : ItemRefused, AccountTitle, ui::vbOK);
     t.run(*this, reg);
     expectRefused(t.editor, dialogs, number, t.name);
 

@@ -1,11 +1,18 @@
 #pragma once
 // Reads a company file straight through SQLite, bypassing the code under
 // test, so the tests see what is really stored.
+#include <QFile>
 #include <QString>
 #include <QStringList>
 #include <sqlite3.h>
 
 namespace qm::database::test {
+
+inline QByteArray readBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 class Probe {
 public:

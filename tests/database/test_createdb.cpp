@@ -16,11 +16,7 @@ using qm::database::test::Probe;
 
 namespace {
 
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using qm::database::test::readBytes;
 
 QStringList filesIn(const QString& folder)
 {

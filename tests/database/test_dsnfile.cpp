@@ -1,4 +1,5 @@
 #include "database/dsnfile.h"
+#include "database/probe.h"
 
 #include <QDir>
 #include <QFile>
@@ -9,11 +10,7 @@ using namespace qm::database;
 
 namespace {
 
-QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using qm::database::test::readBytes;
 
 void touch(const QString& path, const QByteArray& bytes = "x")
 {

@@ -18,7 +18,6 @@ namespace {
 
 const QString kMustCreate =
     "A Database must be created before a DSN Database Connection File is created.";
-const int kWarn = qm::ui::vbOKOnly + qm::ui::vbExclamation;
 const int kAsk = qm::ui::vbYesNo + qm::ui::vbQuestion;
 
 void expectDsnMissing(Dialogs& d)

@@ -20,8 +20,6 @@ using qm::ui::vbYes;
 
 namespace {
 
-const int kWarn = qm::ui::vbOKOnly + qm::ui::vbExclamation;
-const int kStop = qm::ui::vbOKOnly + qm::ui::vbCritical;
 
 void expectSetupComplete(Dialogs& d)
 {
@@ -30,7 +28,7 @@ void expectSetupComplete(Dialogs& d)
              "Database Setup", vbOK, kWarn);
 }
 
-QStringList filesIn(const QString& folder)
+QStringList entriesIn(const QString& folder)
 {
     return QDir(folder).entryList(QDir::Files | QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot,
                                   QDir::Name);
@@ -169,7 +167,7 @@ TEST_F(DbSetup, ARefusedStartNumberStopsTheCreateClick)
         qm::test::clickThroughWindow(w.CommandCreateDB);
     }
     EXPECT_EQ(QApplication::focusWidget(), w.TextReceiptNumber);
-    EXPECT_TRUE(filesIn(dir.path()).isEmpty()) << filesIn(dir.path()).join(", ").toStdString();
+    EXPECT_TRUE(entriesIn(dir.path()).isEmpty()) << entriesIn(dir.path()).join(", ").toStdString();
     EXPECT_TRUE(qm::ui::hasInstance<frmDBSetupSingle>());
     EXPECT_EQ(mainClosed, 0);
     // Mended, the window closes without a word.
@@ -222,7 +220,7 @@ TEST_F(DbSetup, ARefusedStartNumberIsCheckedEveryWayItsBoxIsLeft)
         typeKey(Qt::Key_Tab);
         EXPECT_EQ(b.box->text(), "7");
     }
-    EXPECT_TRUE(filesIn(dir.path()).isEmpty()) << filesIn(dir.path()).join(", ").toStdString();
+    EXPECT_TRUE(entriesIn(dir.path()).isEmpty()) << entriesIn(dir.path()).join(", ").toStdString();
     EXPECT_EQ(mainClosed, 0);
 }
 
@@ -237,7 +235,7 @@ TEST_F(DbSetup, AnExistingFileIsRefusedAndLeftUntouched)
         typeKey(Qt::Key_Return); // the focused Create button
     }
     EXPECT_EQ(readBytes(at("DB.mdb")), "not a database");
-    EXPECT_EQ(filesIn(dir.path()), QStringList{"DB.mdb"});
+    EXPECT_EQ(entriesIn(dir.path()), QStringList{"DB.mdb"});
     EXPECT_TRUE(qm::ui::hasInstance<frmDBSetupSingle>());
     EXPECT_EQ(mainClosed, 0);
 }
@@ -261,7 +259,7 @@ TEST_F(DbSetup, StartNumbersLeaveNoTraceInTheNewCompany)
         for (const QString& row : p.rows("SELECT * FROM \"" + table.name + "\""))
             EXPECT_FALSE(row.contains("1204")) << table.name.toStdString() << ": "
                                                << row.toStdString();
-    EXPECT_EQ(filesIn(dir.path()), (QStringList{"DB.dsn", "DB.mdb"}));
+    EXPECT_EQ(entriesIn(dir.path()), (QStringList{"DB.dsn", "DB.mdb"}));
 }
 
 // The whole way a first-time user goes: no definition, the offer, the
@@ -313,7 +311,7 @@ TEST_F(DbSetup, ClosingWithoutCreatingWritesNothing)
     w.subWindow()->close();
     qm::test::flushDeletes();
     EXPECT_FALSE(qm::ui::hasInstance<frmDBSetup>());
-    EXPECT_TRUE(filesIn(dir.path()).isEmpty());
+    EXPECT_TRUE(entriesIn(dir.path()).isEmpty());
     EXPECT_EQ(mainClosed, 0);
 }
 
@@ -436,7 +434,7 @@ TEST_F(DbSetup, AFailedCreationShowsWhyAndLeavesNothingBehind)
         EXPECT_TRUE(d.looseShown.first().contains(nowhere))
             << d.looseShown.first().toStdString();
     }
-    EXPECT_TRUE(filesIn(dir.path()).isEmpty());
+    EXPECT_TRUE(entriesIn(dir.path()).isEmpty());
 
     // A name too short to give a definition its name.
     const QString shortName = at("abc");
@@ -447,7 +445,7 @@ TEST_F(DbSetup, AFailedCreationShowsWhyAndLeavesNothingBehind)
                  vbOK, kStop);
         qm::test::clickThroughWindow(w.CommandCreateDB);
     }
-    EXPECT_TRUE(filesIn(dir.path()).isEmpty());
+    EXPECT_TRUE(entriesIn(dir.path()).isEmpty());
 
     // The definition cannot be written: the new database goes again, so
     // the next attempt at the same path is not refused.
@@ -458,7 +456,7 @@ TEST_F(DbSetup, AFailedCreationShowsWhyAndLeavesNothingBehind)
         d.expectLoose("Database Setup", "", "\r\nData Base was not created.", kStop);
         qm::test::clickThroughWindow(w.CommandCreateDB);
     }
-    EXPECT_EQ(filesIn(dir.path()), QStringList{"Acme.dsn"});
+    EXPECT_EQ(entriesIn(dir.path()), QStringList{"Acme.dsn"});
     EXPECT_TRUE(qm::ui::hasInstance<frmDBSetup>()) << "the window stays for another try";
     EXPECT_EQ(mainClosed, 0);
 
@@ -468,7 +466,7 @@ TEST_F(DbSetup, AFailedCreationShowsWhyAndLeavesNothingBehind)
         expectSetupComplete(d);
         qm::test::clickThroughWindow(w.CommandCreateDB);
     }
-    EXPECT_EQ(filesIn(dir.path()), (QStringList{"Acme.dsn", "Acme.mdb"}));
+    EXPECT_EQ(entriesIn(dir.path()), (QStringList{"Acme.dsn", "Acme.mdb"}));
 }
 
 TEST_F(DbSetup, AFailedCreationKeepsTheDefinitionThatWasThere)

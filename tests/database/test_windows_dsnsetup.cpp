@@ -11,7 +11,6 @@ using qm::ui::vbOK;
 
 namespace {
 
-const int kStop = qm::ui::vbOKOnly + qm::ui::vbCritical;
 
 class DsnSetup : public WindowsTest {
 protected:

@@ -5,6 +5,7 @@
 #include "database/createdb.h"
 #include "database/dsnfile.h"
 #include "database/frmdsnlist.h"
+#include "database/probe.h"
 #include "database/shellhooks.h"
 #include "platform/forms.h"
 #include "platform/textfile.h"
@@ -21,11 +22,8 @@
 
 namespace qm::database::test {
 
-inline QByteArray readBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+inline constexpr int kWarn = qm::ui::vbOKOnly + qm::ui::vbExclamation;
+inline constexpr int kStop = qm::ui::vbOKOnly + qm::ui::vbCritical;
 
 inline bool writeBytesTo(const QString& path, const QByteArray& bytes)
 {

@@ -1,6 +1,7 @@
 // Plain rules of the document form: numbers, new rows, list and search
 // statements, quantities, subtotals, the status caption, settings files and
 // the inserts of missing customers and items.
+#include "support/qstring_print.h"
 #include "app/scramble.h"
 #include "database/createdb.h"
 #include "platform/textfile.h"
@@ -13,9 +14,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace qm::forms {
 namespace {

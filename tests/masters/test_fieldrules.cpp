@@ -23,7 +23,7 @@ const char* ruleName(LeaveRule r)
 
 // ---- Leaving a box ---------------------------------------------------------
 
-struct LeaveCase {
+struct FieldLeaveCase {
     LeaveRule rule;
     Cleaner cleaner;
     int width;
@@ -35,7 +35,7 @@ struct LeaveCase {
 TEST(LeavingABox, CleansRefusesOrLeavesAlone)
 {
     const QString c30 = QStringLiteral("Office Furniture And Fixtures"); // 29
-    const LeaveCase cases[] = {
+    const FieldLeaveCase cases[] = {
         // the blank value is never cleaned
         {LeaveRule::Clean, Cleaner::Name, 72, " ", " ", false},
         {LeaveRule::UnitPrice, Cleaner::Text, 16, " ", " ", false},
@@ -75,7 +75,7 @@ TEST(LeavingABox, CleansRefusesOrLeavesAlone)
         // the account check is the window's
         {LeaveRule::Account, Cleaner::Text, 72, "ASSETS", "ASSETS", false},
     };
-    for (const LeaveCase& c : cases) {
+    for (const FieldLeaveCase& c : cases) {
         const LeaveResult r = leaveText(c.rule, c.cleaner, c.width, c.typed);
         EXPECT_EQ(r.text, c.shown) << ruleName(c.rule) << " '" << c.typed.toStdString() << "'";
         EXPECT_EQ(r.refused, c.refused) << ruleName(c.rule) << " '" << c.typed.toStdString() << "'";
@@ -302,11 +302,12 @@ TEST(Statements, ListAndSearchBindEveryValue)
     EXPECT_FALSE(listStatement("Payee", "Payee", "Search Results"));
     EXPECT_FALSE(listStatement("Payee", "Payee", ""));
 
-    const Statement none = searchStatement("Vendors", {{"CompanyName", " "}, {"City", ""}});
+    const Statement none = searchStatement("Vendors", QList<SearchTerm>{{"CompanyName", " "}, {"City", ""}});
     EXPECT_EQ(none.sql, QStringLiteral("SELECT * FROM Vendors WHERE (strNumber = '')"));
     EXPECT_TRUE(none.params.isEmpty());
 
-    const Statement two = searchStatement("Vendors", {{"CompanyName", " O`Hara "}, {"Address1", " "}, {"City", "a%b"}});
+    const Statement two =
+        searchStatement("Vendors", QList<SearchTerm>{{"CompanyName", " O`Hara "}, {"Address1", " "}, {"City", "a%b"}});
     EXPECT_EQ(two.sql, QStringLiteral("SELECT * FROM Vendors WHERE (CompanyName LIKE '%' || ? || '%') AND "
                                       "(City LIKE '%' || ? || '%')"));
     EXPECT_EQ(two.params, (QVariantList{QStringLiteral("O`Hara"), QStringLiteral("a%b")}));

@@ -2,6 +2,7 @@
 // A company in a temporary folder with one active employee, the default-data
 // cache built from it, a tax table in the program folder, a fixed clock, and
 // scripted message boxes.
+#include "support/qstring_print.h"
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
@@ -23,13 +24,13 @@
 #include "support/scripted_dialogs.h"
 #include "support/whole_books.h"
 
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace qm::test {
+
+// What the paycheck window says.
+inline const QString kNewText = "A New Paycheck will be Created.\r\nDo you want to a new paycheck?";
+inline const QString kEditsText = "Changes will be saved to Bank Transactions.";
+inline const QString kLockedText = "Form edit commands are locked\r\nby another user workstation.";
 
 // The example table: FICA lines first, then each period's allowance line and
 // brackets; a line in lower case that matches no key.

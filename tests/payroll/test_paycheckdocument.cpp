@@ -19,10 +19,7 @@ using qm::payroll::frmPayroll;
 
 namespace {
 
-const QString kNewText = "A New Paycheck will be Created.\r\nDo you want to a new paycheck?";
-const QString kEditsText = "Changes will be saved to Bank Transactions.";
 const QString kPayPeriodText = "WARNING: Pay Period Dates must be entered \r\nbefore entering payroll amounts.";
-const QString kLockedText = "Form edit commands are locked\r\nby another user workstation.";
 const QString kDeletedText = "This paycheck was deleted at another workstation.\r\n"
                              "Store it again as shown, as a new paycheck with a new number?\r\nNo lets it go.";
 

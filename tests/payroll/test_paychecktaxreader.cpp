@@ -10,7 +10,7 @@ using qm::Money;
 
 namespace {
 
-Money m(const char* text)
+Money money(const char* text)
 {
     return *Money::parse(QString::fromLatin1(text));
 }
@@ -48,9 +48,9 @@ TEST(PaycheckTaxReader, ScanIsTheSharedPassPlusTheFirstBracket)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.status) + " " + c.gross);
-        const TaxScan s = scanTaxTable(table, c.status, "Weekly", m(c.gross), 1);
+        const TaxScan s = scanTaxTable(table, c.status, "Weekly", money(c.gross), 1);
         const qm::setup::PaycheckScan shared =
-            qm::setup::scanForPaycheck(table, c.status, "Weekly", m(c.gross), 1);
+            qm::setup::scanForPaycheck(table, c.status, "Weekly", money(c.gross), 1);
         EXPECT_EQ(s.held, shared.stopped);
         EXPECT_EQ(s.stopped, shared.stopped);
         EXPECT_EQ(s.ssTax, shared.ssTax);
@@ -63,7 +63,7 @@ TEST(PaycheckTaxReader, ScanIsTheSharedPassPlusTheFirstBracket)
         EXPECT_EQ(s.bracket.baseTax, shared.bracket.baseTax);
         EXPECT_EQ(s.bracket.rate, shared.bracket.rate);
         EXPECT_EQ(s.anyBracket, c.any);
-        EXPECT_EQ(s.firstOver, m(c.firstOver));
+        EXPECT_EQ(s.firstOver, money(c.firstOver));
     }
 }
 

@@ -21,10 +21,7 @@ using qm::payroll::frmPayroll;
 
 namespace {
 
-const QString kNewText = "A New Paycheck will be Created.\r\nDo you want to a new paycheck?";
 const QString kDeleteText = "WARNING: Paycheck will be Deleted.\r\nDo you want to Delete Paycheck?";
-const QString kEditsText = "Changes will be saved to Bank Transactions.";
-const QString kLockedText = "Form edit commands are locked\r\nby another user workstation.";
 
 // Clicks into the box and types over its whole text.
 void typeInto(QWidget* box, const QString& text)

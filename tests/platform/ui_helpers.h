@@ -114,6 +114,13 @@ inline void typeKeys(QWidget* target, const QString& text)
     QApplication::processEvents();
 }
 
+// Whether the focus is on `box` or on a part of it.
+inline bool focusIn(QWidget* box)
+{
+    QWidget* f = QApplication::focusWidget();
+    return f && (f == box || box->isAncestorOf(f));
+}
+
 inline void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QWidget* focus = QApplication::focusWidget();

@@ -2,6 +2,7 @@
 // A small company for the print tests: a database made as the setup makes
 // it, its definition in a temporary program folder, and the main window's
 // connect string and caption pointing at it.
+#include "support/qstring_print.h"
 #include "app/mdimain.h"
 #include "database/createdb.h"
 #include "database/dsnfile.h"
@@ -75,8 +76,3 @@ inline void setMainWindow(const QString& caption, const QString& connectString)
 
 } // namespace qm::print::test
 
-// Readable QStrings in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}

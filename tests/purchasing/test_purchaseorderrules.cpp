@@ -1,6 +1,7 @@
 // Plain rules of the purchase order window: money fields, the new vendor
 // item's account, the printout text and the conversion into a vendor
 // invoice.
+#include "support/qstring_print.h"
 #include "app/currencyentry.h"
 #include "database/createdb.h"
 #include "platform/data.h"
@@ -10,9 +11,6 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace qm::purchasing::test {
 

@@ -11,13 +11,9 @@ namespace {
 
 using qm::test::ScriptedDialogs;
 
-QString newQuestion()
+QString newOrderQuestion()
 {
     return QStringLiteral("New Purchase Order will be Created.\r\nDo you want to Create a New Purchase Order?");
-}
-QString lockedText()
-{
-    return QStringLiteral("Form edit commands are locked\r\nby another user workstation.");
 }
 QString vendorItemQuestion()
 {
@@ -30,7 +26,7 @@ TEST_F(PurchaseOrderWindowTest, OrderFromNewThroughItemsTotalsSaveAndPrint)
 {
     ScriptedDialogs dialogs;
     frmVendorPurchaseOrders& w = openWindow();
-    dialogs.expect(newQuestion(), QStringLiteral("New Purchase Order"), ui::vbOK, ui::vbOKCancel + ui::vbExclamation);
+    dialogs.expect(newOrderQuestion(), QStringLiteral("New Purchase Order"), ui::vbOK, ui::vbOKCancel + ui::vbExclamation);
     w.CommandNew->click();
     ASSERT_EQ(w.frontPage(), w.FrameFile);
     EXPECT_EQ(w.TextPurchaseOrder->text(), QStringLiteral("PO-1"));

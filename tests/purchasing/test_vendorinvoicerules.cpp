@@ -13,7 +13,7 @@ namespace {
 
 QString sp(int n) { return QString(n, u' '); }
 
-forms::PrintCompany company()
+forms::PrintCompany invoiceCompany()
 {
     forms::PrintCompany c;
     c.name = QStringLiteral("Main Street Bakery");
@@ -31,7 +31,7 @@ forms::PrintCompany company()
     return c;
 }
 
-VendorInvoicePrintHeader header()
+VendorInvoicePrintHeader invoiceHeader()
 {
     VendorInvoicePrintHeader h;
     h.invoice = QStringLiteral("VI-12");
@@ -98,7 +98,7 @@ TEST(VendorInvoicePrintout, WholeDocumentText)
     e += QStringLiteral("\\par \\pard\\plain\\f2\\fs20");
     e += QStringLiteral("\\par }");
 
-    const QString got = vendorInvoicePrintout(header(), {widget()}, company(),
+    const QString got = vendorInvoicePrintout(invoiceHeader(), {widget()}, invoiceCompany(),
                                               {QStringLiteral("Line one"), QString(), QStringLiteral("Thanks")});
     EXPECT_EQ(got, e);
     EXPECT_EQ(vendorInvoicePrintoutCaption(QStringLiteral("VI-12")), QStringLiteral("Vendor Invoice # VI-12"));
@@ -117,7 +117,7 @@ TEST(VendorInvoicePrintout, HeadingRepeatsAndFillerFollowTheRowCount)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows);
         const QList<forms::PrintItem> items(c.rows, widget());
-        const QString doc = vendorInvoicePrintout(header(), items, company(), {QStringLiteral("x")});
+        const QString doc = vendorInvoicePrintout(invoiceHeader(), items, invoiceCompany(), {QStringLiteral("x")});
         EXPECT_EQ(doc.count(heading), c.headings);
         const int total = doc.indexOf(QStringLiteral("TOTAL      10.00"));
         const int rule = doc.indexOf(QStringLiteral("\\par \\plain\\f2\\fs20\\cf0 ____"));
@@ -129,7 +129,7 @@ TEST(VendorInvoicePrintout, HeadingRepeatsAndFillerFollowTheRowCount)
 
 TEST(VendorInvoicePrintout, BlockLinesCutAndSeparate)
 {
-    VendorInvoicePrintHeader h = header();
+    VendorInvoicePrintHeader h = invoiceHeader();
     h.vendorName = QString(35, u'V');
     h.shipCity = QStringLiteral("Ogden");
     h.shipState = QStringLiteral("UT");

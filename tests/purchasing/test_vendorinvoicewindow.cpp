@@ -8,13 +8,9 @@ namespace {
 
 using qm::test::ScriptedDialogs;
 
-QString newQuestion()
+QString newInvoiceQuestion()
 {
     return QStringLiteral("New Vendor Invoice will be Created.\r\nDo you want to Create a New Vendor Invoice?");
-}
-QString lockedText()
-{
-    return QStringLiteral("Form edit commands are locked\r\nby another user workstation.");
 }
 const QString headerRow = QStringLiteral("SELECT %1 FROM VendorInvoices WHERE strNumber = '0000000001'");
 const QString itemRow = QStringLiteral("SELECT %1 FROM VendorInvoiceItems WHERE InvoiceNumber = '0000000001' AND strNumber = ?");
@@ -33,7 +29,7 @@ TEST_F(VendorInvoiceWindowTest, VendorInvoiceFromNewThroughItemsAccountsTotalsAn
     app::MDIMain::instance().setCaption(caption);
     EXPECT_EQ(w.ComboChartofAccounts->count(), 3);
 
-    dialogs.expect(newQuestion(), QStringLiteral("New Vendor Invoice"), ui::vbOK, ui::vbOKCancel + ui::vbExclamation);
+    dialogs.expect(newInvoiceQuestion(), QStringLiteral("New Vendor Invoice"), ui::vbOK, ui::vbOKCancel + ui::vbExclamation);
     w.CommandNew->click();
     ASSERT_EQ(w.frontPage(), w.FrameFile);
     EXPECT_EQ(w.TextInvoice->text(), QStringLiteral("VI-1"));
@@ -211,11 +207,11 @@ TEST_F(VendorInvoiceWindowTest, CreateNewRecordWritesOnlyTheHeaderForTheConversi
     EXPECT_TRUE(dialogs.allAnswered());
 
     // The New command is the one that adds the four blank rows.
-    dialogs.expect(newQuestion(), QStringLiteral("New Vendor Invoice"), ui::vbOK);
+    dialogs.expect(newInvoiceQuestion(), QStringLiteral("New Vendor Invoice"), ui::vbOK);
     w.CommandNew->click();
     EXPECT_EQ(w.TextInvoice->text(), QStringLiteral("VI-2"));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM VendorInvoiceItems WHERE InvoiceNumber = '0000000002'")), 4);
-    dialogs.expect(newQuestion(), QStringLiteral("New Vendor Invoice"), ui::vbCancel);
+    dialogs.expect(newInvoiceQuestion(), QStringLiteral("New Vendor Invoice"), ui::vbCancel);
     w.CommandNew->click();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM VendorInvoices")), 2);
 }
@@ -226,7 +222,7 @@ TEST_F(VendorInvoiceWindowTest, NewVendorInvoiceStaysShownWhenThePeriodLeavesOut
     ScriptedDialogs dialogs;
     frmVendorInvoices& w = openWindow();
     pick(w.ComboTime, QStringLiteral("Last Month"));
-    dialogs.expect(newQuestion(), QStringLiteral("New Vendor Invoice"), ui::vbOK);
+    dialogs.expect(newInvoiceQuestion(), QStringLiteral("New Vendor Invoice"), ui::vbOK);
     w.CommandNew->click();
     EXPECT_EQ(w.TextInvoice->text(), QStringLiteral("VI-8"));
     EXPECT_EQ(w.LabelstrNumber->caption(), QStringLiteral("0000000008"));
@@ -237,7 +233,7 @@ TEST_F(VendorInvoiceWindowTest, AmountBoxesTestTheCleanedTextAndTheSalesTaxNames
 {
     ScriptedDialogs dialogs;
     frmVendorInvoices& w = openWindow();
-    dialogs.expect(newQuestion(), QStringLiteral("New Vendor Invoice"), ui::vbOK);
+    dialogs.expect(newInvoiceQuestion(), QStringLiteral("New Vendor Invoice"), ui::vbOK);
     w.CommandNew->click();
     ASSERT_EQ(w.frontPage(), w.FrameFile);
     const QString currency = QStringLiteral("Please enter a valid currency amount.");
@@ -350,7 +346,7 @@ TEST_F(VendorInvoiceWindowTest, MissingVendorAndVendorItemAreOfferedAndCreated)
 {
     ScriptedDialogs dialogs;
     frmVendorInvoices& w = openWindow();
-    dialogs.expect(newQuestion(), QStringLiteral("New Vendor Invoice"), ui::vbOK);
+    dialogs.expect(newInvoiceQuestion(), QStringLiteral("New Vendor Invoice"), ui::vbOK);
     w.CommandNew->click();
     w.ComboVendorName->setText(QStringLiteral("Zenith Parts"));
     const QString longPostal = QString(24, u'9');

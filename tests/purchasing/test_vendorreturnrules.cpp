@@ -1,6 +1,7 @@
 // The vendor return window's plain rules: the printout text, the vendor
 // invoice picker's lines, the amount boxes' check and the touched vendor
 // invoices.
+#include "support/qstring_print.h"
 #include "app/currencyentry.h"
 #include "platform/rtf.h"
 #include "purchasing/vendorreturnprint.h"
@@ -8,15 +9,12 @@
 
 #include <gtest/gtest.h>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace qm::purchasing::test {
 
 namespace {
 
-forms::PrintCompany company()
+forms::PrintCompany returnCompany()
 {
     forms::PrintCompany c;
     c.name = QStringLiteral("Acme Supply");
@@ -34,7 +32,7 @@ forms::PrintCompany company()
     return c;
 }
 
-VendorReturnPrint header()
+VendorReturnPrint returnHeader()
 {
     VendorReturnPrint h;
     h.number = QStringLiteral("VR-3");
@@ -104,17 +102,17 @@ TEST(VendorReturnPrintout, ProducesTheWholeDocument)
         "\\par THANK YOU FOR YOUR BUSINESS"
         "\\par \\pard\\plain\\f2\\fs20"
         "\\par }");
-    EXPECT_EQ(vendorReturnPrintout(header(), items, company(), kFooter), expected);
+    EXPECT_EQ(vendorReturnPrintout(returnHeader(), items, returnCompany(), kFooter), expected);
     EXPECT_EQ(vendorReturnItemHeading().size(), 69);
 }
 
 TEST(VendorReturnPrintout, CompanyWithMailWebAndFax)
 {
-    forms::PrintCompany c = company();
+    forms::PrintCompany c = returnCompany();
     c.email = QStringLiteral(" sales@acme.test ");
     c.webSite = QStringLiteral("acme.test");
     c.phoneFax = QStringLiteral("(214) 555-0199");
-    const QString rtf = vendorReturnPrintout(header(), {}, c, kFooter);
+    const QString rtf = vendorReturnPrintout(returnHeader(), {}, c, kFooter);
     EXPECT_TRUE(rtf.contains(QStringLiteral("\\par Phone ~ 214 555-0100   Fax ~ 214 555-0199\\par ")));
     EXPECT_TRUE(rtf.contains(QStringLiteral("\\par Email: sales@acme.test\\tab \\tab \\tab \\tab Vendor Return # VR-3")));
     EXPECT_TRUE(rtf.contains(QStringLiteral("\\par acme.test\\tab \\tab \\tab \\tab \\tab Date: 03/15/26\\par\\par ")));
@@ -133,7 +131,7 @@ TEST(VendorReturnPrintout, HeadingRepeatsAndFillerLinesByRowCount)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rows);
         const QList<forms::PrintItem> items(c.rows, blankItem());
-        const QString rtf = vendorReturnPrintout(header(), items, company(), kFooter);
+        const QString rtf = vendorReturnPrintout(returnHeader(), items, returnCompany(), kFooter);
         EXPECT_EQ(rtf.count(heading), c.headingRepeats);
         const QString tail = rtf.mid(rtf.indexOf(afterTotals) + afterTotals.size());
         const QString filler = QStringLiteral("\\par ").repeated(c.fillers) + QStringLiteral("\\par \\plain\\f2\\fs20\\cf0 _");
@@ -143,13 +141,13 @@ TEST(VendorReturnPrintout, HeadingRepeatsAndFillerLinesByRowCount)
 
 TEST(VendorReturnPrintout, CutsLongTextsToTheirColumns)
 {
-    VendorReturnPrint h = header();
+    VendorReturnPrint h = returnHeader();
     h.totalAmnt = QStringLiteral("1,234,567.89");
     h.vendorName = QString(80, u'V');
     const QList<forms::PrintItem> items{{QStringLiteral("ABCDEFGHIJKLMNO"), QStringLiteral("N"),
                                          QStringLiteral("123456789012345678901234567890"), QStringLiteral("123456"),
                                          QStringLiteral("1,234,567.89"), QStringLiteral("1,234,567.89")}};
-    const QString rtf = vendorReturnPrintout(h, items, company(), kFooter);
+    const QString rtf = vendorReturnPrintout(h, items, returnCompany(), kFooter);
     EXPECT_TRUE(rtf.contains(QStringLiteral("\\par ") + QString(71, u'V') + QStringLiteral("\\par 5 Iron Rd")));
     EXPECT_TRUE(rtf.contains(QStringLiteral(
         "\\par ABCDEFGHI N         12345678901234567890  12345 1,234,567. 1,234,567.")));

@@ -15,7 +15,7 @@ namespace {
 
 using qm::test::ScriptedDialogs;
 
-QString newQuestion()
+QString newReturnQuestion()
 {
     return QStringLiteral("New Vendor Return will be Created.\r\nDo you want to Create a New Vendor Return?");
 }
@@ -53,7 +53,7 @@ protected:
     frmVendorReturns& newLinkedReturn(ScriptedDialogs& dialogs)
     {
         frmVendorReturns& w = openWindow();
-        dialogs.expect(newQuestion(), QStringLiteral("New Vendor Return"), ui::vbOK, ui::vbOKCancel + ui::vbExclamation);
+        dialogs.expect(newReturnQuestion(), QStringLiteral("New Vendor Return"), ui::vbOK, ui::vbOKCancel + ui::vbExclamation);
         w.CommandNew->click();
         EXPECT_EQ(w.frontPage(), w.FrameFile);
         EXPECT_EQ(w.TextVendorReturn->text(), QStringLiteral("VR-2"));

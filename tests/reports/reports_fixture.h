@@ -1,7 +1,9 @@
 #pragma once
+#include <QDate>
 // A small company for the sales and purchase reports: its database and
 // definition in a temporary program folder, the main window pointed at it,
 // and rows inserted table by table.
+#include "support/qstring_print.h"
 #include <QDateTime>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -16,13 +18,11 @@
 #include "platform/usformat.h"
 #include "reports/reportframe.h"
 
-// Readable QString values in failures.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace qm::test {
+
+// The day the sample company's reports are made.
+inline const QDate kToday(2006, 4, 20);
 
 inline const QString kCompanyCaption = QStringLiteral("Sample Company  -  System Administrator");
 

@@ -13,7 +13,7 @@ using qm::test::linesOf;
 
 namespace {
 
-const QDate kToday(2006, 4, 20);
+using qm::test::kToday;
 
 struct ReportRules : ::testing::Test {
     qm::test::FixedToday today{kToday};

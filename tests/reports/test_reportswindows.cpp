@@ -25,7 +25,7 @@ using qm::test::ScriptedDialogs;
 
 namespace {
 
-const QDate kToday(2006, 4, 20);
+using qm::test::kToday;
 const QString kSalesPrompt = "Select Sales Report, enter dates and click 'Calculate' to create report.";
 const QString kPurchasePrompt = "Select Purchase Report, enter dates and click 'Calculate' to create report.";
 

@@ -14,7 +14,7 @@ using qm::test::linesOf;
 
 namespace {
 
-const QDate kToday(2006, 4, 20);
+using qm::test::kToday;
 
 struct TextCase {
     const char* name;

@@ -1,13 +1,11 @@
 // Plain rules of the credit memo window: printout text, invoice picker lines
 // and the amount boxes' check.
+#include "support/qstring_print.h"
 #include "app/currencyentry.h"
 #include "sales/creditmemorules.h"
 
 #include <gtest/gtest.h>
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace qm::sales {
 using namespace qm::forms;

@@ -12,6 +12,7 @@
 #include "database/createdb.h"
 #include "database/dsnfile.h"
 #include "platform/data.h"
+#include "platform/datagrid.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/textfile.h"
@@ -29,6 +30,23 @@ inline const int kConfirm = ui::vbOKCancel | ui::vbExclamation;
 inline const int kNotice = ui::vbOKOnly | ui::vbExclamation;
 inline const int kInfo = ui::vbOKOnly | ui::vbInformation;
 inline const int kCritical = ui::vbOKOnly | ui::vbCritical;
+
+// Text typed into a cell of the grid by its keys; Return commits it.
+inline void typeIntoCell(ui::DataGrid* grid, int row, int column, const QString& text, bool commit = true)
+{
+    const QModelIndex idx = grid->model()->index(row, column);
+    grid->setFocus();
+    grid->setCurrentIndex(idx);
+    grid->edit(idx);
+    QApplication::processEvents();
+    QLineEdit* editor = grid->editor();
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, text);
+    if (commit)
+        QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+}
 
 struct SetupTest : ::testing::Test {
     QTemporaryDir dir;

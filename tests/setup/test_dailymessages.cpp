@@ -14,22 +14,6 @@ using namespace qm::setup::test;
 
 namespace {
 
-void typeIntoCell(ui::DataGrid* grid, int row, int column, const QString& text, bool commit = true)
-{
-    const QModelIndex idx = grid->model()->index(row, column);
-    grid->setFocus();
-    grid->setCurrentIndex(idx);
-    grid->edit(idx);
-    QApplication::processEvents();
-    QLineEdit* editor = grid->editor();
-    ASSERT_NE(editor, nullptr);
-    editor->selectAll();
-    QTest::keyClicks(editor, text);
-    if (commit)
-        QTest::keyClick(editor, Qt::Key_Return);
-    QApplication::processEvents();
-}
-
 } // namespace
 
 TEST(DailyMessagePresets, PeriodsFollowTheCalendar)

@@ -3,6 +3,7 @@
 // window's connect string pointing at it, a fixed clock and a default-data
 // cache of the test's own; everything it changes is put back in TearDown.
 // Also small helpers shared by the window tests built on it.
+#include "support/qstring_print.h"
 #include <QDateTime>
 #include <QList>
 #include <QPair>
@@ -14,9 +15,6 @@
 #include "platform/data.h"
 #include "support/scripted_dialogs.h"
 
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace qm::ui {
 class ComboBox;
