@@ -8,10 +8,6 @@
 
 namespace qm::app {
 
-namespace {
-
-} // namespace
-
 QString loggedInCaption(const QString& companyName, const QString& displayName)
 {
     return companyName + kCaptionSeparator + displayName;

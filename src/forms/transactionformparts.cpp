@@ -15,9 +15,6 @@
 
 namespace qm::forms {
 
-namespace {
-} // namespace
-
 TransactionSpec documentSpec(const QString& caption, const QString& document, const QString& rowOwner)
 {
     TransactionSpec s;

@@ -19,11 +19,6 @@ namespace qm::purchasing {
 using forms::FieldCleaner;
 using forms::HeaderFieldRule;
 
-namespace {
-
-
-} // namespace
-
 forms::TransactionSpec vendorInvoiceSpec()
 {
     forms::TransactionSpec s = forms::documentSpec(QStringLiteral("Vendor Invoices"),

@@ -23,10 +23,6 @@ namespace qm::purchasing {
 
 using forms::TransactionForm;
 
-namespace {
-
-} // namespace
-
 // What a save or delete in progress keeps in step.
 struct frmVendorReturns::Write {
     DocumentWrite kind = DocumentWrite::Save;

@@ -15,9 +15,6 @@
 
 namespace qm::sales {
 
-namespace {
-} // namespace
-
 forms::TransactionSpec creditMemoSpec()
 {
     forms::TransactionSpec s = forms::documentSpec(QStringLiteral("Credit Memos"),

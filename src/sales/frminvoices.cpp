@@ -11,9 +11,6 @@
 
 namespace qm::sales {
 
-namespace {
-} // namespace
-
 forms::TransactionSpec invoiceSpec()
 {
     forms::TransactionSpec s = forms::documentSpec(QStringLiteral("Invoices"),

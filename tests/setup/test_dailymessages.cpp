@@ -12,10 +12,6 @@ using namespace qm;
 using namespace qm::setup;
 using namespace qm::setup::test;
 
-namespace {
-
-} // namespace
-
 TEST(DailyMessagePresets, PeriodsFollowTheCalendar)
 {
     struct Case {
