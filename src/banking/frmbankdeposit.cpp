@@ -51,22 +51,14 @@ const ItemColumn ItemColumns[] = {
 };
 
 const QString ItemsStatement = QStringLiteral("SELECT * FROM BankDeposits WHERE BankTrans = ?");
-const QString RowStatement = QStringLiteral("SELECT * FROM BankTrans WHERE strNumber = ?");
 
-// A text the user typed that its box's check has not passed yet.
 } // namespace
 
 frmBankDeposit::frmBankDeposit(QWidget* parent)
-    : ui::Form(parent)
+    : BankTransEditor(parent, QStringLiteral("frmBankDeposit"), QStringLiteral("Bank Deposit"), QStringLiteral("deposit"))
 {
-    setObjectName(QStringLiteral("frmBankDeposit"));
-    setCaption(QStringLiteral("Bank Deposit"));
-    setTopLevel(true);
-    header_ = new data::Recordset(this);
     Adodc1 = new data::Recordset(this);
     Adodc1->setObjectName(QStringLiteral("Adodc1"));
-    told_ = new forms::ToldOnce(this);
-    failed_ = new forms::ToldOnce(this);
 
     TextDate = new ui::TextBox(QStringLiteral("TextDate"), this);
     TextDate->setToolTip(QStringLiteral("Date of Invoice"));
@@ -152,22 +144,10 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
         TextDate->selectAllText();
         hidePickLists();
     });
-    connect(TextDate, &ui::TextBox::Change, this, [this] {
-        if (us::isDate(TextDate->text())) {
-            QString longForm = TextDate->text();
-            app::FilterDateLong(longForm);
-            TextDate->setToolTip(longForm);
-            DTPicker1->setToolTip(longForm);
-        }
-    });
+    connect(TextDate, &ui::TextBox::Change, this, &frmBankDeposit::showDateLong);
     connect(TextDate, &ui::TextBox::Validate, this, &frmBankDeposit::TextDate_Validate);
-    connect(DTPicker1, &ui::DatePicker::GotFocus, this, [this] {
-        if (const auto d = us::parseDate(TextDate->text()))
-            DTPicker1->setValue(*d);
-        hidePickLists();
-    });
-    connect(DTPicker1, &ui::DatePicker::Change, this, &frmBankDeposit::DTPicker1_Change);
-    connect(DTPicker1, &ui::DatePicker::LostFocus, this, &frmBankDeposit::DTPicker1_LostFocus);
+    connectDatePicker();
+    connect(DTPicker1, &ui::DatePicker::GotFocus, this, &frmBankDeposit::hidePickLists);
     connect(TextNotes, &ui::TextBox::GotFocus, this, [this] {
         TextNotes->selectAllText();
         hidePickLists();
@@ -304,29 +284,14 @@ void frmBankDeposit::UnlockItems()
 
 // ---- The deposit shown ----------------------------------------------------------------
 
-QString frmBankDeposit::strNumber() const
+QList<QWidget*> frmBankDeposit::boxes() const
 {
-    if (!showsDeposit() || header_->status() == data::RowStatus::New)
-        return {};
-    return header_->originalValue(QStringLiteral("strNumber")).toString();
+    return {TextDate, TextNotes};
 }
 
-bool frmBankDeposit::showsDeposit() const
+bool frmBankDeposit::itemsPending() const
 {
-    return header_->isOpen() && header_->currentRow() >= 0;
-}
-
-bool frmBankDeposit::editsPending() const
-{
-    if (!showsDeposit())
-        return false;
-    if (refused_ || header_->hasPendingChanges() || (Adodc1->isOpen() && Adodc1->hasPendingChanges())
-        || !releasing_.isEmpty())
-        return true;
-    for (int i = 0; i < shown_.size(); ++i)
-        if (shown_.changed(i))
-            return true;
-    return false;
+    return (Adodc1->isOpen() && Adodc1->hasPendingChanges()) || !releasing_.isEmpty();
 }
 
 void frmBankDeposit::setUpGrid()
@@ -364,29 +329,6 @@ void frmBankDeposit::readItemsAgain(const QString& number, bool fresh)
         DataGrid1->setCurrentIndex(DataGrid1->gridModel()->index(at, column));
 }
 
-void frmBankDeposit::showRow()
-{
-    const bool was = std::exchange(showing_, true);
-    shown_.showRow(*header_);
-    showing_ = was;
-    CalculateDepositTotal();
-}
-
-void frmBankDeposit::showStored()
-{
-    // A box still holding a text its check has not passed keeps it.
-    QList<QPair<ui::TextBox*, QString>> keep;
-    for (ui::TextBox* box : {TextDate, TextNotes})
-        if (ui::holdsUncheckedText(box))
-            keep.append({box, box->text()});
-    showRow();
-    for (const auto& [box, text] : keep) {
-        box->setText(text);
-        if (ui::Validating* v = ui::validatingControlOf(box))
-            v->setUnchecked(true);
-    }
-}
-
 bool frmBankDeposit::openRow(const QString& number)
 {
     ui::WaitCursor wait;
@@ -394,21 +336,21 @@ bool frmBankDeposit::openRow(const QString& number)
     releasing_.clear();
     hidePickLists();
     try {
-        header_->open(conn_, RowStatement, {number});
-        if (showsDeposit())
+        row_->open(conn_, RowStatement, {number});
+        if (showsDocument())
             Adodc1->open(conn_, ItemsStatement, {number});
         else
             Adodc1->close();
     } catch (const data::DataError& e) {
         ui::showSaveFailure(e);
-        header_->close();
+        row_->close();
         Adodc1->close();
     }
     if (Adodc1->isOpen())
         setUpGrid();
-    readAccount_ = showsDeposit() ? header_->field(QStringLiteral("BankAccount")) : QString();
+    readAccount_ = showsDocument() ? row_->field(QStringLiteral("BankAccount")) : QString();
     showRow();
-    return showsDeposit();
+    return showsDocument();
 }
 
 void frmBankDeposit::ADODB1_Connect()
@@ -421,29 +363,14 @@ void frmBankDeposit::startNewDeposit(const QList<QPair<QString, QVariant>>& head
                                      const QList<QList<QPair<QString, QVariant>>>& rows)
 {
     // Empty sets of the two tables, the new rows added to them: stored by the write.
-    header_->open(conn_, RowStatement, {QString()});
+    row_->open(conn_, RowStatement, {QString()});
     Adodc1->open(conn_, ItemsStatement, {QString()});
-    header_->addNew();
-    for (int c = 0; c < header_->fieldCount(); ++c)
-        header_->setField(header_->fieldName(c), QStringLiteral(" "));
-    for (const auto& [column, value] : header) {
-        try {
-            header_->setValue(column, value);
-        } catch (const data::DataError&) {
-            // Too long for its column: the write says so.
-        }
-    }
-    header_->update();
+    row_->addNew();
+    fillNewRow(*row_, header);
+    row_->update();
     for (const auto& row : rows) {
         Adodc1->addNew();
-        for (int c = 0; c < Adodc1->fieldCount(); ++c)
-            Adodc1->setField(Adodc1->fieldName(c), QStringLiteral(" "));
-        for (const auto& [column, value] : row) {
-            try {
-                Adodc1->setValue(column, value);
-            } catch (const data::DataError&) {
-            }
-        }
+        fillNewRow(*Adodc1, row);
         Adodc1->update();
     }
     if (Adodc1->recordCount() > 0)
@@ -484,25 +411,22 @@ bool frmBankDeposit::makeDeposit(const QString& number)
 {
     if (!openRow(number))
         return false;
-    header_->setField(QStringLiteral("Type"), QStringLiteral("D"));
-    header_->setField(QStringLiteral("NumberTrans"), QStringLiteral(" "));
-    header_->setField(QStringLiteral("Payee"), QStringLiteral("Deposit"));
+    row_->setField(QStringLiteral("Type"), QStringLiteral("D"));
+    row_->setField(QStringLiteral("NumberTrans"), QStringLiteral(" "));
+    row_->setField(QStringLiteral("Payee"), QStringLiteral("Deposit"));
     for (const char* f : {"Address1", "Address2", "City", "StateProvince", "PostalCode", "Account", "Reconcile",
                           "Payment", "Balance"})
-        header_->setField(QLatin1String(f), QStringLiteral(" "));
+        row_->setField(QLatin1String(f), QStringLiteral(" "));
     storeDocument();
     return true;
 }
 
-void frmBankDeposit::dropDocument()
+void frmBankDeposit::closeDocument()
 {
-    refused_ = false;
     releasing_.clear();
-    header_->close();
+    row_->close();
     Adodc1->close();
     hidePickLists();
-    showRow();
-    hide();
 }
 
 // ---- Editing -----------------------------------------------------------------------
@@ -532,36 +456,16 @@ void frmBankDeposit::TextDate_Validate(bool& cancel)
     storeDocument(TextDate);
 }
 
-void frmBankDeposit::DTPicker1_Change()
-{
-    const std::optional<QDate> d = DTPicker1->value();
-    if (!d)
-        return;
-    TextDate->setText(us::displayDate(*d));
-    // A date typed into the picker changes with each part: it is stored once
-    // the picker is left, so that no part typed meets a save's message.
-    pickedDatePending_ = true;
-    if (!DTPicker1->isAncestorOf(QApplication::focusWidget()))
-        DTPicker1_LostFocus();
-}
-
-void frmBankDeposit::DTPicker1_LostFocus()
-{
-    if (!std::exchange(pickedDatePending_, false))
-        return;
-    storeDocument();
-}
-
 void frmBankDeposit::CalculateDepositTotal()
 {
-    if (!showsDeposit()) {
+    if (!showsDocument()) {
         TextAmount->setText(QString());
         return;
     }
     // The items on show, as the write will store them; a deposit without
     // items shows what its row holds.
     if (!Adodc1->isOpen() || Adodc1->recordCount() == 0) {
-        TextAmount->setText(header_->field(QStringLiteral("Deposit")));
+        TextAmount->setText(row_->field(QStringLiteral("Deposit")));
         return;
     }
     Money sum;
@@ -719,40 +623,12 @@ int frmBankDeposit::itemWithoutAccount() const
     return refusal ? refusal->row : -1;
 }
 
-bool frmBankDeposit::refusePosting()
+void frmBankDeposit::focusRefusedAccount(const forms::PostingRefusal& refusal)
 {
-    if (!itemRefusal())
-        return false;
-    // A write that comes while the refusal is up, or that the same key or
-    // click set going, is refused with it, not told again.
-    if (telling_ || told_->told())
-        return true;
-    told_->setTold();
-    if (ui::ValidateFilter::isValidating()) {
-        // From a box's check: told once the key or click that left the box
-        // has moved the focus, so that the focus ends on the account.
-        QTimer::singleShot(0, this, &frmBankDeposit::tellNoAccount);
-        return true;
-    }
-    tellNoAccount();
-    return true;
-}
-
-void frmBankDeposit::tellNoAccount()
-{
-    const auto refusal = itemRefusal();
-    if (!refusal)
-        return;
-    telling_ = true;
-    const auto done = qScopeGuard([this] { telling_ = false; });
-    ui::msgBox(refusal->message, ui::vbOKOnly + ui::vbExclamation, app::kInvalidAccountTitle);
     // To the item's Account cell, its list over it.
-    if (!isVisible())
-        showForm();
-    activateWindow();
     DataGrid1->setFocus(Qt::OtherFocusReason);
     DataGrid1->setCurrentIndex(
-        DataGrid1->gridModel()->index(refusal->row, Adodc1->fieldIndex(QStringLiteral("Account"))));
+        DataGrid1->gridModel()->index(refusal.row, Adodc1->fieldIndex(QStringLiteral("Account"))));
     gridRowColChange();
     if (ComboChartofAccountsItems->isVisible())
         ComboChartofAccountsItems->setFocus(Qt::OtherFocusReason);
@@ -792,24 +668,6 @@ bool frmBankDeposit::eventFilter(QObject* watched, QEvent* event)
 
 // ---- The one write ---------------------------------------------------------------------
 
-void frmBankDeposit::copyBoxes(QWidget* passed)
-{
-    const QList<QWidget*> bound = {TextDate, TextNotes};
-    for (int i = 0; i < shown_.size(); ++i) {
-        // Only what the user changed, once its check has passed it: a box
-        // left alone never puts an old value back.
-        if (!shown_.changed(i) || (bound.at(i) != passed && ui::holdsUncheckedText(bound.at(i))))
-            continue;
-        for (const ColumnValue& v : boxValues(shown_.column(i), shown_.text(i))) {
-            try {
-                header_->setField(v.column, v.value);
-            } catch (const data::DataError&) {
-                // A box holds no more than its column; nothing else refuses.
-            }
-        }
-    }
-}
-
 void frmBankDeposit::numberNewItems(data::Connection& connection, const QString& number)
 {
     qint64 next = nextDepositItemNumber(connection, number).toLongLong();
@@ -841,30 +699,18 @@ int frmBankDeposit::depositReceipts(const QStringList& receipts)
     return added;
 }
 
-forms::WriteOutcome frmBankDeposit::storeAgain()
-{
-    forced_ = true;
-    const auto done = qScopeGuard([this] { forced_ = false; });
-    return storeDocument();
-}
-
 forms::WriteOutcome frmBankDeposit::store(QWidget* passed, const QStringList& receipts, int* added)
 {
-    if (!showsDeposit() || !conn_.isOpen() || !Adodc1->isOpen())
+    if (!showsDocument() || !conn_.isOpen() || !Adodc1->isOpen())
         return forms::WriteOutcome::Stored;
     // Refused already for this key or click: told once, not tried again.
-    if (refused_ && failed_->told() && !forced_ && receipts.isEmpty())
+    if (refusedForThisAction() && receipts.isEmpty())
         return lastFailure_;
     copyBoxes(passed);
-    const bool isNew = header_->status() == data::RowStatus::New;
-    if (!isNew && !header_->hasPendingChanges() && !Adodc1->hasPendingChanges() && receipts.isEmpty()
-        && releasing_.isEmpty()) {
-        // Nothing changed: nothing is written, and nothing waits.
-        refused_ = false;
-        if (!ui::holdsUncheckedText(TextDate) && !ui::holdsUncheckedText(TextNotes))
-            shown_.takeShown();
-        return forms::WriteOutcome::Stored;
-    }
+    const bool isNew = row_->status() == data::RowStatus::New;
+    if (!isNew && !row_->hasPendingChanges() && !Adodc1->hasPendingChanges() && receipts.isEmpty()
+        && releasing_.isEmpty())
+        return nothingToStore();
     ui::WaitCursor wait;
     // A deposit stored again under a new number was the one of its old number.
     const QString before = isNew ? storedAgainFrom_ : strNumber();
@@ -876,12 +722,7 @@ forms::WriteOutcome frmBankDeposit::store(QWidget* passed, const QStringList& re
     write.step([&](data::Connection& c) {
         if (isNew) {
             // Its number, and its bank account, given inside the write.
-            const BankNumber n = drawBankNumber(c);
-            header_->setField(QStringLiteral("strNumber"), n.strNumber);
-            header_->setField(QStringLiteral("BankTrans"), n.display);
-            if (!newAccount_.isEmpty())
-                header_->setField(QStringLiteral("BankAccount"), newAccount_);
-            number = n.strNumber;
+            number = giveNewNumber(c);
         } else {
             // The account the row named as read and as stored is worked out again too.
             accounts << readAccount_;
@@ -896,9 +737,9 @@ forms::WriteOutcome frmBankDeposit::store(QWidget* passed, const QStringList& re
                 continue;
             Adodc1->addNew();
             taken << Adodc1->bookmark();
-            Adodc1->setField(QStringLiteral("BankAccount"), header_->field(QStringLiteral("BankAccount")));
-            Adodc1->setField(QStringLiteral("DateSort"), header_->field(QStringLiteral("DateSort")));
-            Adodc1->setField(QStringLiteral("DateTrans"), header_->field(QStringLiteral("DateTrans")));
+            Adodc1->setField(QStringLiteral("BankAccount"), row_->field(QStringLiteral("BankAccount")));
+            Adodc1->setField(QStringLiteral("DateSort"), row_->field(QStringLiteral("DateSort")));
+            Adodc1->setField(QStringLiteral("DateTrans"), row_->field(QStringLiteral("DateTrans")));
             Adodc1->setField(QStringLiteral("DocRef"), r->receipt);
             Adodc1->setField(QStringLiteral("Payee"), r->customerName);
             Adodc1->setField(QStringLiteral("Account"), QStringLiteral("103 Undeposited Funds"));
@@ -909,7 +750,7 @@ forms::WriteOutcome frmBankDeposit::store(QWidget* passed, const QStringList& re
         }
         numberNewItems(c, number);
     });
-    write.document(*header_);
+    write.document(*row_);
     // Its items are its own only while the number names it alone.
     write.step([&](data::Connection& c) { checkItemsOwner(c, number); });
     write.rows(*Adodc1);
@@ -917,10 +758,10 @@ forms::WriteOutcome frmBankDeposit::store(QWidget* passed, const QStringList& re
         for (const QString& receipt : releasing_)
             markReceiptUndeposited(c, receipt);
         holdReceipts(c, number);
-        storeItemDates(c, number, header_->field(QStringLiteral("DateSort")),
-                       header_->field(QStringLiteral("DateTrans")));
+        storeItemDates(c, number, row_->field(QStringLiteral("DateSort")),
+                       row_->field(QStringLiteral("DateTrans")));
         storeDepositTotal(c, number);
-        accounts << header_->field(QStringLiteral("BankAccount"));
+        accounts << row_->field(QStringLiteral("BankAccount"));
         storeTouched(c, accounts, {});
     });
     const forms::WriteOutcome outcome = write.commit();
@@ -934,17 +775,15 @@ forms::WriteOutcome frmBankDeposit::store(QWidget* passed, const QStringList& re
     }
     switch (outcome) {
     case forms::WriteOutcome::Stored: {
-        refused_ = false;
+        forgetRefusal();
         releasing_.clear();
-        newAccount_.clear();
-        storedAgainFrom_.clear();
         try {
-            header_->rereadCurrent();
+            row_->rereadCurrent();
             readItemsAgain(number, number != before);
         } catch (const data::DataError&) {
             // Shown as written: the next look reads it again.
         }
-        readAccount_ = header_->field(QStringLiteral("BankAccount"));
+        readAccount_ = row_->field(QStringLiteral("BankAccount"));
         showStored();
         if (added)
             *added = int(taken.size());
@@ -954,16 +793,10 @@ forms::WriteOutcome frmBankDeposit::store(QWidget* passed, const QStringList& re
     case forms::WriteOutcome::Refused:
         return forms::WriteOutcome::Refused;
     case forms::WriteOutcome::ChangedElsewhere: {
-        refused_ = true;
-        failed_->setTold();
-        lastFailure_ = forms::WriteOutcome::ChangedElsewhere;
+        keepRefused(forms::WriteOutcome::ChangedElsewhere);
         // What was left alone shows the deposit as stored now, the items
         // stored since among them; the next save stores what is shown.
-        {
-            const bool was = std::exchange(showing_, true);
-            shown_.followRow(*header_);
-            showing_ = was;
-        }
+        followStoredRow();
         try {
             readItemsAgain(number, false);
         } catch (const data::DataError&) {
@@ -979,9 +812,7 @@ forms::WriteOutcome frmBankDeposit::store(QWidget* passed, const QStringList& re
     case forms::WriteOutcome::DeletedElsewhere:
         return deletedElsewhere();
     case forms::WriteOutcome::Failed:
-        refused_ = true;
-        failed_->setTold();
-        lastFailure_ = forms::WriteOutcome::Failed;
+        keepRefused(forms::WriteOutcome::Failed);
         CalculateDepositTotal();
         ui::showSaveFailure(*write.error());
         if (ui::blamesAnotherWorkstation(*write.error()))
@@ -991,19 +822,7 @@ forms::WriteOutcome frmBankDeposit::store(QWidget* passed, const QStringList& re
     return forms::WriteOutcome::Failed;
 }
 
-forms::WriteOutcome frmBankDeposit::deletedElsewhere()
-{
-    refused_ = true;
-    const forms::Confirmation c = forms::deletedElsewhereConfirmation(QStringLiteral("deposit"));
-    if (ui::msgBox(c.text, ui::vbYesNo + ui::vbExclamation, c.title) == ui::vbYes)
-        return storeAgainAsNew();
-    const QString number = strNumber();
-    dropDocument();
-    emit letGo(number);
-    return forms::WriteOutcome::DeletedElsewhere;
-}
-
-forms::WriteOutcome frmBankDeposit::storeAgainAsNew()
+void frmBankDeposit::startAgainAsNew()
 {
     // Whole, as shown, as a new deposit: its number, its total and its
     // balance are the write's, its items numbered anew under it.
@@ -1015,23 +834,13 @@ forms::WriteOutcome frmBankDeposit::storeAgainAsNew()
         return values;
     };
     const QList<QPair<QString, QVariant>> header =
-        valuesOf(*header_, header_->currentRow(), {QStringLiteral("Balance"), QStringLiteral("Deposit"),
+        valuesOf(*row_, row_->currentRow(), {QStringLiteral("Balance"), QStringLiteral("Deposit"),
                                                    QStringLiteral("AmountSort")});
     QList<QList<QPair<QString, QVariant>>> rows;
     for (int r = 0; r < Adodc1->recordCount(); ++r)
         rows.append(valuesOf(*Adodc1, r, {QStringLiteral("BankTrans"), QStringLiteral("strNumber")}));
-    newAccount_ = header_->field(QStringLiteral("BankAccount"));
-    storedAgainFrom_ = strNumber();
     releasing_.clear();
-    try {
-        startNewDeposit(header, rows);
-    } catch (const data::DataError& e) {
-        ui::showSaveFailure(e);
-        return forms::WriteOutcome::Failed;
-    }
-    // The boxes hold what goes: the deposit as it will be stored.
-    shown_.takeShown();
-    return storeDocument();
+    startNewDeposit(header, rows);
 }
 
 // ---- Commands ---------------------------------------------------------------------------
@@ -1040,15 +849,15 @@ void frmBankDeposit::CommandNew_Click()
 {
     ui::WaitCursor wait;
     hidePickLists();
-    if (!showsDeposit() || !Adodc1->isOpen())
+    if (!showsDocument() || !Adodc1->isOpen())
         return;
     Adodc1->addNew();
     const QString blank = QStringLiteral(" ");
     for (int c = 0; c < Adodc1->fieldCount(); ++c)
         Adodc1->setField(Adodc1->fieldName(c), blank);
-    Adodc1->setField(QStringLiteral("BankAccount"), header_->field(QStringLiteral("BankAccount")));
-    Adodc1->setField(QStringLiteral("DateSort"), header_->field(QStringLiteral("DateSort")));
-    Adodc1->setField(QStringLiteral("DateTrans"), header_->field(QStringLiteral("DateTrans")));
+    Adodc1->setField(QStringLiteral("BankAccount"), row_->field(QStringLiteral("BankAccount")));
+    Adodc1->setField(QStringLiteral("DateSort"), row_->field(QStringLiteral("DateSort")));
+    Adodc1->setField(QStringLiteral("DateTrans"), row_->field(QStringLiteral("DateTrans")));
     Adodc1->update();
     // Numbered and stored by the deposit's write.
     storeDocument();
@@ -1086,60 +895,38 @@ void frmBankDeposit::CommandUndeposited_Click()
 
 void frmBankDeposit::CommandEnterSave_Click()
 {
-    // A box holding a text its check refuses keeps everything on show.
-    if (!ui::ValidateFilter::validateWindow(this))
+    if (!saveForExit())
         return;
-    if (storeDocument() != forms::WriteOutcome::Stored || refused_)
-        return; // not stored: stay with everything typed
     hide();
     hidePickLists();
 }
 
 // ---- Closing ------------------------------------------------------------------------------
 
-void frmBankDeposit::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
+bool frmBankDeposit::closingWithEdits(bool& cancel, ui::UnloadMode mode)
 {
-    if (refused_) {
-        // Closed by its box after a refused save: the question, as the
-        // document windows ask it. Closed with the rest: saved once more first.
-        if (mode != ui::UnloadMode::ControlMenu && storeAgain() == forms::WriteOutcome::Refused)
-            cancel = true;
-        return;
-    }
-    if (!editsPending())
-        return;
-    if (mode == ui::UnloadMode::ControlMenu) {
-        // Its box closes it without a save; an item that could not be stored
-        // yet stays on show, as typed, with the reason.
-        if (Adodc1->isOpen() && Adodc1->hasPendingChanges() && refusePosting())
-            cancel = true;
-        return;
-    }
-    if (storeDocument() == forms::WriteOutcome::Refused)
+    if (mode != ui::UnloadMode::ControlMenu)
+        return false;
+    // Its box closes it without a save; an item that could not be stored
+    // yet stays on show, as typed, with the reason.
+    if (Adodc1->isOpen() && Adodc1->hasPendingChanges() && refusePosting())
         cancel = true;
-}
-
-bool frmBankDeposit::saveRefusedEdits()
-{
-    storeAgain();
-    return !refused_;
+    return true;
 }
 
 void frmBankDeposit::discardRefusedEdits()
 {
-    refused_ = false;
+    forgetRefusal();
     releasing_.clear();
-    newAccount_.clear();
-    storedAgainFrom_.clear();
-    if (!showsDeposit())
+    if (!showsDocument())
         return;
-    if (header_->status() == data::RowStatus::New) {
-        header_->close();
+    if (row_->status() == data::RowStatus::New) {
+        row_->close();
         Adodc1->close();
         showRow();
         return;
     }
-    header_->cancelBatch();
+    row_->cancelBatch();
     Adodc1->cancelBatch();
     ADODB1_Connect();
 }

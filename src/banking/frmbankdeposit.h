@@ -13,36 +13,23 @@
 #include <QStringList>
 #include <optional>
 
-#include "forms/documenttransaction.h"
-#include "forms/postingwrite.h"
-#include "platform/data.h"
-#include "platform/forms.h"
+#include "banking/frmbankeditor.h"
 
 namespace qm::ui {
 class ComboBox;
 class CommandButton;
 class DataGrid;
-class DatePicker;
 class Label;
-class TextBox;
 } // namespace qm::ui
-
-namespace qm::forms {
-class ToldOnce;
-}
 
 namespace qm::banking {
 
-class frmBankDeposit : public qm::ui::Form {
+class frmBankDeposit : public BankTransEditor {
     Q_OBJECT
 public:
     explicit frmBankDeposit(QWidget* parent = nullptr);
     ~frmBankDeposit() override;
 
-    qm::ui::TextBox* TextDate = nullptr;
-    qm::ui::DatePicker* DTPicker1 = nullptr;
-    qm::ui::TextBox* TextAmount = nullptr;
-    qm::ui::TextBox* TextNotes = nullptr;
     qm::ui::DataGrid* DataGrid1 = nullptr;
     qm::ui::ComboBox* ComboPayee = nullptr;
     qm::ui::ComboBox* ComboChartofAccountsItems = nullptr;
@@ -50,7 +37,6 @@ public:
     qm::ui::CommandButton* CommandNew = nullptr;
     qm::ui::CommandButton* CommandDelete = nullptr;
     qm::ui::CommandButton* CommandUndeposited = nullptr;
-    qm::ui::CommandButton* CommandEnterSave = nullptr;
     qm::ui::Label* LabelDepositItems = nullptr;
 
     QString AccountList;
@@ -79,10 +65,7 @@ public:
     // now) and what is worked out from them are stored together; nothing is
     // written when nothing changed. A refusal, a lock or a change elsewhere
     // is told once and keeps everything typed.
-    forms::WriteOutcome storeDocument(QWidget* passed = nullptr);
-    // The same write asked for again by the user (closing, the question's
-    // Yes): tried even when the key or click that refused it is not over.
-    forms::WriteOutcome storeAgain();
+    forms::WriteOutcome storeDocument(QWidget* passed = nullptr) override;
     // The same write, which also takes these receipts as new items (each
     // marked deposited by it). Returns the items added; -1 when a rule
     // refused the write.
@@ -93,12 +76,6 @@ public:
     void SaveFormData() { storeDocument(); }
     void EnterData() { storeDocument(); }
 
-    QString strNumber() const;
-    bool showsDeposit() const;
-    bool editsPending() const;
-    bool hasRefusedEdits() const override { return refused_; }
-    // Lets the deposit go: edits dropped, the editor hidden.
-    void dropDocument();
     // The window the undeposited receipts are placed by and return to.
     void setOwner(qm::ui::Form* owner) { owner_ = owner; }
 
@@ -117,26 +94,23 @@ public:
     void CommandUndeposited_Click();
     void CommandEnterSave_Click();
 
-signals:
-    // A write stored the deposit: its number now, and before the write ("" for a new one).
-    void stored(const QString& strNumber, const QString& before);
-    // The deposit was let go after it was found deleted elsewhere.
-    void letGo(const QString& strNumber);
-
 protected:
     void Form_Load() override;
-    void Form_QueryUnload(bool& cancel, qm::ui::UnloadMode mode) override;
-    bool saveRefusedEdits() override;
     void discardRefusedEdits() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    QList<QWidget*> boxes() const override;
+    bool itemsPending() const override;
+    void afterShowRow() override { CalculateDepositTotal(); }
+    void closeDocument() override;
+    bool closingWithEdits(bool& cancel, qm::ui::UnloadMode mode) override;
+    std::optional<forms::PostingRefusal> postingRefusal() const override { return itemRefusal(); }
+    void focusRefusedAccount(const forms::PostingRefusal& refusal) override;
+    void startAgainAsNew() override;
 
 private:
     forms::WriteOutcome store(QWidget* passed, const QStringList& receipts, int* added);
     void hidePickLists();
     void TextDate_Validate(bool& cancel);
-    void DTPicker1_Change();
-    void DTPicker1_LostFocus();
-    bool pickedDatePending_ = false; // a date changed in the picker, stored when it is left
     void cleanCurrentItem();
     void gridCellEdited(int column);
     void gridRowColChange();
@@ -153,15 +127,6 @@ private:
     // The items as stored now: anew under `number`, or read again keeping
     // what is pending; the grid stays on its cell.
     void readItemsAgain(const QString& number, bool fresh);
-    void showRow();
-    void showStored();
-    void copyBoxes(QWidget* passed);
-    // An item with an amount and no account of the chart: said once, the
-    // focus on its Account cell; true when the write may not go on.
-    bool refusePosting();
-    void tellNoAccount();
-    forms::WriteOutcome deletedElsewhere();
-    forms::WriteOutcome storeAgainAsNew();
     // The deposit a new one starts with, unstored: `header` its row's
     // values, `rows` its items'.
     void startNewDeposit(const QList<QPair<QString, QVariant>>& header,
@@ -170,28 +135,13 @@ private:
     // the deposit, in the order shown, and links them to it.
     void numberNewItems(data::Connection& connection, const QString& depositNumber);
 
-    qm::data::Connection conn_;
-    qm::data::Recordset* header_ = nullptr;
     qm::data::Recordset* Adodc1 = nullptr;
-    qm::data::ShownRow shown_;
-    qm::forms::ToldOnce* told_ = nullptr;
-    // A write that failed is not tried again for the same key or click
-    // (a lock is waited out, and told, once per command).
-    qm::forms::ToldOnce* failed_ = nullptr;
-    forms::WriteOutcome lastFailure_ = forms::WriteOutcome::Failed;
-    bool forced_ = false;
     QPointer<qm::ui::Form> owner_;
-    // A new deposit's bank account, given to its row by the write.
-    QString newAccount_;
-    QString storedAgainFrom_; // the number of a deposit being stored again as new
     QString readAccount_;     // the bank account as read: a write works it out again too
     // The receipts of items deleted here, put back to undeposited by the
     // write that deletes them.
     QStringList releasing_;
     bool locked_ = true;
-    bool refused_ = false; // the last write was refused: its edits wait on show
-    bool showing_ = false;
-    bool telling_ = false;
 };
 
 } // namespace qm::banking

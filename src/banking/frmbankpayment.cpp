@@ -1,12 +1,9 @@
 #include "banking/frmbankpayment.h"
 
-#include <QApplication>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QScopeGuard>
-#include <QTimer>
 #include <utility>
 
 #include "app/accountentry.h"
@@ -38,38 +35,11 @@ const QStringList BoxColumns = {
     QStringLiteral("Account"),     QStringLiteral("Notes"),     QStringLiteral("VendorInvoice"),
 };
 
-QString textOf(QWidget* w)
-{
-    if (auto* t = qobject_cast<ui::TextBox*>(w))
-        return t->text();
-    if (auto* c = qobject_cast<ui::ComboBox*>(w))
-        return c->text();
-    return {};
-}
-
-void setTextOf(QWidget* w, const QString& text)
-{
-    if (auto* t = qobject_cast<ui::TextBox*>(w)) {
-        if (t->text() != text)
-            t->setText(text);
-    } else if (auto* c = qobject_cast<ui::ComboBox*>(w)) {
-        if (c->text() != text)
-            c->setText(text);
-    }
-}
-
-// A text the user typed that its box's check has not passed yet.
 } // namespace
 
 frmBankPayment::frmBankPayment(QWidget* parent)
-    : ui::Form(parent)
+    : BankTransEditor(parent, QStringLiteral("frmBankPayment"), QStringLiteral("Bank Payment"), QStringLiteral("payment"))
 {
-    setObjectName(QStringLiteral("frmBankPayment"));
-    setCaption(QStringLiteral("Bank Payment"));
-    setTopLevel(true);
-    rs_ = new data::Recordset(this);
-    told_ = new forms::ToldOnce(this);
-    failed_ = new forms::ToldOnce(this);
 
     ComboPayee = new ui::ComboBox(QStringLiteral("ComboPayee"), ui::ComboBox::DropdownCombo, this);
     ComboPayee->setToolTip(QStringLiteral("Person/Vendor payment is made to."));
@@ -179,12 +149,7 @@ frmBankPayment::frmBankPayment(QWidget* parent)
     connect(CommandInvoices, &ui::CommandButton::Click, this, &frmBankPayment::CommandInvoices_Click);
     connect(ListInvoices, &ui::ListBox::Click, this, &frmBankPayment::ListInvoices_Click);
     connect(CommandEnterSave, &ui::CommandButton::Click, this, &frmBankPayment::CommandEnterSave_Click);
-    connect(DTPicker1, &ui::DatePicker::GotFocus, this, [this] {
-        if (const auto d = us::parseDate(TextDate->text()))
-            DTPicker1->setValue(*d);
-    });
-    connect(DTPicker1, &ui::DatePicker::Change, this, &frmBankPayment::DTPicker1_Change);
-    connect(DTPicker1, &ui::DatePicker::LostFocus, this, &frmBankPayment::DTPicker1_LostFocus);
+    connectDatePicker();
 }
 
 frmBankPayment::~frmBankPayment() = default;
@@ -263,85 +228,31 @@ void frmBankPayment::UnlockPaymentFields()
 
 // ---- The payment shown ------------------------------------------------------------
 
-QString frmBankPayment::strNumber() const
-{
-    if (!showsPayment() || rs_->status() == data::RowStatus::New)
-        return {};
-    return rs_->originalValue(QStringLiteral("strNumber")).toString();
-}
-
-bool frmBankPayment::showsPayment() const
-{
-    return rs_->isOpen() && rs_->currentRow() >= 0;
-}
-
-bool frmBankPayment::editsPending() const
-{
-    if (!showsPayment())
-        return false;
-    if (refused_ || rs_->hasPendingChanges())
-        return true;
-    for (int i = 0; i < shown_.size(); ++i)
-        if (shown_.changed(i))
-            return true;
-    return false;
-}
-
-void frmBankPayment::showRow()
-{
-    const bool was = std::exchange(showing_, true);
-    shown_.showRow(*rs_);
-    showing_ = was;
-}
-
-void frmBankPayment::showStored()
-{
-    // A box still holding a text its check has not passed keeps it.
-    QList<QPair<QWidget*, QString>> keep;
-    for (QWidget* box : boxes())
-        if (ui::holdsUncheckedText(box))
-            keep.append({box, textOf(box)});
-    showRow();
-    for (const auto& [box, text] : keep) {
-        setTextOf(box, text);
-        if (ui::Validating* v = ui::validatingControlOf(box))
-            v->setUnchecked(true);
-    }
-}
-
 bool frmBankPayment::openRow(const QString& number)
 {
     ui::WaitCursor wait;
     refused_ = payeeChanged_ = false;
     try {
-        rs_->open(conn_, QStringLiteral("SELECT * FROM BankTrans WHERE strNumber = ?"), {number});
+        row_->open(conn_, RowStatement, {number});
     } catch (const data::DataError& e) {
         ui::showSaveFailure(e);
-        rs_->close();
+        row_->close();
     }
     readRefs_.clear();
-    if (showsPayment())
-        readRefs_ = {rs_->field(QStringLiteral("BankAccount")), rs_->field(QStringLiteral("VendorInvoice"))};
+    if (showsDocument())
+        readRefs_ = {row_->field(QStringLiteral("BankAccount")), row_->field(QStringLiteral("VendorInvoice"))};
     showRow();
     UnlockPaymentFields();
-    return showsPayment();
+    return showsDocument();
 }
 
 void frmBankPayment::startNewRow(const QList<QPair<QString, QVariant>>& values)
 {
     // An empty set of the table, the new row added to it: stored by the write.
-    rs_->open(conn_, QStringLiteral("SELECT * FROM BankTrans WHERE strNumber = ?"), {QString()});
-    rs_->addNew();
-    for (int c = 0; c < rs_->fieldCount(); ++c)
-        rs_->setField(rs_->fieldName(c), QStringLiteral(" "));
-    for (const auto& [column, value] : values) {
-        try {
-            rs_->setValue(column, value);
-        } catch (const data::DataError&) {
-            // Too long for its column: the write says so.
-        }
-    }
-    rs_->update();
+    row_->open(conn_, RowStatement, {QString()});
+    row_->addNew();
+    fillNewRow(*row_, values);
+    row_->update();
 }
 
 void frmBankPayment::newPayment(const QString& bankAccount)
@@ -369,33 +280,19 @@ bool frmBankPayment::makePayment(const QString& number)
 {
     if (!openRow(number))
         return false;
-    rs_->setField(QStringLiteral("Type"), QStringLiteral("P"));
+    row_->setField(QStringLiteral("Type"), QStringLiteral("P"));
     for (const char* f : {"Reconcile", "Deposit", "Balance"})
-        rs_->setField(QLatin1String(f), QStringLiteral(" "));
+        row_->setField(QLatin1String(f), QStringLiteral(" "));
     storeDocument();
     return true;
-}
-
-void frmBankPayment::dropDocument()
-{
-    refused_ = false;
-    rs_->close();
-    showRow();
-    hide();
 }
 
 // ---- Editing ------------------------------------------------------------------
 
 void frmBankPayment::fieldChanged(QWidget* field)
 {
-    if (field == TextDate) {
-        if (us::parseDate(TextDate->text())) {
-            QString longForm = TextDate->text();
-            app::FilterDateLong(longForm);
-            TextDate->setToolTip(longForm);
-            DTPicker1->setToolTip(longForm);
-        }
-    }
+    if (field == TextDate)
+        showDateLong();
     if (field == TextVendorInvoice)
         TextVendorInvoice_Change();
     if (showing_ || !isVisible())
@@ -484,32 +381,12 @@ void frmBankPayment::validate(QWidget* field, bool& cancel)
     }
 }
 
-void frmBankPayment::DTPicker1_Change()
-{
-    const std::optional<QDate> d = DTPicker1->value();
-    if (!d)
-        return;
-    TextDate->setText(us::displayDate(*d));
-    // A date typed into the picker changes with each part: it is stored once
-    // the picker is left, so that no part typed meets a save's message.
-    pickedDatePending_ = true;
-    if (!DTPicker1->isAncestorOf(QApplication::focusWidget()))
-        DTPicker1_LostFocus();
-}
-
-void frmBankPayment::DTPicker1_LostFocus()
-{
-    if (!std::exchange(pickedDatePending_, false))
-        return;
-    storeDocument();
-}
-
 void frmBankPayment::ComboNumberTrans_Click()
 {
     if (ComboNumberTrans->text() != QLatin1String("Next Check #"))
         return;
     // The next number of the payment's own bank account.
-    const QString account = showsPayment() ? rs_->field(QStringLiteral("BankAccount")) : QString();
+    const QString account = showsDocument() ? row_->field(QStringLiteral("BankAccount")) : QString();
     try {
         const qint64 next = nextCheckNumber(conn_, account.trimmed().isEmpty() ? newAccount_ : account);
         ComboNumberTrans->setText(QString::number(next));
@@ -590,88 +467,39 @@ QString frmBankPayment::valueToStore(const QString& column) const
             if (v.column.compare(column, Qt::CaseInsensitive) == 0)
                 return v.value;
     }
-    return showsPayment() ? rs_->field(column) : QString();
+    return showsDocument() ? row_->field(column) : QString();
 }
 
-void frmBankPayment::copyBoxes(QWidget* passed)
-{
-    const QList<QWidget*> bound = boxes();
-    for (int i = 0; i < bound.size(); ++i) {
-        // Only what the user changed, once its check has passed it: a box
-        // left alone never puts an old value back.
-        if (!shown_.changed(i) || (bound.at(i) != passed && ui::holdsUncheckedText(bound.at(i))))
-            continue;
-        for (const ColumnValue& v : boxValues(shown_.column(i), shown_.text(i))) {
-            try {
-                rs_->setField(v.column, v.value);
-            } catch (const data::DataError&) {
-                // A box holds no more than its column; nothing else refuses.
-            }
-        }
-    }
-}
-
-bool frmBankPayment::refusePosting()
+std::optional<forms::PostingRefusal> frmBankPayment::postingRefusal() const
 {
     const forms::PostingRow row{valueToStore(QStringLiteral("Payment")), valueToStore(QStringLiteral("Account")),
                                 QStringLiteral("The payment")};
-    if (!forms::postingRefusal({row}, [this](const QString& text) { return app::isChartAccount(text, ValidAccounts); }))
-        return false;
-    // A write that comes while the refusal is up, or that the same key or
-    // click set going, is refused with it, not told again.
-    if (telling_ || told_->told())
-        return true;
-    if (ui::ValidateFilter::isValidating()) {
-        // From a box's check: told once the key or click that left the box
-        // has moved the focus, so that the focus ends on the account.
-        told_->setTold();
-        QTimer::singleShot(0, this, &frmBankPayment::tellNoAccount);
-        return true;
-    }
-    told_->setTold();
-    tellNoAccount();
-    return true;
+    return forms::postingRefusal({row}, [this](const QString& text) { return app::isChartAccount(text, ValidAccounts); });
 }
 
-void frmBankPayment::tellNoAccount()
+std::optional<forms::PostingRefusal> frmBankPayment::refusalToTell() const
 {
-    telling_ = true;
-    const auto done = qScopeGuard([this] { telling_ = false; });
-    ui::msgBox(app::rowWithoutAccountMessage(QStringLiteral("The payment")), ui::vbOKOnly + ui::vbExclamation,
-               app::kInvalidAccountTitle);
-    if (!isVisible())
-        showForm();
-    activateWindow();
+    // Told as refused when it was found, whatever the boxes hold by then.
+    const QString label = QStringLiteral("The payment");
+    return forms::PostingRefusal{0, label, app::rowWithoutAccountMessage(label)};
+}
+
+void frmBankPayment::focusRefusedAccount(const forms::PostingRefusal&)
+{
     ComboChartofAccounts->setFocus(Qt::OtherFocusReason);
-}
-
-forms::WriteOutcome frmBankPayment::storeAgain()
-{
-    forced_ = true;
-    const auto done = qScopeGuard([this] { forced_ = false; });
-    return storeDocument();
 }
 
 forms::WriteOutcome frmBankPayment::storeDocument(QWidget* passed)
 {
-    if (!showsPayment() || !conn_.isOpen())
+    if (!showsDocument() || !conn_.isOpen())
         return forms::WriteOutcome::Stored;
     // Refused already for this key or click: told once, not tried again.
-    if (refused_ && failed_->told() && !forced_)
+    if (refusedForThisAction())
         return lastFailure_;
     copyBoxes(passed);
-    const bool isNew = rs_->status() == data::RowStatus::New;
-    if (!isNew && !rs_->hasPendingChanges()) {
-        // Nothing changed: nothing is written, and nothing waits. A box
-        // holding what stores nothing (" ") is as good as stored.
-        refused_ = false;
-        bool unchecked = false;
-        for (QWidget* box : boxes())
-            unchecked = unchecked || ui::holdsUncheckedText(box);
-        if (!unchecked)
-            shown_.takeShown();
-        return forms::WriteOutcome::Stored;
-    }
+    const bool isNew = row_->status() == data::RowStatus::New;
+    if (!isNew && !row_->hasPendingChanges())
+        return nothingToStore();
     ui::WaitCursor wait;
     // A payment stored again under a new number was the one of its old number.
     const QString before = isNew ? storedAgainFrom_ : strNumber();
@@ -681,11 +509,7 @@ forms::WriteOutcome frmBankPayment::storeDocument(QWidget* passed)
     write.step([&](data::Connection& c) {
         if (isNew) {
             // Its number, and its bank account, given inside the write.
-            const BankNumber n = drawBankNumber(c);
-            rs_->setField(QStringLiteral("strNumber"), n.strNumber);
-            rs_->setField(QStringLiteral("BankTrans"), n.display);
-            if (!newAccount_.isEmpty())
-                rs_->setField(QStringLiteral("BankAccount"), newAccount_);
+            giveNewNumber(c);
             return;
         }
         // What the row named as read and as stored: its old account and
@@ -697,49 +521,39 @@ forms::WriteOutcome frmBankPayment::storeDocument(QWidget* passed)
             invoices << s.vendorInvoice;
         }
     });
-    write.document(*rs_);
+    write.document(*row_);
     write.step([&](data::Connection& c) {
-        accounts << rs_->field(QStringLiteral("BankAccount"));
-        invoices << rs_->field(QStringLiteral("VendorInvoice"));
+        accounts << row_->field(QStringLiteral("BankAccount"));
+        invoices << row_->field(QStringLiteral("VendorInvoice"));
         storeTouched(c, accounts, invoices);
     });
     switch (write.commit()) {
     case forms::WriteOutcome::Stored: {
-        refused_ = false;
-        newAccount_.clear();
-        storedAgainFrom_.clear();
+        forgetRefusal();
         try {
-            rs_->rereadCurrent();
+            row_->rereadCurrent();
         } catch (const data::DataError&) {
             // Shown as written: the next look reads it again.
         }
-        readRefs_ = {rs_->field(QStringLiteral("BankAccount")), rs_->field(QStringLiteral("VendorInvoice"))};
+        readRefs_ = {row_->field(QStringLiteral("BankAccount")), row_->field(QStringLiteral("VendorInvoice"))};
         showStored();
         UnlockPaymentFields();
-        emit stored(rs_->field(QStringLiteral("strNumber")), before);
+        emit stored(row_->field(QStringLiteral("strNumber")), before);
         return forms::WriteOutcome::Stored;
     }
     case forms::WriteOutcome::Refused:
         return forms::WriteOutcome::Refused;
     case forms::WriteOutcome::ChangedElsewhere:
-        refused_ = true;
-        failed_->setTold();
-        lastFailure_ = forms::WriteOutcome::ChangedElsewhere;
+        keepRefused(forms::WriteOutcome::ChangedElsewhere);
         // The boxes left alone show the payment as stored now; the next
         // save stores what is shown.
-        {
-            const bool was = std::exchange(showing_, true);
-            shown_.followRow(*rs_);
-            showing_ = was;
-        }
+        followStoredRow();
         ui::showSaveFailure(*write.error());
         return forms::WriteOutcome::ChangedElsewhere;
     case forms::WriteOutcome::DeletedElsewhere:
         return deletedElsewhere();
     case forms::WriteOutcome::Failed:
-        refused_ = true;
-        failed_->setTold();
-        lastFailure_ = forms::WriteOutcome::Failed;
+        keepRefused(forms::WriteOutcome::Failed);
         ui::showSaveFailure(*write.error());
         if (ui::blamesAnotherWorkstation(*write.error()))
             LockPaymentFields();
@@ -748,38 +562,16 @@ forms::WriteOutcome frmBankPayment::storeDocument(QWidget* passed)
     return forms::WriteOutcome::Failed;
 }
 
-forms::WriteOutcome frmBankPayment::deletedElsewhere()
-{
-    refused_ = true;
-    const forms::Confirmation c = forms::deletedElsewhereConfirmation(QStringLiteral("payment"));
-    if (ui::msgBox(c.text, ui::vbYesNo + ui::vbExclamation, c.title) == ui::vbYes)
-        return storeAgainAsNew();
-    const QString number = strNumber();
-    dropDocument();
-    emit letGo(number);
-    return forms::WriteOutcome::DeletedElsewhere;
-}
-
-forms::WriteOutcome frmBankPayment::storeAgainAsNew()
+void frmBankPayment::startAgainAsNew()
 {
     // Whole, as shown, as a new payment: its number and balance are the write's.
     QList<QPair<QString, QVariant>> values;
-    for (int c = 0; c < rs_->fieldCount(); ++c) {
-        const QString name = rs_->fieldName(c);
+    for (int c = 0; c < row_->fieldCount(); ++c) {
+        const QString name = row_->fieldName(c);
         if (name.compare(QLatin1String("Balance"), Qt::CaseInsensitive) != 0)
-            values.append({name, rs_->value(name)});
+            values.append({name, row_->value(name)});
     }
-    newAccount_ = rs_->field(QStringLiteral("BankAccount"));
-    storedAgainFrom_ = strNumber();
-    try {
-        startNewRow(values);
-    } catch (const data::DataError& e) {
-        ui::showSaveFailure(e);
-        return forms::WriteOutcome::Failed;
-    }
-    // The boxes hold what goes: the row as it will be stored.
-    shown_.takeShown();
-    return storeDocument();
+    startNewRow(values);
 }
 
 void frmBankPayment::CheckPayee()
@@ -803,65 +595,39 @@ void frmBankPayment::CheckPayee()
 
 void frmBankPayment::CommandEnterSave_Click()
 {
-    // A box holding a text its check refuses keeps everything on show.
-    if (!ui::ValidateFilter::validateWindow(this))
+    if (!saveForExit())
         return;
-    if (storeDocument() != forms::WriteOutcome::Stored || refused_)
-        return; // not stored: the editor stays, with everything typed
     CheckPayee();
     hide();
 }
 
 // ---- Closing -----------------------------------------------------------------------
 
-void frmBankPayment::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
+bool frmBankPayment::closingWithEdits(bool& cancel, ui::UnloadMode mode)
 {
-    const bool byUser = mode == ui::UnloadMode::ControlMenu || mode == ui::UnloadMode::MdiForm;
-    if (refused_) {
-        // Closed by its box after a refused save: the question, as the
-        // document windows ask it. Closed with the rest: saved once more first.
-        if (mode != ui::UnloadMode::ControlMenu && storeAgain() == forms::WriteOutcome::Refused)
-            cancel = true;
-        return;
-    }
-    if (!editsPending())
-        return;
-    if (byUser) {
-        // Kept open with the edits: a payment without its account says why.
-        if (refusePosting()) {
-            cancel = true;
-            return;
-        }
+    if (mode != ui::UnloadMode::ControlMenu && mode != ui::UnloadMode::MdiForm)
+        return false;
+    // Kept open with the edits: a payment without its account says why.
+    cancel = true;
+    if (!refusePosting())
         ui::msgBox(QStringLiteral("Form_QueryUnload"), ui::vbOKOnly);
-        cancel = true;
-        return;
-    }
-    if (storeDocument() == forms::WriteOutcome::Refused)
-        cancel = true;
-}
-
-bool frmBankPayment::saveRefusedEdits()
-{
-    storeAgain();
-    return !refused_;
+    return true;
 }
 
 void frmBankPayment::discardRefusedEdits()
 {
-    refused_ = false;
-    newAccount_.clear();
-    storedAgainFrom_.clear();
-    if (!showsPayment())
+    forgetRefusal();
+    if (!showsDocument())
         return;
-    const bool added = rs_->status() == data::RowStatus::New;
-    rs_->cancelBatch();
-    if (added || !showsPayment()) {
-        rs_->close();
+    const bool added = row_->status() == data::RowStatus::New;
+    row_->cancelBatch();
+    if (added || !showsDocument()) {
+        row_->close();
         showRow();
         return;
     }
     try {
-        rs_->rereadCurrent();
+        row_->rereadCurrent();
     } catch (const data::DataError&) {
     }
     showRow();

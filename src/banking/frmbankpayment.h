@@ -10,25 +10,18 @@
 #include <QString>
 #include <QStringList>
 
-#include "forms/documenttransaction.h"
-#include "platform/data.h"
-#include "platform/forms.h"
+#include "banking/frmbankeditor.h"
 
 namespace qm::ui {
 class ComboBox;
 class CommandButton;
-class DatePicker;
 class ListBox;
 class TextBox;
 } // namespace qm::ui
 
-namespace qm::forms {
-class ToldOnce;
-}
-
 namespace qm::banking {
 
-class frmBankPayment : public qm::ui::Form {
+class frmBankPayment : public BankTransEditor {
     Q_OBJECT
 public:
     explicit frmBankPayment(QWidget* parent = nullptr);
@@ -43,13 +36,9 @@ public:
     qm::ui::ComboBox* ComboChartofAccounts = nullptr;
     qm::ui::TextBox* TextNotes = nullptr;
     qm::ui::ComboBox* ComboNumberTrans = nullptr;
-    qm::ui::TextBox* TextDate = nullptr;
-    qm::ui::DatePicker* DTPicker1 = nullptr;
-    qm::ui::TextBox* TextAmount = nullptr;
     qm::ui::TextBox* TextVendorInvoice = nullptr;
     qm::ui::CommandButton* CommandInvoices = nullptr;
     qm::ui::ListBox* ListInvoices = nullptr;
-    qm::ui::CommandButton* CommandEnterSave = nullptr;
 
     QString ValidAccounts;
 
@@ -69,18 +58,7 @@ public:
     // passing it now) go into the row; nothing is written when nothing
     // changed. A refusal, a lock or a change elsewhere is told once and
     // keeps everything typed.
-    forms::WriteOutcome storeDocument(QWidget* passed = nullptr);
-    // The same write asked for again by the user (closing, the question's
-    // Yes): tried even when the key or click that refused it is not over.
-    forms::WriteOutcome storeAgain();
-    // The payment shown: its number as stored ("" for one not stored yet).
-    QString strNumber() const;
-    bool showsPayment() const;
-    // The boxes hold what is not stored.
-    bool editsPending() const;
-    bool hasRefusedEdits() const override { return refused_; }
-    // Lets the payment go: edits dropped, the editor hidden.
-    void dropDocument();
+    forms::WriteOutcome storeDocument(QWidget* passed = nullptr) override;
 
     // The eleven payment fields, and the ten a reconciled row keeps locked.
     QList<QWidget*> paymentFields() const;
@@ -98,67 +76,32 @@ public:
     // Offers to add a payee typed here to the payee file.
     void CheckPayee();
 
-signals:
-    // A write stored the payment: its number now, and before the write ("" for a new one).
-    void stored(const QString& strNumber, const QString& before);
-    // The payment was let go after it was found deleted elsewhere.
-    void letGo(const QString& strNumber);
-
 protected:
     void Form_Load() override;
-    void Form_QueryUnload(bool& cancel, qm::ui::UnloadMode mode) override;
-    bool saveRefusedEdits() override;
     void discardRefusedEdits() override;
+    // The boxes, in the order the row's columns are bound to them.
+    QList<QWidget*> boxes() const override;
+    bool closingWithEdits(bool& cancel, qm::ui::UnloadMode mode) override;
+    std::optional<forms::PostingRefusal> postingRefusal() const override;
+    std::optional<forms::PostingRefusal> refusalToTell() const override;
+    void focusRefusedAccount(const forms::PostingRefusal& refusal) override;
+    void startAgainAsNew() override;
 
 private:
     void fieldChanged(QWidget* field);
     void validate(QWidget* field, bool& cancel);
     void TextVendorInvoice_Change();
-    void DTPicker1_Change();
-    void DTPicker1_LostFocus();
-    // The boxes, in the order the row's columns are bound to them.
-    QList<QWidget*> boxes() const;
-    void showRow();
-    // After a write: every box shows the row as stored, but one holding a
-    // text its check has not passed yet.
-    void showStored();
     // What the write would store in `column`: the changed box's value, or
     // the row's.
     QString valueToStore(const QString& column) const;
-    void copyBoxes(QWidget* passed);
-    // An amount without its account of the chart: said once, the focus on
-    // the account; true when the write may not go on.
-    bool refusePosting();
-    void tellNoAccount();
-    // The question of a payment deleted at another workstation; Yes stores
-    // it again whole under a new number, No lets it go.
-    forms::WriteOutcome deletedElsewhere();
-    forms::WriteOutcome storeAgainAsNew();
     // The row a new payment starts with, unstored, as the current row.
     void startNewRow(const QList<QPair<QString, QVariant>>& values);
 
-    qm::data::Connection conn_;
-    qm::data::Recordset* rs_ = nullptr;
-    qm::data::ShownRow shown_;
-    qm::forms::ToldOnce* told_ = nullptr;
-    // A write that failed is not tried again for the same key or click
-    // (a lock is waited out, and told, once per command).
-    qm::forms::ToldOnce* failed_ = nullptr;
-    forms::WriteOutcome lastFailure_ = forms::WriteOutcome::Failed;
-    bool forced_ = false;
     QString accountOnEntry_;
-    // A new payment's bank account, given to its row by the write (a text
-    // too long for the column is refused there, every time it is tried).
-    QString newAccount_;
-    QString storedAgainFrom_; // the number of a payment being stored again as new
     // The bank account and vendor invoice the payment named when it was
     // read: a write works them out again whatever it stores.
     QStringList readRefs_;
-    bool pickedDatePending_ = false; // a date changed in the picker, stored when it is left
-    bool refused_ = false;           // the last write was refused: its edits wait on show
-    bool payeeChanged_ = false;      // the payee was typed since the payment was shown
-    bool showing_ = false;           // the boxes are being filled from the row
-    bool telling_ = false;
+    bool payeeChanged_ = false; // the payee was typed since the payment was shown
 };
 
 } // namespace qm::banking

@@ -1,0 +1,338 @@
+#include "banking/frmbankeditor.h"
+
+#include <QApplication>
+#include <QScopeGuard>
+#include <QTimer>
+#include <algorithm>
+#include <utility>
+
+#include "app/accountentry.h"
+#include "app/filters.h"
+#include "banking/bankrules.h"
+#include "banking/bankwrite.h"
+#include "forms/cardfileconfig.h"
+#include "forms/toldonce.h"
+#include "platform/controls.h"
+#include "platform/dialogs.h"
+#include "platform/savefailure.h"
+#include "platform/usformat.h"
+#include "platform/validate.h"
+
+namespace qm::banking {
+
+const QString BankTransEditor::RowStatement = QStringLiteral("SELECT * FROM BankTrans WHERE strNumber = ?");
+
+BankTransEditor::BankTransEditor(QWidget* parent, const QString& name, const QString& caption, const QString& kind)
+    : ui::Form(parent)
+    , kind_(kind)
+{
+    setObjectName(name);
+    setCaption(caption);
+    setTopLevel(true);
+    row_ = new data::Recordset(this);
+    told_ = new forms::ToldOnce(this);
+    failed_ = new forms::ToldOnce(this);
+}
+
+BankTransEditor::~BankTransEditor() = default;
+
+QString BankTransEditor::textOf(QWidget* box)
+{
+    if (auto* t = qobject_cast<ui::TextBox*>(box))
+        return t->text();
+    if (auto* c = qobject_cast<ui::ComboBox*>(box))
+        return c->text();
+    return {};
+}
+
+void BankTransEditor::setTextOf(QWidget* box, const QString& text)
+{
+    if (auto* t = qobject_cast<ui::TextBox*>(box)) {
+        if (t->text() != text)
+            t->setText(text);
+    } else if (auto* c = qobject_cast<ui::ComboBox*>(box)) {
+        if (c->text() != text)
+            c->setText(text);
+    }
+}
+
+void BankTransEditor::fillNewRow(data::Recordset& rs, const QList<QPair<QString, QVariant>>& values)
+{
+    for (int c = 0; c < rs.fieldCount(); ++c)
+        rs.setField(rs.fieldName(c), QStringLiteral(" "));
+    for (const auto& [column, value] : values) {
+        try {
+            rs.setValue(column, value);
+        } catch (const data::DataError&) {
+            // Too long for its column: the write says so.
+        }
+    }
+}
+
+// ---- The document shown ------------------------------------------------------------
+
+QString BankTransEditor::strNumber() const
+{
+    if (!showsDocument() || row_->status() == data::RowStatus::New)
+        return {};
+    return row_->originalValue(QStringLiteral("strNumber")).toString();
+}
+
+bool BankTransEditor::showsDocument() const
+{
+    return row_->isOpen() && row_->currentRow() >= 0;
+}
+
+bool BankTransEditor::editsPending() const
+{
+    if (!showsDocument())
+        return false;
+    if (refused_ || row_->hasPendingChanges() || itemsPending())
+        return true;
+    for (int i = 0; i < shown_.size(); ++i)
+        if (shown_.changed(i))
+            return true;
+    return false;
+}
+
+void BankTransEditor::dropDocument()
+{
+    refused_ = false;
+    closeDocument();
+    showRow();
+    hide();
+}
+
+void BankTransEditor::showRow()
+{
+    const bool was = std::exchange(showing_, true);
+    shown_.showRow(*row_);
+    showing_ = was;
+    afterShowRow();
+}
+
+void BankTransEditor::showStored()
+{
+    // A box still holding a text its check has not passed keeps it.
+    QList<QPair<QWidget*, QString>> keep;
+    for (QWidget* box : boxes())
+        if (ui::holdsUncheckedText(box))
+            keep.append({box, textOf(box)});
+    showRow();
+    for (const auto& [box, text] : keep) {
+        setTextOf(box, text);
+        if (ui::Validating* v = ui::validatingControlOf(box))
+            v->setUnchecked(true);
+    }
+}
+
+void BankTransEditor::followStoredRow()
+{
+    const bool was = std::exchange(showing_, true);
+    shown_.followRow(*row_);
+    showing_ = was;
+}
+
+// ---- The date ------------------------------------------------------------------------
+
+void BankTransEditor::connectDatePicker()
+{
+    connect(DTPicker1, &ui::DatePicker::GotFocus, this, [this] {
+        if (const auto d = us::parseDate(TextDate->text()))
+            DTPicker1->setValue(*d);
+    });
+    connect(DTPicker1, &ui::DatePicker::Change, this, &BankTransEditor::DTPicker1_Change);
+    connect(DTPicker1, &ui::DatePicker::LostFocus, this, &BankTransEditor::DTPicker1_LostFocus);
+}
+
+void BankTransEditor::showDateLong()
+{
+    if (!us::isDate(TextDate->text()))
+        return;
+    QString longForm = TextDate->text();
+    app::FilterDateLong(longForm);
+    TextDate->setToolTip(longForm);
+    DTPicker1->setToolTip(longForm);
+}
+
+void BankTransEditor::DTPicker1_Change()
+{
+    const std::optional<QDate> d = DTPicker1->value();
+    if (!d)
+        return;
+    TextDate->setText(us::displayDate(*d));
+    // A date typed into the picker changes with each part: it is stored once
+    // the picker is left, so that no part typed meets a save's message.
+    pickedDatePending_ = true;
+    if (!DTPicker1->isAncestorOf(QApplication::focusWidget()))
+        DTPicker1_LostFocus();
+}
+
+void BankTransEditor::DTPicker1_LostFocus()
+{
+    if (!std::exchange(pickedDatePending_, false))
+        return;
+    storeDocument();
+}
+
+// ---- The one write ---------------------------------------------------------------------
+
+void BankTransEditor::copyBoxes(QWidget* passed)
+{
+    const QList<QWidget*> bound = boxes();
+    for (int i = 0; i < bound.size(); ++i) {
+        // Only what the user changed, once its check has passed it: a box
+        // left alone never puts an old value back.
+        if (!shown_.changed(i) || (bound.at(i) != passed && ui::holdsUncheckedText(bound.at(i))))
+            continue;
+        for (const ColumnValue& v : boxValues(shown_.column(i), shown_.text(i))) {
+            try {
+                row_->setField(v.column, v.value);
+            } catch (const data::DataError&) {
+                // A box holds no more than its column; nothing else refuses.
+            }
+        }
+    }
+}
+
+bool BankTransEditor::refusePosting()
+{
+    if (!postingRefusal())
+        return false;
+    // A write that comes while the refusal is up, or that the same key or
+    // click set going, is refused with it, not told again.
+    if (telling_ || told_->told())
+        return true;
+    told_->setTold();
+    if (ui::ValidateFilter::isValidating()) {
+        // From a box's check: told once the key or click that left the box
+        // has moved the focus, so that the focus ends on the account.
+        QTimer::singleShot(0, this, &BankTransEditor::tellNoAccount);
+        return true;
+    }
+    tellNoAccount();
+    return true;
+}
+
+void BankTransEditor::tellNoAccount()
+{
+    const std::optional<forms::PostingRefusal> refusal = refusalToTell();
+    if (!refusal)
+        return;
+    telling_ = true;
+    const auto done = qScopeGuard([this] { telling_ = false; });
+    ui::msgBox(refusal->message, ui::vbOKOnly + ui::vbExclamation, app::kInvalidAccountTitle);
+    if (!isVisible())
+        showForm();
+    activateWindow();
+    focusRefusedAccount(*refusal);
+}
+
+forms::WriteOutcome BankTransEditor::storeAgain()
+{
+    forced_ = true;
+    const auto done = qScopeGuard([this] { forced_ = false; });
+    return storeDocument();
+}
+
+bool BankTransEditor::refusedForThisAction() const
+{
+    return refused_ && failed_->told() && !forced_;
+}
+
+forms::WriteOutcome BankTransEditor::nothingToStore()
+{
+    // A box holding what stores nothing (" ") is as good as stored.
+    refused_ = false;
+    const QList<QWidget*> bound = boxes();
+    if (std::none_of(bound.begin(), bound.end(), [](QWidget* box) { return ui::holdsUncheckedText(box); }))
+        shown_.takeShown();
+    return forms::WriteOutcome::Stored;
+}
+
+QString BankTransEditor::giveNewNumber(data::Connection& c)
+{
+    const BankNumber n = drawBankNumber(c);
+    row_->setField(QStringLiteral("strNumber"), n.strNumber);
+    row_->setField(QStringLiteral("BankTrans"), n.display);
+    if (!newAccount_.isEmpty())
+        row_->setField(QStringLiteral("BankAccount"), newAccount_);
+    return n.strNumber;
+}
+
+void BankTransEditor::forgetRefusal()
+{
+    refused_ = false;
+    newAccount_.clear();
+    storedAgainFrom_.clear();
+}
+
+void BankTransEditor::keepRefused(forms::WriteOutcome why)
+{
+    refused_ = true;
+    failed_->setTold();
+    lastFailure_ = why;
+}
+
+forms::WriteOutcome BankTransEditor::deletedElsewhere()
+{
+    refused_ = true;
+    const forms::Confirmation c = forms::deletedElsewhereConfirmation(kind_);
+    if (ui::msgBox(c.text, ui::vbYesNo + ui::vbExclamation, c.title) == ui::vbYes)
+        return storeAgainAsNew();
+    const QString number = strNumber();
+    dropDocument();
+    emit letGo(number);
+    return forms::WriteOutcome::DeletedElsewhere;
+}
+
+forms::WriteOutcome BankTransEditor::storeAgainAsNew()
+{
+    newAccount_ = row_->field(QStringLiteral("BankAccount"));
+    storedAgainFrom_ = strNumber();
+    try {
+        startAgainAsNew();
+    } catch (const data::DataError& e) {
+        ui::showSaveFailure(e);
+        return forms::WriteOutcome::Failed;
+    }
+    // The boxes hold what goes: the document as it will be stored.
+    shown_.takeShown();
+    return storeDocument();
+}
+
+bool BankTransEditor::saveForExit()
+{
+    // A box holding a text its check refuses keeps everything on show.
+    if (!ui::ValidateFilter::validateWindow(this))
+        return false;
+    // Not stored: the editor stays, with everything typed.
+    return storeDocument() == forms::WriteOutcome::Stored && !refused_;
+}
+
+// ---- Closing -----------------------------------------------------------------------
+
+void BankTransEditor::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
+{
+    if (refused_) {
+        // Closed by its box after a refused save: the question, as the
+        // document windows ask it. Closed with the rest: saved once more first.
+        if (mode != ui::UnloadMode::ControlMenu && storeAgain() == forms::WriteOutcome::Refused)
+            cancel = true;
+        return;
+    }
+    if (!editsPending())
+        return;
+    if (closingWithEdits(cancel, mode))
+        return;
+    if (storeDocument() == forms::WriteOutcome::Refused)
+        cancel = true;
+}
+
+bool BankTransEditor::saveRefusedEdits()
+{
+    storeAgain();
+    return !refused_;
+}
+
+} // namespace qm::banking
