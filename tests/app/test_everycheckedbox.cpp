@@ -100,35 +100,7 @@ using qm::test::focusIn;
 
 class EveryCheckedBox : public EveryWindowShellTest {
 protected:
-
-    // How many values of the company file hold `text`.
-    int storedCount(const QString& text)
-    {
-        data::Connection c = data::Connection::openFile(dbPath);
-        int n = 0;
-        const data::QueryResult tables =
-            c.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"));
-        for (int t = 0; t < tables.rows.size(); ++t) {
-            const QString table = tables.rows.at(t).first().toString();
-            const data::QueryResult columns = c.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
-            QStringList where;
-            data::Params params;
-            for (int k = 0; k < columns.rows.size(); ++k) {
-                where << data::quoteIdentifier(columns.rows.at(k).first().toString()) + QStringLiteral(" LIKE ?");
-                params << QStringLiteral("%") + text + QStringLiteral("%");
-            }
-            if (where.isEmpty())
-                continue;
-            n += c.query(QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
-                             .arg(data::quoteIdentifier(table), where.join(QStringLiteral(" OR "))),
-                         params)
-                     .rows.first()
-                     .first()
-                     .toInt();
-        }
-        c.close();
-        return n;
-    }
+    int storedCount(const QString& text) { return storedValueCount(dbPath, text, true); }
 
     // The boxes of the window that take typing and have a check.
     static QList<QPointer<QWidget>> checkedBoxes(ui::Form* form)

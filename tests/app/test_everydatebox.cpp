@@ -175,34 +175,6 @@ bool comeTo(ui::TextBox* box, Way way)
     return focusIn(box);
 }
 
-// How many values of the company file are exactly `text`.
-int storedCount(const QString& dbPath, const QString& text)
-{
-    data::Connection c = data::Connection::openFile(dbPath);
-    int n = 0;
-    const data::QueryResult tables =
-        c.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%'"));
-    for (int t = 0; t < tables.rows.size(); ++t) {
-        const QString table = tables.rows.at(t).first().toString();
-        const data::QueryResult columns = c.query(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {table});
-        QStringList where;
-        data::Params params;
-        for (int k = 0; k < columns.rows.size(); ++k) {
-            where << data::quoteIdentifier(columns.rows.at(k).first().toString()) + QStringLiteral(" = ?");
-            params << text;
-        }
-        if (!where.isEmpty())
-            n += c.query(QStringLiteral("SELECT count(*) FROM %1 WHERE %2")
-                             .arg(data::quoteIdentifier(table), where.join(QStringLiteral(" OR "))),
-                         params)
-                     .rows.first()
-                     .first()
-                     .toInt();
-    }
-    c.close();
-    return n;
-}
-
 // A box another check refused the probe in: its text back, or one its check
 // takes, so that the window can be left; else its text from code.
 void putBack(ui::TextBox* box, const QString& original)
@@ -329,7 +301,7 @@ TEST_F(EveryDateBox, EveryDateTextBoxReadsATypedDateOneWay)
         qm::test::flushDeletes();
         for (const auto& [box, date] : toStore) {
             ++stores;
-            if (storedCount(dbPath, us::displayDate(date)) == 0)
+            if (storedValueCount(dbPath, us::displayDate(date), false) == 0)
                 wrong << window + QStringLiteral(" / ") + (box ? box->objectName() : QStringLiteral("?"))
                              + QStringLiteral(": ") + us::displayDate(date) + QStringLiteral(" not stored");
         }
