@@ -56,7 +56,7 @@ struct Guard {
     // and guard triggers changed. `foreign` names the former "x on Table".
     QList<QPair<QString, QString>> strange; // name, statement
     QStringList foreign;
-    bool harmfulTriggers = false; // a trigger could take or change rows
+    bool harmfulTriggers = false; // a trigger could take, change or leave a blank row
     bool readable = true;
 };
 

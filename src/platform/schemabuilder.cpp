@@ -61,30 +61,32 @@ QList<RowIdentityTrigger> rowIdentityTriggers(const QString& table)
     };
     return {
         // The last row deleted: its rowid is the new mark.
-        trigger(RowIdentityTrigger::Gone, "gone", QStringLiteral("AFTER DELETE ON %1 WHEN OLD.rowid > %2 BEGIN "
-                                       "INSERT OR REPLACE INTO %3 (tbl, top) VALUES (%4, max(OLD.rowid, coalesce(%5, 0))); END")
-                            .arg(t, max, marks, literal, top)),
+        trigger(RowIdentityTrigger::Gone, "gone",
+                QStringLiteral("AFTER DELETE ON %1 WHEN OLD.rowid > %2 BEGIN INSERT OR REPLACE INTO %3 (tbl, top) "
+                               "VALUES (%4, max(OLD.rowid, coalesce(%5, 0))); END")
+                    .arg(t, max, marks, literal, top)),
         // Nothing above the mark: a placeholder there makes the new row's
         // rowid mark + 1. The mark turns negative while the placeholder
         // stands, so that only the placeholder is taken away again, never a
         // row that happens to sit at the mark.
-        trigger(RowIdentityTrigger::Hole, "hole", QStringLiteral("BEFORE INSERT ON %1 WHEN %2 > %3 BEGIN "
-                                       "INSERT INTO %1 (rowid) VALUES (%2); "
-                                       "UPDATE %4 SET top = -top WHERE tbl = %5; END")
-                            .arg(t, top, max, marks, literal)),
-        trigger(RowIdentityTrigger::Fill, "fill", QStringLiteral("AFTER INSERT ON %1 WHEN NEW.rowid > 1 AND %2 = 1 - NEW.rowid BEGIN "
-                                       "DELETE FROM %1 WHERE rowid = NEW.rowid - 1; "
-                                       "UPDATE %3 SET top = NEW.rowid - 1 WHERE tbl = %4; END")
-                            .arg(t, top, marks, literal)),
+        trigger(RowIdentityTrigger::Hole, "hole",
+                QStringLiteral("BEFORE INSERT ON %1 WHEN %2 > %3 BEGIN "
+                               "INSERT INTO %1 (rowid) VALUES (%2); "
+                               "UPDATE %4 SET top = -top WHERE tbl = %5; END")
+                    .arg(t, top, max, marks, literal)),
+        trigger(RowIdentityTrigger::Fill, "fill",
+                QStringLiteral("AFTER INSERT ON %1 WHEN NEW.rowid > 1 AND %2 = 1 - NEW.rowid BEGIN "
+                               "DELETE FROM %1 WHERE rowid = NEW.rowid - 1; "
+                               "UPDATE %3 SET top = NEW.rowid - 1 WHERE tbl = %4; END")
+                    .arg(t, top, marks, literal)),
         // No rowid above the largest: SQLite would pick a random free one,
         // maybe a deleted row's, and the placeholder there would stay as a
         // blank row. The insert is refused, naming the table.
-        trigger(RowIdentityTrigger::Full, "full", QStringLiteral("BEFORE INSERT ON %1 WHEN %2 = %3 OR %4 = %3 BEGIN "
-                                       "SELECT RAISE(ABORT, %5); END")
-                            .arg(t, top, QString::number(kLargestRowid), max,
-                                 sqlLiteral(QStringLiteral("No new record can be added to %1: its record numbers "
-                                                           "are used up.")
-                                                .arg(table)))),
+        trigger(RowIdentityTrigger::Full, "full",
+                QStringLiteral("BEFORE INSERT ON %1 WHEN %2 = %3 OR %4 = %3 BEGIN SELECT RAISE(ABORT, %5); END")
+                    .arg(t, top, QString::number(kLargestRowid), max,
+                         sqlLiteral(QStringLiteral("No new record can be added to %1: its record numbers are used up.")
+                                        .arg(table)))),
     };
 }
 
