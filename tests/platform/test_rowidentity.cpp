@@ -48,6 +48,16 @@ protected:
         add(db, "N-1", "first");
         add(db, "N-2", "second");
     }
+    // The file made anew with a row for each number, open in `db`.
+    void remake(std::initializer_list<const char*> numbers)
+    {
+        db.close();
+        QFile::remove(path);
+        createDatabase(path, {kNotes});
+        db = Connection::openFile(path);
+        for (const char* n : numbers)
+            add(db, n, "");
+    }
     QTemporaryDir dir;
     QString path;
     Connection db;
@@ -231,12 +241,7 @@ TEST_F(RowIdentity, ADamagedGuardIsMadeAgainFromTheRows)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        db.close();
-        QFile::remove(path);
-        createDatabase(path, {kNotes});
-        db = Connection::openFile(path);
-        for (const char* n : {"N-1", "N-2", "N-3", "N-4", "N-5"})
-            add(db, n, "");
+        remake({"N-1", "N-2", "N-3", "N-4", "N-5"});
         db.execute(QStringLiteral("DELETE FROM Notes WHERE strNumber = 'N-5'"));
         const QStringList before = rows(db);
         ASSERT_EQ(before.size(), 4);
@@ -348,12 +353,7 @@ TEST_F(RowIdentity, NoRowIsAddedPastTheLargestRowid)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        db.close();
-        QFile::remove(path);
-        createDatabase(path, {kNotes});
-        db = Connection::openFile(path);
-        add(db, "N-1", "first");
-        add(db, "N-2", "second");
+        remake({"N-1", "N-2"});
         db.close();
         damage(path, c.sql);
 
