@@ -7,6 +7,7 @@
 #include "app/frmhelp.h"
 #include "database/frmdbsetup.h"
 #include "database/frmdbsetupsingle.h"
+#include "platform/accesskey.h"
 #include "platform/datagrid.h"
 #include "shell_fixture.h"
 #include "window_sweep.h"
@@ -870,6 +871,24 @@ TEST_F(AccessTest, EveryMenuTitleOpensByItsKeyInEveryWindow)
     EXPECT_GE(own, 2) << "document windows looked at";
     EXPECT_TRUE(windows.contains(QStringLiteral("frmBankRegister")));
     EXPECT_TRUE(hidden.isEmpty()) << hidden.size() << " keys:\n" << hidden.join(u'\n').toStdString();
+}
+
+// A window's access key that no menu title has stays its own: in Inventory
+// Items on its File/Edit page, Alt+I brings the list page forward.
+TEST_F(AccessTest, AWindowsKeyThatNoMenuTitleHasIsItsOwn)
+{
+    SweepDialogs dialogs;
+    logInAsAdministrator();
+    ui::Form* items = openWindow("mnuInventoryItems");
+    ASSERT_NE(items, nullptr);
+    auto* tabs = items->findChild<ui::TabStrip*>(QStringLiteral("TabStrip1"));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(ui::stripAccessKey(tabs->tabText(0)), QStringLiteral("Inventory Items"));
+    qm::test::clickTab(tabs, 1);
+    ASSERT_EQ(tabs->currentIndex(), 1);
+    qm::test::keyThroughWindow(Qt::Key_I, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(tabs->currentIndex(), 0);
 }
 
 // Windows opened from other windows: Account - Edit from the chart's New.
