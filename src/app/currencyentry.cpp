@@ -41,13 +41,20 @@ QString moneyText(Money m)
     return text;
 }
 
+// The largest amount the rules let a box hold.
+Money largestHeld(const CurrencyEntryRules& rules)
+{
+    const Money byLength = largestAmount(rules.maxLength, rules.sign);
+    return rules.largest > Money() ? std::min(rules.largest, byLength) : byLength;
+}
+
 // A price may be negative: its limit below is told as what it is.
 QString tooLargeMessage(const CurrencyEntryRules& rules, bool negative)
 {
     if (rules.sign == AmountSign::AsTyped && negative)
         return rules.what + QStringLiteral(" cannot be less than ")
             + moneyText(-largestAmount(rules.maxLength, AmountSign::Negative)) + QLatin1Char('.');
-    return amountLimitMessage(rules.what, rules.maxLength, rules.sign);
+    return rules.what + QStringLiteral(" cannot be larger than ") + moneyText(largestHeld(rules)) + QLatin1Char('.');
 }
 
 } // namespace
@@ -78,7 +85,8 @@ CurrencyEntry checkCurrencyEntry(const QString& typed, const CurrencyEntryRules&
         value = -*value;
     const QString money = moneyText(*value);
     if ((rules.maxLength > 0 && money.size() > rules.maxLength)
-        || std::max(*value, -*value) > largestAmount(0, AmountSign::Positive))
+        || std::max(*value, -*value) > largestAmount(0, AmountSign::Positive)
+        || (rules.largest > Money() && *value > rules.largest))
         return tooLarge;
     return {money, false, false, {}};
 }
