@@ -1440,6 +1440,10 @@ void TransactionForm::writeFieldsToRow()
         if (text == forms::kBlank)
             continue;
         QString t = cleaned(f.rule.cleaner, text);
+        // A date the box does not hold is never stored, cut to the column
+        // or read back in another century: the column keeps what it holds.
+        if (f.rule.cleaner == FieldCleaner::Date && t != forms::kBlank && !us::isBoxDate(t))
+            continue;
         if (f.rule.cut > 0)
             t = t.left(f.rule.cut);
         // Never more than the column holds: the batch would fail.

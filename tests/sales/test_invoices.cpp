@@ -481,10 +481,7 @@ TEST_F(InvoiceWindowTest, ARefusedHeaderLeavesNoItemStoredAndKeepsTheTypedRows)
 TEST_F(InvoiceWindowTest, ANewDateReachesTheItemsOnlyWithTheHeader)
 {
     ScriptedDialogs dialogs;
-    frmInvoices& w = openWindow();
-    w.CreateNewRecord();
-    clickTab(w.TabStrip1, 0);
-    clickTab(w.TabStrip1, 1);
+    frmInvoices& w = newInvoiceOnFilePage();
     // Clicked into, typed over and left for the next box, as a user does.
     const auto typeDate = [&](const QString& date) {
         qm::test::clickAt(w.TextDateCreated, w.TextDateCreated->rect().center());
@@ -529,10 +526,7 @@ TEST_F(InvoiceWindowTest, ANewDateReachesTheItemsOnlyWithTheHeader)
 TEST_F(InvoiceWindowTest, ADateBoxTakesTheYearsOfTheCenturyWindowAlone)
 {
     ScriptedDialogs dialogs;
-    frmInvoices& w = openWindow();
-    w.CreateNewRecord();
-    clickTab(w.TabStrip1, 0);
-    clickTab(w.TabStrip1, 1);
+    frmInvoices& w = newInvoiceOnFilePage();
     struct Case {
         int clockYear;
         const char* typed;
@@ -597,10 +591,7 @@ TEST_F(InvoiceWindowTest, ADateBoxTakesTheYearsOfTheCenturyWindowAlone)
 TEST_F(InvoiceWindowTest, TypedCustomerAndEmptiedDateAreStored)
 {
     ScriptedDialogs dialogs;
-    frmInvoices& w = openWindow();
-    w.CreateNewRecord();
-    clickTab(w.TabStrip1, 0);
-    clickTab(w.TabStrip1, 1);
+    frmInvoices& w = newInvoiceOnFilePage();
     // Only the name typed: it is still the invoice's name.
     w.ComboCustomerName->setFocus();
     QApplication::processEvents();
