@@ -41,20 +41,17 @@ QString moneyText(Money m)
     return text;
 }
 
-// The largest amount the rules let a box hold.
-Money largestHeld(const CurrencyEntryRules& rules)
-{
-    const Money byLength = largestAmount(rules.maxLength, rules.sign);
-    return rules.largest > Money() ? std::min(rules.largest, byLength) : byLength;
-}
-
 // A price may be negative: its limit below is told as what it is.
 QString tooLargeMessage(const CurrencyEntryRules& rules, bool negative)
 {
     if (rules.sign == AmountSign::AsTyped && negative)
         return rules.what + QStringLiteral(" cannot be less than ")
             + moneyText(-largestAmount(rules.maxLength, AmountSign::Negative)) + QLatin1Char('.');
-    return rules.what + QStringLiteral(" cannot be larger than ") + moneyText(largestHeld(rules)) + QLatin1Char('.');
+    // A box with a largest amount of its own names that one alone.
+    if (rules.largest > Money())
+        return rules.what + QStringLiteral(" cannot be larger than ")
+            + moneyText(std::min(rules.largest, largestAmount(rules.maxLength, rules.sign))) + QLatin1Char('.');
+    return amountLimitMessage(rules.what, rules.maxLength, rules.sign);
 }
 
 } // namespace
