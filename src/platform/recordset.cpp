@@ -52,6 +52,8 @@ struct Recordset::Impl {
     int deletedIdx = -1;
     qint64 nextId = 1;
 
+    QStringList workedOut; // left out of the check against what was read
+
     QString filterText;
     bool filterConflicting = false;
     std::optional<Expr> filterExpr;
@@ -975,6 +977,16 @@ int Recordset::conflictCount() const
     return int(std::count_if(d_->rows.begin(), d_->rows.end(), [](const Impl::Row& r) { return !r.gone && r.conflict; }));
 }
 
+void Recordset::setWorkedOut(const QStringList& columns)
+{
+    d_->workedOut = columns;
+}
+
+QStringList Recordset::workedOut() const
+{
+    return d_->workedOut;
+}
+
 void Recordset::updateBatch()
 {
     if (!d_->open)
@@ -1028,6 +1040,8 @@ void Recordset::updateBatch()
         QString w = QStringLiteral(" WHERE rowid = ?");
         params << r.rowid;
         for (int c : distinct) {
+            if (d_->workedOut.contains(d_->origins.at(c), Qt::CaseInsensitive))
+                continue;
             w += QStringLiteral(" AND %1 IS ? COLLATE BINARY").arg(quoteIdentifier(d_->origins.at(c)));
             params << r.orig.at(c);
         }

@@ -492,7 +492,8 @@ TEST_F(BankWindowTest, FailedSaveKeepsEverythingTyped)
     frmBankRegister& reg = openRegister(longAccount);
 
     qm::test::ScriptedDialogs dialogs;
-    // Too long for its column: nobody else is blamed, and nothing is locked.
+    // Too long for its column: nobody else is blamed. A new payment that
+    // cannot be stored opens no editor: nothing stored, nothing listed.
     const QString tooLong = QStringLiteral("The changes could not be saved.\r\n"
                                            "The value is too long for the field BankAccount (32 characters at most).");
     dialogs.expect(QStringLiteral("New Payment will be Entered.\r\nDo you want to enter a payment?"),
@@ -500,22 +501,29 @@ TEST_F(BankWindowTest, FailedSaveKeepsEverythingTyped)
     dialogs.expect(tooLong, QStringLiteral("Data Edit/Save"), ui::vbOK);
     qm::test::clickThroughWindow(reg.CommandNew);
     qm::test::clickRow(reg.ListNew, QStringLiteral("Payment"));
-    // Nothing stored, so nothing listed: the new payment waits in its editor.
+    qm::test::flushDeletes();
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     EXPECT_EQ(reg.recordset()->recordCount(), 0);
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM BankTrans")), QStringLiteral("0"));
+    EXPECT_FALSE(ui::hasInstance<frmBankPayment>() && ui::instance<frmBankPayment>().isVisible());
 
-    frmBankPayment& pay = ui::instance<frmBankPayment>();
+    // A payment whose save the file refuses for a cause of its own.
+    EXPECT_TRUE(qm::test::pickFromList(reg.ComboAccount, QStringLiteral("101 Cash")));
+    frmBankPayment& pay = newPayment(reg, dialogs);
     ASSERT_TRUE(pay.isVisible());
-    EXPECT_TRUE(pay.hasRefusedEdits());
+    db.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON BankTrans "
+                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    const QString refused = QStringLiteral("The changes could not be saved.\r\nrefused");
     qm::test::typeOver(pay.ComboPayee, QStringLiteral("Acme Supply"));
     qm::test::typeOver(pay.ComboChartofAccounts, QStringLiteral("520"));
     qm::test::typeOver(pay.TextAmount, QStringLiteral("12.00"));
-    dialogs.expect(tooLong, QStringLiteral("Data Edit/Save"), ui::vbOK);
+    dialogs.expect(refused, QStringLiteral("Data Edit/Save"), ui::vbOK);
     qm::test::clickThroughWindow(pay.CommandEnterSave);
     EXPECT_TRUE(pay.isVisible());
     EXPECT_TRUE(pay.editsPending());
     EXPECT_EQ(pay.ComboPayee->text(), QStringLiteral("Acme Supply"));
     EXPECT_EQ(pay.TextAmount->text(), QStringLiteral("12.00"));
+    EXPECT_FALSE(pay.TextAmount->isReadOnly()); // nobody else is to blame
     EXPECT_TRUE(dialogs.allAnswered());
 
     // Closed by its box after the refused save, the editor asks as the
@@ -527,17 +535,18 @@ TEST_F(BankWindowTest, FailedSaveKeepsEverythingTyped)
 
     // Closing everything tries the save once more, then asks: Cancel
     // keeps it open with the payment typed, No discards it.
-    dialogs.expect(tooLong, QStringLiteral("Data Edit/Save"), ui::vbOK);
+    dialogs.expect(refused, QStringLiteral("Data Edit/Save"), ui::vbOK);
     dialogs.expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbCancel);
     EXPECT_FALSE(ui::closeAll());
     EXPECT_TRUE(ui::hasInstance<frmBankRegister>());
     EXPECT_EQ(pay.TextAmount->text(), QStringLiteral("12.00"));
-    dialogs.expect(tooLong, QStringLiteral("Data Edit/Save"), ui::vbOK);
+    dialogs.expect(refused, QStringLiteral("Data Edit/Save"), ui::vbOK);
     dialogs.expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbNo);
     EXPECT_TRUE(ui::closeAll());
     qm::test::flushDeletes();
     EXPECT_TRUE(dialogs.allAnswered());
-    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM BankTrans")), QStringLiteral("0"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT Payment FROM BankTrans")), QStringLiteral(" "));
+    db.execute(QStringLiteral("DROP TRIGGER refuse"));
 }
 
 // The editors' boxes are named for assistive programs by their captions;

@@ -104,7 +104,8 @@ protected:
 
     // The account given where the focus was put, and the editor saved:
     // everything typed is stored then.
-    void giveAccountAndSave(BankEditor e, qm::test::ScriptedDialogs& dialogs, const QString& number)
+    void giveAccountAndSave(BankEditor e, qm::test::ScriptedDialogs& dialogs, const QString& number,
+                            const QString& deposit = QStringLiteral("100.00"))
     {
         qm::test::giveAccount(qm::test::AccountWay::Number, accountBox(e), e == BankEditor::Deposit,
                               QStringLiteral("520 Rent Expense"), QStringLiteral("520"), dialogs, AccountTitle);
@@ -118,7 +119,7 @@ protected:
         } else {
             EXPECT_EQ(item("Amount", number), QStringLiteral("100.00"));
             EXPECT_EQ(item("Account", number), QStringLiteral("520 Rent Expense"));
-            EXPECT_EQ(bank("Deposit", number), QStringLiteral("100.00"));
+            EXPECT_EQ(bank("Deposit", number), deposit);
         }
     }
 };
@@ -130,6 +131,7 @@ struct Trigger {
     const char* dateSortAfter;
     std::function<void(RowWithoutAccount&, frmBankRegister&)> run;
     const char* asksFirst = nullptr; // the trigger's own question, answered OK before the refusal
+    const char* depositAfter = "100.00"; // the deposit's total once stored
 };
 
 class RowWithoutAccountTable : public RowWithoutAccount, public ::testing::WithParamInterface<Trigger> {};
@@ -187,12 +189,14 @@ std::vector<Trigger> triggers()
                        EXPECT_TRUE(funds.isVisible());
                        qm::test::clickCell(funds.ListUndeposited, 0);
                        qm::test::clickThroughWindow(funds.CommandDeposit);
-                       // Nothing taken: the receipt is still to deposit, and still chosen.
+                       // Nothing taken: the receipt is still to deposit, and still chosen;
+                       // the deposit's next save takes it with the rest.
                        EXPECT_EQ(t.undepositedOf(QStringLiteral("R-7")), QStringLiteral("yes"));
                        EXPECT_TRUE(ui::hasInstance<frmBankUndeposited>());
                        EXPECT_EQ(ui::instance<frmBankDeposit>().items()->recordCount(), 1);
+                       EXPECT_EQ(ui::instance<frmBankDeposit>().pickedReceipts(), QStringList{QStringLiteral("R-7")});
                    },
-                   "Do you want to enter selected \r\nUndeposited Funds as Deposit Items?"});
+                   "Do you want to enter selected \r\nUndeposited Funds as Deposit Items?", "175.00"});
     return out;
 }
 
@@ -224,8 +228,13 @@ TEST_P(RowWithoutAccountTable, NothingIsStoredTheRefusalComesOnceTheFocusIsOnThe
     t.run(*this, reg);
     expectRefused(t.editor, dialogs, number, t.name);
 
-    giveAccountAndSave(t.editor, dialogs, number);
+    giveAccountAndSave(t.editor, dialogs, number, QString::fromLatin1(t.depositAfter));
     EXPECT_EQ(bank("DateSort", number), QString::fromLatin1(t.dateSortAfter));
+    if (t.asksFirst) {
+        // The receipt picked is stored with the deposit, its window done.
+        EXPECT_EQ(undeposited(QStringLiteral("R-7")), QStringLiteral(" "));
+        EXPECT_FALSE(ui::hasInstance<frmBankUndeposited>() && ui::instance<frmBankUndeposited>().isVisible());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, RowWithoutAccountTable, ::testing::ValuesIn(triggers()),
