@@ -18,6 +18,10 @@
 #include "platform/savefailure.h"
 #include "support/books_check.h"
 #include "support/write_lock.h"
+#include "banking/frmbankundeposited.h"
+
+#include <optional>
+#include <string>
 
 
 using namespace qm;
@@ -42,7 +46,7 @@ struct Case {
     Scenario scenario;
 };
 
-class BankDocuments : public qm::banking::test::BankWindowTest, public ::testing::WithParamInterface<Case> {
+class BankDocumentsFixture : public qm::banking::test::BankWindowTest {
 protected:
     void SetUp() override
     {
@@ -169,6 +173,8 @@ protected:
 
     data::Connection other;
 };
+
+class BankDocuments : public BankDocumentsFixture, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(BankDocuments, StoredWholeOrNotAtAllAndShownAsStored)
 {
@@ -600,6 +606,190 @@ TEST_F(BankDocuments, AMarkTypedIsStoredHoweverTheGridIsLeft)
     if (window)
         window->unload();
 }
+
+// New (a payment, a deposit) and Undeposited Funds' Deposit pressed while
+// another workstation holds the file, after the older payment and deposit
+// were each shown once in their editor. A lock the program's wait outlasts
+// is waited out: the editor shows the new record. One past the wait, which
+// refuses reads too or (IMMEDIATE) lets them through, is told once: a New
+// opens no editor, the receipts picked stay on show and wait with the
+// deposit. Whatever is typed next and saved never reaches an older record,
+// no blank row is left and no deposit is stored without its receipts.
+enum class NewCommand { Payment, Deposit, UndepositedFunds };
+enum class Hold { Brief, PastTheWait, ImmediatePastTheWait };
+
+struct NewCase {
+    const char* name;
+    NewCommand command;
+    Hold hold;
+};
+
+class NewUnderALock : public BankDocumentsFixture, public ::testing::WithParamInterface<NewCase> {};
+
+TEST_P(NewUnderALock, NothingLandsOnAnOlderRecordAndNoDepositIsLeftEmpty)
+{
+    const NewCase c = GetParam();
+    const bool brief = c.hold == Hold::Brief;
+    // The program's own wait where the lock is to be waited out; the tests'
+    // short one where it is to run out.
+    std::optional<qm::test::RealLockWaits> waits;
+    if (brief)
+        waits.emplace();
+    addReceipt(QStringLiteral("5"), QStringLiteral("3/10/26"), QStringLiteral("Jane Roe"), QStringLiteral("50.00"));
+    frmBankRegister& reg = openRegister();
+    qm::test::fitMainWindow(reg);
+    qm::test::ScriptedDialogs dialogs;
+    const auto locked = [&] { return dialogs.shown().filter(ui::kLockedMessage.section(u'\r', 0, 0)).size(); };
+    for (const Editor e : {Editor::Payment, Editor::Deposit}) {
+        open(reg, e);
+        qm::test::clickThroughWindow(saveButton(e));
+        qm::test::flushDeletes();
+        ASSERT_FALSE(form(e).isVisible());
+    }
+    const QString fresh = QStringLiteral("0000000003");
+    frmBankDeposit& dep = ui::instance<frmBankDeposit>();
+    if (c.command == NewCommand::UndepositedFunds) {
+        ASSERT_TRUE(newDeposit(reg, dialogs).isVisible());
+        ASSERT_EQ(dep.strNumber(), fresh);
+        qm::test::clickThroughWindow(dep.CommandUndeposited);
+        auto& funds = ui::instance<frmBankUndeposited>();
+        ASSERT_EQ(funds.ListUndeposited->listCount(), 1);
+        qm::test::clickCell(funds.ListUndeposited, 0);
+    }
+
+    auto lock = std::make_unique<qm::test::WriteLock>(
+        dbPath(), c.hold == Hold::ImmediatePastTheWait ? qm::test::WriteLock::Reserved : qm::test::WriteLock::Exclusive);
+    if (brief)
+        lock->releaseAfter(2000);
+    const auto pressNew = [&](NewCommand command) {
+        const bool payment = command == NewCommand::Payment;
+        dialogs.expect(payment ? QStringLiteral("New Payment will be Entered.\r\nDo you want to enter a payment?")
+                               : QStringLiteral("New Deposit will be Entered.\r\nDo you want to enter a deposit?"),
+                       payment ? QStringLiteral("New Payment") : QStringLiteral("New Deposit"), ui::vbOK);
+        if (lock && !brief)
+            dialogs.expect(ui::kLockedMessage, ui::kDatabaseLockedTitle, ui::vbOK);
+        qm::test::clickThroughWindow(reg.CommandNew);
+        qm::test::clickRow(reg.ListNew, payment ? QStringLiteral("Payment") : QStringLiteral("Deposit"));
+        qm::test::flushDeletes();
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    };
+    if (c.command == NewCommand::UndepositedFunds) {
+        dialogs.expect(QStringLiteral("Do you want to enter selected \r\nUndeposited Funds as Deposit Items?"),
+                       QStringLiteral("Undeposited Funds"), ui::vbOK);
+        if (!brief)
+            dialogs.expect(ui::kLockedMessage, ui::kDatabaseLockedTitle, ui::vbOK);
+        qm::test::clickThroughWindow(ui::instance<frmBankUndeposited>().CommandDeposit);
+        qm::test::flushDeletes();
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        ASSERT_TRUE(dep.isVisible());
+        EXPECT_EQ(dep.strNumber(), fresh);
+        if (brief) {
+            EXPECT_FALSE(ui::hasInstance<frmBankUndeposited>());
+            EXPECT_EQ(undeposited(QStringLiteral("R-5")), QStringLiteral(" "));
+        } else {
+            // The pick on show, waiting with the deposit.
+            ASSERT_TRUE(ui::hasInstance<frmBankUndeposited>());
+            EXPECT_TRUE(ui::instance<frmBankUndeposited>().isVisible());
+            EXPECT_TRUE(ui::instance<frmBankUndeposited>().ListUndeposited->isSelected(0));
+            EXPECT_EQ(dep.pickedReceipts(), QStringList{QStringLiteral("R-5")});
+        }
+        // The note typed next is stored with the receipt by the next save.
+        qm::test::showActive(dep);
+        qm::test::typeOver(dep.TextNotes, QStringLiteral("typed"));
+        EXPECT_EQ(dep.TextNotes->text(), QStringLiteral("typed"));
+        lock.reset();
+        if (!brief)
+            EXPECT_EQ(undeposited(QStringLiteral("R-5")), QStringLiteral("yes"));
+        qm::test::clickThroughWindow(dep.CommandEnterSave);
+        qm::test::flushDeletes();
+        EXPECT_FALSE(dep.isVisible());
+        EXPECT_FALSE(ui::hasInstance<frmBankUndeposited>() && ui::instance<frmBankUndeposited>().isVisible());
+        EXPECT_EQ(undeposited(QStringLiteral("R-5")), QStringLiteral(" "));
+        EXPECT_EQ(storedOf(Editor::Deposit, QStringLiteral("3")), QStringLiteral("50.00| |typed"));
+        EXPECT_EQ(stored(QStringLiteral("SELECT Amount FROM BankDeposits WHERE DocRef = 'R-5'")),
+                  QStringLiteral("50.00"));
+    } else {
+        const Editor e = c.command == NewCommand::Payment ? Editor::Payment : Editor::Deposit;
+        pressNew(c.command);
+        if (!brief) {
+            // Refused once: no editor, on the new record or on an older one.
+            EXPECT_FALSE(form(e).isVisible());
+            EXPECT_EQ(reg.recordset()->recordCount(), 2);
+            lock.reset();
+            EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM BankTrans")), QStringLiteral("2"));
+            pressNew(c.command);
+        }
+        ASSERT_TRUE(form(e).isVisible());
+        const QString shownNumber = e == Editor::Payment ? ui::instance<frmBankPayment>().strNumber() : dep.strNumber();
+        EXPECT_EQ(shownNumber, fresh);
+        lock.reset();
+        if (e == Editor::Payment) {
+            auto& pay = ui::instance<frmBankPayment>();
+            EXPECT_EQ(pay.TextAmount->text(), QStringLiteral(" "));
+            qm::test::typeOver(pay.ComboPayee, QStringLiteral("Second"));
+            qm::test::keyThroughWindow(Qt::Key_Tab);
+            qm::test::typeOver(pay.ComboChartofAccounts, QStringLiteral("520"));
+            qm::test::keyThroughWindow(Qt::Key_Tab);
+            qm::test::typeOver(pay.TextAmount, QStringLiteral("22"));
+            qm::test::keyThroughWindow(Qt::Key_Tab);
+            dialogs.expect(QStringLiteral("Payee File does not exist.\r\nDo you want to Create a New Payee File?"),
+                           QStringLiteral("Payee File"), ui::vbNo);
+        } else {
+            ASSERT_EQ(dep.items()->recordCount(), 1);
+            typeIntoItem(dep, 0, "Account", QStringLiteral("103"));
+            typeIntoItem(dep, 0, "Amount", QStringLiteral("33"));
+        }
+        qm::test::clickThroughWindow(saveButton(e));
+        qm::test::flushDeletes();
+        EXPECT_FALSE(form(e).isVisible());
+        EXPECT_EQ(e == Editor::Payment ? bank("Payee", QStringLiteral("3")) + u'|' + bank("Payment", QStringLiteral("3"))
+                                       : bank("Deposit", QStringLiteral("3")),
+                  e == Editor::Payment ? QStringLiteral("Second|22.00") : QStringLiteral("33.00"));
+    }
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(locked(), brief ? 0 : 1) << dialogs.shown().join(u'\n').toStdString();
+    // The older records as they were; the new one stored whole; no blank row.
+    EXPECT_EQ(storedOf(Editor::Payment, QStringLiteral("2")), original(Editor::Payment));
+    EXPECT_EQ(storedOf(Editor::Deposit, QStringLiteral("1")), original(Editor::Deposit));
+    EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM BankTrans")), QStringLiteral("3"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM BankTrans WHERE trim(Payee) = '' "
+                                    "OR (Type = 'P' AND trim(Payment) = '') OR (Type = 'D' AND trim(Deposit) = '')")),
+              QStringLiteral("0"));
+    const qm::test::PickedReceipts picked =
+        c.command == NewCommand::UndepositedFunds ? qm::test::PickedReceipts{{QStringLiteral("Bt-3"), {QStringLiteral("R-5")}}}
+                                                  : qm::test::PickedReceipts{};
+    for (const qm::test::BooksFault& f : qm::test::booksFaults(db, picked))
+        ADD_FAILURE() << f.text().toStdString();
+}
+
+std::vector<NewCase> newCases()
+{
+    const struct {
+        const char* name;
+        NewCommand command;
+    } commands[] = {{"NewPayment", NewCommand::Payment},
+                    {"NewDeposit", NewCommand::Deposit},
+                    {"UndepositedFundsDeposit", NewCommand::UndepositedFunds}};
+    const struct {
+        const char* name;
+        Hold hold;
+    } holds[] = {{"TwoSecondLock", Hold::Brief},
+                 {"LockPastTheWait", Hold::PastTheWait},
+                 {"ImmediateLockPastTheWait", Hold::ImmediatePastTheWait}};
+    static std::vector<std::string> names;
+    std::vector<NewCase> out;
+    for (const auto& command : commands)
+        for (const auto& hold : holds) {
+            names.push_back(std::string(command.name) + "_" + hold.name);
+            out.push_back({nullptr, command.command, hold.hold});
+        }
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i].name = names[i].c_str();
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NewUnderALock, ::testing::ValuesIn(newCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Table, BankDocuments, ::testing::ValuesIn(cases()), [](const auto& info) {
     return std::string(info.param.editor == Editor::Payment ? "Payment_" : "Deposit_") + info.param.name;
