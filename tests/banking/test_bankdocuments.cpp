@@ -475,6 +475,153 @@ TEST_F(BankDocuments, AnItemDeletedElsewhereWhileTypedIsAskedAbout)
     expectWhole();
 }
 
+// What another workstation's write works out itself (the running balance of
+// a row of the same account, a deposit's total from its items) changing
+// under an open editor or a mark typed in the register is no change of what
+// the user sees and edits: the save goes through at once without a word,
+// both workstations' work is stored, and the balances are worked out again
+// from what is stored.
+TEST_F(BankDocuments, AValueTheWriteWorksOutChangedElsewhereIsNoConflict)
+{
+    frmBankRegister& reg = openRegister();
+    qm::test::fitMainWindow(reg);
+    qm::test::ScriptedDialogs dialogs;
+    int n = 2;
+    // The other workstation saves a payment dated before everything here:
+    // every balance of the account moves.
+    const auto paymentElsewhere = [&](const char* amount) {
+        ++n;
+        const QString number = QString::number(n);
+        other.execute(QStringLiteral("INSERT INTO BankTrans (strNumber, BankTrans, BankAccount, Type, DateSort, "
+                                     "DateTrans, Payee, Account, Payment, Deposit, AmountSort, Balance) VALUES (?, ?, "
+                                     "'101 Cash', 'P', '20260228', '02/28/26', 'Elsewhere', '520 Rent Expense', ?, ' ', "
+                                     "' ', ' ')"),
+                      {number.rightJustified(10, u'0'), QStringLiteral("Bt-") + number, QLatin1String(amount)});
+        banking::storeBalances(other, QStringLiteral("101 Cash"));
+    };
+
+    {
+        SCOPED_TRACE("a payment's note, its balance moved elsewhere");
+        open(reg, Editor::Payment);
+        auto& pay = ui::instance<frmBankPayment>();
+        qm::test::typeOver(pay.TextNotes, QStringLiteral("mine"));
+        paymentElsewhere("5.00");
+        ASSERT_EQ(bank("Balance", QStringLiteral("2")), QStringLiteral("65.00"));
+        qm::test::clickThroughWindow(pay.CommandEnterSave);
+        qm::test::flushDeletes();
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_FALSE(pay.isVisible());
+        EXPECT_EQ(bank("Notes", QStringLiteral("2")), QStringLiteral("mine"));
+        EXPECT_EQ(bank("Payment", QStringLiteral("3")), QStringLiteral("5.00"));
+        EXPECT_EQ(bank("Balance", QStringLiteral("2")), QStringLiteral("65.00"));
+    }
+    {
+        SCOPED_TRACE("a deposit's note, an item added there and its total and balances moved");
+        open(reg, Editor::Deposit);
+        auto& dep = ui::instance<frmBankDeposit>();
+        qm::test::typeOver(dep.TextNotes, QStringLiteral("mine too"));
+        qm::test::keyThroughWindow(Qt::Key_Tab);
+        other.execute(QStringLiteral("INSERT INTO BankDeposits (BankTrans, strNumber, BankAccount, DateSort, "
+                                     "DateTrans, DocRef, Payee, Account, PaymentMethod, AuthorNumber, Amount) VALUES "
+                                     "('0000000001', '0002', '101 Cash', '20260301', '03/01/26', 'theirs', ' ', "
+                                     "'103 Undeposited Funds', ' ', ' ', '5.00')"));
+        other.execute(QStringLiteral("UPDATE BankTrans SET Deposit = '105.00', AmountSort = '2000000105' "
+                                     "WHERE strNumber = '0000000001'"));
+        banking::storeBalances(other, QStringLiteral("101 Cash"));
+        qm::test::clickThroughWindow(dep.CommandEnterSave);
+        qm::test::flushDeletes();
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_FALSE(dep.isVisible());
+        EXPECT_EQ(storedOf(Editor::Deposit, QStringLiteral("1")), QStringLiteral("105.00|100.00|mine too"));
+        EXPECT_EQ(listed(reg, Editor::Deposit, QStringLiteral("1")), QStringLiteral("105.00"));
+    }
+    {
+        SCOPED_TRACE("a reconcile mark, the row's balance moved elsewhere");
+        qm::test::clickCell(reg.DataGrid1, rowOf(reg, QStringLiteral("1")), 8);
+        qm::test::clickCell(reg.DataGrid1, rowOf(reg, QStringLiteral("2")), 16);
+        qm::test::typeKeys(reg.DataGrid1, QStringLiteral("x"));
+        paymentElsewhere("1.00");
+        qm::test::clickCell(reg.DataGrid1, rowOf(reg, QStringLiteral("1")), 8);
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_EQ(bank("Reconcile", QStringLiteral("2")), QStringLiteral("R"));
+    }
+    expectWhole();
+}
+
+// Receipts picked here, one of which another workstation deposits before
+// this Deposit: the write names that one and stores the rest with the
+// deposit; the other's deposit keeps it.
+TEST_F(BankDocuments, AReceiptDepositedElsewhereMeanwhileIsNamedAndTheRestStored)
+{
+    addReceipt(QStringLiteral("5"), QStringLiteral("3/10/26"), QStringLiteral("Jane Roe"), QStringLiteral("50.00"));
+    addReceipt(QStringLiteral("6"), QStringLiteral("3/11/26"), QStringLiteral("John Doe"), QStringLiteral("25.00"));
+    frmBankRegister& reg = openRegister();
+    qm::test::fitMainWindow(reg);
+    qm::test::ScriptedDialogs dialogs;
+    open(reg, Editor::Deposit);
+    auto& dep = ui::instance<frmBankDeposit>();
+    qm::test::clickThroughWindow(dep.CommandUndeposited);
+    auto& funds = ui::instance<frmBankUndeposited>();
+    ASSERT_EQ(funds.ListUndeposited->listCount(), 2);
+    qm::test::clickCell(funds.ListUndeposited, 0);
+    qm::test::clickCell(funds.ListUndeposited, 1);
+    // The other workstation's deposit takes R-5 first.
+    other.execute(QStringLiteral("INSERT INTO BankTrans (strNumber, BankTrans, BankAccount, Type, DateSort, DateTrans, "
+                                 "Payee, Account, Payment, Deposit, AmountSort, Balance) VALUES ('0000000003', 'Bt-3', "
+                                 "'101 Cash', 'D', '20260312', '03/12/26', 'Deposit', '103 Undeposited Funds', ' ', "
+                                 "'50.00', '2000000050', ' ')"));
+    other.execute(QStringLiteral("INSERT INTO BankDeposits (BankTrans, strNumber, BankAccount, DateSort, DateTrans, "
+                                 "DocRef, Payee, Account, PaymentMethod, AuthorNumber, Amount) VALUES ('0000000003', "
+                                 "'0001', '101 Cash', '20260312', '03/12/26', 'R-5', 'Jane Roe', "
+                                 "'103 Undeposited Funds', 'Check', '1234', '50.00')"));
+    other.execute(QStringLiteral("UPDATE Receipts SET Undeposited = ' ' WHERE Receipt = 'R-5'"));
+    banking::storeBalances(other, QStringLiteral("101 Cash"));
+
+    dialogs.expect(QStringLiteral("Do you want to enter selected \r\nUndeposited Funds as Deposit Items?"),
+                   QStringLiteral("Undeposited Funds"), ui::vbOK);
+    dialogs.expect(QStringLiteral("Receipt R-5 was deposited at another workstation."),
+                   QStringLiteral("Undeposited Funds"), ui::vbOK);
+    qm::test::clickThroughWindow(funds.CommandDeposit);
+    qm::test::flushDeletes();
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_FALSE(ui::hasInstance<frmBankUndeposited>());
+    EXPECT_TRUE(dep.pickedReceipts().isEmpty());
+    EXPECT_EQ(bank("Deposit", QStringLiteral("1")), QStringLiteral("125.00"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT group_concat(BankTrans || ':' || Amount) FROM BankDeposits "
+                                    "WHERE DocRef IN ('R-5', 'R-6')")),
+              QStringLiteral("0000000003:50.00,0000000001:25.00"));
+    EXPECT_EQ(dep.TextAmount->text(), QStringLiteral("125.00"));
+    EXPECT_EQ(listed(reg, Editor::Deposit, QStringLiteral("1")), QStringLiteral("125.00"));
+    expectWhole();
+}
+
+// A change elsewhere met by a save of the deposit's items alone: the note
+// another workstation stored shows in the Note box as the message says, and
+// the next save keeps it beside the item typed here.
+TEST_F(BankDocuments, AfterAChangeElsewhereTheNoteShowsWhatIsStored)
+{
+    frmBankRegister& reg = openRegister();
+    qm::test::fitMainWindow(reg);
+    qm::test::ScriptedDialogs dialogs;
+    open(reg, Editor::Deposit);
+    auto& dep = ui::instance<frmBankDeposit>();
+    typeIntoItem(dep, 0, "Amount", QStringLiteral("120"));
+    other.execute(QStringLiteral("UPDATE BankTrans SET Notes = 'theirs' WHERE strNumber = '0000000001'"));
+    other.execute(QStringLiteral("UPDATE BankDeposits SET PaymentMethod = 'Visa' WHERE BankTrans = '0000000001'"));
+    dialogs.expect(qm::test::changedElsewhereText(), ui::kDataEditSaveTitle, ui::vbOK);
+    qm::test::clickThroughWindow(dep.CommandEnterSave);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    ASSERT_TRUE(dep.isVisible());
+    EXPECT_EQ(dep.TextNotes->text(), QStringLiteral("theirs"));
+    EXPECT_EQ(shownOf(Editor::Deposit), QStringLiteral("120.00|120.00|theirs"));
+    qm::test::clickThroughWindow(dep.CommandEnterSave);
+    qm::test::flushDeletes();
+    EXPECT_FALSE(dep.isVisible());
+    EXPECT_EQ(storedOf(Editor::Deposit, QStringLiteral("1")), QStringLiteral("120.00|120.00|theirs"));
+    EXPECT_EQ(item("PaymentMethod", QStringLiteral("1")), QStringLiteral("Visa"));
+    expectWhole();
+}
+
 // Edits an editor could not store under another's lock stay in it whatever
 // the register is asked next: a double click on another row, New, a move to
 // the next row. Each command waits the lock out once and tells it once; the

@@ -240,6 +240,42 @@ TEST_P(RowWithoutAccountTable, NothingIsStoredTheRefusalComesOnceTheFocusIsOnThe
 INSTANTIATE_TEST_SUITE_P(Writes, RowWithoutAccountTable, ::testing::ValuesIn(triggers()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The editor closed by its box after the refusal, a new action of the
+// user's that reaches no control as a key or click: the refusal is told
+// again (never nothing at all), and the editor stays with what was typed,
+// the focus on the account, until an account is given.
+TEST_F(RowWithoutAccount, TheCloseBoxAfterTheRefusalTellsItAgain)
+{
+    frmBankRegister& reg = openRegister();
+    qm::test::fitMainWindow(reg);
+    qm::test::ScriptedDialogs& dialogs = dialogsOf();
+    for (const BankEditor e : {BankEditor::Payment, BankEditor::Deposit}) {
+        SCOPED_TRACE(e == BankEditor::Payment ? "payment" : "deposit");
+        if (e == BankEditor::Payment) {
+            frmBankPayment& pay = newPayment(reg, dialogs);
+            qm::test::typeOver(pay.TextAmount, QStringLiteral("44"));
+            qm::test::keyThroughWindow(Qt::Key_Tab);
+        } else {
+            frmBankDeposit& dep = newDeposit(reg, dialogs);
+            typeIntoItem(dep, 0, "Amount", QStringLiteral("100"));
+        }
+        const QString number = reg.currentField(QStringLiteral("strNumber"));
+        const QString refusal = e == BankEditor::Payment ? PaymentRefused : ItemRefused;
+        dialogs.expect(refusal, AccountTitle, ui::vbOK);
+        qm::test::clickThroughWindow(saveButton(e));
+        dialogs.expect(refusal, AccountTitle, ui::vbOK);
+        qm::test::clickCloseBoxOf(&editor(e));
+        qm::test::flushDeletes();
+        QApplication::processEvents();
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_EQ(dialogs.shown().filter(refusal).size(), 2);
+        EXPECT_TRUE(editor(e).isVisible());
+        EXPECT_TRUE(qm::test::focusIn(accountBox(e)));
+        EXPECT_TRUE(static_cast<BankTransEditor&>(editor(e)).editsPending());
+        giveAccountAndSave(e, dialogs, number);
+    }
+}
+
 // The second save after a change made elsewhere: the row as stored now has
 // no account, the amount typed is kept on top, and that save is refused
 // like any other.
