@@ -548,6 +548,31 @@ TEST_F(BankDocuments, AValueTheWriteWorksOutChangedElsewhereIsNoConflict)
     expectWhole();
 }
 
+// A row opened while another workstation holds the file past the wait:
+// the lock is told, and nothing else (it is no row deleted elsewhere); no
+// editor opens, on it or on what the editor showed before.
+TEST_F(BankDocuments, ARowOpenedUnderALockTellsTheLockAndOpensNothing)
+{
+    frmBankRegister& reg = openRegister();
+    qm::test::fitMainWindow(reg);
+    qm::test::ScriptedDialogs dialogs;
+    for (const Editor e : {Editor::Payment, Editor::Deposit}) {
+        SCOPED_TRACE(e == Editor::Payment ? "payment" : "deposit");
+        open(reg, e);
+        qm::test::clickThroughWindow(saveButton(e));
+        qm::test::flushDeletes();
+        auto lock = std::make_unique<qm::test::WriteLock>(dbPath(), qm::test::WriteLock::Exclusive);
+        dialogs.expect(ui::kLockedMessage, ui::kDatabaseLockedTitle, ui::vbOK);
+        openRow(reg, numberOf(e));
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_FALSE(form(e).isVisible());
+        lock.reset();
+        open(reg, e);
+        EXPECT_EQ(shownOf(e), original(e));
+    }
+    EXPECT_EQ(dialogs.shown().size(), 2) << dialogs.shown().join(u'\n').toStdString();
+}
+
 // Receipts picked here, one of which another workstation deposits before
 // this Deposit: the write names that one and stores the rest with the
 // deposit; the other's deposit keeps it.
