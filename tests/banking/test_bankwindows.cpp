@@ -180,12 +180,7 @@ TEST_F(BankWindowTest, PaymentSavedUpdatesBalancesVendorInvoiceAndOffersThePayee
     addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("D"), QStringLiteral("3/1/26"),
              QStringLiteral("Deposit"), QStringLiteral(" "), QStringLiteral("100.00"), QStringLiteral("100.00"));
     // A vendor invoice of 500.00 of which 50.00 went back.
-    db.execute(QStringLiteral("INSERT INTO VendorInvoices (strNumber, Invoice, DateSort, DateCreated, VendorName, "
-                              "SubTotal, TotalAmnt, TotalPaid, TotalDue) VALUES ('0000000007', 'VI-7', '20260220', "
-                              "'02/20/26', 'Acme Supply', '500.00', '500.00', '50.00', '450.00')"));
-    db.execute(QStringLiteral("INSERT INTO VendorInvoiceItems (InvoiceNumber, strNumber, Description, Quantity, "
-                              "UnitPrice, Amount, Account) VALUES ('0000000007', '0001', 'Flour', '20', '25.00', "
-                              "'500.00', '501 Purchases')"));
+    addVendorInvoice(QStringLiteral("7"), QStringLiteral("500.00"), QStringLiteral("50.00"), QStringLiteral("450.00"));
     db.execute(QStringLiteral("INSERT INTO VendorReturns (strNumber, VendorReturn, DateSort, DateCreated, VendorName, "
                               "Invoice, SubTotal, TotalAmnt) VALUES ('0000000001', 'VR-1', '20260225', '02/25/26', "
                               "'Acme Supply', 'VI-7', '50.00', '50.00')"));
@@ -243,12 +238,7 @@ TEST_F(BankWindowTest, PaymentSavedUpdatesBalancesVendorInvoiceAndOffersThePayee
 // letters, which leave the box unlocked) that posts elsewhere.
 TEST_F(BankWindowTest, AVendorInvoicesPaymentKeepsAccountsPayable)
 {
-    db.execute(QStringLiteral("INSERT INTO VendorInvoices (strNumber, Invoice, DateSort, DateCreated, VendorName, "
-                              "SubTotal, TotalAmnt, TotalPaid, TotalDue) VALUES ('0000000007', 'VI-7', '20260220', "
-                              "'02/20/26', 'Acme Supply', '500.00', '500.00', '50.00', '450.00')"));
-    db.execute(QStringLiteral("INSERT INTO VendorInvoiceItems (InvoiceNumber, strNumber, Description, Quantity, "
-                              "UnitPrice, Amount, Account) VALUES ('0000000007', '0001', 'Flour', '20', '25.00', "
-                              "'500.00', '501 Purchases')"));
+    addVendorInvoice(QStringLiteral("7"), QStringLiteral("500.00"), QStringLiteral("50.00"), QStringLiteral("450.00"));
     addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/1/26"),
              QStringLiteral("Acme Supply"), QStringLiteral("30.00"), QStringLiteral(" "), QStringLiteral("(30.00)"),
              QStringLiteral(" "), QStringLiteral("VI-7"));

@@ -74,6 +74,20 @@ protected:
                       {deposit});
     }
 
+    // A new payment, or a new deposit's item, given an amount and no
+    // account, as the user found it: Amount 44 and Tab; 100 in the item.
+    void newWithAnAmountAlone(BankEditor e, frmBankRegister& reg, qm::test::ScriptedDialogs& dialogs)
+    {
+        if (e == BankEditor::Payment) {
+            frmBankPayment& pay = newPayment(reg, dialogs);
+            qm::test::typeOver(pay.TextAmount, QStringLiteral("44"));
+            qm::test::keyThroughWindow(Qt::Key_Tab);
+        } else {
+            frmBankDeposit& dep = newDeposit(reg, dialogs);
+            typeIntoItem(dep, 0, "Amount", QStringLiteral("100"));
+        }
+    }
+
     // Told once, the focus on the account, nothing of the row stored, and
     // what was typed still on show.
     void expectRefused(BankEditor e, qm::test::ScriptedDialogs& dialogs, const QString& number, const char* trigger)
@@ -211,15 +225,7 @@ TEST_P(RowWithoutAccountTable, NothingIsStoredTheRefusalComesOnceTheFocusIsOnThe
     frmBankRegister& reg = openRegister();
     qm::test::fitMainWindow(reg);
     qm::test::ScriptedDialogs& dialogs = dialogsOf();
-    if (t.editor == BankEditor::Payment) {
-        frmBankPayment& pay = newPayment(reg, dialogs);
-        // As the user found it: Amount 44 and Tab.
-        qm::test::typeOver(pay.TextAmount, QStringLiteral("44"));
-        qm::test::keyThroughWindow(Qt::Key_Tab);
-    } else {
-        frmBankDeposit& dep = newDeposit(reg, dialogs);
-        typeIntoItem(dep, 0, "Amount", QStringLiteral("100"));
-    }
+    newWithAnAmountAlone(t.editor, reg, dialogs);
     ASSERT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     const QString number = reg.currentField(QStringLiteral("strNumber"));
     if (t.asksFirst)
@@ -251,14 +257,7 @@ TEST_F(RowWithoutAccount, TheCloseBoxAfterTheRefusalTellsItAgain)
     qm::test::ScriptedDialogs& dialogs = dialogsOf();
     for (const BankEditor e : {BankEditor::Payment, BankEditor::Deposit}) {
         SCOPED_TRACE(e == BankEditor::Payment ? "payment" : "deposit");
-        if (e == BankEditor::Payment) {
-            frmBankPayment& pay = newPayment(reg, dialogs);
-            qm::test::typeOver(pay.TextAmount, QStringLiteral("44"));
-            qm::test::keyThroughWindow(Qt::Key_Tab);
-        } else {
-            frmBankDeposit& dep = newDeposit(reg, dialogs);
-            typeIntoItem(dep, 0, "Amount", QStringLiteral("100"));
-        }
+        newWithAnAmountAlone(e, reg, dialogs);
         const QString number = reg.currentField(QStringLiteral("strNumber"));
         const QString refusal = e == BankEditor::Payment ? PaymentRefused : ItemRefused;
         dialogs.expect(refusal, AccountTitle, ui::vbOK);

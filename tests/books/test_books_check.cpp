@@ -30,6 +30,17 @@ void addWholeDocuments(qm::data::Connection& db)
                "VALUES ('0000000001', '0001', '101 Cash', '103 Undeposited Funds', '50.00')");
 }
 
+// A company of those documents in `dir`.
+qm::data::Connection wholeCompany(const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath("DB.mdb");
+    if (!qm::database::createCompanyDatabase(path).ok())
+        return {};
+    qm::data::Connection db = qm::data::Connection::openFile(path);
+    addWholeDocuments(db);
+    return db;
+}
+
 struct Spoiled {
     const char* what;
     const char* sql; // what another program stored over the whole documents
@@ -74,10 +85,8 @@ TEST(BooksCheck, FindsEachStoredDisagreementOnTheDocumentItNames)
     for (const Spoiled& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
-        const QString path = dir.filePath("DB.mdb");
-        ASSERT_TRUE(qm::database::createCompanyDatabase(path).ok());
-        qm::data::Connection db = qm::data::Connection::openFile(path);
-        addWholeDocuments(db);
+        qm::data::Connection db = wholeCompany(dir);
+        ASSERT_TRUE(db.isOpen());
         ASSERT_TRUE(qm::test::booksFaults(db).isEmpty()) << qm::test::booksFaults(db).first().text().toStdString();
 
         db.execute(QString::fromLatin1(c.sql));
@@ -112,10 +121,8 @@ TEST(BooksCheck, FindsAVendorInvoicePaymentPostedElsewhereAndADepositWithoutItsR
     for (const Spoiled& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
-        const QString path = dir.filePath("DB.mdb");
-        ASSERT_TRUE(qm::database::createCompanyDatabase(path).ok());
-        qm::data::Connection db = qm::data::Connection::openFile(path);
-        addWholeDocuments(db);
+        qm::data::Connection db = wholeCompany(dir);
+        ASSERT_TRUE(db.isOpen());
         db.execute("UPDATE VendorInvoices SET TotalPaid = '10.00', TotalDue = '15.00'");
         db.execute("INSERT INTO BankTrans (strNumber, BankTrans, BankAccount, Type, DateSort, Payee, VendorInvoice, "
                    "Account, Payment, Deposit, Balance) VALUES ('0000000002', 'Bt-2', '101 Cash', 'P', '20260302', "
