@@ -35,10 +35,20 @@
 // changing its own item's amount (and, one in four, the note), and payments,
 // each changing a box of its own (and one the amount), one in ten deleted
 // by one workstation while the others edit it; and each types a new
-// payment and a new deposit now and then. Beside the invoices' counts it
-// prints the bank documents lost, changed, holding another's edits and the
-// bank changes undone; the books check counts deposits apart from their
-// items, items without their deposit, numbers drawn twice and balances.
+// payment and a new deposit now and then. The payment's New is pressed
+// while the locker holds the file (refused once, pressed again), and what
+// the editor then shows must be a new record; every other new payment pays
+// a vendor invoice and is opened again for a note; every other new deposit
+// takes two receipts through Undeposited Funds, its Deposit clicked under a
+// burst too. Beside the invoices' counts it prints the bank documents lost,
+// changed, holding another's edits and the bank changes undone, the records
+// a New showed that were there before (what is typed next would overwrite
+// them), the deposits holding no amount of the receipts picked for them,
+// the vendor invoices' payments posted away from Accounts Payable and the
+// saves of a workstation's own new documents refused as changed elsewhere
+// (nobody else edits them: a balance moved by another's save alone); the
+// books check counts deposits apart from their items, items without their
+// deposit, numbers drawn twice and balances.
 #include "app/defaultcache.h"
 #include "app/mdimain.h"
 #include "backup/backupwriter.h"
@@ -89,6 +99,8 @@ constexpr int kBurstMs = 7000;
 constexpr int kBurstEveryMs = 15000;
 
 QString stopPath(const QString& folder) { return QDir(folder).filePath(QStringLiteral("stop")); }
+// There while the locker holds the file.
+QString burstPath(const QString& folder) { return QDir(folder).filePath(QStringLiteral("burst")); }
 bool stopped(const QString& folder) { return QFile::exists(stopPath(folder)); }
 QString connectString(const QString& folder)
 {
@@ -411,6 +423,16 @@ bool saveEditor(Editor& editor)
     return saved;
 }
 
+// Waits (a burst's period at most) until the locker holds the file, as a
+// user's command comes while another workstation's long save runs.
+void awaitBurst(const QString& folder)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(burstPath(folder)) && waited.elapsed() < kBurstEveryMs + 1000)
+        pause(50);
+}
+
 // What the workstation saw of the New command: how often it was pressed,
 // how often it opened no editor (refused under the lock: pressed again a
 // moment later), and how often the editor it opened showed a record that
@@ -586,6 +608,8 @@ void sharedBank(Station& station, const QString& folder, int id, int workstation
             const QString payee = QStringLiteral("New%1x%2").arg(id).arg(m);
             const bool paysInvoice = m % 8 == 0;
             const QString invoice = QStringLiteral("VI-%1").arg(1 + (m / 8 + id) % kVendorInvoices);
+            // The payment's New is pressed under a burst.
+            awaitBurst(folder);
             if (frmBankPayment* newPay = startNew<frmBankPayment>(reg, QStringLiteral("Payment"), news)) {
                 frmBankPayment& pay = *newPay;
                 const QString payment = pay.strNumber();
@@ -635,6 +659,8 @@ void sharedBank(Station& station, const QString& folder, int id, int workstation
                     qm::test::clickCell(funds.ListUndeposited, line);
                     picked << funds.ListUndeposited->itemData(line).toString().trimmed();
                 }
+                // Deposited under a burst.
+                awaitBurst(folder);
                 qm::test::clickThroughWindow(funds.CommandDeposit);
                 // Refused under a burst, the pick waits with the deposit, on
                 // show; the note typed next goes with the deposit's save.
@@ -1065,7 +1091,11 @@ int locker(const QString& folder)
         if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
             continue;
         ++bursts;
+        QFile burst(burstPath(folder));
+        burst.open(QIODevice::WriteOnly);
+        burst.close();
         QThread::msleep(kBurstMs);
+        QFile::remove(burstPath(folder));
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         QThread::msleep(kBurstEveryMs - kBurstMs);
     }
