@@ -95,9 +95,6 @@ protected:
     virtual void focusRefusedAccount(const forms::PostingRefusal& refusal) = 0;
     // Opens the document shown, unstored, as a new one; may throw DataError.
     virtual void startAgainAsNew() = 0;
-    // A write that did not store left the boxes as typed (a lock held
-    // elsewhere among the causes: what is typed next goes with the next save).
-    virtual void afterFailedWrite() {}
 
     // ---- Shared steps ----
     void connectDatePicker();

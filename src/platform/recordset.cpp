@@ -78,6 +78,19 @@ struct Recordset::Impl {
     qint64 restBelow = 0;
     QTimer* restTimer = nullptr;
 
+    // Empty again, as made; the timer that reads the rest (stopped) and the
+    // worked-out columns stay.
+    void clear()
+    {
+        QTimer* timer = restTimer;
+        if (timer)
+            timer->stop();
+        QStringList keep = std::move(workedOut);
+        *this = Impl();
+        restTimer = timer;
+        workedOut = std::move(keep);
+    }
+
     int compareKeys(const Row& a, const Row& b) const
     {
         for (const auto& [col, desc] : sortKeys) {
@@ -504,11 +517,7 @@ void Recordset::openDisconnected(const QList<Column>& fields)
 {
     dropBatchUndo();
     emit aboutToReset();
-    QTimer* restTimer = d_->restTimer;
-    if (restTimer)
-        restTimer->stop();
-    *d_ = Impl();
-    d_->restTimer = restTimer;
+    d_->clear();
     d_->open = true;
     d_->disconnected = true;
     d_->readOnly = false;
@@ -521,11 +530,7 @@ void Recordset::close()
 {
     dropBatchUndo();
     emit aboutToReset();
-    QTimer* restTimer = d_->restTimer;
-    if (restTimer)
-        restTimer->stop();
-    *d_ = Impl();
-    d_->restTimer = restTimer;
+    d_->clear();
     emit reset();
     emit currentRowChanged(-1);
 }

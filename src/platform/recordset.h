@@ -135,7 +135,7 @@ public:
     // Columns whose stored value the program works out itself in the same
     // write (a running balance, a total of rows): a change made to them
     // elsewhere since they were read is no conflict, and each is written
-    // only where this set changed it. Kept across open().
+    // only where this set changed it. Kept across open() and close().
     void setWorkedOut(const QStringList& columns);
     QStringList workedOut() const;
 

@@ -163,6 +163,18 @@ protected:
         ASSERT_EQ(shownOf(e), typed(e));
     }
 
+    // The other workstation saves a payment of this number dated before
+    // everything here: every balance of the account moves.
+    void paymentElsewhere(const QString& number, const char* amount)
+    {
+        other.execute(QStringLiteral("INSERT INTO BankTrans (strNumber, BankTrans, BankAccount, Type, DateSort, "
+                                     "DateTrans, Payee, Account, Payment, Deposit, AmountSort, Balance) VALUES (?, ?, "
+                                     "'101 Cash', 'P', '20260228', '02/28/26', 'Elsewhere', '520 Rent Expense', ?, ' ', "
+                                     "' ', ' ')"),
+                      {number.rightJustified(10, u'0'), QStringLiteral("Bt-") + number, QLatin1String(amount)});
+        banking::storeBalances(other, QStringLiteral("101 Cash"));
+    }
+
     // Nothing of the books disagrees: no deposit apart from its items, no
     // item without its deposit, no number twice, every balance worked out.
     void expectWhole()
@@ -486,26 +498,13 @@ TEST_F(BankDocuments, AValueTheWriteWorksOutChangedElsewhereIsNoConflict)
     frmBankRegister& reg = openRegister();
     qm::test::fitMainWindow(reg);
     qm::test::ScriptedDialogs dialogs;
-    int n = 2;
-    // The other workstation saves a payment dated before everything here:
-    // every balance of the account moves.
-    const auto paymentElsewhere = [&](const char* amount) {
-        ++n;
-        const QString number = QString::number(n);
-        other.execute(QStringLiteral("INSERT INTO BankTrans (strNumber, BankTrans, BankAccount, Type, DateSort, "
-                                     "DateTrans, Payee, Account, Payment, Deposit, AmountSort, Balance) VALUES (?, ?, "
-                                     "'101 Cash', 'P', '20260228', '02/28/26', 'Elsewhere', '520 Rent Expense', ?, ' ', "
-                                     "' ', ' ')"),
-                      {number.rightJustified(10, u'0'), QStringLiteral("Bt-") + number, QLatin1String(amount)});
-        banking::storeBalances(other, QStringLiteral("101 Cash"));
-    };
 
     {
         SCOPED_TRACE("a payment's note, its balance moved elsewhere");
         open(reg, Editor::Payment);
         auto& pay = ui::instance<frmBankPayment>();
         qm::test::typeOver(pay.TextNotes, QStringLiteral("mine"));
-        paymentElsewhere("5.00");
+        paymentElsewhere(QStringLiteral("3"), "5.00");
         ASSERT_EQ(bank("Balance", QStringLiteral("2")), QStringLiteral("65.00"));
         qm::test::clickThroughWindow(pay.CommandEnterSave);
         qm::test::flushDeletes();
@@ -540,7 +539,7 @@ TEST_F(BankDocuments, AValueTheWriteWorksOutChangedElsewhereIsNoConflict)
         qm::test::clickCell(reg.DataGrid1, rowOf(reg, QStringLiteral("1")), 8);
         qm::test::clickCell(reg.DataGrid1, rowOf(reg, QStringLiteral("2")), 16);
         qm::test::typeKeys(reg.DataGrid1, QStringLiteral("x"));
-        paymentElsewhere("1.00");
+        paymentElsewhere(QStringLiteral("4"), "1.00");
         qm::test::clickCell(reg.DataGrid1, rowOf(reg, QStringLiteral("1")), 8);
         EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.shown().join(u'\n').toStdString();
         EXPECT_EQ(bank("Reconcile", QStringLiteral("2")), QStringLiteral("R"));
@@ -865,13 +864,15 @@ TEST_P(NewUnderALock, NothingLandsOnAnOlderRecordAndNoDepositIsLeftEmpty)
             EXPECT_TRUE(ui::instance<frmBankUndeposited>().ListUndeposited->isSelected(0));
             EXPECT_EQ(dep.pickedReceipts(), QStringList{QStringLiteral("R-5")});
         }
-        // The note typed next is stored with the receipt by the next save.
+        // The note typed next is stored with the receipt by the next save,
+        // whatever balances another's save moved meanwhile.
         qm::test::showActive(dep);
         qm::test::typeOver(dep.TextNotes, QStringLiteral("typed"));
         EXPECT_EQ(dep.TextNotes->text(), QStringLiteral("typed"));
         lock.reset();
         if (!brief)
             EXPECT_EQ(undeposited(QStringLiteral("R-5")), QStringLiteral("yes"));
+        paymentElsewhere(QStringLiteral("90"), "1.00");
         qm::test::clickThroughWindow(dep.CommandEnterSave);
         qm::test::flushDeletes();
         EXPECT_FALSE(dep.isVisible());
@@ -911,6 +912,8 @@ TEST_P(NewUnderALock, NothingLandsOnAnOlderRecordAndNoDepositIsLeftEmpty)
             typeIntoItem(dep, 0, "Account", QStringLiteral("103"));
             typeIntoItem(dep, 0, "Amount", QStringLiteral("33"));
         }
+        // Another's save moves every balance meanwhile: no conflict of this one.
+        paymentElsewhere(QStringLiteral("90"), "1.00");
         qm::test::clickThroughWindow(saveButton(e));
         qm::test::flushDeletes();
         EXPECT_FALSE(form(e).isVisible());
@@ -923,7 +926,7 @@ TEST_P(NewUnderALock, NothingLandsOnAnOlderRecordAndNoDepositIsLeftEmpty)
     // The older records as they were; the new one stored whole; no blank row.
     EXPECT_EQ(storedOf(Editor::Payment, QStringLiteral("2")), original(Editor::Payment));
     EXPECT_EQ(storedOf(Editor::Deposit, QStringLiteral("1")), original(Editor::Deposit));
-    EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM BankTrans")), QStringLiteral("3"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM BankTrans")), QStringLiteral("4"));
     EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM BankTrans WHERE trim(Payee) = '' "
                                     "OR (Type = 'P' AND trim(Payment) = '') OR (Type = 'D' AND trim(Deposit) = '')")),
               QStringLiteral("0"));

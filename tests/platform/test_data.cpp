@@ -575,7 +575,9 @@ TEST_F(DataTest, AColumnWorkedOutByTheWriteIsNoConflict)
     Recordset rs;
     rs.setWorkedOut({QStringLiteral("totaldue")});
     rs.open(db, QStringLiteral("Select * From Items Where Not(strNumber = '')"));
-    EXPECT_EQ(rs.workedOut(), QStringList{QStringLiteral("totaldue")}) << "kept across open";
+    rs.close();
+    rs.open(db, QStringLiteral("Select * From Items Where Not(strNumber = '')"));
+    EXPECT_EQ(rs.workedOut(), QStringList{QStringLiteral("totaldue")}) << "kept across close and open";
     Connection other = Connection::openFile(path);
     other.execute(QStringLiteral("UPDATE Items SET TotalDue = '9.00' WHERE strNumber IN ('0000000001', '0000000002', "
                                  "'0000000003')"));
