@@ -18,13 +18,15 @@ namespace qm::banking {
 struct ColumnValue {
     QString column;
     QString value;
+    friend bool operator==(const ColumnValue&, const ColumnValue&) = default;
 };
 
 // What a payment's or a deposit's box of `column` stores once the user
 // changed it: the text cleaned as the box's save cleans it, a date with its
 // DateSort, an amount as money text with its AmountSort (a payment's Deposit
-// blanked beside it). Nothing for the blank value " " or for an amount that
-// is no number: the column keeps what it holds.
+// blanked beside it). Nothing for the blank value " ", for a text that is
+// no date the box holds, or for an amount that is no number: the column
+// keeps what it holds.
 QList<ColumnValue> boxValues(const QString& column, const QString& text);
 
 // The record number of a new bank row: 1 + the largest of the table, every

@@ -442,9 +442,8 @@ void frmBankDeposit::TextDate_Validate(bool& cancel)
         TextDate->setText(value);
         return;
     }
-    if (!us::isDate(value)) {
-        ui::msgBox(QStringLiteral("Please enter a valid date."), ui::vbOKOnly + ui::vbExclamation,
-                   QStringLiteral("Date"));
+    if (!us::isBoxDate(value)) {
+        ui::msgBox(us::dateRefusal(value), ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Date"));
         cancel = true;
         TextDate->setText(value);
         return;

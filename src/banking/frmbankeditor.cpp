@@ -137,8 +137,10 @@ void BankTransEditor::followStoredRow()
 
 void BankTransEditor::connectDatePicker()
 {
+    // Its date is the document's, stored as MM/DD/YY.
+    DTPicker1->setHoldsWindowYears(true);
     connect(DTPicker1, &ui::DatePicker::GotFocus, this, [this] {
-        if (const auto d = us::parseDate(TextDate->text()))
+        if (const auto d = us::parseBoxDate(TextDate->text()))
             DTPicker1->setValue(*d);
     });
     connect(DTPicker1, &ui::DatePicker::Change, this, &BankTransEditor::DTPicker1_Change);
@@ -147,7 +149,7 @@ void BankTransEditor::connectDatePicker()
 
 void BankTransEditor::showDateLong()
 {
-    if (!us::isDate(TextDate->text()))
+    if (!us::isBoxDate(TextDate->text()))
         return;
     QString longForm = TextDate->text();
     app::FilterDateLong(longForm);

@@ -343,7 +343,7 @@ void frmBankPayment::validate(QWidget* field, bool& cancel)
         setTextOf(field, c.text);
         if (!c.ok) {
             // The payment keeps its date until a date is entered.
-            ui::msgBox(QStringLiteral("Please enter a valid date."), excl, QStringLiteral("Date"));
+            ui::msgBox(us::dateRefusal(c.text), excl, QStringLiteral("Date"));
             cancel = true;
             return;
         }

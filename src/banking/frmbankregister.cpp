@@ -114,7 +114,8 @@ frmBankRegister::frmBankRegister(QWidget* parent)
     CommandNew->setToolTipText(QStringLiteral("Create New File"));
     CommandDelete = new ui::CommandButton(QStringLiteral("CommandDelete"), QStringLiteral("&Delete"), FrameRegister);
     CommandDelete->setToolTipText(QStringLiteral("Delete Selected File"));
-    CommandPrint = new ui::CommandButton(QStringLiteral("CommandPrint"), QStringLiteral("&Print"), FrameRegister);
+    // No access key: Alt+P is the Payroll menu's.
+    CommandPrint = new ui::CommandButton(QStringLiteral("CommandPrint"), QStringLiteral("Print"), FrameRegister);
     CommandPrint->setToolTipText(QStringLiteral("Print List of Transactions"));
     CommandFirst = new ui::CommandButton(QStringLiteral("CommandFirst"), QStringLiteral("|<"), FrameRegister);
     CommandFirst->setToolTipText(QStringLiteral("Move First"));

@@ -937,18 +937,28 @@ struct PaymentBox {
     bool restores = false; // the refusal puts the text on entry back
 };
 
-class PaymentLeaving : public BankWindowTest, public ::testing::WithParamInterface<PaymentBox> {};
+// A stored payment of 3/2/26, opened from the register.
+class StoredPayment : public BankWindowTest {
+protected:
+    frmBankRegister& openPayment()
+    {
+        addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/2/26"),
+                 QStringLiteral("Acme Supply"), QStringLiteral("30.00"), QStringLiteral(" "), QStringLiteral("(30.00)"));
+        db.execute(QStringLiteral("UPDATE BankTrans SET Account = '202 Accounts Payable'"));
+        qm::test::showActive(app::MDIMain::instance());
+        frmBankRegister& reg = openRegister();
+        openRow(reg, QStringLiteral("1"));
+        return reg;
+    }
+};
+
+class PaymentLeaving : public StoredPayment, public ::testing::WithParamInterface<PaymentBox> {};
 
 TEST_P(PaymentLeaving, ARefusedTextIsNeverStored)
 {
     using namespace qm::test;
     const PaymentBox c = GetParam();
-    addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/2/26"),
-             QStringLiteral("Acme Supply"), QStringLiteral("30.00"), QStringLiteral(" "), QStringLiteral("(30.00)"));
-    db.execute(QStringLiteral("UPDATE BankTrans SET Account = '202 Accounts Payable'"));
-    showActive(app::MDIMain::instance());
-    frmBankRegister& reg = openRegister();
-    openRow(reg, QStringLiteral("1"));
+    frmBankRegister& reg = openPayment();
     frmBankPayment& pay = ui::instance<frmBankPayment>();
     ASSERT_TRUE(pay.isVisible());
     QWidget* box = pay.findChild<QWidget*>(QLatin1String(c.name));
@@ -990,12 +1000,55 @@ INSTANTIATE_TEST_SUITE_P(
         PaymentBox{"TextAmount", "99999999999", "Amount cannot be larger than 9,999,999,999.99.", "Amount", "Payment",
                    "45", "45.00"},
         PaymentBox{"TextDate", "13/45/07", "Please enter a valid date.", "Date", "DateTrans", "3/10/26", "03/10/26"},
+        // A year past the century window: refused by the years the box
+        // holds, never stored in another century; the window's end is taken.
+        PaymentBox{"TextDate", "12/31/2050", "Please enter a valid date.\r\nThe year must be from 1947 through 2046.",
+                   "Date", "DateTrans", "12/31/2046", "12/31/46"},
         PaymentBox{"ComboNumberTrans", "abc", "Please enter a valid number", "Check Number", "NumberTrans", "1001", "1001"},
         PaymentBox{"ComboChartofAccounts", "Cas", "Please select a valid Account Description", "Chart of Accounts",
                    "Account", "520 Rent Expense", "520 Rent Expense", true}),
     [](const auto& info) { return std::string(info.param.name) + "_" + std::to_string(info.index); });
 
 } // namespace
+
+// The payment's date picker stores its date as MM/DD/YY: a year typed past
+// the century window is refused by the years it holds, the payment keeping
+// its date; a year at the window's end is stored as typed, with its sort.
+TEST_F(StoredPayment, ThePickerHoldsTheYearsOfTheCenturyWindowAlone)
+{
+    using namespace qm::test;
+    openPayment();
+    frmBankPayment& pay = ui::instance<frmBankPayment>();
+    ASSERT_TRUE(pay.isVisible());
+    const auto typeIntoPicker = [&](const char* keys) {
+        clickThroughWindow(pay.DTPicker1->dateEdit()->findChild<QLineEdit*>());
+        for (const char* k = keys; *k; ++k)
+            typeKeys(pay.DTPicker1->dateEdit(), QString(QLatin1Char(*k)));
+    };
+    const auto storedDate = [&] { return bank("DateTrans", QStringLiteral("1")) + u'|' + bank("DateSort", QStringLiteral("1")); };
+    ScriptedDialogs dialogs;
+    for (const char* outside : {"12/31/2050", "01/01/1946"}) {
+        SCOPED_TRACE(outside);
+        dialogs.expect(QStringLiteral("Please enter a valid date.\r\nThe year must be from 1947 through 2046."),
+                       QStringLiteral("Date"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
+        typeIntoPicker(outside);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_EQ(pay.DTPicker1->value(), QDate(2026, 3, 2));
+        EXPECT_EQ(pay.TextDate->text(), QStringLiteral("03/02/26"));
+        clickThroughWindow(pay.TextNotes);
+        EXPECT_EQ(storedDate(), QStringLiteral("03/02/26|20260302"));
+    }
+    EXPECT_EQ(pay.DTPicker1->dateEdit()->minimumDate(), QDate(1947, 1, 1));
+    EXPECT_EQ(pay.DTPicker1->dateEdit()->maximumDate(), QDate(2046, 12, 31));
+    typeIntoPicker("12/31/2046");
+    clickThroughWindow(pay.TextNotes);
+    EXPECT_EQ(pay.TextDate->text(), QStringLiteral("12/31/46"));
+    EXPECT_EQ(storedDate(), QStringLiteral("12/31/46|20461231"));
+    typeIntoPicker("01/01/1947");
+    clickThroughWindow(pay.CommandEnterSave);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(storedDate(), QStringLiteral("01/01/47|19470101"));
+}
 
 // A payment whose new date is outside the listed period is still saved whole
 // by Save Edits & Exit, with what was typed after the date; the register keeps
