@@ -109,6 +109,26 @@ void holdReceipts(data::Connection& connection, const QString& depositNumber)
     }
 }
 
+void checkPayablePosting(data::Connection& connection, const QString& strNumber)
+{
+    const data::QueryResult r = connection.query(
+        QStringLiteral("SELECT b.BankTrans AS BankTrans, b.VendorInvoice AS VendorInvoice, b.Account AS Account "
+                       "FROM BankTrans b WHERE b.strNumber = ? "
+                       "AND coalesce(b.Type, '') <> 'D' "
+                       "AND EXISTS (SELECT 1 FROM VendorInvoices v WHERE v.Invoice = b.VendorInvoice)"),
+        {strNumber});
+    for (int i = 0; i < r.rows.size(); ++i) {
+        const QString account = r.text(i, QStringLiteral("Account"));
+        if (account.trimmed().compare(kAccountsPayable, Qt::CaseInsensitive) == 0)
+            continue;
+        throw data::DataError(data::ErrorKind::Constraint,
+                              QStringLiteral("The payment %1 pays vendor invoice %2, so it posts to %3, not to %4.")
+                                  .arg(r.text(i, QStringLiteral("BankTrans")).trimmed(),
+                                       r.text(i, QStringLiteral("VendorInvoice")).trimmed(), kAccountsPayable,
+                                       account.trimmed()));
+    }
+}
+
 void storeTouched(data::Connection& connection, const QStringList& bankAccounts, const QStringList& vendorInvoices)
 {
     QSet<QString> done;

@@ -54,6 +54,11 @@ void storeItemDates(data::Connection& connection, const QString& depositNumber, 
 // refuses the write, so that no receipt is deposited twice.
 void holdReceipts(data::Connection& connection, const QString& depositNumber);
 
+// A payment naming a vendor invoice counts as paid on it (paid and due take
+// it by that name), so it posts to Accounts Payable: the rows of this number
+// that do so and post elsewhere refuse the write, naming both.
+void checkPayablePosting(data::Connection& connection, const QString& strNumber);
+
 // The running balances of the bank accounts and the paid and due of the
 // vendor invoices named (blank and repeated names once), as stored now.
 void storeTouched(data::Connection& connection, const QStringList& bankAccounts, const QStringList& vendorInvoices);
