@@ -68,8 +68,11 @@ RederivedRows rederiveLineAmounts(data::Recordset& items)
             continue;
         const QString q = text(items.valueAt(r, quantity));
         const QString p = text(items.valueAt(r, price));
+        const QString was = text(items.valueAt(r, amount));
+        // An amount changed here without its quantity or price is worked
+        // from them as well: it never stands beside them as something else.
         const bool own = status == data::RowStatus::New || q != text(items.originalValueAt(r, quantity))
-                         || p != text(items.originalValueAt(r, price));
+                         || p != text(items.originalValueAt(r, price)) || was != text(items.originalValueAt(r, amount));
         if (!own)
             continue;
         const std::optional<QString> a = derivedLineAmount(q, p);
@@ -79,7 +82,6 @@ RederivedRows rederiveLineAmounts(data::Recordset& items)
             continue;
         }
         // The same amount in another form ("30" for "30.00") stays as it is.
-        const QString was = text(items.valueAt(r, amount));
         if (amountValue(was.trimmed()) == amountValue(a->trimmed()) && (was.trimmed().isEmpty() == a->trimmed().isEmpty()))
             continue;
         items.setValueAt(r, amount, *a);

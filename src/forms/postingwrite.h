@@ -62,10 +62,10 @@ struct RederivedRows {
     QList<int> changed; // rows whose Amount was set
     int refused = -1;   // the first row whose amount passes the limit (left as it was)
 };
-// Each item row whose quantity or unit price is this set's own (added here,
-// or changed since it was read, a merge after a conflict included) takes
-// the amount worked from them; rows whose quantity and price are as stored
-// keep the amount stored with them.
+// Each item row whose quantity, unit price or amount is this set's own
+// (added here, or changed since it was read, a merge after a conflict
+// included) takes the amount worked from its quantity and price; rows as
+// stored keep the amount stored with them.
 RederivedRows rederiveLineAmounts(data::Recordset& items);
 
 // The sum of the rows' Amount cells (no amount reads as nil).

@@ -424,21 +424,63 @@ int DataGrid::columnLeftTwips(int column) const
     return pixelsToTwips(columnViewportPosition(column) + viewport()->x());
 }
 
+bool DataGrid::commitEdit()
+{
+    QPointer<QLineEdit> e = editor_;
+    if (!e)
+        return true;
+    commitData(e);
+    if (!e || e != editor_)
+        return true; // gone meanwhile, its window with it
+    if (model_->takeRefused()) {
+        revertEdit();
+        return false;
+    }
+    closeEditor(e, QAbstractItemDelegate::NoHint);
+    return true;
+}
+
+void DataGrid::revertEdit()
+{
+    QLineEdit* e = editor_.data();
+    if (!e)
+        return;
+    e->setText(editIndex_.data(Qt::EditRole).toString());
+    e->selectAll();
+    setUnchecked(false);
+}
+
+bool DataGrid::pressLeavesTyping(const QWidget* hit) const
+{
+    // Another cell, or anywhere else in the grid but the editor itself.
+    const QLineEdit* e = editor_.data();
+    return e && hit && hit != e && !e->isAncestorOf(hit);
+}
+
 void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    const int column = editColumn_;
-    // A value its cell refused keeps the cell current: Tab or Enter does
-    // not carry the typing on into the next one.
-    if (model_->takeRefused())
+    // A value its cell refused leaves nothing of itself: the cell stays in
+    // edit with what it held (Tab or Enter does not carry on into the next
+    // cell), unless the current cell has moved on.
+    if (model_->takeRefused()) {
+        if (editor == editor_.data() && currentIndex() == QModelIndex(editIndex_)) {
+            revertEdit();
+            return;
+        }
         hint = QAbstractItemDelegate::NoHint;
+    }
+    const int column = editColumn_;
+    const bool own = editor == editor_.data();
+    if (own) {
+        editor_ = nullptr;
+        editColumn_ = -1;
+        setUnchecked(false);
+    }
     carrying_ = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
     QTableView::closeEditor(editor, hint);
     carrying_ = false;
-    if (editor == editor_.data()) {
-        editor_ = nullptr;
-        editColumn_ = -1;
+    if (own)
         emit AfterColEdit(column);
-    }
 }
 
 bool DataGrid::isLeaveKey(const QKeyEvent* key)
@@ -484,11 +526,9 @@ private:
 
 void DataGrid::leaveGrid(bool forward)
 {
-    // A cell being typed ends as leaving it by mouse ends it.
-    if (QLineEdit* e = editor_.data(); e && e->hasFocus()) {
-        commitData(e);
-        closeEditor(e, QAbstractItemDelegate::NoHint);
-    }
+    // A cell being typed is committed first; refused, the focus stays in it.
+    if (!commitEdit())
+        return;
     // Past the view's own Tab handling, which walks the cells.
     QWidget::focusNextPrevChild(forward);
 }
@@ -561,6 +601,12 @@ void DataGrid::keyPressEvent(QKeyEvent* event)
 
 void DataGrid::focusInEvent(QFocusEvent* event)
 {
+    // Back to a cell still being typed (a refusal puts the focus back on the
+    // grid): into its editor.
+    if (QLineEdit* e = editor_.data(); e && e->isVisible()) {
+        e->setFocus(event->reason());
+        return;
+    }
     LeaveKeyWatch::putFirst();
     QTableView::focusInEvent(event);
     // Come to by Tab, the grid starts at the current row's first cell that

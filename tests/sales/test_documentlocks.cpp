@@ -99,6 +99,43 @@ TEST_F(DocumentLockTest, APageRefusedPartWayKeepsItsTabAndNewAnswersOnceTheLockI
     EXPECT_EQ(w.TextInvoice->text(), QStringLiteral("I-2"));
 }
 
+// A save refused by a lock held elsewhere locks the header and the rows
+// until File/Edit is next come to: no cell the user moves to takes typing,
+// nor any box, while the lock lasts or after it has gone; what was typed
+// before stays pending and is stored by the next tab.
+TEST_F(DocumentLockTest, FieldsARefusedSaveLockedTakeNoTypingOnAnyCellMove)
+{
+    ScriptedDialogs dialogs;
+    frmInvoices& w = openWindow();
+    expectNewQuestion(dialogs, w);
+    qm::test::clickThroughWindow(w.CommandNew);
+    ASSERT_EQ(w.frontPage(), w.FrameFile);
+    typeCell(w.DataGrid2, 0, QStringLiteral("Quantity"), QStringLiteral("2"));
+    typeCell(w.DataGrid2, 0, QStringLiteral("UnitPrice"), QStringLiteral("5"));
+    {
+        WriteLock lock(dbPath);
+        dialogs.expect(lockedText(), QStringLiteral("Database Locked"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
+        qm::test::clickTab(w.TabStrip1, 0);
+        ASSERT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        ASSERT_EQ(w.frontPage(), w.FrameFile);
+        EXPECT_TRUE(w.TextAddress->isLocked());
+        // Cell moves within the grid save nothing, so the lock says nothing.
+        typingIsTakenNowhere(w, {});
+    }
+    // The lock gone, the fields stay locked until File/Edit is come to again.
+    typingIsTakenNowhere(w, {w.TextNotes, w.TextDiscount, w.TextAddress});
+    qm::test::clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT Quantity || '|' || UnitPrice || '|' || Amount FROM InvoiceItems "
+                                    "WHERE strNumber = '0001'")),
+              QStringLiteral("2|5.00|10.00"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT SubTotal || '|' || Discount || '|' || Notes FROM Invoices")),
+              QStringLiteral("10.00| | "));
+    qm::test::clickTab(w.TabStrip1, 1);
+    EXPECT_FALSE(w.TextAddress->isLocked());
+    EXPECT_TRUE(w.DataGrid2->gridModel()->allowUpdate());
+}
+
 // As a menu command opens a window: through the event loop, where a lock
 // met while it loads reaches the application's handler.
 template <class Window>

@@ -42,8 +42,8 @@ TEST_F(InvoiceItemLimits, AnItemCellTooLongForItsColumnIsCutAndSavesWithoutBlami
 }
 
 // A price larger than its column holds is refused by the cell's name as it
-// is typed: the cell keeps its last amount that fits, which is what is
-// shown and stored; nothing is cut into another number.
+// is typed: nothing of it is kept, the cell shows the price it held, which
+// is what is stored; nothing is cut into another number.
 TEST_F(InvoiceItemLimits, AnAmountTooLongForItsColumnIsNamedNotCutAndStaysEditable)
 {
     ScriptedDialogs dialogs;
@@ -52,13 +52,13 @@ TEST_F(InvoiceItemLimits, AnAmountTooLongForItsColumnIsNamedNotCutAndStaysEditab
                    ui::vbOKOnly + ui::vbExclamation);
     typeCell(w.DataGrid2, 0, QStringLiteral("UnitPrice"), QStringLiteral("99999999999"));
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
-    EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("UnitPrice")), QStringLiteral("9,999,999,999.00"));
+    EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("UnitPrice")), QStringLiteral("19.99"));
 
     w.TabStrip1->selectTab(0);
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     const QString item =
         QStringLiteral("SELECT %1 FROM InvoiceItems WHERE InvoiceNumber = '0000000001' AND strNumber = '0001'");
-    EXPECT_EQ(stored(item.arg("UnitPrice")), QStringLiteral("9,999,999,999.00"));
+    EXPECT_EQ(stored(item.arg("UnitPrice")), QStringLiteral("19.99"));
     EXPECT_EQ(stored(item.arg("ItemName")), QStringLiteral("Widget"));
     EXPECT_FALSE(w.itemRecordset().hasPendingChanges());
     EXPECT_EQ(w.TabStrip1->selectedIndex(), 0);
