@@ -1167,12 +1167,17 @@ void TransactionForm::SaveFormData()
     }
     const bool header = HeaderChanged;
     const bool totals = TotalsChanged;
+    const bool itemsTyped = ItemsChanged;
+    ItemsChanged = false;
+    HeaderChanged = false;
     if (header && hasCurrentHeader()) {
         try {
             writeFieldsToRow();
         } catch (const data::DataError& e) {
             // A value its column cannot hold whole (an amount is never cut):
             // nothing is written, everything stays on show and pending.
+            HeaderChanged = true;
+            ItemsChanged = itemsTyped;
             saveRefused_ = true;
             if (std::exchange(TotalsChanged, false))
                 retotal_ = true;
@@ -1180,8 +1185,6 @@ void TransactionForm::SaveFormData()
             return;
         }
     }
-    ItemsChanged = false;
-    HeaderChanged = false;
     if (!conn_.isOpen() || (!items && !header && !totals)) {
         if (PartyChanged)
             CheckParty();

@@ -421,8 +421,10 @@ void TransactionForm::beginTyping(QObject* typed, bool cell)
     TypingShown t;
     t.typed = typed;
     t.cell = cell;
+    // The box typed into goes back to its own last checked text instead:
+    // its first key is in it already.
     for (ui::TextBox* box : {TextSubTotal, TextSalesTax, TextTotalAmnt})
-        if (box)
+        if (box && box != typed)
             t.boxes.append({box, box->text()});
     t.runningSubTotal = RunningSubTotal;
     typing_ = t;
@@ -449,7 +451,7 @@ void TransactionForm::refuseTypedCell(const QString& message, const QString& tit
         ui::msgBox(message, ui::vbOKOnly + ui::vbExclamation, title);
     // Nothing of the refused text is kept: the cell shows what its row
     // holds, ready to be typed over.
-    DataGrid2->revertEdit();
+    DataGrid2->cancelEdit();
     restoreTyping();
 }
 

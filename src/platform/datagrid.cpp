@@ -432,22 +432,15 @@ bool DataGrid::commitEdit()
     commitData(e);
     if (!e || e != editor_)
         return true; // gone meanwhile, its window with it
-    if (model_->takeRefused()) {
-        revertEdit();
-        return false;
-    }
+    const bool refused = model_->takeRefused();
     closeEditor(e, QAbstractItemDelegate::NoHint);
-    return true;
+    return !refused;
 }
 
-void DataGrid::revertEdit()
+void DataGrid::cancelEdit()
 {
-    QLineEdit* e = editor_.data();
-    if (!e)
-        return;
-    e->setText(editIndex_.data(Qt::EditRole).toString());
-    e->selectAll();
-    setUnchecked(false);
+    if (QLineEdit* e = editor_.data())
+        closeEditor(e, QAbstractItemDelegate::RevertModelCache);
 }
 
 bool DataGrid::pressLeavesTyping(const QWidget* hit) const
@@ -459,16 +452,11 @@ bool DataGrid::pressLeavesTyping(const QWidget* hit) const
 
 void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    // A value its cell refused leaves nothing of itself: the cell stays in
-    // edit with what it held (Tab or Enter does not carry on into the next
-    // cell), unless the current cell has moved on.
-    if (model_->takeRefused()) {
-        if (editor == editor_.data() && currentIndex() == QModelIndex(editIndex_)) {
-            revertEdit();
-            return;
-        }
+    // A value its cell refused leaves nothing of itself: the cell shows what
+    // it held and stays current (Tab or Enter does not carry the typing on
+    // into the next one).
+    if (model_->takeRefused())
         hint = QAbstractItemDelegate::NoHint;
-    }
     const int column = editColumn_;
     const bool own = editor == editor_.data();
     if (own) {
@@ -601,12 +589,6 @@ void DataGrid::keyPressEvent(QKeyEvent* event)
 
 void DataGrid::focusInEvent(QFocusEvent* event)
 {
-    // Back to a cell still being typed (a refusal puts the focus back on the
-    // grid): into its editor.
-    if (QLineEdit* e = editor_.data(); e && e->isVisible()) {
-        e->setFocus(event->reason());
-        return;
-    }
     LeaveKeyWatch::putFirst();
     QTableView::focusInEvent(event);
     // Come to by Tab, the grid starts at the current row's first cell that

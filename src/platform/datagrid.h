@@ -41,12 +41,11 @@ public:
     // The open cell editor, for caret placement; nullptr when none.
     QLineEdit* editor() const { return editor_.data(); }
     // The cell being typed goes into its row, and its editor closes. False
-    // when BeforeColUpdate refused it: nothing of it is kept, the editor
-    // stays open on the cell with what the cell held, to be typed anew.
+    // when BeforeColUpdate refused it: nothing of it is kept, the cell shows
+    // what it held and stays current.
     bool commitEdit();
-    // The cell being typed shows again what it holds, its editor open on
-    // it with all of it selected.
-    void revertEdit();
+    // The cell being typed closes without going into its row.
+    void cancelEdit();
 
     // Checked as a box is: leaving the grid or its window, and every save,
     // commits the cell being typed.
@@ -139,7 +138,6 @@ private:
 
     RecordsetModel* model_ = nullptr;
     QPointer<QLineEdit> editor_;
-    QPersistentModelIndex editIndex_;
     int editColumn_ = -1;
     bool syncing_ = false;
     QList<int> needed_; // each column's width before the last one fills up

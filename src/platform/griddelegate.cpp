@@ -53,7 +53,6 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
             LengthLimit::set(editor, rs->fieldWidth(index.column()));
     }
     grid_->editor_ = editor;
-    grid_->editIndex_ = index;
     grid_->editColumn_ = index.column();
     grid_->model_->takeRefused(); // only this edit's refusal holds it in its cell
     DataGrid* grid = grid_;

@@ -1144,7 +1144,9 @@ TEST_F(DepositAmountLeaving, ARefusedItemAmountIsNeverStored)
             showActive(dep);
         }
     }
-    // A good amount is taken.
+    // A good amount is taken (the refused one left its cell current: it is
+    // come to from another, as a click on the current cell opens late).
+    clickCell(dep.DataGrid1, 0, dep.items()->fieldIndex(QStringLiteral("DocRef")));
     typeIntoItem(dep, 0, "Amount", QStringLiteral("250"));
     clickThroughWindow(dep.CommandEnterSave);
     flushDeletes();

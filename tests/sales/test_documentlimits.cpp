@@ -1,7 +1,7 @@
 // Amounts typed a key at a time past the line limit and past the total
 // limit, in every document window: the message comes once, the window lives
-// on (its cell editor with it), and the cell, its amount and the totals show
-// again what they held before the typing began; that is what is stored.
+// on, and the cell, its amount and the totals show again what they held
+// before the typing began; that is what is stored.
 #include "invoices_fixture.h"
 
 #include "forms/invoiceamounts.h"
@@ -64,8 +64,8 @@ protected:
         typeKeyByKey(grid, 0, QStringLiteral("UnitPrice"), QStringLiteral("1000000000"));
         ASSERT_TRUE(alive);
         EXPECT_TRUE(dialogs.allAnswered());
-        ASSERT_NE(grid->editor(), nullptr) << "the cell is still being typed";
-        EXPECT_EQ(grid->editor()->text(), QStringLiteral("100,000,000.00"));
+        EXPECT_EQ(grid->editor(), nullptr) << "nothing of the typing is left";
+        EXPECT_EQ(cell(grid, 0, QStringLiteral("UnitPrice")), QStringLiteral("100,000,000.00"));
         EXPECT_EQ(cell(grid, 0, QStringLiteral("Amount")), QStringLiteral("1,000,000,000.00"));
         EXPECT_EQ(w.TextSubTotal->text(), QStringLiteral("1,000,000,000.00"));
         EXPECT_EQ(w.TextTotalAmnt->text(), QStringLiteral("1,000,000,000.00"));
@@ -77,13 +77,13 @@ protected:
         typeKeyByKey(grid, 1, QStringLiteral("UnitPrice"), QStringLiteral("9000000000"));
         ASSERT_TRUE(alive);
         EXPECT_TRUE(dialogs.allAnswered());
-        ASSERT_NE(grid->editor(), nullptr);
-        EXPECT_EQ(grid->editor()->text().trimmed(), QString());
+        EXPECT_EQ(grid->editor(), nullptr);
+        EXPECT_EQ(cell(grid, 1, QStringLiteral("UnitPrice")).trimmed(), QString());
         EXPECT_EQ(cell(grid, 1, QStringLiteral("Amount")).trimmed(), QString());
         EXPECT_EQ(w.TextSubTotal->text(), QStringLiteral("1,000,000,000.00"));
         EXPECT_EQ(w.TextTotalAmnt->text(), QStringLiteral("1,000,000,000.00"));
 
-        // The window goes on: the cell ends its edit with what it shows.
+        // The window goes on with what it shows.
         qm::test::clickCell(grid, 1, column(grid, QStringLiteral("Quantity")));
         EXPECT_EQ(cell(grid, 1, QStringLiteral("UnitPrice")).trimmed(), QString());
         EXPECT_EQ(cell(grid, 0, QStringLiteral("UnitPrice")), QStringLiteral("100,000,000.00"));
