@@ -195,6 +195,11 @@ protected:
             return;
         execute(QStringLiteral("INSERT INTO Customers (strNumber, CustomerName) VALUES ('0000000001', 'Acme Supply')"));
         execute(QStringLiteral("INSERT INTO Vendors (strNumber, CompanyName) VALUES ('0000000001', 'Bolt Supply')"));
+        // A clerk whose password is checked quickly: the table logs in again
+        // after every Log Out and Exit.
+        addEmployee(QStringLiteral("0000000001"), QStringLiteral("ann"), QStringLiteral("pw"), QStringLiteral("Yes"),
+                    QStringLiteral("Yes"), QStringLiteral("Ann"), QStringLiteral("Lee"));
+        db_ = data::Connection::openFile(dbPath);
         insertDocument(*GetParam().document);
         dialogs_.emplace();
         // Every box is a real one that a key answers.
@@ -206,12 +211,12 @@ protected:
     void TearDown() override
     {
         dialogs_.reset();
+        db_.close();
         EveryWindowShellTest::TearDown();
     }
 
     void insertDocument(const Document& d)
     {
-        data::Connection c = data::Connection::openFile(dbPath);
         qm::test::Values header = {{QStringLiteral("strNumber"), QStringLiteral("0000000001")},
                                    {QLatin1String(d.display), QLatin1String(d.number)},
                                    {QStringLiteral("DateSort"), QStringLiteral("20260703")},
@@ -225,7 +230,7 @@ protected:
         if (QLatin1String(d.header) == QLatin1String("Receipts"))
             header += {{QStringLiteral("ReceiptType"), QStringLiteral("Cash Sales Receipt")},
                        {QStringLiteral("Undeposited"), QStringLiteral("yes")}};
-        qm::test::insertWholeRow(c, QLatin1String(d.header), header);
+        qm::test::insertWholeRow(db_, QLatin1String(d.header), header);
         const char* rows[][5] = {{"0001", "Bolt", "3", "10.00", "30.00"}, {"0002", "Nut", "10", "10.00", "100.00"}};
         for (const auto& r : rows) {
             qm::test::Values row = {{QLatin1String(d.link), QStringLiteral("0000000001")},
@@ -238,9 +243,8 @@ protected:
                                     {QStringLiteral("Amount"), QLatin1String(r[4])}};
             if (d.accounts)
                 row += {QStringLiteral("Account"), QStringLiteral("501 Purchases")};
-            qm::test::insertWholeRow(c, QLatin1String(d.items), row);
+            qm::test::insertWholeRow(db_, QLatin1String(d.items), row);
         }
-        c.close();
     }
 
     ShellDialogs& dialogs() { return *dialogs_; }
@@ -263,7 +267,7 @@ protected:
             main().menuItem(QStringLiteral("mnuLogIn"))->trigger();
         }
         if (!main().isLoggedIn()) {
-            logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
+            logInAndLoad(QStringLiteral("ann"), QStringLiteral("pw"));
             // The journal's rebuild after the log-in runs to its end.
             QDeadlineTimer deadline(20000);
             while (ui::hasInstance<ledger::frmLoadGJtxt>() && !deadline.hasExpired())
@@ -286,14 +290,14 @@ protected:
     Amounts stored(const Document& d)
     {
         Amounts a;
-        const data::QueryResult rows = query(
+        const data::QueryResult rows = db_.query(
             QStringLiteral("SELECT Quantity, UnitPrice, Amount FROM %1 WHERE %2 = '0000000001' ORDER BY strNumber")
                 .arg(QLatin1String(d.items), QLatin1String(d.link)));
         for (const auto& r : rows.rows)
             for (const QVariant& v : r)
                 a.rows << v.toString();
-        const data::QueryResult h =
-            query(QStringLiteral("SELECT SubTotal, Discount, Shipping, SalesTax, TotalAmnt FROM %1").arg(QLatin1String(d.header)));
+        const data::QueryResult h = db_.query(
+            QStringLiteral("SELECT SubTotal, Discount, Shipping, SalesTax, TotalAmnt FROM %1").arg(QLatin1String(d.header)));
         if (!h.rows.isEmpty())
             for (const QVariant& v : h.rows.first())
                 a.header << v.toString();
@@ -452,7 +456,12 @@ protected:
         startTyping(input);
         if (HasFatalFailure())
             return;
-        qm::test::Typist().type(text);
+        qm::test::Typist typist;
+        typist.type(text);
+        // A value refused as it is typed comes up before its last keys:
+        // they meet the box, not the cell (a key answers it).
+        if (typed == Typed::SixteenDigits || typed == Typed::BeyondRange)
+            EXPECT_GE(typist.keysAtBoxes(), 2);
         const Amounts typedShown = shown();
         leaveBy(way);
         const Amounts now = stored(d);
@@ -479,13 +488,12 @@ protected:
             EXPECT_EQ(now.header, before.header);
         }
         expectAmountsReadBack(now);
-        data::Connection c = data::Connection::openFile(dbPath);
-        for (const qm::test::BooksFault& f : qm::test::booksFaults(c))
+        for (const qm::test::BooksFault& f : qm::test::booksFaults(db_))
             ADD_FAILURE() << f.text().toStdString();
-        c.close();
     }
 
     std::optional<ShellDialogs> dialogs_;
+    data::Connection db_;
     QPointer<forms::TransactionForm> w_;
 };
 

@@ -369,9 +369,11 @@ void Typist::give(const Keystroke& key)
 {
     QWidget* target = QApplication::focusWidget();
     // A box up takes the keys, whatever kept the focus behind it.
-    if (QWidget* modal = QApplication::activeModalWidget();
-        modal && !(target && (target == modal || modal->isAncestorOf(target))))
-        target = modal->focusWidget() ? modal->focusWidget() : modal;
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (!(target && (target == modal || modal->isAncestorOf(target))))
+            target = modal->focusWidget() ? modal->focusWidget() : modal;
+        ++keysAtBoxes_;
+    }
     if (!target)
         target = QApplication::activeWindow();
     if (!target)

@@ -112,6 +112,8 @@ public:
     // Runs `action` (a click on a command, a menu item), answering each box
     // that comes up meanwhile; returns once it is done and no box is up.
     void answering(const std::function<void()>& action);
+    // The keys that met a box, its answers included, since this typist began.
+    int keysAtBoxes() const { return keysAtBoxes_; }
 
 private:
     struct Keystroke {
@@ -126,6 +128,7 @@ private:
     QList<Keystroke> keys_;
     bool running_ = false;
     bool acting_ = false;
+    int keysAtBoxes_ = 0;
     std::function<void()> finished_;
 };
 
