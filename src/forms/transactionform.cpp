@@ -384,6 +384,10 @@ int TransactionForm::addField(QWidget* box, const HeaderFieldRule& rule, int max
     // A date box stores MM/DD/YY, yet takes a date typed with its full year.
     if (rule.cleaner == FieldCleaner::Date && maxLength < 0)
         width = std::max(width, us::kDateBoxLength);
+    // An amount the window works out (never typed) shows whole: one wider
+    // than its column is refused by the save, never cut to another number.
+    if (rule.cleaner == FieldCleaner::Currency && !rule.marksChange && maxLength < 0)
+        width = 0;
     if (auto* t = qobject_cast<ui::TextBox*>(box))
         t->setMaxLength(width);
     else if (auto* m = qobject_cast<ui::MultiLineTextBox*>(box))
@@ -552,7 +556,7 @@ bool TransactionForm::documentShown() const
 }
 
 // The row follows what the user types; the save cleans it later.
-void TransactionForm::writeFieldToRow(int field)
+void TransactionForm::writeFieldToRow(int field, bool whole)
 {
     // The date goes into the row only as a date, through its Validate and
     // the save; amounts shown for a cell still being typed not at all.
@@ -562,11 +566,13 @@ void TransactionForm::writeFieldToRow(int field)
     const int width = database::columnWidth(spec_.document.headerTable, rule.column);
     QString text = boxText(fields_.at(field).box);
     if (width > 0 && text.size() > width) {
-        // A cut amount would be another number: it stays out of the row,
-        // and the save names the field.
-        if (rule.cleaner == FieldCleaner::Currency)
+        // A cut amount would be another number: it stays out of the row
+        // until the save writes it whole, which the record set refuses,
+        // naming the field.
+        if (rule.cleaner == FieldCleaner::Currency && !whole)
             return;
-        text = text.left(width);
+        if (rule.cleaner != FieldCleaner::Currency)
+            text = text.left(width);
     }
     if (rs_->fieldIndex(rule.column) < 0 || rs_->field(rule.column) == text)
         return;
@@ -1240,8 +1246,15 @@ void TransactionForm::writeDocument(bool header)
         write.rows(*items_);
     }
     write.step([this, header](data::Connection&) {
-        if (header && hasCurrentHeader() && TotalsChanged && hasTotalDue())
+        if (!header || !hasCurrentHeader())
+            return;
+        if (TotalsChanged && hasTotalDue())
             CalculateTotalDue();
+        // Every amount shown goes into the row whole, paid and due as just
+        // worked out included: one its column cannot hold fails the write.
+        for (int i = 0; i < fields_.size(); ++i)
+            if (fields_.at(i).rule.cleaner == FieldCleaner::Currency && fields_.at(i).rule.saved)
+                writeFieldToRow(i, true);
     });
     if (hasCurrentHeader())
         write.document(*rs_);

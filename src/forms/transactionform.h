@@ -557,7 +557,9 @@ private:
     void bringToFront(QWidget* page);
     void connectField(int field);
     void fieldChanged(int field);
-    void writeFieldToRow(int field);
+    // `whole`: an amount wider than its column too, which the record set
+    // refuses (a DataError).
+    void writeFieldToRow(int field, bool whole = false);
     void showCurrentRow();
     void clearMarks();
     void runPendingChecks(bool withItemCheck);

@@ -38,6 +38,8 @@ DataGrid::DataGrid(const QString& objectName, QWidget* parent)
 
 void DataGrid::init()
 {
+    // Checked as a box is, by the one filter that runs the checks.
+    ValidateFilter::ensureInstalled();
     model_ = new RecordsetModel(this);
     setModel(model_);
     setItemDelegate(new GridDelegate(this));

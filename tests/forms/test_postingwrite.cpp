@@ -1,7 +1,11 @@
 // The write path's plain rules: which posting row a write refuses.
 #include "forms/postingwrite.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "platform/data.h"
+#include "platform/schemabuilder.h"
 
 using namespace qm;
 using namespace qm::forms;
@@ -56,6 +60,42 @@ TEST(PostingRefusal, LabelsRowsByTheirPlace)
     EXPECT_EQ(r->label, QStringLiteral("Deposit item 2"));
     // A window's own reading of its accounts stands in for the chart.
     EXPECT_FALSE(postingRefusal(rows, [](const QString&) { return true; }));
+}
+
+// Before a write each row's amount is worked from its own quantity and price
+// where any of the three is this window's own; rows as stored keep theirs.
+TEST(RederivedRows, AnAmountChangedHereWithoutItsQuantityOrPriceIsWorkedFromThem)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const data::TableDef items{QStringLiteral("Items"),
+                               {{QStringLiteral("strNumber"), 4},
+                                {QStringLiteral("Quantity"), 16},
+                                {QStringLiteral("UnitPrice"), 16},
+                                {QStringLiteral("Amount"), 16}}};
+    const QString path = dir.filePath(QStringLiteral("DB.mdb"));
+    data::createDatabase(path, {items});
+    data::Connection db = data::Connection::openFile(path);
+    // As stored by another program: the last row's amount is not its product.
+    for (const char* row : {"('0001', '3', '10.00', '30.00')", "('0002', '2', '5.00', '10.00')",
+                            "('0003', '1', '4.00', '9.00')"})
+        db.execute(QStringLiteral("INSERT INTO Items VALUES %1").arg(QLatin1String(row)));
+    data::Recordset rs;
+    rs.open(db, QStringLiteral("SELECT * FROM Items ORDER BY strNumber"));
+    const int amount = rs.fieldIndex(QStringLiteral("Amount"));
+    // Row 1's amount changed alone (a typed quantity never taken), row 2's
+    // quantity taken.
+    rs.setValueAt(0, amount, QStringLiteral("70.00"));
+    rs.setValueAt(1, rs.fieldIndex(QStringLiteral("Quantity")), QStringLiteral("4"));
+
+    const RederivedRows r = rederiveLineAmounts(rs);
+    EXPECT_EQ(r.refused, -1);
+    EXPECT_EQ(r.changed, (QList<int>{0, 1}));
+    EXPECT_EQ(rs.valueAt(0, amount).toString(), QStringLiteral("30.00"));
+    EXPECT_EQ(rs.valueAt(1, amount).toString(), QStringLiteral("20.00"));
+    EXPECT_EQ(rs.valueAt(2, amount).toString(), QStringLiteral("9.00")) << "as stored, left alone";
+    rs.close();
+    db.close();
 }
 
 } // namespace
