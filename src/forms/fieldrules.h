@@ -45,7 +45,8 @@ LeaveResult leaveText(LeaveRule rule, Cleaner cleaner, int width, const QString&
 
 // The value the save writes for a field, or nullopt for a field holding
 // exactly " " (not written). The result always fits `width`: a money text
-// too long for the column is stored as typed, cleaned.
+// too long for the column is stored as typed, cleaned; a date text too long
+// for it (a year outside the century window) is not written.
 std::optional<QString> savedValue(Cleaner cleaner, int width, const QString& text);
 
 // The unit price message.

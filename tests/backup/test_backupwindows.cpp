@@ -13,6 +13,7 @@
 #include "backup/restore.h"
 #include "backup/runprogress.h"
 #include "platform/savefailure.h"
+#include "support/refusal.h"
 #include "support/scripted_dialogs.h"
 #include "support/write_lock.h"
 
@@ -753,8 +754,7 @@ TEST_F(RestoreWindow, TheBarCountsTheBytesReadAndARefusedRunLeavesTheWindowClosa
     {
         // Refused by the database at the customer's row: rolled back, the
         // window kept for another choice, and closable again.
-        company.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Customers "
-                                       "BEGIN SELECT RAISE(ABORT, 'no'); END"));
+        const qm::test::Refusal refusal(QStringLiteral("BEFORE INSERT ON Customers"), QStringLiteral("no"));
         RunWatch watch(w, w.prgRestore);
         boxes->whileShown = [&](const QString&) { watch.over(); };
         confirm(ui::vbOK);
@@ -765,7 +765,6 @@ TEST_F(RestoreWindow, TheBarCountsTheBytesReadAndARefusedRunLeavesTheWindowClosa
         ASSERT_FALSE(watch.steps.isEmpty());
         EXPECT_LT(watch.steps.last().value, 1000) << "the bar does not claim a run that stopped";
         EXPECT_FALSE(w.prgRestore->isVisible());
-        company.execute(QStringLiteral("DROP TRIGGER refuse"));
     }
     RunWatch watch(w, w.prgRestore);
     boxes->whileShown = [&](const QString&) { watch.over(); };
@@ -929,8 +928,7 @@ TEST_F(ImportWindow, RefusalsAndFailuresChangeNothing)
     EXPECT_TRUE(isOpen<frmDBImportQB>());
     EXPECT_EQ(counts(), before);
 
-    company.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Employees "
-                                   "BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    const qm::test::Refusal refusal(QStringLiteral("BEFORE INSERT ON Employees"), QStringLiteral("no"));
     w.TextFile->setText(iif("!HDR\r\nCUST\tSmith\t\r\nEMP\tJohn Doe\t\r\n"));
     confirm(ui::vbOK);
     boxes->expectStart(QStringLiteral("QuickBooks Import/Export .IIF File"),
