@@ -45,7 +45,7 @@ struct CurrencyEntry {
     QString text;          // what the box holds afterwards: the money text, " ", or the cleaned text refused
     bool refused = false;  // the focus stays in the box and `message` is shown
     bool tooLarge = false; // refused as a number larger than the box holds
-    QString message;       // when refused: the limit for a number too large, else the rules' message
+    QString message{};     // when refused: the limit for a number too large, else the rules' message
 };
 
 // A text that is exactly " " is left alone, whatever the rules. A number is

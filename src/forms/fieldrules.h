@@ -34,7 +34,7 @@ enum class LeaveRule {
 struct LeaveResult {
     QString text;         // what the box shows afterwards
     bool refused = false; // the focus stays and the message is shown
-    QString message;      // what a refusal says; empty: kCurrencyMessage
+    QString message{};    // what a refusal says; empty: kCurrencyMessage
 };
 
 // The Validate step of a box. A text that is exactly " " is left alone.

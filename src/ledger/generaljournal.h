@@ -46,7 +46,7 @@ struct AmountCheck {
     QString text;     // what the box then shows
     bool valid = true;
     bool numeric = false; // AmountSort is to be set
-    QString message;  // why it is not valid
+    QString message{}; // why it is not valid
 };
 // The box as it is heard and named in its refusals, and its column's width.
 inline const QString kAmountName = QStringLiteral("Amount");

@@ -113,8 +113,9 @@ public:
         EXPECT_GT(steps.size(), 2) << "steps between the start and the end";
         for (qsizetype i = 0; i < steps.size(); ++i) {
             EXPECT_TRUE(steps.at(i).visible) << "step " << i;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_GT(steps.at(i).value, steps.at(i - 1).value) << "step " << i;
+            }
         }
         EXPECT_EQ(steps.last().value, 1000);
         EXPECT_EQ(steps.last().text, RunProgress::text(total, total, unit));

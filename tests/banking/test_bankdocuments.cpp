@@ -870,8 +870,9 @@ TEST_P(NewUnderALock, NothingLandsOnAnOlderRecordAndNoDepositIsLeftEmpty)
         qm::test::typeOver(dep.TextNotes, QStringLiteral("typed"));
         EXPECT_EQ(dep.TextNotes->text(), QStringLiteral("typed"));
         lock.reset();
-        if (!brief)
+        if (!brief) {
             EXPECT_EQ(undeposited(QStringLiteral("R-5")), QStringLiteral("yes"));
+        }
         paymentElsewhere(QStringLiteral("90"), "1.00");
         qm::test::clickThroughWindow(dep.CommandEnterSave);
         qm::test::flushDeletes();

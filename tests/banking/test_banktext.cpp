@@ -209,8 +209,9 @@ TEST(DepositItemAmount, ANumberThatFitsItsColumnOrNothing)
         SCOPED_TRACE(c.typed);
         const ItemAmountCheck got = depositItemAmountRule(QString::fromLatin1(c.typed));
         EXPECT_EQ(got.ok, c.ok);
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(got.text, QString::fromLatin1(c.text));
+        }
         if (c.message) {
             EXPECT_EQ(got.message, *c.message);
             EXPECT_EQ(got.title, c.message == &limit ? QStringLiteral("Amount") : QStringLiteral("Currency"));

@@ -133,7 +133,7 @@ TEST_F(BankWindowTest, NewAsksForABankAccountAndNoneIsRemembered)
         reg.showForm();
         qm::test::showActive(*reg.window());
         ASSERT_EQ(reg.ComboAccount->text(), QStringLiteral("Select Account"));
-        for (const QString typed : {QString(), QStringLiteral("Petty Cash"), QStringLiteral("10")}) {
+        for (const QString& typed : {QString(), QStringLiteral("Petty Cash"), QStringLiteral("10")}) {
             if (!typed.isEmpty())
                 qm::test::typeOver(reg.ComboAccount, typed);
             dialogs.expect(ask, QStringLiteral("Chart of Accounts"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
