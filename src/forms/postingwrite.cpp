@@ -3,6 +3,8 @@
 #include "app/accountentry.h"
 #include "forms/invoiceamounts.h"
 #include "forms/invoicegrid.h"
+#include "database/schema.h"
+#include "platform/data.h"
 #include "platform/recordset.h"
 
 namespace qm::forms {
@@ -99,6 +101,33 @@ Money rowsTotal(const data::Recordset& items)
     for (int r = 0; r < items.recordCount(); ++r)
         sum += postedAmount(items.valueAt(r, amount).toString());
     return sum;
+}
+
+void requireAmountsReadBack(const data::Recordset& rows, const QStringList& columns, const QString& table)
+{
+    for (const QString& name : columns) {
+        const int c = rows.fieldIndex(name);
+        if (c < 0)
+            continue;
+        const int width = database::columnWidth(table, name);
+        for (int r = 0; r < rows.recordCount(); ++r) {
+            if (rows.statusAt(r) == data::RowStatus::Unchanged || rows.statusAt(r) == data::RowStatus::Deleted)
+                continue;
+            const QVariant v = rows.valueAt(r, c);
+            if (rows.statusAt(r) != data::RowStatus::New && v == rows.originalValueAt(r, c))
+                continue; // as stored: not this write's to judge
+            const QString text = v.toString();
+            if (text.trimmed().isEmpty())
+                continue;
+            const std::optional<Money> value = amountValue(text.trimmed());
+            if (value && (width <= 0 || text.size() <= width))
+                continue;
+            throw data::DataError(data::ErrorKind::Constraint,
+                                  QStringLiteral("The field %1 holds \"%2\", which would not be stored as the amount it "
+                                                 "shows.")
+                                      .arg(name, text));
+        }
+    }
 }
 
 } // namespace qm::forms

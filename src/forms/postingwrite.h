@@ -71,4 +71,10 @@ RederivedRows rederiveLineAmounts(data::Recordset& items);
 // The sum of the rows' Amount cells (no amount reads as nil).
 Money rowsTotal(const data::Recordset& items);
 
+// Every amount of `columns` that a row of `rows` changed here reads back as
+// the number shown: blank, or an amount whose whole text fits its column.
+// Throws data::DataError naming the first field that would not (a word, a
+// number past the money range, a text its column would hold only cut).
+void requireAmountsReadBack(const data::Recordset& rows, const QStringList& columns, const QString& table);
+
 } // namespace qm::forms

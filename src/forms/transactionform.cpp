@@ -1241,7 +1241,15 @@ void TransactionForm::writeDocument(bool header)
     DocumentTransaction write(conn_);
     write.step([this](data::Connection&) { documentWriteStarting(DocumentWrite::Save); });
     if (items_->isOpen()) {
-        write.step([this](data::Connection&) { numberNewRows(); });
+        write.step([this](data::Connection&) {
+            numberNewRows();
+            // No amount is stored that would not read back as the one shown.
+            QStringList amounts;
+            for (const ItemColumn& c : spec_.itemColumns)
+                if (c.cleaner == CellCleaner::Currency)
+                    amounts << c.field;
+            requireAmountsReadBack(*items_, amounts, spec_.document.itemTable);
+        });
         write.rows(*items_);
     }
     write.step([this, header](data::Connection&) {
@@ -1251,9 +1259,13 @@ void TransactionForm::writeDocument(bool header)
             CalculateTotalDue();
         // Every amount shown goes into the row whole, paid and due as just
         // worked out included: one its column cannot hold fails the write.
+        QStringList amounts;
         for (int i = 0; i < fields_.size(); ++i)
-            if (fields_.at(i).rule.cleaner == FieldCleaner::Currency && fields_.at(i).rule.saved)
+            if (fields_.at(i).rule.cleaner == FieldCleaner::Currency && fields_.at(i).rule.saved) {
                 writeFieldToRow(i, true);
+                amounts << fields_.at(i).rule.column;
+            }
+        requireAmountsReadBack(*rs_, amounts, spec_.document.headerTable);
     });
     if (hasCurrentHeader())
         write.document(*rs_);

@@ -129,8 +129,6 @@ const char* wayName(Way w)
     return "";
 }
 
-bool closes(Way w) { return w == Way::CloseBox || w == Way::CloseAll || w == Way::LogOut || w == Way::Exit; }
-
 // The document as stored or as shown: each row's quantity, price and
 // amount, and the header's amounts, in that order.
 struct Amounts {
@@ -460,8 +458,9 @@ protected:
         typist.type(text);
         // A value refused as it is typed comes up before its last keys:
         // they meet the box, not the cell (a key answers it).
-        if (typed == Typed::SixteenDigits || typed == Typed::BeyondRange)
+        if (typed == Typed::SixteenDigits || typed == Typed::BeyondRange) {
             EXPECT_GE(typist.keysAtBoxes(), 2);
+        }
         const Amounts typedShown = shown();
         leaveBy(way);
         const Amounts now = stored(d);

@@ -159,19 +159,42 @@ protected:
     // as it is selected: the text typed replaces what the cell showed.
     void typeIntoSelectedCell(ui::DataGrid* grid, const QString& field, const QString& text)
     {
-        qm::test::clickCell(grid, 0, column(grid, QStringLiteral("Description")));
-        qm::test::clickCell(grid, 0, column(grid, field));
+        // Leaving a refused cell brings its box up: a key answers it.
+        qm::test::Typist().answering([&] {
+            qm::test::clickCell(grid, 0, column(grid, QStringLiteral("Description")));
+            qm::test::clickCell(grid, 0, column(grid, field));
+        });
         // Apart enough not to be a double click; the editor opens a double
         // click's time after the second.
         QTest::qWait(QApplication::doubleClickInterval() + 20);
         qm::test::clickCell(grid, 0, column(grid, field));
         ASSERT_TRUE(QTest::qWaitFor([grid] { return grid->editor() != nullptr; }, 2000));
-        for (const QChar c : text) {
-            QWidget* focus = QApplication::focusWidget();
-            ASSERT_NE(focus, nullptr);
-            QTest::keyClick(focus, c.toLatin1());
-            QApplication::processEvents();
-        }
+        // A key at a time; the keys after a refusal meet its box.
+        qm::test::Typist().type(text);
+    }
+
+    // Over the box's text, as a user replaces it, then on to Notes.
+    static void typeOverAndLeave(ui::TextBox* box, QWidget* next, const QString& text)
+    {
+        qm::test::Typist().answering([box] { qm::test::clickThroughWindow(box); });
+        if (QApplication::focusWidget() != box)
+            return;
+        qm::test::Typist().press({QKeyCombination(Qt::Key_End), QKeyCombination(Qt::ShiftModifier, Qt::Key_Home)});
+        qm::test::Typist().type(text);
+        qm::test::Typist().answering([next] { qm::test::clickThroughWindow(next); });
+    }
+
+    // A click on a tab, a box that comes up answered by its key.
+    static void clickTab(QTabBar* tabs, int tab)
+    {
+        qm::test::Typist().answering([&] { qm::test::clickTab(tabs, tab); });
+    }
+
+    // On to another cell of the row.
+    static void leaveCell(ui::DataGrid* grid)
+    {
+        qm::test::Typist().answering(
+            [grid] { qm::test::clickCell(grid, 0, column(grid, QStringLiteral("Description"))); });
     }
 
     QString storedItem(const TransactionForm& w, const char* column)
