@@ -3,7 +3,6 @@
 #include "app/accountentry.h"
 #include "forms/invoiceamounts.h"
 #include "forms/invoicegrid.h"
-#include "database/schema.h"
 #include "platform/data.h"
 #include "platform/recordset.h"
 
@@ -103,13 +102,12 @@ Money rowsTotal(const data::Recordset& items)
     return sum;
 }
 
-void requireAmountsReadBack(const data::Recordset& rows, const QStringList& columns, const QString& table)
+void requireAmountsReadBack(const data::Recordset& rows, const QStringList& columns)
 {
     for (const QString& name : columns) {
         const int c = rows.fieldIndex(name);
         if (c < 0)
             continue;
-        const int width = database::columnWidth(table, name);
         for (int r = 0; r < rows.recordCount(); ++r) {
             if (rows.statusAt(r) == data::RowStatus::Unchanged || rows.statusAt(r) == data::RowStatus::Deleted)
                 continue;
@@ -119,8 +117,7 @@ void requireAmountsReadBack(const data::Recordset& rows, const QStringList& colu
             const QString text = v.toString();
             if (text.trimmed().isEmpty())
                 continue;
-            const std::optional<Money> value = amountValue(text.trimmed());
-            if (value && (width <= 0 || text.size() <= width))
+            if (amountValue(text.trimmed()))
                 continue;
             throw data::DataError(data::ErrorKind::Constraint,
                                   QStringLiteral("The field %1 holds \"%2\", which would not be stored as the amount it "

@@ -72,9 +72,9 @@ RederivedRows rederiveLineAmounts(data::Recordset& items);
 Money rowsTotal(const data::Recordset& items);
 
 // Every amount of `columns` that a row of `rows` changed here reads back as
-// the number shown: blank, or an amount whose whole text fits its column.
-// Throws data::DataError naming the first field that would not (a word, a
-// number past the money range, a text its column would hold only cut).
-void requireAmountsReadBack(const data::Recordset& rows, const QStringList& columns, const QString& table);
+// a number: blank, or an amount. Throws data::DataError naming the first
+// field that would not (a word, a number past the money range). One wider
+// than its column the record set refuses itself; none is ever cut.
+void requireAmountsReadBack(const data::Recordset& rows, const QStringList& columns);
 
 } // namespace qm::forms

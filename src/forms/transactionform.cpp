@@ -1248,7 +1248,7 @@ void TransactionForm::writeDocument(bool header)
             for (const ItemColumn& c : spec_.itemColumns)
                 if (c.cleaner == CellCleaner::Currency)
                     amounts << c.field;
-            requireAmountsReadBack(*items_, amounts, spec_.document.itemTable);
+            requireAmountsReadBack(*items_, amounts);
         });
         write.rows(*items_);
     }
@@ -1265,7 +1265,7 @@ void TransactionForm::writeDocument(bool header)
                 writeFieldToRow(i, true);
                 amounts << fields_.at(i).rule.column;
             }
-        requireAmountsReadBack(*rs_, amounts, spec_.document.headerTable);
+        requireAmountsReadBack(*rs_, amounts);
     });
     if (hasCurrentHeader())
         write.document(*rs_);

@@ -118,17 +118,16 @@ TEST_F(ItemRows, AnAmountChangedHereWithoutItsQuantityOrPriceIsWorkedFromThem)
 TEST_F(ItemRows, AnAmountChangedHereMustReadBackAsANumber)
 {
     const QStringList amounts{QStringLiteral("UnitPrice"), QStringLiteral("Amount")};
-    const QString table = QStringLiteral("Items");
-    EXPECT_NO_THROW(requireAmountsReadBack(rs, amounts, table)) << "row 3's word is as stored";
+    EXPECT_NO_THROW(requireAmountsReadBack(rs, amounts)) << "row 3's word is as stored";
     rs.setValueAt(0, amount, QStringLiteral(" "));
     rs.setValueAt(1, amount, QStringLiteral("(1,000.00)"));
-    EXPECT_NO_THROW(requireAmountsReadBack(rs, amounts, table));
+    EXPECT_NO_THROW(requireAmountsReadBack(rs, amounts));
 
     for (const char* text : {"abc", "71.0071.00", "1E400", "9E15"}) {
         SCOPED_TRACE(text);
         rs.setValueAt(0, rs.fieldIndex(QStringLiteral("UnitPrice")), QString::fromLatin1(text));
         try {
-            requireAmountsReadBack(rs, amounts, table);
+            requireAmountsReadBack(rs, amounts);
             ADD_FAILURE() << "not refused";
         } catch (const data::DataError& e) {
             EXPECT_EQ(e.kind(), data::ErrorKind::Constraint);

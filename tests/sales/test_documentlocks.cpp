@@ -28,7 +28,20 @@ QString lockedText()
 
 } // namespace
 
-class DocumentLockTest : public InvoiceWindowTest {};
+class DocumentLockTest : public InvoiceWindowTest {
+protected:
+    // A new invoice on File/Edit, its first row 2 x 5 typed and not yet stored.
+    frmInvoices& newInvoiceWithARow(ScriptedDialogs& dialogs)
+    {
+        frmInvoices& w = openWindow();
+        expectNewQuestion(dialogs, w);
+        qm::test::clickThroughWindow(w.CommandNew);
+        EXPECT_EQ(w.frontPage(), w.FrameFile);
+        typeCell(w.DataGrid2, 0, QStringLiteral("Quantity"), QStringLiteral("2"));
+        typeCell(w.DataGrid2, 0, QStringLiteral("UnitPrice"), QStringLiteral("5"));
+        return w;
+    }
+};
 
 TEST_F(DocumentLockTest, TheFileEditTabUnderALockSaysSoAndOpensOnceTheLockIsGone)
 {
@@ -62,12 +75,8 @@ TEST_F(DocumentLockTest, TheFileEditTabUnderALockSaysSoAndOpensOnceTheLockIsGone
 TEST_F(DocumentLockTest, APageRefusedPartWayKeepsItsTabAndNewAnswersOnceTheLockIsGone)
 {
     ScriptedDialogs dialogs;
-    frmInvoices& w = openWindow();
-    expectNewQuestion(dialogs, w);
-    qm::test::clickThroughWindow(w.CommandNew);
+    frmInvoices& w = newInvoiceWithARow(dialogs);
     ASSERT_EQ(w.frontPage(), w.FrameFile);
-    typeCell(w.DataGrid2, 0, QStringLiteral("Quantity"), QStringLiteral("2"));
-    typeCell(w.DataGrid2, 0, QStringLiteral("UnitPrice"), QStringLiteral("5"));
     // Leaving the grid stores the row.
     qm::test::typeOver(w.TextNotes, QStringLiteral("call first"));
     std::unique_ptr<WriteLock> lock;
@@ -106,12 +115,8 @@ TEST_F(DocumentLockTest, APageRefusedPartWayKeepsItsTabAndNewAnswersOnceTheLockI
 TEST_F(DocumentLockTest, FieldsARefusedSaveLockedTakeNoTypingOnAnyCellMove)
 {
     ScriptedDialogs dialogs;
-    frmInvoices& w = openWindow();
-    expectNewQuestion(dialogs, w);
-    qm::test::clickThroughWindow(w.CommandNew);
+    frmInvoices& w = newInvoiceWithARow(dialogs);
     ASSERT_EQ(w.frontPage(), w.FrameFile);
-    typeCell(w.DataGrid2, 0, QStringLiteral("Quantity"), QStringLiteral("2"));
-    typeCell(w.DataGrid2, 0, QStringLiteral("UnitPrice"), QStringLiteral("5"));
     {
         WriteLock lock(dbPath);
         dialogs.expect(lockedText(), QStringLiteral("Database Locked"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
