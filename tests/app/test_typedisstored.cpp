@@ -5,8 +5,9 @@
 // it. The values: one that fits, more digits than any amount holds, a
 // number beyond every range, two amounts run together, and one that fits
 // alone but would take the document's total past what it can store. The
-// ways out: Tab, a move to another row, the list tab, the window's close
-// box, Window > Close All, File > Log Out and File > Exit. Afterwards the
+// ways out: Tab, Shift+Tab, Enter, a move to another row, the list tab, the
+// window's close box, Window > Close All, File > Log Out, File > Exit and
+// the main window's close (its question answered Yes). Afterwards the
 // company file holds what the window showed, each row's amount is its
 // quantity times its price, the totals are the rows', every amount reads
 // back whole, and the books hold together; a value refused leaves the file
@@ -18,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
+#include <QWindow>
 #include <cmath>
 #include <ostream>
 
@@ -69,12 +71,13 @@ const Document kDocuments[] = {
 // Where the typing goes: a cell of row 1, or an amount box of the header.
 enum class Input { Quantity, UnitPrice, Discount, Shipping, SalesTax };
 enum class Typed { Fits, SixteenDigits, BeyondRange, TwoAmounts, TotalPastLimit };
-enum class Way { Tab, RowMove, ListTab, CloseBox, CloseAll, LogOut, Exit };
+enum class Way { Tab, ShiftTab, Enter, RowMove, ListTab, CloseBox, CloseAll, LogOut, Exit, MainClose };
 
 const Input kInputs[] = {Input::Quantity, Input::UnitPrice, Input::Discount, Input::Shipping, Input::SalesTax};
 const Typed kTyped[] = {Typed::Fits, Typed::SixteenDigits, Typed::BeyondRange, Typed::TwoAmounts,
                         Typed::TotalPastLimit};
-const Way kWays[] = {Way::Tab, Way::RowMove, Way::ListTab, Way::CloseBox, Way::CloseAll, Way::LogOut, Way::Exit};
+const Way kWays[] = {Way::Tab,      Way::ShiftTab, Way::Enter,  Way::RowMove, Way::ListTab,
+                     Way::CloseBox, Way::CloseAll, Way::LogOut, Way::Exit,    Way::MainClose};
 
 // Its column, and the name a refusal goes under.
 const char* columnOf(Input i)
@@ -115,16 +118,24 @@ const char* typedName(Typed t)
     return "";
 }
 
+bool closes(Way w)
+{
+    return w == Way::CloseBox || w == Way::CloseAll || w == Way::LogOut || w == Way::Exit || w == Way::MainClose;
+}
+
 const char* wayName(Way w)
 {
     switch (w) {
     case Way::Tab: return "Tab";
+    case Way::ShiftTab: return "ShiftTab";
+    case Way::Enter: return "Enter";
     case Way::RowMove: return "RowMove";
     case Way::ListTab: return "ListTab";
     case Way::CloseBox: return "CloseBox";
     case Way::CloseAll: return "CloseAll";
     case Way::LogOut: return "LogOut";
     case Way::Exit: return "Exit";
+    case Way::MainClose: return "MainClose";
     }
     return "";
 }
@@ -393,10 +404,18 @@ protected:
     void leaveBy(Way way)
     {
         QPointer<forms::TransactionForm> w = w_;
-        qm::test::Typist().answering([&] {
+        // The main window's close asks first: Y answers it.
+        const QList<Qt::Key> first = way == Way::MainClose ? QList<Qt::Key>{Qt::Key_Y} : QList<Qt::Key>{};
+        qm::test::Typist(Qt::Key_Return, first).answering([&] {
             switch (way) {
             case Way::Tab:
                 qm::test::pressKey(Qt::Key_Tab);
+                break;
+            case Way::ShiftTab:
+                qm::test::pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+                break;
+            case Way::Enter:
+                qm::test::pressKey(Qt::Key_Return);
                 break;
             case Way::RowMove:
                 qm::test::clickCell(w->DataGrid2, 1, w->itemRecordset().fieldIndex(QStringLiteral("Description")));
@@ -416,12 +435,17 @@ protected:
             case Way::Exit:
                 qm::test::clickMenuItem(main().menuBar(), main().menuItem(QStringLiteral("mnuExit")));
                 break;
+            case Way::MainClose:
+                // As the window system closes it (its close box, Alt+F4).
+                main().windowHandle()->close();
+                break;
             }
         });
         qm::test::flushDeletes();
-        // Tab and a move to another row store nothing yet: the list tab
+        // Keys and a move to another row store nothing yet: the list tab
         // stores what they left.
-        if ((way == Way::Tab || way == Way::RowMove) && w && !w->isUnloaded())
+        if ((way == Way::Tab || way == Way::ShiftTab || way == Way::Enter || way == Way::RowMove) && w
+            && !w->isUnloaded())
             qm::test::Typist().answering([&] { qm::test::clickTab(w->TabStrip1, 0); });
         w_ = w && !w->isUnloaded() ? w.data() : nullptr;
     }
@@ -480,6 +504,8 @@ protected:
             const QString field = isCell(input) ? now.rows.value(at)
                                                 : now.header.value(int(input) - int(Input::Discount) + 1);
             EXPECT_EQ(field, storedFor(input, text));
+            // Taken, nothing holds a way that closes.
+            EXPECT_EQ(w_ == nullptr, closes(way)) << "the window is " << (w_ ? "open" : "closed");
         } else {
             // Refused by its name, and nothing of it kept.
             EXPECT_TRUE(named) << boxes.join(u'\n').toStdString();

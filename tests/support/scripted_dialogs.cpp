@@ -286,8 +286,9 @@ std::optional<FileChoice> ScriptedDialogs::showSave(const FileRequest& request)
     return step.file;
 }
 
-Typist::Typist(Qt::Key answer)
+Typist::Typist(Qt::Key answer, const QList<Qt::Key>& firstAnswers)
     : answer_(answer)
+    , firstAnswers_(firstAnswers)
 {
 }
 
@@ -351,9 +352,17 @@ void Typist::step()
         give(key);
         return;
     }
-    if (QApplication::activeModalWidget()) {
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        // A box answered goes a moment later when its key clicks a button
+        // after the button's animation: it is not answered twice meanwhile.
+        if (modal == answered_.data() && answeredAt_.elapsed() < 1000) {
+            QTimer::singleShot(10, this, &Typist::step);
+            return;
+        }
+        answered_ = modal;
+        answeredAt_.start();
         QTimer::singleShot(0, this, &Typist::step);
-        give(Keystroke{0, QKeyCombination(answer_)});
+        give(Keystroke{0, QKeyCombination(firstAnswers_.isEmpty() ? answer_ : firstAnswers_.takeFirst())});
         return;
     }
     if (acting_) {

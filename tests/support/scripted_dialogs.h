@@ -4,8 +4,11 @@
 // the event loop once, as a real box does: posted events are delivered, and a
 // window that unloaded itself is deleted, before it answers. Anything the script did not expect fails the running test, and so
 // does an expectation left unanswered when the script goes away.
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -99,10 +102,11 @@ private:
 // Keys given as a person gives them: one at a time from a timer, each to
 // whatever holds the focus when it comes, a message box that came up in
 // between included. A box still up once every key is given is answered
-// with `answer`, as is every box that comes up while `action` runs.
+// with `answer`, as is every box that comes up while `action` runs; the
+// first boxes take `firstAnswers` instead, one key each (a question's "Y").
 class Typist : public QObject {
 public:
-    explicit Typist(Qt::Key answer = Qt::Key_Return);
+    explicit Typist(Qt::Key answer = Qt::Key_Return, const QList<Qt::Key>& firstAnswers = {});
 
     // Types `text` a key at a time; returns once every key is given and no
     // box is up.
@@ -125,6 +129,9 @@ private:
     void give(const Keystroke& key);
 
     Qt::Key answer_;
+    QList<Qt::Key> firstAnswers_;
+    QPointer<QWidget> answered_; // the box last answered, while it is up
+    QElapsedTimer answeredAt_;
     QList<Keystroke> keys_;
     bool running_ = false;
     bool acting_ = false;
