@@ -3,8 +3,9 @@
 // of every document window is typed a key at a time, as a person types: a
 // message box that comes up takes the keys that follow, and a key answers
 // it. The values: one that fits, more digits than any amount holds, a
-// number beyond every range, two amounts run together, and one that fits
-// alone but would take the document's total past what it can store. The
+// number beyond every range, two amounts run together, a word, and one
+// that fits alone but would take the document's total past what it can
+// store. The
 // ways out: Tab, Shift+Tab, Enter, a move to another row, the list tab, the
 // window's close box, Window > Close All, File > Log Out, File > Exit and
 // the main window's close (its question answered Yes). Afterwards the
@@ -70,11 +71,11 @@ const Document kDocuments[] = {
 
 // Where the typing goes: a cell of row 1, or an amount box of the header.
 enum class Input { Quantity, UnitPrice, Discount, Shipping, SalesTax };
-enum class Typed { Fits, SixteenDigits, BeyondRange, TwoAmounts, TotalPastLimit };
+enum class Typed { Fits, SixteenDigits, BeyondRange, TwoAmounts, Word, TotalPastLimit };
 enum class Way { Tab, ShiftTab, Enter, RowMove, ListTab, CloseBox, CloseAll, LogOut, Exit, MainClose };
 
 const Input kInputs[] = {Input::Quantity, Input::UnitPrice, Input::Discount, Input::Shipping, Input::SalesTax};
-const Typed kTyped[] = {Typed::Fits, Typed::SixteenDigits, Typed::BeyondRange, Typed::TwoAmounts,
+const Typed kTyped[] = {Typed::Fits, Typed::SixteenDigits, Typed::BeyondRange, Typed::TwoAmounts, Typed::Word,
                         Typed::TotalPastLimit};
 const Way kWays[] = {Way::Tab,      Way::ShiftTab, Way::Enter,  Way::RowMove, Way::ListTab,
                      Way::CloseBox, Way::CloseAll, Way::LogOut, Way::Exit,    Way::MainClose};
@@ -113,6 +114,7 @@ const char* typedName(Typed t)
     case Typed::SixteenDigits: return "SixteenDigits";
     case Typed::BeyondRange: return "1E400";
     case Typed::TwoAmounts: return "TwoAmounts";
+    case Typed::Word: return "Word";
     case Typed::TotalPastLimit: return "TotalPastLimit";
     }
     return "";
@@ -348,6 +350,7 @@ protected:
         case Typed::SixteenDigits: return QStringLiteral("1234567890123456");
         case Typed::BeyondRange: return QStringLiteral("1E400");
         case Typed::TwoAmounts: return QStringLiteral("71.0071.00");
+        case Typed::Word: return QStringLiteral("abc");
         case Typed::TotalPastLimit: {
             // The row's amount within its limit, the other row's 100.00
             // taking the total past it; a discount taking it so far below
