@@ -202,7 +202,8 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
             if (c.ok)
                 return;
             cancel = true;
-            QTimer::singleShot(0, this, [c] { ui::msgBox(c.message, ui::vbOKOnly + ui::vbExclamation, c.title); });
+            // Before the commit goes on, so that what is typed next meets it.
+            ui::msgBox(c.message, ui::vbOKOnly + ui::vbExclamation, c.title);
             return;
         }
         if (Adodc1->fieldName(column) != QLatin1String("Account"))
@@ -212,11 +213,8 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
         if (t == QLatin1String(" ") || app::accountNamedBy(t, AccountList))
             return;
         cancel = true;
-        // Not inside the editor's commit, which a modal box would outlive.
-        QTimer::singleShot(0, this, [] {
-            ui::msgBox(QStringLiteral("Please select a valid Account Description"), ui::vbOKOnly + ui::vbExclamation,
-                       QStringLiteral("Chart of Accounts"));
-        });
+        ui::msgBox(QStringLiteral("Please select a valid Account Description"), ui::vbOKOnly + ui::vbExclamation,
+                   QStringLiteral("Chart of Accounts"));
     });
     connect(DataGrid1, &ui::DataGrid::AfterColUpdate, this, &frmBankDeposit::gridCellEdited);
     connect(DataGrid1, &ui::DataGrid::RowColChange, this, [this](int, int) { gridRowColChange(); });

@@ -58,6 +58,8 @@ std::optional<Money> amountValue(const QString& text)
 
 Money amountOrZero(const QString& text) { return amountValue(text).value_or(Money{}); }
 
+bool fitsMoneyColumn(Money value) { return moneyText(value).size() <= kMoneyColumnWidth; }
+
 QString moneyText(Money value)
 {
     QString text = value.toPlainText();
@@ -85,7 +87,7 @@ LineAmount calculateLineAmount(const LineAmountInput& input)
     const auto price = amountValue(input.unitPrice);
     if (quantity && price) {
         const Money product = *price * *quantity;
-        if (saturated(product) || product > kAmountLimit) {
+        if (saturated(product) || product > kAmountLimit || !fitsMoneyColumn(product)) {
             r.refused = true;
             return r;
         }
@@ -173,7 +175,10 @@ Totals calculateTotals(const TotalsInput& input)
         ok = ok && addChecked(total, *typed);
     }
 
-    if (!ok || total > kAmountLimit) {
+    // Each amount the document stores must fit its column whole: a negative
+    // total has its own limit there.
+    if (!ok || total > kAmountLimit || !fitsMoneyColumn(total) || !fitsMoneyColumn(t.subTotal)
+        || t.salesTaxText.size() > kMoneyColumnWidth) {
         t.refused = true;
         return t;
     }

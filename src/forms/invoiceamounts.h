@@ -21,6 +21,12 @@ namespace qm::forms {
 // The largest line amount and document total, inclusive: 9,999,999,999.99.
 inline constexpr Money kAmountLimit = Money::fromRaw(99'999'999'999'900);
 
+// The width of every money column: a money text longer than this cannot be
+// stored, whatever its sign ("(1,000,000,000.00)" is 18 characters).
+inline constexpr int kMoneyColumnWidth = 16;
+// Whether the money text of `value` fits a money column.
+bool fitsMoneyColumn(Money value);
+
 // The value of a numeric text (grouping, parentheses, a leading minus, "$"
 // accepted); nullopt for a text that is not numeric (the blank " " included)
 // or whose value lies beyond the money range.
@@ -41,8 +47,9 @@ struct LineAmountInput {
 };
 
 struct LineAmount {
-    // The line amount is above the limit: show lineLimitMessage(), change
-    // nothing (cell, running SubTotal and SubTotal box stay as they were).
+    // The line amount is above the limit, or would not fit its column:
+    // show lineLimitMessage(), change nothing
+    // (cell, running SubTotal and SubTotal box stay as they were).
     bool refused = false;
     Money oldAmount;          // the record's former amount (0 when none)
     Money newAmount;          // 0 when either cell is not numeric
@@ -74,7 +81,8 @@ struct Totals {
     bool taxComputed = false;
     Money salesTax;          // the tax added to the total (as shown)
     QString salesTaxText;    // money text of the computed tax
-    // The total is above the limit: show totalLimitMessage(), the total box
+    // The total is above the limit, or the subtotal, sales tax or total
+    // would not fit its column: show totalLimitMessage(), the total box
     // keeps its text (the sales tax box may already take salesTaxText).
     bool refused = false;
     Money total;

@@ -3,6 +3,7 @@
 #include "app/accountentry.h"
 #include "forms/invoiceamounts.h"
 #include "forms/invoicegrid.h"
+#include "platform/data.h"
 #include "platform/recordset.h"
 
 namespace qm::forms {
@@ -68,8 +69,11 @@ RederivedRows rederiveLineAmounts(data::Recordset& items)
             continue;
         const QString q = text(items.valueAt(r, quantity));
         const QString p = text(items.valueAt(r, price));
+        const QString was = text(items.valueAt(r, amount));
+        // An amount changed here without its quantity or price is worked
+        // from them as well: it never stands beside them as something else.
         const bool own = status == data::RowStatus::New || q != text(items.originalValueAt(r, quantity))
-                         || p != text(items.originalValueAt(r, price));
+                         || p != text(items.originalValueAt(r, price)) || was != text(items.originalValueAt(r, amount));
         if (!own)
             continue;
         const std::optional<QString> a = derivedLineAmount(q, p);
@@ -79,7 +83,6 @@ RederivedRows rederiveLineAmounts(data::Recordset& items)
             continue;
         }
         // The same amount in another form ("30" for "30.00") stays as it is.
-        const QString was = text(items.valueAt(r, amount));
         if (amountValue(was.trimmed()) == amountValue(a->trimmed()) && (was.trimmed().isEmpty() == a->trimmed().isEmpty()))
             continue;
         items.setValueAt(r, amount, *a);
@@ -97,6 +100,31 @@ Money rowsTotal(const data::Recordset& items)
     for (int r = 0; r < items.recordCount(); ++r)
         sum += postedAmount(items.valueAt(r, amount).toString());
     return sum;
+}
+
+void requireAmountsReadBack(const data::Recordset& rows, const QStringList& columns)
+{
+    for (const QString& name : columns) {
+        const int c = rows.fieldIndex(name);
+        if (c < 0)
+            continue;
+        for (int r = 0; r < rows.recordCount(); ++r) {
+            if (rows.statusAt(r) == data::RowStatus::Unchanged || rows.statusAt(r) == data::RowStatus::Deleted)
+                continue;
+            const QVariant v = rows.valueAt(r, c);
+            if (rows.statusAt(r) != data::RowStatus::New && v == rows.originalValueAt(r, c))
+                continue; // as stored: not this write's to judge
+            const QString text = v.toString();
+            if (text.trimmed().isEmpty())
+                continue;
+            if (amountValue(text.trimmed()))
+                continue;
+            throw data::DataError(data::ErrorKind::Constraint,
+                                  QStringLiteral("The field %1 holds \"%2\", which would not be stored as the amount it "
+                                                 "shows.")
+                                      .arg(name, text));
+        }
+    }
 }
 
 } // namespace qm::forms

@@ -62,13 +62,19 @@ struct RederivedRows {
     QList<int> changed; // rows whose Amount was set
     int refused = -1;   // the first row whose amount passes the limit (left as it was)
 };
-// Each item row whose quantity or unit price is this set's own (added here,
-// or changed since it was read, a merge after a conflict included) takes
-// the amount worked from them; rows whose quantity and price are as stored
-// keep the amount stored with them.
+// Each item row whose quantity, unit price or amount is this set's own
+// (added here, or changed since it was read, a merge after a conflict
+// included) takes the amount worked from its quantity and price; rows as
+// stored keep the amount stored with them.
 RederivedRows rederiveLineAmounts(data::Recordset& items);
 
 // The sum of the rows' Amount cells (no amount reads as nil).
 Money rowsTotal(const data::Recordset& items);
+
+// Every amount of `columns` that a row of `rows` changed here reads back as
+// a number: blank, or an amount. Throws data::DataError naming the first
+// field that would not (a word, a number past the money range). One wider
+// than its column the record set refuses itself; none is ever cut.
+void requireAmountsReadBack(const data::Recordset& rows, const QStringList& columns);
 
 } // namespace qm::forms

@@ -193,6 +193,7 @@ void TransactionForm::buildFilePage()
     // A long description is cut in its cell; quantity and amounts stay in sight.
     DataGrid2->setColumnsFitWidth(true);
     connect(DataGrid2, &ui::DataGrid::Change, this, &TransactionForm::gridChange);
+    connect(DataGrid2, &ui::DataGrid::AfterColUpdate, this, &TransactionForm::gridAfterColUpdate);
     connect(DataGrid2, &ui::DataGrid::AfterColEdit, this, &TransactionForm::gridAfterColEdit);
     connect(DataGrid2, &ui::DataGrid::RowColChange, this, &TransactionForm::gridRowColChange);
     connect(DataGrid2, &ui::DataGrid::GotFocus, this, [this] {
@@ -383,6 +384,10 @@ int TransactionForm::addField(QWidget* box, const HeaderFieldRule& rule, int max
     // A date box stores MM/DD/YY, yet takes a date typed with its full year.
     if (rule.cleaner == FieldCleaner::Date && maxLength < 0)
         width = std::max(width, us::kDateBoxLength);
+    // An amount the window works out (never typed) shows whole: one wider
+    // than its column is refused by the save, never cut to another number.
+    if (rule.cleaner == FieldCleaner::Currency && !rule.marksChange && maxLength < 0)
+        width = 0;
     if (auto* t = qobject_cast<ui::TextBox*>(box))
         t->setMaxLength(width);
     else if (auto* m = qobject_cast<ui::MultiLineTextBox*>(box))
@@ -551,20 +556,27 @@ bool TransactionForm::documentShown() const
 }
 
 // The row follows what the user types; the save cleans it later.
-void TransactionForm::writeFieldToRow(int field)
+void TransactionForm::writeFieldToRow(int field, bool whole)
 {
     // The date goes into the row only as a date, through its Validate and
-    // the save.
-    if (binding_ || !hasCurrentHeader() || field == dateField_)
+    // the save; amounts shown for a cell still being typed not at all.
+    if (binding_ || showOnly_ || !hasCurrentHeader() || field == dateField_)
         return;
-    const QString& column = fields_.at(field).rule.column;
-    const int width = database::columnWidth(spec_.document.headerTable, column);
+    const HeaderFieldRule& rule = fields_.at(field).rule;
+    const int width = database::columnWidth(spec_.document.headerTable, rule.column);
     QString text = boxText(fields_.at(field).box);
-    if (width > 0)
-        text = text.left(width);
-    if (rs_->fieldIndex(column) < 0 || rs_->field(column) == text)
+    if (width > 0 && text.size() > width) {
+        // A cut amount would be another number: it stays out of the row
+        // until the save writes it whole, which the record set refuses,
+        // naming the field.
+        if (rule.cleaner == FieldCleaner::Currency && !whole)
+            return;
+        if (rule.cleaner != FieldCleaner::Currency)
+            text = text.left(width);
+    }
+    if (rs_->fieldIndex(rule.column) < 0 || rs_->field(rule.column) == text)
         return;
-    rs_->setField(column, text);
+    rs_->setField(rule.column, text);
 }
 
 void TransactionForm::fieldChanged(int field)
@@ -584,11 +596,15 @@ void TransactionForm::fieldChange(int field)
     // The status follows the amount due, also as a row is shown.
     if (field == totalDueField_)
         LabelCommand->setCaption(statusAfterDueChange(LabelCommand->caption(), TextTotalDue->text()));
+    const bool typedAmount = field == amountFields_[0] || field == amountFields_[1] || field == amountFields_[2];
+    QWidget* box = fields_.at(field).box;
     if (binding_) {
-        if (field == amountFields_[0] || field == amountFields_[1] || field == amountFields_[2])
-            goodAmounts_[field] = boxText(fields_.at(field).box);
+        if (typedAmount)
+            checkedAmounts_[box] = boxText(box);
         return;
     }
+    if (puttingBack_)
+        return;
     if (field == partyField_) {
         // The typed name is the document's own too, not only a lookup.
         if (fileTabSelected())
@@ -600,39 +616,13 @@ void TransactionForm::fieldChange(int field)
     // A typed discount, shipping or sales tax retotals the document.
     const bool retotals = field == amountFields_[0] || field == amountFields_[1]
                           || (field == amountFields_[2] && RecalcEnabled);
-    if (retotals && fileTabSelected()) {
-        // A number larger than the box holds is refused by its name at
-        // once, before it could be taken into the totals.
-        auto* typed = static_cast<ui::TextBox*>(fieldBox(field));
-        if (std::optional<app::CurrencyEntryRules> rules = moneyBoxRules(field)) {
-            rules->maxLength = typed->maxLength();
-            if (const QString name = typed->accessibleName(); !name.isEmpty())
-                rules->what = name;
-            if (const app::CurrencyEntry e = app::checkCurrencyEntry(typed->text(), *rules); e.tooLarge) {
-                ui::msgBox(e.message, ui::vbOKOnly + ui::vbExclamation, rules->what);
-                const bool unchecked = typed->isUnchecked();
-                typed->setText(goodAmounts_.value(field, forms::kBlank));
-                typed->setUnchecked(unchecked);
-                return;
-            }
-        }
-        totalsRefused_ = false;
-        {
-            const QScopedValueRollback<QString> named(typedName_, typed->accessibleName());
-            CalculateTotals();
-        }
-        // A keystroke that takes the total past its limit is refused once
-        // (the message named the limit): the box gets back its last amount.
-        auto* box = static_cast<ui::TextBox*>(fieldBox(field));
-        if (!totalsRefused_) {
-            goodAmounts_[field] = box->text();
-        } else {
-            const bool unchecked = box->isUnchecked();
-            box->setText(goodAmounts_.value(field, forms::kBlank));
-            box->setUnchecked(unchecked);
-            return;
-        }
-    }
+    if (retotals && fileTabSelected() && !retotalTyped(static_cast<ui::TextBox*>(box), moneyBoxRules(field)))
+        return;
+    // An amount written by the window (the computed sales tax), or passed
+    // by its check, is what a later refusal puts back; one shown for a cell
+    // still being typed is not.
+    if (typedAmount && !showOnly_ && !static_cast<ui::TextBox*>(box)->isUnchecked())
+        checkedAmounts_[box] = boxText(box);
     if (fields_.at(field).rule.marksTotals && fileTabSelected())
         TotalsChanged = true;
 }
@@ -658,11 +648,16 @@ void TransactionForm::fieldValidate(int field, bool& cancel)
         const app::CurrencyEntry e = app::checkCurrencyEntry(box->text(), *rules);
         if (e.refused) {
             cancel = true;
-            // Under the box's own name, whatever the refusal.
-            ui::msgBox(e.message, ui::vbOKOnly + ui::vbExclamation,
-                       box->accessibleName().isEmpty() ? app::kCurrencyEntryTitle : box->accessibleName());
+            // Under the box's own name, whatever the refusal; nothing of the
+            // refused text is kept.
+            refuseTypedBox(box, e.message,
+                           box->accessibleName().isEmpty() ? app::kCurrencyEntryTitle : box->accessibleName());
+            return;
         }
         box->setText(e.text);
+        checkedAmounts_[box] = e.text;
+        if (typing_ && typing_->typed == box)
+            typing_.reset();
         return;
     }
     const Field& f = fields_.at(field);
@@ -780,7 +775,7 @@ void TransactionForm::discardRefusedEdits()
 {
     items_->cancelBatch();
     rs_->cancelBatch();
-    saveRefused_ = retotal_ = deletedElsewhere_ = false;
+    saveRefused_ = retotal_ = deletedElsewhere_ = refusalLocked_ = false;
     clearMarks();
 }
 
@@ -858,6 +853,7 @@ void TransactionForm::showCurrentRow()
         setBoxText(f.box, row && rs_->fieldIndex(f.rule.column) >= 0 ? rs_->field(f.rule.column) : QString());
     binding_ = false;
     rowShown();
+    applyEditLock();
 }
 
 void TransactionForm::clearMarks()
@@ -958,19 +954,20 @@ void TransactionForm::showTab(int tab)
         runPendingChecks(listTabRunsCheckItem());
         FileTabShown = false;
         clearMarks();
+        refusalLocked_ = false;
+        applyEditLock();
         bringToFront(FrameList);
         break;
     case 1:
         LabelCommand->setCaption(QString());
-        if (headerLockRule())
-            LockFields();
-        else
-            UnlockFields();
+        // Decided anew on every entry.
+        refusalLocked_ = false;
+        applyEditLock();
         if (FileTabShown)
             runPendingChecks(fileTabRunsCheckItem());
         LoadItems();
-        if (itemLockRule())
-            LockItems();
+        itemsLockedTillMove_ = itemLockRule();
+        applyEditLock();
         FileTabShown = true;
         clearMarks();
         RunningSubTotal = Money();
@@ -993,6 +990,8 @@ void TransactionForm::showTab(int tab)
         LabelSearchDateTo->setCaption(searchToLabel(DTPicker2->value()));
         FileTabShown = false;
         clearMarks();
+        refusalLocked_ = false;
+        applyEditLock();
         ClearSearchFields();
         bringToFront(FrameSearch);
         break;
@@ -1022,42 +1021,37 @@ void TransactionForm::subtotalCheck(bool always)
     items_->setCurrentRow(-1);
 }
 
-void TransactionForm::LockFields()
+void TransactionForm::applyEditLock()
 {
-    for (const Field& f : fields_) {
-        if (!f.rule.lockable)
-            continue;
-        if (auto* t = qobject_cast<ui::TextBox*>(f.box))
-            t->setLocked(true);
-        else if (auto* m = qobject_cast<ui::MultiLineTextBox*>(f.box))
-            m->setLocked(true);
-        else if (auto* c = qobject_cast<ui::ComboBox*>(f.box))
-            c->setLocked(true);
-        ui::setBackColor(f.box, lockedColour());
-    }
-    LockItems();
+    setFieldsLocked(headerLockRule() || documentReadOnly() || refusalLocked_);
+    const bool rows = documentShown() && !documentReadOnly() && !refusalLocked_ && !itemsLockedTillMove_;
+    DataGrid2->setAllowUpdate(rows);
+    ui::setBackColor(DataGrid2, rows ? ui::SysColor::Window : lockedColour());
+    if (!rows)
+        for (ui::ComboBox* picker : cellPickers_)
+            picker->hide();
 }
 
-void TransactionForm::UnlockFields()
+void TransactionForm::setFieldsLocked(bool locked)
 {
     for (const Field& f : fields_) {
         if (!f.rule.lockable)
             continue;
         if (auto* t = qobject_cast<ui::TextBox*>(f.box))
-            t->setLocked(false);
+            t->setLocked(locked);
         else if (auto* m = qobject_cast<ui::MultiLineTextBox*>(f.box))
-            m->setLocked(false);
+            m->setLocked(locked);
         else if (auto* c = qobject_cast<ui::ComboBox*>(f.box))
-            c->setLocked(false);
-        ui::setBackColor(f.box, ui::SysColor::Window);
+            c->setLocked(locked);
+        ui::setBackColor(f.box, locked ? lockedColour() : ui::SysColor::Window);
     }
-    UnlockItems();
 }
 
 void TransactionForm::HidePopups()
 {
     MonthViewDateCreated->hide();
-    ComboItem->hide();
+    for (ui::ComboBox* picker : cellPickers_)
+        picker->hide();
     hideMorePopups();
 }
 
@@ -1121,8 +1115,10 @@ void TransactionForm::reportHeaderFailure(const data::DataError& error, bool edi
     showLocked(error, editsKept);
     // A value the column cannot hold, or rows changed elsewhere, blame
     // nobody now: the edits stay pending and editable.
-    if (ui::blamesAnotherWorkstation(error))
-        LockFields();
+    if (ui::blamesAnotherWorkstation(error)) {
+        refusalLocked_ = true;
+        applyEditLock();
+    }
 }
 
 bool TransactionForm::ADODB2_ErrorSave()
@@ -1134,8 +1130,10 @@ bool TransactionForm::ADODB2_ErrorSave()
         return true;
     } catch (const data::DataError& e) {
         showLocked(e);
-        if (ui::blamesAnotherWorkstation(e))
-            LockItems();
+        if (ui::blamesAnotherWorkstation(e)) {
+            refusalLocked_ = true;
+            applyEditLock();
+        }
         return false;
     }
 }
@@ -1174,10 +1172,24 @@ void TransactionForm::SaveFormData()
     }
     const bool header = HeaderChanged;
     const bool totals = TotalsChanged;
+    const bool itemsTyped = ItemsChanged;
     ItemsChanged = false;
     HeaderChanged = false;
-    if (header && hasCurrentHeader())
-        writeFieldsToRow();
+    if (header && hasCurrentHeader()) {
+        try {
+            writeFieldsToRow();
+        } catch (const data::DataError& e) {
+            // A value its column cannot hold whole (an amount is never cut):
+            // nothing is written, everything stays on show and pending.
+            HeaderChanged = true;
+            ItemsChanged = itemsTyped;
+            saveRefused_ = true;
+            if (std::exchange(TotalsChanged, false))
+                retotal_ = true;
+            showLocked(e);
+            return;
+        }
+    }
     if (!conn_.isOpen() || (!items && !header && !totals)) {
         if (PartyChanged)
             CheckParty();
@@ -1229,12 +1241,31 @@ void TransactionForm::writeDocument(bool header)
     DocumentTransaction write(conn_);
     write.step([this](data::Connection&) { documentWriteStarting(DocumentWrite::Save); });
     if (items_->isOpen()) {
-        write.step([this](data::Connection&) { numberNewRows(); });
+        write.step([this](data::Connection&) {
+            numberNewRows();
+            // No amount is stored that would not read back as the one shown.
+            QStringList amounts;
+            for (const ItemColumn& c : spec_.itemColumns)
+                if (c.cleaner == CellCleaner::Currency)
+                    amounts << c.field;
+            requireAmountsReadBack(*items_, amounts);
+        });
         write.rows(*items_);
     }
     write.step([this, header](data::Connection&) {
-        if (header && hasCurrentHeader() && TotalsChanged && hasTotalDue())
+        if (!header || !hasCurrentHeader())
+            return;
+        if (TotalsChanged && hasTotalDue())
             CalculateTotalDue();
+        // Every amount shown goes into the row whole, paid and due as just
+        // worked out included: one its column cannot hold fails the write.
+        QStringList amounts;
+        for (int i = 0; i < fields_.size(); ++i)
+            if (fields_.at(i).rule.cleaner == FieldCleaner::Currency && fields_.at(i).rule.saved) {
+                writeFieldToRow(i, true);
+                amounts << fields_.at(i).rule.column;
+            }
+        requireAmountsReadBack(*rs_, amounts);
     });
     if (hasCurrentHeader())
         write.document(*rs_);
@@ -1279,8 +1310,12 @@ bool TransactionForm::deriveFromRows()
     if (amountValue(box->text()).value_or(Money{}) != sum) {
         RunningSubTotal = sum;
         box->setText(moneyText(sum));
+        totalsRefused_ = false;
         CalculateTotals();
         HeaderChanged = TotalsChanged = true;
+        // Totals that cannot be stored are not stored beside other rows'.
+        if (totalsRefused_)
+            return false;
     }
     return true;
 }
@@ -1446,8 +1481,11 @@ void TransactionForm::writeFieldsToRow()
             continue;
         if (f.rule.cut > 0)
             t = t.left(f.rule.cut);
-        // Never more than the column holds: the batch would fail.
-        if (const int width = database::columnWidth(spec_.document.headerTable, f.rule.column); width > 0)
+        // Never more than the column holds: the batch would fail. An amount
+        // is never cut, which would make it another number: the record set
+        // refuses it whole, naming its field.
+        if (const int width = database::columnWidth(spec_.document.headerTable, f.rule.column);
+            width > 0 && f.rule.cleaner != FieldCleaner::Currency)
             t = t.left(width);
         setBoxText(f.box, t);
         if (rs_->field(f.rule.column) != t)
@@ -1692,7 +1730,6 @@ const ItemColumn* TransactionForm::itemColumnOf(int gridColumn) const
 
 void TransactionForm::LoadItems()
 {
-    UnlockItems();
     if (!conn_.isOpen())
         return;
     // With no document shown there are no rows to show, not even rows
@@ -1707,6 +1744,7 @@ void TransactionForm::LoadItems()
     itemsOf_ = LabelstrNumber->caption();
     DataGrid2_Connect();
     ItemCount = items_->recordCount();
+    applyEditLock();
 }
 
 void TransactionForm::DataGrid2_Connect()
@@ -1722,18 +1760,6 @@ void TransactionForm::DataGrid2_Connect()
         m->setColumnLocked(c, ic->readOnly);
         m->setColumnMoney(c, ic->cleaner == CellCleaner::Currency);
     }
-}
-
-void TransactionForm::LockItems()
-{
-    DataGrid2->setAllowUpdate(false);
-    ui::setBackColor(DataGrid2, lockedColour());
-}
-
-void TransactionForm::UnlockItems()
-{
-    DataGrid2->setAllowUpdate(true);
-    ui::setBackColor(DataGrid2, ui::SysColor::Window);
 }
 
 QString TransactionForm::itemCell(const QString& field) const
@@ -1898,28 +1924,57 @@ void TransactionForm::checkTypedCell(int column, const QString& old, bool& cance
     QLineEdit* editor = DataGrid2->editor();
     if (!ic || !editor || cancel)
         return;
-    const std::optional<CellRefusal> refusal = typedCellRefusal(*ic, editor->text());
+    std::optional<CellRefusal> refusal = typedCellRefusal(*ic, editor->text());
+    if (!refusal)
+        refusal = typedAmountsRefusal(DataGrid2->row(), column, editor->text());
     if (!refusal)
         return;
-    // The row keeps what it holds, and its amount and the totals are again
-    // those it gives: nothing is shown that would not be stored.
+    // Nothing of it enters the row: the cell (the grid puts its text back),
+    // its amount and the totals show what they held before the typing. The
+    // message comes before the commit goes on, so that what is typed next
+    // meets it.
     cancel = true;
-    const int row = DataGrid2->row();
-    const QString typed = editor->text();
-    amountFromRow(row);
-    // Not inside the editor's commit, which a modal box would outlive.
-    QTimer::singleShot(0, this, [this, r = *refusal, row, column, typed] {
-        ui::msgBox(r.message, ui::vbOKOnly + ui::vbExclamation, r.title);
-        // Refused by a key in the cell: the typing stays in it, to be put right.
-        if (isUnloaded() || !DataGrid2->hasFocus() || DataGrid2->editor() || DataGrid2->row() != row
-            || DataGrid2->col() != column)
-            return;
-        DataGrid2->edit(DataGrid2->currentIndex());
-        if (QLineEdit* e = DataGrid2->editor()) {
-            e->setText(typed);
-            e->selectAll();
-        }
-    });
+    ui::msgBox(refusal->message, ui::vbOKOnly + ui::vbExclamation, refusal->title);
+    restoreTyping();
+}
+
+std::optional<CellRefusal> TransactionForm::typedAmountsRefusal(int row, int column, const QString& typed) const
+{
+    const ItemColumn* ic = itemColumnOf(column);
+    const QString field = items_->isOpen() ? items_->fieldName(column) : QString();
+    const bool quantity = field == QLatin1String("Quantity");
+    if (!ic || (!quantity && field != QLatin1String("UnitPrice")) || row < 0 || row >= items_->recordCount())
+        return std::nullopt;
+    const auto at = [this, row](const char* name) {
+        return items_->valueAt(row, items_->fieldIndex(QString::fromLatin1(name))).toString();
+    };
+    const std::optional<QString> amount =
+        derivedLineAmount(quantity ? typed : at("Quantity"), quantity ? at("UnitPrice") : typed);
+    if (!amount)
+        return CellRefusal{lineLimitMessage(), ic->caption};
+    if (!subTotalBox())
+        return std::nullopt;
+    // The document's subtotal and totals as the rows would give them.
+    Money sum = rowsTotal(*items_) - postedAmount(at("Amount")) + postedAmount(*amount);
+    const Totals t = calculateTotals({moneyText(sum), boxText(TextDiscount), boxText(TextShipping),
+                                      boxText(TextTaxPercent), boxText(TextSalesTax)});
+    if (t.refused)
+        return CellRefusal{totalLimitMessage(), ic->caption};
+    return std::nullopt;
+}
+
+void TransactionForm::gridAfterColUpdate(int column)
+{
+    const QString field = items_->isOpen() ? items_->fieldName(column) : QString();
+    if (field != QLatin1String("Quantity") && field != QLatin1String("UnitPrice"))
+        return;
+    // Taken: the amounts are worked from the row as it now stands, the
+    // quantity as it is stored.
+    restoreTyping();
+    const int row = items_->currentRow();
+    cleanItemCell(row, column);
+    if (fileTabSelected())
+        amountFromRow(row);
 }
 
 void TransactionForm::amountFromRow(int row)
@@ -1945,6 +2000,10 @@ void TransactionForm::amountFromRow(int row)
 
 void TransactionForm::gridAfterColEdit(int column)
 {
+    // Ended without being taken (Escape, or nothing changed): the amounts
+    // show again what the row gives.
+    if (typing_ && typing_->cell)
+        restoreTyping();
     cleanItemCell(items_->currentRow(), column);
     // A name the grid's own cell editor wrote takes the rule of one typed
     // into the picker.
@@ -1962,14 +2021,19 @@ void TransactionForm::gridRowColChange(int lastRow, int lastCol)
     if (addingRow_)
         return;
     HidePopups();
-    // A row belongs to the document shown: without one the grid takes no typing.
-    DataGrid2->setAllowUpdate(documentShown());
+    // What the user may edit is decided again; a lock that lasts until the
+    // cell moves ends here.
+    itemsLockedTillMove_ = false;
+    applyEditLock();
     // Onto the new line below the last row nothing is stored yet: it
     // becomes a row when something is typed there.
     const int row = DataGrid2->row();
     // The cell left is cleaned in the row it belongs to.
     if (lastRow >= 0 && lastRow < items_->recordCount() && itemColumnOf(lastCol))
         cleanItemCell(lastRow, lastCol);
+    // A pick list over a cell only where the rows take typing.
+    if (!DataGrid2->gridModel()->allowUpdate())
+        return;
     if (row >= 0 && items_->isOpen() && DataGrid2->col() == items_->fieldIndex(QStringLiteral("ItemName")))
         showItemPicker();
     itemCellMoved();
@@ -2119,7 +2183,7 @@ void TransactionForm::itemPicked(const QString& name, const QString& rest)
 void TransactionForm::DeleteItem()
 {
     // Only where the user may edit the rows.
-    if (!fileTabSelected() || !hasCurrentItem() || !DataGrid2->gridModel()->allowUpdate() || itemLockRule())
+    if (!fileTabSelected() || !hasCurrentItem() || !DataGrid2->gridModel()->allowUpdate())
         return;
     const int row = items_->currentRow();
     if (ui::msgBox(twoLines(spec_.deleteItemLine1, spec_.deleteItemLine2),
@@ -2295,16 +2359,23 @@ void TransactionForm::TextTaxPercent_Validate(bool& cancel)
                    QStringLiteral("Sales Tax Percent"));
         return;
     }
+    checkedAmounts_[TextTaxPercent] = t;
+    if (typing_ && typing_->typed == TextTaxPercent)
+        typing_.reset();
     writeTaxPercent(files::inProgramFolder(spec_.taxFile), t);
 }
 
 void TransactionForm::TextTaxPercent_Change()
 {
+    if (puttingBack_)
+        return;
+    if (!TextTaxPercent->isUnchecked())
+        checkedAmounts_[TextTaxPercent] = TextTaxPercent->text();
     if (!fileTabSelected())
         return;
     HeaderChanged = true;
     if (RecalcEnabled)
-        CalculateTotals();
+        retotalTyped(TextTaxPercent, std::nullopt);
 }
 
 void TransactionForm::setMessageText(const QString& text)

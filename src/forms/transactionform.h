@@ -316,12 +316,13 @@ protected:
     // `marksTotals`: the recompute marks TotalsChanged.
     // Returns false when the total was refused.
     bool recalculateTotals(bool marksTotals = true, const QString& limitTitle = QString());
-    // The current row's amount into its cell and the subtotal, then the
-    // totals on File/Edit; `storedAmount` gives what the row held (default:
-    // its Amount cell).
-    void recalculateLineAmount(const std::function<QString()>& storedAmount = {});
-    void noteGoodCell();
-    void restoreGoodCell();
+    // While a Quantity or Unit Price is typed: the amount it would give
+    // shown in the row's Amount cell, the subtotal and totals in their boxes
+    // (the rows themselves change only when the cell is committed). A number
+    // larger than the cell holds, or one whose row or document total could
+    // not be stored, is refused by the cell's name, and the cell, its amount
+    // and the totals show again what they held before the typing began.
+    void recalculateLineAmount();
     // The picked party's cache line into the address boxes; `onlyGiven`: a
     // short line leaves the boxes past its end alone.
     void fillPartyAddress(bool onlyGiven = false);
@@ -387,8 +388,12 @@ protected:
     virtual void hideMorePopups() {}
     // The header fields lock on File/Edit when this is true.
     virtual bool headerLockRule() const;
-    // The item grid locks on File/Edit when this is true.
+    // The item grid locks on File/Edit when this is true, until the current
+    // cell first moves.
     virtual bool itemLockRule() const;
+    // The shown document is read-only for good (a deposited receipt): header
+    // and item rows, whatever moves.
+    virtual bool documentReadOnly() const { return false; }
     virtual bool subtotalSetsHeaderChanged() const { return true; }
     // Background of locked header fields and of a locked item grid.
     virtual ui::SysColor lockedColour() const { return ui::SysColor::ThreeDLight; }
@@ -398,7 +403,7 @@ protected:
     // The subtotal a removed or repriced row corrects; nullptr: none.
     virtual ui::TextBox* subTotalBox() const { return TextSubTotal; }
     virtual void CalculateTotals() { recalculateTotals(); }
-    // A Quantity or Unit Price cell changed while File/Edit is selected.
+    // A Quantity or Unit Price cell typed while File/Edit is selected.
     virtual void CalculateLineAmount() { recalculateLineAmount(); }
     // An entry chosen in the item picker: the cache row's rest after the
     // tag and name ("number|category|description|price" for "Items|").
@@ -470,14 +475,16 @@ protected:
     void TabStrip1_Click();
     void BindFields();
     void DataGrid1_Connect();
-    void LockFields();
-    void UnlockFields();
+    // The one decision of what the user may edit of the shown document:
+    // none where none is shown, none of a document read-only for good, not
+    // the fields a save refused by a lock held elsewhere has locked, not
+    // the rows of a document shown without any until the current cell
+    // moves. Asked on every cell move, tab change and record move.
+    void applyEditLock();
     void HidePopups();
     bool ADODB_ErrorSave();
     bool ADODB2_ErrorSave();
     void LoadItems();
-    void LockItems();
-    void UnlockItems();
     void DataGrid2_Connect();
     void SaveFormData();
     // The header boxes, cleaned and cut, into the current header row.
@@ -550,21 +557,41 @@ private:
     void bringToFront(QWidget* page);
     void connectField(int field);
     void fieldChanged(int field);
-    void writeFieldToRow(int field);
+    // `whole`: an amount wider than its column too, which the record set
+    // refuses (a DataError).
+    void writeFieldToRow(int field, bool whole = false);
     void showCurrentRow();
     void clearMarks();
     void runPendingChecks(bool withItemCheck);
     // The subtotal from the item rows, the totals worked again when it
     // differs from the one shown (`always`: in any case).
     void subtotalCheck(bool always = false);
+    void setFieldsLocked(bool locked);
     void gridChange();
+    void gridAfterColUpdate(int column);
     void gridAfterColEdit(int column);
     void gridRowColChange(int lastRow, int lastCol);
     void gridLostFocus();
     void cleanItemCell(int row, int column);
-    // A Quantity or Unit Price typed that is no number, or more than the
-    // cell holds, is refused by the cell's name.
+    // A Quantity or Unit Price typed that is no number, more than the cell
+    // holds, or a number whose row or document total could not be stored,
+    // is refused by the cell's name before it enters the row.
     void checkTypedCell(int column, const QString& old, bool& cancel);
+    std::optional<CellRefusal> typedAmountsRefusal(int row, int column, const QString& typed) const;
+    // Typing a cell or an amount box begins: what the amounts show now is
+    // kept to be put back.
+    void beginTyping(QObject* typed, bool cell);
+    // The amounts shown when the typing began, back in their boxes; the
+    // running subtotal too.
+    void restoreTyping();
+    // The typing of a cell refused: its text back to what the row holds.
+    void refuseTypedCell(const QString& message, const QString& title);
+    // A keystroke in an amount box or the tax percent: the totals follow it,
+    // unless it is refused (false).
+    bool retotalTyped(ui::TextBox* box, std::optional<app::CurrencyEntryRules> rules);
+    // The box's typing refused: it shows what it held before the typing
+    // began, and so do the totals.
+    void refuseTypedBox(ui::TextBox* box, const QString& message, const QString& title);
     // The row's amount as its own quantity and price give it, the subtotal
     // and totals following.
     void amountFromRow(int row);
@@ -676,15 +703,26 @@ private:
     // The box or cell whose typing is being worked into the totals: their
     // refusal goes under its name.
     QString typedName_;
-    // The last text of each typed amount box (discount, shipping, sales tax)
-    // whose totals stayed within their limit.
-    QHash<int, QString> goodAmounts_;
-    // The quantity or price being typed as it last gave amounts within the
-    // limits; a refused keystroke puts it back.
-    struct GoodCell {
-        QPointer<QLineEdit> editor;
-        QString text;
-    } goodCell_;
+    // What the amounts showed when the typing of a cell or box began.
+    struct TypingShown {
+        QPointer<QObject> typed; // the cell editor or the box
+        bool cell = false;
+        QList<QPair<QPointer<ui::TextBox>, QString>> boxes;
+        Money runningSubTotal;
+    };
+    std::optional<TypingShown> typing_;
+    // Each amount box's (and the tax percent's) text as last checked: shown
+    // from the row, written by the window, or passed by its check.
+    QHash<const QWidget*, QString> checkedAmounts_;
+    // Boxes are written to show what typing would make of them, not into
+    // the row.
+    bool showOnly_ = false;
+    // Boxes are being put back as they were before a typing.
+    bool puttingBack_ = false;
+    // A save refused by a lock held elsewhere has locked the fields and rows.
+    bool refusalLocked_ = false;
+    // Rows locked on File/Edit until the current cell first moves.
+    bool itemsLockedTillMove_ = false;
 };
 
 } // namespace qm::forms

@@ -365,88 +365,143 @@ bool TransactionForm::recalculateTotals(bool marksTotals, const QString& limitTi
     return !t.refused;
 }
 
-void TransactionForm::recalculateLineAmount(const std::function<QString()>& storedAmount)
+void TransactionForm::recalculateLineAmount()
 {
-    LineAmountInput in;
+    QLineEdit* editor = DataGrid2->editor();
+    const ItemColumn* typing = editor ? itemColumnOf(DataGrid2->col()) : nullptr;
+    const int row = DataGrid2->row();
+    if (!typing || !hasCurrentItem() || row != items_->currentRow())
+        return;
+    beginTyping(editor, true);
+    // A number larger than the cell holds is refused by its own name at
+    // once; a text that is no number (yet) changes no amount shown.
+    const QString typed = editor->text();
+    if (const std::optional<CellRefusal> r = typedCellRefusal(*typing, typed, true)) {
+        refuseTypedCell(r->message, r->title);
+        return;
+    }
+    if (!typed.trimmed().isEmpty() && !amountValue(typed.trimmed()))
+        return;
     // The amount follows the quantity and price as they will be stored
     // (a typed -2 or 2.5 is stored as a whole positive quantity).
     const auto asStored = [this](const QString& field) {
-        const QString typed = itemCell(field);
+        const QString text = itemCell(field);
         for (const ItemColumn& c : spec_.itemColumns)
             if (c.field == field)
-                return typed == forms::kBlank ? typed : cleanCell(c.cleaner, typed);
-        return typed;
+                return text == forms::kBlank ? text : cleanCell(c.cleaner, text);
+        return text;
     };
-    // The cell being typed: a number larger than it holds is refused by its
-    // own name at once; a text that is no number (yet) changes no amount.
-    const ItemColumn* typing = DataGrid2->editor() ? itemColumnOf(DataGrid2->col()) : nullptr;
-    if (typing) {
-        if (const std::optional<CellRefusal> r = typedCellRefusal(*typing, DataGrid2->text(), true)) {
-            ui::msgBox(r->message, ui::vbOKOnly + ui::vbExclamation, r->title);
-            restoreGoodCell();
-            return;
-        }
-        if (QString t = DataGrid2->text(); !t.trimmed().isEmpty() && !amountValue(t.trimmed()))
-            return;
-    }
+    LineAmountInput in;
     in.quantity = asStored(QStringLiteral("Quantity"));
     in.unitPrice = asStored(QStringLiteral("UnitPrice"));
-    in.onRow = hasCurrentItem();
-    if (in.onRow)
-        in.storedAmount = storedAmount ? storedAmount() : itemCell(QStringLiteral("Amount"));
-    in.runningSubTotal = RunningSubTotal;
+    in.storedAmount = items_->valueAt(row, items_->fieldIndex(QStringLiteral("Amount"))).toString();
+    in.runningSubTotal = typing_->runningSubTotal;
     const LineAmount r = calculateLineAmount(in);
     if (r.refused) {
-        // Neither the cell nor the subtotal takes an amount nobody can store;
-        // the refusal is the typed cell's.
-        ui::msgBox(lineLimitMessage(), ui::vbOKOnly + ui::vbExclamation, typing ? typing->caption : lineLimitTitle());
-        restoreGoodCell();
+        refuseTypedCell(lineLimitMessage(), typing->caption);
         return;
     }
-    const QString amountBefore = itemCell(QStringLiteral("Amount"));
-    const Money runningBefore = RunningSubTotal;
-    const QString subTotalBefore = TextSubTotal->text();
-    const QString salesTaxBefore = TextSalesTax ? TextSalesTax->text() : QString();
-    setItemCell(QStringLiteral("Amount"), r.amountText);
-    RunningSubTotal = r.runningSubTotal;
-    TextSubTotal->setText(r.subTotalText);
-    if (fileTabSelected()) {
-        totalsRefused_ = false;
-        {
-            const QScopedValueRollback<QString> named(typedName_, typing ? typing->caption : QString());
+    // Shown, not stored: the row and the header take amounts only from a
+    // committed cell.
+    {
+        const QScopedValueRollback<bool> shown(showOnly_, true);
+        DataGrid2->gridModel()->showInPlace(row, items_->fieldIndex(QStringLiteral("Amount")), r.amountText);
+        RunningSubTotal = r.runningSubTotal;
+        TextSubTotal->setText(r.subTotalText);
+        if (fileTabSelected()) {
+            totalsRefused_ = false;
+            const QScopedValueRollback<QString> named(typedName_, typing->caption);
             CalculateTotals();
         }
-        if (totalsRefused_) {
-            // The line would take the total past the limit: all of it stays
-            // as it was before the keystroke.
-            setItemCell(QStringLiteral("Amount"), amountBefore);
-            RunningSubTotal = runningBefore;
-            TextSubTotal->setText(subTotalBefore);
-            if (TextSalesTax)
-                TextSalesTax->setText(salesTaxBefore);
-            restoreGoodCell();
-            return;
+    }
+    if (totalsRefused_)
+        refuseTypedCell(QString(), QString()); // the message named the limit
+}
+
+void TransactionForm::beginTyping(QObject* typed, bool cell)
+{
+    if (typing_ && typing_->typed == typed)
+        return;
+    TypingShown t;
+    t.typed = typed;
+    t.cell = cell;
+    // The box typed into goes back to its own last checked text instead:
+    // its first key is in it already.
+    for (ui::TextBox* box : {TextSubTotal, TextSalesTax, TextTotalAmnt})
+        if (box && box != typed)
+            t.boxes.append({box, box->text()});
+    t.runningSubTotal = RunningSubTotal;
+    typing_ = t;
+}
+
+void TransactionForm::restoreTyping()
+{
+    const std::optional<TypingShown> t = std::exchange(typing_, std::nullopt);
+    if (!t)
+        return;
+    DataGrid2->gridModel()->clearShownInPlace();
+    {
+        const QScopedValueRollback<bool> back(puttingBack_, true);
+        for (const auto& [box, text] : t->boxes)
+            if (box && box->text() != text)
+                box->setText(text);
+    }
+    RunningSubTotal = t->runningSubTotal;
+}
+
+void TransactionForm::refuseTypedCell(const QString& message, const QString& title)
+{
+    if (!message.isEmpty())
+        ui::msgBox(message, ui::vbOKOnly + ui::vbExclamation, title);
+    // Nothing of the refused text is kept: the cell shows what its row
+    // holds, ready to be typed over.
+    DataGrid2->cancelEdit();
+    restoreTyping();
+}
+
+bool TransactionForm::retotalTyped(ui::TextBox* box, std::optional<app::CurrencyEntryRules> rules)
+{
+    if (box->isUnchecked())
+        beginTyping(box, false);
+    // A number larger than the box holds is refused by its name at once,
+    // before it could be taken into the totals.
+    const QString name = box->accessibleName();
+    if (rules) {
+        rules->maxLength = box->maxLength();
+        if (!name.isEmpty())
+            rules->what = name;
+        if (const app::CurrencyEntry e = app::checkCurrencyEntry(box->text(), *rules); e.tooLarge) {
+            refuseTypedBox(box, e.message, rules->what);
+            return false;
         }
     }
-    noteGoodCell();
+    totalsRefused_ = false;
+    {
+        // An amount box's refusal goes under its name.
+        const QScopedValueRollback<QString> named(typedName_, rules ? name : QString());
+        CalculateTotals();
+    }
+    if (!totalsRefused_)
+        return true;
+    refuseTypedBox(box, QString(), QString()); // the message named the limit
+    return false;
 }
 
-void TransactionForm::noteGoodCell()
+void TransactionForm::refuseTypedBox(ui::TextBox* box, const QString& message, const QString& title)
 {
-    goodCell_ = {DataGrid2->editor(), DataGrid2->text()};
-}
-
-void TransactionForm::restoreGoodCell()
-{
-    const int row = DataGrid2->row();
-    const int column = DataGrid2->col();
-    if (row < 0 || column < 0 || !items_->isOpen() || row >= items_->recordCount())
-        return;
-    // Before any good keystroke of this edit, the row still holds what it
-    // had when the edit began.
-    const bool typedGood = goodCell_.editor && goodCell_.editor == DataGrid2->editor();
-    const QString text = typedGood ? goodCell_.text : items_->valueAt(row, column).toString();
-    setItemCell(items_->fieldName(column), text);
+    if (!message.isEmpty())
+        ui::msgBox(message, ui::vbOKOnly + ui::vbExclamation, title);
+    // Nothing of the refused text is kept: the box shows what it held
+    // before the typing began (its row with it), and so do the totals.
+    {
+        const QScopedValueRollback<bool> back(puttingBack_, true);
+        box->setText(checkedAmounts_.value(box, box == TextTaxPercent ? QString() : forms::kBlank));
+        box->setUnchecked(false);
+        if (box->hasFocus())
+            box->selectAllText();
+    }
+    if (typing_ && typing_->typed == box)
+        restoreTyping();
 }
 
 void TransactionForm::fillPartyAddress(bool onlyGiven)

@@ -38,6 +38,8 @@ DataGrid::DataGrid(const QString& objectName, QWidget* parent)
 
 void DataGrid::init()
 {
+    // Checked as a box is, by the one filter that runs the checks.
+    ValidateFilter::ensureInstalled();
     model_ = new RecordsetModel(this);
     setModel(model_);
     setItemDelegate(new GridDelegate(this));
@@ -424,21 +426,51 @@ int DataGrid::columnLeftTwips(int column) const
     return pixelsToTwips(columnViewportPosition(column) + viewport()->x());
 }
 
+bool DataGrid::commitEdit()
+{
+    QPointer<QLineEdit> e = editor_;
+    if (!e)
+        return true;
+    commitData(e);
+    if (!e || e != editor_)
+        return true; // gone meanwhile, its window with it
+    const bool refused = model_->takeRefused();
+    closeEditor(e, QAbstractItemDelegate::NoHint);
+    return !refused;
+}
+
+void DataGrid::cancelEdit()
+{
+    if (QLineEdit* e = editor_.data())
+        closeEditor(e, QAbstractItemDelegate::RevertModelCache);
+}
+
+bool DataGrid::pressLeavesTyping(const QWidget* hit) const
+{
+    // Another cell, or anywhere else in the grid but the editor itself.
+    const QLineEdit* e = editor_.data();
+    return e && hit && hit != e && !e->isAncestorOf(hit);
+}
+
 void DataGrid::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint)
 {
-    const int column = editColumn_;
-    // A value its cell refused keeps the cell current: Tab or Enter does
-    // not carry the typing on into the next one.
+    // A value its cell refused leaves nothing of itself: the cell shows what
+    // it held and stays current (Tab or Enter does not carry the typing on
+    // into the next one).
     if (model_->takeRefused())
         hint = QAbstractItemDelegate::NoHint;
+    const int column = editColumn_;
+    const bool own = editor == editor_.data();
+    if (own) {
+        editor_ = nullptr;
+        editColumn_ = -1;
+        setUnchecked(false);
+    }
     carrying_ = hint == QAbstractItemDelegate::EditNextItem || hint == QAbstractItemDelegate::EditPreviousItem;
     QTableView::closeEditor(editor, hint);
     carrying_ = false;
-    if (editor == editor_.data()) {
-        editor_ = nullptr;
-        editColumn_ = -1;
+    if (own)
         emit AfterColEdit(column);
-    }
 }
 
 bool DataGrid::isLeaveKey(const QKeyEvent* key)
@@ -484,11 +516,9 @@ private:
 
 void DataGrid::leaveGrid(bool forward)
 {
-    // A cell being typed ends as leaving it by mouse ends it.
-    if (QLineEdit* e = editor_.data(); e && e->hasFocus()) {
-        commitData(e);
-        closeEditor(e, QAbstractItemDelegate::NoHint);
-    }
+    // A cell being typed is committed first; refused, the focus stays in it.
+    if (!commitEdit())
+        return;
     // Past the view's own Tab handling, which walks the cells.
     QWidget::focusNextPrevChild(forward);
 }

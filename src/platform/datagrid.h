@@ -1,7 +1,10 @@
 #pragma once
 // A grid over a record set: the grid's current row is the record set's
 // current row, and a cell edit is written into that row (the window writes
-// the set back with its batch update).
+// the set back with its batch update). What is typed into a cell enters the
+// row at one point only, its commit, after BeforeColUpdate has passed it:
+// Tab, Enter, another cell, leaving the grid, and (the grid being checked
+// as a box is) every save and close of its window.
 #include <QPointer>
 #include <functional>
 #include <QRegularExpression>
@@ -9,13 +12,14 @@
 
 #include "platform/data.h"
 #include "platform/recordsetmodel.h"
+#include "platform/validate.h"
 
 class QKeyEvent;
 class QLineEdit;
 
 namespace qm::ui {
 
-class DataGrid : public QTableView {
+class DataGrid : public QTableView, public Validating {
     Q_OBJECT
 public:
     explicit DataGrid(QWidget* parent = nullptr);
@@ -36,6 +40,20 @@ public:
     QString columnText(const QString& caption) const;
     // The open cell editor, for caret placement; nullptr when none.
     QLineEdit* editor() const { return editor_.data(); }
+    // The cell being typed goes into its row, and its editor closes. False
+    // when BeforeColUpdate refused it: nothing of it is kept, the cell shows
+    // what it held and stays current.
+    bool commitEdit();
+    // The cell being typed closes without going into its row.
+    void cancelEdit();
+
+    // Checked as a box is: leaving the grid or its window, and every save,
+    // commits the cell being typed.
+    bool hasValidateHandler() const override { return true; }
+    bool runValidate() override { return !commitEdit(); }
+    QWidget* validatingWidget() override { return this; }
+    bool pressLeavesTyping(const QWidget* hit) const override;
+    bool checksOwnTab() const override { return true; }
 
     // Scrolls the current row into view (whatever column is current).
     void scrollToCurrentRow();

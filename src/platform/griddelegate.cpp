@@ -57,6 +57,8 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     grid_->model_->takeRefused(); // only this edit's refusal holds it in its cell
     DataGrid* grid = grid_;
     connect(editor, &QLineEdit::textEdited, grid, [grid, editor] {
+        // Typed, not yet committed: a save or a close commits it first.
+        grid->setUnchecked(true);
         editor->setProperty(kReporting, true);
         emit grid->Change();
         editor->setProperty(kReporting, QVariant());
@@ -79,8 +81,12 @@ void GridDelegate::destroyEditor(QWidget* editor, const QModelIndex& index) cons
 bool GridDelegate::eventFilter(QObject* object, QEvent* event)
 {
     // A message box takes the focus only while it is up: the cell stays in
-    // edit, and its text is not written into the row behind the box.
-    if (event->type() == QEvent::FocusOut && (Dialogs::isShowing() || QApplication::activeModalWidget()))
+    // edit, and its text is not written into the row behind the box. Nor
+    // does the focus going elsewhere write what was typed: it enters the
+    // row only by the grid's commit, which leaving the grid or its window,
+    // a save and a close run with the cell's check.
+    if (event->type() == QEvent::FocusOut
+        && (Dialogs::isShowing() || QApplication::activeModalWidget() || grid_->isUnchecked()))
         return false;
     // Ctrl+Tab in a cell leaves the grid, as Tab in its last cell does.
     if (event->type() == QEvent::KeyPress && grid_->leaveByKey(static_cast<QKeyEvent*>(event)))

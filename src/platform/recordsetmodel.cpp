@@ -19,7 +19,10 @@ void RecordsetModel::setRecordset(Recordset* recordset)
     links_.clear();
     rs_ = recordset;
     if (rs_) {
-        links_ << connect(rs_, &Recordset::aboutToReset, this, [this] { beginResetModel(); });
+        links_ << connect(rs_, &Recordset::aboutToReset, this, [this] {
+            beginResetModel();
+            inPlace_.clear();
+        });
         links_ << connect(rs_, &Recordset::reset, this, [this] {
             endResetModel();
             emit columnsChanged();
@@ -29,6 +32,7 @@ void RecordsetModel::setRecordset(Recordset* recordset)
             // which moves down: a cell being typed there stays in its row.
             takesNewLine_ = allowAddNew_ && first == records();
             const int shift = takesNewLine_ ? 1 : 0;
+            inPlace_.clear();
             beginInsertRows({}, first + shift, last + shift);
         });
         links_ << connect(rs_, &Recordset::rowsInserted, this, [this](int first) {
@@ -36,8 +40,10 @@ void RecordsetModel::setRecordset(Recordset* recordset)
             if (std::exchange(takesNewLine_, false))
                 emit dataChanged(index(first, 0), index(first, columnCount() - 1));
         });
-        links_ << connect(rs_, &Recordset::rowsAboutToBeRemoved, this,
-                          [this](int first, int last) { beginRemoveRows({}, first, last); });
+        links_ << connect(rs_, &Recordset::rowsAboutToBeRemoved, this, [this](int first, int last) {
+            beginRemoveRows({}, first, last);
+            inPlace_.clear();
+        });
         links_ << connect(rs_, &Recordset::rowsRemoved, this, [this] { endRemoveRows(); });
         links_ << connect(rs_, &Recordset::rowChanged, this, [this](int row, int column) {
             if (column < 0)
@@ -89,6 +95,8 @@ QVariant RecordsetModel::data(const QModelIndex& index, int role) const
         return {};
     if (isAddNewRow(index.row()))
         return QString();
+    if (const auto shown = inPlace_.constFind({index.row(), index.column()}); shown != inPlace_.constEnd())
+        return *shown;
     const QVariant v = rs_->valueAt(index.row(), index.column());
     return v.isNull() ? QString() : v.toString();
 }
@@ -136,6 +144,23 @@ bool RecordsetModel::setData(const QModelIndex& index, const QVariant& value, in
     rs_->setValue(rs_->fieldName(column), text);
     emit AfterColUpdate(column);
     return true;
+}
+
+void RecordsetModel::showInPlace(int row, int column, const QString& text)
+{
+    const QPair<int, int> cell{row, column};
+    if (const auto shown = inPlace_.constFind(cell); shown != inPlace_.constEnd() && *shown == text)
+        return;
+    inPlace_.insert(cell, text);
+    emit dataChanged(index(row, column), index(row, column));
+}
+
+void RecordsetModel::clearShownInPlace()
+{
+    const QList<QPair<int, int>> cells = inPlace_.keys();
+    inPlace_.clear();
+    for (const auto& [row, column] : cells)
+        emit dataChanged(index(row, column), index(row, column));
 }
 
 void RecordsetModel::setColumnCaption(int column, const QString& caption)

@@ -33,6 +33,13 @@ public:
     // By caption first, then by field name; -1 when none.
     int columnIndex(const QString& captionOrField) const;
 
+    // A text a cell shows in place of its row's value, the row left as it
+    // is: what typing another cell of the row would make of it, until that
+    // typing is committed or dropped. Cleared by clearShownInPlace() and
+    // whenever rows come, go or are read again.
+    void showInPlace(int row, int column, const QString& text);
+    void clearShownInPlace();
+
     // Cells accept edits (the grid's AllowUpdate).
     void setAllowUpdate(bool allow);
     bool allowUpdate() const { return allowUpdate_; }
@@ -71,6 +78,7 @@ private:
     QPointer<qm::data::Recordset> rs_;
     QList<QMetaObject::Connection> links_;
     QHash<int, ColumnSetting> columns_;
+    QHash<QPair<int, int>, QString> inPlace_; // (row, column): shown text
     bool allowUpdate_ = true;
     bool refused_ = false;
     bool allowAddNew_ = false;

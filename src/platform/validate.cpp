@@ -346,7 +346,7 @@ bool ValidateFilter::handleMousePress(QWidget* hit, QEvent*)
         return g_refused == control || runGuarded(v);
     }
     if (within(control, target) || target->isAncestorOf(focus))
-        return false;
+        return v->pressLeavesTyping(hit) && runGuarded(v);
     if (g_refused && g_refused == control && formOf(target) != formOf(control))
         return true;
     // A click into another window leaves the box for good: it is checked
@@ -368,7 +368,7 @@ bool ValidateFilter::handleTab(QWidget* receiver, bool backward)
     if (!focus || !within(focus, receiver))
         return false;
     Validating* v = validatingControlOf(focus);
-    if (!v || !v->hasValidateHandler())
+    if (!v || !v->hasValidateHandler() || v->checksOwnTab())
         return false;
     QWidget* control = v->validatingWidget();
     QWidget* target = tabTarget(focus, control, backward);
@@ -467,7 +467,7 @@ bool ValidateFilter::checkPending()
     g_pending.clear();
     box->setProperty(kLostFocusHeld, QVariant());
     Validating* v = dynamic_cast<Validating*>(box.data());
-    if (!v || box->hasFocus())
+    if (!v || within(box, QApplication::focusWidget()))
         return true; // the user came back to it: still being edited
     bool refused = false;
     if (box->isVisible() && v->hasValidateHandler())

@@ -22,6 +22,17 @@ public:
     // Fires the control's LostFocus; used for one held back while the
     // control, left for another window, is checked.
     virtual void emitLostFocus() {}
+    // A press inside the control that still leaves what is being typed in
+    // it (a grid's other cell while one cell is typed): its Validate runs
+    // first, as for a press elsewhere.
+    virtual bool pressLeavesTyping(const QWidget* hit) const
+    {
+        (void)hit;
+        return false;
+    }
+    // Tab moves within the control, which checks what it leaves itself (a
+    // grid's cells).
+    virtual bool checksOwnTab() const { return false; }
 
     // True while the control holds a text the user typed that its Validate
     // has not passed since (or refused): a save must check it first. A text

@@ -175,11 +175,6 @@ void frmVendorInvoices::ShowFileTab()
 
 // ---- Amounts ----
 
-void frmVendorInvoices::CalculateLineAmount()
-{
-    recalculateLineAmount([this] { return itemRecordset().field(QStringLiteral("Amount")); });
-}
-
 void frmVendorInvoices::CalculateTotalDue()
 {
     if (!connection().isOpen())

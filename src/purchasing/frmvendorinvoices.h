@@ -52,7 +52,6 @@ public:
 protected:
     void fillPickLists() override;
     bool fileTabRunsCheckItem() const override { return true; }
-    void CalculateLineAmount() override;
     void fieldChange(int field) override;
     std::optional<app::CurrencyEntryRules> moneyBoxRules(int field) const override;
     void itemPicked(const QString& name, const QString& rest) override;

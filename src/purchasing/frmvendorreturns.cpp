@@ -219,15 +219,6 @@ void frmVendorReturns::CalculateTotals()
     recalculateTotals(true, ReturnTotalLimitTitle);
 }
 
-void frmVendorReturns::CalculateLineAmount()
-{
-    // The amount the record holds, not the cell being typed.
-    recalculateLineAmount([this] {
-        const data::Recordset& rs = itemRecordset();
-        return rs.valueAt(rs.currentRow(), rs.fieldIndex(QStringLiteral("Amount"))).toString();
-    });
-}
-
 // ---- Paid and due of the returned vendor invoice ----
 
 void frmVendorReturns::documentStoredAgain(const forms::NewDocument& stored)

@@ -48,7 +48,6 @@ protected:
     bool itemLockRule() const override { return !hasHeaderRows(); }
     bool subtotalSetsHeaderChanged() const override { return false; }
     void CalculateTotals() override;
-    void CalculateLineAmount() override;
     void itemPicked(const QString& name, const QString& rest) override;
     void itemCellMoved() override;
     void fileTabEntered() override;

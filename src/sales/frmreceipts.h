@@ -50,8 +50,9 @@ protected:
     bool fileTabRunsCheckItem() const override { return true; }
     // The save and the delete keep the linked invoices in step themselves.
     bool hasTotalDue() const override { return false; }
-    bool headerLockRule() const override { return readOnlyReceipt(); }
-    bool itemLockRule() const override { return readOnlyReceipt(); }
+    bool documentReadOnly() const override { return readOnlyReceipt(); }
+    // An editable receipt keeps an editable item grid, also without rows.
+    bool itemLockRule() const override { return false; }
     bool subtotalSetsHeaderChanged() const override { return false; }
     ui::SysColor lockedColour() const override { return ui::SysColor::ThreeDHighlight; }
     // A deposited receipt's amounts stay as stored: no subtotal to correct.

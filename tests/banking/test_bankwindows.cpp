@@ -1292,13 +1292,42 @@ TEST_F(DepositAmountLeaving, ARefusedItemAmountIsNeverStored)
             showActive(dep);
         }
     }
-    // A good amount is taken.
+    // A good amount is taken (the refused one left its cell current: it is
+    // come to from another, as a click on the current cell opens late).
+    clickCell(dep.DataGrid1, 0, dep.items()->fieldIndex(QStringLiteral("DocRef")));
     typeIntoItem(dep, 0, "Amount", QStringLiteral("250"));
     clickThroughWindow(dep.CommandEnterSave);
     flushDeletes();
     EXPECT_EQ(storedItem(), QStringLiteral("250.00"));
     EXPECT_EQ(bank("Deposit", deposit), QStringLiteral("250.00"));
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+}
+
+// A refused amount's box comes up as the Tab leaves the cell, before
+// anything else: keys typed right after it meet the box (a key answers
+// it), never the cell, which shows what it held.
+TEST_F(DepositAmountLeaving, KeysTypedAfterARefusalMeetItsBox)
+{
+    using namespace qm::test;
+    frmBankRegister& reg = openRegister();
+    ScriptedDialogs dialogs;
+    frmBankDeposit& dep = newDeposit(reg, dialogs);
+    ASSERT_TRUE(dep.isVisible());
+    typeIntoItem(dep, 0, "Account", QStringLiteral("520"));
+    typeIntoItem(dep, 0, "Amount", QStringLiteral("100"));
+    clickCell(dep.DataGrid1, 0, dep.items()->fieldIndex(QStringLiteral("DocRef")));
+    typeIntoItem(dep, 0, "Amount", QStringLiteral("abc"), false);
+    ASSERT_NE(dep.DataGrid1->editor(), nullptr);
+    dialogs.answerByKeys();
+    dialogs.expect(QStringLiteral("Please enter a valid currency amount."), QStringLiteral("Currency"), ui::vbOK);
+    Typist typist;
+    typist.press({QKeyCombination(Qt::Key_Tab), QKeyCombination(Qt::Key_7), QKeyCombination(Qt::Key_7)});
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_GE(typist.keysAtBoxes(), 3) << "both 7s and the answer";
+    EXPECT_EQ(dep.DataGrid1->editor(), nullptr);
+    const int amount = dep.items()->fieldIndex(QStringLiteral("Amount"));
+    EXPECT_EQ(dep.DataGrid1->gridModel()->index(0, amount).data().toString(), QStringLiteral("100.00"));
+    EXPECT_EQ(dep.items()->valueAt(0, amount).toString(), QStringLiteral("100.00"));
 }
 
 } // namespace

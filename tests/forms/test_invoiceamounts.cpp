@@ -39,6 +39,10 @@ const LineCase kLineCases[] = {
     {"product above the limit", "2", "5,000,000,000.00", true, " ", "0", true, "", ""},
     {"product beyond the money range", "999999999999", "999999999999", true, " ", "0", true, "", ""},
     {"huge negative product", "-999999999999", "999999999999", true, " ", "0", true, "", ""},
+    // A money column holds 16 characters: a negative amount has its own limit.
+    {"negative amount that fits its column", "1", "(999,999,999.99)", true, " ", "0", false, "(999,999,999.99)",
+     "(999,999,999.99)"},
+    {"negative amount wider than its column", "10", "(100,000,000.00)", true, " ", "0", true, "", ""},
 };
 
 class LineAmountTest : public ::testing::TestWithParam<LineCase> {};
@@ -133,6 +137,13 @@ const TotalsCase kTotalsCases[] = {
     {"discount beyond the range: no tax", "900,000,000,000,000", "(900,000,000,000,000)", " ", "5", " ", false, "", true, ""},
     {"amounts beyond the range", "900,000,000,000,000", " ", "900,000,000,000,000", " ", " ", false, "",
      true, ""},
+    // Whatever is stored fits its 16 characters whole, never cut.
+    {"negative total that fits its column", "81.00", "1,000,000,080.99", " ", " ", " ", false, "", false,
+     "(999,999,999.99)"},
+    {"negative total wider than its column", "81.00", "9,999,999,999.00", " ", " ", " ", false, "", true, ""},
+    {"subtotal wider than its column", "10,000,000,000.00", "1.00", " ", " ", " ", false, "", true, ""},
+    {"sales tax wider than its column", "0.00", "9,999,999,999.00", "19,999,999,998.00", "100", " ", true,
+     "(9,999,999,999.00)", true, ""},
 };
 
 class TotalsTest : public ::testing::TestWithParam<TotalsCase> {};

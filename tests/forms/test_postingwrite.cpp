@@ -1,7 +1,11 @@
 // The write path's plain rules: which posting row a write refuses.
 #include "forms/postingwrite.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include "platform/data.h"
+#include "platform/schemabuilder.h"
 
 using namespace qm;
 using namespace qm::forms;
@@ -56,6 +60,80 @@ TEST(PostingRefusal, LabelsRowsByTheirPlace)
     EXPECT_EQ(r->label, QStringLiteral("Deposit item 2"));
     // A window's own reading of its accounts stands in for the chart.
     EXPECT_FALSE(postingRefusal(rows, [](const QString&) { return true; }));
+}
+
+// Three item rows as stored by another program: the last row's amount is
+// not its product.
+class ItemRows : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        const data::TableDef items{QStringLiteral("Items"),
+                                   {{QStringLiteral("strNumber"), 4},
+                                    {QStringLiteral("Quantity"), 16},
+                                    {QStringLiteral("UnitPrice"), 16},
+                                    {QStringLiteral("Amount"), 16}}};
+        const QString path = dir.filePath(QStringLiteral("DB.mdb"));
+        data::createDatabase(path, {items});
+        db = data::Connection::openFile(path);
+        for (const char* row : {"('0001', '3', '10.00', '30.00')", "('0002', '2', '5.00', '10.00')",
+                                "('0003', '1', '4.00', 'n/a')"})
+            db.execute(QStringLiteral("INSERT INTO Items VALUES %1").arg(QLatin1String(row)));
+        rs.open(db, QStringLiteral("SELECT * FROM Items ORDER BY strNumber"));
+        amount = rs.fieldIndex(QStringLiteral("Amount"));
+    }
+    void TearDown() override
+    {
+        rs.close();
+        db.close();
+    }
+
+    QTemporaryDir dir;
+    data::Connection db;
+    data::Recordset rs;
+    int amount = -1;
+};
+
+// Before a write each row's amount is worked from its own quantity and price
+// where any of the three is this window's own; rows as stored keep theirs.
+TEST_F(ItemRows, AnAmountChangedHereWithoutItsQuantityOrPriceIsWorkedFromThem)
+{
+    // Row 1's amount changed alone (a typed quantity never taken), row 2's
+    // quantity taken.
+    rs.setValueAt(0, amount, QStringLiteral("70.00"));
+    rs.setValueAt(1, rs.fieldIndex(QStringLiteral("Quantity")), QStringLiteral("4"));
+
+    const RederivedRows r = rederiveLineAmounts(rs);
+    EXPECT_EQ(r.refused, -1);
+    EXPECT_EQ(r.changed, (QList<int>{0, 1}));
+    EXPECT_EQ(rs.valueAt(0, amount).toString(), QStringLiteral("30.00"));
+    EXPECT_EQ(rs.valueAt(1, amount).toString(), QStringLiteral("20.00"));
+    EXPECT_EQ(rs.valueAt(2, amount).toString(), QStringLiteral("n/a")) << "as stored, left alone";
+}
+
+// The write stores no amount that would not read back as the number shown:
+// a word or a number past the money range is refused naming its field; a
+// blank, an amount, and what was stored already pass.
+TEST_F(ItemRows, AnAmountChangedHereMustReadBackAsANumber)
+{
+    const QStringList amounts{QStringLiteral("UnitPrice"), QStringLiteral("Amount")};
+    EXPECT_NO_THROW(requireAmountsReadBack(rs, amounts)) << "row 3's word is as stored";
+    rs.setValueAt(0, amount, QStringLiteral(" "));
+    rs.setValueAt(1, amount, QStringLiteral("(1,000.00)"));
+    EXPECT_NO_THROW(requireAmountsReadBack(rs, amounts));
+
+    for (const char* text : {"abc", "71.0071.00", "1E400", "9E15"}) {
+        SCOPED_TRACE(text);
+        rs.setValueAt(0, rs.fieldIndex(QStringLiteral("UnitPrice")), QString::fromLatin1(text));
+        try {
+            requireAmountsReadBack(rs, amounts);
+            ADD_FAILURE() << "not refused";
+        } catch (const data::DataError& e) {
+            EXPECT_EQ(e.kind(), data::ErrorKind::Constraint);
+            EXPECT_TRUE(e.message().contains(QStringLiteral("UnitPrice"))) << e.message().toStdString();
+        }
+    }
 }
 
 } // namespace

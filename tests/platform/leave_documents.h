@@ -57,9 +57,10 @@ void documentAmountsNeverStoreARefusedText(ScriptedDialogs& dialogs, data::Conne
             return r.rows.isEmpty() ? QStringLiteral("<none>") : r.text(0, QLatin1String(column));
         };
         const int documents = db.query(QStringLiteral("SELECT strNumber FROM %1").arg(table)).rows.size();
-        // Refused under the box's own name.
+        // Refused under the box's own name; the box shows again what it
+        // held before the typing.
         refusedTextIsNeverStored(t, dialogs, QStringLiteral("Please enter a valid currency amount."),
-                                 QString::fromLatin1(column), stored, QStringLiteral("abc"), documentLeaves());
+                                 QString::fromLatin1(column), stored, QStringLiteral("abc"), documentLeaves(), true);
         EXPECT_EQ(db.query(QStringLiteral("SELECT strNumber FROM %1").arg(table)).rows.size(), documents);
         EXPECT_EQ(w.LabelstrNumber->caption(), number);
 

@@ -174,16 +174,17 @@ inline void placeBeside(OtherWindow* other, qm::ui::Form* form)
 // Types `typed` over the box, then leaves it every way in `ways`: each time
 // the refusal is shown, the focus stays in the box with the typed text, the
 // window stays open and `stored` reads what it read before. A box whose
-// refusal puts its last valid text back (`restores`) is typed into anew
-// before each way.
+// refusal puts back the text it held before the typing (`restores`) shows
+// that text again, and is typed into anew before each way.
 inline void refusedTextIsNeverStored(const LeaveTarget& t, ScriptedDialogs& dialogs, const QString& message,
                                      const QString& title, const std::function<QString()>& stored,
                                      const QString& typed, const QList<Leave>& ways, bool restores = false)
 {
     const QString was = stored();
+    auto* edit = qobject_cast<QLineEdit*>(t.box);
+    const QString before = edit ? edit->text() : QString();
     typeOver(t.box, typed);
     ASSERT_EQ(QApplication::focusWidget(), t.box);
-    auto* edit = restores ? nullptr : qobject_cast<QLineEdit*>(t.box);
     for (Leave how : ways) {
         SCOPED_TRACE(leaveName(how));
         if (restores && how != ways.first())
@@ -195,7 +196,7 @@ inline void refusedTextIsNeverStored(const LeaveTarget& t, ScriptedDialogs& dial
         EXPECT_FALSE(t.form->isUnloaded());
         EXPECT_EQ(QApplication::focusWidget(), t.box);
         if (edit) {
-            EXPECT_EQ(edit->text(), typed);
+            EXPECT_EQ(edit->text(), restores ? before : typed);
         }
         EXPECT_EQ(stored(), was);
     }

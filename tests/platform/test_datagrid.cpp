@@ -7,6 +7,8 @@
 
 #include "platform/controls.h"
 #include "platform/datagrid.h"
+#include "platform/validate.h"
+#include "support/scripted_dialogs.h"
 #include "ui_helpers.h"
 
 using namespace qm::ui;
@@ -210,6 +212,46 @@ TEST_F(ItemGrid, EveryKeystrokeInTheCellEditorIsAChange)
     QApplication::processEvents(); // the delegate commits queued
     EXPECT_EQ(ended.count(), 1);
     EXPECT_EQ(rs.field("Quantity"), QStringLiteral("12"));
+}
+
+// What is typed into a cell enters its row at one point, the grid's commit,
+// after its check: a click on another cell or control, and the check a save
+// or a close runs over its window (as a box's Validate), take it; refused,
+// nothing of it is in the row, the cell shows what it held, and the click
+// or the save is refused with it.
+TEST_F(ItemGrid, ATypedCellEntersItsRowOnlyByItsCommitAfterItsCheck)
+{
+    QLineEdit* before = addBoxesAround();
+    bool refuse = false;
+    QObject::connect(grid, &DataGrid::BeforeColUpdate, [&](int, const QString&, bool& cancel) { cancel = refuse; });
+    const auto typeQuantity = [&](const QString& text) {
+        const QString was = rs.valueAt(1, 2).toString();
+        qm::test::clickCell(grid, 0, 1);
+        qm::test::clickCell(grid, 1, 2);
+        qm::test::Typist().type(text);
+        ASSERT_NE(grid->editor(), nullptr);
+        EXPECT_TRUE(grid->isUnchecked());
+        EXPECT_EQ(rs.valueAt(1, 2).toString(), was) << "typed, not yet taken";
+    };
+    typeQuantity(QStringLiteral("12"));
+    EXPECT_TRUE(ValidateFilter::validateWindow(grid)) << "a save's check";
+    EXPECT_EQ(grid->editor(), nullptr);
+    EXPECT_EQ(rs.valueAt(1, 2).toString(), QStringLiteral("12"));
+    typeQuantity(QStringLiteral("13"));
+    qm::test::clickCell(grid, 2, 1);
+    EXPECT_EQ(rs.valueAt(1, 2).toString(), QStringLiteral("13"));
+
+    refuse = true;
+    typeQuantity(QStringLiteral("99"));
+    qm::test::clickThroughWindow(before);
+    EXPECT_NE(QApplication::focusWidget(), before) << "the click is refused";
+    EXPECT_EQ(grid->editor(), nullptr);
+    EXPECT_EQ(model()->index(1, 2).data().toString(), QStringLiteral("13"));
+    typeQuantity(QStringLiteral("98"));
+    EXPECT_FALSE(ValidateFilter::validateWindow(grid)) << "the save is refused";
+    EXPECT_EQ(grid->editor(), nullptr);
+    EXPECT_EQ(model()->index(1, 2).data().toString(), QStringLiteral("13"));
+    EXPECT_EQ(rs.valueAt(1, 2).toString(), QStringLiteral("13"));
 }
 
 // Tab walks the cells; Ctrl+Tab and Ctrl+Shift+Tab leave the grid for the

@@ -329,15 +329,14 @@ TEST_F(PurchaseOrderWindowTest, DiscountRefusesABarredNumberThatShippingAccepts)
     ScriptedDialogs dialogs;
     frmVendorPurchaseOrders& w = openWindow();
     w.CreateNewRecord();
-    w.TextDiscount->setFocus();
-    QApplication::processEvents();
-    w.TextDiscount->setText(QStringLiteral("1|0"));
+    qm::test::typeOver(w.TextDiscount, QStringLiteral("1|0"));
     dialogs.expect(QStringLiteral("Please enter a valid currency amount."), QStringLiteral("Discount"), ui::vbOK,
                    ui::vbOKOnly + ui::vbExclamation);
     w.TextShipping->setFocus();
     QApplication::processEvents();
     EXPECT_TRUE(dialogs.allAnswered());
-    EXPECT_EQ(w.TextDiscount->text(), QStringLiteral("10"));
+    // Nothing of the refused text is kept: the box shows what it held.
+    EXPECT_EQ(w.TextDiscount->text(), QStringLiteral(" "));
     EXPECT_TRUE(w.TextDiscount->hasFocus());
     w.TextDiscount->setText(QStringLiteral(" "));
     w.TextShipping->setFocus();

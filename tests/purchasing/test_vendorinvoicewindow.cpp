@@ -266,14 +266,14 @@ TEST_F(VendorInvoiceWindowTest, AmountBoxesTestTheCleanedTextAndTheSalesTaxNames
     struct Case {
         QLineEdit* box;
         const char* typed;
-        const char* shown;
+        const char* shown; // refused: what the box held before the typing
         QString message; // empty: accepted
     };
     const Case cases[] = {
         {w.TextDiscount, "-12.5", "12.50", {}},
         {w.TextDiscount, "1|2", "12.00", {}}, // every box tests the cleaned text
-        {w.TextShipping, "O'Neil", "O`Neil", currency},
-        {w.TextSalesTax, "ten", "ten", QStringLiteral("Please enter a valid amount.")},
+        {w.TextShipping, "O'Neil", " ", currency},
+        {w.TextSalesTax, "ten", " ", QStringLiteral("Please enter a valid amount.")},
         {w.TextSalesTax, "", " ", {}}, // emptied: the blank value, no message
     };
     for (const Case& c : cases) {

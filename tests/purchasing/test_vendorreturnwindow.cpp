@@ -225,23 +225,21 @@ TEST_F(VendorReturnWindowTest, AmountBoxesCheckTheirTextWhenLeft)
     struct Case {
         ui::TextBox* box;
         const char* typed;
-        const char* shown;
+        const char* shown; // refused: what the box held before the typing
         bool refused;
     };
     const Case cases[] = {
         {w.TextDiscount, "-1234.5", "1,234.50", false},
-        {w.TextDiscount, "12|3", "123", true},  // the discount tests the text as typed
-        {w.TextDiscount, "123", "123.00", false}, // ... and then takes the cleaned digits
+        {w.TextDiscount, "12|3", "1,234.50", true}, // the discount tests the text as typed
+        {w.TextDiscount, "123", "123.00", false},     // ... and then takes the cleaned digits
         {w.TextShipping, "12|3", "123.00", false},
-        {w.TextShipping, "", " ", false},       // emptied: accepted at once
-        {w.TextSalesTax, "", " ", true},        // emptied sales tax: refused once
-        {w.TextSalesTax, "abc", "abc", true},
+        {w.TextShipping, "", " ", false},             // emptied: accepted at once
+        {w.TextSalesTax, "", " ", true},              // emptied sales tax: refused once
+        {w.TextSalesTax, "abc", " ", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.box->objectName().toStdString()) + " " + c.typed);
-        c.box->setFocus();
-        QApplication::processEvents();
-        c.box->setText(QString::fromLatin1(c.typed));
+        qm::test::typeOver(c.box, QString::fromLatin1(c.typed));
         if (c.refused)
             dialogs.expect(QStringLiteral("Please enter a valid currency amount."), c.box->accessibleName(), ui::vbOK,
                            ui::vbOKOnly + ui::vbExclamation);

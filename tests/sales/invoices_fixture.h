@@ -10,11 +10,13 @@
 #include "platform/textfile.h"
 #include "platform/ui_helpers.h"
 #include "platform/usformat.h"
+#include "forms/transactionform.h"
 #include "sales/frminvoices.h"
 #include "support/company_fixture.h"
 #include "support/scripted_dialogs.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
 
@@ -95,6 +97,43 @@ protected:
     static void typeCell(ui::DataGrid* grid, int row, const QString& field, const QString& text)
     {
         typeInto(grid, row, field, text, QStringLiteral("ItemName"));
+    }
+
+    // A key typed into every shown cell of the item rows, each come to by a
+    // click (the current cell moving), and into each of `boxes`, clicked
+    // into: the window takes none of it. No cell opens to typing, no pick
+    // list comes over a cell, and the rows and boxes show what they did.
+    static void typingIsTakenNowhere(forms::TransactionForm& w, const QList<QWidget*>& boxes)
+    {
+        ui::DataGrid* grid = w.DataGrid2;
+        const auto shown = [&] {
+            QStringList all;
+            for (int r = 0; r < w.itemRecordset().recordCount(); ++r)
+                for (int c = 0; c < grid->gridModel()->columnCount(); ++c)
+                    all << grid->gridModel()->index(r, c).data().toString();
+            for (QWidget* box : boxes)
+                all << forms::TransactionForm::boxText(box);
+            return all;
+        };
+        const QStringList before = shown();
+        for (int r = 0; r < w.itemRecordset().recordCount(); ++r)
+            for (int c = 0; c < grid->gridModel()->columnCount(); ++c) {
+                if (grid->isColumnHidden(c))
+                    continue;
+                SCOPED_TRACE(grid->gridModel()->columnCaption(c).toStdString());
+                qm::test::clickCell(grid, r, c);
+                qm::test::Typist().type(QStringLiteral("7"));
+                EXPECT_EQ(grid->editor(), nullptr);
+                for (const QComboBox* picker : w.FrameFile->findChildren<QComboBox*>())
+                    EXPECT_FALSE(picker->isVisible() && picker->geometry().intersects(grid->geometry()))
+                        << picker->objectName().toStdString();
+            }
+        for (QWidget* box : boxes) {
+            SCOPED_TRACE(box->objectName().toStdString());
+            qm::test::clickThroughWindow(box);
+            qm::test::Typist().type(QStringLiteral("7"));
+        }
+        EXPECT_EQ(shown(), before);
     }
 
     // In a window whose rows post to an account of their own (the vendor

@@ -224,11 +224,12 @@ TEST_F(CreditMemoWindowTest, TotalsFollowTaxDiscountAndShipping)
     w.TextDiscount->setText(QStringLiteral("1|0"));
     leave(w.TextDiscount, w.TextNotes);
     EXPECT_EQ(w.TextDiscount->text(), QStringLiteral("10.00"));
-    w.TextShipping->setText(QStringLiteral("1|0"));
+    // Refused, nothing of it is kept: the box shows what it held.
+    qm::test::typeOver(w.TextShipping, QStringLiteral("1|0"));
     dialogs.expect(QStringLiteral("Please enter a valid currency amount."), QStringLiteral("Shipping"), ui::vbOK,
                    ui::vbOKOnly + ui::vbExclamation);
     leave(w.TextShipping, w.TextNotes);
-    EXPECT_EQ(w.TextShipping->text(), QStringLiteral("10"));
+    EXPECT_EQ(w.TextShipping->text(), QStringLiteral(" "));
     EXPECT_TRUE(w.TextShipping->hasFocus());
     w.TextShipping->setText(QStringLiteral(" "));
     w.TextNotes->setFocus();

@@ -1,7 +1,7 @@
 // Amounts typed a key at a time past the line limit and past the total
 // limit, in every document window: the message comes once, the window lives
-// on (its cell editor with it), and the cell and the totals keep their last
-// amounts within the limits.
+// on, and the cell, its amount and the totals show again what they held
+// before the typing began; that is what is stored.
 #include "invoices_fixture.h"
 
 #include "forms/invoiceamounts.h"
@@ -56,13 +56,16 @@ protected:
         typeAccountWhereAsked(grid, 1);
 
         typeKeyByKey(grid, 0, QStringLiteral("Quantity"), QStringLiteral("10"));
+        typeKeyByKey(grid, 0, QStringLiteral("UnitPrice"), QStringLiteral("100000000"));
+        qm::test::clickCell(grid, 1, column(grid, QStringLiteral("Description")));
+        ASSERT_EQ(cell(grid, 0, QStringLiteral("Amount")), QStringLiteral("1,000,000,000.00"));
         // 10 x 1,000,000,000 is past the line limit: the tenth key is refused.
         dialogs.expect(lineLimitMessage(), QStringLiteral("Unit Price"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
         typeKeyByKey(grid, 0, QStringLiteral("UnitPrice"), QStringLiteral("1000000000"));
         ASSERT_TRUE(alive);
         EXPECT_TRUE(dialogs.allAnswered());
-        ASSERT_NE(grid->editor(), nullptr) << "the cell is still being typed";
-        EXPECT_EQ(grid->editor()->text(), QStringLiteral("100000000"));
+        EXPECT_EQ(grid->editor(), nullptr) << "nothing of the typing is left";
+        EXPECT_EQ(cell(grid, 0, QStringLiteral("UnitPrice")), QStringLiteral("100,000,000.00"));
         EXPECT_EQ(cell(grid, 0, QStringLiteral("Amount")), QStringLiteral("1,000,000,000.00"));
         EXPECT_EQ(w.TextSubTotal->text(), QStringLiteral("1,000,000,000.00"));
         EXPECT_EQ(w.TextTotalAmnt->text(), QStringLiteral("1,000,000,000.00"));
@@ -74,24 +77,25 @@ protected:
         typeKeyByKey(grid, 1, QStringLiteral("UnitPrice"), QStringLiteral("9000000000"));
         ASSERT_TRUE(alive);
         EXPECT_TRUE(dialogs.allAnswered());
-        ASSERT_NE(grid->editor(), nullptr);
-        EXPECT_EQ(grid->editor()->text(), QStringLiteral("900000000"));
-        EXPECT_EQ(cell(grid, 1, QStringLiteral("Amount")), QStringLiteral("900,000,000.00"));
-        EXPECT_EQ(w.TextSubTotal->text(), QStringLiteral("1,900,000,000.00"));
-        EXPECT_EQ(w.TextTotalAmnt->text(), QStringLiteral("1,900,000,000.00"));
+        EXPECT_EQ(grid->editor(), nullptr);
+        EXPECT_EQ(cell(grid, 1, QStringLiteral("UnitPrice")).trimmed(), QString());
+        EXPECT_EQ(cell(grid, 1, QStringLiteral("Amount")).trimmed(), QString());
+        EXPECT_EQ(w.TextSubTotal->text(), QStringLiteral("1,000,000,000.00"));
+        EXPECT_EQ(w.TextTotalAmnt->text(), QStringLiteral("1,000,000,000.00"));
 
-        // The window goes on: the cell ends its edit with the amount it shows.
+        // The window goes on with what it shows.
         qm::test::clickCell(grid, 1, column(grid, QStringLiteral("Quantity")));
-        EXPECT_EQ(cell(grid, 1, QStringLiteral("UnitPrice")), QStringLiteral("900,000,000.00"));
+        EXPECT_EQ(cell(grid, 1, QStringLiteral("UnitPrice")).trimmed(), QString());
+        EXPECT_EQ(cell(grid, 0, QStringLiteral("UnitPrice")), QStringLiteral("100,000,000.00"));
 
-        // Shipping typed up to the total limit, then past what the box itself
-        // holds: refused once by its name, the box gets back its last amount,
-        // and it is left and stored without another word.
-        qm::test::clickThroughWindow(w.TextShipping);
-        for (const QChar c : QStringLiteral("8099999999")) {
-            QTest::keyClick(QApplication::focusWidget(), c.toLatin1());
-            QApplication::processEvents();
-        }
+        // Shipping typed up to the total limit and taken; then typed past
+        // what the box itself holds: refused once by its name, the box and
+        // the total show what they held, and that is stored.
+        qm::test::typeOver(w.TextShipping, QStringLiteral("8999999999"));
+        qm::test::keyThroughWindow(Qt::Key_Tab);
+        EXPECT_EQ(w.TextShipping->text(), QStringLiteral("8,999,999,999.00"));
+        EXPECT_EQ(w.TextTotalAmnt->text(), QStringLiteral("9,999,999,999.00"));
+        qm::test::typeOver(w.TextShipping, QStringLiteral("8999999999"));
         // One digit more is more than the box itself holds: refused by its name.
         dialogs.expect(app::amountLimitMessage(QStringLiteral("Shipping"), 16), QStringLiteral("Shipping"), ui::vbOK,
                        ui::vbOKOnly + ui::vbExclamation);
@@ -101,16 +105,19 @@ protected:
         }
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
         EXPECT_EQ(QApplication::focusWidget(), w.TextShipping);
-        EXPECT_EQ(w.TextShipping->text(), QStringLiteral("8099999999"));
+        EXPECT_EQ(w.TextShipping->text(), QStringLiteral("8,999,999,999.00"));
         EXPECT_EQ(w.TextTotalAmnt->text(), QStringLiteral("9,999,999,999.00"));
         qm::test::keyThroughWindow(Qt::Key_Tab);
         EXPECT_NE(QApplication::focusWidget(), w.TextShipping);
-        EXPECT_EQ(w.TextShipping->text(), QStringLiteral("8,099,999,999.00"));
+        EXPECT_EQ(w.TextShipping->text(), QStringLiteral("8,999,999,999.00"));
         qm::test::clickTab(w.TabStrip1, 0);
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
         EXPECT_EQ(stored(QStringLiteral("SELECT Shipping FROM %1 WHERE strNumber = '0000000001'")
                              .arg(w.spec().document.headerTable)),
-                  QStringLiteral("8,099,999,999.00"));
+                  QStringLiteral("8,999,999,999.00"));
+        EXPECT_EQ(stored(QStringLiteral("SELECT TotalAmnt FROM %1 WHERE strNumber = '0000000001'")
+                             .arg(w.spec().document.headerTable)),
+                  QStringLiteral("9,999,999,999.00"));
         w.unload();
         qm::test::flushDeletes();
     }
@@ -152,19 +159,42 @@ protected:
     // as it is selected: the text typed replaces what the cell showed.
     void typeIntoSelectedCell(ui::DataGrid* grid, const QString& field, const QString& text)
     {
-        qm::test::clickCell(grid, 0, column(grid, QStringLiteral("Description")));
-        qm::test::clickCell(grid, 0, column(grid, field));
+        // Leaving a refused cell brings its box up: a key answers it.
+        qm::test::Typist().answering([&] {
+            qm::test::clickCell(grid, 0, column(grid, QStringLiteral("Description")));
+            qm::test::clickCell(grid, 0, column(grid, field));
+        });
         // Apart enough not to be a double click; the editor opens a double
         // click's time after the second.
         QTest::qWait(QApplication::doubleClickInterval() + 20);
         qm::test::clickCell(grid, 0, column(grid, field));
         ASSERT_TRUE(QTest::qWaitFor([grid] { return grid->editor() != nullptr; }, 2000));
-        for (const QChar c : text) {
-            QWidget* focus = QApplication::focusWidget();
-            ASSERT_NE(focus, nullptr);
-            QTest::keyClick(focus, c.toLatin1());
-            QApplication::processEvents();
-        }
+        // A key at a time; the keys after a refusal meet its box.
+        qm::test::Typist().type(text);
+    }
+
+    // Over the box's text, as a user replaces it, then on to Notes.
+    static void typeOverAndLeave(ui::TextBox* box, QWidget* next, const QString& text)
+    {
+        qm::test::Typist().answering([box] { qm::test::clickThroughWindow(box); });
+        if (QApplication::focusWidget() != box)
+            return;
+        qm::test::Typist().press({QKeyCombination(Qt::Key_End), QKeyCombination(Qt::ShiftModifier, Qt::Key_Home)});
+        qm::test::Typist().type(text);
+        qm::test::Typist().answering([next] { qm::test::clickThroughWindow(next); });
+    }
+
+    // A click on a tab, a box that comes up answered by its key.
+    static void clickTab(QTabBar* tabs, int tab)
+    {
+        qm::test::Typist().answering([&] { qm::test::clickTab(tabs, tab); });
+    }
+
+    // On to another cell of the row.
+    static void leaveCell(ui::DataGrid* grid)
+    {
+        qm::test::Typist().answering(
+            [grid] { qm::test::clickCell(grid, 0, column(grid, QStringLiteral("Description"))); });
     }
 
     QString storedItem(const TransactionForm& w, const char* column)

@@ -28,7 +28,20 @@ QString lockedText()
 
 } // namespace
 
-class DocumentLockTest : public InvoiceWindowTest {};
+class DocumentLockTest : public InvoiceWindowTest {
+protected:
+    // A new invoice on File/Edit, its first row 2 x 5 typed and not yet stored.
+    frmInvoices& newInvoiceWithARow(ScriptedDialogs& dialogs)
+    {
+        frmInvoices& w = openWindow();
+        expectNewQuestion(dialogs, w);
+        qm::test::clickThroughWindow(w.CommandNew);
+        EXPECT_EQ(w.frontPage(), w.FrameFile);
+        typeCell(w.DataGrid2, 0, QStringLiteral("Quantity"), QStringLiteral("2"));
+        typeCell(w.DataGrid2, 0, QStringLiteral("UnitPrice"), QStringLiteral("5"));
+        return w;
+    }
+};
 
 TEST_F(DocumentLockTest, TheFileEditTabUnderALockSaysSoAndOpensOnceTheLockIsGone)
 {
@@ -62,12 +75,8 @@ TEST_F(DocumentLockTest, TheFileEditTabUnderALockSaysSoAndOpensOnceTheLockIsGone
 TEST_F(DocumentLockTest, APageRefusedPartWayKeepsItsTabAndNewAnswersOnceTheLockIsGone)
 {
     ScriptedDialogs dialogs;
-    frmInvoices& w = openWindow();
-    expectNewQuestion(dialogs, w);
-    qm::test::clickThroughWindow(w.CommandNew);
+    frmInvoices& w = newInvoiceWithARow(dialogs);
     ASSERT_EQ(w.frontPage(), w.FrameFile);
-    typeCell(w.DataGrid2, 0, QStringLiteral("Quantity"), QStringLiteral("2"));
-    typeCell(w.DataGrid2, 0, QStringLiteral("UnitPrice"), QStringLiteral("5"));
     // Leaving the grid stores the row.
     qm::test::typeOver(w.TextNotes, QStringLiteral("call first"));
     std::unique_ptr<WriteLock> lock;
@@ -97,6 +106,39 @@ TEST_F(DocumentLockTest, APageRefusedPartWayKeepsItsTabAndNewAnswersOnceTheLockI
     EXPECT_TRUE(dialogs.allAnswered());
     EXPECT_EQ(w.frontPage(), w.FrameFile);
     EXPECT_EQ(w.TextInvoice->text(), QStringLiteral("I-2"));
+}
+
+// A save refused by a lock held elsewhere locks the header and the rows
+// until File/Edit is next come to: no cell the user moves to takes typing,
+// nor any box, while the lock lasts or after it has gone; what was typed
+// before stays pending and is stored by the next tab.
+TEST_F(DocumentLockTest, FieldsARefusedSaveLockedTakeNoTypingOnAnyCellMove)
+{
+    ScriptedDialogs dialogs;
+    frmInvoices& w = newInvoiceWithARow(dialogs);
+    ASSERT_EQ(w.frontPage(), w.FrameFile);
+    {
+        WriteLock lock(dbPath);
+        dialogs.expect(lockedText(), QStringLiteral("Database Locked"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
+        qm::test::clickTab(w.TabStrip1, 0);
+        ASSERT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        ASSERT_EQ(w.frontPage(), w.FrameFile);
+        EXPECT_TRUE(w.TextAddress->isLocked());
+        // Cell moves within the grid save nothing, so the lock says nothing.
+        typingIsTakenNowhere(w, {});
+    }
+    // The lock gone, the fields stay locked until File/Edit is come to again.
+    typingIsTakenNowhere(w, {w.TextNotes, w.TextDiscount, w.TextAddress});
+    qm::test::clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT Quantity || '|' || UnitPrice || '|' || Amount FROM InvoiceItems "
+                                    "WHERE strNumber = '0001'")),
+              QStringLiteral("2|5.00|10.00"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT SubTotal || '|' || Discount || '|' || Notes FROM Invoices")),
+              QStringLiteral("10.00| | "));
+    qm::test::clickTab(w.TabStrip1, 1);
+    EXPECT_FALSE(w.TextAddress->isLocked());
+    EXPECT_TRUE(w.DataGrid2->gridModel()->allowUpdate());
 }
 
 // As a menu command opens a window: through the event loop, where a lock

@@ -640,6 +640,44 @@ TEST_F(InvoiceWindowTest, StoredQuantityAndAmountAgree)
     EXPECT_TRUE(dialogs.allAnswered());
 }
 
+// A quantity being typed shows the amount and totals it would give while
+// the row keeps what it holds; Escape drops the typing, and the cell, the
+// amount and the totals show again what they held before it, as stored.
+TEST_F(InvoiceWindowTest, ATypingDroppedByEscapeLeavesTheAmountsAsTheyWere)
+{
+    ScriptedDialogs dialogs;
+    frmInvoices& w = openWindow();
+    w.CreateNewRecord();
+    ui::DataGrid* grid = w.DataGrid2;
+    typeCell(grid, 0, QStringLiteral("UnitPrice"), QStringLiteral("10"));
+    typeCell(grid, 0, QStringLiteral("Quantity"), QStringLiteral("3"));
+    ASSERT_EQ(cell(grid, 0, QStringLiteral("Amount")), QStringLiteral("30.00"));
+    ASSERT_EQ(w.TextTotalAmnt->text(), QStringLiteral("30.00"));
+    const data::Recordset& items = w.itemRecordset();
+    const int amount = items.fieldIndex(QStringLiteral("Amount"));
+
+    moveTo(grid, 0, QStringLiteral("Description"));
+    moveTo(grid, 0, QStringLiteral("Quantity"));
+    qm::test::Typist().type(QStringLiteral("7"));
+    ASSERT_NE(grid->editor(), nullptr);
+    EXPECT_EQ(cell(grid, 0, QStringLiteral("Amount")), QStringLiteral("70.00")) << "shown as it is typed";
+    EXPECT_EQ(w.TextSubTotal->text(), QStringLiteral("70.00"));
+    EXPECT_EQ(w.TextTotalAmnt->text(), QStringLiteral("70.00"));
+    EXPECT_EQ(items.valueAt(0, amount).toString(), QStringLiteral("30.00")) << "the row untouched";
+
+    qm::test::Typist().press({QKeyCombination(Qt::Key_Escape)});
+    EXPECT_EQ(grid->editor(), nullptr);
+    EXPECT_EQ(cell(grid, 0, QStringLiteral("Quantity")), QStringLiteral("3"));
+    EXPECT_EQ(cell(grid, 0, QStringLiteral("Amount")), QStringLiteral("30.00"));
+    EXPECT_EQ(w.TextSubTotal->text(), QStringLiteral("30.00"));
+    EXPECT_EQ(w.TextTotalAmnt->text(), QStringLiteral("30.00"));
+    clickTab(w.TabStrip1, 0);
+    EXPECT_EQ(stored(QStringLiteral("SELECT Quantity || '|' || Amount FROM InvoiceItems")), QStringLiteral("3|30.00"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT SubTotal || '|' || TotalAmnt FROM Invoices")),
+              QStringLiteral("30.00|30.00"));
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+}
+
 TEST_F(InvoiceWindowTest, DeleteKeyAndMenuRemoveAnItemRowWithItsTotals)
 {
     ScriptedDialogs dialogs;

@@ -369,6 +369,38 @@ TEST_F(ReceiptWindowTest, NewReceiptsAreUndepositedAndDepositedOnesAreReadOnly)
     }
 }
 
+// A receipt a deposit holds takes no typing: not in any cell the user moves
+// to, not in its header, not after any tab. Its rows and amounts stay what
+// the deposit holds.
+TEST_F(ReceiptWindowTest, ADepositedReceiptTakesNoTypingOnAnyCellMoveOrTab)
+{
+    addReceipt("1", "03/10/26", "Acme Supply", "Helena", " ", "10.00", " ");
+    insert(QStringLiteral("ReceiptItems"), {{"ReceiptNumber", "0000000001"}, {"strNumber", "0002"},
+                                            {"ItemName", "Widget"}, {"Quantity", "2"}, {"UnitPrice", "5.00"},
+                                            {"Amount", "10.00"}});
+    db.execute(QStringLiteral("UPDATE Receipts SET SubTotal = '20.00', Discount = ' ', Shipping = ' ', "
+                              "SalesTax = ' ', TotalAmnt = '20.00', Notes = ' '"));
+    ScriptedDialogs dialogs;
+    frmReceipts& w = openReceipts();
+    const QString rows = QStringLiteral("SELECT group_concat(Quantity || '|' || UnitPrice || '|' || Amount, ';') "
+                                        "FROM ReceiptItems WHERE ReceiptNumber = '0000000001'");
+    const QString header = QStringLiteral("SELECT SubTotal || '|' || Discount || '|' || TotalAmnt FROM Receipts");
+    const QString rowsBefore = stored(rows);
+    const QString headerBefore = stored(header);
+    for (int pass = 0; pass < 2; ++pass) {
+        SCOPED_TRACE(pass);
+        // Each time File/Edit is come to from the list.
+        qm::test::clickTab(w.TabStrip1, 0);
+        qm::test::clickTab(w.TabStrip1, 1);
+        ASSERT_EQ(w.TextReceipt->text(), QStringLiteral("R-1"));
+        typingIsTakenNowhere(w, {w.TextDiscount, w.TextShipping, w.TextNotes, w.TextCity});
+    }
+    qm::test::clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(stored(rows), rowsBefore);
+    EXPECT_EQ(stored(header), headerBefore);
+}
+
 TEST_F(ReceiptWindowTest, PrintoutOfOneReceiptIsExact)
 {
     QStringList& cache = app::DefaultArray;

@@ -66,7 +66,7 @@ void CompanyFixture::useCache(const QStringList& lines)
     app::DefaultArrayCount = qint32(cache.size()) - 1;
 }
 
-void CompanyFixture::insert(const QString& table, const Values& values)
+void insertWholeRow(data::Connection& db, const QString& table, const Values& values)
 {
     const data::TableDef* def = database::findTable(table);
     ASSERT_NE(def, nullptr) << table.toStdString();

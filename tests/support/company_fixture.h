@@ -25,6 +25,10 @@ namespace qm::test {
 
 using Values = QList<QPair<QString, QString>>;
 
+// A whole row of `table`: the named values, " " elsewhere, as the windows
+// store them; a value of "<unset>" leaves the column NULL.
+void insertWholeRow(data::Connection& db, const QString& table, const Values& values);
+
 class CompanyFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -37,9 +41,8 @@ protected:
     // then these lines.
     static void useCache(const QStringList& lines);
 
-    // A whole row: the named values, " " elsewhere, as the windows store
-    // them; a value of "<unset>" leaves the column NULL.
-    void insert(const QString& table, const Values& values);
+    // A whole row (insertWholeRow) in the company.
+    void insert(const QString& table, const Values& values) { insertWholeRow(db, table, values); }
 
     static QString changedElsewhereText(int records = 1) { return qm::test::changedElsewhereText(records); }
 

@@ -9,6 +9,7 @@
 #include <QEventLoop>
 #include <QMdiSubWindow>
 #include <QPointer>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -18,6 +19,17 @@ using namespace qm::ui;
 
 namespace {
 Dialogs* g_current = nullptr; // so that a script can hand back the one it replaced
+
+// The platform's own message box, shown for real.
+class RealBoxes : public QtDialogs {
+public:
+    using QtDialogs::showMessage;
+};
+
+MsgBoxResult realBox(const QString& text, int style, const QString& title)
+{
+    return RealBoxes().showMessage(text, style, title);
+}
 
 const char* kindName(int kind)
 {
@@ -174,7 +186,9 @@ ScriptedDialogs& ScriptedDialogs::expectSave(std::optional<FileChoice> answer)
 bool ScriptedDialogs::take(Kind kind, const QString& what, Step& step)
 {
     shown_ << what;
-    runModalTurn();
+    // A box answered by a key is shown for real once its step is known.
+    if (!(byKeys_ && kind == Kind::Message))
+        runModalTurn();
     if (script_.empty() || script_.front().kind != kind) {
         ++unexpected_;
         ADD_FAILURE() << "unexpected " << kindName(static_cast<int>(kind)) << ": "
@@ -200,12 +214,14 @@ MsgBoxResult ScriptedDialogs::showMessage(const QString& text, int style, const 
     }
     if (script_.empty() && anyMessage_) {
         shown_ << what;
+        if (byKeys_)
+            return realBox(text, style, title);
         runModalTurn();
         return msgBoxOffers(style, *anyMessage_) ? *anyMessage_ : msgBoxEscapeResult(style);
     }
     Step step;
     if (!take(Kind::Message, what, step))
-        return msgBoxEscapeResult(style);
+        return byKeys_ ? realBox(text, style, title) : msgBoxEscapeResult(style);
     const Step* s = &step;
     if (s->text != text || s->title != title) {
         ++unexpected_;
@@ -224,6 +240,14 @@ MsgBoxResult ScriptedDialogs::showMessage(const QString& text, int style, const 
                       << msgBoxStyleName(style).toStdString() << ") has no button "
                       << msgBoxResultName(s->answer).toStdString();
         return msgBoxEscapeResult(style);
+    }
+    if (byKeys_) {
+        const MsgBoxResult answered = realBox(text, style, title);
+        if (answered != s->answer)
+            ADD_FAILURE() << "message box \"" << visibleLineBreaks(text).toStdString() << "\" answered "
+                          << msgBoxResultName(answered).toStdString() << " by its key, the script names "
+                          << msgBoxResultName(s->answer).toStdString();
+        return answered;
     }
     return s->answer;
 }
@@ -260,6 +284,119 @@ std::optional<FileChoice> ScriptedDialogs::showSave(const FileRequest& request)
     if (!take(Kind::Save, QStringLiteral("save \"%1\" %2").arg(request.title, request.filter), step))
         return std::nullopt;
     return step.file;
+}
+
+Typist::Typist(Qt::Key answer, const QList<Qt::Key>& firstAnswers)
+    : answer_(answer)
+    , firstAnswers_(firstAnswers)
+{
+}
+
+void Typist::type(const QString& text)
+{
+    QList<Keystroke> keys;
+    for (const QChar c : text)
+        keys.append(Keystroke{c.toLatin1(), {}});
+    run(keys, {});
+}
+
+void Typist::press(const QList<QKeyCombination>& keys)
+{
+    QList<Keystroke> strokes;
+    for (const QKeyCombination k : keys)
+        strokes.append(Keystroke{0, k});
+    run(strokes, {});
+}
+
+void Typist::answering(const std::function<void()>& action)
+{
+    run({}, action);
+}
+
+void Typist::run(const QList<Keystroke>& keys, const std::function<void()>& action)
+{
+    keys_ = keys;
+    running_ = true;
+    QEventLoop loop;
+    finished_ = [&loop] { loop.quit(); };
+    QTimer::singleShot(0, this, &Typist::step);
+    if (action) {
+        acting_ = true;
+        action();
+        acting_ = false;
+    }
+    if (running_) {
+        // However the keys go, the test goes on.
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, &loop, &QEventLoop::quit);
+        guard.start(20000);
+        loop.exec();
+    }
+    finished_ = nullptr;
+    if (running_) {
+        ADD_FAILURE() << "the typist never finished: " << keys_.size() << " key(s) left";
+        running_ = false;
+        keys_.clear();
+    }
+}
+
+void Typist::step()
+{
+    if (!running_)
+        return;
+    // The next key is due whatever this one starts (a box's own loop).
+    if (!keys_.isEmpty()) {
+        const Keystroke key = keys_.takeFirst();
+        QTimer::singleShot(0, this, &Typist::step);
+        give(key);
+        return;
+    }
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        // A box answered goes a moment later when its key clicks a button
+        // after the button's animation: it is not answered twice meanwhile.
+        if (modal == answered_.data() && answeredAt_.elapsed() < 1000) {
+            QTimer::singleShot(10, this, &Typist::step);
+            return;
+        }
+        answered_ = modal;
+        answeredAt_.start();
+        QTimer::singleShot(0, this, &Typist::step);
+        give(Keystroke{0, QKeyCombination(firstAnswers_.isEmpty() ? answer_ : firstAnswers_.takeFirst())});
+        return;
+    }
+    if (acting_) {
+        QTimer::singleShot(1, this, &Typist::step);
+        return;
+    }
+    running_ = false;
+    if (finished_)
+        finished_();
+}
+
+void Typist::give(const Keystroke& key)
+{
+    QWidget* target = QApplication::focusWidget();
+    // A box up takes the keys, whatever kept the focus behind it.
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (!(target && (target == modal || modal->isAncestorOf(target))))
+            target = modal->focusWidget() ? modal->focusWidget() : modal;
+        ++keysAtBoxes_;
+    }
+    if (!target)
+        target = QApplication::activeWindow();
+    if (!target)
+        return;
+    QPointer<QWidget> at = target;
+    if (key.ascii) {
+        QTest::keyPress(target, key.ascii);
+        if (at)
+            QTest::keyRelease(at, key.ascii);
+    } else {
+        QTest::keyPress(target, key.key.key(), key.key.keyboardModifiers());
+        if (at)
+            QTest::keyRelease(at, key.key.key(), key.key.keyboardModifiers());
+    }
 }
 
 } // namespace qm::test

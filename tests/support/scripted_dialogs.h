@@ -4,9 +4,15 @@
 // the event loop once, as a real box does: posted events are delivered, and a
 // window that unloaded itself is deleted, before it answers. Anything the script did not expect fails the running test, and so
 // does an expectation left unanswered when the script goes away.
+#include <QElapsedTimer>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <QString>
 #include <QStringList>
 #include <deque>
+#include <functional>
 #include <optional>
 
 #include "platform/dialogs.h"
@@ -31,6 +37,13 @@ public:
     // Each message box is answered this long after it came up, as a user
     // reads it first.
     void answerAfter(int milliseconds) { answerAfterMs_ = milliseconds; }
+    // Each message box is a real one that stays up, a modal window with the
+    // focus, until a key answers it (Enter, Space, Escape), as a person
+    // answers it: keys typed meanwhile meet the box, not the window below
+    // (a Typist gives them). The script still names each box, and the key
+    // must give the answer it names; beyond the script answerAnyMessage()
+    // lets any key answer.
+    void answerByKeys(bool byKeys = true) { byKeys_ = byKeys; }
     // An input box with this prompt; nullopt answers Cancel.
     ScriptedDialogs& expectInput(const QString& prompt, const QString& title,
                                  std::optional<QString> answer);
@@ -83,6 +96,47 @@ private:
     qm::ui::FileRequest lastRequest_;
     qm::ui::Dialogs* previous_ = nullptr;
     int inputBefore_ = 0;
+    bool byKeys_ = false;
+};
+
+// Keys given as a person gives them: one at a time from a timer, each to
+// whatever holds the focus when it comes, a message box that came up in
+// between included. A box still up once every key is given is answered
+// with `answer`, as is every box that comes up while `action` runs; the
+// first boxes take `firstAnswers` instead, one key each (a question's "Y").
+class Typist : public QObject {
+public:
+    explicit Typist(Qt::Key answer = Qt::Key_Return, const QList<Qt::Key>& firstAnswers = {});
+
+    // Types `text` a key at a time; returns once every key is given and no
+    // box is up.
+    void type(const QString& text);
+    // The keys one after another (a Tab, Ctrl+A), likewise.
+    void press(const QList<QKeyCombination>& keys);
+    // Runs `action` (a click on a command, a menu item), answering each box
+    // that comes up meanwhile; returns once it is done and no box is up.
+    void answering(const std::function<void()>& action);
+    // The keys that met a box, its answers included, since this typist began.
+    int keysAtBoxes() const { return keysAtBoxes_; }
+
+private:
+    struct Keystroke {
+        char ascii = 0; // a character typed; else `key`
+        QKeyCombination key;
+    };
+    void run(const QList<Keystroke>& keys, const std::function<void()>& action);
+    void step();
+    void give(const Keystroke& key);
+
+    Qt::Key answer_;
+    QList<Qt::Key> firstAnswers_;
+    QPointer<QWidget> answered_; // the box last answered, while it is up
+    QElapsedTimer answeredAt_;
+    QList<Keystroke> keys_;
+    bool running_ = false;
+    bool acting_ = false;
+    int keysAtBoxes_ = 0;
+    std::function<void()> finished_;
 };
 
 // The message of a save refused because `records` rows were changed at

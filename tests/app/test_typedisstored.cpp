@@ -1,0 +1,542 @@
+// What is typed into a document window is what is stored, whichever way the
+// window or the session ends. A Quantity, a Unit Price and each amount box
+// of every document window is typed a key at a time, as a person types: a
+// message box that comes up takes the keys that follow, and a key answers
+// it. The values: one that fits, more digits than any amount holds, a
+// number beyond every range, two amounts run together, a word, and one
+// that fits alone but would take the document's total past what it can
+// store. The
+// ways out: Tab, Shift+Tab, Enter, a move to another row, the list tab, the
+// window's close box, Window > Close All, File > Log Out, File > Exit and
+// the main window's close (its question answered Yes). Afterwards the
+// company file holds what the window showed, each row's amount is its
+// quantity times its price, the totals are the rows', every amount reads
+// back whole, and the books hold together; a value refused leaves the file
+// as it was.
+#include "every_window_shell.h"
+#include "frame_clicks.h"
+
+#include <QDeadlineTimer>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPointer>
+#include <QWindow>
+#include <cmath>
+#include <ostream>
+
+#include "forms/invoiceamounts.h"
+#include "forms/invoicegrid.h"
+#include "forms/transactionform.h"
+#include "ledger/frmloadgjtxt.h"
+#include "platform/datagrid.h"
+#include "platform/leave_paths.h"
+#include "support/books_check.h"
+#include "support/company_fixture.h"
+
+using namespace qm;
+using namespace qm::app;
+using namespace qm::app::test;
+
+namespace {
+
+// A document window and the document it shows: row 1 "Bolt" 3 x 10.00, row
+// 2 "Nut" 10 x 10.00, no discount, shipping or tax.
+struct Document {
+    const char* window; // its name in the menus' registry
+    const char* header; // its tables and their links
+    const char* items;
+    const char* link;
+    const char* display; // the display number's column and value
+    const char* number;
+    const char* party; // the party's column and name
+    const char* partyName;
+    bool paidDue;  // the document keeps its paid and due
+    bool accounts; // its rows name the account they post to
+};
+
+const Document kDocuments[] = {
+    {"frmInvoices", "Invoices", "InvoiceItems", "InvoiceNumber", "Invoice", "I-1", "CustomerName", "Acme Supply",
+     true, false},
+    {"frmReceipts", "Receipts", "ReceiptItems", "ReceiptNumber", "Receipt", "R-1", "CustomerName", "Acme Supply",
+     false, false},
+    {"frmCreditMemos", "CreditMemos", "CreditMemoItems", "CreditMemo", "CreditMemo", "C-1", "CustomerName",
+     "Acme Supply", false, false},
+    {"frmVendorPurchaseOrders", "VendorPOrders", "VendorPOItems", "PurchaseOrder", "PurchaseOrder", "PO-1",
+     "VendorName", "Bolt Supply", false, true},
+    {"frmVendorInvoices", "VendorInvoices", "VendorInvoiceItems", "InvoiceNumber", "Invoice", "VI-1", "VendorName",
+     "Bolt Supply", true, true},
+    {"frmVendorReturns", "VendorReturns", "VendorReturnItems", "VendorReturn", "VendorReturn", "VR-1", "VendorName",
+     "Bolt Supply", false, true},
+};
+
+// Where the typing goes: a cell of row 1, or an amount box of the header.
+enum class Input { Quantity, UnitPrice, Discount, Shipping, SalesTax };
+enum class Typed { Fits, SixteenDigits, BeyondRange, TwoAmounts, Word, TotalPastLimit };
+enum class Way { Tab, ShiftTab, Enter, RowMove, ListTab, CloseBox, CloseAll, LogOut, Exit, MainClose };
+
+const Input kInputs[] = {Input::Quantity, Input::UnitPrice, Input::Discount, Input::Shipping, Input::SalesTax};
+const Typed kTyped[] = {Typed::Fits, Typed::SixteenDigits, Typed::BeyondRange, Typed::TwoAmounts, Typed::Word,
+                        Typed::TotalPastLimit};
+const Way kWays[] = {Way::Tab,      Way::ShiftTab, Way::Enter,  Way::RowMove, Way::ListTab,
+                     Way::CloseBox, Way::CloseAll, Way::LogOut, Way::Exit,    Way::MainClose};
+
+// Its column, and the name a refusal goes under.
+const char* columnOf(Input i)
+{
+    switch (i) {
+    case Input::Quantity: return "Quantity";
+    case Input::UnitPrice: return "UnitPrice";
+    case Input::Discount: return "Discount";
+    case Input::Shipping: return "Shipping";
+    case Input::SalesTax: return "SalesTax";
+    }
+    return "";
+}
+
+const char* nameOf(Input i)
+{
+    switch (i) {
+    case Input::Quantity: return "Quantity";
+    case Input::UnitPrice: return "Unit Price";
+    case Input::Discount: return "Discount";
+    case Input::Shipping: return "Shipping";
+    case Input::SalesTax: return "Sales Tax";
+    }
+    return "";
+}
+
+bool isCell(Input i) { return i == Input::Quantity || i == Input::UnitPrice; }
+
+const char* typedName(Typed t)
+{
+    switch (t) {
+    case Typed::Fits: return "Fits";
+    case Typed::SixteenDigits: return "SixteenDigits";
+    case Typed::BeyondRange: return "1E400";
+    case Typed::TwoAmounts: return "TwoAmounts";
+    case Typed::Word: return "Word";
+    case Typed::TotalPastLimit: return "TotalPastLimit";
+    }
+    return "";
+}
+
+bool closes(Way w)
+{
+    return w == Way::CloseBox || w == Way::CloseAll || w == Way::LogOut || w == Way::Exit || w == Way::MainClose;
+}
+
+const char* wayName(Way w)
+{
+    switch (w) {
+    case Way::Tab: return "Tab";
+    case Way::ShiftTab: return "ShiftTab";
+    case Way::Enter: return "Enter";
+    case Way::RowMove: return "RowMove";
+    case Way::ListTab: return "ListTab";
+    case Way::CloseBox: return "CloseBox";
+    case Way::CloseAll: return "CloseAll";
+    case Way::LogOut: return "LogOut";
+    case Way::Exit: return "Exit";
+    case Way::MainClose: return "MainClose";
+    }
+    return "";
+}
+
+// The document as stored or as shown: each row's quantity, price and
+// amount, and the header's amounts, in that order.
+struct Amounts {
+    QStringList rows; // per row: quantity, unit price, amount
+    QStringList header; // SubTotal, Discount, Shipping, SalesTax, TotalAmnt
+};
+
+const char* const kHeaderAmounts[] = {"SubTotal", "Discount", "Shipping", "SalesTax", "TotalAmnt"};
+
+// One value of a text, as the file and the window would both read it: a
+// whole quantity, an amount, or the text itself.
+QString valueOf(const QString& text, bool quantity)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return QString();
+    if (quantity)
+        return forms::wholeQuantity(t);
+    if (const std::optional<Money> m = forms::amountValue(t))
+        return m->toPlainText();
+    return t;
+}
+
+// The same amounts by value.
+QStringList valuesOf(const Amounts& a)
+{
+    QStringList out;
+    for (int i = 0; i < a.rows.size(); ++i)
+        out << valueOf(a.rows.at(i), i % 3 == 0);
+    for (const QString& h : a.header)
+        out << valueOf(h, false);
+    return out;
+}
+
+struct TableCase {
+    const Document* document;
+    Input input;
+};
+
+std::string caseName(const TableCase& c)
+{
+    return std::string(c.document->window + 3) + "_" + columnOf(c.input);
+}
+
+void PrintTo(const TableCase& c, std::ostream* os) { *os << caseName(c); }
+
+std::vector<TableCase> allCases()
+{
+    std::vector<TableCase> out;
+    for (const Document& d : kDocuments)
+        for (Input i : kInputs)
+            out.push_back({&d, i});
+    return out;
+}
+
+class TypedIsStored : public EveryWindowShellTest, public ::testing::WithParamInterface<TableCase> {
+protected:
+    void SetUp() override
+    {
+        EveryWindowShellTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        execute(QStringLiteral("INSERT INTO Customers (strNumber, CustomerName) VALUES ('0000000001', 'Acme Supply')"));
+        execute(QStringLiteral("INSERT INTO Vendors (strNumber, CompanyName) VALUES ('0000000001', 'Bolt Supply')"));
+        // A clerk whose password is checked quickly: the table logs in again
+        // after every Log Out and Exit.
+        addEmployee(QStringLiteral("0000000001"), QStringLiteral("ann"), QStringLiteral("pw"), QStringLiteral("Yes"),
+                    QStringLiteral("Yes"), QStringLiteral("Ann"), QStringLiteral("Lee"));
+        db_ = data::Connection::openFile(dbPath);
+        insertDocument(*GetParam().document);
+        dialogs_.emplace();
+        // Every box is a real one that a key answers.
+        dialogs_->answerByKeys();
+        dialogs_->answerAnyMessage(ui::vbOK);
+        start();
+    }
+
+    void TearDown() override
+    {
+        dialogs_.reset();
+        db_.close();
+        EveryWindowShellTest::TearDown();
+    }
+
+    void insertDocument(const Document& d)
+    {
+        qm::test::Values header = {{QStringLiteral("strNumber"), QStringLiteral("0000000001")},
+                                   {QLatin1String(d.display), QLatin1String(d.number)},
+                                   {QStringLiteral("DateSort"), QStringLiteral("20260703")},
+                                   {QStringLiteral("DateCreated"), QStringLiteral("07/03/26")},
+                                   {QLatin1String(d.party), QLatin1String(d.partyName)},
+                                   {QStringLiteral("SubTotal"), QStringLiteral("130.00")},
+                                   {QStringLiteral("TotalAmnt"), QStringLiteral("130.00")}};
+        if (d.paidDue)
+            header += {{QStringLiteral("TotalPaid"), QStringLiteral("0.00")},
+                       {QStringLiteral("TotalDue"), QStringLiteral("130.00")}};
+        if (QLatin1String(d.header) == QLatin1String("Receipts"))
+            header += {{QStringLiteral("ReceiptType"), QStringLiteral("Cash Sales Receipt")},
+                       {QStringLiteral("Undeposited"), QStringLiteral("yes")}};
+        qm::test::insertWholeRow(db_, QLatin1String(d.header), header);
+        const char* rows[][5] = {{"0001", "Bolt", "3", "10.00", "30.00"}, {"0002", "Nut", "10", "10.00", "100.00"}};
+        for (const auto& r : rows) {
+            qm::test::Values row = {{QLatin1String(d.link), QStringLiteral("0000000001")},
+                                    {QStringLiteral("strNumber"), QLatin1String(r[0])},
+                                    {QStringLiteral("DateSort"), QStringLiteral("20260703")},
+                                    {QStringLiteral("DateItem"), QStringLiteral("07/03/26")},
+                                    {QStringLiteral("ItemName"), QLatin1String(r[1])},
+                                    {QStringLiteral("Quantity"), QLatin1String(r[2])},
+                                    {QStringLiteral("UnitPrice"), QLatin1String(r[3])},
+                                    {QStringLiteral("Amount"), QLatin1String(r[4])}};
+            if (d.accounts)
+                row += {QStringLiteral("Account"), QStringLiteral("501 Purchases")};
+            qm::test::insertWholeRow(db_, QLatin1String(d.items), row);
+        }
+    }
+
+    ShellDialogs& dialogs() { return *dialogs_; }
+
+    static forms::TransactionForm* shownWindow()
+    {
+        for (ui::Form* f : ui::loadedForms())
+            if (auto* d = qobject_cast<forms::TransactionForm*>(f))
+                return d;
+        return nullptr;
+    }
+
+    // Logged in, the window open and its document on File/Edit, as a user
+    // comes back to it after each way out.
+    void showDocument(const Document& d)
+    {
+        if (!main().isVisible()) {
+            // After File > Exit: the program anew.
+            qm::test::showActive(main());
+            main().menuItem(QStringLiteral("mnuLogIn"))->trigger();
+        }
+        if (!main().isLoggedIn()) {
+            logInAndLoad(QStringLiteral("ann"), QStringLiteral("pw"));
+            // The journal's rebuild after the log-in runs to its end.
+            QDeadlineTimer deadline(20000);
+            while (ui::hasInstance<ledger::frmLoadGJtxt>() && !deadline.hasExpired())
+                qm::test::flushDeletes();
+            ASSERT_TRUE(main().isLoggedIn());
+        }
+        w_ = shownWindow();
+        if (!w_) {
+            ASSERT_TRUE(openWindow(QLatin1String(d.window), OpenKind::SingleCascade));
+            w_ = shownWindow();
+            ASSERT_TRUE(w_);
+            qm::test::fitMainWindow(*w_);
+        }
+        if (w_->frontPage() != w_->FrameFile)
+            qm::test::Typist().answering([this] { qm::test::clickTab(w_->TabStrip1, 1); });
+        ASSERT_EQ(w_->frontPage(), w_->FrameFile);
+        ASSERT_EQ(w_->LabelstrNumber->caption(), QStringLiteral("0000000001"));
+    }
+
+    Amounts stored(const Document& d)
+    {
+        Amounts a;
+        const data::QueryResult rows = db_.query(
+            QStringLiteral("SELECT Quantity, UnitPrice, Amount FROM %1 WHERE %2 = '0000000001' ORDER BY strNumber")
+                .arg(QLatin1String(d.items), QLatin1String(d.link)));
+        for (const auto& r : rows.rows)
+            for (const QVariant& v : r)
+                a.rows << v.toString();
+        const data::QueryResult h = db_.query(
+            QStringLiteral("SELECT SubTotal, Discount, Shipping, SalesTax, TotalAmnt FROM %1").arg(QLatin1String(d.header)));
+        if (!h.rows.isEmpty())
+            for (const QVariant& v : h.rows.first())
+                a.header << v.toString();
+        return a;
+    }
+
+    // What the window shows: a cell being typed as its editor holds it.
+    Amounts shown() const
+    {
+        Amounts a;
+        ui::DataGrid* grid = w_->DataGrid2;
+        const data::Recordset& items = w_->itemRecordset();
+        for (int r = 0; r < items.recordCount(); ++r)
+            for (const char* field : {"Quantity", "UnitPrice", "Amount"}) {
+                const int c = items.fieldIndex(QLatin1String(field));
+                const bool typing = grid->editor() && grid->row() == r && grid->col() == c;
+                a.rows << (typing ? grid->editor()->text() : grid->gridModel()->index(r, c).data().toString());
+            }
+        for (ui::TextBox* box : {w_->TextSubTotal, w_->TextDiscount, w_->TextShipping, w_->TextSalesTax,
+                                 w_->TextTotalAmnt})
+            a.header << box->text();
+        return a;
+    }
+
+    // The text typed for a case; the k-th way types its own value that fits.
+    static QString textFor(Input input, Typed typed, const Amounts& before, int k)
+    {
+        const Money limit = forms::kAmountLimit;
+        switch (typed) {
+        case Typed::Fits:
+            switch (input) {
+            case Input::Quantity: return QString::number(4 + k);
+            case Input::UnitPrice: return QString::number(11 + k);
+            case Input::Discount: return QString::number(1 + k);
+            case Input::Shipping: return QString::number(2 + k);
+            case Input::SalesTax: return QString::number(3 + k);
+            }
+            break;
+        case Typed::SixteenDigits: return QStringLiteral("1234567890123456");
+        case Typed::BeyondRange: return QStringLiteral("1E400");
+        case Typed::TwoAmounts: return QStringLiteral("71.0071.00");
+        case Typed::Word: return QStringLiteral("abc");
+        case Typed::TotalPastLimit: {
+            // The row's amount within its limit, the other row's 100.00
+            // taking the total past it; a discount taking it so far below
+            // nothing that its money text no longer fits its column.
+            const qint64 quantity = before.rows.value(0).toLongLong();
+            const Money price = forms::amountOrZero(before.rows.value(1));
+            switch (input) {
+            case Input::Quantity:
+                return QString::number(limit.raw() / price.raw());
+            case Input::UnitPrice:
+                return Money::fromRaw(limit.raw() / quantity / 100 * 100).toPlainText();
+            case Input::Discount: {
+                Money most = forms::amountOrZero(before.header.value(0))
+                                    + forms::amountOrZero(before.header.value(2))
+                                    + forms::amountOrZero(before.header.value(3));
+                return (most + Money::fromUnits(1'000'000'000)).toPlainText();
+            }
+            case Input::Shipping:
+            case Input::SalesTax:
+                return QStringLiteral("9999999990");
+            }
+            break;
+        }
+        }
+        return QString();
+    }
+
+    // What the file must hold for a value that fits.
+    static QString storedFor(Input input, const QString& text)
+    {
+        return input == Input::Quantity ? forms::wholeQuantity(text) : forms::moneyText(*forms::amountValue(text));
+    }
+
+    // Into the cell of row 1 (from another cell, so that no click opens its
+    // editor late) or over the box's text, as a user replaces it.
+    void startTyping(Input input)
+    {
+        if (isCell(input)) {
+            ui::DataGrid* grid = w_->DataGrid2;
+            const int column = w_->itemRecordset().fieldIndex(QLatin1String(columnOf(input)));
+            qm::test::Typist().answering([&] {
+                qm::test::clickCell(grid, 1, w_->itemRecordset().fieldIndex(QStringLiteral("Description")));
+                qm::test::clickCell(grid, 0, column);
+            });
+            return;
+        }
+        QWidget* box = w_->findChild<ui::TextBox*>(QStringLiteral("Text") + QLatin1String(columnOf(input)));
+        ASSERT_TRUE(box);
+        qm::test::Typist().answering([box] { qm::test::clickThroughWindow(box); });
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        qm::test::Typist().press({QKeyCombination(Qt::Key_End), QKeyCombination(Qt::ShiftModifier, Qt::Key_Home)});
+    }
+
+    void leaveBy(Way way)
+    {
+        QPointer<forms::TransactionForm> w = w_;
+        // The main window's close asks first: Y answers it.
+        const QList<Qt::Key> first = way == Way::MainClose ? QList<Qt::Key>{Qt::Key_Y} : QList<Qt::Key>{};
+        qm::test::Typist(Qt::Key_Return, first).answering([&] {
+            switch (way) {
+            case Way::Tab:
+                qm::test::pressKey(Qt::Key_Tab);
+                break;
+            case Way::ShiftTab:
+                qm::test::pressKey(Qt::Key_Backtab, Qt::ShiftModifier);
+                break;
+            case Way::Enter:
+                qm::test::pressKey(Qt::Key_Return);
+                break;
+            case Way::RowMove:
+                qm::test::clickCell(w->DataGrid2, 1, w->itemRecordset().fieldIndex(QStringLiteral("Description")));
+                break;
+            case Way::ListTab:
+                qm::test::clickTab(w->TabStrip1, 0);
+                break;
+            case Way::CloseBox:
+                qm::test::clickCloseBoxOf(w);
+                break;
+            case Way::CloseAll:
+                qm::test::clickMenuItem(main().menuBar(), main().menuItem(QStringLiteral("mnuWindowClose")));
+                break;
+            case Way::LogOut:
+                qm::test::clickMenuItem(main().menuBar(), main().menuItem(QStringLiteral("mnuLogOut")));
+                break;
+            case Way::Exit:
+                qm::test::clickMenuItem(main().menuBar(), main().menuItem(QStringLiteral("mnuExit")));
+                break;
+            case Way::MainClose:
+                // As the window system closes it (its close box, Alt+F4).
+                main().windowHandle()->close();
+                break;
+            }
+        });
+        qm::test::flushDeletes();
+        // Keys and a move to another row store nothing yet: the list tab
+        // stores what they left.
+        if ((way == Way::Tab || way == Way::ShiftTab || way == Way::Enter || way == Way::RowMove) && w
+            && !w->isUnloaded())
+            qm::test::Typist().answering([&] { qm::test::clickTab(w->TabStrip1, 0); });
+        w_ = w && !w->isUnloaded() ? w.data() : nullptr;
+    }
+
+    // Every amount of the document reads back as the number it was written
+    // as: its whole money text, never one cut to its column.
+    void expectAmountsReadBack(const Amounts& a)
+    {
+        for (int i = 0; i < a.rows.size() + a.header.size(); ++i) {
+            const bool row = i < a.rows.size();
+            if (row && i % 3 == 0)
+                continue; // a quantity
+            const QString text = row ? a.rows.at(i) : a.header.at(i - a.rows.size());
+            if (text == QStringLiteral(" "))
+                continue;
+            const std::optional<Money> value = forms::amountValue(text);
+            EXPECT_TRUE(value && forms::moneyText(*value) == text) << "reads back: " << text.toStdString();
+        }
+    }
+
+    void runCase(const Document& d, Input input, Typed typed, Way way, int k)
+    {
+        SCOPED_TRACE(std::string(typedName(typed)) + " / " + wayName(way));
+        showDocument(d);
+        if (HasFatalFailure())
+            return;
+        const Amounts before = stored(d);
+        const QString text = textFor(input, typed, before, k);
+        const qsizetype said = dialogs().shown().size();
+        startTyping(input);
+        if (HasFatalFailure())
+            return;
+        qm::test::Typist typist;
+        typist.type(text);
+        // A value refused as it is typed comes up before its last keys:
+        // they meet the box, not the cell (a key answers it).
+        if (typed == Typed::SixteenDigits || typed == Typed::BeyondRange) {
+            EXPECT_GE(typist.keysAtBoxes(), 2);
+        }
+        const Amounts typedShown = shown();
+        leaveBy(way);
+        const Amounts now = stored(d);
+        // A window still open shows what is stored; one closed showed it
+        // as it went.
+        EXPECT_EQ(valuesOf(w_ ? shown() : typedShown), valuesOf(now))
+            << "shown " << (w_ ? shown() : typedShown).rows.join(u',').toStdString() << " | "
+            << (w_ ? shown() : typedShown).header.join(u',').toStdString() << "\nstored "
+            << now.rows.join(u',').toStdString() << " | " << now.header.join(u',').toStdString();
+        const QStringList boxes = dialogs().shown().mid(said);
+        const bool named = std::any_of(boxes.begin(), boxes.end(), [input](const QString& box) {
+            return box.contains(QStringLiteral("\" / \"%1\" [").arg(QLatin1String(nameOf(input))));
+        });
+        if (typed == Typed::Fits) {
+            EXPECT_FALSE(named) << boxes.join(u'\n').toStdString();
+            const int at = isCell(input) ? (input == Input::Quantity ? 0 : 1) : 0;
+            const QString field = isCell(input) ? now.rows.value(at)
+                                                : now.header.value(int(input) - int(Input::Discount) + 1);
+            EXPECT_EQ(field, storedFor(input, text));
+            // Taken, nothing holds a way that closes.
+            EXPECT_EQ(w_ == nullptr, closes(way)) << "the window is " << (w_ ? "open" : "closed");
+        } else {
+            // Refused by its name, and nothing of it kept.
+            EXPECT_TRUE(named) << boxes.join(u'\n').toStdString();
+            EXPECT_EQ(now.rows, before.rows);
+            EXPECT_EQ(now.header, before.header);
+        }
+        expectAmountsReadBack(now);
+        for (const qm::test::BooksFault& f : qm::test::booksFaults(db_))
+            ADD_FAILURE() << f.text().toStdString();
+    }
+
+    std::optional<ShellDialogs> dialogs_;
+    data::Connection db_;
+    QPointer<forms::TransactionForm> w_;
+};
+
+TEST_P(TypedIsStored, WhatIsShownIsStoredWhicheverWayTheWindowEnds)
+{
+    const TableCase c = GetParam();
+    for (Typed typed : kTyped)
+        for (int k = 0; k < int(std::size(kWays)); ++k) {
+            runCase(*c.document, c.input, typed, kWays[k], k);
+            if (HasFatalFailure())
+                return;
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, TypedIsStored, ::testing::ValuesIn(allCases()),
+                         [](const ::testing::TestParamInfo<TableCase>& info) { return caseName(info.param); });
+
+} // namespace
