@@ -12,6 +12,17 @@ namespace qm::ui {
 namespace {
 
 QPointer<LockWaitNotice> g_shown;
+// The window the user last worked in: none is active once a box closes
+// with no window manager to hand the focus back, or while another program
+// has it.
+QPointer<QWidget> g_lastActive;
+
+bool isWindowOfTheUser(const QWidget* w)
+{
+    const Qt::WindowType type = w->windowType();
+    return w->isVisible() && !w->isMinimized() && type != Qt::Popup && type != Qt::ToolTip
+           && type != Qt::SplashScreen;
+}
 
 QWidget* windowInFront()
 {
@@ -21,8 +32,10 @@ QWidget* windowInFront()
         return w;
     if (QWidget* w = QApplication::focusWidget())
         return w->window();
+    if (g_lastActive && isWindowOfTheUser(g_lastActive))
+        return g_lastActive;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && !w->isMinimized() && !(w->windowFlags() & Qt::Popup))
+        if (isWindowOfTheUser(w))
             return w;
     return nullptr;
 }
@@ -49,6 +62,18 @@ QTimer& hideTimer()
 }
 
 } // namespace
+
+void LockWaitNotice::followActiveWindow()
+{
+    static const bool following = [] {
+        QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+            if (now && isWindowOfTheUser(now->window()))
+                g_lastActive = now->window();
+        });
+        return true;
+    }();
+    Q_UNUSED(following);
+}
 
 QString LockWaitNotice::text()
 {

@@ -182,6 +182,39 @@ TEST_F(LockWait_, EverythingArrivingDuringAWaitRunsOnceAfterItInOrderAndKeysAndB
     EXPECT_EQ(c.query(QStringLiteral("SELECT Note FROM Notes")).rows.size(), 1);
 }
 
+// The notice comes on the window the user last worked in, even when no
+// window is active as the wait comes (a box just closed with no window
+// manager to hand the focus back, or another program has it).
+TEST_F(LockWait_, TheNoticeComesOnTheWindowLastWorkedInWhenNoneIsActive)
+{
+    QWidget first, worked;
+    auto* box = new QLineEdit(&worked);
+    for (QWidget* w : {&first, &worked}) {
+        w->resize(300, 200);
+        w->show();
+    }
+    QApplication::setActiveWindow(&first);
+    qm::test::clickThroughWindow(box);
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+
+    const auto noticeOn = [](const QWidget& w) {
+        const auto* n = w.findChild<const qm::ui::LockWaitNotice*>(QString(), Qt::FindDirectChildrenOnly);
+        return n && n->isVisible();
+    };
+    std::optional<bool> onWorked, onFirst;
+    qm::test::FromElsewhere look(qm::test::kLockHeldMs / 2, [&] {
+        onWorked = noticeOn(worked);
+        onFirst = noticeOn(first);
+    });
+    qm::test::WriteLock lock(path);
+    lock.releaseAfter(qm::test::kLockHeldMs);
+    c.execute(QStringLiteral("INSERT INTO Notes (Note) VALUES ('typed')"));
+    EXPECT_EQ(onWorked, true);
+    EXPECT_EQ(onFirst, false);
+}
+
 namespace {
 
 // A window of its own that counts the times it is asked to close.

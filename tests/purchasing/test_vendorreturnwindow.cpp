@@ -4,6 +4,7 @@
 
 #include "forms/periods.h"
 #include "platform/savefailure.h"
+#include "support/notice_at.h"
 #include "support/wait_counter.h"
 #include "support/write_lock.h"
 
@@ -475,12 +476,16 @@ TEST_P(VendorReturnLockWait, ASaveUnderALongLockWaitsOnceAndSaysSoOnceBeforeTheL
     qm::test::WriteLock lock(dbPath, GetParam());
     lock.releaseAfter(8000);
     {
+        qm::test::NoticeAt during(2500);
         qm::test::WaitCounter counted;
         QElapsedTimer took;
         took.start();
         dialogs.expect(ui::kLockedMessage, QStringLiteral("Database Locked"), ui::vbOK,
                        ui::vbOKOnly + ui::vbInformation);
         qm::test::clickTab(w.TabStrip1, 0);
+        // The wait shown as every window shows it.
+        EXPECT_EQ(during.seen, ui::LockWaitNotice::text());
+        EXPECT_EQ(during.pointer, ui::MousePointer::Hourglass);
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
         EXPECT_EQ(dialogs.shown().size(), 1) << dialogs.shown().join(u'\n').toStdString();
         EXPECT_EQ(qm::test::WaitCounter::waits, 1);

@@ -10,6 +10,7 @@
 #include "platform/savefailure.h"
 #include "support/event_loop_watch.h"
 #include "support/from_elsewhere.h"
+#include "support/notice_at.h"
 #include "support/write_lock.h"
 
 #include <QAccessible>
@@ -28,6 +29,8 @@ namespace {
 
 using qm::test::EventLoopWatch;
 using qm::test::kLockHeldMs;
+using qm::test::NoticeAt;
+using qm::test::noticeShown;
 using qm::test::ScriptedDialogs;
 using qm::test::WriteLock;
 
@@ -35,26 +38,6 @@ constexpr qint64 kLongestMs = qm::test::kLoopStillMs;
 // A statement's wait: past every hold below, and what a lock held throughout
 // is tried for before "Database Locked".
 constexpr int kWaitMs = kLockHeldMs + 1000;
-
-// The text of the waiting notice on show in any window; "" when none is.
-QString noticeShown()
-{
-    for (QWidget* top : QApplication::topLevelWidgets())
-        for (auto* notice : top->findChildren<ui::LockWaitNotice*>())
-            if (notice->isVisible())
-                return notice->accessibleName();
-    return {};
-}
-
-// What the notice showed `ms` from now, looked at from the event loop.
-struct NoticeAt {
-    QString seen = QStringLiteral("<not looked at>");
-    qm::test::FromElsewhere look;
-    explicit NoticeAt(int ms)
-        : look(ms, [this] { seen = noticeShown(); })
-    {
-    }
-};
 
 class LockWaits : public InvoiceWindowTest {
 protected:
