@@ -504,6 +504,33 @@ TEST_P(VendorReturnLockWait, ASaveUnderALongLockWaitsOnceAndSaysSoOnceBeforeTheL
     EXPECT_EQ(stored(QStringLiteral("SELECT TotalAmnt FROM VendorReturns")), QStringLiteral("10.00"));
 }
 
+// The vendor invoices to pick from, asked for while another workstation
+// holds the file so that not even reads go through: "Database Locked" once,
+// no list of nothing; once the lock is gone the same click lists them.
+TEST_F(VendorReturnWindowTest, ThePickerUnderALockThatStopsReadsSaysSoOnceAndListsOnceTheLockIsGone)
+{
+    addVendorInvoice(QStringLiteral("1"), QStringLiteral("06/01/26"), QStringLiteral("Bolt Supply"),
+                     QStringLiteral("40.00"));
+    addReturn(QStringLiteral("1"), us::displayDate(us::today()), QStringLiteral("Bolt Supply"), QStringLiteral(" "),
+              QStringLiteral("5.00"));
+    qm::test::ScriptedDialogs dialogs;
+    frmVendorReturns& w = openWindow();
+    qm::test::clickTab(w.TabStrip1, 1);
+    {
+        qm::test::WriteLock lock(dbPath, qm::test::WriteLock::Exclusive);
+        dialogs.expect(ui::kLockedMessage, QStringLiteral("Database Locked"), ui::vbOK,
+                       ui::vbOKOnly + ui::vbInformation);
+        qm::test::clickThroughWindow(w.CommandInvoices);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_EQ(dialogs.shown().size(), 1);
+        EXPECT_FALSE(w.ListInvoices->isVisible());
+    }
+    qm::test::clickThroughWindow(w.CommandInvoices);
+    EXPECT_TRUE(w.ListInvoices->isVisible());
+    ASSERT_EQ(w.ListInvoices->listCount(), 2); // its heading, VI-1
+    EXPECT_TRUE(w.ListInvoices->list(1).contains(QStringLiteral("VI-1")));
+}
+
 INSTANTIATE_TEST_SUITE_P(Locks, VendorReturnLockWait,
                          ::testing::Values(qm::test::WriteLock::Reserved, qm::test::WriteLock::Exclusive,
                                            qm::test::WriteLock::Reading),

@@ -219,22 +219,21 @@ TEST_F(LockWaits, CommandsArrivingDuringASaveWaitRunOnceAfterItAndTheSaveStores)
 
 // A box's text set by an assistive program while a save waits: the box
 // keeps what it showed meanwhile, and nothing is taken for stored that is
-// not. A one-line box gets it once the wait is over, as typed, and the next
-// save stores it; a multi-line box refuses it, and the same set once the
-// wait is over is stored. (tests/assistive sets it over a real bus.)
-TEST_F(LockWaits, TextSetThroughTheAccessibilityBusDuringAWaitIsHeldOrRefusedAndStoredByTheNextSave)
+// not. Once the wait is over the box gets it, as typed, and the next save
+// stores it, a multi-line box as a one-line box. (tests/assistive sets it
+// over a real bus.)
+TEST_F(LockWaits, TextSetThroughTheAccessibilityBusDuringAWaitIsHeldAndStoredByTheNextSave)
 {
     struct Case {
         const char* name;
         const char* box;
         const char* column;
         bool replace; // the editable text's replace rather than a set value
-        bool held;    // made once the wait is over, rather than refused
     } cases[] = {
-        {"several lines, set value", "TextNotes", "Notes", false, false},
-        {"several lines, text replaced", "TextNotes", "Notes", true, false},
-        {"one line, set value", "TextShipCity", "ShipCity", false, true},
-        {"one line, text replaced", "TextShipCity", "ShipCity", true, true},
+        {"several lines, set value", "TextNotes", "Notes", false},
+        {"several lines, text replaced", "TextNotes", "Notes", true},
+        {"one line, set value", "TextShipCity", "ShipCity", false},
+        {"one line, text replaced", "TextShipCity", "ShipCity", true},
     };
     addInvoiceWithItem();
     for (const Case& c : cases) {
@@ -281,14 +280,10 @@ TEST_F(LockWaits, TextSetThroughTheAccessibilityBusDuringAWaitIsHeldOrRefusedAnd
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
         EXPECT_EQ(shownInside, QStringLiteral("as stored")) << "not taken during the wait, the box as it was";
         EXPECT_EQ(noticeInside, ui::LockWaitNotice::text()) << "the notice said why";
-        EXPECT_EQ(spoken->text(QAccessible::Value),
-                  c.held ? QStringLiteral("left at the door") : QStringLiteral("as stored"));
+        EXPECT_EQ(spoken->text(QAccessible::Value), QStringLiteral("left at the door"));
         EXPECT_EQ(storedText(), QStringLiteral("as stored"));
         EXPECT_FALSE(w.hasRefusedEdits());
 
-        // Outside a wait the same set is an edit like any other: stored.
-        if (!c.held)
-            setByBus(QStringLiteral("left at the door"));
         qm::test::clickTab(w.TabStrip1, 0);
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
         EXPECT_EQ(storedText(), QStringLiteral("left at the door"));
