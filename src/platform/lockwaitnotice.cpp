@@ -12,10 +12,14 @@ namespace qm::ui {
 namespace {
 
 QPointer<LockWaitNotice> g_shown;
-// The window the user last worked in: none is active once a box closes
-// with no window manager to hand the focus back, or while another program
-// has it.
-QPointer<QWidget> g_lastActive;
+// The windows the user worked in, the latest first: none is active once a
+// box closes with no window manager to hand the focus back, or while
+// another program has it; the box itself is gone by then.
+QList<QPointer<QWidget>>& workedIn()
+{
+    static QList<QPointer<QWidget>> windows;
+    return windows;
+}
 
 bool isWindowOfTheUser(const QWidget* w)
 {
@@ -32,8 +36,9 @@ QWidget* windowInFront()
         return w;
     if (QWidget* w = QApplication::focusWidget())
         return w->window();
-    if (g_lastActive && isWindowOfTheUser(g_lastActive))
-        return g_lastActive;
+    for (const QPointer<QWidget>& w : workedIn())
+        if (w && isWindowOfTheUser(w))
+            return w;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (isWindowOfTheUser(w))
             return w;
@@ -67,8 +72,14 @@ void LockWaitNotice::followActiveWindow()
 {
     static const bool following = [] {
         QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
-            if (now && isWindowOfTheUser(now->window()))
-                g_lastActive = now->window();
+            if (!now || !isWindowOfTheUser(now->window()))
+                return;
+            QList<QPointer<QWidget>>& windows = workedIn();
+            windows.removeIf([now](const QPointer<QWidget>& w) { return !w || w == now->window(); });
+            windows.prepend(now->window());
+            constexpr int kKept = 8;
+            if (windows.size() > kKept)
+                windows.resize(kKept);
         });
         return true;
     }();

@@ -188,15 +188,20 @@ TEST_F(LockWait_, EverythingArrivingDuringAWaitRunsOnceAfterItInOrderAndKeysAndB
 // manager to hand the focus back, or another program has it).
 TEST_F(LockWait_, TheNoticeComesOnTheWindowLastWorkedInWhenNoneIsActive)
 {
-    QWidget first, worked;
+    QWidget first, worked, message;
     auto* box = new QLineEdit(&worked);
-    for (QWidget* w : {&first, &worked}) {
+    auto* ok = new QPushButton(QStringLiteral("OK"), &message);
+    for (QWidget* w : {&first, &worked, &message}) {
         w->resize(300, 200);
         w->show();
     }
     QApplication::setActiveWindow(&first);
     qm::test::clickThroughWindow(box);
     ASSERT_EQ(QApplication::focusWidget(), box);
+    // A box comes, is answered and goes; the focus goes back to no window.
+    qm::test::clickThroughWindow(ok);
+    ASSERT_EQ(QApplication::focusWidget(), ok);
+    message.hide();
     QApplication::setActiveWindow(nullptr);
     ASSERT_EQ(QApplication::activeWindow(), nullptr);
 
