@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDateEdit>
+#include <QElapsedTimer>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScopeGuard>
@@ -27,7 +28,9 @@
 #include "print/frmrtf.h"
 #include "reportwindows_fixture.h"
 #include "support/event_loop_watch.h"
+#include "support/notice_at.h"
 #include "support/scripted_dialogs.h"
+#include "support/wait_counter.h"
 #include "platform/savefailure.h"
 #include "support/write_lock.h"
 #include "support/whole_books.h"
@@ -271,6 +274,65 @@ TEST_F(ReportWindows, TheJournalRebuiltUnderALockHeldThroughoutSaysDatabaseLocke
         EXPECT_FALSE(dialogs.shown().join('\n').contains(company.dbPath)) << "no path, no SQLite words";
     }
 }
+
+// Under a lock that outlasts the program's wait, whether the other
+// workstation lets reads through or not, Calculate with a journal to bring
+// up to date: one that cannot read the company waits once, showing it, and
+// says "Database Locked" once while the other still holds the file (no
+// rebuild then waits for the same lock again), the report box as it was;
+// one that reads through makes the report from the books as they stand.
+class ReportWindowsLongLock : public ReportWindows,
+                              public ::testing::WithParamInterface<qm::test::WriteLock::Kind> {};
+
+TEST_P(ReportWindowsLongLock, CalculateWaitsOnceAndSaysSoOnceBeforeTheLockIsGone)
+{
+    qm::test::RealLockWaits realWaits;
+    const auto c = std::find_if(reportCases().begin(), reportCases().end(),
+                                [](const ReportCase& r) { return r.window == QLatin1String("frmTrialBalance"); });
+    ASSERT_NE(c, reportCases().end());
+    JournalReportForm& w = c->create();
+    w.showForm();
+    qm::test::fitMainWindow(w);
+    const QString before = w.TextReport->text();
+    // Saved elsewhere since the journal was built.
+    company.addJournalRow("0000000900", "20060215", "GJ-900", "101 Cash", "Counter sale", "10.00");
+    company.addJournalRow("0000000901", "20060215", "GJ-900", "311 Owner`s, Capital", "Counter sale", "10.00");
+
+    const bool refused = GetParam() == qm::test::WriteLock::Exclusive;
+    {
+        dialogs.answerAfter(1500);
+        qm::test::WriteLock lock(company.dbPath, GetParam());
+        lock.releaseAfter(8000);
+        if (refused)
+            dialogs.expect(qm::ui::kLockedMessage, "Database Locked", qm::ui::vbOK,
+                           qm::ui::vbOKOnly + qm::ui::vbInformation);
+        qm::test::NoticeAt during(2500);
+        qm::test::WaitCounter counted;
+        QElapsedTimer took;
+        took.start();
+        qm::test::clickThroughWindow(w.CommandCalculate);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+        EXPECT_EQ(qm::test::WaitCounter::waits, refused ? 1 : 0);
+        if (refused) {
+            EXPECT_TRUE(lock.isHeld()) << "told after " << took.elapsed() << " ms, once the other had let go";
+            EXPECT_EQ(during.seen, qm::ui::LockWaitNotice::text());
+            EXPECT_EQ(during.pointer, qm::ui::MousePointer::Hourglass);
+            EXPECT_EQ(w.TextReport->text(), before);
+        } else {
+            EXPECT_EQ(w.TextReport->text(), c->expected(w, company));
+        }
+        dialogs.answerAfter(0);
+    }
+    qm::test::clickThroughWindow(w.CommandCalculate);
+    EXPECT_EQ(w.TextReport->text(), c->expected(w, company));
+    EXPECT_NE(w.TextReport->text(), before);
+    EXPECT_EQ(defaults.shown, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, ReportWindowsLongLock,
+                         ::testing::Values(qm::test::WriteLock::Reserved, qm::test::WriteLock::Exclusive,
+                                           qm::test::WriteLock::Reading),
+                         [](const auto& info) { return std::string(qm::test::lockKindName(info.param)); });
 
 // The reports that read the company's tables beside the journal: under a
 // lock held throughout, Calculate says what every lock says, under the one
