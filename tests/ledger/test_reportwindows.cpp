@@ -2,7 +2,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QDateEdit>
-#include <QElapsedTimer>
 #include <QMdiSubWindow>
 #include <QPointer>
 #include <QScopeGuard>
@@ -28,9 +27,8 @@
 #include "print/frmrtf.h"
 #include "reportwindows_fixture.h"
 #include "support/event_loop_watch.h"
-#include "support/notice_at.h"
+#include "support/long_lock.h"
 #include "support/scripted_dialogs.h"
-#include "support/wait_counter.h"
 #include "platform/savefailure.h"
 #include "support/write_lock.h"
 #include "support/whole_books.h"
@@ -299,30 +297,9 @@ TEST_P(ReportWindowsLongLock, CalculateWaitsOnceAndSaysSoOnceBeforeTheLockIsGone
     company.addJournalRow("0000000901", "20060215", "GJ-900", "311 Owner`s, Capital", "Counter sale", "10.00");
 
     const bool refused = GetParam() == qm::test::WriteLock::Exclusive;
-    {
-        dialogs.answerAfter(1500);
-        qm::test::WriteLock lock(company.dbPath, GetParam());
-        lock.releaseAfter(8000);
-        if (refused)
-            dialogs.expect(qm::ui::kLockedMessage, "Database Locked", qm::ui::vbOK,
-                           qm::ui::vbOKOnly + qm::ui::vbInformation);
-        qm::test::NoticeAt during(2500);
-        qm::test::WaitCounter counted;
-        QElapsedTimer took;
-        took.start();
-        qm::test::clickThroughWindow(w.CommandCalculate);
-        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
-        EXPECT_EQ(qm::test::WaitCounter::waits, refused ? 1 : 0);
-        if (refused) {
-            EXPECT_TRUE(lock.isHeld()) << "told after " << took.elapsed() << " ms, once the other had let go";
-            EXPECT_EQ(during.seen, qm::ui::LockWaitNotice::text());
-            EXPECT_EQ(during.pointer, qm::ui::MousePointer::Hourglass);
-            EXPECT_EQ(w.TextReport->text(), before);
-        } else {
-            EXPECT_EQ(w.TextReport->text(), c->expected(w, company));
-        }
-        dialogs.answerAfter(0);
-    }
+    qm::test::expectOneWaitSaidWhileHeld(dialogs, company.dbPath, GetParam(), refused,
+                                         [&] { qm::test::clickThroughWindow(w.CommandCalculate); });
+    EXPECT_EQ(w.TextReport->text(), refused ? before : c->expected(w, company));
     qm::test::clickThroughWindow(w.CommandCalculate);
     EXPECT_EQ(w.TextReport->text(), c->expected(w, company));
     EXPECT_NE(w.TextReport->text(), before);

@@ -6,8 +6,7 @@
 #include "payroll/paycheckstore.h"
 #include "payroll_fixture.h"
 #include "platform/leave_paths.h"
-#include "support/notice_at.h"
-#include "support/wait_counter.h"
+#include "support/long_lock.h"
 #include "support/write_lock.h"
 
 #include <QCalendarWidget>
@@ -18,7 +17,6 @@
 
 using namespace qm::test;
 using qm::payroll::frmPayroll;
-using qm::ui::MousePointer;
 
 namespace {
 
@@ -413,30 +411,8 @@ TEST_P(PaycheckLongLock, ASaveWaitsOnceShowingItAndSaysSoBeforeTheLockIsGone)
     typeInto(w.TextHourlyHours, "30");
     const QStringList paychecks = everything("Paychecks");
     const QStringList bankRows = everything("BankTrans");
-    {
-        // Read a while before it is answered: what the click still does
-        // after the box waits no second time.
-        boxes->answerAfter(1500);
-        WriteLock lock(dbPath, GetParam());
-        // Past the edits box read, one wait and the box read; short of two waits.
-        lock.releaseAfter(9000);
-        // Halfway through the wait, the edits box read.
-        NoticeAt during(1500 + 2500);
-        WaitCounter counted;
-        QElapsedTimer clock;
-        clock.start();
-        boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
-        boxes->expect(kLockedText, "Database Locked", qm::ui::vbOK, kLocked);
-        clickThroughWindow(w.CommandEnterSave);
-        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
-        EXPECT_EQ(WaitCounter::waits, 1);
-        EXPECT_GE(clock.elapsed(), 5000) << "waited out";
-        EXPECT_TRUE(lock.isHeld()) << "told after " << clock.elapsed() << " ms, once the other had let go";
-        EXPECT_EQ(during.seen, qm::ui::LockWaitNotice::text());
-        EXPECT_EQ(during.pointer, MousePointer::Hourglass);
-        EXPECT_EQ(qm::ui::mousePointer(), MousePointer::Default);
-        boxes->answerAfter(0);
-    }
+    boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+    expectOneWaitSaidWhileHeld(*boxes, dbPath, GetParam(), true, [&] { clickThroughWindow(w.CommandEnterSave); }, 1);
     EXPECT_EQ(everything("Paychecks"), paychecks);
     EXPECT_EQ(everything("BankTrans"), bankRows);
     boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);

@@ -4,11 +4,9 @@
 
 #include "forms/periods.h"
 #include "platform/savefailure.h"
-#include "support/notice_at.h"
-#include "support/wait_counter.h"
+#include "support/long_lock.h"
 #include "support/write_lock.h"
 
-#include <QElapsedTimer>
 
 namespace qm::purchasing::test {
 
@@ -460,9 +458,6 @@ TEST_P(VendorReturnLockWait, ASaveUnderALongLockWaitsOnceAndSaysSoOnceBeforeTheL
     addReturn(QStringLiteral("1"), us::displayDate(us::today()), QStringLiteral("Bolt Supply"),
               QStringLiteral("VI-1"), QStringLiteral("5.00"));
     qm::test::ScriptedDialogs dialogs;
-    // Read a while before it is answered: what the click still does after
-    // the box waits no second time.
-    dialogs.answerAfter(1500);
     frmVendorReturns& w = openWindow();
     qm::test::clickTab(w.TabStrip1, 1);
     ASSERT_EQ(w.frontPage(), w.FrameFile);
@@ -473,30 +468,11 @@ TEST_P(VendorReturnLockWait, ASaveUnderALongLockWaitsOnceAndSaysSoOnceBeforeTheL
     qm::test::clickCell(w.DataGrid2, 0, column(w.DataGrid2, QStringLiteral("Quantity")));
     qm::test::typeKeys(w.DataGrid2, QStringLiteral("2"));
     ASSERT_NE(w.DataGrid2->editor(), nullptr);
-    qm::test::WriteLock lock(dbPath, GetParam());
-    lock.releaseAfter(8000);
-    {
-        qm::test::NoticeAt during(2500);
-        qm::test::WaitCounter counted;
-        QElapsedTimer took;
-        took.start();
-        dialogs.expect(ui::kLockedMessage, QStringLiteral("Database Locked"), ui::vbOK,
-                       ui::vbOKOnly + ui::vbInformation);
-        qm::test::clickTab(w.TabStrip1, 0);
-        // The wait shown as every window shows it.
-        EXPECT_EQ(during.seen, ui::LockWaitNotice::text());
-        EXPECT_EQ(during.pointer, ui::MousePointer::Hourglass);
-        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
-        EXPECT_EQ(dialogs.shown().size(), 1) << dialogs.shown().join(u'\n').toStdString();
-        EXPECT_EQ(qm::test::WaitCounter::waits, 1);
-        // The connection's whole wait, then the box read for a while.
-        EXPECT_GE(took.elapsed(), 5000) << "waited out";
-        EXPECT_TRUE(lock.isHeld()) << "told while the other workstation holds the file, after " << took.elapsed()
-                                   << " ms";
-    }
+    qm::test::expectOneWaitSaidWhileHeld(dialogs, dbPath, GetParam(), true,
+                                         [&] { qm::test::clickTab(w.TabStrip1, 0); });
+    EXPECT_EQ(dialogs.shown().size(), 1) << dialogs.shown().join(u'\n').toStdString();
     EXPECT_EQ(w.TextNotes->text(), QStringLiteral("lock8"));
     EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("Quantity")), QStringLiteral("2"));
-    ASSERT_TRUE(QTest::qWaitFor([&lock] { return !lock.isHeld(); }, 10000));
     qm::test::clickTab(w.TabStrip1, 0);
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     EXPECT_EQ(w.frontPage(), w.FrameList);

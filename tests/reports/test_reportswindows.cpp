@@ -15,9 +15,8 @@
 #include "reports_data.h"
 #include "platform/savefailure.h"
 #include "support/event_loop_watch.h"
-#include "support/notice_at.h"
+#include "support/long_lock.h"
 #include "support/scripted_dialogs.h"
-#include "support/wait_counter.h"
 #include "support/write_lock.h"
 #include "support/whole_books.h"
 
@@ -194,32 +193,10 @@ TEST_P(ReportsLongLock, CalculateWaitsOnceAndLeavesTheBoxAndTheReportNameSayingT
     ASSERT_NE(w.TextReport->text(), byCustomer);
 
     const bool refused = GetParam() == qm::test::WriteLock::Exclusive;
-    {
-        // Read a while before it is answered: what the click still does
-        // after the box waits no second time.
-        dialogs.answerAfter(1500);
-        qm::test::WriteLock lock(company.dbPath, GetParam());
-        lock.releaseAfter(8000);
-        if (refused)
-            dialogs.expect(qm::ui::kLockedMessage, "Database Locked", qm::ui::vbOK,
-                           qm::ui::vbOKOnly + qm::ui::vbInformation);
-        qm::test::NoticeAt during(2500);
-        qm::test::WaitCounter counted;
-        QElapsedTimer took;
-        took.start();
-        calculateByMouse("Sales by Customer");
-        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
-        EXPECT_EQ(qm::test::WaitCounter::waits, refused ? 1 : 0);
-        if (refused) {
-            EXPECT_GE(took.elapsed(), 5000) << "waited out";
-            EXPECT_TRUE(lock.isHeld()) << "told after " << took.elapsed() << " ms, once the other had let go";
-            EXPECT_EQ(during.seen, qm::ui::LockWaitNotice::text());
-            EXPECT_EQ(during.pointer, qm::ui::MousePointer::Hourglass);
-        }
-        EXPECT_EQ(w.ComboReports->text(), "Sales by Customer");
-        EXPECT_EQ(w.TextReport->text(), refused ? kSalesPrompt : byCustomer);
-        dialogs.answerAfter(0);
-    }
+    qm::test::expectOneWaitSaidWhileHeld(dialogs, company.dbPath, GetParam(), refused,
+                                         [&] { calculateByMouse("Sales by Customer"); });
+    EXPECT_EQ(w.ComboReports->text(), "Sales by Customer");
+    EXPECT_EQ(w.TextReport->text(), refused ? kSalesPrompt : byCustomer);
     calculateByMouse("Sales by Customer");
     EXPECT_EQ(w.TextReport->text(), byCustomer);
 }

@@ -98,7 +98,7 @@ TEST_F(LockWaits, ASaveMeetingALockWaitsWithTheWindowAliveAndSavesOnceTheLockIsG
     EXPECT_GE(took, kLockHeldMs - 200) << "the save waited for the lock";
     EXPECT_GT(watch.ticksInWaits(), 0);
     EXPECT_LT(watch.longestMs(), kLongestMs);
-    EXPECT_EQ(during.seen, ui::LockWaitNotice::text());
+    EXPECT_EQ(during.seen(), ui::LockWaitNotice::text());
     EXPECT_EQ(storedNote(), QStringLiteral("call first"));
     QTest::qWait(200);
     qm::test::flushDeletes();
@@ -123,7 +123,7 @@ TEST_F(LockWaits, ASaveUnderALockHeldThroughoutKeepsTryingThenSaysDatabaseLocked
     EXPECT_GE(took, kWaitMs - 200) << "the whole wait of trying first";
     EXPECT_GT(watch.ticksInWaits(), 0);
     EXPECT_LT(watch.longestMs(), kLongestMs);
-    EXPECT_EQ(during.seen, ui::LockWaitNotice::text());
+    EXPECT_EQ(during.seen(), ui::LockWaitNotice::text());
     EXPECT_EQ(storedNote(), QString());
     EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
     EXPECT_EQ(w.TextNotes->text(), QStringLiteral("call first"));
@@ -149,7 +149,7 @@ TEST_F(LockWaits, ATabChangeUnderALockThatStopsReadsWaitsWithTheWindowAliveAndOp
     EXPECT_GE(watch.elapsedMs(), kLockHeldMs - 200) << "the page waited for the lock";
     EXPECT_GT(watch.ticksInWaits(), 0);
     EXPECT_LT(watch.longestMs(), kLongestMs);
-    EXPECT_EQ(during.seen, ui::LockWaitNotice::text());
+    EXPECT_EQ(during.seen(), ui::LockWaitNotice::text());
     EXPECT_EQ(w.frontPage(), w.FrameFile);
     EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("ItemName")), QStringLiteral("Widget"));
 }
@@ -316,7 +316,7 @@ TEST_F(LockWaits, KeysAndClicksGivenDuringAWaitThatEndsLockedReachNoBoxAndTheMes
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     EXPECT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.inputAtBoxes(), 0) << "no key typed during the wait answered the box";
-    EXPECT_EQ(during.seen, ui::LockWaitNotice::text());
+    EXPECT_EQ(during.seen(), ui::LockWaitNotice::text());
     EXPECT_TRUE(ui::LockWaitNotice::text().contains(QStringLiteral("Keys and clicks are not taken")));
     EXPECT_EQ(w.TextNotes->text(), QStringLiteral("call first"));
     EXPECT_EQ(otherBox->text(), QString());

@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 namespace qm::test {
@@ -23,18 +24,28 @@ inline QString noticeShown()
     return {};
 }
 
-// What the notice and the pointer showed `ms` from now.
-struct NoticeAt {
-    QString seen = QStringLiteral("<not looked at>");
-    std::optional<ui::MousePointer> pointer;
-    FromElsewhere look;
+// What the notice and the pointer showed `ms` from now; still as nothing
+// looked at when the command was over sooner (the look comes later, and
+// touches nothing of this then).
+class NoticeAt {
+public:
     explicit NoticeAt(int ms)
-        : look(ms, [this] {
-            seen = noticeShown();
-            pointer = ui::mousePointer();
+        : look_(ms, [seen = seen_] {
+            seen->notice = noticeShown();
+            seen->pointer = ui::mousePointer();
         })
     {
     }
+    QString seen() const { return seen_->notice; }
+    std::optional<ui::MousePointer> pointer() const { return seen_->pointer; }
+
+private:
+    struct Seen {
+        QString notice = QStringLiteral("<not looked at>");
+        std::optional<ui::MousePointer> pointer;
+    };
+    std::shared_ptr<Seen> seen_ = std::make_shared<Seen>();
+    FromElsewhere look_;
 };
 
 } // namespace qm::test
