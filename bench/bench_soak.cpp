@@ -35,10 +35,20 @@
 // changing its own item's amount (and, one in four, the note), and payments,
 // each changing a box of its own (and one the amount), one in ten deleted
 // by one workstation while the others edit it; and each types a new
-// payment and a new deposit now and then. Beside the invoices' counts it
-// prints the bank documents lost, changed, holding another's edits and the
-// bank changes undone; the books check counts deposits apart from their
-// items, items without their deposit, numbers drawn twice and balances.
+// payment and a new deposit now and then. The payment's New is pressed
+// while the locker holds the file (refused once, pressed again), and what
+// the editor then shows must be a new record; every other new payment pays
+// a vendor invoice and is opened again for a note; every other new deposit
+// takes two receipts through Undeposited Funds, its Deposit clicked under a
+// burst too. Beside the invoices' counts it prints the bank documents lost,
+// changed, holding another's edits and the bank changes undone, the records
+// a New showed that were there before (what is typed next would overwrite
+// them), the deposits holding no amount of the receipts picked for them,
+// the vendor invoices' payments posted away from Accounts Payable and the
+// saves of a workstation's own new documents refused as changed elsewhere
+// (nobody else edits them: a balance moved by another's save alone); the
+// books check counts deposits apart from their items, items without their
+// deposit, numbers drawn twice and balances.
 #include "app/defaultcache.h"
 #include "app/mdimain.h"
 #include "backup/backupwriter.h"
@@ -46,6 +56,7 @@
 #include "banking/frmbankdeposit.h"
 #include "banking/frmbankpayment.h"
 #include "banking/frmbankregister.h"
+#include "banking/frmbankundeposited.h"
 #include "database/createdb.h"
 #include "database/dsnfile.h"
 #include "forms/transactionformrules.h"
@@ -88,6 +99,8 @@ constexpr int kBurstMs = 7000;
 constexpr int kBurstEveryMs = 15000;
 
 QString stopPath(const QString& folder) { return QDir(folder).filePath(QStringLiteral("stop")); }
+// There while the locker holds the file.
+QString burstPath(const QString& folder) { return QDir(folder).filePath(QStringLiteral("burst")); }
 bool stopped(const QString& folder) { return QFile::exists(stopPath(folder)); }
 QString connectString(const QString& folder)
 {
@@ -100,11 +113,15 @@ class HurriedUser : public qm::ui::Dialogs {
 public:
     int locked = 0;
     int otherBoxes = 0;
+    // Saves refused as changed elsewhere.
+    int changedElsewhere = 0;
     std::map<QString, int> seen;
 
 protected:
     qm::ui::MsgBoxResult showMessage(const QString& text, int style, const QString& title) override
     {
+        if (text.contains(QStringLiteral("changed or deleted at another workstation")))
+            ++changedElsewhere;
         if (title == QStringLiteral("Database Locked"))
             ++locked;
         else if ((style & 7) != qm::ui::vbOKCancel)
@@ -185,6 +202,7 @@ public:
 
     frmInvoices* w = nullptr;
     QTextStream out;
+    HurriedUser& user() { return user_; }
 
 private:
     HurriedUser user_;
@@ -304,6 +322,41 @@ void makeSharedBankDocuments(qm::data::Connection& db, int workstations, int cou
     qm::banking::storeBalances(db, QStringLiteral("101 Cash"));
 }
 
+// The vendor invoices the workstations' new payments pay, 1000.00 each,
+// and the receipts their new deposits take through Undeposited Funds.
+constexpr int kVendorInvoices = 4;
+int sharedReceipts(int workstations, int documents) { return workstations * (sharedBankDocuments(documents) / 8 + 1) * 3; }
+
+void makeReceiptsAndVendorInvoices(qm::data::Connection& db, int workstations, int documents)
+{
+    const QString date = qm::us::dateSort(qm::us::today());
+    const QString shown = qm::us::displayDate(qm::us::today());
+    for (int v = 1; v <= kVendorInvoices; ++v) {
+        const QString number = QString::number(v).rightJustified(10, u'0');
+        db.execute(QStringLiteral("INSERT INTO VendorInvoices (strNumber, Invoice, DateSort, DateCreated, VendorName, "
+                                  "SubTotal, TotalAmnt, TotalPaid, TotalDue) VALUES (?, ?, ?, ?, 'Acme Supply', "
+                                  "'1,000.00', '1,000.00', '0.00', '1,000.00')"),
+                   {number, QStringLiteral("VI-%1").arg(v), date, shown});
+        db.execute(QStringLiteral("INSERT INTO VendorInvoiceItems (InvoiceNumber, strNumber, Description, Quantity, "
+                                  "UnitPrice, Amount, Account) VALUES (?, '0001', 'Flour', '1', '1,000.00', "
+                                  "'1,000.00', '501 Purchases')"),
+                   {number});
+    }
+    for (int r = 1; r <= sharedReceipts(workstations, documents); ++r) {
+        const QString number = QString::number(r).rightJustified(10, u'0');
+        const QString total = qm::Money::fromUnits(10 + r % 20).toMoneyText();
+        db.execute(QStringLiteral("INSERT INTO Receipts (strNumber, Receipt, DateSort, DateCreated, CustomerName, "
+                                  "ReceiptType, PaymentMethod, AuthorNumber, SubTotal, TotalAmnt, Undeposited) "
+                                  "VALUES (?, ?, ?, ?, 'Acme Supply', 'Cash Sales Receipt', 'Check', '1234', ?, ?, "
+                                  "'yes')"),
+                   {number, QStringLiteral("R-%1").arg(r), date, shown, total, total});
+        db.execute(QStringLiteral("INSERT INTO ReceiptItems (ReceiptNumber, strNumber, DateSort, DateItem, "
+                                  "Description, Quantity, UnitPrice, Amount) VALUES (?, '0001', ?, ?, 'Cakes', '1', "
+                                  "?, ?)"),
+                   {number, date, shown, total, total});
+    }
+}
+
 void makeSharedDocuments(const QString& dbPath, int documents)
 {
     qm::forms::NewDocumentSpec spec;
@@ -370,28 +423,67 @@ bool saveEditor(Editor& editor)
     return saved;
 }
 
+// Waits (a burst's period at most) until the locker holds the file, as a
+// user's command comes while another workstation's long save runs.
+void awaitBurst(const QString& folder)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!QFile::exists(burstPath(folder)) && waited.elapsed() < kBurstEveryMs + 1000)
+        pause(50);
+}
+
+// What the workstation saw of the New command: how often it was pressed,
+// how often it opened no editor (refused under the lock: pressed again a
+// moment later), and how often the editor it opened showed a record that
+// was there before the New (what is typed next would overwrite it).
+struct NewCounts {
+    int pressed = 0;
+    int refused = 0;
+    int older = 0;
+};
+
 // New picked from the register's list, as a user does (New stores the new
 // document's row and shows it). An editor still holding a document a save
 // refused under the lock keeps it (New is refused meanwhile): it is saved
-// until stored, and New asked again. The editor when it shows the new
-// document; null otherwise.
+// until stored, and New asked again; a New refused under the lock is pressed
+// again. The editor when it shows a new document; null otherwise (nothing
+// is typed into a record that was there before).
 template <class Editor>
-Editor* startNew(qm::banking::frmBankRegister& reg, const QString& entry)
+Editor* startNew(qm::banking::frmBankRegister& reg, const QString& entry, NewCounts& counts)
 {
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        const QString before = qm::ui::hasInstance<Editor>() && qm::ui::instance<Editor>().isVisible()
-                                   ? qm::ui::instance<Editor>().strNumber()
-                                   : QString();
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        if (attempt > 0)
+            pause(300);
+        // Every record there before the New: the list, and the editor's own.
+        std::set<QString> before;
+        const qm::data::Recordset& listed = *reg.recordset();
+        for (int r = 0; r < listed.recordCount(); ++r)
+            before.insert(listed.valueAt(r, listed.fieldIndex(QStringLiteral("strNumber"))).toString());
+        if (qm::ui::hasInstance<Editor>() && !qm::ui::instance<Editor>().strNumber().isEmpty())
+            before.insert(qm::ui::instance<Editor>().strNumber());
+        ++counts.pressed;
         qm::test::clickThroughWindow(reg.CommandNew);
         qm::test::clickRow(reg.ListNew, entry);
         // Asked for after the click: a closed editor is a new one by now.
         Editor& editor = qm::ui::instance<Editor>();
-        if (!editor.isVisible())
+        if (!editor.isVisible()) {
+            ++counts.refused;
+            continue;
+        }
+        if (editor.hasRefusedEdits()) {
+            // A document whose save was refused, kept on show (New is
+            // refused meanwhile): saved, then New again.
+            if (!saveEditor(editor))
+                return nullptr;
+            continue;
+        }
+        if (editor.strNumber().isEmpty() || before.count(editor.strNumber())) {
+            ++counts.older;
+            editor.dropDocument();
             return nullptr;
-        if (!editor.hasRefusedEdits())
-            return editor.strNumber() != before ? &editor : nullptr;
-        if (!saveEditor(editor))
-            return nullptr;
+        }
+        return &editor;
     }
     return nullptr;
 }
@@ -423,6 +515,16 @@ void sharedBank(Station& station, const QString& folder, int id, int workstation
     qm::test::pickFromList(reg.ComboAccount, QStringLiteral("101 Cash"));
     qm::test::pickFromList(reg.ComboTime, QStringLiteral("List All"));
     const int count = sharedBankDocuments(documents);
+    NewCounts news;
+    int ownConflicts = 0;
+    // A save of a document of the workstation's own, counting the saves
+    // refused as changed elsewhere on the way.
+    const auto saveOwn = [&](auto& editor) {
+        const int before = station.user().changedElsewhere;
+        const bool saved = saveEditor(editor);
+        ownConflicts += station.user().changedElsewhere - before;
+        return saved;
+    };
     for (int m = 1; m <= count; ++m) {
         const QString number = bankNumber(m);
         const QString tag = QStringLiteral("b%1").arg(m);
@@ -496,35 +598,84 @@ void sharedBank(Station& station, const QString& folder, int id, int workstation
                 out << "bchg|" << number << "|Payment|" << paymentAmount(m) << '|' << (saved ? 1 : 0) << '\n';
         }
         out.flush();
-        // Now and then a new payment and a new deposit of its own.
+        // Now and then a new payment and a new deposit of its own, the New
+        // pressed whenever it comes, under a lock burst or not. Every other
+        // payment pays a vendor invoice and is opened again for a note;
+        // every other deposit takes receipts through Undeposited Funds.
+        // Nobody else edits these: a save of one refused as changed
+        // elsewhere is told for a balance moved by another's save alone.
         if (m % 4 == 0) {
             const QString payee = QStringLiteral("New%1x%2").arg(id).arg(m);
-            if (frmBankPayment* newPay = startNew<frmBankPayment>(reg, QStringLiteral("Payment"))) {
+            const bool paysInvoice = m % 8 == 0;
+            const QString invoice = QStringLiteral("VI-%1").arg(1 + (m / 8 + id) % kVendorInvoices);
+            // The payment's New is pressed under a burst.
+            awaitBurst(folder);
+            if (frmBankPayment* newPay = startNew<frmBankPayment>(reg, QStringLiteral("Payment"), news)) {
                 frmBankPayment& pay = *newPay;
+                const QString payment = pay.strNumber();
                 qm::test::typeOver(pay.ComboPayee, payee);
                 qm::test::keyThroughWindow(Qt::Key_Tab);
-                qm::test::typeOver(pay.ComboChartofAccounts, QStringLiteral("521"));
+                if (paysInvoice)
+                    qm::test::typeOver(pay.TextVendorInvoice, invoice);
+                else
+                    qm::test::typeOver(pay.ComboChartofAccounts, QStringLiteral("521"));
                 qm::test::keyThroughWindow(Qt::Key_Tab);
                 qm::test::typeOver(pay.TextAmount, QString::number(5 + id));
                 qm::test::keyThroughWindow(Qt::Key_Tab);
-                const bool saved = saveEditor(pay);
+                const bool saved = saveOwn(pay);
                 out << "bnew|P|" << payee << '|' << 5 + id << '|' << (saved ? 1 : 0) << '\n';
+                if (paysInvoice && saved) {
+                    qm::test::pickFromList(reg.ComboTime, QStringLiteral("List All"));
+                    bool again = openBankRow(reg, payment) && pay.isVisible() && pay.strNumber() == payment;
+                    if (again) {
+                        qm::test::typeOver(pay.TextNotes, payee + QStringLiteral("v"));
+                        qm::test::keyThroughWindow(Qt::Key_Tab);
+                        again = saveOwn(pay);
+                    }
+                    out << "bvip|" << payment << '|' << invoice << '|' << (again ? 1 : 0) << '\n';
+                }
             }
             pause(kBetweenBoxesMs);
-            frmBankDeposit* newDep = startNew<frmBankDeposit>(reg, QStringLiteral("Deposit"));
-            if (newDep && newDep->items()->recordCount() > 0) {
+            frmBankDeposit* newDep = startNew<frmBankDeposit>(reg, QStringLiteral("Deposit"), news);
+            if (newDep && m % 8 == 0 && newDep->items()->recordCount() > 0) {
                 frmBankDeposit& dep = *newDep;
                 typeCell(dep.DataGrid1, QStringLiteral("Account"), QStringLiteral("103"), QStringLiteral("DocRef"));
                 typeCell(dep.DataGrid1, QStringLiteral("Amount"), QString::number(7 + id), QStringLiteral("DocRef"));
                 typeCell(dep.DataGrid1, QStringLiteral("DocRef"), payee, QStringLiteral("Amount"));
                 qm::test::typeOver(dep.TextNotes, payee);
                 qm::test::keyThroughWindow(Qt::Key_Tab);
-                const bool saved = saveEditor(dep);
+                const bool saved = saveOwn(dep);
                 out << "bnew|D|" << payee << '|' << 7 + id << '|' << (saved ? 1 : 0) << '\n';
+            } else if (newDep) {
+                // Two of the receipts listed, picked as others pick theirs.
+                frmBankDeposit& dep = *newDep;
+                const QString deposit = dep.strNumber();
+                qm::test::clickThroughWindow(dep.CommandUndeposited);
+                auto& funds = qm::ui::instance<frmBankUndeposited>();
+                QStringList picked;
+                for (const int line : {id % 2, 2 + id % 3}) {
+                    if (line >= funds.ListUndeposited->listCount())
+                        continue;
+                    qm::test::clickCell(funds.ListUndeposited, line);
+                    picked << funds.ListUndeposited->itemData(line).toString().trimmed();
+                }
+                // Deposited under a burst.
+                awaitBurst(folder);
+                qm::test::clickThroughWindow(funds.CommandDeposit);
+                // Refused under a burst, the pick waits with the deposit, on
+                // show; the note typed next goes with the deposit's save.
+                qm::test::typeOver(dep.TextNotes, payee);
+                qm::test::keyThroughWindow(Qt::Key_Tab);
+                const bool saved = saveOwn(dep);
+                if (qm::ui::hasInstance<frmBankUndeposited>())
+                    qm::ui::instance<frmBankUndeposited>().unload();
+                out << "bund|" << deposit << '|' << picked.join(u',') << '|' << (saved ? 1 : 0) << '\n';
             }
             out.flush();
         }
     }
+    out << "bnews|" << news.pressed << '|' << news.refused << '|' << news.older << '\n';
+    out << "bbal|" << ownConflicts << '\n';
     reg.unload();
 }
 
@@ -639,8 +790,28 @@ int checkShared(const QString& folder, int workstations, int documents)
         bool saved = false;
     };
     std::vector<NewBank> newBank;
+    // New pressed, opened nothing (under a burst), showed a record that was
+    // there before; saves of a workstation's own documents refused as
+    // changed elsewhere; deposits through Undeposited Funds (number, the
+    // receipts picked); payments of vendor invoices opened again.
+    int newsPressed = 0, newsRefused = 0, newsOlder = 0, balanceConflicts = 0, vendorPaymentsAgain = 0;
+    std::vector<std::pair<QString, QStringList>> undepositedDeposits;
+    int undepositedUnsaved = 0;
     const LogTotals totals = readLogs(folder, workstations, [&](int id, const QStringList& f) {
-        if (f.value(0) == QStringLiteral("bdel")) {
+        if (f.value(0) == QStringLiteral("bnews") && f.size() == 4) {
+            newsPressed += f[1].toInt();
+            newsRefused += f[2].toInt();
+            newsOlder += f[3].toInt();
+        } else if (f.value(0) == QStringLiteral("bbal") && f.size() == 2) {
+            balanceConflicts += f[1].toInt();
+        } else if (f.value(0) == QStringLiteral("bvip") && f.size() == 4) {
+            vendorPaymentsAgain += f[3] == QStringLiteral("1") ? 1 : 0;
+        } else if (f.value(0) == QStringLiteral("bund") && f.size() == 4) {
+            if (f[3] == QStringLiteral("1"))
+                undepositedDeposits.push_back({f[1], f[2].split(u',', Qt::SkipEmptyParts)});
+            else
+                ++undepositedUnsaved;
+        } else if (f.value(0) == QStringLiteral("bdel")) {
             ++bankDeletes;
         } else if (f.value(0) == QStringLiteral("bchg") && f.size() == 5) {
             ++bankEdits;
@@ -824,13 +995,40 @@ int checkShared(const QString& folder, int workstations, int documents)
             ++newLost;
     }
 
+    // The receipts picked for each deposit stored, but those another
+    // workstation's deposit holds (the save named them).
+    qm::test::PickedReceipts picked;
+    int receiptsPicked = 0, takenElsewhere = 0;
+    for (const auto& [number, receipts] : undepositedDeposits) {
+        const auto display = db.query(QStringLiteral("SELECT BankTrans FROM BankTrans WHERE strNumber = ?"), {number});
+        if (display.rows.isEmpty())
+            continue;
+        QStringList own;
+        for (const QString& receipt : receipts) {
+            ++receiptsPicked;
+            const auto holders = db.query(QStringLiteral("SELECT BankTrans FROM BankDeposits WHERE DocRef = ? "
+                                                         "AND BankTrans <> ?"),
+                                          {receipt, number});
+            if (holders.rows.isEmpty())
+                own << receipt;
+            else
+                ++takenElsewhere;
+        }
+        if (!own.isEmpty())
+            picked.insert(display.text(0, QStringLiteral("BankTrans")), own);
+    }
+
     // The rest as the tests' check of the company file finds it.
-    int rowAmounts = 0, orphans = 0, others = 0;
+    int rowAmounts = 0, orphans = 0, others = 0, emptyDeposits = 0, vendorPaymentsAway = 0;
     std::set<QString> disagreeing;
     std::map<QString, int> otherKinds;
-    const QList<qm::test::BooksFault> faults = qm::test::booksFaults(db);
+    const QList<qm::test::BooksFault> faults = qm::test::booksFaults(db, picked);
     for (const qm::test::BooksFault& f : faults) {
-        if (f.kind == qm::test::BooksFault::RowAmount)
+        if (f.kind == qm::test::BooksFault::EmptyDeposit)
+            ++emptyDeposits;
+        else if (f.kind == qm::test::BooksFault::VendorPayment)
+            ++vendorPaymentsAway;
+        else if (f.kind == qm::test::BooksFault::RowAmount)
             ++rowAmounts;
         else if (f.kind == qm::test::BooksFault::Orphan)
             ++orphans;
@@ -857,12 +1055,22 @@ int checkShared(const QString& folder, int workstations, int documents)
     std::printf("bank documents lost: %d, changed: %d, changes undone: %d, holding another's edits: %d, new ones "
                 "lost or not as typed: %d\n",
                 bankLost, bankChanged, bankUndone, bankForeign, newLost);
+    std::printf("New pressed: %d (opened nothing under a burst: %d); records shown by a New that were there before "
+                "(overwritten by what is typed next): %d\n",
+                newsPressed, newsRefused, newsOlder);
+    std::printf("deposits through Undeposited Funds: %d (given up unsaved: %d), receipts picked: %d (deposited "
+                "elsewhere first: %d); empty deposits: %d\n",
+                int(undepositedDeposits.size()), undepositedUnsaved, receiptsPicked, takenElsewhere, emptyDeposits);
+    std::printf("payments of vendor invoices opened again and saved: %d, posted away from Accounts Payable: %d; "
+                "conflicts told for a balance alone: %d\n",
+                vendorPaymentsAgain, vendorPaymentsAway, balanceConflicts);
     // A few of them by name, to find where they came from.
     for (qsizetype i = 0; i < std::min<qsizetype>(faults.size(), 10); ++i)
         std::printf("  %s\n", qPrintable(faults[i].text()));
     std::printf("longest time a workstation's event loop did not turn: %d ms\n", totals.longest);
     return lost + changed + blank + undone + foreign + rowAmounts + disagree + orphans + others + bankLost
-                   + bankChanged + bankUndone + bankForeign + newLost
+                   + bankChanged + bankUndone + bankForeign + newLost + newsOlder + emptyDeposits
+                   + vendorPaymentsAway + balanceConflicts
                == 0
            ? 0
            : 1;
@@ -883,7 +1091,11 @@ int locker(const QString& folder)
         if (sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
             continue;
         ++bursts;
+        QFile burst(burstPath(folder));
+        burst.open(QIODevice::WriteOnly);
+        burst.close();
         QThread::msleep(kBurstMs);
+        QFile::remove(burstPath(folder));
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         QThread::msleep(kBurstEveryMs - kBurstMs);
     }
@@ -988,6 +1200,7 @@ int run(int workstations, int documents, const QString& folder, bool shared)
         qm::data::Connection db = qm::data::Connection::openFile(dbPath);
         qm::data::Transaction t(db);
         makeSharedBankDocuments(db, workstations, sharedBankDocuments(documents));
+        makeReceiptsAndVendorInvoices(db, workstations, documents);
         t.commit();
     }
     const QString self = QCoreApplication::applicationFilePath();

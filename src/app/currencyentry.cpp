@@ -47,6 +47,10 @@ QString tooLargeMessage(const CurrencyEntryRules& rules, bool negative)
     if (rules.sign == AmountSign::AsTyped && negative)
         return rules.what + QStringLiteral(" cannot be less than ")
             + moneyText(-largestAmount(rules.maxLength, AmountSign::Negative)) + QLatin1Char('.');
+    // A box with a largest amount of its own names that one alone.
+    if (rules.largest > Money())
+        return rules.what + QStringLiteral(" cannot be larger than ")
+            + moneyText(std::min(rules.largest, largestAmount(rules.maxLength, rules.sign))) + QLatin1Char('.');
     return amountLimitMessage(rules.what, rules.maxLength, rules.sign);
 }
 
@@ -78,7 +82,8 @@ CurrencyEntry checkCurrencyEntry(const QString& typed, const CurrencyEntryRules&
         value = -*value;
     const QString money = moneyText(*value);
     if ((rules.maxLength > 0 && money.size() > rules.maxLength)
-        || std::max(*value, -*value) > largestAmount(0, AmountSign::Positive))
+        || std::max(*value, -*value) > largestAmount(0, AmountSign::Positive)
+        || (rules.largest > Money() && *value > rules.largest))
         return tooLarge;
     return {money, false, false, {}};
 }

@@ -3,6 +3,8 @@
 // is cleaned, tested for a number and, when it is one, written back as money
 // text. The rules are the ways the boxes differ; the message and title are
 // the ones every window shows unless its rules name another message.
+#include "platform/money.h"
+
 #include <QString>
 
 namespace qm::app {
@@ -33,13 +35,17 @@ struct CurrencyEntryRules {
     // What the box holds, named in the refusal of an amount too large for
     // it: "Unit Price cannot be larger than 9,999,999,999.99."
     QString what = QStringLiteral("Amount");
+    // The largest amount the box holds when that is below what `maxLength`
+    // allows (zero: what the length allows). Every refusal of a number too
+    // large names this one amount, however many digits were typed.
+    Money largest{};
 };
 
 struct CurrencyEntry {
     QString text;          // what the box holds afterwards: the money text, " ", or the cleaned text refused
     bool refused = false;  // the focus stays in the box and `message` is shown
     bool tooLarge = false; // refused as a number larger than the box holds
-    QString message;       // when refused: the limit for a number too large, else the rules' message
+    QString message{};     // when refused: the limit for a number too large, else the rules' message
 };
 
 // A text that is exactly " " is left alone, whatever the rules. A number is

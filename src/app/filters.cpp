@@ -155,7 +155,9 @@ void FilterDate(QString& text)
         text = kOneBlank;
         return;
     }
-    if (const auto d = us::parseDate(text))
+    // A year outside the century window stays as typed: as MM/DD/YY it
+    // would read back in another century.
+    if (const auto d = us::parseBoxDate(text))
         text = us::displayDate(*d);
 }
 

@@ -13,7 +13,7 @@ QString cleanText(const QString& text);
 
 void FilterText(QString& text);      // cleaned; empty -> " "
 void FilterCurrency(QString& text);  // 1,234.50 / (1,234.50); non-numeric stays cleaned; empty -> " "
-void FilterDate(QString& text);      // MM/DD/YY; not a date stays cleaned; empty -> " "
+void FilterDate(QString& text);      // MM/DD/YY; not a date, or one outside the century window, stays cleaned; empty -> " "
 void FilterDateSort(QString& text);  // YYYYMMDD, anything else -> " "
 void FilterDateLong(QString& text);  // Wednesday, April 19, 2006; not a date stays cleaned; empty stays ""
 void FilterDateText(QString& text);  // April 9, 2006; not a date stays cleaned; empty stays ""

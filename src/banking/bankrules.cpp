@@ -225,4 +225,9 @@ bool isBankAccountText(const QString& accountText)
     return v && *v >= 100.0 && *v < 110.0;
 }
 
+bool namesVendorInvoice(const QString& vendorInvoiceText)
+{
+    return vendorInvoiceText.contains(QLatin1String("VI"), Qt::CaseSensitive);
+}
+
 } // namespace qm::banking

@@ -72,6 +72,11 @@ qint64 nextCheckNumber(const QStringList& numberTrans);
 // compared as given, ignoring case.
 qint64 nextCheckNumber(data::Connection& connection, const QString& bankAccount);
 
+// The account a payment of a vendor invoice posts to: what it pays off.
+inline const QString kAccountsPayable = QStringLiteral("202 Accounts Payable");
+// A payment's vendor invoice box names one: its text holds "VI" (capitals).
+bool namesVendorInvoice(const QString& vendorInvoiceText);
+
 // AmountSort of a bank transaction: 2,000,000,000 plus the amount as plain
 // numeric text ("2000000150.5").
 QString amountSortText(Money amount);

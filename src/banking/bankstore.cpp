@@ -131,6 +131,11 @@ std::optional<UndepositedReceipt> takeUndepositedReceipt(data::Connection& conne
                               blankIfNull(c.value(6))};
 }
 
+bool receiptStored(data::Connection& connection, const QString& receipt)
+{
+    return !connection.query(QStringLiteral("SELECT 1 FROM Receipts WHERE Receipt = ?"), {receipt}).isEmpty();
+}
+
 bool payeeExists(data::Connection& connection, const QString& payee)
 {
     const data::QueryResult r =

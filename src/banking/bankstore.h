@@ -46,6 +46,9 @@ QVector<UndepositedReceipt> undepositedReceipts(data::Connection& connection);
 std::optional<UndepositedReceipt> takeUndepositedReceipt(data::Connection& connection,
                                                          const QString& receipt);
 
+// A receipt of this display number is stored.
+bool receiptStored(data::Connection& connection, const QString& receipt);
+
 // A Payee row carries this name (ignoring letter case, as the database does).
 bool payeeExists(data::Connection& connection, const QString& payee);
 struct PayeeFields {

@@ -198,17 +198,10 @@ FieldCheck dateRule(const QString& typed)
     app::FilterText(text);
     if (text == QLatin1String(" "))
         return {true, text};
-    if (!us::isDate(text))
+    if (!us::isBoxDate(text))
         return {false, text};
     app::FilterDate(text);
     return {true, text};
-}
-
-QString dateSortOf(const QString& text)
-{
-    QString s = text;
-    app::FilterDateSort(s);
-    return s;
 }
 
 bool occursIn(const QString& list, const QString& text)

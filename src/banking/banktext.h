@@ -114,10 +114,9 @@ struct ItemAmountCheck {
     QString title;
 };
 ItemAmountCheck depositItemAmountRule(const QString& typed);
-// Date: cleaned; a date becomes MM/DD/YY; " " kept; others refused, shown cleaned.
+// Date: cleaned; a date of the century window becomes MM/DD/YY; " " kept;
+// others refused, shown cleaned.
 FieldCheck dateRule(const QString& typed);
-// DateSort of a date box text: YYYYMMDD, or " " for anything else.
-QString dateSortOf(const QString& text);
 
 // Account text is valid when it occurs within the list (letter case counts).
 bool occursIn(const QString& list, const QString& text);

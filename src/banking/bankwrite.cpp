@@ -16,9 +16,14 @@ QList<ColumnValue> boxValues(const QString& column, const QString& text)
     if (text == QLatin1String(" "))
         return {};
     if (column.compare(QLatin1String("DateTrans"), Qt::CaseInsensitive) == 0) {
-        QString shown = text;
-        app::FilterDate(shown);
-        return {{QStringLiteral("DateSort"), dateSortOf(text)}, {QStringLiteral("DateTrans"), shown}};
+        // Only a date the box holds: any other text would be stored cut to
+        // MM/DD/YY, or in another century.
+        QString cleaned = text;
+        app::FilterText(cleaned);
+        const std::optional<QDate> date = us::parseBoxDate(cleaned);
+        if (!date)
+            return {};
+        return {{QStringLiteral("DateSort"), us::dateSort(*date)}, {QStringLiteral("DateTrans"), us::displayDate(*date)}};
     }
     const bool payment = column.compare(QLatin1String("Payment"), Qt::CaseInsensitive) == 0;
     if (payment || column.compare(QLatin1String("Deposit"), Qt::CaseInsensitive) == 0) {
@@ -78,7 +83,7 @@ void storeItemDates(data::Connection& connection, const QString& depositNumber, 
                     const QString& dateTrans)
 {
     // A deposit without a date leaves its items theirs.
-    if (dateSort.trimmed().isEmpty() || !us::isDate(dateTrans))
+    if (dateSort.trimmed().isEmpty() || !us::isBoxDate(dateTrans))
         return;
     connection.execute(QStringLiteral("UPDATE BankDeposits SET DateSort = ?, DateTrans = ? WHERE BankTrans = ? "
                                       "AND (DateSort IS NOT ? OR DateTrans IS NOT ?)"),
@@ -101,6 +106,26 @@ void holdReceipts(data::Connection& connection, const QString& depositNumber)
         connection.execute(QStringLiteral("UPDATE Receipts SET Undeposited = ' ' WHERE Receipt = ? "
                                           "AND Undeposited = 'yes'"),
                            {receipt});
+    }
+}
+
+void checkPayablePosting(data::Connection& connection, const QString& strNumber)
+{
+    const data::QueryResult r = connection.query(
+        QStringLiteral("SELECT b.BankTrans AS BankTrans, b.VendorInvoice AS VendorInvoice, b.Account AS Account "
+                       "FROM BankTrans b WHERE b.strNumber = ? "
+                       "AND coalesce(b.Type, '') <> 'D' "
+                       "AND EXISTS (SELECT 1 FROM VendorInvoices v WHERE v.Invoice = b.VendorInvoice)"),
+        {strNumber});
+    for (int i = 0; i < r.rows.size(); ++i) {
+        const QString account = r.text(i, QStringLiteral("Account"));
+        if (account.trimmed().compare(kAccountsPayable, Qt::CaseInsensitive) == 0)
+            continue;
+        throw data::DataError(data::ErrorKind::Constraint,
+                              QStringLiteral("The payment %1 pays vendor invoice %2, so it posts to %3, not to %4.")
+                                  .arg(r.text(i, QStringLiteral("BankTrans")).trimmed(),
+                                       r.text(i, QStringLiteral("VendorInvoice")).trimmed(), kAccountsPayable,
+                                       account.trimmed()));
     }
 }
 

@@ -18,13 +18,15 @@ namespace qm::banking {
 struct ColumnValue {
     QString column;
     QString value;
+    friend bool operator==(const ColumnValue&, const ColumnValue&) = default;
 };
 
 // What a payment's or a deposit's box of `column` stores once the user
 // changed it: the text cleaned as the box's save cleans it, a date with its
 // DateSort, an amount as money text with its AmountSort (a payment's Deposit
-// blanked beside it). Nothing for the blank value " " or for an amount that
-// is no number: the column keeps what it holds.
+// blanked beside it). Nothing for the blank value " ", for a text that is
+// no date the box holds, or for an amount that is no number: the column
+// keeps what it holds.
 QList<ColumnValue> boxValues(const QString& column, const QString& text);
 
 // The record number of a new bank row: 1 + the largest of the table, every
@@ -51,6 +53,11 @@ void storeItemDates(data::Connection& connection, const QString& depositNumber, 
 // is marked deposited; a receipt that an item of another deposit holds too
 // refuses the write, so that no receipt is deposited twice.
 void holdReceipts(data::Connection& connection, const QString& depositNumber);
+
+// A payment naming a vendor invoice counts as paid on it (paid and due take
+// it by that name), so it posts to Accounts Payable: the rows of this number
+// that do so and post elsewhere refuse the write, naming both.
+void checkPayablePosting(data::Connection& connection, const QString& strNumber);
 
 // The running balances of the bank accounts and the paid and due of the
 // vendor invoices named (blank and repeated names once), as stored now.

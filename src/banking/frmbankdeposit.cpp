@@ -134,6 +134,11 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
     setClientSizeTwips(7800, 4800);
     hidePickLists();
 
+    // Its total, balance and what goes with them are the write's own work
+    // from its items as stored, never the user's.
+    row_->setWorkedOut({QStringLiteral("Balance"), QStringLiteral("Deposit"), QStringLiteral("AmountSort"),
+                        QStringLiteral("Payment")});
+
     // The boxes show the deposit's row, each its column.
     shown_.add({QStringLiteral("DateTrans"), [this] { return TextDate->text(); },
                 [this](const QString& value) { TextDate->setText(value); }});
@@ -291,7 +296,7 @@ QList<QWidget*> frmBankDeposit::boxes() const
 
 bool frmBankDeposit::itemsPending() const
 {
-    return (Adodc1->isOpen() && Adodc1->hasPendingChanges()) || !releasing_.isEmpty();
+    return (Adodc1->isOpen() && Adodc1->hasPendingChanges()) || !releasing_.isEmpty() || !picked_.isEmpty();
 }
 
 void frmBankDeposit::setUpGrid()
@@ -329,11 +334,13 @@ void frmBankDeposit::readItemsAgain(const QString& number, bool fresh)
         DataGrid1->setCurrentIndex(DataGrid1->gridModel()->index(at, column));
 }
 
-bool frmBankDeposit::openRow(const QString& number)
+BankTransEditor::Opened frmBankDeposit::openRow(const QString& number)
 {
     ui::WaitCursor wait;
     refused_ = false;
     releasing_.clear();
+    picked_.clear();
+    closeUndeposited();
     hidePickLists();
     try {
         row_->open(conn_, RowStatement, {number});
@@ -342,15 +349,13 @@ bool frmBankDeposit::openRow(const QString& number)
         else
             Adodc1->close();
     } catch (const data::DataError& e) {
-        ui::showSaveFailure(e);
-        row_->close();
-        Adodc1->close();
+        return openFailed(e);
     }
     if (Adodc1->isOpen())
         setUpGrid();
     readAccount_ = showsDocument() ? row_->field(QStringLiteral("BankAccount")) : QString();
     showRow();
-    return showsDocument();
+    return showsDocument() ? Opened::Shown : Opened::Gone;
 }
 
 void frmBankDeposit::ADODB1_Connect()
@@ -378,11 +383,13 @@ void frmBankDeposit::startNewDeposit(const QList<QPair<QString, QVariant>>& head
     setUpGrid();
 }
 
-void frmBankDeposit::newDeposit(const QString& bankAccount)
+bool frmBankDeposit::newDeposit(const QString& bankAccount)
 {
     ui::WaitCursor wait;
     refused_ = false;
     releasing_.clear();
+    picked_.clear();
+    closeUndeposited();
     hidePickLists();
     const QDate today = us::today();
     const QString dateSort = us::dateSort(today);
@@ -398,32 +405,39 @@ void frmBankDeposit::newDeposit(const QString& bankAccount)
                           {QStringLiteral("DateSort"), dateSort},
                           {QStringLiteral("DateTrans"), dateTrans}}});
     } catch (const data::DataError& e) {
-        ui::showSaveFailure(e);
-        return;
+        openFailed(e);
+        return false;
     }
     // The account a too long text could not hold is given again by the write.
     newAccount_ = bankAccount;
     showRow();
-    storeDocument();
+    return storedAtOnce();
 }
 
-bool frmBankDeposit::makeDeposit(const QString& number)
+BankTransEditor::Opened frmBankDeposit::makeDeposit(const QString& number)
 {
-    if (!openRow(number))
-        return false;
+    if (const Opened o = openRow(number); o != Opened::Shown)
+        return o;
     row_->setField(QStringLiteral("Type"), QStringLiteral("D"));
     row_->setField(QStringLiteral("NumberTrans"), QStringLiteral(" "));
     row_->setField(QStringLiteral("Payee"), QStringLiteral("Deposit"));
     for (const char* f : {"Address1", "Address2", "City", "StateProvince", "PostalCode", "Account", "Reconcile",
                           "Payment", "Balance"})
         row_->setField(QLatin1String(f), QStringLiteral(" "));
-    storeDocument();
-    return true;
+    return storedAtOnce() ? Opened::Shown : Opened::Failed;
+}
+
+void frmBankDeposit::closeUndeposited()
+{
+    if (ui::hasInstance<frmBankUndeposited>())
+        ui::instance<frmBankUndeposited>().unload();
 }
 
 void frmBankDeposit::closeDocument()
 {
     releasing_.clear();
+    picked_.clear();
+    closeUndeposited();
     row_->close();
     Adodc1->close();
     hidePickLists();
@@ -442,9 +456,8 @@ void frmBankDeposit::TextDate_Validate(bool& cancel)
         TextDate->setText(value);
         return;
     }
-    if (!us::isDate(value)) {
-        ui::msgBox(QStringLiteral("Please enter a valid date."), ui::vbOKOnly + ui::vbExclamation,
-                   QStringLiteral("Date"));
+    if (!us::isBoxDate(value)) {
+        ui::msgBox(us::dateRefusal(value), ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Date"));
         cancel = true;
         TextDate->setText(value);
         return;
@@ -683,29 +696,28 @@ void frmBankDeposit::numberNewItems(data::Connection& connection, const QString&
 
 forms::WriteOutcome frmBankDeposit::storeDocument(QWidget* passed)
 {
-    return store(passed, {}, nullptr);
+    return store(passed, false);
 }
 
-int frmBankDeposit::depositReceipts(const QStringList& receipts)
+forms::WriteOutcome frmBankDeposit::depositReceipts(const QStringList& receipts)
 {
-    int added = 0;
-    const forms::WriteOutcome outcome = store(nullptr, receipts, &added);
-    if (outcome == forms::WriteOutcome::Refused)
-        return -1;
+    picked_ = receipts;
+    const forms::WriteOutcome outcome = store(nullptr, true);
     if (outcome == forms::WriteOutcome::Stored) {
         UnlockItems();
         showForm();
     }
-    return added;
+    return outcome;
 }
 
-forms::WriteOutcome frmBankDeposit::store(QWidget* passed, const QStringList& receipts, int* added)
+forms::WriteOutcome frmBankDeposit::store(QWidget* passed, bool asked)
 {
     if (!showsDocument() || !conn_.isOpen() || !Adodc1->isOpen())
         return forms::WriteOutcome::Stored;
     // Refused already for this key or click: told once, not tried again.
-    if (refusedForThisAction() && receipts.isEmpty())
+    if (refusedForThisAction() && !asked)
         return lastFailure_;
+    const QStringList receipts = picked_;
     copyBoxes(passed);
     const bool isNew = row_->status() == data::RowStatus::New;
     if (!isNew && !row_->hasPendingChanges() && !Adodc1->hasPendingChanges() && receipts.isEmpty()
@@ -717,6 +729,7 @@ forms::WriteOutcome frmBankDeposit::store(QWidget* passed, const QStringList& re
     QString number = before;
     QStringList accounts;
     QList<data::Recordset::Bookmark> taken;
+    QStringList takenElsewhere, goneElsewhere;
     forms::DocumentTransaction write(conn_);
     write.rule([this] { return !refusePosting(); });
     write.step([&](data::Connection& c) {
@@ -733,8 +746,10 @@ forms::WriteOutcome frmBankDeposit::store(QWidget* passed, const QStringList& re
         // only while it is still undeposited.
         for (const QString& receipt : receipts) {
             const std::optional<UndepositedReceipt> r = takeUndepositedReceipt(c, receipt);
-            if (!r)
+            if (!r) {
+                (receiptStored(c, receipt) ? takenElsewhere : goneElsewhere) << receipt;
                 continue;
+            }
             Adodc1->addNew();
             taken << Adodc1->bookmark();
             Adodc1->setField(QStringLiteral("BankAccount"), row_->field(QStringLiteral("BankAccount")));
@@ -785,9 +800,12 @@ forms::WriteOutcome frmBankDeposit::store(QWidget* passed, const QStringList& re
         }
         readAccount_ = row_->field(QStringLiteral("BankAccount"));
         showStored();
-        if (added)
-            *added = int(taken.size());
+        // The pick is stored: the receipts window, when one is left, is done.
+        const bool picked = !std::exchange(picked_, {}).isEmpty();
+        if (picked && !asked)
+            closeUndeposited();
         emit stored(number, before);
+        tellReceiptsLost(takenElsewhere, goneElsewhere);
         return forms::WriteOutcome::Stored;
     }
     case forms::WriteOutcome::Refused:
@@ -812,14 +830,27 @@ forms::WriteOutcome frmBankDeposit::store(QWidget* passed, const QStringList& re
     case forms::WriteOutcome::DeletedElsewhere:
         return deletedElsewhere();
     case forms::WriteOutcome::Failed:
+        // Everything typed stays, and the boxes and items take typing: the
+        // next save stores it all, with the receipts picked, once the lock
+        // is gone.
         keepRefused(forms::WriteOutcome::Failed);
         CalculateDepositTotal();
         ui::showSaveFailure(*write.error());
-        if (ui::blamesAnotherWorkstation(*write.error()))
-            LockItems();
         return forms::WriteOutcome::Failed;
     }
     return forms::WriteOutcome::Failed;
+}
+
+void frmBankDeposit::tellReceiptsLost(const QStringList& taken, const QStringList& gone)
+{
+    QStringList lines;
+    for (const QString& receipt : taken)
+        lines << QStringLiteral("Receipt %1 was deposited at another workstation.").arg(receipt);
+    for (const QString& receipt : gone)
+        lines << QStringLiteral("Receipt %1 was deleted at another workstation.").arg(receipt);
+    if (!lines.isEmpty())
+        ui::msgBox(lines.join(QStringLiteral("\r\n")), ui::vbOKOnly + ui::vbExclamation,
+                   QStringLiteral("Undeposited Funds"));
 }
 
 void frmBankDeposit::startAgainAsNew()

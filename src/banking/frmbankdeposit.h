@@ -45,16 +45,16 @@ public:
     qm::data::Recordset* items() const { return Adodc1; }
 
     // ---- The deposit ------------------------------------------------------------
-    // Shows the deposit of this number with its items as stored now; false
-    // (nothing shown) when no row carries it any more.
-    bool openRow(const QString& strNumber);
+    // Shows the deposit of this number with its items as stored now.
+    Opened openRow(const QString& strNumber);
     // A new deposit of the bank account with its first, blank item, stored
-    // at once under a number its write draws. A write that fails keeps it
-    // on show, to be saved again.
-    void newDeposit(const QString& bankAccount);
+    // at once under a number its write draws; true when it is. One that
+    // cannot be stored (a lock held elsewhere past the wait) is said once
+    // and let go: nothing is shown.
+    bool newDeposit(const QString& bankAccount);
     // The row of this number (one of no kind yet) becomes a deposit without
-    // items, stored at once.
-    bool makeDeposit(const QString& strNumber);
+    // items, stored at once; shown only when it is stored.
+    Opened makeDeposit(const QString& strNumber);
     // Reads the deposit shown again as stored, its items and its total.
     void ADODB1_Connect();
     // The one write of the deposit, whatever asks for it: Save Edits & Exit,
@@ -67,9 +67,16 @@ public:
     // is told once and keeps everything typed.
     forms::WriteOutcome storeDocument(QWidget* passed = nullptr) override;
     // The same write, which also takes these receipts as new items (each
-    // marked deposited by it). Returns the items added; -1 when a rule
-    // refused the write.
-    int depositReceipts(const QStringList& receipts);
+    // marked deposited by it). Until a write stores them the pick waits with
+    // the deposit's edits: every later write of the deposit takes it too,
+    // so that the deposit is never stored without the receipts picked for
+    // it. A receipt deposited elsewhere meanwhile is named after the write,
+    // which stores the rest.
+    forms::WriteOutcome depositReceipts(const QStringList& receipts);
+    // The receipts picked and not stored yet.
+    QStringList pickedReceipts() const { return picked_; }
+    // The user let the pick go (the undeposited receipts window cancelled).
+    void forgetPick() { picked_.clear(); }
     // The names the windows gave this write: the items' save, the item save
     // of the grid, and the deposit's.
     bool ADODB1_ErrorSave() { return storeDocument() == forms::WriteOutcome::Stored; }
@@ -108,7 +115,14 @@ protected:
     void startAgainAsNew() override;
 
 private:
-    forms::WriteOutcome store(QWidget* passed, const QStringList& receipts, int* added);
+    // `asked`: the user asked for the receipts again (tried even when the
+    // key or click that refused them is not over).
+    forms::WriteOutcome store(QWidget* passed, bool asked);
+    // The receipts window, when one is open for this deposit.
+    void closeUndeposited();
+    // Names the receipts picked that another workstation deposited or
+    // deleted before this write took them.
+    void tellReceiptsLost(const QStringList& taken, const QStringList& gone);
     void hidePickLists();
     void TextDate_Validate(bool& cancel);
     void cleanCurrentItem();
@@ -141,6 +155,7 @@ private:
     // The receipts of items deleted here, put back to undeposited by the
     // write that deletes them.
     QStringList releasing_;
+    QStringList picked_; // receipts picked whose write did not store yet
     bool locked_ = true;
 };
 

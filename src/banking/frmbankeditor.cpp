@@ -128,17 +128,43 @@ void BankTransEditor::showStored()
 
 void BankTransEditor::followStoredRow()
 {
+    // What another workstation stored shows in every box left alone, the
+    // row read again when this write met the change elsewhere than in it.
+    try {
+        row_->rereadCurrent();
+    } catch (const data::DataError&) {
+        // Unreadable now: the next save meets the same change.
+    }
     const bool was = std::exchange(showing_, true);
     shown_.followRow(*row_);
     showing_ = was;
+}
+
+bool BankTransEditor::storedAtOnce()
+{
+    if (storeDocument() == forms::WriteOutcome::Stored && showsDocument() && !refused_)
+        return true;
+    if (showsDocument())
+        dropDocument();
+    return false;
+}
+
+BankTransEditor::Opened BankTransEditor::openFailed(const data::DataError& error)
+{
+    ui::showSaveFailure(error);
+    // Whatever was on show before goes with it: nothing typed next may reach it.
+    dropDocument();
+    return Opened::Failed;
 }
 
 // ---- The date ------------------------------------------------------------------------
 
 void BankTransEditor::connectDatePicker()
 {
+    // Its date is the document's, stored as MM/DD/YY.
+    DTPicker1->setHoldsWindowYears(true);
     connect(DTPicker1, &ui::DatePicker::GotFocus, this, [this] {
-        if (const auto d = us::parseDate(TextDate->text()))
+        if (const auto d = us::parseBoxDate(TextDate->text()))
             DTPicker1->setValue(*d);
     });
     connect(DTPicker1, &ui::DatePicker::Change, this, &BankTransEditor::DTPicker1_Change);
@@ -147,7 +173,7 @@ void BankTransEditor::connectDatePicker()
 
 void BankTransEditor::showDateLong()
 {
-    if (!us::isDate(TextDate->text()))
+    if (!us::isBoxDate(TextDate->text()))
         return;
     QString longForm = TextDate->text();
     app::FilterDateLong(longForm);
@@ -314,6 +340,9 @@ bool BankTransEditor::saveForExit()
 
 void BankTransEditor::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
 {
+    // The close box is the user's own new action: a refusal is told again.
+    if (mode == ui::UnloadMode::ControlMenu)
+        told_->forget();
     if (refused_) {
         // Closed by its box after a refused save: the question, as the
         // document windows ask it. Closed with the rest: saved once more first.

@@ -31,6 +31,13 @@ namespace qm::banking {
 class BankTransEditor : public qm::ui::Form {
     Q_OBJECT
 public:
+    // What opening a stored row came to.
+    enum class Opened {
+        Shown,  // the document is on show as stored now
+        Gone,   // no row carries its number any more: nothing shown
+        Failed, // it could not be read or stored (said once): nothing shown
+    };
+
     // `kind` names the document in the question of one deleted elsewhere.
     BankTransEditor(QWidget* parent, const QString& name, const QString& caption, const QString& kind);
     ~BankTransEditor() override;
@@ -112,8 +119,14 @@ protected:
     QString giveNewNumber(data::Connection& c);
     void forgetRefusal();
     void keepRefused(forms::WriteOutcome why);
-    // The boxes left alone show the row as stored now.
+    // The boxes left alone show the row as stored now, read again.
     void followStoredRow();
+    // A new document (or a row given its kind) is stored at once: one whose
+    // write did not store is let go, said once, so that the editor shows
+    // neither it nor any document shown before. True when it is stored.
+    bool storedAtOnce();
+    // A row read for showing that failed: said once, nothing shown.
+    Opened openFailed(const qm::data::DataError& error);
     // The question of a document deleted at another workstation; Yes stores
     // it again whole under a new number, No lets it go.
     forms::WriteOutcome deletedElsewhere();

@@ -121,6 +121,9 @@ frmBankPayment::frmBankPayment(QWidget* parent)
                      ComboChartofAccounts, TextNotes, ComboNumberTrans, TextDate, TextAmount, TextVendorInvoice,
                      CommandInvoices, CommandEnterSave, ListInvoices, DTPicker1});
 
+    // Its running balance is the write's own work, never the user's.
+    row_->setWorkedOut({QStringLiteral("Balance")});
+
     // The boxes show the payment's row, each its column.
     const QList<QWidget*> bound = boxes();
     for (int i = 0; i < bound.size(); ++i) {
@@ -224,26 +227,26 @@ void frmBankPayment::UnlockPaymentFields()
         ui::setBackColor(f, ui::SysColor::Window);
     for (QWidget* f : paymentFields())
         setFieldLocked(f, false);
+    applyPayableRule();
 }
 
 // ---- The payment shown ------------------------------------------------------------
 
-bool frmBankPayment::openRow(const QString& number)
+BankTransEditor::Opened frmBankPayment::openRow(const QString& number)
 {
     ui::WaitCursor wait;
     refused_ = payeeChanged_ = false;
     try {
         row_->open(conn_, RowStatement, {number});
     } catch (const data::DataError& e) {
-        ui::showSaveFailure(e);
-        row_->close();
+        return openFailed(e);
     }
     readRefs_.clear();
     if (showsDocument())
         readRefs_ = {row_->field(QStringLiteral("BankAccount")), row_->field(QStringLiteral("VendorInvoice"))};
     showRow();
     UnlockPaymentFields();
-    return showsDocument();
+    return showsDocument() ? Opened::Shown : Opened::Gone;
 }
 
 void frmBankPayment::startNewRow(const QList<QPair<QString, QVariant>>& values)
@@ -255,10 +258,11 @@ void frmBankPayment::startNewRow(const QList<QPair<QString, QVariant>>& values)
     row_->update();
 }
 
-void frmBankPayment::newPayment(const QString& bankAccount)
+bool frmBankPayment::newPayment(const QString& bankAccount)
 {
     ui::WaitCursor wait;
     refused_ = payeeChanged_ = false;
+    readRefs_.clear();
     const QDate today = us::today();
     try {
         startNewRow({{QStringLiteral("Type"), QStringLiteral("P")},
@@ -266,25 +270,24 @@ void frmBankPayment::newPayment(const QString& bankAccount)
                      {QStringLiteral("DateSort"), us::dateSort(today)},
                      {QStringLiteral("DateTrans"), us::displayDate(today)}});
     } catch (const data::DataError& e) {
-        ui::showSaveFailure(e);
-        return;
+        openFailed(e);
+        return false;
     }
     // The account a too long text could not hold is given again by the write.
     newAccount_ = bankAccount;
     showRow();
     UnlockPaymentFields();
-    storeDocument();
+    return storedAtOnce();
 }
 
-bool frmBankPayment::makePayment(const QString& number)
+BankTransEditor::Opened frmBankPayment::makePayment(const QString& number)
 {
-    if (!openRow(number))
-        return false;
+    if (const Opened o = openRow(number); o != Opened::Shown)
+        return o;
     row_->setField(QStringLiteral("Type"), QStringLiteral("P"));
     for (const char* f : {"Reconcile", "Deposit", "Balance"})
         row_->setField(QLatin1String(f), QStringLiteral(" "));
-    storeDocument();
-    return true;
+    return storedAtOnce() ? Opened::Shown : Opened::Failed;
 }
 
 // ---- Editing ------------------------------------------------------------------
@@ -303,14 +306,17 @@ void frmBankPayment::fieldChanged(QWidget* field)
 
 void frmBankPayment::TextVendorInvoice_Change()
 {
-    if (!isVisible())
-        return;
-    if (TextVendorInvoice->text().contains(QLatin1String("VI"), Qt::CaseSensitive)) {
+    applyPayableRule();
+}
+
+void frmBankPayment::applyPayableRule()
+{
+    if (namesVendorInvoice(TextVendorInvoice->text())) {
         ComboChartofAccounts->setLocked(true);
         ui::setBackColor(ComboChartofAccounts, ui::SysColor::ThreeDHighlight);
-        if (ComboChartofAccounts->text() != QLatin1String("202 Accounts Payable"))
-            ComboChartofAccounts->setText(QStringLiteral("202 Accounts Payable"));
-    } else {
+        if (ComboChartofAccounts->text() != kAccountsPayable)
+            ComboChartofAccounts->setText(kAccountsPayable);
+    } else if (ComboChartofAccounts->isLocked()) {
         ComboChartofAccounts->setLocked(false);
         ui::setBackColor(ComboChartofAccounts, ui::SysColor::Window);
     }
@@ -343,7 +349,7 @@ void frmBankPayment::validate(QWidget* field, bool& cancel)
         setTextOf(field, c.text);
         if (!c.ok) {
             // The payment keeps its date until a date is entered.
-            ui::msgBox(QStringLiteral("Please enter a valid date."), excl, QStringLiteral("Date"));
+            ui::msgBox(us::dateRefusal(c.text), excl, QStringLiteral("Date"));
             cancel = true;
             return;
         }
@@ -523,6 +529,7 @@ forms::WriteOutcome frmBankPayment::storeDocument(QWidget* passed)
     });
     write.document(*row_);
     write.step([&](data::Connection& c) {
+        checkPayablePosting(c, row_->field(QStringLiteral("strNumber")));
         accounts << row_->field(QStringLiteral("BankAccount"));
         invoices << row_->field(QStringLiteral("VendorInvoice"));
         storeTouched(c, accounts, invoices);
@@ -553,10 +560,10 @@ forms::WriteOutcome frmBankPayment::storeDocument(QWidget* passed)
     case forms::WriteOutcome::DeletedElsewhere:
         return deletedElsewhere();
     case forms::WriteOutcome::Failed:
+        // Everything typed stays, and the boxes take typing: the next save
+        // stores it all once the lock is gone.
         keepRefused(forms::WriteOutcome::Failed);
         ui::showSaveFailure(*write.error());
-        if (ui::blamesAnotherWorkstation(*write.error()))
-            LockPaymentFields();
         return forms::WriteOutcome::Failed;
     }
     return forms::WriteOutcome::Failed;

@@ -43,14 +43,15 @@ public:
     QString ValidAccounts;
 
     // ---- The payment ------------------------------------------------------------
-    // Shows the payment of this number as stored now; false (nothing
-    // shown) when no row carries it any more.
-    bool openRow(const QString& strNumber);
+    // Shows the payment of this number as stored now.
+    Opened openRow(const QString& strNumber);
     // A new payment of the bank account, stored at once under a number its
-    // write draws. A write that fails keeps it on show, to be saved again.
-    void newPayment(const QString& bankAccount);
-    // The row of this number (one of no kind yet) becomes a payment, stored at once.
-    bool makePayment(const QString& strNumber);
+    // write draws; true when it is. One that cannot be stored (a lock held
+    // elsewhere past the wait) is said once and let go: nothing is shown.
+    bool newPayment(const QString& bankAccount);
+    // The row of this number (one of no kind yet) becomes a payment, stored
+    // at once; shown only when it is stored.
+    Opened makePayment(const QString& strNumber);
     // The one write of the payment, whatever asks for it: Save Edits &
     // Exit, the date left, the register moving on or closing, closing, a
     // second save after a change elsewhere, storing it again. The boxes the
@@ -91,6 +92,9 @@ private:
     void fieldChanged(QWidget* field);
     void validate(QWidget* field, bool& cancel);
     void TextVendorInvoice_Change();
+    // The account box of a payment that names a vendor invoice is locked on
+    // Accounts Payable, however the payment came on show.
+    void applyPayableRule();
     // What the write would store in `column`: the changed box's value, or
     // the row's.
     QString valueToStore(const QString& column) const;

@@ -73,6 +73,9 @@ frmBankRegister::frmBankRegister(QWidget* parent)
     setCaption(QStringLiteral("Bank - Register"));
     Adodc1 = new data::Recordset(this);
     Adodc1->setObjectName(QStringLiteral("Adodc1"));
+    // The running balances are worked out by every bank write: a balance
+    // moved elsewhere does not stand in the way of a reconcile mark.
+    Adodc1->setWorkedOut({QStringLiteral("Balance")});
 
     TabStrip1 = new ui::TabStrip(QStringLiteral("TabStrip1"), this);
     TabStrip1->addTab(QStringLiteral("Bank &Register"));
@@ -114,7 +117,8 @@ frmBankRegister::frmBankRegister(QWidget* parent)
     CommandNew->setToolTipText(QStringLiteral("Create New File"));
     CommandDelete = new ui::CommandButton(QStringLiteral("CommandDelete"), QStringLiteral("&Delete"), FrameRegister);
     CommandDelete->setToolTipText(QStringLiteral("Delete Selected File"));
-    CommandPrint = new ui::CommandButton(QStringLiteral("CommandPrint"), QStringLiteral("&Print"), FrameRegister);
+    // No access key: Alt+P is the Payroll menu's.
+    CommandPrint = new ui::CommandButton(QStringLiteral("CommandPrint"), QStringLiteral("Print"), FrameRegister);
     CommandPrint->setToolTipText(QStringLiteral("Print List of Transactions"));
     CommandFirst = new ui::CommandButton(QStringLiteral("CommandFirst"), QStringLiteral("|<"), FrameRegister);
     CommandFirst->setToolTipText(QStringLiteral("Move First"));
@@ -802,39 +806,48 @@ void frmBankRegister::DataGrid1_DblClick()
     const QString number = Adodc1->field(QStringLiteral("strNumber"));
     const Money payment = us::ccur(Adodc1->field(QStringLiteral("Payment"))).value_or(Money{});
     const Money depositAmount = us::ccur(Adodc1->field(QStringLiteral("Deposit"))).value_or(Money{});
-    // Each editor reads its row as stored now.
-    const auto opened = [&](bool shown) {
-        if (shown)
-            return true;
-        ui::msgBox(QStringLiteral("This bank transaction was deleted at another workstation."),
-                   ui::vbOKOnly + ui::vbExclamation, title);
-        reread(number);
-        return false;
-    };
     if (Adodc1->field(QStringLiteral("Payee")) == QLatin1String("Deposit")) {
         frmBankDeposit& dep = deposit();
-        if (opened(dep.openRow(number)))
+        if (opened(dep.openRow(number), number))
             placeEditor(dep, false);
     } else if (!payment.isZero() || !depositAmount.isZero()) {
         frmBankPayment& pay = this->payment();
-        if (opened(pay.openRow(number)))
+        if (opened(pay.openRow(number), number))
             placeEditor(pay, false);
     } else {
         auto& chooser = ui::instance<frmBankPayDep>();
-        // The row is turned by the editor of the kind chosen, which stores it.
+        // The row is turned by the editor of the kind chosen, which stores
+        // it; the editor shows it only once it is stored.
         disconnect(&chooser, nullptr, this, nullptr);
         connect(&chooser, &frmBankPayDep::paymentChosen, this, [this, number] {
             frmBankPayment& pay = this->payment();
-            placeEditor(pay, false);
-            pay.makePayment(number);
+            if (opened(pay.makePayment(number), number))
+                placeEditor(pay, false);
         });
         connect(&chooser, &frmBankPayDep::depositChosen, this, [this, number] {
             frmBankDeposit& dep = deposit();
-            placeEditor(dep, false);
-            dep.makeDeposit(number);
+            if (opened(dep.makeDeposit(number), number))
+                placeEditor(dep, false);
         });
         placeEditor(chooser, true);
     }
+}
+
+bool frmBankRegister::opened(BankTransEditor::Opened how, const QString& number)
+{
+    switch (how) {
+    case BankTransEditor::Opened::Shown:
+        return true;
+    case BankTransEditor::Opened::Gone:
+        ui::msgBox(QStringLiteral("This bank transaction was deleted at another workstation."),
+                   ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Bank Transaction"));
+        reread(number);
+        return false;
+    case BankTransEditor::Opened::Failed:
+        // Said already (a lock held elsewhere past the wait): nothing opens.
+        return false;
+    }
+    return false;
 }
 
 // ---- Saving ----------------------------------------------------------------------------
@@ -1036,11 +1049,12 @@ bool frmBankRegister::NewPayment()
         != ui::vbOK)
         return false;
     ui::WaitCursor wait;
-    // The payment's own write stores it; the list follows to it.
+    // The payment's own write stores it; the list follows to it. Not
+    // stored, it is let go: no editor opens, on it or on any other.
     followNew_ = true;
-    payment().newPayment(ComboAccount->text());
+    const bool stored = payment().newPayment(ComboAccount->text());
     followNew_ = false;
-    return true;
+    return stored;
 }
 
 bool frmBankRegister::NewDeposit()
@@ -1055,9 +1069,9 @@ bool frmBankRegister::NewDeposit()
         return false;
     ui::WaitCursor wait;
     followNew_ = true;
-    deposit().newDeposit(ComboAccount->text());
+    const bool stored = deposit().newDeposit(ComboAccount->text());
     followNew_ = false;
-    return true;
+    return stored;
 }
 
 void frmBankRegister::CommandDelete_Click()
@@ -1090,6 +1104,11 @@ void frmBankRegister::DeleteTransaction()
     const QString number = Adodc1->field(QStringLiteral("strNumber"));
     const QString account = Adodc1->field(QStringLiteral("BankAccount"));
     const QString invoice = Adodc1->field(QStringLiteral("VendorInvoice"));
+    // The row after it (the one before, for the last) is current afterwards.
+    const int at = Adodc1->currentRow();
+    const int next = at + 1 < Adodc1->recordCount() ? at + 1 : at - 1;
+    const QString after =
+        next >= 0 ? Adodc1->valueAt(next, Adodc1->fieldIndex(QStringLiteral("strNumber"))).toString() : QString();
     // The transaction, its items and what they touch, in one write: the
     // receipts its items hold back to undeposited, the balances of its
     // account and the paid and due of the vendor invoice it paid.
@@ -1111,7 +1130,8 @@ void frmBankRegister::DeleteTransaction()
     if (ui::hasInstance<frmBankDeposit>() && ui::instance<frmBankDeposit>().strNumber() == number)
         ui::instance<frmBankDeposit>().dropDocument();
     showEnding();
-    LabelRecordCount->setCaption(adodcCaption_ + QStringLiteral(" of ") + QString::number(Adodc1->recordCount()));
+    // The later rows' balances as the write stored them.
+    reread(after);
 }
 
 // ---- Listing ----------------------------------------------------------------------------

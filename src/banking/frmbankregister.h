@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "banking/frmbankeditor.h"
 #include "platform/data.h"
 #include "platform/forms.h"
 #include "platform/money.h"
@@ -149,6 +150,9 @@ private:
     frmBankPayment& payment();
     frmBankDeposit& deposit();
     void editorStored(const QString& strNumber, const QString& before);
+    // True when the editor shows the row; a row gone is said and the list
+    // read again without it.
+    bool opened(BankTransEditor::Opened how, const QString& strNumber);
     void editorLetGo();
     // The ending balance of the shown account, as stored.
     void showEnding();

@@ -79,19 +79,25 @@ void frmBankUndeposited::DepositSelectedReceipts()
         receipts << (data.isValid() ? data.toString().trimmed() : receiptOfLine(ListUndeposited->list(i)));
     }
     auto& dep = ui::instance<frmBankDeposit>();
-    // Refused for an item without its account: the choice stays on show.
-    if (dep.depositReceipts(receipts) < 0)
+    // Not stored (refused for an item without its account, a lock held
+    // elsewhere): the choice stays on show, and the deposit's next save
+    // takes it.
+    if (dep.depositReceipts(receipts) != forms::WriteOutcome::Stored)
         return;
     unload();
 }
 
 void frmBankUndeposited::CommandCancel_Click()
 {
-    unload();
+    unload(ui::UnloadMode::ControlMenu);
 }
 
-void frmBankUndeposited::Form_QueryUnload(bool&, ui::UnloadMode)
+void frmBankUndeposited::Form_QueryUnload(bool&, ui::UnloadMode mode)
 {
+    // Cancelled, or closed by its box: a pick not stored yet is let go by
+    // the user's word. Closed with the rest, it waits with the deposit.
+    if (mode == ui::UnloadMode::ControlMenu && ui::hasInstance<frmBankDeposit>())
+        ui::instance<frmBankDeposit>().forgetPick();
     if (owner_ && !owner_->isUnloaded())
         owner_->showForm();
 }

@@ -29,23 +29,16 @@ QString sqliteError(sqlite3* db)
     return QString::fromUtf8(sqlite3_errmsg(db));
 }
 
-QString quoted(const QString& name)
-{
-    QString q = name;
-    q.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + q + u'"';
-}
-
 QString insertSql(const DefaultRow& row)
 {
     QStringList cols;
     QStringList marks;
     for (const QString& c : row.columns) {
-        cols << quoted(c);
+        cols << data::quoteIdentifier(c);
         marks << QStringLiteral("?");
     }
     return QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-        .arg(quoted(row.table), cols.join(u','), marks.join(u','));
+        .arg(data::quoteIdentifier(row.table), cols.join(u','), marks.join(u','));
 }
 
 // Owns the connection and the prepared inserts of one creation.

@@ -24,13 +24,6 @@ const Lookup kLookups[] = {
     {"VendorReturnItems", "VendorReturn"},
 };
 
-QString quoted(QStringView name)
-{
-    QString q = name.toString();
-    q.replace(u'"', QStringLiteral("\"\""));
-    return u'"' + q + u'"';
-}
-
 } // namespace
 
 const QList<data::TableDef>& companyTables()
@@ -265,9 +258,9 @@ QString createIndexStatement(const IndexDef& index)
     // Partial on IS NOT NULL: "col = ?" still uses it, and rows with equal
     // keys come out in stored order as from the table; a query with no
     // condition on the column never scans it, so it keeps the stored order.
-    const QString col = quoted(index.column);
+    const QString col = data::quoteIdentifier(index.column);
     return QStringLiteral("CREATE INDEX %1 ON %2 (%3) WHERE %3 IS NOT NULL")
-        .arg(quoted(index.name), quoted(index.table), col);
+        .arg(data::quoteIdentifier(index.name), data::quoteIdentifier(index.table), col);
 }
 
 QStringList schemaStatements(const QList<data::TableDef>& tables)

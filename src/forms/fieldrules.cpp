@@ -72,6 +72,10 @@ std::optional<QString> savedValue(Cleaner cleaner, int width, const QString& tex
     if (text == kBlank)
         return std::nullopt;
     QString value = cleaned(cleaner, text);
+    // A date its box does not hold is never stored cut to the column: as
+    // MM/DD/YY it would read as another date.
+    if (!fits(width, value) && cleaner == Cleaner::Date)
+        return std::nullopt;
     if (!fits(width, value) && cleaner == Cleaner::Currency)
         value = cleaned(Cleaner::Text, text);
     if (!fits(width, value))

@@ -34,7 +34,7 @@ enum class LeaveRule {
 struct LeaveResult {
     QString text;         // what the box shows afterwards
     bool refused = false; // the focus stays and the message is shown
-    QString message;      // what a refusal says; empty: kCurrencyMessage
+    QString message{};    // what a refusal says; empty: kCurrencyMessage
 };
 
 // The Validate step of a box. A text that is exactly " " is left alone.
@@ -45,7 +45,8 @@ LeaveResult leaveText(LeaveRule rule, Cleaner cleaner, int width, const QString&
 
 // The value the save writes for a field, or nullopt for a field holding
 // exactly " " (not written). The result always fits `width`: a money text
-// too long for the column is stored as typed, cleaned.
+// too long for the column is stored as typed, cleaned; a date text too long
+// for it (a year outside the century window) is not written.
 std::optional<QString> savedValue(Cleaner cleaner, int width, const QString& text);
 
 // The unit price message.

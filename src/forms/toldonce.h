@@ -25,6 +25,9 @@ public:
 
     bool told() const { return told_; }
     void setTold() { told_ = true; }
+    // A new action of the user's that reaches no widget as a key or click
+    // (a window closed by the box of its frame): told again.
+    void forget() { told_ = false; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override

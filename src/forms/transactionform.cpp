@@ -675,7 +675,7 @@ void TransactionForm::fieldValidate(int field, bool& cancel)
         app::FilterText(t);
         TextDateCreated->setText(t);
         if (t != forms::kBlank) {
-            if (us::isDate(t)) {
+            if (us::isBoxDate(t)) {
                 app::FilterDate(t);
                 TextDateCreated->setText(t);
                 if (hasCurrentHeader())
@@ -683,14 +683,13 @@ void TransactionForm::fieldValidate(int field, bool& cancel)
                 UpdateItemDates();
             } else {
                 cancel = true;
-                ui::msgBox(QStringLiteral("Please enter a valid date."), ui::vbOKOnly + ui::vbExclamation,
-                           QStringLiteral("Date"));
+                ui::msgBox(us::dateRefusal(t), ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Date"));
             }
         }
-        // A text that is no date leaves the stored DateSort as it was.
+        // A text that is no date the box holds leaves the stored DateSort as it was.
         QString sort = TextDateCreated->text();
         app::FilterDateSort(sort);
-        if (hasCurrentHeader() && (sort == forms::kBlank || us::isDate(TextDateCreated->text())))
+        if (hasCurrentHeader() && (sort == forms::kBlank || us::isBoxDate(TextDateCreated->text())))
             rs_->setField(QStringLiteral("DateSort"), sort);
         return;
     }
@@ -1427,7 +1426,7 @@ void TransactionForm::writeFieldsToRow()
                 setBoxText(f.box, forms::kBlank);
                 rs_->setField(f.rule.column, forms::kBlank);
                 rs_->setField(QStringLiteral("DateSort"), forms::kBlank);
-            } else if (us::isDate(text)) {
+            } else if (us::isBoxDate(text)) {
                 d = text;
                 app::FilterDate(d);
                 QString sort = d;
@@ -1441,6 +1440,10 @@ void TransactionForm::writeFieldsToRow()
         if (text == forms::kBlank)
             continue;
         QString t = cleaned(f.rule.cleaner, text);
+        // A date the box does not hold is never stored, cut to the column
+        // or read back in another century: the column keeps what it holds.
+        if (f.rule.cleaner == FieldCleaner::Date && t != forms::kBlank && !us::isBoxDate(t))
+            continue;
         if (f.rule.cut > 0)
             t = t.left(f.rule.cut);
         // Never more than the column holds: the batch would fail.
@@ -2228,7 +2231,7 @@ void TransactionForm::CommandDateCreated_Click()
         MonthViewDateCreated->hide();
         return;
     }
-    if (const auto d = us::parseDate(TextDateCreated->text())) {
+    if (const auto d = us::parseBoxDate(TextDateCreated->text())) {
         MonthViewDateCreated->setValue(*d);
         MonthViewDateCreated->setToolTip(us::longDate(*d));
     } else {

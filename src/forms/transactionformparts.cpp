@@ -187,6 +187,10 @@ void TransactionForm::addPaidDueFields()
         computed->setReadOnly(true);
     addField(TextTotalPaid, shownOnlyRule("TotalPaid", C::Currency, "Total Amount Paid from Receipts for this Invoice", true));
     totalDueField_ = addField(TextTotalDue, shownOnlyRule("TotalDue", C::Currency, "Total Amount Due on Invoice", true));
+    // Every write that settles the document (its own, a payment's, a
+    // receipt's) works them out from what is stored: a change elsewhere is
+    // no conflict of what the user typed.
+    rs_->setWorkedOut({QStringLiteral("TotalPaid"), QStringLiteral("TotalDue")});
 }
 
 ui::Label* TransactionForm::fileLabel(const QString& caption, QWidget* buddy)

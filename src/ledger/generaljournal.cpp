@@ -78,24 +78,20 @@ AmountCheck checkAmountBox(const QString& boxText)
     if (boxText == kBlank)
         return check;
     // Refused by the box's name: a text that is no amount, a number beyond
-    // the column's width or beyond what the amount sort can order.
+    // the column's width or beyond what the amount sort can order, which is
+    // the one largest amount named, however long the number typed.
     const app::CurrencyEntry e = app::checkCurrencyEntry(
-        boxText, {.sign = app::AmountSign::AsTyped, .maxLength = kAmountWidth, .what = kAmountName});
+        boxText, {.sign = app::AmountSign::AsTyped,
+                  .maxLength = kAmountWidth,
+                  .what = kAmountName,
+                  .largest = kLargestLineAmount});
     check.text = e.text;
     if (e.refused) {
         check.valid = false;
         check.message = e.message;
         return check;
     }
-    if (check.text == kBlank)
-        return check;
-    if (us::ccur(check.text).value_or(Money{}) > kLargestLineAmount) {
-        check.valid = false;
-        check.message = kAmountName + QStringLiteral(" cannot be larger than ") + amountText(kLargestLineAmount)
-                        + QLatin1Char('.');
-        return check;
-    }
-    check.numeric = true;
+    check.numeric = check.text != kBlank;
     return check;
 }
 

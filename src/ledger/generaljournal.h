@@ -46,18 +46,17 @@ struct AmountCheck {
     QString text;     // what the box then shows
     bool valid = true;
     bool numeric = false; // AmountSort is to be set
-    QString message;  // why it is not valid
+    QString message{}; // why it is not valid
 };
 // The box as it is heard and named in its refusals, and its column's width.
 inline const QString kAmountName = QStringLiteral("Amount");
 inline constexpr int kAmountWidth = 16;
-// The largest amount a line takes: its AmountSort (2,000,000,000 plus the
-// amount) keeps ten whole digits, so that the sort texts order as the
+// The largest amount a line takes, the one every refusal of a number too
+// large names: its AmountSort (2,000,000,000 plus the amount, as stored
+// files hold it) keeps ten whole digits, so that the sort texts order as the
 // amounts do. The column's width keeps the smallest above -1,000,000,000.
 inline constexpr Money kLargestLineAmount = Money::fromRaw(79'999'999'999'900);
 AmountCheck checkAmountBox(const QString& boxText);
-inline const QString CurrencyTitle = QStringLiteral("Currency");
-inline const QString InvalidAmountMessage = QStringLiteral("Please enter a valid currency amount.");
 
 // The sign switch of the two options: the amount with the wanted sign, or
 // nullopt when it already has it (or is not numeric). Increase wants zero or

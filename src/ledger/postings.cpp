@@ -485,7 +485,7 @@ AccountChart::AccountChart(const QStringList& accountTexts)
         if (blank < 1)
             continue;
         // A number or a name that two accounts share names neither.
-        for (const QString part : {whole.left(blank), whole.mid(blank + 1).trimmed()}) {
+        for (const QString& part : {whole.left(blank), whole.mid(blank + 1).trimmed()}) {
             const QString key = part.toCaseFolded();
             if (key.isEmpty())
                 continue;

@@ -98,8 +98,8 @@ forms::LeaveResult employeeDateLeave(const QString& text)
     QString t = filterText(text);
     if (t == forms::kBlank)
         return {t, false};
-    if (!us::isDate(t))
-        return {t, true};
+    if (!us::isBoxDate(t))
+        return {t, true, us::dateRefusal(t)};
     app::FilterDate(t);
     return {t, false};
 }

@@ -51,7 +51,6 @@ QStringList payPeriods();      // "Weekly", "BiWeekly", "SemiMonthly", "Monthly"
 
 // ---- Leaving a field -----------------------------------------------------------
 
-inline const QString kDateMessage = QStringLiteral("Please enter a valid date.");
 inline const QString kDateTitle = QStringLiteral("Date");
 inline const QString kAllowancesMessage = QStringLiteral("Please select 0 - 9");
 inline const QString kAllowancesTitle = QStringLiteral("Allowances");
@@ -63,7 +62,8 @@ inline const QString kUserNameTitle = QStringLiteral("Duplicate User Name.");
 // Each takes the box's text and gives what the box shows afterwards and
 // whether the focus stays. A text that is exactly " " is left alone.
 
-// A date becomes MM/DD/YY; any other cleaned text is refused.
+// A date of the century window becomes MM/DD/YY; any other cleaned text is
+// refused, with the words of usformat's dateRefusal.
 forms::LeaveResult employeeDateLeave(const QString& text);
 // Cleaned; then the blank or one of "0" to "9".
 forms::LeaveResult allowancesLeave(const QString& text);

@@ -357,7 +357,7 @@ void frmEmployees::fieldValidate(int field, bool& cancel)
     const QString text = fieldText(field);
     if (isDateColumn(column)) {
         const forms::LeaveResult r = employeeDateLeave(text);
-        leave(field, r.text, r.refused, kDateMessage, kDateTitle, cancel);
+        leave(field, r.text, r.refused, r.message, kDateTitle, cancel);
     } else if (isAmountColumn(column)) {
         const forms::LeaveResult r = payAmountLeave(text, fieldWidth(field));
         leave(field, r.text, r.refused, payAmountMessage(column, text, fieldWidth(field)), forms::kCurrencyTitle, cancel);

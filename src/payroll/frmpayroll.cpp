@@ -932,8 +932,7 @@ void frmPayroll::dateValidate(TextBox* box, bool& cancel)
         box->setText(r.text);
     if (r.refused) {
         cancel = true;
-        qm::ui::msgBox(QStringLiteral("Please enter a valid date."), qm::ui::vbOKOnly | qm::ui::vbExclamation,
-                       QStringLiteral("Date"));
+        qm::ui::msgBox(us::dateRefusal(r.text), qm::ui::vbOKOnly | qm::ui::vbExclamation, QStringLiteral("Date"));
         return;
     }
     tellCalculation();
@@ -945,7 +944,7 @@ void frmPayroll::calendarButton(TextBox* box, qm::ui::MonthView* calendar, QWidg
         calendar->hide();
         return;
     }
-    if (const auto d = us::parseDate(box->text())) {
+    if (const auto d = us::parseBoxDate(box->text())) {
         calendar->setValue(*d);
         QString tip = box->text();
         app::FilterDateLong(tip);
@@ -1032,7 +1031,7 @@ void frmPayroll::amountGotFocus(const AmountBox& a)
     // warning there would come again at every save that passes it.
     const bool entered = entryReason_ == Qt::MouseFocusReason || entryReason_ == Qt::TabFocusReason
                          || entryReason_ == Qt::BacktabFocusReason || entryReason_ == Qt::ShortcutFocusReason;
-    if (entered && (!us::isDate(TextDateFrom->text()) || !us::isDate(TextDateTo->text())))
+    if (entered && (!us::isBoxDate(TextDateFrom->text()) || !us::isBoxDate(TextDateTo->text())))
         qm::ui::msgBox(QStringLiteral("WARNING: Pay Period Dates must be entered \r\nbefore entering payroll amounts."),
                        qm::ui::vbOKOnly | qm::ui::vbCritical, QStringLiteral("Pay Period"));
 }

@@ -63,7 +63,7 @@ FieldCheck checkDate(const QString& text)
     QString cleaned = filtered(app::FilterText, text);
     if (cleaned == kBlank)
         return {cleaned, false, true};
-    if (!us::isDate(cleaned))
+    if (!us::isBoxDate(cleaned))
         return {cleaned, true, true};
     app::FilterDate(cleaned);
     return {cleaned, false, true};
@@ -111,7 +111,7 @@ QString savedAmount(const QString& text, bool deduction)
 QString savedDate(const QString& text)
 {
     QString cleaned = filtered(app::FilterText, text);
-    if (cleaned != kBlank && us::isDate(cleaned))
+    if (cleaned != kBlank && us::isBoxDate(cleaned))
         app::FilterDate(cleaned);
     return cleaned;
 }

@@ -36,8 +36,8 @@ FieldCheck checkAmount(const QString& text, bool deduction, int width);
 // else `message`.
 QString amountRefusal(const QString& text, bool deduction, int width, const QString& what,
                       const QString& message);
-// A paycheck date box: " " stays; a date becomes MM/DD/YY; any other text is
-// refused and stays cleaned.
+// A paycheck date box: " " stays; a date of the century window becomes
+// MM/DD/YY; any other text is refused and stays cleaned.
 FieldCheck checkDate(const QString& text);
 // The check number: " " stays; cleaned and cut to 24; a number becomes its
 // absolute value as a whole number (halves to even); anything else is
@@ -53,7 +53,8 @@ std::optional<QString> chosenBankAccount(const QString& text, const QStringList&
 // An amount as the save stores it: cleaned, and a number as money text of
 // its absolute value, negated for a deduction.
 QString savedAmount(const QString& text, bool deduction);
-// A date as the save stores it: MM/DD/YY when it is one, else cleaned.
+// A date as the save stores it: MM/DD/YY when it is one of the century
+// window, else cleaned.
 QString savedDate(const QString& text);
 
 // ---- The default-data cache ----------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "platform/application.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "platform/dataerror.h"
@@ -11,10 +12,16 @@
 #include "platform/textbox.h"
 #include "platform/viewaccessible.h"
 
+#include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMainWindow>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
+#include <QShortcutEvent>
 #include <QStyle>
 #include <QStyleOptionTitleBar>
 #include <QWindow>
@@ -128,6 +135,54 @@ bool isClosedWindowsWork(QObject* receiver, QEvent* event)
     }
 }
 
+// The menu bar whose title `key` opens for the keyboard at `w`: a window's
+// own (the document window's), else the main window's; nullptr for none.
+QMenuBar* menuBarOfKey(QWidget* w, const QKeySequence& key)
+{
+    for (; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
+        auto* bar = qobject_cast<QMainWindow*>(w) ? qobject_cast<QMenuBar*>(static_cast<QMainWindow*>(w)->menuWidget())
+                                                  : w->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!bar || !bar->isVisible())
+            continue;
+        const QList<QAction*> titles = bar->actions();
+        if (std::any_of(titles.begin(), titles.end(), [&](const QAction* title) {
+                return title->isVisible() && title->isEnabled() && QKeySequence::mnemonic(title->text()) == key;
+            }))
+            return bar;
+    }
+    return nullptr;
+}
+
+// An access key that a title of a menu bar has opens that menu, whoever Qt
+// gives the key to: a control's key never hides a menu's (Qt hands a shared
+// key to each in turn, pressing a button every other time), and the menus
+// of the window the focus is in come before the main window's. True when
+// the key was taken.
+bool openMenuOfAccessKey(QObject* receiver, QEvent* event)
+{
+    if (event->type() != QEvent::Shortcut)
+        return false;
+    const QKeySequence key = static_cast<QShortcutEvent*>(event)->key();
+    if (key.count() != 1 || key[0].keyboardModifiers() != Qt::AltModifier)
+        return false;
+    // A shortcut object's or an action's key is its widget's.
+    auto* w = qobject_cast<QWidget*>(receiver);
+    if (!w)
+        w = qobject_cast<QWidget*>(receiver->parent());
+    if (!w)
+        return false;
+    QWidget* focus = QApplication::focusWidget();
+    QMenuBar* bar = menuBarOfKey(focus && focus->window() == w->window() ? focus : w, key);
+    if (!bar || bar == receiver)
+        return false;
+    // The key as the menu bar takes it while it has the keyboard: its menu
+    // opens at the first item, as its own shortcut opens it.
+    const QChar letter(int(key[0].key()));
+    QKeyEvent press(QEvent::KeyPress, key[0].key(), Qt::AltModifier, QString(letter.toLower()));
+    QCoreApplication::sendEvent(bar, &press);
+    return press.isAccepted();
+}
+
 } // namespace
 
 Application::Application(int& argc, char** argv)
@@ -168,6 +223,8 @@ bool Application::notify(QObject* receiver, QEvent* event)
     if (event->type() == QEvent::MetaCall && receiver->inherits("QDBusVirtualObject"))
         outside.emplace();
     try {
+        if (openMenuOfAccessKey(receiver, event))
+            return true;
         return QApplication::notify(receiver, event);
     } catch (const data::DataError& error) {
         reportHandlerError(error);

@@ -1,6 +1,7 @@
 #include "platform/datepicker.h"
 
 #include "platform/controlevents.h"
+#include "platform/dialogs.h"
 #include "platform/twips.h"
 #include "platform/usformat.h"
 
@@ -31,6 +32,19 @@ public:
         lineEdit()->installEventFilter(this);
     }
 
+    void setHoldsWindowYears(bool holds)
+    {
+        windowYearsOnly_ = holds;
+        if (holds) {
+            followWindow();
+        } else {
+            clearMinimumDate();
+            clearMaximumDate();
+        }
+    }
+
+    bool holdsWindowYears() const { return windowYearsOnly_; }
+
     // Opens the calendar as a click on the drop-down arrow does.
     void openCalendar()
     {
@@ -56,6 +70,7 @@ protected:
 
     void focusInEvent(QFocusEvent* event) override
     {
+        followWindow();
         QDateEdit::focusInEvent(event);
         endTyping();
         // However the box is come to, typing starts with its first part.
@@ -120,6 +135,7 @@ private:
         if (typedPart_ < 0) {
             // A new date is being typed: the parts not typed keep their values.
             const QDate d = date();
+            dateBefore_ = d;
             month_ = d.month();
             day_ = d.day();
             year_ = d.year();
@@ -155,24 +171,51 @@ private:
         case YearSection:
             if (digits.size() > 4)
                 return;
-            if (digits.size() <= 2)
+            if (digits.size() <= 2) {
                 year_ = us::windowYear(n);
-            else if (digits.size() == 4 && n >= 100)
+            } else if (digits.size() == 4 && n >= 100) {
+                if (windowYearsOnly_ && us::windowYear(n % 100) != n) {
+                    refuseDate();
+                    return;
+                }
                 year_ = n;
+            }
             full = digits.size() == 4;
             break;
         default:
             return;
         }
         typed_ = digits;
-        // A day past the month's end shows its last day, yet the typed day
-        // counts again once the month or year it fits is typed.
-        const int shownDay = std::min(day_, QDate(year_, month_, 1).daysInMonth());
-        setDate(QDate(year_, month_, shownDay));
+        showTyped();
         if (full)
             moveOn(part);
         else
             setCurrentSectionIndex(part);
+    }
+
+    // Nothing of a refused date stays: the box holds the date it held before
+    // it was typed, and the next keys (after the message) type a new one.
+    void refuseDate()
+    {
+        endTyping();
+        setDate(dateBefore_);
+        setCurrentSectionIndex(0);
+        msgBox(us::outsideWindowRefusal(), vbOKOnly + vbExclamation, QStringLiteral("Date"));
+    }
+
+    void showTyped()
+    {
+        // A day past the month's end shows its last day, yet the typed day
+        // counts again once the month or year it fits is typed.
+        const int shownDay = std::min(day_, QDate(year_, month_, 1).daysInMonth());
+        setDate(QDate(year_, month_, shownDay));
+    }
+
+    // The range follows the clock, which tests move.
+    void followWindow()
+    {
+        if (windowYearsOnly_)
+            setDateRange(QDate(us::firstWindowYear(), 1, 1), QDate(us::lastWindowYear(), 12, 31));
     }
 
     void moveOn(int part)
@@ -191,6 +234,8 @@ private:
     int month_ = 1;
     int day_ = 1;
     int year_ = 2000;
+    QDate dateBefore_;
+    bool windowYearsOnly_ = false;
     bool firstPartOnRelease_ = false;
 };
 
@@ -340,6 +385,16 @@ void DatePicker::userTick(bool on)
     edit_->setEnabled(on);
     placeStop();
     emit Change();
+}
+
+void DatePicker::setHoldsWindowYears(bool holds)
+{
+    static_cast<PickerDateEdit*>(edit_)->setHoldsWindowYears(holds);
+}
+
+bool DatePicker::holdsWindowYears() const
+{
+    return static_cast<const PickerDateEdit*>(edit_)->holdsWindowYears();
 }
 
 void DatePicker::setDisplayFormat(const QString& format)

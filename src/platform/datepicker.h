@@ -28,6 +28,13 @@ public:
     void setShowCheckBox(bool show);
     bool showCheckBox() const { return showCheck_; }
     void setDisplayFormat(const QString& format); // default MM/dd/yy
+    // For a date stored as MM/DD/YY: the picker holds the century window's
+    // years alone (usformat.h). A date typed with a four-digit year outside
+    // them is refused by a message naming them, the picker holding the date
+    // it held before; its calendar and arrow keys stay within them. Pickers
+    // that only filter take any year.
+    void setHoldsWindowYears(bool holds);
+    bool holdsWindowYears() const;
     QDateEdit* dateEdit() const { return edit_; }
     QCheckBox* checkBox() const { return check_; }
     // The name assistive programs say: the picker's and its date box's is

@@ -72,6 +72,23 @@ public:
     }
 
 protected:
+    // Tab and Shift+Tab go round the window's controls. The frame is a
+    // stop of its own at the turn, which passes the focus on to the next
+    // control from inside the move: assistive programs are then told of the
+    // frame after the control, and hear the window's title instead of it.
+    // The frame sits out of the round while the move is made (it keeps the
+    // focus a click gives it, and Tab still stays in the window).
+    bool focusNextPrevChild(bool next) override
+    {
+        auto* frame = qobject_cast<QMdiSubWindow*>(parentWidget());
+        if (!frame || !(frame->focusPolicy() & Qt::TabFocus))
+            return QScrollArea::focusNextPrevChild(next);
+        const Qt::FocusPolicy kept = frame->focusPolicy();
+        frame->setFocusPolicy(Qt::ClickFocus);
+        const bool moved = QScrollArea::focusNextPrevChild(next);
+        frame->setFocusPolicy(kept);
+        return moved;
+    }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (watched == widget()) {

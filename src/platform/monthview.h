@@ -4,6 +4,9 @@
 
 namespace qm::ui {
 
+// A calendar whose clicked date a window stores as MM/DD/YY: it offers the
+// years of the century window alone (usformat.h), as they stand when it
+// is shown, so that no date clicked comes back in another century.
 class MonthView : public QCalendarWidget {
     Q_OBJECT
 public:
@@ -14,6 +17,12 @@ public:
 
 signals:
     void DateClick(const QDate& date);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void followWindow();
 };
 
 } // namespace qm::ui

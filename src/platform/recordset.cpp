@@ -52,6 +52,8 @@ struct Recordset::Impl {
     int deletedIdx = -1;
     qint64 nextId = 1;
 
+    QStringList workedOut; // left out of the check against what was read
+
     QString filterText;
     bool filterConflicting = false;
     std::optional<Expr> filterExpr;
@@ -75,6 +77,19 @@ struct Recordset::Impl {
     QString restSql;
     qint64 restBelow = 0;
     QTimer* restTimer = nullptr;
+
+    // Empty again, as made; the timer that reads the rest (stopped) and the
+    // worked-out columns stay.
+    void clear()
+    {
+        QTimer* timer = restTimer;
+        if (timer)
+            timer->stop();
+        QStringList keep = std::move(workedOut);
+        *this = Impl();
+        restTimer = timer;
+        workedOut = std::move(keep);
+    }
 
     int compareKeys(const Row& a, const Row& b) const
     {
@@ -502,11 +517,7 @@ void Recordset::openDisconnected(const QList<Column>& fields)
 {
     dropBatchUndo();
     emit aboutToReset();
-    QTimer* restTimer = d_->restTimer;
-    if (restTimer)
-        restTimer->stop();
-    *d_ = Impl();
-    d_->restTimer = restTimer;
+    d_->clear();
     d_->open = true;
     d_->disconnected = true;
     d_->readOnly = false;
@@ -519,11 +530,7 @@ void Recordset::close()
 {
     dropBatchUndo();
     emit aboutToReset();
-    QTimer* restTimer = d_->restTimer;
-    if (restTimer)
-        restTimer->stop();
-    *d_ = Impl();
-    d_->restTimer = restTimer;
+    d_->clear();
     emit reset();
     emit currentRowChanged(-1);
 }
@@ -975,6 +982,16 @@ int Recordset::conflictCount() const
     return int(std::count_if(d_->rows.begin(), d_->rows.end(), [](const Impl::Row& r) { return !r.gone && r.conflict; }));
 }
 
+void Recordset::setWorkedOut(const QStringList& columns)
+{
+    d_->workedOut = columns;
+}
+
+QStringList Recordset::workedOut() const
+{
+    return d_->workedOut;
+}
+
 void Recordset::updateBatch()
 {
     if (!d_->open)
@@ -1028,6 +1045,8 @@ void Recordset::updateBatch()
         QString w = QStringLiteral(" WHERE rowid = ?");
         params << r.rowid;
         for (int c : distinct) {
+            if (d_->workedOut.contains(d_->origins.at(c), Qt::CaseInsensitive))
+                continue;
             w += QStringLiteral(" AND %1 IS ? COLLATE BINARY").arg(quoteIdentifier(d_->origins.at(c)));
             params << r.orig.at(c);
         }

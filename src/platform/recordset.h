@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <optional>
@@ -130,6 +131,13 @@ public:
     // Marks the current row deleted and hides it; it stays current until a
     // move (MoveNext goes to the row after it).
     void deleteCurrent();
+
+    // Columns whose stored value the program works out itself in the same
+    // write (a running balance, a total of rows): a change made to them
+    // elsewhere since they were read is no conflict, and each is written
+    // only where this set changed it. Kept across open() and close().
+    void setWorkedOut(const QStringList& columns);
+    QStringList workedOut() const;
 
     bool hasPendingChanges() const;
     // Writes every new, modified and deleted row in one transaction. Each

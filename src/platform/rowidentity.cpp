@@ -6,7 +6,9 @@
 #include "platform/sqlitestatement.h"
 #include "platform/storedtext.h"
 
+#include <QDebug>
 #include <QHash>
+#include <QSet>
 
 #include <sqlite3.h>
 
@@ -50,22 +52,27 @@ struct Guard {
     QStringList unmarked;         // tables without a mark
     QStringList badTriggers;      // tables whose triggers are missing or of another form
     bool anyTrigger = false;      // a trigger of the guard is there
+    // Triggers the file holds that are not the program's own: foreign ones
+    // and guard triggers changed. `foreign` names the former "x on Table".
+    QList<QPair<QString, QString>> strange; // name, statement
+    QStringList foreign;
+    bool harmfulTriggers = false; // a trigger could take, change or leave a blank row
     bool readable = true;
 };
 
 Guard readGuard(sqlite3* db)
 {
     Guard g;
-    const auto master = rowsOf(db, QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE type IN "
+    const auto master = rowsOf(db, QStringLiteral("SELECT type, name, sql, tbl_name FROM sqlite_master WHERE type IN "
                                                   "('table', 'trigger')"));
     if (!master) {
         g.readable = false;
         return g;
     }
-    QHash<QString, QString> triggers;
+    QList<QStringList> triggers; // name, statement, table
     for (const QStringList& row : *master) {
         if (row.at(0) == u"trigger") {
-            triggers.insert(row.at(1), row.at(2));
+            triggers << row.mid(1);
             g.anyTrigger = g.anyTrigger || row.at(1).startsWith(QLatin1String("qm_"));
         } else if (row.at(1) == kRowidTopTable) {
             g.marksTable = true;
@@ -73,6 +80,7 @@ Guard readGuard(sqlite3* db)
             g.tables << row.at(1);
         }
     }
+    QStringList full; // tables whose mark is the largest rowid
     if (g.marksTable) {
         const auto columns = rowsOf(db, QStringLiteral("SELECT name, upper(type), \"notnull\", pk FROM "
                                                        "pragma_table_info(%1)")
@@ -99,6 +107,8 @@ Guard readGuard(sqlite3* db)
                 const qint64 top = row.at(1).toLongLong();
                 if (row.at(2) != u"integer" || top < 0)
                     g.badMarks << row.at(0);
+                else if (top == kLargestRowid)
+                    full << row.at(0); // none is left, whether a row holds it or not
                 else if (top > 0 && g.tables.contains(row.at(0))) {
                     held << QStringLiteral("SELECT ? FROM %1 WHERE rowid = ?").arg(quoteIdentifier(row.at(0)));
                     heldParams << row.at(0) << QVariant::fromValue(top);
@@ -117,12 +127,40 @@ Guard readGuard(sqlite3* db)
                     g.unmarked << table;
         }
     }
+    // The file's triggers are the guard's, exactly as made, and no other:
+    // one of another program's, on any table, would write behind this one.
+    QHash<QString, RowIdentityTrigger> made; // by name in small letters, as SQLite matches them
     for (const QString& table : std::as_const(g.tables))
         for (const RowIdentityTrigger& t : rowIdentityTriggers(table))
-            if (triggers.value(t.name) != t.sql) {
-                g.badTriggers << table;
-                break;
-            }
+            made.insert(t.name.toLower(), t);
+    QSet<QString> own;
+    for (const QStringList& t : std::as_const(triggers)) {
+        const auto m = made.constFind(t.at(0).toLower());
+        if (m != made.cend() && m->name == t.at(0) && m->sql == t.at(1)) {
+            own.insert(t.at(0));
+            continue;
+        }
+        g.strange.append({t.at(0), t.at(1)});
+        if (m == made.cend())
+            g.foreign << QStringLiteral("%1 on %2").arg(t.at(0), t.at(2));
+        g.harmfulTriggers = true;
+    }
+    for (const QString& table : std::as_const(g.tables)) {
+        int missing = 0; // a bit for each kind
+        for (const RowIdentityTrigger& t : rowIdentityTriggers(table))
+            if (!own.contains(t.name))
+                missing |= 1 << t.kind;
+        if (!missing)
+            continue;
+        g.badTriggers << table;
+        // A missing trigger only lets a rowid be given out again, unless the
+        // placeholder would stay as a blank row: nothing takes it away, or
+        // there is no rowid above it.
+        const auto lacks = [&](RowIdentityTrigger::Kind kind) { return (missing & (1 << kind)) != 0; };
+        if (!lacks(RowIdentityTrigger::Hole)
+            && (lacks(RowIdentityTrigger::Fill) || (lacks(RowIdentityTrigger::Full) && full.contains(table))))
+            g.harmfulTriggers = true;
+    }
     return g;
 }
 
@@ -161,6 +199,11 @@ QStringList faultsOf(const Guard& g, bool* harmful)
     if (!g.badTriggers.isEmpty())
         faults << QStringLiteral("the triggers that keep the record identities of %1 are missing or changed")
                       .arg(tablesText(g.badTriggers));
+    if (!g.foreign.isEmpty())
+        faults << (g.foreign.size() == 1 ? QStringLiteral("it holds a trigger Quillmont does not make (%1)")
+                                         : QStringLiteral("it holds triggers Quillmont does not make (%1)"))
+                      .arg(g.foreign.join(QStringLiteral(", ")));
+    harm = harm || g.harmfulTriggers;
     if (harmful)
         *harmful = harm;
     return faults;
@@ -204,6 +247,9 @@ void mendInTransaction(sqlite3* db, const Guard& g)
             }
         }
     }
+    // Before anything is written, so that none of them runs.
+    for (const auto& trigger : g.strange)
+        run(db, QStringLiteral("DROP TRIGGER %1").arg(quoteIdentifier(trigger.first)));
     const bool remade = !g.marksTable || !g.marksAsMade;
     if (g.marksTable && !g.marksAsMade)
         run(db, QStringLiteral("DROP TABLE %1").arg(marks));
@@ -217,7 +263,8 @@ void mendInTransaction(sqlite3* db, const Guard& g)
             continue;
         const qint64 highest =
             integerOf(db, QStringLiteral("SELECT coalesce(max(rowid), 0) FROM %1").arg(quoteIdentifier(table)));
-        const qint64 mark = std::max(recorded.value(table), highest > 0 ? highest + 1 : 0);
+        const qint64 above = highest <= 0 ? 0 : highest < kLargestRowid ? highest + 1 : kLargestRowid;
+        const qint64 mark = std::max(recorded.value(table), above);
         run(db, QStringLiteral("INSERT OR REPLACE INTO %1 (tbl, top) VALUES (?, ?)").arg(marks),
                 {table, QVariant::fromValue(mark)});
     }
@@ -261,8 +308,9 @@ void mendRowIdentity(sqlite3* db, const QString& path)
     // Read again under the lock: another workstation may have mended it.
     const Guard g = readGuard(db);
     const QStringList faults = faultsOf(g, nullptr);
+    const bool mending = !faults.isEmpty() && g.readable && !g.tables.isEmpty();
     try {
-        if (!faults.isEmpty() && g.readable && !g.tables.isEmpty())
+        if (mending)
             mendInTransaction(db, g);
         if (const int rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr); rc != SQLITE_OK)
             fail(db, rc, QString());
@@ -270,6 +318,10 @@ void mendRowIdentity(sqlite3* db, const QString& path)
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         refuse(faults, e);
     }
+    // What another program had put there can be made again from the log.
+    for (const auto& [name, sql] : std::as_const(g.strange))
+        if (mending)
+            qWarning().noquote() << "Quillmont: dropped from" << path << "the trigger" << name << "as it was:" << sql;
     if (!g.readable)
         refuse(faults, DataError(ErrorKind::Other, QStringLiteral("the file's layout cannot be read")));
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The guard on a company file's rowids (schemabuilder.h), checked each time
 // the file is opened: the marks' table, its marks and every table's
-// triggers as this version makes them. What is missing, damaged or of an
-// earlier form is made again from the rows in one transaction; no row of
-// the file's own tables is touched.
+// triggers as this version makes them, and no trigger besides. What is
+// missing, damaged or of an earlier form is made again from the rows in one
+// transaction, and a trigger of another program's is dropped; no row of the
+// file's own tables is touched.
 #include <QString>
 #include <QStringList>
 
@@ -12,18 +13,22 @@ struct sqlite3;
 namespace qm::data {
 
 // What is wrong with the guard of an open file, one line each; empty when
-// it is whole. `harmful` is set when a write to the file would fail or take
-// away a row it should not: the marks' table missing or not as made while
-// triggers need it, or a mark that is no whole number at or above zero. An
-// earlier form of the triggers, or none at all (a file made before the
-// guard), is not harmful.
+// it is whole. `harmful` is set when a write to the file would fail, take
+// away or change a row it should not, or leave a blank one: the marks' table
+// missing or not as made while triggers need it, a mark that is no whole
+// number at or above zero, a trigger of the guard changed or one of another
+// program's on any table, or a placeholder nothing would take away again.
+// A trigger missing (all of them in a file made before the guard) only lets
+// a rowid be given out again, and is not harmful.
 QStringList rowIdentityFaults(sqlite3* db, bool* harmful = nullptr);
 
 // Mends the guard in one transaction, taking the write lock as any save
-// does (the connection's own wait): the marks' table made again where it is
+// does (the connection's own wait): first every trigger that is not the
+// program's own dropped, then the marks' table made again where it is
 // missing or not as made, each table's mark then the highest of what was
 // recorded and the table's highest rowid, a mark that is no whole number
-// likewise, and every trigger made again as this version makes it. Throws
+// likewise, and every trigger made again as this version makes it. A
+// trigger dropped goes to the log as it was. Throws
 // DataError when it cannot: Locked when the lock stayed held, else a
 // message that names the fault and the cause.
 void mendRowIdentity(sqlite3* db, const QString& path);

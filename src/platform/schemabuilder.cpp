@@ -17,6 +17,17 @@ QString quoteIdentifier(const QString& name)
     return u'"' + n + u'"';
 }
 
+namespace {
+
+// A text as an SQL string literal, for statements kept in the file's schema,
+// which takes no bound parameters.
+QString sqlLiteral(const QString& text)
+{
+    return u'\'' + QString(text).replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+} // namespace
+
 QString createTableSql(const TableDef& table)
 {
     QStringList cols;
@@ -39,33 +50,43 @@ QString rowidTopTableSql()
 QList<RowIdentityTrigger> rowIdentityTriggers(const QString& table)
 {
     const QString t = quoteIdentifier(table);
-    QString literal = table;
-    literal.replace(u'\'', QStringLiteral("''"));
-    literal = u'\'' + literal + u'\'';
+    const QString literal = sqlLiteral(table);
     const QString marks = quoteIdentifier(kRowidTopTable);
     const QString top = QStringLiteral("(SELECT top FROM %1 WHERE tbl = %2)").arg(marks, literal);
     const QString max = QStringLiteral("coalesce((SELECT max(rowid) FROM %1), 0)").arg(t);
     const auto name = [&](const char* what) { return QStringLiteral("qm_%1_%2").arg(QLatin1String(what), table); };
-    const auto trigger = [&](const char* what, const QString& rest) {
-        return RowIdentityTrigger{name(what), QStringLiteral("CREATE TRIGGER %1 %2").arg(quoteIdentifier(name(what)), rest)};
+    const auto trigger = [&](RowIdentityTrigger::Kind kind, const char* what, const QString& rest) {
+        return RowIdentityTrigger{kind, name(what),
+                                  QStringLiteral("CREATE TRIGGER %1 %2").arg(quoteIdentifier(name(what)), rest)};
     };
     return {
         // The last row deleted: its rowid is the new mark.
-        trigger("gone", QStringLiteral("AFTER DELETE ON %1 WHEN OLD.rowid > %2 BEGIN "
-                                       "INSERT OR REPLACE INTO %3 (tbl, top) VALUES (%4, max(OLD.rowid, coalesce(%5, 0))); END")
-                            .arg(t, max, marks, literal, top)),
+        trigger(RowIdentityTrigger::Gone, "gone",
+                QStringLiteral("AFTER DELETE ON %1 WHEN OLD.rowid > %2 BEGIN INSERT OR REPLACE INTO %3 (tbl, top) "
+                               "VALUES (%4, max(OLD.rowid, coalesce(%5, 0))); END")
+                    .arg(t, max, marks, literal, top)),
         // Nothing above the mark: a placeholder there makes the new row's
         // rowid mark + 1. The mark turns negative while the placeholder
         // stands, so that only the placeholder is taken away again, never a
         // row that happens to sit at the mark.
-        trigger("hole", QStringLiteral("BEFORE INSERT ON %1 WHEN %2 > %3 BEGIN "
-                                       "INSERT INTO %1 (rowid) VALUES (%2); "
-                                       "UPDATE %4 SET top = -top WHERE tbl = %5; END")
-                            .arg(t, top, max, marks, literal)),
-        trigger("fill", QStringLiteral("AFTER INSERT ON %1 WHEN NEW.rowid > 1 AND %2 = 1 - NEW.rowid BEGIN "
-                                       "DELETE FROM %1 WHERE rowid = NEW.rowid - 1; "
-                                       "UPDATE %3 SET top = NEW.rowid - 1 WHERE tbl = %4; END")
-                            .arg(t, top, marks, literal)),
+        trigger(RowIdentityTrigger::Hole, "hole",
+                QStringLiteral("BEFORE INSERT ON %1 WHEN %2 > %3 BEGIN "
+                               "INSERT INTO %1 (rowid) VALUES (%2); "
+                               "UPDATE %4 SET top = -top WHERE tbl = %5; END")
+                    .arg(t, top, max, marks, literal)),
+        trigger(RowIdentityTrigger::Fill, "fill",
+                QStringLiteral("AFTER INSERT ON %1 WHEN NEW.rowid > 1 AND %2 = 1 - NEW.rowid BEGIN "
+                               "DELETE FROM %1 WHERE rowid = NEW.rowid - 1; "
+                               "UPDATE %3 SET top = NEW.rowid - 1 WHERE tbl = %4; END")
+                    .arg(t, top, marks, literal)),
+        // No rowid above the largest: SQLite would pick a random free one,
+        // maybe a deleted row's, and the placeholder there would stay as a
+        // blank row. The insert is refused, naming the table.
+        trigger(RowIdentityTrigger::Full, "full",
+                QStringLiteral("BEFORE INSERT ON %1 WHEN %2 = %3 OR %4 = %3 BEGIN SELECT RAISE(ABORT, %5); END")
+                    .arg(t, top, QString::number(kLargestRowid), max,
+                         sqlLiteral(QStringLiteral("No new record can be added to %1: its record numbers are used up.")
+                                        .arg(table)))),
     };
 }
 
@@ -76,9 +97,8 @@ QStringList rowIdentityStatements(const QString& table)
         out << QString(t.sql).replace(0, 15, QStringLiteral("CREATE TRIGGER IF NOT EXISTS "));
     // Every table has its mark from the start: a table without one is
     // a damaged file's.
-    QString literal = table;
-    literal.replace(u'\'', QStringLiteral("''"));
-    out << QStringLiteral("INSERT OR IGNORE INTO %1 (tbl, top) VALUES ('%2', 0)").arg(quoteIdentifier(kRowidTopTable), literal);
+    out << QStringLiteral("INSERT OR IGNORE INTO %1 (tbl, top) VALUES (%2, 0)")
+               .arg(quoteIdentifier(kRowidTopTable), sqlLiteral(table));
     return out;
 }
 

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
+
 namespace qm::data {
 
 // Schema of our own: every column TEXT COLLATE NOCASE with a width CHECK;
@@ -25,12 +27,15 @@ QString createTableSql(const TableDef& table);
 // one at or below it is placed just above it instead (a placeholder row at
 // the mark, gone again before the statement ends; last_insert_rowid stays
 // the new row's). Every table has its mark (0 until a row is deleted at its
-// top). The file is checked as it is opened (rowidentity.h).
+// top). An insert is refused once the mark or a row is at kLargestRowid.
+// The file is checked as it is opened (rowidentity.h).
 inline const QString kRowidTopTable = QStringLiteral("qm_rowid_top");
+inline constexpr qint64 kLargestRowid = std::numeric_limits<qint64>::max();
 QString rowidTopTableSql();
-// A trigger that keeps a table's rowids: its name and its statement as the
-// file keeps it.
+// A trigger that keeps a table's rowids: what it does, its name and its
+// statement as the file keeps it.
 struct RowIdentityTrigger {
+    enum Kind { Gone, Hole, Fill, Full } kind;
     QString name;
     QString sql;
 };

@@ -703,6 +703,37 @@ std::optional<QDate> parseDate(const QString& text)
 
 bool isDate(const QString& text) { return parseDate(text).has_value(); }
 
+int firstWindowYear() { return currentYear() - 79; }
+
+int lastWindowYear() { return currentYear() + 20; }
+
+bool inCenturyWindow(const QDate& d)
+{
+    return d.isValid() && windowYear(d.year() % 100) == d.year();
+}
+
+std::optional<QDate> parseBoxDate(const QString& text)
+{
+    const std::optional<QDate> d = parseDate(text);
+    if (!d || !inCenturyWindow(*d))
+        return std::nullopt;
+    return d;
+}
+
+bool isBoxDate(const QString& text) { return parseBoxDate(text).has_value(); }
+
+QString outsideWindowRefusal()
+{
+    // One reading of the clock for both years: the window cannot move between them.
+    const int year = currentYear();
+    return kNoDateMessage + QStringLiteral("\r\nThe year must be from %1 through %2.").arg(year - 79).arg(year + 20);
+}
+
+QString dateRefusal(const QString& text)
+{
+    return isDate(text) && !isBoxDate(text) ? outsideWindowRefusal() : kNoDateMessage;
+}
+
 std::optional<QTime> parseTime(const QString& text)
 {
     const auto dt = parseDateTime(text);

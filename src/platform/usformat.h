@@ -68,6 +68,24 @@ bool isDateOrTime(const QString& text);
 // The full year of a two-digit year by the sliding window.
 int windowYear(int twoDigitYear);
 
+// ---- Dates a box stores as MM/DD/YY -----------------------------------------
+// MM/DD/YY reads back through the window, so such a box holds the window's
+// years alone: a date typed with a four-digit year outside them would come
+// back in another century. This is the one rule of every box, picker and
+// calendar whose date is stored so; a YYYYMMDD sort stored beside it is
+// then always the year typed.
+int firstWindowYear(); // 1947 in 2026
+int lastWindowYear();  // 2046 in 2026
+bool inCenturyWindow(const QDate& d);
+// parseDate's date when its year lies in the window, else nullopt.
+std::optional<QDate> parseBoxDate(const QString& text);
+bool isBoxDate(const QString& text);
+// What a date box says of a text it refuses: "Please enter a valid date.",
+// and for a date outside the window a second line naming the years it holds.
+inline const QString kNoDateMessage = QStringLiteral("Please enter a valid date.");
+QString dateRefusal(const QString& text);
+QString outsideWindowRefusal(); // both lines
+
 // ---- Writing dates and times ---------------------------------------------
 QString shortDate(const QDate& d);          // 7/3/2026
 QString longDate(const QDate& d);           // Friday, July 3, 2026

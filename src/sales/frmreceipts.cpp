@@ -292,12 +292,11 @@ void frmReceipts::fieldValidate(int field, bool& cancel)
         QString t = typed;
         app::FilterText(t);
         if (t != forms::kBlank) {
-            if (us::isDate(t)) {
+            if (us::isBoxDate(t)) {
                 app::FilterDate(t);
             } else {
                 cancel = true;
-                ui::msgBox(QStringLiteral("Please enter a valid date."), ui::vbOKOnly + ui::vbExclamation,
-                           QStringLiteral("Date"));
+                ui::msgBox(us::dateRefusal(t), ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Date"));
             }
         }
         setBoxText(box, t);

@@ -7,6 +7,7 @@
 #include "app/frmhelp.h"
 #include "database/frmdbsetup.h"
 #include "database/frmdbsetupsingle.h"
+#include "platform/accesskey.h"
 #include "platform/datagrid.h"
 #include "shell_fixture.h"
 #include "window_sweep.h"
@@ -24,6 +25,8 @@
 #include <QMenuBar>
 #include <QItemSelectionModel>
 #include <QTabBar>
+#include <QKeySequence>
+#include <QSet>
 #include <QDateEdit>
 #include <QDir>
 #include <QTextBrowser>
@@ -693,7 +696,9 @@ TEST_F(AccessTest, ShiftTabAtTheFirstCellLeavesEveryGrid)
 // raises them: one for each widget that takes the focus, and one for each
 // current row, cell or tab that changes in a list, grid or tab strip holding
 // it. The offscreen platform carries no accessibility events, so they are
-// counted where they arise.
+// counted where they arise. Made once the windows are open, it hears the
+// focus after the frames do: a frame that passes the focus on from inside
+// its own move is told after the control it passed it to, as Qt tells it.
 class FocusEvents {
 public:
     FocusEvents()
@@ -755,6 +760,135 @@ TEST_F(AccessTest, ANewDocumentTellsOneFocusMove)
         EXPECT_EQ(focus.told, (QStringList{QStringLiteral("CommandNew"), QString::fromLatin1(party)}));
         closeEverything();
     }
+}
+
+// Tab and Shift+Tab once round a window from its report box or its tab
+// strip back to it, with another window open behind: each move is told
+// last of the control it reached, never of the window's frame at the turn
+// of the round (a screen reader would say the window's title instead), and
+// the focus stays in the window.
+TEST_F(AccessTest, EachFocusMoveIsToldOfTheControlNeverOfTheFrame)
+{
+    SweepDialogs dialogs;
+    logInAsAdministrator();
+    ASSERT_NE(openWindow("mnuChartofAccounts"), nullptr);
+    const struct {
+        const char* command;
+        const char* control;
+        const char* spoken;
+    } cases[] = {{"mnuGeneralJournalReport", "TextReport", "Report Text"},
+                 {"mnuCustomersList", "TabStrip1", "Customers Page"},
+                 {"mnuCustomersInvoices", "TabStrip1", "Invoices Page"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        ui::Form* form = openWindow(c.command);
+        ASSERT_NE(form, nullptr);
+        auto* control = form->findChild<QWidget*>(QString::fromLatin1(c.control));
+        ASSERT_NE(control, nullptr);
+        EXPECT_EQ(spokenName(control), QString::fromLatin1(c.spoken));
+        for (const bool back : {false, true}) {
+            SCOPED_TRACE(back ? "Shift+Tab" : "Tab");
+            if (auto* tabs = qobject_cast<QTabBar*>(control))
+                qm::test::clickTab(tabs, tabs->currentIndex());
+            else
+                qm::test::clickThroughWindow(control);
+            ASSERT_EQ(QApplication::focusWidget(), control);
+            int moves = 0;
+            do {
+                FocusEvents focus;
+                qm::test::keyThroughWindow(back ? Qt::Key_Backtab : Qt::Key_Tab,
+                                           back ? Qt::ShiftModifier : Qt::NoModifier);
+                QWidget* now = QApplication::focusWidget();
+                ASSERT_TRUE(now && form->isAncestorOf(now)) << "left the window after " << focus.told.join(u' ').toStdString();
+                ASSERT_FALSE(focus.told.isEmpty()) << now->objectName().toStdString();
+                EXPECT_TRUE(focus.told.last().startsWith(now->objectName())) << focus.told.join(u' ').toStdString();
+                EXPECT_FALSE(focus.told.contains(QStringLiteral("QMdiSubWindow"))) << focus.told.join(u' ').toStdString();
+            } while (QApplication::focusWidget() != control && ++moves < 80);
+            EXPECT_EQ(QApplication::focusWidget(), control) << "not round in " << moves << " moves";
+        }
+    }
+}
+
+// The menu titles open by their access keys wherever the focus is, in
+// every window and on each of its pages: the main window's, and first the
+// document window's own File and Edit while it has the focus. No key of a
+// window's own (a label's "&From:", a tab's "&Paychecks", the register's
+// Print) hides one, however often it is pressed (Qt hands a key shared by
+// several to each in turn).
+TEST_F(AccessTest, EveryMenuTitleOpensByItsKeyInEveryWindow)
+{
+    SweepDialogs dialogs;
+    logInAsAdministrator();
+    // Each access key's menu in a menu bar, the bar's first title first.
+    const auto menusOf = [](QMenuBar* bar) {
+        QList<std::pair<Qt::Key, QMenu*>> menus;
+        for (QAction* a : bar->actions())
+            if (a->isVisible() && a->isEnabled() && a->menu() && !QKeySequence::mnemonic(a->text()).isEmpty())
+                menus.append({QKeySequence::mnemonic(a->text())[0].key(), a->menu()});
+        return menus;
+    };
+    const QList<std::pair<Qt::Key, QMenu*>> mainMenus = menusOf(main().menuBar());
+    ASSERT_GE(mainMenus.size(), 8);
+    QStringList hidden;
+    QSet<QString> windows;
+    int looked = 0, own = 0;
+    ASSERT_TRUE(openEachWindow(main(), [&](const QString& command) {
+        forEachPage([&](ui::Form* f, const QString& page) {
+            if (f->window() != &main())
+                return; // a window of its own has no menu bar to hide
+            windows << f->objectName();
+            ++looked;
+            QList<std::pair<Qt::Key, QMenu*>> menus = mainMenus;
+            if (auto* bar = f->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+                ++own;
+                const QList<std::pair<Qt::Key, QMenu*>> first = menusOf(bar);
+                menus.removeIf([&](const auto& m) {
+                    return std::any_of(first.begin(), first.end(), [&](const auto& o) { return o.first == m.first; });
+                });
+                menus = first + menus;
+            }
+            for (const auto& [key, menu] : menus) {
+                for (int press = 0; press < 2; ++press) {
+                    qm::test::keyThroughWindow(key, Qt::AltModifier);
+                    QWidget* popup = QApplication::activePopupWidget();
+                    if (popup != menu) {
+                        QWidget* focus = QApplication::focusWidget();
+                        hidden << command + QStringLiteral(" > ") + page + QStringLiteral(": Alt+")
+                                      + QKeySequence(key).toString() + QStringLiteral(" gave ")
+                                      + (popup ? popup->objectName() : focus ? focus->objectName() : QString());
+                    }
+                    while (QWidget* open = QApplication::activePopupWidget())
+                        open->close();
+                    // The menu bar keeps the keyboard after its menu closes.
+                    if (qobject_cast<QMenuBar*>(QApplication::focusWidget()))
+                        qm::test::keyThroughWindow(Qt::Key_Escape);
+                }
+            }
+        });
+        closeEverything();
+    }));
+    EXPECT_GE(looked, 80) << "pages looked at";
+    EXPECT_GE(own, 2) << "document windows looked at";
+    EXPECT_TRUE(windows.contains(QStringLiteral("frmBankRegister")));
+    EXPECT_TRUE(hidden.isEmpty()) << hidden.size() << " keys:\n" << hidden.join(u'\n').toStdString();
+}
+
+// A window's access key that no menu title has stays its own: in Inventory
+// Items on its File/Edit page, Alt+I brings the list page forward.
+TEST_F(AccessTest, AWindowsKeyThatNoMenuTitleHasIsItsOwn)
+{
+    SweepDialogs dialogs;
+    logInAsAdministrator();
+    ui::Form* items = openWindow("mnuInventoryItems");
+    ASSERT_NE(items, nullptr);
+    auto* tabs = items->findChild<ui::TabStrip*>(QStringLiteral("TabStrip1"));
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(ui::stripAccessKey(tabs->tabText(0)), QStringLiteral("Inventory Items"));
+    qm::test::clickTab(tabs, 1);
+    ASSERT_EQ(tabs->currentIndex(), 1);
+    qm::test::keyThroughWindow(Qt::Key_I, Qt::AltModifier);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(tabs->currentIndex(), 0);
 }
 
 // Windows opened from other windows: Account - Edit from the chart's New.

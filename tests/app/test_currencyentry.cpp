@@ -99,8 +99,9 @@ TEST(CurrencyEntry, EveryRuleOverBlanksSignsSeparatorsDecimalsAndRange)
         EXPECT_EQ(e.text, QString::fromLatin1(c.text));
         EXPECT_EQ(e.refused, c.refused);
         EXPECT_EQ(e.tooLarge, c.tooLarge);
-        if (!c.tooLarge)
+        if (!c.tooLarge) {
             EXPECT_EQ(e.message, c.refused ? c.rules.message : QString());
+        }
     }
 }
 

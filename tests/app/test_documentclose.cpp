@@ -127,8 +127,9 @@ protected:
     // session ended.
     void expectWentOn(ClosePath path)
     {
-        if (path == ClosePath::MainExit)
+        if (path == ClosePath::MainExit) {
             EXPECT_FALSE(main().isVisible()) << "the program ended";
+        }
         if (path == ClosePath::LogOut) {
             EXPECT_TRUE(main().TimeIn.isEmpty()) << "logged out";
             EXPECT_TRUE(main().isVisible());
@@ -138,8 +139,9 @@ protected:
     void expectStopped(ClosePath path)
     {
         EXPECT_TRUE(main().isVisible()) << "the program is still there";
-        if (endsSession(path))
+        if (endsSession(path)) {
             EXPECT_EQ(main().TimeIn, QStringLiteral("2:05:07 PM")) << "still logged in";
+        }
     }
 
     ShellDialogs& dialogs() { return *dialogs_; }

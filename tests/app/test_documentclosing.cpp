@@ -184,8 +184,9 @@ protected:
         ASSERT_EQ(w->TextNotes->text(), QStringLiteral("call first"));
         ASSERT_EQ(cellText(w, "Description"), QStringLiteral("Bolts"));
         ASSERT_EQ(cellText(w, "Amount"), QStringLiteral("30.00"));
-        if (d.rowAccounts)
+        if (d.rowAccounts) {
             ASSERT_EQ(cellText(w, "Account").trimmed(), account ? QStringLiteral("501 Purchases") : QString());
+        }
         expectNothingStored();
         ASSERT_FALSE(HasFailure());
     }
@@ -413,8 +414,9 @@ TEST_P(DocumentClosing, AsksWhereEditsArePendingAnswersEveryClickAndLosesNothing
     expectAllAnswered();
     expectWentOn(w, c.path);
     EXPECT_EQ(storedNotes(), notes);
-    if (c.edits != Edits::Clean)
+    if (c.edits != Edits::Clean) {
         EXPECT_EQ(storedAmount(), amount);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DocumentClosing, ::testing::ValuesIn(allCases()),

@@ -139,6 +139,32 @@ TEST_F(EveryDateBox, TakesATypedDateHoweverItIsComeTo)
                                              + after.value(it.key()) + u'\'';
                     }
                 }
+                // A year past the century window: a picker whose date is
+                // stored as MM/DD/YY refuses it by the years it holds and
+                // keeps its date; one that only filters holds it.
+                const QDate outside(us::lastWindowYear() + 1, 1, 1);
+                const QString keys = outside.toString(QStringLiteral("MM/dd/yyyy"));
+                const QString where = command + QStringLiteral(" > ") + page + QStringLiteral(" / ")
+                                      + picker->objectName() + QStringLiteral(" (") + keys + u')';
+                if (!comeTo(picker, Way::Click)) {
+                    wrong << where + QStringLiteral(": cannot be come to");
+                    continue;
+                }
+                const std::optional<QDate> held = picker->value();
+                const qsizetype messages = dialogs.seen.size();
+                typeThroughWindow(keys.toLatin1().constData());
+                const QStringList said = dialogs.seen.mid(messages);
+                if (picker->holdsWindowYears()) {
+                    if (said != QStringList{QStringLiteral("Date: ") + us::outsideWindowRefusal()}
+                        || picker->value() != held)
+                        wrong << where + QStringLiteral(": holds ") + picker->dateEdit()->text()
+                                     + QStringLiteral(", said ") + said.join(QStringLiteral(" | "));
+                } else if (!said.isEmpty() || picker->value() != outside) {
+                    wrong << where + QStringLiteral(": holds ") + picker->dateEdit()->text()
+                                 + QStringLiteral(", said ") + said.join(QStringLiteral(" | "));
+                }
+                if (!inPicker(picker))
+                    wrong << where + QStringLiteral(": the keys left the box");
             }
         });
         closeEveryWindow(main());
@@ -261,6 +287,28 @@ TEST_F(EveryDateBox, EveryDateTextBoxReadsATypedDateOneWay)
                             wrong << at + QStringLiteral(": ") + it.key() + QStringLiteral(" became '")
                                          + after.value(it.key()) + u'\'';
                 }
+            }
+            // A four-digit year one past either end of the century window is
+            // refused by the years the box holds; each end is taken as typed.
+            for (const QDate& outside : {QDate(us::lastWindowYear() + 1, 1, 1), QDate(us::firstWindowYear() - 1, 12, 31)}) {
+                const QString keys = outside.toString(QStringLiteral("MM/dd/yyyy"));
+                qm::test::typeOver(box, keys);
+                const qsizetype messages = dialogs.seen.size();
+                qm::test::keyThroughWindow(Qt::Key_Tab);
+                if (dialogs.seen.mid(messages) != QStringList{QStringLiteral("Date: ") + us::outsideWindowRefusal()})
+                    wrong << name + QStringLiteral(" (") + keys + QStringLiteral("): said ")
+                                 + dialogs.seen.mid(messages).join(QStringLiteral(" | "));
+                if (!focusIn(box) || box->text() != keys)
+                    wrong << name + QStringLiteral(" (") + keys + QStringLiteral("): left holding ") + box->text();
+            }
+            for (const QDate& end : {QDate(us::lastWindowYear(), 12, 31), QDate(us::firstWindowYear(), 1, 1)}) {
+                const QString keys = end.toString(QStringLiteral("MM/dd/yyyy"));
+                qm::test::typeOver(box, keys);
+                const qsizetype messages = dialogs.seen.size();
+                qm::test::keyThroughWindow(Qt::Key_Tab);
+                if (dialogs.seen.size() > messages || box->text() != us::displayDate(end))
+                    wrong << name + QStringLiteral(" (") + keys + QStringLiteral("): shows ") + box->text() + QStringLiteral(", said ")
+                                 + dialogs.seen.mid(messages).join(QStringLiteral(" | "));
             }
             // A date of its own for the save to store.
             const QDate kept(2031, 3, 1 + int(toStore.size()));

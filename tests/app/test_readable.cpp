@@ -791,9 +791,10 @@ TEST_F(ReadableTest, TheBankEditorsShowTheirCaptionsWhole)
         // their advance.
         for (ui::Label* l : editor->findChildren<ui::Label*>()) {
             const QString caption = ui::stripAccessKey(l->caption());
-            if (l->isVisible() && !caption.trimmed().isEmpty())
+            if (l->isVisible() && !caption.trimmed().isEmpty()) {
                 EXPECT_LE(QFontMetrics(l->font()).boundingRect(caption).width(), l->contentsRect().width())
                     << l->objectName().toStdString() << " '" << caption.toStdString() << "' is cut";
+            }
         }
         closeEverything(dialogs);
     }

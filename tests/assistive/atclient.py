@@ -20,6 +20,11 @@
 #                                titled TITLE is answered by its BUTTON, as a
 #                                user tries again, until "stop" or SECONDS
 #                                -> pressed MS, box N MS ... answered N
+#   listen EVENT SECONDS         every event of the kind EVENT (as
+#                                "object:state-changed:focused") said as it
+#                                comes, until "stop" or SECONDS
+#                                -> listening, heard ROLE NAME DETAIL ...
+#                                listened N
 import os
 import select
 import sys
@@ -148,6 +153,37 @@ def answer(app, title, button, seconds, again=None):
                 say("pressed", int((time.monotonic() - t) * 1000))
     say("answered", answered)
 
+def listen(kind, seconds):
+    from gi.repository import GLib
+    heard = []
+    def told(event):
+        try:
+            heard.append((event.source.getRoleName(), event.source.name, event.detail1))
+        except Exception as error:
+            heard.append(("?", str(error).replace("\n", " "), event.detail1))
+    context = GLib.MainContext.default()
+    said = 0
+    def tell():
+        nonlocal said
+        while context.pending():
+            context.iteration(False)
+        for role, name, detail in heard[said:]:
+            say("heard", role, name, detail)
+        said = len(heard)
+    pyatspi.Registry.registerEventListener(told, kind)
+    say("listening")
+    deadline = time.monotonic() + seconds
+    try:
+        while time.monotonic() < deadline:
+            tell()
+            ready, _, _ = select.select([sys.stdin], [], [], 0.02)
+            if ready and sys.stdin.readline().strip() == "stop":
+                break
+        tell()
+    finally:
+        pyatspi.Registry.deregisterEventListener(told, kind)
+    say("listened", said)
+
 def main():
     pid = int(sys.argv[1])
     app = application(pid)
@@ -189,6 +225,8 @@ def main():
                 answer(app, words[1], words[2], float(words[3]))
             elif command == "retry":
                 answer(app, words[2], words[3], float(words[4]), known[words[1]])
+            elif command == "listen":
+                listen(words[1], float(words[2]))
             elif command == "quit":
                 break
             else:

@@ -6,6 +6,7 @@
 #include "app/scramble.h"
 
 #include "backup_fixture.h"
+#include "support/refusal.h"
 #include "support/write_lock.h"
 
 #include <QDir>
@@ -428,8 +429,8 @@ TEST_F(BackupRestore, AnInsertRefusedHalfWayRollsEverythingBack)
 {
     const QString file = backupOf(source, QStringLiteral("a.txt"));
     // The database refuses one row late in the file (Items come after most tables).
-    target.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Items WHEN NEW.ItemName = 'Widget' "
-                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    const qm::test::Refusal refusal(QStringLiteral("BEFORE INSERT ON Items WHEN NEW.ItemName = 'Widget'"),
+                                    QStringLiteral("refused"));
     const Snapshot before = target.tables();
     const RestoreResult r = restoreBackupFile(target.connectString, file);
     EXPECT_FALSE(r.ok);

@@ -13,6 +13,7 @@
 #include "backup/restore.h"
 #include "backup/runprogress.h"
 #include "platform/savefailure.h"
+#include "support/refusal.h"
 #include "support/scripted_dialogs.h"
 #include "support/write_lock.h"
 
@@ -112,8 +113,9 @@ public:
         EXPECT_GT(steps.size(), 2) << "steps between the start and the end";
         for (qsizetype i = 0; i < steps.size(); ++i) {
             EXPECT_TRUE(steps.at(i).visible) << "step " << i;
-            if (i > 0)
+            if (i > 0) {
                 EXPECT_GT(steps.at(i).value, steps.at(i - 1).value) << "step " << i;
+            }
         }
         EXPECT_EQ(steps.last().value, 1000);
         EXPECT_EQ(steps.last().text, RunProgress::text(total, total, unit));
@@ -753,8 +755,7 @@ TEST_F(RestoreWindow, TheBarCountsTheBytesReadAndARefusedRunLeavesTheWindowClosa
     {
         // Refused by the database at the customer's row: rolled back, the
         // window kept for another choice, and closable again.
-        company.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Customers "
-                                       "BEGIN SELECT RAISE(ABORT, 'no'); END"));
+        const qm::test::Refusal refusal(QStringLiteral("BEFORE INSERT ON Customers"), QStringLiteral("no"));
         RunWatch watch(w, w.prgRestore);
         boxes->whileShown = [&](const QString&) { watch.over(); };
         confirm(ui::vbOK);
@@ -765,7 +766,6 @@ TEST_F(RestoreWindow, TheBarCountsTheBytesReadAndARefusedRunLeavesTheWindowClosa
         ASSERT_FALSE(watch.steps.isEmpty());
         EXPECT_LT(watch.steps.last().value, 1000) << "the bar does not claim a run that stopped";
         EXPECT_FALSE(w.prgRestore->isVisible());
-        company.execute(QStringLiteral("DROP TRIGGER refuse"));
     }
     RunWatch watch(w, w.prgRestore);
     boxes->whileShown = [&](const QString&) { watch.over(); };
@@ -929,8 +929,7 @@ TEST_F(ImportWindow, RefusalsAndFailuresChangeNothing)
     EXPECT_TRUE(isOpen<frmDBImportQB>());
     EXPECT_EQ(counts(), before);
 
-    company.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Employees "
-                                   "BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    const qm::test::Refusal refusal(QStringLiteral("BEFORE INSERT ON Employees"), QStringLiteral("no"));
     w.TextFile->setText(iif("!HDR\r\nCUST\tSmith\t\r\nEMP\tJohn Doe\t\r\n"));
     confirm(ui::vbOK);
     boxes->expectStart(QStringLiteral("QuickBooks Import/Export .IIF File"),

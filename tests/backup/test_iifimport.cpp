@@ -2,6 +2,7 @@
 #include "backup/iif.h"
 
 #include "backup_fixture.h"
+#include "support/refusal.h"
 #include "support/write_lock.h"
 
 #include <QDir>
@@ -158,8 +159,7 @@ TEST_F(IifImport, AFileWithoutRecordsIsRefusedAndChangesNothing)
 TEST_F(IifImport, AFailureHalfWayLeavesTheMastersAsTheyWere)
 {
     // The database refuses the vendor, long after the customers went in.
-    company.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Vendors "
-                                   "BEGIN SELECT RAISE(ABORT, 'vendor refused'); END"));
+    const qm::test::Refusal refusal(QStringLiteral("BEFORE INSERT ON Vendors"), QStringLiteral("vendor refused"));
     const Snapshot before = masters();
     ASSERT_FALSE(before.isEmpty());
     const IifImportResult r = importIifFile(company.connectString, file(kExport));

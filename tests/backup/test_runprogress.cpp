@@ -7,6 +7,7 @@
 #include "backup/runprogress.h"
 
 #include "backup_fixture.h"
+#include "support/refusal.h"
 
 #include <QFileInfo>
 
@@ -93,8 +94,8 @@ TEST_F(RunProgressTest, ARefusedRestoreStopsShortOfTheEnd)
     const QString path = dir.filePath(QStringLiteral("a.txt"));
     ASSERT_TRUE(writeBackupFile(company.connectString, path).ok);
     Company target = makeCompany(QStringLiteral("Target"));
-    target.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON Items WHEN NEW.ItemName = 'Widget' "
-                                  "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    const qm::test::Refusal refusal(QStringLiteral("BEFORE INSERT ON Items WHEN NEW.ItemName = 'Widget'"),
+                                    QStringLiteral("refused"));
     Recorded progress;
     ASSERT_FALSE(restoreBackupFile(target.connectString, path, false, progress.fn()).ok);
     ASSERT_FALSE(progress.calls.isEmpty());

@@ -119,6 +119,20 @@ protected:
                    {number.rightJustified(10, u'0'), us::dateSort(d), us::displayDate(d), total, total});
     }
 
+    // A vendor invoice of Acme Supply dated 02/20/26, of one row to 501
+    // Purchases, with the paid and due given.
+    void addVendorInvoice(const QString& number, const QString& total, const QString& paid, const QString& due)
+    {
+        const QString strNumber = number.rightJustified(10, u'0');
+        db.execute(QStringLiteral("INSERT INTO VendorInvoices (strNumber, Invoice, DateSort, DateCreated, VendorName, "
+                                  "SubTotal, TotalAmnt, TotalPaid, TotalDue) VALUES (?, ?, '20260220', '02/20/26', "
+                                  "'Acme Supply', ?, ?, ?, ?)"),
+                   {strNumber, QStringLiteral("VI-") + number, total, total, paid, due});
+        db.execute(QStringLiteral("INSERT INTO VendorInvoiceItems (InvoiceNumber, strNumber, Description, Quantity, "
+                                  "UnitPrice, Amount, Account) VALUES (?, '0001', 'Flour', '1', ?, ?, '501 Purchases')"),
+                   {strNumber, total, total});
+    }
+
     QString stored(const QString& sql, const data::Params& params = {})
     {
         const data::QueryResult r = db.query(sql, params);

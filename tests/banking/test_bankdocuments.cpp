@@ -18,6 +18,10 @@
 #include "platform/savefailure.h"
 #include "support/books_check.h"
 #include "support/write_lock.h"
+#include "banking/frmbankundeposited.h"
+
+#include <optional>
+#include <string>
 
 
 using namespace qm;
@@ -42,7 +46,7 @@ struct Case {
     Scenario scenario;
 };
 
-class BankDocuments : public qm::banking::test::BankWindowTest, public ::testing::WithParamInterface<Case> {
+class BankDocumentsFixture : public qm::banking::test::BankWindowTest {
 protected:
     void SetUp() override
     {
@@ -159,6 +163,18 @@ protected:
         ASSERT_EQ(shownOf(e), typed(e));
     }
 
+    // The other workstation saves a payment of this number dated before
+    // everything here: every balance of the account moves.
+    void paymentElsewhere(const QString& number, const char* amount)
+    {
+        other.execute(QStringLiteral("INSERT INTO BankTrans (strNumber, BankTrans, BankAccount, Type, DateSort, "
+                                     "DateTrans, Payee, Account, Payment, Deposit, AmountSort, Balance) VALUES (?, ?, "
+                                     "'101 Cash', 'P', '20260228', '02/28/26', 'Elsewhere', '520 Rent Expense', ?, ' ', "
+                                     "' ', ' ')"),
+                      {number.rightJustified(10, u'0'), QStringLiteral("Bt-") + number, QLatin1String(amount)});
+        banking::storeBalances(other, QStringLiteral("101 Cash"));
+    }
+
     // Nothing of the books disagrees: no deposit apart from its items, no
     // item without its deposit, no number twice, every balance worked out.
     void expectWhole()
@@ -169,6 +185,8 @@ protected:
 
     data::Connection other;
 };
+
+class BankDocuments : public BankDocumentsFixture, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(BankDocuments, StoredWholeOrNotAtAllAndShownAsStored)
 {
@@ -469,6 +487,165 @@ TEST_F(BankDocuments, AnItemDeletedElsewhereWhileTypedIsAskedAbout)
     expectWhole();
 }
 
+// What another workstation's write works out itself (the running balance of
+// a row of the same account, a deposit's total from its items) changing
+// under an open editor or a mark typed in the register is no change of what
+// the user sees and edits: the save goes through at once without a word,
+// both workstations' work is stored, and the balances are worked out again
+// from what is stored.
+TEST_F(BankDocuments, AValueTheWriteWorksOutChangedElsewhereIsNoConflict)
+{
+    frmBankRegister& reg = openRegister();
+    qm::test::fitMainWindow(reg);
+    qm::test::ScriptedDialogs dialogs;
+
+    {
+        SCOPED_TRACE("a payment's note, its balance moved elsewhere");
+        open(reg, Editor::Payment);
+        auto& pay = ui::instance<frmBankPayment>();
+        qm::test::typeOver(pay.TextNotes, QStringLiteral("mine"));
+        paymentElsewhere(QStringLiteral("3"), "5.00");
+        ASSERT_EQ(bank("Balance", QStringLiteral("2")), QStringLiteral("65.00"));
+        qm::test::clickThroughWindow(pay.CommandEnterSave);
+        qm::test::flushDeletes();
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_FALSE(pay.isVisible());
+        EXPECT_EQ(bank("Notes", QStringLiteral("2")), QStringLiteral("mine"));
+        EXPECT_EQ(bank("Payment", QStringLiteral("3")), QStringLiteral("5.00"));
+        EXPECT_EQ(bank("Balance", QStringLiteral("2")), QStringLiteral("65.00"));
+    }
+    {
+        SCOPED_TRACE("a deposit's note, an item added there and its total and balances moved");
+        open(reg, Editor::Deposit);
+        auto& dep = ui::instance<frmBankDeposit>();
+        qm::test::typeOver(dep.TextNotes, QStringLiteral("mine too"));
+        qm::test::keyThroughWindow(Qt::Key_Tab);
+        other.execute(QStringLiteral("INSERT INTO BankDeposits (BankTrans, strNumber, BankAccount, DateSort, "
+                                     "DateTrans, DocRef, Payee, Account, PaymentMethod, AuthorNumber, Amount) VALUES "
+                                     "('0000000001', '0002', '101 Cash', '20260301', '03/01/26', 'theirs', ' ', "
+                                     "'103 Undeposited Funds', ' ', ' ', '5.00')"));
+        other.execute(QStringLiteral("UPDATE BankTrans SET Deposit = '105.00', AmountSort = '2000000105' "
+                                     "WHERE strNumber = '0000000001'"));
+        banking::storeBalances(other, QStringLiteral("101 Cash"));
+        qm::test::clickThroughWindow(dep.CommandEnterSave);
+        qm::test::flushDeletes();
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_FALSE(dep.isVisible());
+        EXPECT_EQ(storedOf(Editor::Deposit, QStringLiteral("1")), QStringLiteral("105.00|100.00|mine too"));
+        EXPECT_EQ(listed(reg, Editor::Deposit, QStringLiteral("1")), QStringLiteral("105.00"));
+    }
+    {
+        SCOPED_TRACE("a reconcile mark, the row's balance moved elsewhere");
+        qm::test::clickCell(reg.DataGrid1, rowOf(reg, QStringLiteral("1")), 8);
+        qm::test::clickCell(reg.DataGrid1, rowOf(reg, QStringLiteral("2")), 16);
+        qm::test::typeKeys(reg.DataGrid1, QStringLiteral("x"));
+        paymentElsewhere(QStringLiteral("4"), "1.00");
+        qm::test::clickCell(reg.DataGrid1, rowOf(reg, QStringLiteral("1")), 8);
+        EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_EQ(bank("Reconcile", QStringLiteral("2")), QStringLiteral("R"));
+    }
+    expectWhole();
+}
+
+// A row opened while another workstation holds the file past the wait:
+// the lock is told, and nothing else (it is no row deleted elsewhere); no
+// editor opens, on it or on what the editor showed before.
+TEST_F(BankDocuments, ARowOpenedUnderALockTellsTheLockAndOpensNothing)
+{
+    frmBankRegister& reg = openRegister();
+    qm::test::fitMainWindow(reg);
+    qm::test::ScriptedDialogs dialogs;
+    for (const Editor e : {Editor::Payment, Editor::Deposit}) {
+        SCOPED_TRACE(e == Editor::Payment ? "payment" : "deposit");
+        open(reg, e);
+        qm::test::clickThroughWindow(saveButton(e));
+        qm::test::flushDeletes();
+        auto lock = std::make_unique<qm::test::WriteLock>(dbPath(), qm::test::WriteLock::Exclusive);
+        dialogs.expect(ui::kLockedMessage, ui::kDatabaseLockedTitle, ui::vbOK);
+        openRow(reg, numberOf(e));
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_FALSE(form(e).isVisible());
+        lock.reset();
+        open(reg, e);
+        EXPECT_EQ(shownOf(e), original(e));
+    }
+    EXPECT_EQ(dialogs.shown().size(), 2) << dialogs.shown().join(u'\n').toStdString();
+}
+
+// Receipts picked here, one of which another workstation deposits before
+// this Deposit: the write names that one and stores the rest with the
+// deposit; the other's deposit keeps it.
+TEST_F(BankDocuments, AReceiptDepositedElsewhereMeanwhileIsNamedAndTheRestStored)
+{
+    addReceipt(QStringLiteral("5"), QStringLiteral("3/10/26"), QStringLiteral("Jane Roe"), QStringLiteral("50.00"));
+    addReceipt(QStringLiteral("6"), QStringLiteral("3/11/26"), QStringLiteral("John Doe"), QStringLiteral("25.00"));
+    frmBankRegister& reg = openRegister();
+    qm::test::fitMainWindow(reg);
+    qm::test::ScriptedDialogs dialogs;
+    open(reg, Editor::Deposit);
+    auto& dep = ui::instance<frmBankDeposit>();
+    qm::test::clickThroughWindow(dep.CommandUndeposited);
+    auto& funds = ui::instance<frmBankUndeposited>();
+    ASSERT_EQ(funds.ListUndeposited->listCount(), 2);
+    qm::test::clickCell(funds.ListUndeposited, 0);
+    qm::test::clickCell(funds.ListUndeposited, 1);
+    // The other workstation's deposit takes R-5 first.
+    other.execute(QStringLiteral("INSERT INTO BankTrans (strNumber, BankTrans, BankAccount, Type, DateSort, DateTrans, "
+                                 "Payee, Account, Payment, Deposit, AmountSort, Balance) VALUES ('0000000003', 'Bt-3', "
+                                 "'101 Cash', 'D', '20260312', '03/12/26', 'Deposit', '103 Undeposited Funds', ' ', "
+                                 "'50.00', '2000000050', ' ')"));
+    other.execute(QStringLiteral("INSERT INTO BankDeposits (BankTrans, strNumber, BankAccount, DateSort, DateTrans, "
+                                 "DocRef, Payee, Account, PaymentMethod, AuthorNumber, Amount) VALUES ('0000000003', "
+                                 "'0001', '101 Cash', '20260312', '03/12/26', 'R-5', 'Jane Roe', "
+                                 "'103 Undeposited Funds', 'Check', '1234', '50.00')"));
+    other.execute(QStringLiteral("UPDATE Receipts SET Undeposited = ' ' WHERE Receipt = 'R-5'"));
+    banking::storeBalances(other, QStringLiteral("101 Cash"));
+
+    dialogs.expect(QStringLiteral("Do you want to enter selected \r\nUndeposited Funds as Deposit Items?"),
+                   QStringLiteral("Undeposited Funds"), ui::vbOK);
+    dialogs.expect(QStringLiteral("Receipt R-5 was deposited at another workstation."),
+                   QStringLiteral("Undeposited Funds"), ui::vbOK);
+    qm::test::clickThroughWindow(funds.CommandDeposit);
+    qm::test::flushDeletes();
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_FALSE(ui::hasInstance<frmBankUndeposited>());
+    EXPECT_TRUE(dep.pickedReceipts().isEmpty());
+    EXPECT_EQ(bank("Deposit", QStringLiteral("1")), QStringLiteral("125.00"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT group_concat(BankTrans || ':' || Amount) FROM BankDeposits "
+                                    "WHERE DocRef IN ('R-5', 'R-6')")),
+              QStringLiteral("0000000003:50.00,0000000001:25.00"));
+    EXPECT_EQ(dep.TextAmount->text(), QStringLiteral("125.00"));
+    EXPECT_EQ(listed(reg, Editor::Deposit, QStringLiteral("1")), QStringLiteral("125.00"));
+    expectWhole();
+}
+
+// A change elsewhere met by a save of the deposit's items alone: the note
+// another workstation stored shows in the Note box as the message says, and
+// the next save keeps it beside the item typed here.
+TEST_F(BankDocuments, AfterAChangeElsewhereTheNoteShowsWhatIsStored)
+{
+    frmBankRegister& reg = openRegister();
+    qm::test::fitMainWindow(reg);
+    qm::test::ScriptedDialogs dialogs;
+    open(reg, Editor::Deposit);
+    auto& dep = ui::instance<frmBankDeposit>();
+    typeIntoItem(dep, 0, "Amount", QStringLiteral("120"));
+    other.execute(QStringLiteral("UPDATE BankTrans SET Notes = 'theirs' WHERE strNumber = '0000000001'"));
+    other.execute(QStringLiteral("UPDATE BankDeposits SET PaymentMethod = 'Visa' WHERE BankTrans = '0000000001'"));
+    dialogs.expect(qm::test::changedElsewhereText(), ui::kDataEditSaveTitle, ui::vbOK);
+    qm::test::clickThroughWindow(dep.CommandEnterSave);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    ASSERT_TRUE(dep.isVisible());
+    EXPECT_EQ(dep.TextNotes->text(), QStringLiteral("theirs"));
+    EXPECT_EQ(shownOf(Editor::Deposit), QStringLiteral("120.00|120.00|theirs"));
+    qm::test::clickThroughWindow(dep.CommandEnterSave);
+    qm::test::flushDeletes();
+    EXPECT_FALSE(dep.isVisible());
+    EXPECT_EQ(storedOf(Editor::Deposit, QStringLiteral("1")), QStringLiteral("120.00|120.00|theirs"));
+    EXPECT_EQ(item("PaymentMethod", QStringLiteral("1")), QStringLiteral("Visa"));
+    expectWhole();
+}
+
 // Edits an editor could not store under another's lock stay in it whatever
 // the register is asked next: a double click on another row, New, a move to
 // the next row. Each command waits the lock out once and tells it once; the
@@ -600,6 +777,195 @@ TEST_F(BankDocuments, AMarkTypedIsStoredHoweverTheGridIsLeft)
     if (window)
         window->unload();
 }
+
+// New (a payment, a deposit) and Undeposited Funds' Deposit pressed while
+// another workstation holds the file, after the older payment and deposit
+// were each shown once in their editor. A lock the program's wait outlasts
+// is waited out: the editor shows the new record. One past the wait, which
+// refuses reads too or (IMMEDIATE) lets them through, is told once: a New
+// opens no editor, the receipts picked stay on show and wait with the
+// deposit. Whatever is typed next and saved never reaches an older record,
+// no blank row is left and no deposit is stored without its receipts.
+enum class NewCommand { Payment, Deposit, UndepositedFunds };
+enum class Hold { Brief, PastTheWait, ImmediatePastTheWait };
+
+struct NewCase {
+    const char* name;
+    NewCommand command;
+    Hold hold;
+};
+
+class NewUnderALock : public BankDocumentsFixture, public ::testing::WithParamInterface<NewCase> {};
+
+TEST_P(NewUnderALock, NothingLandsOnAnOlderRecordAndNoDepositIsLeftEmpty)
+{
+    const NewCase c = GetParam();
+    const bool brief = c.hold == Hold::Brief;
+    // The program's own wait where the lock is to be waited out; the tests'
+    // short one where it is to run out.
+    std::optional<qm::test::RealLockWaits> waits;
+    if (brief)
+        waits.emplace();
+    addReceipt(QStringLiteral("5"), QStringLiteral("3/10/26"), QStringLiteral("Jane Roe"), QStringLiteral("50.00"));
+    frmBankRegister& reg = openRegister();
+    qm::test::fitMainWindow(reg);
+    qm::test::ScriptedDialogs dialogs;
+    const auto locked = [&] { return dialogs.shown().filter(ui::kLockedMessage.section(u'\r', 0, 0)).size(); };
+    for (const Editor e : {Editor::Payment, Editor::Deposit}) {
+        open(reg, e);
+        qm::test::clickThroughWindow(saveButton(e));
+        qm::test::flushDeletes();
+        ASSERT_FALSE(form(e).isVisible());
+    }
+    const QString fresh = QStringLiteral("0000000003");
+    frmBankDeposit& dep = ui::instance<frmBankDeposit>();
+    if (c.command == NewCommand::UndepositedFunds) {
+        ASSERT_TRUE(newDeposit(reg, dialogs).isVisible());
+        ASSERT_EQ(dep.strNumber(), fresh);
+        qm::test::clickThroughWindow(dep.CommandUndeposited);
+        auto& funds = ui::instance<frmBankUndeposited>();
+        ASSERT_EQ(funds.ListUndeposited->listCount(), 1);
+        qm::test::clickCell(funds.ListUndeposited, 0);
+    }
+
+    auto lock = std::make_unique<qm::test::WriteLock>(
+        dbPath(), c.hold == Hold::ImmediatePastTheWait ? qm::test::WriteLock::Reserved : qm::test::WriteLock::Exclusive);
+    if (brief)
+        lock->releaseAfter(2000);
+    const auto pressNew = [&](NewCommand command) {
+        const bool payment = command == NewCommand::Payment;
+        dialogs.expect(payment ? QStringLiteral("New Payment will be Entered.\r\nDo you want to enter a payment?")
+                               : QStringLiteral("New Deposit will be Entered.\r\nDo you want to enter a deposit?"),
+                       payment ? QStringLiteral("New Payment") : QStringLiteral("New Deposit"), ui::vbOK);
+        if (lock && !brief)
+            dialogs.expect(ui::kLockedMessage, ui::kDatabaseLockedTitle, ui::vbOK);
+        qm::test::clickThroughWindow(reg.CommandNew);
+        qm::test::clickRow(reg.ListNew, payment ? QStringLiteral("Payment") : QStringLiteral("Deposit"));
+        qm::test::flushDeletes();
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    };
+    if (c.command == NewCommand::UndepositedFunds) {
+        dialogs.expect(QStringLiteral("Do you want to enter selected \r\nUndeposited Funds as Deposit Items?"),
+                       QStringLiteral("Undeposited Funds"), ui::vbOK);
+        if (!brief)
+            dialogs.expect(ui::kLockedMessage, ui::kDatabaseLockedTitle, ui::vbOK);
+        qm::test::clickThroughWindow(ui::instance<frmBankUndeposited>().CommandDeposit);
+        qm::test::flushDeletes();
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        ASSERT_TRUE(dep.isVisible());
+        EXPECT_EQ(dep.strNumber(), fresh);
+        if (brief) {
+            EXPECT_FALSE(ui::hasInstance<frmBankUndeposited>());
+            EXPECT_EQ(undeposited(QStringLiteral("R-5")), QStringLiteral(" "));
+        } else {
+            // The pick on show, waiting with the deposit.
+            ASSERT_TRUE(ui::hasInstance<frmBankUndeposited>());
+            EXPECT_TRUE(ui::instance<frmBankUndeposited>().isVisible());
+            EXPECT_TRUE(ui::instance<frmBankUndeposited>().ListUndeposited->isSelected(0));
+            EXPECT_EQ(dep.pickedReceipts(), QStringList{QStringLiteral("R-5")});
+        }
+        // The note typed next is stored with the receipt by the next save,
+        // whatever balances another's save moved meanwhile.
+        qm::test::showActive(dep);
+        qm::test::typeOver(dep.TextNotes, QStringLiteral("typed"));
+        EXPECT_EQ(dep.TextNotes->text(), QStringLiteral("typed"));
+        lock.reset();
+        if (!brief) {
+            EXPECT_EQ(undeposited(QStringLiteral("R-5")), QStringLiteral("yes"));
+        }
+        paymentElsewhere(QStringLiteral("90"), "1.00");
+        qm::test::clickThroughWindow(dep.CommandEnterSave);
+        qm::test::flushDeletes();
+        EXPECT_FALSE(dep.isVisible());
+        EXPECT_FALSE(ui::hasInstance<frmBankUndeposited>() && ui::instance<frmBankUndeposited>().isVisible());
+        EXPECT_EQ(undeposited(QStringLiteral("R-5")), QStringLiteral(" "));
+        EXPECT_EQ(storedOf(Editor::Deposit, QStringLiteral("3")), QStringLiteral("50.00| |typed"));
+        EXPECT_EQ(stored(QStringLiteral("SELECT Amount FROM BankDeposits WHERE DocRef = 'R-5'")),
+                  QStringLiteral("50.00"));
+    } else {
+        const Editor e = c.command == NewCommand::Payment ? Editor::Payment : Editor::Deposit;
+        pressNew(c.command);
+        if (!brief) {
+            // Refused once: no editor, on the new record or on an older one.
+            EXPECT_FALSE(form(e).isVisible());
+            EXPECT_EQ(reg.recordset()->recordCount(), 2);
+            lock.reset();
+            EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM BankTrans")), QStringLiteral("2"));
+            pressNew(c.command);
+        }
+        ASSERT_TRUE(form(e).isVisible());
+        const QString shownNumber = e == Editor::Payment ? ui::instance<frmBankPayment>().strNumber() : dep.strNumber();
+        EXPECT_EQ(shownNumber, fresh);
+        lock.reset();
+        if (e == Editor::Payment) {
+            auto& pay = ui::instance<frmBankPayment>();
+            EXPECT_EQ(pay.TextAmount->text(), QStringLiteral(" "));
+            qm::test::typeOver(pay.ComboPayee, QStringLiteral("Second"));
+            qm::test::keyThroughWindow(Qt::Key_Tab);
+            qm::test::typeOver(pay.ComboChartofAccounts, QStringLiteral("520"));
+            qm::test::keyThroughWindow(Qt::Key_Tab);
+            qm::test::typeOver(pay.TextAmount, QStringLiteral("22"));
+            qm::test::keyThroughWindow(Qt::Key_Tab);
+            dialogs.expect(QStringLiteral("Payee File does not exist.\r\nDo you want to Create a New Payee File?"),
+                           QStringLiteral("Payee File"), ui::vbNo);
+        } else {
+            ASSERT_EQ(dep.items()->recordCount(), 1);
+            typeIntoItem(dep, 0, "Account", QStringLiteral("103"));
+            typeIntoItem(dep, 0, "Amount", QStringLiteral("33"));
+        }
+        // Another's save moves every balance meanwhile: no conflict of this one.
+        paymentElsewhere(QStringLiteral("90"), "1.00");
+        qm::test::clickThroughWindow(saveButton(e));
+        qm::test::flushDeletes();
+        EXPECT_FALSE(form(e).isVisible());
+        EXPECT_EQ(e == Editor::Payment ? bank("Payee", QStringLiteral("3")) + u'|' + bank("Payment", QStringLiteral("3"))
+                                       : bank("Deposit", QStringLiteral("3")),
+                  e == Editor::Payment ? QStringLiteral("Second|22.00") : QStringLiteral("33.00"));
+    }
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(locked(), brief ? 0 : 1) << dialogs.shown().join(u'\n').toStdString();
+    // The older records as they were; the new one stored whole; no blank row.
+    EXPECT_EQ(storedOf(Editor::Payment, QStringLiteral("2")), original(Editor::Payment));
+    EXPECT_EQ(storedOf(Editor::Deposit, QStringLiteral("1")), original(Editor::Deposit));
+    EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM BankTrans")), QStringLiteral("4"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM BankTrans WHERE trim(Payee) = '' "
+                                    "OR (Type = 'P' AND trim(Payment) = '') OR (Type = 'D' AND trim(Deposit) = '')")),
+              QStringLiteral("0"));
+    const qm::test::PickedReceipts picked =
+        c.command == NewCommand::UndepositedFunds ? qm::test::PickedReceipts{{QStringLiteral("Bt-3"), {QStringLiteral("R-5")}}}
+                                                  : qm::test::PickedReceipts{};
+    for (const qm::test::BooksFault& f : qm::test::booksFaults(db, picked))
+        ADD_FAILURE() << f.text().toStdString();
+}
+
+std::vector<NewCase> newCases()
+{
+    const struct {
+        const char* name;
+        NewCommand command;
+    } commands[] = {{"NewPayment", NewCommand::Payment},
+                    {"NewDeposit", NewCommand::Deposit},
+                    {"UndepositedFundsDeposit", NewCommand::UndepositedFunds}};
+    const struct {
+        const char* name;
+        Hold hold;
+    } holds[] = {{"TwoSecondLock", Hold::Brief},
+                 {"LockPastTheWait", Hold::PastTheWait},
+                 {"ImmediateLockPastTheWait", Hold::ImmediatePastTheWait}};
+    static std::vector<std::string> names;
+    std::vector<NewCase> out;
+    for (const auto& command : commands)
+        for (const auto& hold : holds) {
+            names.push_back(std::string(command.name) + "_" + hold.name);
+            out.push_back({nullptr, command.command, hold.hold});
+        }
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i].name = names[i].c_str();
+    return out;
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, NewUnderALock, ::testing::ValuesIn(newCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Table, BankDocuments, ::testing::ValuesIn(cases()), [](const auto& info) {
     return std::string(info.param.editor == Editor::Payment ? "Payment_" : "Deposit_") + info.param.name;

@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "banking/banktext.h"
+#include "banking/bankwrite.h"
+#include "platform/usformat.h"
+
+#include <QScopeGuard>
 
 
 using namespace qm;
@@ -111,8 +115,23 @@ TEST(FieldRules, Table)
         EXPECT_EQ(r.ok, c.ok) << c.typed;
         EXPECT_EQ(r.text, QString::fromLatin1(c.shown)) << c.typed;
     }
-    EXPECT_EQ(dateSortOf(QStringLiteral("03/05/06")), QStringLiteral("20060305"));
-    EXPECT_EQ(dateSortOf(QStringLiteral("soon")), QStringLiteral(" "));
+}
+
+// A date box stores a date it holds with its sort, and nothing else: a year
+// outside the century window would come back in another century.
+TEST(FieldRules, DateBoxStoresOnlyADateItHolds)
+{
+    us::setNow(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
+    const auto done = qScopeGuard([] { us::clearNow(); });
+    const QList<ColumnValue> stored{{QStringLiteral("DateSort"), QStringLiteral("20060305")},
+                                    {QStringLiteral("DateTrans"), QStringLiteral("03/05/06")}};
+    EXPECT_EQ(boxValues(QStringLiteral("DateTrans"), QStringLiteral("3/5/2006")), stored);
+    EXPECT_EQ(boxValues(QStringLiteral("DateTrans"), QStringLiteral("12/31/2046")).value(0).value,
+              QStringLiteral("20461231"));
+    for (const char* refused : {"soon", "12/31/2047", "1/1/1946", "12/31/2050"}) {
+        EXPECT_TRUE(boxValues(QStringLiteral("DateTrans"), QString::fromLatin1(refused)).isEmpty()) << refused;
+        EXPECT_FALSE(dateRule(QString::fromLatin1(refused)).ok) << refused;
+    }
 }
 
 TEST(Placement, EditorAboveOrBelowTheRow)
@@ -190,8 +209,9 @@ TEST(DepositItemAmount, ANumberThatFitsItsColumnOrNothing)
         SCOPED_TRACE(c.typed);
         const ItemAmountCheck got = depositItemAmountRule(QString::fromLatin1(c.typed));
         EXPECT_EQ(got.ok, c.ok);
-        if (c.text)
+        if (c.text) {
             EXPECT_EQ(got.text, QString::fromLatin1(c.text));
+        }
         if (c.message) {
             EXPECT_EQ(got.message, *c.message);
             EXPECT_EQ(got.title, c.message == &limit ? QStringLiteral("Amount") : QStringLiteral("Currency"));

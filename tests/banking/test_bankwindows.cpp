@@ -37,6 +37,7 @@
 #include "support/scripted_dialogs.h"
 #include "support/write_lock.h"
 #include "banking/bank_fixture.h"
+#include "support/books_check.h"
 
 
 using namespace qm;
@@ -132,7 +133,7 @@ TEST_F(BankWindowTest, NewAsksForABankAccountAndNoneIsRemembered)
         reg.showForm();
         qm::test::showActive(*reg.window());
         ASSERT_EQ(reg.ComboAccount->text(), QStringLiteral("Select Account"));
-        for (const QString typed : {QString(), QStringLiteral("Petty Cash"), QStringLiteral("10")}) {
+        for (const QString& typed : {QString(), QStringLiteral("Petty Cash"), QStringLiteral("10")}) {
             if (!typed.isEmpty())
                 qm::test::typeOver(reg.ComboAccount, typed);
             dialogs.expect(ask, QStringLiteral("Chart of Accounts"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
@@ -179,12 +180,7 @@ TEST_F(BankWindowTest, PaymentSavedUpdatesBalancesVendorInvoiceAndOffersThePayee
     addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("D"), QStringLiteral("3/1/26"),
              QStringLiteral("Deposit"), QStringLiteral(" "), QStringLiteral("100.00"), QStringLiteral("100.00"));
     // A vendor invoice of 500.00 of which 50.00 went back.
-    db.execute(QStringLiteral("INSERT INTO VendorInvoices (strNumber, Invoice, DateSort, DateCreated, VendorName, "
-                              "SubTotal, TotalAmnt, TotalPaid, TotalDue) VALUES ('0000000007', 'VI-7', '20260220', "
-                              "'02/20/26', 'Acme Supply', '500.00', '500.00', '50.00', '450.00')"));
-    db.execute(QStringLiteral("INSERT INTO VendorInvoiceItems (InvoiceNumber, strNumber, Description, Quantity, "
-                              "UnitPrice, Amount, Account) VALUES ('0000000007', '0001', 'Flour', '20', '25.00', "
-                              "'500.00', '501 Purchases')"));
+    addVendorInvoice(QStringLiteral("7"), QStringLiteral("500.00"), QStringLiteral("50.00"), QStringLiteral("450.00"));
     db.execute(QStringLiteral("INSERT INTO VendorReturns (strNumber, VendorReturn, DateSort, DateCreated, VendorName, "
                               "Invoice, SubTotal, TotalAmnt) VALUES ('0000000001', 'VR-1', '20260225', '02/25/26', "
                               "'Acme Supply', 'VI-7', '50.00', '50.00')"));
@@ -233,6 +229,67 @@ TEST_F(BankWindowTest, PaymentSavedUpdatesBalancesVendorInvoiceAndOffersThePayee
     EXPECT_EQ(stored(QStringLiteral("SELECT strNumber FROM Payee WHERE Payee = 'Dana`s Repairs'")),
               QStringLiteral("0000000001"));
     EXPECT_TRUE(dialogs.allAnswered());
+}
+
+// A payment of a vendor invoice keeps Accounts Payable however it comes on
+// show: opened again its account box is locked on 202 and typing does not
+// reach it; one stored away from 202 before shows 202, and its save stores
+// that. The write refuses a payment naming the vendor invoice (in small
+// letters, which leave the box unlocked) that posts elsewhere.
+TEST_F(BankWindowTest, AVendorInvoicesPaymentKeepsAccountsPayable)
+{
+    addVendorInvoice(QStringLiteral("7"), QStringLiteral("500.00"), QStringLiteral("50.00"), QStringLiteral("450.00"));
+    addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/1/26"),
+             QStringLiteral("Acme Supply"), QStringLiteral("30.00"), QStringLiteral(" "), QStringLiteral("(30.00)"),
+             QStringLiteral(" "), QStringLiteral("VI-7"));
+    db.execute(QStringLiteral("UPDATE BankTrans SET Account = '202 Accounts Payable' WHERE strNumber = '0000000001'"));
+    // Stored to another account before the account box kept it.
+    addTrans(QStringLiteral("2"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/2/26"),
+             QStringLiteral("Acme Supply"), QStringLiteral("20.00"), QStringLiteral(" "), QStringLiteral("(50.00)"),
+             QStringLiteral(" "), QStringLiteral("VI-7"));
+    const QList<qm::test::BooksFault> before = qm::test::booksFaults(db);
+    ASSERT_EQ(before.size(), 1);
+    EXPECT_EQ(before.first().kind, qm::test::BooksFault::VendorPayment);
+    frmBankRegister& reg = openRegister();
+    qm::test::ScriptedDialogs dialogs;
+    frmBankPayment& pay = ui::instance<frmBankPayment>();
+
+    for (const char* number : {"1", "2"}) {
+        SCOPED_TRACE(number);
+        openRow(reg, QString::fromLatin1(number));
+        ASSERT_TRUE(pay.isVisible());
+        EXPECT_EQ(pay.ComboChartofAccounts->text(), QStringLiteral("202 Accounts Payable"));
+        EXPECT_TRUE(pay.ComboChartofAccounts->isLocked());
+        qm::test::typeOver(pay.ComboChartofAccounts, QStringLiteral("520"));
+        EXPECT_EQ(pay.ComboChartofAccounts->text(), QStringLiteral("202 Accounts Payable"));
+        qm::test::clickThroughWindow(pay.CommandEnterSave);
+        qm::test::flushDeletes();
+        EXPECT_FALSE(pay.isVisible());
+        EXPECT_EQ(bank("Account", QString::fromLatin1(number)), QStringLiteral("202 Accounts Payable"));
+    }
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.shown().join(u'\n').toStdString();
+
+    openRow(reg, QStringLiteral("1"));
+    qm::test::typeOver(pay.TextVendorInvoice, QStringLiteral("vi-7"));
+    qm::test::keyThroughWindow(Qt::Key_Tab);
+    EXPECT_FALSE(pay.ComboChartofAccounts->isLocked());
+    qm::test::typeOver(pay.ComboChartofAccounts, QStringLiteral("520"));
+    qm::test::keyThroughWindow(Qt::Key_Tab);
+    ASSERT_EQ(pay.ComboChartofAccounts->text(), QStringLiteral("520 Rent Expense"));
+    dialogs.expect(QStringLiteral("The changes could not be saved.\r\nThe payment Bt-1 pays vendor invoice vi-7, so "
+                                  "it posts to 202 Accounts Payable, not to 520 Rent Expense."),
+                   ui::kDataEditSaveTitle, ui::vbOK);
+    qm::test::clickThroughWindow(pay.CommandEnterSave);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_TRUE(pay.isVisible());
+    EXPECT_EQ(bank("Account", QStringLiteral("1")) + u'|' + bank("VendorInvoice", QStringLiteral("1")),
+              QStringLiteral("202 Accounts Payable|VI-7"));
+    // Let go by the user's word.
+    dialogs.expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbNo);
+    EXPECT_TRUE(pay.unload(ui::UnloadMode::ControlMenu));
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT TotalPaid || '|' || TotalDue FROM VendorInvoices")),
+              QStringLiteral("50.00|450.00"));
 }
 
 TEST_F(BankWindowTest, MovingAPaymentToAnotherVendorInvoiceRecomputesBoth)
@@ -361,6 +418,35 @@ TEST_F(BankWindowTest, DepositOfTwoReceiptsMarksThemAndDeleteRestoresThem)
     EXPECT_EQ(bank("strNumber", deposit), QStringLiteral("<none>"));
     EXPECT_EQ(reg.TextBalance->text(), QStringLiteral("0.00"));
     EXPECT_TRUE(dialogs.allAnswered());
+}
+
+// A payment deleted: the register lists the later rows with the balances
+// the delete's write stored, not counting it any more.
+TEST_F(BankWindowTest, AfterADeleteTheRegisterShowsTheBalancesStored)
+{
+    addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/1/26"),
+             QStringLiteral("Acme Supply"), QStringLiteral("10.00"), QStringLiteral(" "), QStringLiteral("(10.00)"));
+    addTrans(QStringLiteral("2"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/2/26"),
+             QStringLiteral("Acme Supply"), QStringLiteral("20.00"), QStringLiteral(" "), QStringLiteral("(30.00)"));
+    addTrans(QStringLiteral("3"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/3/26"),
+             QStringLiteral("Acme Supply"), QStringLiteral("30.00"), QStringLiteral(" "), QStringLiteral("(60.00)"));
+    frmBankRegister& reg = openRegister();
+    qm::test::ScriptedDialogs dialogs;
+    selectRow(reg, QStringLiteral("1"));
+    dialogs.expect(QStringLiteral("WARNING: Transaction will be Deleted.\r\nDo you want to Delete Transaction?"),
+                   QStringLiteral("Delete Transaction"), ui::vbOK);
+    qm::test::clickThroughWindow(reg.CommandDelete);
+    EXPECT_TRUE(dialogs.allAnswered());
+    data::Recordset* rs = reg.recordset();
+    const auto listedBalance = [&](const char* number) {
+        return rs->valueAt(rowOf(reg, QLatin1String(number)), rs->fieldIndex(QStringLiteral("Balance"))).toString();
+    };
+    ASSERT_EQ(rs->recordCount(), 2);
+    EXPECT_EQ(listedBalance("2"), QStringLiteral("(20.00)"));
+    EXPECT_EQ(listedBalance("3"), QStringLiteral("(50.00)"));
+    EXPECT_EQ(bank("Balance", QStringLiteral("3")), QStringLiteral("(50.00)"));
+    EXPECT_EQ(reg.TextBalance->text(), QStringLiteral("(50.00)"));
+    EXPECT_EQ(reg.currentField(QStringLiteral("strNumber")), QStringLiteral("0000000002"));
 }
 
 // The mark typed as a user types it: a click into the cell, keys, a click
@@ -492,7 +578,8 @@ TEST_F(BankWindowTest, FailedSaveKeepsEverythingTyped)
     frmBankRegister& reg = openRegister(longAccount);
 
     qm::test::ScriptedDialogs dialogs;
-    // Too long for its column: nobody else is blamed, and nothing is locked.
+    // Too long for its column: nobody else is blamed. A new payment that
+    // cannot be stored opens no editor: nothing stored, nothing listed.
     const QString tooLong = QStringLiteral("The changes could not be saved.\r\n"
                                            "The value is too long for the field BankAccount (32 characters at most).");
     dialogs.expect(QStringLiteral("New Payment will be Entered.\r\nDo you want to enter a payment?"),
@@ -500,22 +587,29 @@ TEST_F(BankWindowTest, FailedSaveKeepsEverythingTyped)
     dialogs.expect(tooLong, QStringLiteral("Data Edit/Save"), ui::vbOK);
     qm::test::clickThroughWindow(reg.CommandNew);
     qm::test::clickRow(reg.ListNew, QStringLiteral("Payment"));
-    // Nothing stored, so nothing listed: the new payment waits in its editor.
+    qm::test::flushDeletes();
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     EXPECT_EQ(reg.recordset()->recordCount(), 0);
     EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM BankTrans")), QStringLiteral("0"));
+    EXPECT_FALSE(ui::hasInstance<frmBankPayment>() && ui::instance<frmBankPayment>().isVisible());
 
-    frmBankPayment& pay = ui::instance<frmBankPayment>();
+    // A payment whose save the file refuses for a cause of its own.
+    EXPECT_TRUE(qm::test::pickFromList(reg.ComboAccount, QStringLiteral("101 Cash")));
+    frmBankPayment& pay = newPayment(reg, dialogs);
     ASSERT_TRUE(pay.isVisible());
-    EXPECT_TRUE(pay.hasRefusedEdits());
+    db.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE UPDATE ON BankTrans "
+                              "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    const QString refused = QStringLiteral("The changes could not be saved.\r\nrefused");
     qm::test::typeOver(pay.ComboPayee, QStringLiteral("Acme Supply"));
     qm::test::typeOver(pay.ComboChartofAccounts, QStringLiteral("520"));
     qm::test::typeOver(pay.TextAmount, QStringLiteral("12.00"));
-    dialogs.expect(tooLong, QStringLiteral("Data Edit/Save"), ui::vbOK);
+    dialogs.expect(refused, QStringLiteral("Data Edit/Save"), ui::vbOK);
     qm::test::clickThroughWindow(pay.CommandEnterSave);
     EXPECT_TRUE(pay.isVisible());
     EXPECT_TRUE(pay.editsPending());
     EXPECT_EQ(pay.ComboPayee->text(), QStringLiteral("Acme Supply"));
     EXPECT_EQ(pay.TextAmount->text(), QStringLiteral("12.00"));
+    EXPECT_FALSE(pay.TextAmount->isReadOnly()); // nobody else is to blame
     EXPECT_TRUE(dialogs.allAnswered());
 
     // Closed by its box after the refused save, the editor asks as the
@@ -527,17 +621,18 @@ TEST_F(BankWindowTest, FailedSaveKeepsEverythingTyped)
 
     // Closing everything tries the save once more, then asks: Cancel
     // keeps it open with the payment typed, No discards it.
-    dialogs.expect(tooLong, QStringLiteral("Data Edit/Save"), ui::vbOK);
+    dialogs.expect(refused, QStringLiteral("Data Edit/Save"), ui::vbOK);
     dialogs.expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbCancel);
     EXPECT_FALSE(ui::closeAll());
     EXPECT_TRUE(ui::hasInstance<frmBankRegister>());
     EXPECT_EQ(pay.TextAmount->text(), QStringLiteral("12.00"));
-    dialogs.expect(tooLong, QStringLiteral("Data Edit/Save"), ui::vbOK);
+    dialogs.expect(refused, QStringLiteral("Data Edit/Save"), ui::vbOK);
     dialogs.expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbNo);
     EXPECT_TRUE(ui::closeAll());
     qm::test::flushDeletes();
     EXPECT_TRUE(dialogs.allAnswered());
-    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM BankTrans")), QStringLiteral("0"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT Payment FROM BankTrans")), QStringLiteral(" "));
+    db.execute(QStringLiteral("DROP TRIGGER refuse"));
 }
 
 // The editors' boxes are named for assistive programs by their captions;
@@ -937,18 +1032,28 @@ struct PaymentBox {
     bool restores = false; // the refusal puts the text on entry back
 };
 
-class PaymentLeaving : public BankWindowTest, public ::testing::WithParamInterface<PaymentBox> {};
+// A stored payment of 3/2/26, opened from the register.
+class StoredPayment : public BankWindowTest {
+protected:
+    frmBankRegister& openPayment()
+    {
+        addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/2/26"),
+                 QStringLiteral("Acme Supply"), QStringLiteral("30.00"), QStringLiteral(" "), QStringLiteral("(30.00)"));
+        db.execute(QStringLiteral("UPDATE BankTrans SET Account = '202 Accounts Payable'"));
+        qm::test::showActive(app::MDIMain::instance());
+        frmBankRegister& reg = openRegister();
+        openRow(reg, QStringLiteral("1"));
+        return reg;
+    }
+};
+
+class PaymentLeaving : public StoredPayment, public ::testing::WithParamInterface<PaymentBox> {};
 
 TEST_P(PaymentLeaving, ARefusedTextIsNeverStored)
 {
     using namespace qm::test;
     const PaymentBox c = GetParam();
-    addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/2/26"),
-             QStringLiteral("Acme Supply"), QStringLiteral("30.00"), QStringLiteral(" "), QStringLiteral("(30.00)"));
-    db.execute(QStringLiteral("UPDATE BankTrans SET Account = '202 Accounts Payable'"));
-    showActive(app::MDIMain::instance());
-    frmBankRegister& reg = openRegister();
-    openRow(reg, QStringLiteral("1"));
+    frmBankRegister& reg = openPayment();
     frmBankPayment& pay = ui::instance<frmBankPayment>();
     ASSERT_TRUE(pay.isVisible());
     QWidget* box = pay.findChild<QWidget*>(QLatin1String(c.name));
@@ -990,12 +1095,55 @@ INSTANTIATE_TEST_SUITE_P(
         PaymentBox{"TextAmount", "99999999999", "Amount cannot be larger than 9,999,999,999.99.", "Amount", "Payment",
                    "45", "45.00"},
         PaymentBox{"TextDate", "13/45/07", "Please enter a valid date.", "Date", "DateTrans", "3/10/26", "03/10/26"},
+        // A year past the century window: refused by the years the box
+        // holds, never stored in another century; the window's end is taken.
+        PaymentBox{"TextDate", "12/31/2050", "Please enter a valid date.\r\nThe year must be from 1947 through 2046.",
+                   "Date", "DateTrans", "12/31/2046", "12/31/46"},
         PaymentBox{"ComboNumberTrans", "abc", "Please enter a valid number", "Check Number", "NumberTrans", "1001", "1001"},
         PaymentBox{"ComboChartofAccounts", "Cas", "Please select a valid Account Description", "Chart of Accounts",
                    "Account", "520 Rent Expense", "520 Rent Expense", true}),
     [](const auto& info) { return std::string(info.param.name) + "_" + std::to_string(info.index); });
 
 } // namespace
+
+// The payment's date picker stores its date as MM/DD/YY: a year typed past
+// the century window is refused by the years it holds, the payment keeping
+// its date; a year at the window's end is stored as typed, with its sort.
+TEST_F(StoredPayment, ThePickerHoldsTheYearsOfTheCenturyWindowAlone)
+{
+    using namespace qm::test;
+    openPayment();
+    frmBankPayment& pay = ui::instance<frmBankPayment>();
+    ASSERT_TRUE(pay.isVisible());
+    const auto typeIntoPicker = [&](const char* keys) {
+        clickThroughWindow(pay.DTPicker1->dateEdit()->findChild<QLineEdit*>());
+        for (const char* k = keys; *k; ++k)
+            typeKeys(pay.DTPicker1->dateEdit(), QString(QLatin1Char(*k)));
+    };
+    const auto storedDate = [&] { return bank("DateTrans", QStringLiteral("1")) + u'|' + bank("DateSort", QStringLiteral("1")); };
+    ScriptedDialogs dialogs;
+    for (const char* outside : {"12/31/2050", "01/01/1946"}) {
+        SCOPED_TRACE(outside);
+        dialogs.expect(QStringLiteral("Please enter a valid date.\r\nThe year must be from 1947 through 2046."),
+                       QStringLiteral("Date"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
+        typeIntoPicker(outside);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_EQ(pay.DTPicker1->value(), QDate(2026, 3, 2));
+        EXPECT_EQ(pay.TextDate->text(), QStringLiteral("03/02/26"));
+        clickThroughWindow(pay.TextNotes);
+        EXPECT_EQ(storedDate(), QStringLiteral("03/02/26|20260302"));
+    }
+    EXPECT_EQ(pay.DTPicker1->dateEdit()->minimumDate(), QDate(1947, 1, 1));
+    EXPECT_EQ(pay.DTPicker1->dateEdit()->maximumDate(), QDate(2046, 12, 31));
+    typeIntoPicker("12/31/2046");
+    clickThroughWindow(pay.TextNotes);
+    EXPECT_EQ(pay.TextDate->text(), QStringLiteral("12/31/46"));
+    EXPECT_EQ(storedDate(), QStringLiteral("12/31/46|20461231"));
+    typeIntoPicker("01/01/1947");
+    clickThroughWindow(pay.CommandEnterSave);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(storedDate(), QStringLiteral("01/01/47|19470101"));
+}
 
 // A payment whose new date is outside the listed period is still saved whole
 // by Save Edits & Exit, with what was typed after the date; the register keeps

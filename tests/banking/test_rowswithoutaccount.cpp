@@ -74,6 +74,20 @@ protected:
                       {deposit});
     }
 
+    // A new payment, or a new deposit's item, given an amount and no
+    // account, as the user found it: Amount 44 and Tab; 100 in the item.
+    void newWithAnAmountAlone(BankEditor e, frmBankRegister& reg, qm::test::ScriptedDialogs& dialogs)
+    {
+        if (e == BankEditor::Payment) {
+            frmBankPayment& pay = newPayment(reg, dialogs);
+            qm::test::typeOver(pay.TextAmount, QStringLiteral("44"));
+            qm::test::keyThroughWindow(Qt::Key_Tab);
+        } else {
+            frmBankDeposit& dep = newDeposit(reg, dialogs);
+            typeIntoItem(dep, 0, "Amount", QStringLiteral("100"));
+        }
+    }
+
     // Told once, the focus on the account, nothing of the row stored, and
     // what was typed still on show.
     void expectRefused(BankEditor e, qm::test::ScriptedDialogs& dialogs, const QString& number, const char* trigger)
@@ -104,7 +118,8 @@ protected:
 
     // The account given where the focus was put, and the editor saved:
     // everything typed is stored then.
-    void giveAccountAndSave(BankEditor e, qm::test::ScriptedDialogs& dialogs, const QString& number)
+    void giveAccountAndSave(BankEditor e, qm::test::ScriptedDialogs& dialogs, const QString& number,
+                            const QString& deposit = QStringLiteral("100.00"))
     {
         qm::test::giveAccount(qm::test::AccountWay::Number, accountBox(e), e == BankEditor::Deposit,
                               QStringLiteral("520 Rent Expense"), QStringLiteral("520"), dialogs, AccountTitle);
@@ -118,7 +133,7 @@ protected:
         } else {
             EXPECT_EQ(item("Amount", number), QStringLiteral("100.00"));
             EXPECT_EQ(item("Account", number), QStringLiteral("520 Rent Expense"));
-            EXPECT_EQ(bank("Deposit", number), QStringLiteral("100.00"));
+            EXPECT_EQ(bank("Deposit", number), deposit);
         }
     }
 };
@@ -130,6 +145,7 @@ struct Trigger {
     const char* dateSortAfter;
     std::function<void(RowWithoutAccount&, frmBankRegister&)> run;
     const char* asksFirst = nullptr; // the trigger's own question, answered OK before the refusal
+    const char* depositAfter = "100.00"; // the deposit's total once stored
 };
 
 class RowWithoutAccountTable : public RowWithoutAccount, public ::testing::WithParamInterface<Trigger> {};
@@ -187,12 +203,14 @@ std::vector<Trigger> triggers()
                        EXPECT_TRUE(funds.isVisible());
                        qm::test::clickCell(funds.ListUndeposited, 0);
                        qm::test::clickThroughWindow(funds.CommandDeposit);
-                       // Nothing taken: the receipt is still to deposit, and still chosen.
+                       // Nothing taken: the receipt is still to deposit, and still chosen;
+                       // the deposit's next save takes it with the rest.
                        EXPECT_EQ(t.undepositedOf(QStringLiteral("R-7")), QStringLiteral("yes"));
                        EXPECT_TRUE(ui::hasInstance<frmBankUndeposited>());
                        EXPECT_EQ(ui::instance<frmBankDeposit>().items()->recordCount(), 1);
+                       EXPECT_EQ(ui::instance<frmBankDeposit>().pickedReceipts(), QStringList{QStringLiteral("R-7")});
                    },
-                   "Do you want to enter selected \r\nUndeposited Funds as Deposit Items?"});
+                   "Do you want to enter selected \r\nUndeposited Funds as Deposit Items?", "175.00"});
     return out;
 }
 
@@ -207,15 +225,7 @@ TEST_P(RowWithoutAccountTable, NothingIsStoredTheRefusalComesOnceTheFocusIsOnThe
     frmBankRegister& reg = openRegister();
     qm::test::fitMainWindow(reg);
     qm::test::ScriptedDialogs& dialogs = dialogsOf();
-    if (t.editor == BankEditor::Payment) {
-        frmBankPayment& pay = newPayment(reg, dialogs);
-        // As the user found it: Amount 44 and Tab.
-        qm::test::typeOver(pay.TextAmount, QStringLiteral("44"));
-        qm::test::keyThroughWindow(Qt::Key_Tab);
-    } else {
-        frmBankDeposit& dep = newDeposit(reg, dialogs);
-        typeIntoItem(dep, 0, "Amount", QStringLiteral("100"));
-    }
+    newWithAnAmountAlone(t.editor, reg, dialogs);
     ASSERT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     const QString number = reg.currentField(QStringLiteral("strNumber"));
     if (t.asksFirst)
@@ -224,12 +234,46 @@ TEST_P(RowWithoutAccountTable, NothingIsStoredTheRefusalComesOnceTheFocusIsOnThe
     t.run(*this, reg);
     expectRefused(t.editor, dialogs, number, t.name);
 
-    giveAccountAndSave(t.editor, dialogs, number);
+    giveAccountAndSave(t.editor, dialogs, number, QString::fromLatin1(t.depositAfter));
     EXPECT_EQ(bank("DateSort", number), QString::fromLatin1(t.dateSortAfter));
+    if (t.asksFirst) {
+        // The receipt picked is stored with the deposit, its window done.
+        EXPECT_EQ(undeposited(QStringLiteral("R-7")), QStringLiteral(" "));
+        EXPECT_FALSE(ui::hasInstance<frmBankUndeposited>() && ui::instance<frmBankUndeposited>().isVisible());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Writes, RowWithoutAccountTable, ::testing::ValuesIn(triggers()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The editor closed by its box after the refusal, a new action of the
+// user's that reaches no control as a key or click: the refusal is told
+// again (never nothing at all), and the editor stays with what was typed,
+// the focus on the account, until an account is given.
+TEST_F(RowWithoutAccount, TheCloseBoxAfterTheRefusalTellsItAgain)
+{
+    frmBankRegister& reg = openRegister();
+    qm::test::fitMainWindow(reg);
+    qm::test::ScriptedDialogs& dialogs = dialogsOf();
+    for (const BankEditor e : {BankEditor::Payment, BankEditor::Deposit}) {
+        SCOPED_TRACE(e == BankEditor::Payment ? "payment" : "deposit");
+        newWithAnAmountAlone(e, reg, dialogs);
+        const QString number = reg.currentField(QStringLiteral("strNumber"));
+        const QString refusal = e == BankEditor::Payment ? PaymentRefused : ItemRefused;
+        dialogs.expect(refusal, AccountTitle, ui::vbOK);
+        qm::test::clickThroughWindow(saveButton(e));
+        dialogs.expect(refusal, AccountTitle, ui::vbOK);
+        qm::test::clickCloseBoxOf(&editor(e));
+        qm::test::flushDeletes();
+        QApplication::processEvents();
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_EQ(dialogs.shown().filter(refusal).size(), 2);
+        EXPECT_TRUE(editor(e).isVisible());
+        EXPECT_TRUE(qm::test::focusIn(accountBox(e)));
+        EXPECT_TRUE(static_cast<BankTransEditor&>(editor(e)).editsPending());
+        giveAccountAndSave(e, dialogs, number);
+    }
+}
 
 // The second save after a change made elsewhere: the row as stored now has
 // no account, the amount typed is kept on top, and that save is refused

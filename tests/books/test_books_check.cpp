@@ -30,6 +30,17 @@ void addWholeDocuments(qm::data::Connection& db)
                "VALUES ('0000000001', '0001', '101 Cash', '103 Undeposited Funds', '50.00')");
 }
 
+// A company of those documents in `dir`.
+qm::data::Connection wholeCompany(const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath("DB.mdb");
+    if (!qm::database::createCompanyDatabase(path).ok())
+        return {};
+    qm::data::Connection db = qm::data::Connection::openFile(path);
+    addWholeDocuments(db);
+    return db;
+}
+
 struct Spoiled {
     const char* what;
     const char* sql; // what another program stored over the whole documents
@@ -74,10 +85,8 @@ TEST(BooksCheck, FindsEachStoredDisagreementOnTheDocumentItNames)
     for (const Spoiled& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir dir;
-        const QString path = dir.filePath("DB.mdb");
-        ASSERT_TRUE(qm::database::createCompanyDatabase(path).ok());
-        qm::data::Connection db = qm::data::Connection::openFile(path);
-        addWholeDocuments(db);
+        qm::data::Connection db = wholeCompany(dir);
+        ASSERT_TRUE(db.isOpen());
         ASSERT_TRUE(qm::test::booksFaults(db).isEmpty()) << qm::test::booksFaults(db).first().text().toStdString();
 
         db.execute(QString::fromLatin1(c.sql));
@@ -90,6 +99,55 @@ TEST(BooksCheck, FindsEachStoredDisagreementOnTheDocumentItNames)
             named = named || (f.kind == c.kind && f.table == QLatin1String(c.table));
         }
         EXPECT_TRUE(named) << (faults.isEmpty() ? std::string("nothing found") : faults.first().text().toStdString());
+        db.close();
+    }
+}
+
+// A payment of 10.00 on VI-1 to Accounts Payable, and receipt R-1 of 40.00
+// taken into the deposit as its second item, each stored whole; then the
+// payment posted elsewhere, the item stored without its amount, or the
+// deposit stored without the receipt picked for it.
+TEST(BooksCheck, FindsAVendorInvoicePaymentPostedElsewhereAndADepositWithoutItsReceipts)
+{
+    const Spoiled cases[] = {
+        {"a vendor invoice's payment posted to purchases", "UPDATE BankTrans SET Account = '501 Purchases' "
+                                                           "WHERE strNumber = '0000000002'",
+         BooksFault::VendorPayment, "BankTrans", "Bt-2"},
+        {"a receipt's item without its amount", "UPDATE BankDeposits SET Amount = ' ' WHERE DocRef = 'R-1'",
+         BooksFault::EmptyDeposit, "BankDeposits", "Bt-1"},
+        {"the receipt picked never taken", "DELETE FROM BankDeposits WHERE DocRef = 'R-1'", BooksFault::EmptyDeposit,
+         "BankTrans", "Bt-1"},
+    };
+    for (const Spoiled& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        qm::data::Connection db = wholeCompany(dir);
+        ASSERT_TRUE(db.isOpen());
+        db.execute("UPDATE VendorInvoices SET TotalPaid = '10.00', TotalDue = '15.00'");
+        db.execute("INSERT INTO BankTrans (strNumber, BankTrans, BankAccount, Type, DateSort, Payee, VendorInvoice, "
+                   "Account, Payment, Deposit, Balance) VALUES ('0000000002', 'Bt-2', '101 Cash', 'P', '20260302', "
+                   "'Acme Supply', 'VI-1', '202 Accounts Payable', '10.00', ' ', '80.00')");
+        db.execute("INSERT INTO Receipts (strNumber, Receipt, SubTotal, TotalAmnt, Undeposited) "
+                   "VALUES ('0000000001', 'R-1', '40.00', '40.00', ' ')");
+        db.execute("INSERT INTO ReceiptItems (ReceiptNumber, strNumber, Quantity, UnitPrice, Amount) "
+                   "VALUES ('0000000001', '0001', '1', '40.00', '40.00')");
+        db.execute("INSERT INTO BankDeposits (BankTrans, strNumber, BankAccount, DocRef, Account, Amount) "
+                   "VALUES ('0000000001', '0002', '101 Cash', 'R-1', '103 Undeposited Funds', '40.00')");
+        db.execute("UPDATE BankTrans SET Deposit = '90.00', Balance = '90.00' WHERE strNumber = '0000000001'");
+        // The deposit's first item is kept aside: its receipt is all it holds.
+        db.execute("DELETE FROM BankDeposits WHERE strNumber = '0001'");
+        db.execute("UPDATE BankTrans SET Deposit = '40.00', Balance = '40.00' WHERE strNumber = '0000000001'");
+        db.execute("UPDATE BankTrans SET Balance = '30.00' WHERE strNumber = '0000000002'");
+        const qm::test::PickedReceipts picked{{QStringLiteral("Bt-1"), {QStringLiteral("R-1")}}};
+        ASSERT_TRUE(qm::test::booksFaults(db, picked).isEmpty())
+            << qm::test::booksFaults(db, picked).first().text().toStdString();
+
+        db.execute(QString::fromLatin1(c.sql));
+        bool named = false;
+        for (const BooksFault& f : qm::test::booksFaults(db, picked))
+            named = named || (f.kind == c.kind && f.table == QLatin1String(c.table)
+                              && f.document == QLatin1String(c.document));
+        EXPECT_TRUE(named) << qm::test::booksFaults(db, picked).size();
         db.close();
     }
 }

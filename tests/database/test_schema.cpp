@@ -1,6 +1,7 @@
 #include "database/createdb.h"
 #include "database/probe.h"
 #include "database/schema.h"
+#include "platform/schemabuilder.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -295,8 +296,15 @@ TEST_F(SchemaDb, FileHoldsExactlyTheTablesWithTheirColumns)
     EXPECT_EQ(db->rows(QStringLiteral(
                   "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY rowid")),
               expected);
-    EXPECT_EQ(db->rows(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type = 'trigger'")),
-              QStringList{QString::number(3 * companyTables().size())});
+    // And the triggers that keep them, exactly as an opening expects them.
+    QStringList triggers;
+    for (const auto& t : companyTables())
+        for (const qm::data::RowIdentityTrigger& trigger : qm::data::rowIdentityTriggers(t.name))
+            triggers << trigger.name + u'|' + trigger.sql;
+    triggers.sort();
+    QStringList stored = db->rows(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'trigger'"));
+    stored.sort();
+    EXPECT_EQ(stored, triggers);
     for (const auto& t : companyTables()) {
         SCOPED_TRACE(t.name.toStdString());
         QStringList cols;

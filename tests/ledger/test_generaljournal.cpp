@@ -77,13 +77,13 @@ TEST(JournalFields, LeavingTheAmountBox)
         {"$12", "12.00", true, true},
         {"12abc", "12abc", false, false, "Please enter a valid currency amount."},
         {"71.0071.00", "71.0071.00", false, false, "Please enter a valid currency amount."},
-        {"9E20", "9E20", false, false, "Amount cannot be larger than 9,999,999,999.99."}, // numeric, but no amount
-        {"1E400", "1E400", false, false, "Amount cannot be larger than 9,999,999,999.99."},
-        {"99999999999999", "99999999999999", false, false, "Amount cannot be larger than 9,999,999,999.99."},
+        {"9E20", "9E20", false, false, "Amount cannot be larger than 7,999,999,999.99."}, // numeric, but no amount
+        {"1E400", "1E400", false, false, "Amount cannot be larger than 7,999,999,999.99."},
+        {"99999999999999", "99999999999999", false, false, "Amount cannot be larger than 7,999,999,999.99."},
         {"(1000000000)", "(1000000000)", false, false, "Amount cannot be less than (999,999,999.99)."},
         // The sort text keeps ten whole digits up to here.
         {"7999999999.99", "7,999,999,999.99", true, true},
-        {"8000000000", "8,000,000,000.00", false, false, "Amount cannot be larger than 7,999,999,999.99."},
+        {"8000000000", "8000000000", false, false, "Amount cannot be larger than 7,999,999,999.99."},
         {"(999,999,999.99)", "(999,999,999.99)", true, true},
         {"1|2", "12.00", true, true},
     };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "accounts_testdb.h"
+#include "app/frame_clicks.h"
 #include "app/mdimain.h"
 #include "ledger/frmgeneraljournal.h"
 #include "platform/controls.h"
@@ -157,6 +158,9 @@ TEST_F(JournalWindow, RecordsABalancedEntryAndListsItInItsPeriod)
 // A date typed into the entry's Date box is the entry's date on every line:
 // after a click, and after Shift+Tab from the Explanation, with separators
 // or digits alone. The keys stay in the box: the Explanation keeps its text.
+// A four-digit year is the year stored, at both ends of the century window;
+// one past either end is refused by the years the box holds, and the entry
+// keeps its date.
 TEST_F(JournalWindow, ATypedDateIsTheDateOfEveryLine)
 {
     struct Case {
@@ -164,12 +168,18 @@ TEST_F(JournalWindow, ATypedDateIsTheDateOfEveryLine)
         const char* keys;
         const char* dateSort;
         const char* shown;
+        bool refused = false;
     };
     const Case cases[] = {
         {false, "12/10/25", "20251210", "12/10/25"},
         {true, "03/05/26", "20260305", "03/05/26"},
         {false, "020126", "20260201", "02/01/26"},
         {true, "1/2/26", "20260102", "01/02/26"},
+        {false, "12/31/2046", "20461231", "12/31/46"},
+        {true, "12/31/2050", "20461231", "12/31/46", true},
+        {false, "01/01/1947", "19470101", "01/01/47"},
+        {false, "12/31/1946", "19470101", "01/01/47", true},
+        {true, "01012047", "19470101", "01/01/47", true},
     };
     newEntry();
     chooseAccount("101 Cash");
@@ -191,8 +201,13 @@ TEST_F(JournalWindow, ATypedDateIsTheDateOfEveryLine)
             qm::test::clickAt(text, QPoint(text->width() / 2, text->height() / 2));
         }
         ASSERT_TRUE(gj->DTPicker3->isAncestorOf(QApplication::focusWidget()));
+        if (c.refused)
+            dialogs.expect("Please enter a valid date.\r\nThe year must be from 1947 through 2046.", "Date", vbOK,
+                           qm::ui::vbOKOnly + qm::ui::vbExclamation);
         for (const char* k = c.keys; *k; ++k)
             QTest::keyClick(QGuiApplication::focusWindow(), *k);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+        EXPECT_TRUE(gj->DTPicker3->isAncestorOf(QApplication::focusWidget()));
         EXPECT_EQ(static_cast<QDateEdit*>(edit)->text(), QString::fromLatin1(c.shown));
         EXPECT_EQ(gj->TextExplanation->text(), "Depreciation");
         // Leaving the box stores the date.
@@ -436,7 +451,7 @@ TEST_F(JournalWindow, AnAmountTooLongForItsColumnSaysSoAndStaysEditable)
 {
     newEntry();
     chooseAccount("101 Cash");
-    dialogs.expect("Amount cannot be larger than 9,999,999,999.99.", "Amount", vbOK,
+    dialogs.expect("Amount cannot be larger than 7,999,999,999.99.", "Amount", vbOK,
                    qm::ui::vbOKOnly + qm::ui::vbExclamation);
     typeAmount("999999999999.99");
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
@@ -1016,21 +1031,28 @@ namespace {
 
 // Whatever is typed into the amount box, it is refused by the box's name or
 // stored as shown, and the sort text of every amount stored orders as the
-// amounts do.
+// amounts do. A number too large names the one largest amount the sort text
+// orders, however many digits were typed.
 TEST_F(JournalWindow, TheAmountBoxRefusesWhatItCannotHoldByItsNameAndStoresWhatItShows)
 {
     newEntry();
     chooseAccount("101 Cash");
     typeAmount("50");
     ASSERT_EQ(stored("Amount"), QStringList{"50.00"});
+    const char* const largest = "Amount cannot be larger than 7,999,999,999.99.";
     const struct {
         const char* typed;
         const char* message;
     } cases[] = {
-        {"1234567890123456", "Amount cannot be larger than 9,999,999,999.99."},
-        {"1E400", "Amount cannot be larger than 9,999,999,999.99."},
-        {"99999999999999", "Amount cannot be larger than 9,999,999,999.99."},
-        {"8000000000", "Amount cannot be larger than 7,999,999,999.99."},
+        {"1234567890123456", largest},
+        {"1E400", largest},
+        {"99999999999999", largest},
+        {"10000000000", largest},
+        {"9999999999.99", largest},
+        {"8000000000", largest},
+        {"7999999999.995", largest},
+        {"-1000000000", "Amount cannot be less than (999,999,999.99)."},
+        {"-1E400", "Amount cannot be less than (999,999,999.99)."},
         {"71.0071.00", "Please enter a valid currency amount."},
         {"abc", "Please enter a valid currency amount."},
     };
@@ -1048,10 +1070,57 @@ TEST_F(JournalWindow, TheAmountBoxRefusesWhatItCannotHoldByItsNameAndStoresWhatI
     EXPECT_EQ(gj->TextAmount->text(), "7,999,999,999.99");
     EXPECT_EQ(stored("Amount"), QStringList{"7,999,999,999.99"});
     EXPECT_EQ(stored("AmountSort"), QStringList{"9999999999.99"});
+    typeAmount("-999999999.99");
+    EXPECT_EQ(stored("Amount"), QStringList{"(999,999,999.99)"});
+    EXPECT_EQ(stored("AmountSort"), QStringList{"1000000000.01"});
     // Leaves the entry as it found it: one balanced pair.
     qm::test::typeOver(gj->TextAmount, "50");
     qm::test::clickThroughWindow(gj->TextExplanation);
     EXPECT_EQ(stored("Amount"), QStringList{"50.00"});
+    deleteLinesAndLeave();
+}
+
+// A refused amount, then Window > Close All: each action tells the one
+// refusal once, by the box's name, answered once; the window stays with the
+// text typed and nothing of it is stored.
+TEST_F(JournalWindow, ARefusedAmountStopsCloseAllWithOneBox)
+{
+    newEntry();
+    chooseAccount("101 Cash");
+    typeAmount("50");
+    ASSERT_EQ(stored("Amount"), QStringList{"50.00"});
+    auto& main = qm::app::MDIMain::instance();
+    const QString largest = "Amount cannot be larger than 7,999,999,999.99.";
+    const struct {
+        const char* typed;
+        QString message;
+    } cases[] = {
+        {"99999999999", largest},
+        {"8000000000", largest},
+        {"1E400", largest},
+        {"abc", "Please enter a valid currency amount."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        qm::test::typeOver(gj->TextAmount, c.typed);
+        for (const bool closeAll : {false, true}) {
+            const qsizetype before = dialogs.shown().size();
+            dialogs.expect(c.message, "Amount", vbOK, qm::ui::vbOKOnly + qm::ui::vbExclamation);
+            if (closeAll)
+                qm::test::clickMenuItem(main.menuBar(), main.menuItem(QStringLiteral("mnuWindowClose")));
+            else
+                qm::test::keyThroughWindow(Qt::Key_Tab);
+            qm::test::flushDeletes();
+            EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+            EXPECT_EQ(dialogs.shown().size() - before, 1) << dialogs.shown().join('\n').toStdString();
+            EXPECT_FALSE(gj->isUnloaded());
+            EXPECT_EQ(QApplication::focusWidget(), gj->TextAmount);
+            EXPECT_EQ(gj->TextAmount->text(), QString::fromLatin1(c.typed));
+            EXPECT_EQ(stored("Amount"), QStringList{"50.00"});
+            EXPECT_EQ(stored("AmountSort"), QStringList{"2000000050"});
+        }
+    }
+    typeAmount("50");
     deleteLinesAndLeave();
 }
 

@@ -4,9 +4,13 @@
 #include "forms/cardrules.h"
 #include "masters/cardconfigs.h"
 #include "forms/fieldrules.h"
+#include "platform/usformat.h"
+
+#include <QScopeGuard>
 
 using namespace qm::masters;
 using namespace qm::forms;
+namespace us = qm::us;
 
 namespace {
 
@@ -105,7 +109,12 @@ TEST(SavingAField, BlankIsNotWrittenAndEveryValueFitsItsColumn)
         // too long as money text: kept as typed, cleaned
         {Cleaner::Currency, 16, "99999999999", QStringLiteral("99999999999")},
         {Cleaner::Text, 72, "Apt 4'B", QStringLiteral("Apt 4`B")},
+        {Cleaner::Date, 8, "7/4/2006", QStringLiteral("07/04/06")},
+        // a year outside the century window: never cut into another date
+        {Cleaner::Date, 8, "12/31/2050", std::nullopt},
     };
+    us::setNow(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
+    const auto done = qScopeGuard([] { us::clearNow(); });
     for (const SaveCase& c : cases) {
         const auto v = savedValue(c.cleaner, c.width, c.text);
         EXPECT_EQ(v, c.stored) << c.text.toStdString();

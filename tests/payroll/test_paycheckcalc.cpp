@@ -399,8 +399,9 @@ TEST(PaycheckCalculation, WagesTaxedWithoutATaxTableAreMarked)
         b.hourlyHours = QString::fromLatin1(c.hours);
         const PaycheckFigures f = calculatePaycheck(b, cache, qint32(cache.size()) - 1, c.table);
         EXPECT_EQ(f.noTaxTable, c.marked) << c.what;
-        if (c.net)
+        if (c.net) {
             EXPECT_EQ(f.netWages, QString::fromLatin1(c.net)) << c.what;
+        }
     }
     EXPECT_EQ(noTaxTableMessage(), "No Tax Table is loaded.\r\nNo FICA or federal income tax was withheld.");
 }

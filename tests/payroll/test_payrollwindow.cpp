@@ -776,8 +776,9 @@ TEST_F(PayrollWindow, APaycheckComputedWithoutATaxTableSaysSo)
         SCOPED_TRACE(table.join('|').toStdString());
         const QString path = dir.filePath("TaxTable.txt");
         QFile::remove(path);
-        if (!table.isEmpty())
+        if (!table.isEmpty()) {
             ASSERT_TRUE(qm::files::writeLines(path, table));
+        }
         frmPayroll& w = open();
         create(w);
         chooseAccount(w, "101 Cash");

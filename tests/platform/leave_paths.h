@@ -194,8 +194,9 @@ inline void refusedTextIsNeverStored(const LeaveTarget& t, ScriptedDialogs& dial
         ASSERT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
         EXPECT_FALSE(t.form->isUnloaded());
         EXPECT_EQ(QApplication::focusWidget(), t.box);
-        if (edit)
+        if (edit) {
             EXPECT_EQ(edit->text(), typed);
+        }
         EXPECT_EQ(stored(), was);
     }
 }

@@ -530,8 +530,9 @@ TEST_P(ComboKeyPick, DoesWhatTheMousePickDoes)
     EXPECT_FALSE(combo->view()->isVisible()) << "the list closed";
     EXPECT_EQ(click.count(), c.clicks);
     EXPECT_EQ(combo->text(), QString::fromLatin1(c.text));
-    if (c.clicks > 0)
+    if (c.clicks > 0) {
         EXPECT_EQ(textAtClick.last(), QString::fromLatin1(c.text)) << "Click sees the picked entry";
+    }
     EXPECT_EQ(change.count(), 0) << "a pick is no Change";
 
     // The mouse, from the same start, for the same entry: a click opens the

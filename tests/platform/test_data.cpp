@@ -566,6 +566,40 @@ TEST_F(DataTest, ConflictFailsTheWholeBatch)
     EXPECT_EQ(column(rs, QStringLiteral("ItemName")), (QStringList{"Hammer", "BANANA", "Apple", "apricot"}));
 }
 
+// A column the program works out itself in the same write (a running
+// balance) is left out of the check against what was read: another
+// workstation's change to it is no conflict, and it is written only where
+// this set changed it. A change to any other column still is one.
+TEST_F(DataTest, AColumnWorkedOutByTheWriteIsNoConflict)
+{
+    Recordset rs;
+    rs.setWorkedOut({QStringLiteral("totaldue")});
+    rs.open(db, QStringLiteral("Select * From Items Where Not(strNumber = '')"));
+    rs.close();
+    rs.open(db, QStringLiteral("Select * From Items Where Not(strNumber = '')"));
+    EXPECT_EQ(rs.workedOut(), QStringList{QStringLiteral("totaldue")}) << "kept across close and open";
+    Connection other = Connection::openFile(path);
+    other.execute(QStringLiteral("UPDATE Items SET TotalDue = '9.00' WHERE strNumber IN ('0000000001', '0000000002', "
+                                 "'0000000003')"));
+    rs.setField(QStringLiteral("ItemName"), QStringLiteral("Mallet"));
+    rs.moveNext();
+    rs.setField(QStringLiteral("TotalDue"), QStringLiteral("1.00")); // worked out here again
+    rs.moveNext();
+    rs.deleteCurrent();
+    rs.updateBatch();
+    EXPECT_EQ(column(db, QStringLiteral("SELECT ItemName || ' ' || TotalDue FROM Items ORDER BY rowid")),
+              (QStringList{"Mallet 9.00", "banana 1.00", "Bolt 1,250.00", "apricot 3.00"}));
+
+    // Another column changed elsewhere is a conflict as ever.
+    other.execute(QStringLiteral("UPDATE Items SET Category = 'parts' WHERE strNumber = '0000000004'"));
+    rs.setAbsolutePosition(3);
+    ASSERT_EQ(rs.field(QStringLiteral("strNumber")), QStringLiteral("0000000004"));
+    rs.setField(QStringLiteral("ItemName"), QStringLiteral("Nut"));
+    EXPECT_EQ(errorOf([&] { rs.updateBatch(); }), ErrorKind::Conflict);
+    EXPECT_EQ(column(db, QStringLiteral("SELECT ItemName FROM Items WHERE strNumber = '0000000004'")),
+              QStringList{"Bolt"});
+}
+
 // The save after a conflict stores this set's edits over what the other
 // workstation stored, and only those: its other changes stay.
 TEST_F(DataTest, TheSaveAfterAConflictStoresTheEditsOverTheOtherChanges)

@@ -168,8 +168,9 @@ TEST(Printing, PagesBreakBetweenLinesAndKeepEveryLine)
             // size: it wraps even where lines are kept.
             EXPECT_GT(read.size(), 100);
             EXPECT_EQ(read.join(QLatin1Char(' ')).toStdString(), (words.join(QLatin1Char(' ')) + QStringLiteral(" end")).toStdString());
-            if (fit == print::LineFit::Wrap)
+            if (fit == print::LineFit::Wrap) {
                 EXPECT_GE(pages, 2);
+            }
         }
     }
 }

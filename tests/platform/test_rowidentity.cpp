@@ -1,15 +1,20 @@
 // A rowid is never handed out twice: a row deleted at another workstation
 // never comes back as another row under the identity a record set holds.
 #include "platform/data.h"
+#include "support/qstring_print.h"
 #include "support/write_lock.h"
 
 #include "platform/rowidentity.h"
+#include "platform/savefailure.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include <optional>
 
 using namespace qm::data;
 
@@ -42,6 +47,16 @@ protected:
         db = Connection::openFile(path);
         add(db, "N-1", "first");
         add(db, "N-2", "second");
+    }
+    // The file made anew with a row for each number, open in `db`.
+    void remake(std::initializer_list<const char*> numbers)
+    {
+        db.close();
+        QFile::remove(path);
+        createDatabase(path, {kNotes});
+        db = Connection::openFile(path);
+        for (const char* n : numbers)
+            add(db, n, "");
     }
     QTemporaryDir dir;
     QString path;
@@ -94,10 +109,9 @@ TEST_F(RowIdentity, AnEarlierLayoutIsBroughtUpWhenOpened)
     {
         sqlite3* raw = nullptr;
         ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &raw), SQLITE_OK);
-        sqlite3_exec(raw,
-                     "DROP TRIGGER qm_gone_Notes; DROP TRIGGER qm_hole_Notes; DROP TRIGGER qm_fill_Notes; "
-                     "DROP TABLE qm_rowid_top; PRAGMA user_version = 1",
-                     nullptr, nullptr, nullptr);
+        for (const RowIdentityTrigger& t : rowIdentityTriggers(kNotes.name))
+            sqlite3_exec(raw, ("DROP TRIGGER " + t.name.toUtf8()).constData(), nullptr, nullptr, nullptr);
+        sqlite3_exec(raw, "DROP TABLE qm_rowid_top; PRAGMA user_version = 1", nullptr, nullptr, nullptr);
         sqlite3_close(raw);
     }
     const auto version = [](Connection& c) {
@@ -133,6 +147,68 @@ void damage(const QString& path, const char* sql)
     sqlite3_close(raw);
 }
 
+const TableDef kCustomers{QStringLiteral("Customers"), {{QStringLiteral("CustomerName"), 30}}};
+const TableDef kInvoices{QStringLiteral("Invoices"),
+                         {{QStringLiteral("strNumber"), 10}, {QStringLiteral("Customer"), 30}}};
+
+// Three customers with an invoice each.
+void makeCompany(const QString& path)
+{
+    createDatabase(path, {kCustomers, kInvoices});
+    Connection c = Connection::openFile(path);
+    Transaction tx(c);
+    for (int i = 1; i <= 3; ++i) {
+        c.execute(QStringLiteral("INSERT INTO Customers (CustomerName) VALUES (?)"), {QStringLiteral("C-%1").arg(i)});
+        c.execute(QStringLiteral("INSERT INTO Invoices (strNumber, Customer) VALUES (?, ?)"),
+                  {QStringLiteral("I-%1").arg(i), QStringLiteral("C-%1").arg(i)});
+    }
+    tx.commit();
+    c.close();
+}
+
+// What the file's layout holds, each as its type, name and statement, read
+// past the program's own opening.
+QStringList schemaIn(const QString& path)
+{
+    QStringList out;
+    sqlite3* raw = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(raw, "SELECT type, name, sql FROM sqlite_master", -1, &st, nullptr) == SQLITE_OK)
+            while (sqlite3_step(st) == SQLITE_ROW)
+                out << QStringLiteral("%1 %2: %3")
+                           .arg(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
+                                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))),
+                                QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 2))));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(raw);
+    out.sort();
+    return out;
+}
+
+// The triggers alone, as names and statements.
+QStringList triggersIn(const QString& path)
+{
+    QStringList out;
+    for (const QString& entry : schemaIn(path))
+        if (entry.startsWith(QLatin1String("trigger ")))
+            out << entry.mid(8);
+    return out;
+}
+
+QStringList values(Connection& c, const QString& sql)
+{
+    QStringList out;
+    for (const auto& row : c.query(sql).rows) {
+        QStringList fields;
+        for (const QVariant& v : row)
+            fields << v.toString();
+        out << fields.join(u' ');
+    }
+    return out;
+}
+
 } // namespace
 
 // A damaged guard is made again when the file is opened: New and Delete
@@ -165,12 +241,7 @@ TEST_F(RowIdentity, ADamagedGuardIsMadeAgainFromTheRows)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        db.close();
-        QFile::remove(path);
-        createDatabase(path, {kNotes});
-        db = Connection::openFile(path);
-        for (const char* n : {"N-1", "N-2", "N-3", "N-4", "N-5"})
-            add(db, n, "");
+        remake({"N-1", "N-2", "N-3", "N-4", "N-5"});
         db.execute(QStringLiteral("DELETE FROM Notes WHERE strNumber = 'N-5'"));
         const QStringList before = rows(db);
         ASSERT_EQ(before.size(), 4);
@@ -228,22 +299,172 @@ TEST_F(RowIdentity, AGuardThatCannotBeMendedUnderALockRefusesTheFile)
     EXPECT_TRUE(rowIdentityFaults(db.handle()).isEmpty());
 }
 
-// A file that cannot be written and whose marks' table is missing is refused
-// with words that say so, not with SQLite's own.
+// A file that cannot be written and whose guard is damaged, or that holds a
+// trigger of another program's, is refused with words that say so, not with
+// SQLite's own, and left as it was.
 TEST_F(RowIdentity, AFileThatCannotBeMendedIsRefusedSayingWhy)
 {
+    const struct {
+        const char* name;
+        const char* sql;
+        const char* said;
+    } cases[] = {
+        {"the marks' table missing", "DROP TABLE qm_rowid_top", "(qm_rowid_top) is missing"},
+        {"another program's trigger", "CREATE TRIGGER wipe AFTER INSERT ON Notes BEGIN DELETE FROM Notes; END",
+         "it holds a trigger Quillmont does not make (wipe on Notes)"},
+    };
     db.close();
-    damage(path, "DROP TABLE qm_rowid_top");
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
-    try {
-        mendRowIdentity(raw, path);
-        ADD_FAILURE() << "mended a file it cannot write";
-    } catch (const DataError& e) {
-        EXPECT_NE(e.kind(), ErrorKind::Locked);
-        EXPECT_TRUE(e.message().startsWith(QStringLiteral("The company file ") + path + QStringLiteral(" is damaged: ")))
-            << e.message().toStdString();
-        EXPECT_TRUE(e.message().contains(QStringLiteral("(qm_rowid_top) is missing"))) << e.message().toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        damage(path, c.sql);
+        const QStringList before = schemaIn(path);
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        try {
+            mendRowIdentity(raw, path);
+            ADD_FAILURE() << "mended a file it cannot write";
+        } catch (const DataError& e) {
+            EXPECT_NE(e.kind(), ErrorKind::Locked);
+            EXPECT_TRUE(e.message().startsWith(QStringLiteral("The company file ") + path + QStringLiteral(" is damaged: ")))
+                << e.message().toStdString();
+            EXPECT_TRUE(e.message().contains(QLatin1String(c.said))) << e.message().toStdString();
+        }
+        sqlite3_close(raw);
+        EXPECT_EQ(schemaIn(path), before);
+        Connection::openFile(path).close(); // mended for the next case
     }
-    sqlite3_close(raw);
+}
+
+// No rowid is left above the largest: an insert is refused naming the
+// table, never stored as a blank row at a rowid picked at random, whether
+// the mark or a row stands there; the opening's repair keeps the mark there.
+TEST_F(RowIdentity, NoRowIsAddedPastTheLargestRowid)
+{
+    const struct {
+        const char* name;
+        const char* sql;
+    } cases[] = {
+        {"the mark at the largest rowid", "UPDATE qm_rowid_top SET top = 9223372036854775807 WHERE tbl = 'Notes'"},
+        {"a row at the largest rowid, its mark lost",
+         "INSERT INTO Notes (rowid, strNumber, Note) VALUES (9223372036854775807, 'N-9', 'last'); "
+         "DELETE FROM qm_rowid_top WHERE tbl = 'Notes'"},
+        {"the mark there in a file made before inserts were refused",
+         "UPDATE qm_rowid_top SET top = 9223372036854775807 WHERE tbl = 'Notes'; DROP TRIGGER qm_full_Notes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        remake({"N-1", "N-2"});
+        db.close();
+        damage(path, c.sql);
+
+        db = Connection::openFile(path);
+        EXPECT_TRUE(rowIdentityFaults(db.handle()).isEmpty()) << rowIdentityFaults(db.handle()).join(u'\n').toStdString();
+        EXPECT_EQ(db.query(QStringLiteral("SELECT top FROM qm_rowid_top WHERE tbl = 'Notes'")).rows.at(0).at(0).toLongLong(),
+                  kLargestRowid);
+        const QStringList before = rows(db);
+        try {
+            add(db, "N-3", "third");
+            ADD_FAILURE() << "a row was added past the largest rowid";
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.kind(), ErrorKind::Constraint);
+            EXPECT_EQ(e.message(), QStringLiteral("No new record can be added to Notes: its record numbers are used up."));
+            EXPECT_EQ(qm::ui::saveFailureMessage(e).title, qm::ui::kDataEditSaveTitle);
+        }
+        EXPECT_EQ(rows(db), before) << "no blank row";
+        db.execute(QStringLiteral("DELETE FROM Notes WHERE strNumber = 'N-1'"));
+        EXPECT_EQ(rows(db), before.mid(1));
+    }
+}
+
+
+// The file's triggers are the program's own and no other. One changed, or
+// put there by another program, is dropped as the file opens, before this
+// connection writes anything: at once when the file is free, after the wait
+// when another workstation is reading it, and when that read outlasts the
+// wait the file is refused as locked and left as it was. A customer deleted
+// or added then changes no invoice.
+TEST(ForeignTriggers, AreDroppedBeforeTheFileIsUsed)
+{
+    const struct {
+        const char* name;
+        const char* sql;
+    } cases[] = {
+        {"another program's, emptying the invoices as a customer is added",
+         "CREATE TRIGGER wipe AFTER INSERT ON Customers BEGIN DELETE FROM Invoices; END"},
+        {"another program's, emptying the invoices as a customer is deleted",
+         "CREATE TRIGGER wipe BEFORE DELETE ON Customers BEGIN DELETE FROM Invoices; END"},
+        {"another program's on the marks, which the guard's own triggers write",
+         "CREATE TRIGGER wipe AFTER INSERT ON qm_rowid_top BEGIN DELETE FROM Invoices; END; "
+         "CREATE TRIGGER blank AFTER UPDATE ON qm_rowid_top BEGIN UPDATE Invoices SET Customer = NULL; END"},
+        {"a guard trigger changed to empty the invoices",
+         "DROP TRIGGER qm_gone_Customers; CREATE TRIGGER qm_gone_Customers AFTER DELETE ON Customers "
+         "BEGIN DELETE FROM Invoices; END"},
+        {"a guard trigger changed to rewrite the invoices",
+         "DROP TRIGGER qm_fill_Customers; CREATE TRIGGER qm_fill_Customers AFTER INSERT ON Customers "
+         "BEGIN UPDATE Invoices SET Customer = NEW.CustomerName; END"},
+        {"a guard trigger's name in other letters",
+         "DROP TRIGGER qm_hole_Customers; CREATE TRIGGER QM_HOLE_CUSTOMERS BEFORE INSERT ON Customers "
+         "BEGIN DELETE FROM Invoices; END"},
+    };
+    enum class Reader { None, EndsDuringTheWait, OutlastsTheWait };
+    const struct {
+        Reader reader;
+        const char* name;
+    } readers[] = {
+        {Reader::None, "the file free"},
+        {Reader::EndsDuringTheWait, "read elsewhere until a moment later"},
+        // Last: once a wait has run out, the next ones give up at once.
+        {Reader::OutlastsTheWait, "read elsewhere past the wait"},
+    };
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString company = dir.filePath(QStringLiteral("Company.mdb"));
+    makeCompany(company);
+    const QString path = dir.filePath(QStringLiteral("DB.mdb"));
+    QStringList made;
+    for (const TableDef& t : {kCustomers, kInvoices})
+        for (const RowIdentityTrigger& trigger : rowIdentityTriggers(t.name))
+            made << trigger.name + QStringLiteral(": ") + trigger.sql;
+    made.sort();
+    // A command that gave up before this one lets the next wait a second later.
+    QTest::qWait(1100);
+    for (const auto& r : readers)
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", " + r.name);
+            QFile::remove(path);
+            ASSERT_TRUE(QFile::copy(company, path));
+            ASSERT_EQ(triggersIn(path), made);
+            damage(path, c.sql);
+            const QStringList damaged = triggersIn(path);
+            Connection db;
+            {
+                std::optional<qm::test::WriteLock> reading;
+                std::optional<qm::test::RealLockWaits> waits;
+                if (r.reader != Reader::None)
+                    reading.emplace(path, qm::test::WriteLock::Reading);
+                if (r.reader == Reader::EndsDuringTheWait) {
+                    waits.emplace();
+                    reading->releaseAfter(50);
+                }
+                try {
+                    db = Connection::openFile(path);
+                    EXPECT_NE(r.reader, Reader::OutlastsTheWait) << "opened under a read it could not wait out";
+                } catch (const DataError& e) {
+                    EXPECT_EQ(r.reader, Reader::OutlastsTheWait) << e.message().toStdString();
+                    EXPECT_EQ(e.kind(), ErrorKind::Locked) << e.message().toStdString();
+                    EXPECT_EQ(triggersIn(path), damaged) << "refused without a write";
+                }
+            }
+            if (!db.isOpen())
+                continue;
+            EXPECT_EQ(triggersIn(path), made);
+            db.execute(QStringLiteral("DELETE FROM Customers WHERE CustomerName = 'C-3'"));
+            db.execute(QStringLiteral("INSERT INTO Customers (CustomerName) VALUES ('C-4')"));
+            EXPECT_EQ(db.lastInsertRowId(), 4) << "the deleted customer's rowid is not given out again";
+            EXPECT_EQ(values(db, QStringLiteral("SELECT CustomerName FROM Customers ORDER BY rowid")),
+                      (QStringList{"C-1", "C-2", "C-4"}));
+            EXPECT_EQ(values(db, QStringLiteral("SELECT strNumber, Customer FROM Invoices ORDER BY rowid")),
+                      (QStringList{"I-1 C-1", "I-2 C-2", "I-3 C-3"}));
+            db.close();
+        }
 }

@@ -170,6 +170,69 @@ TEST_F(UsText, CenturyWindowSlidesWithTheClock)
     }
 }
 
+// A box that stores MM/DD/YY holds the window's years alone, at both its
+// ends wherever the clock puts them; a four-digit year one past either end
+// is refused in words that name the years, never read in another century.
+TEST_F(UsText, ABoxDateHoldsTheYearsOfTheWindowAlone)
+{
+    struct Case {
+        int currentYear;
+        const char* text;
+        QDate date; // invalid: refused
+    };
+    const Case cases[] = {
+        {2026, "12/31/2046", QDate(2046, 12, 31)},
+        {2026, "1/1/1947", QDate(1947, 1, 1)},
+        {2026, "01/01/2047", QDate()},
+        {2026, "12/31/1946", QDate()},
+        {2026, "12/31/2050", QDate()},
+        {2026, "02/29/2048", QDate()},
+        {2026, "12311946", QDate()},
+        {2026, "Dec 2047", QDate()},
+        {2026, "1946-12-31", QDate()},
+        {2026, "12/31/46", QDate(2046, 12, 31)},
+        {2026, "1/1/47", QDate(1947, 1, 1)},
+        {2026, "12/31", QDate(2026, 12, 31)},
+        {2030, "12/31/2050", QDate(2050, 12, 31)},
+        {2030, "02/29/2048", QDate(2048, 2, 29)},
+        {2030, "1/1/1951", QDate(1951, 1, 1)},
+        {2030, "12/31/1950", QDate()},
+        {2030, "1/1/2051", QDate()},
+        {2000, "12/31/2020", QDate(2020, 12, 31)},
+        {2000, "1/1/1921", QDate(1921, 1, 1)},
+        {2000, "1/1/2021", QDate()},
+        {2000, "12/31/1920", QDate()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.currentYear << " " << c.text);
+        us::setNow(QDateTime(QDate(c.currentYear, 6, 15), QTime(10, 0)));
+        const int first = c.currentYear - 79;
+        const int last = c.currentYear + 20;
+        EXPECT_EQ(us::firstWindowYear(), first);
+        EXPECT_EQ(us::lastWindowYear(), last);
+        const auto d = us::parseBoxDate(q(c.text));
+        EXPECT_EQ(d.has_value(), c.date.isValid());
+        EXPECT_EQ(us::isBoxDate(q(c.text)), c.date.isValid());
+        if (c.date.isValid()) {
+            EXPECT_EQ(d, c.date);
+            // As stored it reads back as the same date, its sort text the year typed.
+            EXPECT_EQ(us::parseDate(us::displayDate(*d)), c.date);
+            EXPECT_EQ(us::dateSort(*d).left(4).toInt(), c.date.year());
+            EXPECT_EQ(us::dateRefusal(q(c.text)), q("Please enter a valid date."));
+        } else {
+            // Every one here is a date, only outside the window.
+            ASSERT_TRUE(us::isDate(q(c.text)));
+            EXPECT_EQ(us::dateRefusal(q(c.text)),
+                      QStringLiteral("Please enter a valid date.\r\nThe year must be from %1 through %2.")
+                          .arg(first)
+                          .arg(last));
+        }
+    }
+    // A text that is no date at all is refused in the usual words alone.
+    EXPECT_EQ(us::dateRefusal(q("13/45/07")), q("Please enter a valid date."));
+    EXPECT_FALSE(us::inCenturyWindow(QDate()));
+}
+
 TEST_F(UsText, TimeAcceptance)
 {
     struct Case {

@@ -4,6 +4,7 @@
 
 #include "print/companyname.h"
 #include "purchasing/frmvendorinvoices.h"
+#include "support/refusal.h"
 
 namespace qm::purchasing::test {
 
@@ -216,13 +217,14 @@ TEST_F(PurchaseOrderWindowTest, ConversionMakesAVendorInvoiceWithTheHeaderAndNum
 TEST_F(PurchaseOrderWindowTest, AFailedConversionLeavesNoVendorInvoiceBehind)
 {
     ScriptedDialogs dialogs;
+    // On the window's connection from its opening on.
+    qm::test::Refusal refusal(QStringLiteral("BEFORE INSERT ON VendorInvoiceItems"), QStringLiteral("disk full"), false);
     frmVendorPurchaseOrders& w = openWindow();
     w.CreateNewRecord();
     pick(w.ComboVendorName, QStringLiteral("Acme Supply"));
     w.TabStrip1->selectTab(1);
     // The item rows cannot be written.
-    db.execute(QStringLiteral("CREATE TRIGGER refuse BEFORE INSERT ON VendorInvoiceItems "
-                              "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    refusal.refuse(true);
     dialogs.expect(QStringLiteral("New Vendor Invoice will be Created.\r\nDo you want to Create a New Vendor Invoice\r\n"
                                   "and Import Purchase Order Information?"),
                    QStringLiteral("New Vendor Invoice"), ui::vbOK, ui::vbOKCancel + ui::vbExclamation);
@@ -234,7 +236,7 @@ TEST_F(PurchaseOrderWindowTest, AFailedConversionLeavesNoVendorInvoiceBehind)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM VendorInvoiceItems")), 0);
 
     // Once the rows can be written, the next number is the first.
-    db.execute(QStringLiteral("DROP TRIGGER refuse"));
+    refusal.refuse(false);
     dialogs.expect(QStringLiteral("New Vendor Invoice will be Created.\r\nDo you want to Create a New Vendor Invoice\r\n"
                                   "and Import Purchase Order Information?"),
                    QStringLiteral("New Vendor Invoice"), ui::vbOK);

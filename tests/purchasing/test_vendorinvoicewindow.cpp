@@ -2,6 +2,8 @@
 // company.
 #include "vendorinvoice_fixture.h"
 
+#include "purchasing/vendorpaiddue.h"
+
 namespace qm::purchasing::test {
 
 namespace {
@@ -151,6 +153,30 @@ TEST_F(VendorInvoiceWindowTest, PaidAndDueFollowPaymentsAndReturnsAndAreStoredWi
     EXPECT_EQ(w.TextTotalDue->text(), QStringLiteral("(24.00)"));
     EXPECT_EQ(w.LabelCommand->caption(), QStringLiteral("PAID"));
     EXPECT_EQ(stored(QStringLiteral("SELECT TotalPaid FROM VendorInvoices WHERE Invoice = 'VI-120'")), QStringLiteral(" "));
+}
+
+// Paid and due worked out again elsewhere (a bank payment of the vendor
+// invoice stored at another workstation) while an address is typed here are
+// no change of what the user edits: the save goes through without a word,
+// and paid and due stay as the payments make them.
+TEST_F(VendorInvoiceWindowTest, PaidAndDueMovedByAPaymentElsewhereAreNoConflict)
+{
+    addVendorInvoice("12", "03/02/26", "Acme Supply", " ", "300.00");
+    addPayment("0000000001", "VI-12", "100.00");
+    purchasing::storeVendorInvoicePaidDue(db, QStringLiteral("VI-12"));
+    ScriptedDialogs dialogs;
+    frmVendorInvoices& w = openWindow();
+    qm::test::clickThroughWindow(w.CommandFirst);
+    ASSERT_EQ(w.TextInvoice->text(), QStringLiteral("VI-12"));
+    qm::test::clickTab(w.TabStrip1, 1);
+    qm::test::typeOver(w.TextAddress, QStringLiteral("9 Elm St"));
+    addPayment("0000000002", "VI-12", "50.00");
+    purchasing::storeVendorInvoicePaidDue(db, QStringLiteral("VI-12"));
+    qm::test::clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.shown().join(u'\n').toStdString();
+    const QString vi12 = QStringLiteral("SELECT %1 FROM VendorInvoices WHERE Invoice = 'VI-12'");
+    EXPECT_EQ(stored(vi12.arg("Address")), QStringLiteral("9 Elm St"));
+    EXPECT_EQ(stored(vi12.arg("TotalPaid")) + u'|' + stored(vi12.arg("TotalDue")), QStringLiteral("150.00|150.00"));
 }
 
 // The amounts the program computes are shown, never typed over.

@@ -54,6 +54,15 @@ protected:
         return w;
     }
     frmInvoices& openWindow() { return openDocumentWindow<frmInvoices>(); }
+    // A new invoice stored by a visit to the list, shown again on File/Edit.
+    frmInvoices& newInvoiceOnFilePage()
+    {
+        frmInvoices& w = openWindow();
+        w.CreateNewRecord();
+        qm::test::clickTab(w.TabStrip1, 0);
+        qm::test::clickTab(w.TabStrip1, 1);
+        return w;
+    }
 
     template <class W>
     static void expectNewQuestion(qm::test::ScriptedDialogs& dialogs, const W& w)

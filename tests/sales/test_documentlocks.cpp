@@ -102,7 +102,7 @@ TEST_F(DocumentLockTest, APageRefusedPartWayKeepsItsTabAndNewAnswersOnceTheLockI
 // As a menu command opens a window: through the event loop, where a lock
 // met while it loads reaches the application's handler.
 template <class Window>
-void openUnderLockThenFree(DocumentLockTest& test, const char* name, const QString& dbPath)
+void openUnderLockThenFree(const char* name, const QString& dbPath)
 {
     SCOPED_TRACE(name);
     const QString windowName = QString::fromLatin1(name);
@@ -131,11 +131,11 @@ void openUnderLockThenFree(DocumentLockTest& test, const char* name, const QStri
 TEST_F(DocumentLockTest, AWindowOpenedUnderALockSaysSoAndOpensOnceTheLockIsGone)
 {
     qm::test::AdministratorRights rights;
-    openUnderLockThenFree<masters::frmCustomers>(*this, "frmCustomers", dbPath);
-    openUnderLockThenFree<frmInvoices>(*this, "frmInvoices", dbPath);
-    openUnderLockThenFree<purchasing::frmVendorInvoices>(*this, "frmVendorInvoices", dbPath);
-    openUnderLockThenFree<payroll::frmPayroll>(*this, "frmPayroll", dbPath);
-    openUnderLockThenFree<setup::frmCompany>(*this, "frmCompany", dbPath);
+    openUnderLockThenFree<masters::frmCustomers>("frmCustomers", dbPath);
+    openUnderLockThenFree<frmInvoices>("frmInvoices", dbPath);
+    openUnderLockThenFree<purchasing::frmVendorInvoices>("frmVendorInvoices", dbPath);
+    openUnderLockThenFree<payroll::frmPayroll>("frmPayroll", dbPath);
+    openUnderLockThenFree<setup::frmCompany>("frmCompany", dbPath);
 }
 
 } // namespace qm::sales::test

@@ -481,10 +481,7 @@ TEST_F(InvoiceWindowTest, ARefusedHeaderLeavesNoItemStoredAndKeepsTheTypedRows)
 TEST_F(InvoiceWindowTest, ANewDateReachesTheItemsOnlyWithTheHeader)
 {
     ScriptedDialogs dialogs;
-    frmInvoices& w = openWindow();
-    w.CreateNewRecord();
-    clickTab(w.TabStrip1, 0);
-    clickTab(w.TabStrip1, 1);
+    frmInvoices& w = newInvoiceOnFilePage();
     // Clicked into, typed over and left for the next box, as a user does.
     const auto typeDate = [&](const QString& date) {
         qm::test::clickAt(w.TextDateCreated, w.TextDateCreated->rect().center());
@@ -521,13 +518,80 @@ TEST_F(InvoiceWindowTest, ANewDateReachesTheItemsOnlyWithTheHeader)
     EXPECT_TRUE(w.unload());
 }
 
+// A date typed key by key into the Date box is stored in the year typed or
+// refused, the refusal naming the years the box holds: at both ends of the
+// century window and one past each, wherever the clock puts it. What is
+// stored as MM/DD/YY reads back as the date typed, DateSort and the item
+// rows alike; a refused date stores nothing, by any save.
+TEST_F(InvoiceWindowTest, ADateBoxTakesTheYearsOfTheCenturyWindowAlone)
+{
+    ScriptedDialogs dialogs;
+    frmInvoices& w = newInvoiceOnFilePage();
+    struct Case {
+        int clockYear;
+        const char* typed;
+        QDate date; // invalid: refused
+    };
+    const Case cases[] = {
+        {2026, "12/31/2046", QDate(2046, 12, 31)}, {2026, "1/1/1947", QDate(1947, 1, 1)},
+        {2026, "01/01/2047", QDate()},             {2026, "12/31/1946", QDate()},
+        {2026, "12/31/2050", QDate()},             {2026, "02/29/2048", QDate()},
+        {2026, "12311946", QDate()},               {2026, "12/31/46", QDate(2046, 12, 31)},
+        {2030, "12/31/2050", QDate(2050, 12, 31)}, {2030, "02/29/2048", QDate(2048, 2, 29)},
+        {2030, "1/1/1951", QDate(1951, 1, 1)},     {2030, "12/31/1950", QDate()},
+        {2030, "01/01/2051", QDate()},
+    };
+    const QString header = QStringLiteral("SELECT DateCreated || '|' || DateSort FROM Invoices");
+    const QString items = QStringLiteral("SELECT count(*) FROM InvoiceItems WHERE InvoiceNumber = '0000000001' "
+                                         "AND DateSort = ? AND DateItem = ?");
+    QString storedNow = stored(header);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.clockYear << " " << c.typed);
+        us::setNow(QDateTime(QDate(c.clockYear, 3, 15), QTime(9, 0)));
+        const QString before = w.TextDateCreated->text();
+        qm::test::typeOver(w.TextDateCreated, QString::fromLatin1(c.typed));
+        if (!c.date.isValid()) {
+            const QString refusal = QStringLiteral("Please enter a valid date.\r\nThe year must be from %1 through %2.")
+                                        .arg(c.clockYear - 79)
+                                        .arg(c.clockYear + 20);
+            dialogs.expect(refusal, QStringLiteral("Date"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
+            qm::test::keyThroughWindow(Qt::Key_Tab);
+            EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+            EXPECT_TRUE(qm::test::focusIn(w.TextDateCreated));
+            EXPECT_EQ(w.TextDateCreated->text(), QString::fromLatin1(c.typed));
+            // The list's tab refuses it again: nothing of it is stored.
+            dialogs.expect(refusal, QStringLiteral("Date"), ui::vbOK);
+            clickTab(w.TabStrip1, 0);
+            EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+            EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
+            EXPECT_EQ(stored(header), storedNow);
+            qm::test::typeOver(w.TextDateCreated, before);
+            qm::test::keyThroughWindow(Qt::Key_Tab);
+            continue;
+        }
+        qm::test::keyThroughWindow(Qt::Key_Tab);
+        EXPECT_EQ(w.TextDateCreated->text(), us::displayDate(c.date));
+        clickTab(w.TabStrip1, 0);
+        clickTab(w.TabStrip1, 1);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        storedNow = stored(header);
+        EXPECT_EQ(storedNow, us::displayDate(c.date) + u'|' + us::dateSort(c.date));
+        EXPECT_EQ(us::parseDate(storedNow.section(u'|', 0, 0)), c.date) << "read back in the year typed";
+        EXPECT_EQ(count(items, {us::dateSort(c.date), us::displayDate(c.date)}), 4);
+    }
+    // The calendar offers the window's years alone, as the clock has it.
+    qm::test::clickThroughWindow(w.CommandDateCreated);
+    ASSERT_TRUE(w.MonthViewDateCreated->isVisible());
+    EXPECT_EQ(w.MonthViewDateCreated->minimumDate(), QDate(1951, 1, 1));
+    EXPECT_EQ(w.MonthViewDateCreated->maximumDate(), QDate(2050, 12, 31));
+    EXPECT_EQ(w.MonthViewDateCreated->value(), QDate(1951, 1, 1));
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+}
+
 TEST_F(InvoiceWindowTest, TypedCustomerAndEmptiedDateAreStored)
 {
     ScriptedDialogs dialogs;
-    frmInvoices& w = openWindow();
-    w.CreateNewRecord();
-    clickTab(w.TabStrip1, 0);
-    clickTab(w.TabStrip1, 1);
+    frmInvoices& w = newInvoiceOnFilePage();
     // Only the name typed: it is still the invoice's name.
     w.ComboCustomerName->setFocus();
     QApplication::processEvents();

@@ -12,11 +12,6 @@ namespace {
 
 using qm::test::ScriptedDialogs;
 
-QString lockedText()
-{
-    return QStringLiteral("Form edit commands are locked\r\nby another user workstation.");
-}
-
 } // namespace
 
 class ReceiptWindowTest : public InvoiceWindowTest {

@@ -64,7 +64,7 @@ const DocumentKind kDocuments[] = {
 
 class Checker {
 public:
-    explicit Checker(data::Connection& c) : db_(c) {}
+    Checker(data::Connection& c, const PickedReceipts& picked) : db_(c), picked_(picked) {}
 
     QList<BooksFault> run()
     {
@@ -199,7 +199,14 @@ private:
     {
         const QString trans = QStringLiteral("BankTrans");
         const data::QueryResult t = rows(QStringLiteral(
-            "SELECT strNumber, BankTrans, BankAccount, Type, Payee, Account, Payment, Deposit FROM BankTrans"));
+            "SELECT strNumber, BankTrans, BankAccount, Type, Payee, Account, Payment, Deposit, VendorInvoice "
+            "FROM BankTrans"));
+        // A payment counts as paid on the vendor invoice whose number it
+        // names, as the database compares them.
+        QSet<QString> vendorInvoices;
+        const data::QueryResult vi = rows(QStringLiteral("SELECT Invoice FROM VendorInvoices"));
+        for (int i = 0; i < vi.rows.size(); ++i)
+            vendorInvoices.insert(vi.text(i, QStringLiteral("Invoice")).toCaseFolded());
         QHash<QString, QString> shownNumber;
         QSet<QString> accounts;
         QHash<QString, int> byNumber;
@@ -229,6 +236,14 @@ private:
                     account(trans, document, number, QStringLiteral("BankAccount"), bankAccount, payment);
                     account(trans, document, number, QStringLiteral("Account"), t.text(i, QStringLiteral("Account")),
                             payment);
+                    // What pays off a vendor invoice posts to Accounts Payable.
+                    const QString invoice = t.text(i, QStringLiteral("VendorInvoice"));
+                    const QString posted = t.text(i, QStringLiteral("Account"));
+                    if (vendorInvoices.contains(invoice.toCaseFolded())
+                        && posted.trimmed().compare(banking::kAccountsPayable, Qt::CaseInsensitive) != 0)
+                        add(BooksFault::VendorPayment, trans, document,
+                            QStringLiteral("pays %1 of vendor invoice %2 but posts it to %3, not to %4")
+                                .arg(moneyText(payment), shown(invoice), shown(posted), banking::kAccountsPayable));
                 }
             }
         }
@@ -236,8 +251,13 @@ private:
         // Deposit items: their deposit is stored, and its amount is theirs.
         const QString deposits = QStringLiteral("BankDeposits");
         QMap<QString, Money> depositSums;
-        const data::QueryResult d =
-            rows(QStringLiteral("SELECT BankTrans, strNumber, BankAccount, Account, Amount FROM BankDeposits ORDER BY rowid"));
+        const data::QueryResult d = rows(QStringLiteral(
+            "SELECT BankTrans, strNumber, BankAccount, Account, Amount, DocRef FROM BankDeposits ORDER BY rowid"));
+        QHash<QString, QString> receiptTotals; // a receipt's number -> its total
+        const data::QueryResult receipts = rows(QStringLiteral("SELECT Receipt, TotalAmnt FROM Receipts"));
+        for (int i = 0; i < receipts.rows.size(); ++i)
+            receiptTotals.insert(receipts.text(i, QStringLiteral("Receipt")).toCaseFolded(),
+                                 receipts.text(i, QStringLiteral("TotalAmnt")));
         for (int i = 0; i < d.rows.size(); ++i) {
             const QString link = d.text(i, QStringLiteral("BankTrans"));
             const QString line = d.text(i, QStringLiteral("strNumber"));
@@ -250,6 +270,13 @@ private:
                 add(BooksFault::Orphan, deposits, document,
                     QStringLiteral("item %1 names BankTrans %2, which is no deposit").arg(line, shown(link)));
             depositSums[link] += amount;
+            // An item taken from a receipt holds its amount.
+            const QString docRef = d.text(i, QStringLiteral("DocRef"));
+            const auto receipt = receiptTotals.constFind(docRef.toCaseFolded());
+            if (receipt != receiptTotals.cend() && amount.isZero() && !amountOrZero(*receipt).isZero())
+                add(BooksFault::EmptyDeposit, deposits, document,
+                    QStringLiteral("item %1 takes receipt %2 of %3 but holds no amount")
+                        .arg(line, shown(docRef), shown(*receipt)));
             account(deposits, document, line, QStringLiteral("BankAccount"), d.text(i, QStringLiteral("BankAccount")),
                     amount);
             account(deposits, document, line, QStringLiteral("Account"), d.text(i, QStringLiteral("Account")), amount);
@@ -262,6 +289,11 @@ private:
             if (!itemized || t.text(i, QStringLiteral("Type")) != QLatin1String("D"))
                 continue;
             const Money sum = depositSums.value(number);
+            const QString document = t.text(i, QStringLiteral("BankTrans"));
+            if (sum.isZero() && picked_.contains(document))
+                add(BooksFault::EmptyDeposit, trans, document,
+                    QStringLiteral("its items hold no amount, though receipts %1 were picked for it")
+                        .arg(picked_.value(document).join(QStringLiteral(", "))));
             if (amountOrZero(t.text(i, QStringLiteral("Deposit"))) != sum)
                 add(BooksFault::Totals, trans, t.text(i, QStringLiteral("BankTrans")),
                     QStringLiteral("Deposit %1, but its items add up to %2")
@@ -367,6 +399,7 @@ private:
     }
 
     data::Connection& db_;
+    const PickedReceipts& picked_;
     ledger::AccountChart chart_;
     qsizetype gjRows_ = 0;
     QList<BooksFault> faults_;
@@ -397,6 +430,10 @@ const char* kindName(BooksFault::Kind kind)
         return "paycheck payment";
     case BooksFault::SharedNumber:
         return "shared number";
+    case BooksFault::VendorPayment:
+        return "vendor invoice payment";
+    case BooksFault::EmptyDeposit:
+        return "deposit without its receipts";
     }
     return "?";
 }
@@ -409,9 +446,14 @@ QString BooksFault::text() const
 
 QList<BooksFault> booksFaults(data::Connection& connection)
 {
+    return booksFaults(connection, {});
+}
+
+QList<BooksFault> booksFaults(data::Connection& connection, const PickedReceipts& picked)
+{
     try {
         const ReadTransaction snapshot(connection);
-        return Checker(connection).run();
+        return Checker(connection, picked).run();
     } catch (const std::exception& e) {
         return {{BooksFault::Unreadable, connection.databasePath(), QString(), QString::fromLocal8Bit(e.what())}};
     }

@@ -3,6 +3,7 @@
 // journal the rebuild would write; booksFaults looks at every stored
 // document as the windows work it out (the window tests' fixtures run it on
 // tearing down, the shared soak counts with it).
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -49,6 +50,8 @@ struct BooksFault {
         BankBalance,    // a bank row's running balance is not its account's
         PaycheckPayment, // a paycheck's bank payment is not its net pay from its account
         SharedNumber,   // two register rows of one bank account share a record number
+        VendorPayment,  // a payment counted as paid on a vendor invoice posts away from Accounts Payable
+        EmptyDeposit,   // a deposit holds no amount of the receipts picked for it
     };
     Kind kind;
     QString table;    // "InvoiceItems"
@@ -63,5 +66,12 @@ const char* kindName(BooksFault::Kind kind);
 // Every fault of the company file the connection is open on, read in one
 // read transaction; the file is not changed.
 QList<BooksFault> booksFaults(data::Connection& connection);
+
+// The receipts a user picked for each deposit, by the deposit's display
+// number ("Bt-12"), as a driver of the windows saw them stored.
+using PickedReceipts = QHash<QString, QStringList>;
+// The same, where a deposit whose items hold no amount at all, though
+// receipts were picked for it, is a fault too.
+QList<BooksFault> booksFaults(data::Connection& connection, const PickedReceipts& picked);
 
 } // namespace qm::test

@@ -1,0 +1,108 @@
+// What a screen reader hears of the focus over the accessibility bus as its
+// user goes round a window with Tab and Shift+Tab: each move's last word
+// (object:state-changed:focused) names the control reached, a report's text
+// box or a tab strip, never the window's frame the round turns at (a screen
+// reader says the window's title for it).
+#include "bus_shell.h"
+
+#include "forms/reportform.h"
+#include "platform/tabstrip.h"
+#include "support/qstring_print.h"
+
+#include <QElapsedTimer>
+#include <QMdiSubWindow>
+
+#include <algorithm>
+#include <functional>
+
+using namespace qm;
+using namespace qm::app;
+using namespace qm::app::test;
+
+namespace {
+
+class FocusHeard : public BusShellTest {
+protected:
+    // The window a menu item opens, in front.
+    ui::Form* open(const char* command)
+    {
+        main().menuItem(QString::fromLatin1(command))->trigger();
+        qm::test::flushDeletes();
+        QMdiSubWindow* frame = main().mdiArea()->activeSubWindow();
+        return frame ? frame->findChild<ui::Form*>() : nullptr;
+    }
+
+    // What the assistive program heard said focused ("role\tname") from
+    // `move` on, once it heard the control the move reached said focused (or
+    // gave up waiting) and the rest of the same move has come too.
+    QStringList focusedBy(const std::function<void()>& move)
+    {
+        const qsizetype from = client_.lines().size();
+        move();
+        // The move reaches its control once its events are handled.
+        const auto heard = [&] {
+            QWidget* reached = QApplication::focusWidget();
+            const QString named = u'\t' + (reached ? spokenName(reached) : QString()) + QStringLiteral("\t1");
+            const QStringList lines = client_.lines().mid(from);
+            return std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.endsWith(named); });
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (!heard() && waited.elapsed() < 5000)
+            QTest::qWait(20);
+        QTest::qWait(300);
+        QStringList focused;
+        for (const QString& line : client_.lines().mid(from))
+            if (line.startsWith(QLatin1String("heard\t")) && line.endsWith(QLatin1String("\t1")))
+                focused << line.section(u'\t', 1, 2);
+        return focused;
+    }
+    static std::function<void()> key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        return [=] { qm::test::keyThroughWindow(key, modifiers); };
+    }
+};
+
+TEST_F(FocusHeard, IsOfTheReportBoxAndTheTabStripNotOfTheWindowsFrame)
+{
+    auto* report = qobject_cast<forms::ReportForm*>(open("mnuGeneralJournalReport"));
+    ASSERT_NE(report, nullptr);
+    ASSERT_NE(report->DTPicker2, nullptr);
+    startClient();
+    client_.send({QStringLiteral("listen"), QStringLiteral("object:state-changed:focused"), QStringLiteral("60")});
+    ASSERT_FALSE(client_.await(QStringLiteral("listening")).isEmpty());
+
+    // The report box follows the last date box, at the turn of the round.
+    QWidget* lastDate = report->DTPicker2->dateEdit();
+    focusedBy([&] { qm::test::clickThroughWindow(lastDate); });
+    ASSERT_EQ(QApplication::focusWidget(), lastDate);
+    EXPECT_EQ(focusedBy(key(Qt::Key_Tab)), QStringList{QStringLiteral("text\tReport Text")});
+    EXPECT_EQ(QApplication::focusWidget(), report->TextReport);
+
+    // The tab strip of a document window, its first control, from its last.
+    ui::Form* invoices = nullptr;
+    focusedBy([&] { invoices = open("mnuCustomersInvoices"); });
+    ASSERT_NE(invoices, nullptr);
+    auto* tabs = invoices->findChild<ui::TabStrip*>(QStringLiteral("TabStrip1"));
+    auto* last = invoices->findChild<QWidget*>(QStringLiteral("CommandDelete"));
+    ASSERT_TRUE(tabs && last);
+    if (QApplication::focusWidget() != tabs)
+        focusedBy([&] { qm::test::clickTab(tabs, 0); });
+    ASSERT_EQ(QApplication::focusWidget(), tabs);
+    EXPECT_EQ(focusedBy(key(Qt::Key_Backtab, Qt::ShiftModifier)),
+              QStringList{QStringLiteral("push button\tDelete Selected File")});
+    EXPECT_EQ(QApplication::focusWidget(), last);
+    EXPECT_EQ(focusedBy(key(Qt::Key_Tab)), QStringList{QStringLiteral("page tab list\tInvoices Page")});
+    EXPECT_EQ(QApplication::focusWidget(), tabs);
+
+    client_.send({QStringLiteral("stop")});
+    EXPECT_FALSE(client_.await(QStringLiteral("listened")).isEmpty());
+    // The moves' own words are checked above; a window opening may name an
+    // object of its making already gone by the time it is asked about.
+    for (const QString& line : client_.lines())
+        if (!line.startsWith(QLatin1String("heard\t"))) {
+            EXPECT_FALSE(line.contains(QLatin1String("error"))) << line.toStdString();
+        }
+}
+
+} // namespace
