@@ -419,26 +419,24 @@ TEST_F(LockWait_, EditsGivenDuringAWaitAreMadeAsTypedOnceItIsOverIfTheBoxStillTa
         std::function<QString(QWidget*)> text;
         std::function<void(QWidget*, const QString&)> write;
         std::function<void(QWidget*)> lock;
-    } kinds[] = {
-        {"one line",
-         [](QWidget* parent) {
-             auto* box = new qm::ui::TextBox(QStringLiteral("TextNote"), parent);
-             box->setMaxLength(5);
-             return box;
-         },
-         [](QWidget* box) { return static_cast<qm::ui::TextBox*>(box)->text(); },
-         [](QWidget* box, const QString& text) { static_cast<qm::ui::TextBox*>(box)->setText(text); },
-         [](QWidget* box) { static_cast<qm::ui::TextBox*>(box)->setLocked(true); }},
-        {"several lines",
-         [](QWidget* parent) {
-             auto* box = new qm::ui::MultiLineTextBox(QStringLiteral("TextNotes"), parent);
-             box->setMaxLength(5);
-             return box;
-         },
-         [](QWidget* box) { return static_cast<qm::ui::MultiLineTextBox*>(box)->text(); },
-         [](QWidget* box, const QString& text) { static_cast<qm::ui::MultiLineTextBox*>(box)->setText(text); },
-         [](QWidget* box) { static_cast<qm::ui::MultiLineTextBox*>(box)->setLocked(true); }},
+        std::function<void(QWidget*, int&)> countChanges;
     };
+    const auto kindOf = []<class Box>(const char* name, const char* objectName) {
+        return Kind{name,
+                    [objectName](QWidget* parent) -> QWidget* {
+                        auto* box = new Box(QString::fromLatin1(objectName), parent);
+                        box->setMaxLength(5);
+                        return box;
+                    },
+                    [](QWidget* box) { return static_cast<Box*>(box)->text(); },
+                    [](QWidget* box, const QString& text) { static_cast<Box*>(box)->setText(text); },
+                    [](QWidget* box) { static_cast<Box*>(box)->setLocked(true); },
+                    [](QWidget* box, int& changes) {
+                        QObject::connect(static_cast<Box*>(box), &Box::Change, [&changes] { ++changes; });
+                    }};
+    };
+    const Kind kinds[] = {kindOf.operator()<qm::ui::TextBox>("one line", "TextNote"),
+                          kindOf.operator()<qm::ui::MultiLineTextBox>("several lines", "TextNotes")};
     // A command that gave up before this one (nobody's typing either) lets
     // the next wait a second later.
     QTest::qWait(1100);
@@ -452,11 +450,7 @@ TEST_F(LockWait_, EditsGivenDuringAWaitAreMadeAsTypedOnceItIsOverIfTheBoxStillTa
             window.show();
             QApplication::processEvents();
             int changes = 0;
-            if (auto* one = qobject_cast<qm::ui::TextBox*>(box))
-                QObject::connect(one, &qm::ui::TextBox::Change, [&] { ++changes; });
-            else
-                QObject::connect(static_cast<qm::ui::MultiLineTextBox*>(box), &qm::ui::MultiLineTextBox::Change,
-                                 [&] { ++changes; });
+            k.countChanges(box, changes);
             QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(box);
             ASSERT_NE(spoken, nullptr);
             ASSERT_NE(spoken->editableTextInterface(), nullptr);
