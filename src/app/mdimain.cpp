@@ -765,6 +765,7 @@ void MDIMain::buildMenus()
     QMenu* help = addMenu(bar, QStringLiteral("mnuHelp"), QStringLiteral("&Help"));
     addItem(help, QStringLiteral("mnuInstructionManual"), QStringLiteral("Instruction &Manual"), none,
             &MDIMain::mnuInstructionManual_Click);
+    titles_ = bar->actions();
 }
 
 void MDIMain::buildToolbar()
@@ -860,10 +861,35 @@ ui::CommandButton* MDIMain::toolbarButton(const QString& name) const
 
 void MDIMain::setItemVisible(const QString& name, bool visible)
 {
-    if (QAction* a = menuItem(name))
+    if (QAction* a = menuItem(name)) {
         a->setVisible(visible);
-    else if (ui::CommandButton* b = toolbarButton(name))
+        placeTitle(a);
+    } else if (ui::CommandButton* b = toolbarButton(name))
         b->setVisible(visible);
+}
+
+// A hidden menu title leaves the menu bar: the bar keeps the access key of
+// every title it holds, shown or not, and would take every other press of a
+// window's own key that shares it.
+void MDIMain::placeTitle(QAction* title)
+{
+    QMenuBar* bar = menuBar();
+    const int at = titles_.indexOf(title);
+    if (at < 0)
+        return;
+    const bool held = bar->actions().contains(title);
+    if (!title->isVisible()) {
+        if (held)
+            bar->removeAction(title);
+        return;
+    }
+    if (held)
+        return;
+    QAction* before = nullptr;
+    for (int i = at + 1; i < titles_.size() && !before; ++i)
+        if (bar->actions().contains(titles_.at(i)))
+            before = titles_.at(i);
+    bar->insertAction(before, title);
 }
 
 void MDIMain::hideRightsItems()

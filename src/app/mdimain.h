@@ -2,6 +2,7 @@
 // The main window: the MDI frame every other window opens in, with the menus
 // and toolbar that open them, the log-in state and the daily backup timer.
 #include <QHash>
+#include <QList>
 #include <QKeySequence>
 #include <QMainWindow>
 #include <QPointer>
@@ -122,6 +123,7 @@ private:
     void setLoggedIn(bool loggedIn);
     void hideRightsItems();
     void setItemVisible(const QString& name, bool visible);
+    void placeTitle(QAction* title);
     // Items that read or write the company: the rights menus' and Defaults
     // Update. They do nothing while nobody is logged in.
     bool needsSession(const QAction* item) const;
@@ -161,6 +163,7 @@ private:
 
     QMdiArea* area_ = nullptr;
     QHash<QString, QAction*> items_;
+    QList<QAction*> titles_; // the menu bar's titles in their order, hidden ones too
     QHash<QString, ui::CommandButton*> buttons_;
     // What each menu item and toolbar button opens ("" for the rest).
     QHash<const QObject*, QString> targets_;

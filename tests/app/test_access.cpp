@@ -891,6 +891,45 @@ TEST_F(AccessTest, AWindowsKeyThatNoMenuTitleHasIsItsOwn)
     EXPECT_EQ(tabs->currentIndex(), 0);
 }
 
+// A menu title hidden from a user without its rights holds no key: in
+// Inventory Items, Alt+P takes "Unit Price" at every press.
+TEST_F(AccessTest, AHiddenMenuTitlesKeyIsTheWindowsOwn)
+{
+    SweepDialogs dialogs;
+    addEmployee(QStringLiteral("0000000009"), QStringLiteral("Dee"), QStringLiteral("pw3"), QStringLiteral(" "),
+                QStringLiteral(" "), QStringLiteral("Dee"), QStringLiteral("Park"));
+    start();
+    logInAndLoad(QStringLiteral("Dee"), QStringLiteral("pw3"));
+    ASSERT_FALSE(main().menuItem(QStringLiteral("mnuPayrollIndex"))->isVisible());
+    ui::Form* items = openWindow("mnuInventoryItems");
+    ASSERT_NE(items, nullptr);
+    auto* tabs = items->findChild<ui::TabStrip*>(QStringLiteral("TabStrip1"));
+    ASSERT_NE(tabs, nullptr);
+    qm::test::clickTab(tabs, 1);
+    auto* price = items->findChild<QWidget*>(QStringLiteral("TextUnitPrice"));
+    auto* other = items->findChild<QWidget*>(QStringLiteral("TextDescription"));
+    ASSERT_NE(price, nullptr);
+    ASSERT_NE(other, nullptr);
+    for (int press = 0; press < 4; ++press) {
+        SCOPED_TRACE(press);
+        qm::test::clickAt(other, other->rect().center());
+        ASSERT_NE(QApplication::focusWidget(), price);
+        qm::test::keyThroughWindow(Qt::Key_P, Qt::AltModifier);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), price);
+    }
+    // Shown again, the title takes its key back, in its place.
+    main().menuItem(QStringLiteral("mnuLogOut"))->trigger();
+    qm::test::flushDeletes();
+    if (!ui::hasInstance<frmLogIn>())
+        main().menuItem(QStringLiteral("mnuLogIn"))->trigger();
+    logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
+    QMenuBar* bar = main().menuBar();
+    QAction* payroll = main().menuItem(QStringLiteral("mnuPayrollIndex"));
+    ASSERT_TRUE(bar->actions().contains(payroll));
+    EXPECT_EQ(bar->actions().indexOf(payroll), bar->actions().indexOf(main().menuItem(QStringLiteral("mnuBanking"))) + 1);
+}
+
 // Windows opened from other windows: Account - Edit from the chart's New.
 TEST_F(AccessTest, AccountEditNamesItsBoxes)
 {
