@@ -1455,7 +1455,7 @@ int main(int argc, char** argv)
     // connection of its own through the company's definition.
     const qm::database::DsnWriteResult dsn = qm::database::writeDsnFile(dbPath, folder);
     const QString connectString = qm::database::connectStringFor(dsn.dsnPath);
-    const Beside check = timedBeside(runs, [&] { qm::ledger::journalIsCurrent(connectString, gjPath); }, bare);
+    const Beside check = timedBeside(runs, [&] { qm::ledger::journalState(connectString, gjPath); }, bare);
     std::printf("journal: %lld lines, %.1f MB (medians of %d runs)\n", static_cast<long long>(lines),
                 qm::files::size(gjPath) / 1048576.0, runs);
     std::printf("bare SQLite read of the rows:      %6.0f ms\n"
@@ -1466,7 +1466,9 @@ int main(int argc, char** argv)
                 "report's check, books unchanged:   %6.2f ms  %5.2f x bare read%s\n",
                 readNs / 1e6, postings.ns / 1e6, postings.ratio, rebuilt.ns / 1e6, rebuilt.ratio, sealNs / 1e6,
                 refreshed.ns / 1e6, refreshed.ratio, check.ns / 1e6, check.ratio,
-                qm::ledger::journalIsCurrent(connectString, gjPath) ? "" : " (found the books changed)");
+                qm::ledger::journalState(connectString, gjPath) == qm::ledger::JournalState::Current
+                    ? ""
+                    : " (found the books changed)");
 
     bench::printLoad("at the start");
     timeReports(db, gjPath, runs, qEnvironmentVariable("QM_BENCH_DUMP"));

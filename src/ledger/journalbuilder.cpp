@@ -1070,7 +1070,7 @@ void waitForJournalOnDisk()
     Sealer::instance().wait();
 }
 
-bool journalIsCurrent(const QString& connectString, const QString& outputPath)
+JournalState journalState(const QString& connectString, const QString& outputPath)
 {
     // The stamp of the last run is written before it is looked at.
     Sealer::instance().wait();
@@ -1082,11 +1082,11 @@ bool journalIsCurrent(const QString& connectString, const QString& outputPath)
             current = vouchedLineCount(outputPath, dataFingerprint(connection.handle(), readRates())).has_value();
         }
         connection.close();
-        return current;
-    } catch (const data::DataError&) {
-        return false;
+        return current ? JournalState::Current : JournalState::Stale;
+    } catch (const data::DataError& error) {
+        return error.kind() == data::ErrorKind::Locked ? JournalState::Locked : JournalState::Unreadable;
     } catch (const std::exception&) {
-        return false;
+        return JournalState::Unreadable;
     }
 }
 

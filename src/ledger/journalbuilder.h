@@ -60,9 +60,15 @@ RebuildResult refreshJournal(const QString& connectString, const QString& output
 
 // Whether the journal at outputPath still holds the books of the company
 // that connectString names, as its stamp says: what refreshJournal checks
-// before it skips the rebuild, without rebuilding. False when the company
-// cannot be read. Costs an open of the company and a look at two files.
-bool journalIsCurrent(const QString& connectString, const QString& outputPath);
+// before it skips the rebuild, without rebuilding. Costs an open of the
+// company and a look at two files.
+enum class JournalState {
+    Current,
+    Stale,
+    Locked,     // another workstation holds the company: it waited its time out
+    Unreadable, // the company cannot be read for another cause
+};
+JournalState journalState(const QString& connectString, const QString& outputPath);
 
 // A rebuilt journal is in place (and its sums in memory) when the rebuild
 // returns; its way to the disk, the stamp and the sums kept beside it follow

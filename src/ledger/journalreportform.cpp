@@ -6,6 +6,7 @@
 #include "ledger/frmloadgjtxt.h"
 #include "ledger/journalbuilder.h"
 #include "platform/dialogs.h"
+#include "platform/savefailure.h"
 #include "platform/textfile.h"
 #include "platform/waitcursor.h"
 
@@ -43,8 +44,23 @@ bool JournalReportForm::bringJournalUpToDate()
     // stamp keeps; only then is the journal rebuilt, in the journal builder's
     // window, which tells the user when it fails.
     const QString connectString = app::MDIMain::instance().ConnectString;
-    if (journalIsCurrent(connectString, journalPath()))
+    JournalState state;
+    {
+        ui::WaitCursor wait;
+        state = journalState(connectString, journalPath());
+    }
+    switch (state) {
+    case JournalState::Current:
         return true;
+    case JournalState::Locked:
+        // The check waited its time out already: said now, and no rebuild
+        // that would wait for the same lock a second time.
+        ui::msgBox(ui::kLockedMessage, ui::vbOKOnly + ui::vbInformation, ui::kDatabaseLockedTitle);
+        return false;
+    case JournalState::Stale:
+    case JournalState::Unreadable:
+        break;
+    }
     if (!app::runOperation(QStringLiteral("RefreshJournal"))) {
         // No builder window in this program: the same run without it.
         RebuildResult rebuilt;

@@ -190,6 +190,7 @@ Application::Application(int& argc, char** argv)
 {
     data::LockWait::setObserver(&LockWaitNotice::waiting);
     data::LockWait::setDroppedObserver(&LockWaitNotice::inputDropped);
+    LockWaitNotice::followActiveWindow();
     data::LockWait::setBusy(&Dialogs::isShowing);
     data::LockWait::setGone(&withinClosedWindow);
     installViewAccessible();

@@ -3,9 +3,64 @@
 #include "platform/lockwait.h"
 #include "platform/lockwaitnotice.h"
 
+#include <QPointer>
 #include <QSignalBlocker>
+#include <QVariant>
+#include <QWidget>
+
+#include <algorithm>
 
 namespace qm::ui::detail {
+
+namespace {
+
+constexpr const char* kHeldText = "qmHeldText";   // what held edits make of the box
+constexpr const char* kHeldFrom = "qmHeldFrom";   // what it showed when the first came
+constexpr const char* kHeldWhole = "qmHeldWhole"; // each replaced the whole text
+
+QString spliced(const QString& all, int start, int end, const QString& text)
+{
+    start = std::clamp(start, 0, int(all.size()));
+    end = std::clamp(end, start, int(all.size()));
+    return all.left(start) + text + all.mid(end);
+}
+
+} // namespace
+
+bool takesTyping(const QWidget* box)
+{
+    return box->isVisible() && box->isEnabled() && !box->property("readOnly").toBool();
+}
+
+void editFromOutside(QWidget* box, int start, int end, const QString& text, const TypedEdits& edits)
+{
+    if (!data::LockWait::active()) {
+        if (takesTyping(box))
+            edits.typeOver(start, end, text);
+        return;
+    }
+    const bool first = !box->property(kHeldText).isValid();
+    const QString base = first ? edits.text() : box->property(kHeldText).toString();
+    const bool whole = start <= 0 && end >= base.size() && (first || box->property(kHeldWhole).toBool());
+    box->setProperty(kHeldText, spliced(base, start, end, text));
+    box->setProperty(kHeldWhole, whole);
+    if (!first)
+        return;
+    box->setProperty(kHeldFrom, edits.text());
+    LockWaitNotice::inputHeld();
+    data::LockWait::afterWait(box, [box = QPointer<QWidget>(box), edits] {
+        if (!box)
+            return;
+        const QString to = box->property(kHeldText).toString();
+        const QString from = box->property(kHeldFrom).toString();
+        const bool whole = box->property(kHeldWhole).toBool();
+        for (const char* p : {kHeldText, kHeldFrom, kHeldWhole})
+            box->setProperty(p, QVariant());
+        if (!takesTyping(box) || (!whole && edits.text() != from))
+            return;
+        edits.typeOver(0, int(edits.text().size()), to);
+    });
+}
 
 bool textSetRefusedDuringWait(QObject* box, const std::function<void()>& restore)
 {

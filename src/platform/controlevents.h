@@ -2,12 +2,35 @@
 // Event rules the field controls share: which focus changes they report,
 // and how a typed key goes through KeyPress and a check through Validate.
 #include <QKeyEvent>
+#include <QString>
 #include <functional>
 #include <memory>
 
 class QObject;
+class QWidget;
 
 namespace qm::ui::detail {
+
+// How a box takes an edit as typing: its text as an assistive program's
+// offsets count it, and the edit of [start, end) made as typed over a
+// selection (the box's limit and characters apply, Change says so).
+struct TypedEdits {
+    std::function<QString()> text;
+    std::function<void(int start, int end, const QString& text)> typeOver;
+};
+
+// Whether typing reaches the box now: shown, enabled and not read-only.
+bool takesTyping(const QWidget* box);
+
+// An assistive program's edit of a box's text is typing, whenever it comes:
+// made at once while the box takes typing, refused (the box as it was)
+// when it does not. During a lock wait it is held, the box showing what it
+// showed, and made once the wait is over if the box takes typing then (a
+// save refused by the lock locks its window's boxes: then it is refused);
+// an edit of part of the text only while the box still shows what it was
+// given against. Either way what the box shows after the wait is what its
+// window takes as typed and the next save stores.
+void editFromOutside(QWidget* box, int start, int end, const QString& text, const TypedEdits& edits);
 
 // A text, date or tick set into a control while a statement waits for a
 // lock comes from outside (an assistive program's set value or toggle:

@@ -12,6 +12,21 @@ namespace qm::ui {
 namespace {
 
 QPointer<LockWaitNotice> g_shown;
+// The windows the user worked in, the latest first: none is active once a
+// box closes with no window manager to hand the focus back, or while
+// another program has it; the box itself is gone by then.
+QList<QPointer<QWidget>>& workedIn()
+{
+    static QList<QPointer<QWidget>> windows;
+    return windows;
+}
+
+bool isWindowOfTheUser(const QWidget* w)
+{
+    const Qt::WindowType type = w->windowType();
+    return w->isVisible() && !w->isMinimized() && type != Qt::Popup && type != Qt::ToolTip
+           && type != Qt::SplashScreen;
+}
 
 QWidget* windowInFront()
 {
@@ -21,8 +36,11 @@ QWidget* windowInFront()
         return w;
     if (QWidget* w = QApplication::focusWidget())
         return w->window();
+    for (const QPointer<QWidget>& w : workedIn())
+        if (w && isWindowOfTheUser(w))
+            return w;
     for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isVisible() && !w->isMinimized() && !(w->windowFlags() & Qt::Popup))
+        if (isWindowOfTheUser(w))
             return w;
     return nullptr;
 }
@@ -49,6 +67,24 @@ QTimer& hideTimer()
 }
 
 } // namespace
+
+void LockWaitNotice::followActiveWindow()
+{
+    static const bool following = [] {
+        QObject::connect(qApp, &QApplication::focusChanged, qApp, [](QWidget*, QWidget* now) {
+            if (!now || !isWindowOfTheUser(now->window()))
+                return;
+            QList<QPointer<QWidget>>& windows = workedIn();
+            windows.removeIf([now](const QPointer<QWidget>& w) { return !w || w == now->window(); });
+            windows.prepend(now->window());
+            constexpr int kKept = 8;
+            if (windows.size() > kKept)
+                windows.resize(kKept);
+        });
+        return true;
+    }();
+    Q_UNUSED(following);
+}
 
 QString LockWaitNotice::text()
 {

@@ -17,6 +17,9 @@ public:
     static void inputDropped();
     // What an assistive program gave during the wait is held for after it.
     static void inputHeld();
+    // Keeps track of the windows the user works in, for a wait that comes
+    // while none is active; installed by the application.
+    static void followActiveWindow();
     static QString text();
     // A wait shorter than this shows nothing.
     static constexpr int kShowAfterMs = 150;

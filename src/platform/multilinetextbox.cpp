@@ -3,13 +3,16 @@
 #include "platform/controlevents.h"
 #include "platform/storedtext.h"
 #include "platform/syscolor.h"
+#include "platform/typedboxaccessible.h"
 
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QMetaMethod>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QTextBlock>
+#include <algorithm>
 #include <memory>
 
 namespace qm::ui {
@@ -30,6 +33,165 @@ int crlfLength(const QString& lf)
     return data::storedLength(lf) + int(lf.count(QLatin1Char('\n')));
 }
 
+// Assistive programs read the box as the text it shows, offsets counting
+// a line end once, and line by line as it is laid out; an edit of theirs
+// is the user's typing (editFromOutside), never a text put in beside it.
+class MultiLineTextBoxAccessible : public TypedBoxAccessible<MultiLineTextBox> {
+public:
+    using TypedBoxAccessible::TypedBoxAccessible;
+    using TypedBoxAccessible::text;
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = TypedBoxAccessible::state();
+        s.multiLine = true;
+        return s;
+    }
+
+    // ---- Selection and caret ----
+    void selection(int index, int* start, int* end) const override
+    {
+        *start = *end = 0;
+        const QTextCursor c = box()->textCursor();
+        if (index == 0 && c.hasSelection()) {
+            *start = c.selectionStart();
+            *end = c.selectionEnd();
+        }
+    }
+    int selectionCount() const override { return box()->textCursor().hasSelection() ? 1 : 0; }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int index) override
+    {
+        if (index != 0)
+            return;
+        QTextCursor c = box()->textCursor();
+        c.clearSelection();
+        box()->setTextCursor(c);
+    }
+    void setSelection(int index, int start, int end) override
+    {
+        if (index == 0)
+            box()->setTextCursor(cursorOver(start, end));
+    }
+    int cursorPosition() const override { return box()->textCursor().position(); }
+    void setCursorPosition(int position) override { box()->setTextCursor(cursorOver(position, position)); }
+
+    // ---- Text ----
+    QString text(int start, int end) const override
+    {
+        QString t = cursorOver(start, end).selectedText();
+        t.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
+        return t;
+    }
+    int characterCount() const override
+    {
+        QTextCursor c(box()->document());
+        c.movePosition(QTextCursor::End);
+        return c.position();
+    }
+    QRect characterRect(int offset) const override
+    {
+        const QTextCursor c = cursorOver(offset, offset);
+        const QRect caret = box()->cursorRect(c);
+        const QTextBlock block = c.block();
+        const int inBlock = c.position() - block.position();
+        const int width = inBlock < block.length() - 1
+                              ? QFontMetrics(box()->font()).horizontalAdvance(block.text().at(inBlock))
+                              : 1;
+        return QRect(box()->viewport()->mapToGlobal(caret.topLeft()), QSize(width, caret.height()));
+    }
+    int offsetAtPoint(const QPoint& point) const override
+    {
+        const QPoint at = box()->viewport()->mapFromGlobal(point);
+        return box()->viewport()->rect().contains(at) ? box()->cursorForPosition(at).position() : -1;
+    }
+    void scrollToSubstring(int start, int end) override
+    {
+        const QTextCursor keep = box()->textCursor();
+        box()->setTextCursor(cursorOver(end, end));
+        box()->ensureCursorVisible();
+        box()->setTextCursor(cursorOver(start, start));
+        box()->ensureCursorVisible();
+        box()->setTextCursor(keep);
+    }
+    // By the lines as laid out in the box, words and sentences as the text
+    // runs.
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
+    {
+        if (type == QAccessible::NoBoundary)
+            return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
+        const auto [from, to] = boundaries(offset, type);
+        *start = from;
+        *end = to;
+        return text(from, to);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
+    {
+        *start = *end = -1;
+        if (type == QAccessible::NoBoundary)
+            return QAccessibleTextInterface::textBeforeOffset(offset, type, start, end);
+        const int first = boundaries(offset, type).first;
+        if (first <= 0)
+            return {};
+        return textAtOffset(first - 1, type, start, end);
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override
+    {
+        *start = *end = -1;
+        if (type == QAccessible::NoBoundary)
+            return QAccessibleTextInterface::textAfterOffset(offset, type, start, end);
+        const auto here = boundaries(offset, type);
+        // A line or word ends where the next begins, or a character before.
+        int next = here.second;
+        if (boundaries(next, type) == here)
+            ++next;
+        if (next >= characterCount())
+            return {};
+        return textAtOffset(next, type, start, end);
+    }
+
+    // ---- Editing ----
+    void replaceText(int start, int end, const QString& text) override
+    {
+        MultiLineTextBox* b = box();
+        detail::editFromOutside(b, start, end, toLf(text),
+                                {[b] { return b->toPlainText(); },
+                                 [b](int from, int to, const QString& typed) { b->typeOver(from, to, typed); }});
+    }
+
+private:
+    QTextCursor cursorOver(int start, int end) const
+    {
+        QTextCursor c(box()->document());
+        const int count = characterCount();
+        c.setPosition(std::clamp(start, 0, count));
+        c.setPosition(std::clamp(end, 0, count), QTextCursor::KeepAnchor);
+        return c;
+    }
+    std::pair<int, int> boundaries(int offset, QAccessible::TextBoundaryType type) const
+    {
+        const QPair<int, int> b = QAccessible::qAccessibleTextBoundaryHelper(cursorOver(offset, offset), type);
+        return {b.first, b.second};
+    }
+};
+
+QAccessibleInterface* multiLineTextBoxAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String(MultiLineTextBox::staticMetaObject.className()))
+        if (auto* box = qobject_cast<MultiLineTextBox*>(object))
+            return new MultiLineTextBoxAccessible(box);
+    return nullptr;
+}
+
+void installMultiLineTextBoxAccessible()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(multiLineTextBoxAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
 } // namespace
 
 MultiLineTextBox::MultiLineTextBox(QWidget* parent)
@@ -47,6 +209,7 @@ MultiLineTextBox::MultiLineTextBox(const QString& objectName, QWidget* parent)
 
 void MultiLineTextBox::init()
 {
+    installMultiLineTextBoxAccessible();
     ValidateFilter::ensureInstalled();
     setTabChangesFocus(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -187,19 +350,36 @@ void MultiLineTextBox::insertFromMimeData(const QMimeData* source)
         QPlainTextEdit::insertFromMimeData(source);
         return;
     }
-    const QString text = toLf(source->text());
+    insertTyped(toLf(source->text()));
+}
+
+void MultiLineTextBox::insertTyped(const QString& lf)
+{
     int left = room();
     int take = 0;
-    while (take < text.size()) {
-        const int step = text.at(take) == QLatin1Char('\n') ? 2 : 1;
+    while (take < lf.size()) {
+        const int step = lf.at(take) == QLatin1Char('\n') ? 2 : 1;
         if (step > left)
             break;
         left -= step;
         // A character outside the basic plane counts once and stays whole.
-        take += text.at(take).isHighSurrogate() && take + 1 < text.size() && text.at(take + 1).isLowSurrogate() ? 2 : 1;
+        take += lf.at(take).isHighSurrogate() && take + 1 < lf.size() && lf.at(take + 1).isLowSurrogate() ? 2 : 1;
     }
     if (take > 0)
-        insertPlainText(text.left(take));
+        insertPlainText(lf.left(take));
+}
+
+void MultiLineTextBox::typeOver(int start, int end, const QString& lf)
+{
+    const int size = int(toPlainText().size());
+    QTextCursor c = textCursor();
+    c.setPosition(std::clamp(start, 0, size));
+    c.setPosition(std::clamp(end, 0, size), QTextCursor::KeepAnchor);
+    setTextCursor(c);
+    if (!lf.isEmpty())
+        insertTyped(lf);
+    else if (c.hasSelection())
+        textCursor().removeSelectedText();
 }
 
 void MultiLineTextBox::focusInEvent(QFocusEvent* event)

@@ -31,6 +31,11 @@ public:
 
     void setCausesValidation(bool causes) { qm::ui::setCausesValidation(this, causes); }
 
+    // [start, end) of toPlainText() typed over with `lf`, as typing does:
+    // the limit applies and Change says so. How an assistive program's
+    // edit is made.
+    void typeOver(int start, int end, const QString& lf);
+
     bool hasValidateHandler() const override;
     bool runValidate() override;
     QWidget* validatingWidget() override { return this; }
@@ -54,6 +59,7 @@ protected:
 private:
     void init();
     int room() const; // characters that may still be typed
+    void insertTyped(const QString& lf); // at the cursor, as much as the limit lets in
     int toDocPos(int crlfPos) const;
     int fromDocPos(int docPos) const;
     int maxLength_ = 0;

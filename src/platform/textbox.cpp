@@ -5,6 +5,7 @@
 #include "platform/lockwait.h"
 #include "platform/lockwaitnotice.h"
 #include "platform/syscolor.h"
+#include "platform/typedboxaccessible.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
@@ -27,17 +28,6 @@ using namespace detail;
 
 namespace {
 
-constexpr const char* kHeldText = "qmHeldText"; // what held edits make of the box
-constexpr const char* kHeldFrom = "qmHeldFrom"; // what it showed when the first came
-constexpr const char* kHeldWhole = "qmHeldWhole"; // each replaced the whole text
-
-QString spliced(const QString& all, int start, int end, const QString& text)
-{
-    start = std::clamp(start, 0, int(all.size()));
-    end = std::clamp(end, start, int(all.size()));
-    return all.left(start) + text + all.mid(end);
-}
-
 // An assistive program's edit is the user's, made as typing is (a selection
 // typed over): the box's limit and characters apply, it is checked
 // (Validate) when left or saved, and its window takes it as changed.
@@ -54,87 +44,24 @@ void typeOver(QLineEdit* box, int start, int end, const QString& text)
         box->insert(text);
 }
 
-// Made during a lock wait, it is held (the box keeps showing what it
-// stores) and made once the wait is over, as the held presses are, if the
-// box still takes typing then (a save refused by the lock locks its
-// window's boxes: then it is refused, the box showing what is stored);
-// edits of part of the text only while the box still shows what they were
-// given against.
 void editFromOutside(QLineEdit* box, int start, int end, const QString& text)
 {
-    if (box->isReadOnly())
-        return;
-    if (!data::LockWait::active()) {
-        typeOver(box, start, end, text);
-        return;
-    }
-    const bool first = !box->property(kHeldText).isValid();
-    const QString base = first ? box->text() : box->property(kHeldText).toString();
-    const bool whole = start <= 0 && end >= base.size() && (first || box->property(kHeldWhole).toBool());
-    box->setProperty(kHeldText, spliced(base, start, end, text));
-    box->setProperty(kHeldWhole, whole);
-    if (!first)
-        return;
-    box->setProperty(kHeldFrom, box->text());
-    LockWaitNotice::inputHeld();
-    data::LockWait::afterWait(box, [box = QPointer<QLineEdit>(box)] {
-        if (!box)
-            return;
-        const QString to = box->property(kHeldText).toString();
-        const QString from = box->property(kHeldFrom).toString();
-        const bool whole = box->property(kHeldWhole).toBool();
-        for (const char* p : {kHeldText, kHeldFrom, kHeldWhole})
-            box->setProperty(p, QVariant());
-        if (box->isReadOnly() || (!whole && box->text() != from))
-            return;
-        typeOver(box, 0, int(box->text().size()), to);
-    });
+    detail::editFromOutside(box, start, end, text,
+                            {[box] { return box->text(); },
+                             [box](int from, int to, const QString& typed) { typeOver(box, from, to, typed); }});
 }
 
-// Assistive programs hear a locked box as read-only, not as a box to type
-// into; its text reads as any text box's does, and an editable one takes
-// text from them too.
-class TextBoxAccessible : public QAccessibleWidget,
-                          public QAccessibleTextInterface,
-                          public QAccessibleEditableTextInterface {
+// Assistive programs read the box's text as shown (a password's dots).
+class TextBoxAccessible : public TypedBoxAccessible<QLineEdit> {
 public:
-    explicit TextBoxAccessible(QLineEdit* box)
-        : QAccessibleWidget(box, QAccessible::EditableText)
-    {
-    }
-    QLineEdit* box() const { return static_cast<QLineEdit*>(widget()); }
+    using TypedBoxAccessible::TypedBoxAccessible;
+    using TypedBoxAccessible::text;
 
-    QString text(QAccessible::Text t) const override
-    {
-        if (t == QAccessible::Value)
-            return box()->displayText();
-        return QAccessibleWidget::text(t);
-    }
-    void setText(QAccessible::Text t, const QString& text) override
-    {
-        if (t == QAccessible::Value && !box()->isReadOnly())
-            editFromOutside(box(), 0, int(box()->text().size()), text);
-        else
-            QAccessibleWidget::setText(t, text);
-    }
     QAccessible::State state() const override
     {
-        QAccessible::State s = QAccessibleWidget::state();
-        s.editable = !box()->isReadOnly();
-        s.readOnly = box()->isReadOnly();
+        QAccessible::State s = TypedBoxAccessible::state();
         s.passwordEdit = box()->echoMode() != QLineEdit::Normal;
-        s.selectableText = true;
-        // A combo box's text part passes the focus on to its combo box.
-        s.focused = QApplication::focusWidget() == box();
         return s;
-    }
-    void* interface_cast(QAccessible::InterfaceType t) override
-    {
-        if (t == QAccessible::TextInterface)
-            return static_cast<QAccessibleTextInterface*>(this);
-        if (t == QAccessible::EditableTextInterface && !box()->isReadOnly())
-            return static_cast<QAccessibleEditableTextInterface*>(this);
-        return QAccessibleWidget::interface_cast(t);
     }
 
     // ---- Selection and caret ----
@@ -193,17 +120,7 @@ public:
         box()->setCursorPosition(end);
         box()->setCursorPosition(start);
     }
-    QString attributes(int offset, int* start, int* end) const override
-    {
-        (void)offset;
-        *start = 0;
-        *end = characterCount();
-        return {};
-    }
-
     // ---- Editing ----
-    void deleteText(int start, int end) override { replaceText(start, end, QString()); }
-    void insertText(int offset, const QString& text) override { replaceText(offset, offset, text); }
     void replaceText(int start, int end, const QString& text) override { editFromOutside(box(), start, end, text); }
 };
 

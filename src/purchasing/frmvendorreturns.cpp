@@ -6,6 +6,7 @@
 #include "app/filters.h"
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"
+#include "platform/savefailure.h"
 #include "platform/usformat.h"
 #include "print/companyname.h"
 #include "print/footermessages.h"
@@ -185,7 +186,11 @@ void frmVendorReturns::CommandInvoices_Click()
     QStringList lines;
     try {
         lines = recentVendorInvoiceLines(connection(), ComboVendorName->text(), us::today());
-    } catch (const data::DataError&) {
+    } catch (const data::DataError& error) {
+        // No list to pick from, and the user is told why rather than left
+        // with its heading alone after the wait.
+        ListInvoices->hide();
+        ui::showFailure(error, ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Vendor Invoices"));
         return;
     }
     for (const QString& line : lines) {

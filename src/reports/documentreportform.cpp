@@ -108,6 +108,9 @@ void DocumentReportForm::runReport(const ReportEntry& entry)
         text = entry.compute(connection, request, texts);
         connection.close();
     } catch (const data::DataError& error) {
+        // No report rather than an older one under the name the report
+        // list shows now.
+        TextReport->setText(setup().hint);
         tellReadFailure(entry.name, error);
         return;
     }

@@ -42,7 +42,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
     // Computes one report into the report box; a failed read is told and
-    // leaves the box as it was.
+    // leaves the box with the window's prompt, never another report's text
+    // under the name the report list shows.
     void runReport(const ReportEntry& entry);
     void runReport(const QString& name);
 

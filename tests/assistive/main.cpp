@@ -5,6 +5,7 @@
 #include "platform/application.h"
 #include "platform/connection.h"
 #include "support/scripted_dialogs.h"
+#include "support/write_lock.h"
 
 #include <cstring>
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     {
         qm::ui::Application app(argc, argv);
         ::testing::InitGoogleTest(&argc, argv);
+        qm::test::setProgramLockWaitMs(qm::data::Connection::defaultBusyTimeout());
         qm::data::Connection::setDefaultBusyTimeout(100);
         qm::test::ScriptedDialogs unscripted;
         result = RUN_ALL_TESTS();

@@ -1,15 +1,17 @@
-// A text an assistive program sets into a box over the accessibility bus
-// while a save waits for another workstation's lock: it is held and made
-// once the wait is over (then the window takes it as typed, and the next
-// save stores it), or refused with the box showing what is stored (a
-// multi-line box; any box of a window whose save the lock refused, which
-// locks its boxes); never shown and lost.
+// A text an assistive program sets into a box, or puts into it, over the
+// accessibility bus while a save waits for another workstation's lock: it is
+// held and made once the wait is over (then the window takes it as typed,
+// and the next save stores it), or refused with the box showing what is
+// stored (any box of a window whose save the lock refused, which locks its
+// boxes); never shown and lost. What the box shows after the wait is what
+// the company file holds after the next save.
 #include "app/frame_clicks.h"
 #include "app/typed_invoice.h"
 #include "bus_shell.h"
 
 #include "platform/multilinetextbox.h"
 #include "platform/savefailure.h"
+#include "support/qstring_print.h"
 #include "support/write_lock.h"
 
 #include <QElapsedTimer>
@@ -33,10 +35,27 @@ const char* boxName(Box b)
     return "";
 }
 
-constexpr int kWaitMs = 2500;
+// How the assistive program edits the box, whether the other workstation
+// lets go once the edit is answered or holds the file past the wait, and
+// what saves: leaving the item grid for the notes box, or leaving the page
+// for the list (the box is hidden once the wait is over, and takes no
+// typing).
+enum class Given { SetLockGoes, InsertLockGoes, SetLocked, SetPageLeft };
+const char* givenName(Given g)
+{
+    switch (g) {
+    case Given::SetLockGoes: return "SetTextContents_LockGoes";
+    case Given::InsertLockGoes: return "InsertText_LockGoes";
+    case Given::SetLocked: return "SetTextContents_Locked";
+    case Given::SetPageLeft: return "SetTextContents_PageLeft";
+    }
+    return "";
+}
+
+constexpr int kWaitMs = 2000;
 const QString kGiven = QStringLiteral("Given by bus");
 
-class TextOverTheBus : public BusShellTest, public ::testing::WithParamInterface<std::tuple<Box, bool>> {
+class TextOverTheBus : public BusShellTest, public ::testing::WithParamInterface<std::tuple<Box, Given>> {
 protected:
     void SetUp() override
     {
@@ -58,16 +77,15 @@ protected:
 
 TEST_P(TextOverTheBus, IsHeldForAfterTheWaitAndStoredOrRefusedAsStoredNeverShownAndLost)
 {
-    const auto [kind, lockGoes] = GetParam();
+    const auto [kind, given] = GetParam();
+    const bool lockGoes = given != Given::SetLocked;
     LockWaitsOf waits(kWaitMs);
     QPointer<sales::frmInvoices> w = &invoiceWithQuantityTyped(main());
     ASSERT_TRUE(w);
     QPointer<QMdiSubWindow> frame = w->subWindow();
-    // The box, its column, and whether a text set meanwhile is held for
-    // after the wait (a multi-line box refuses it at once).
+    // The box and its column.
     QWidget* box = nullptr;
     const char* column = nullptr;
-    bool held = true;
     std::function<QString()> shown;
     switch (kind) {
     case Box::Text:
@@ -79,7 +97,7 @@ TEST_P(TextOverTheBus, IsHeldForAfterTheWaitAndStoredOrRefusedAsStoredNeverShown
         shown = [&] { return w->ComboPurchaseTerms->text(); };
         break;
     case Box::MultiLine:
-        box = w->TextNotes, column = "Notes", held = false;
+        box = w->TextNotes, column = "Notes";
         shown = [&] { return w->TextNotes->text(); };
         break;
     }
@@ -101,12 +119,20 @@ TEST_P(TextOverTheBus, IsHeldForAfterTheWaitAndStoredOrRefusedAsStoredNeverShown
             lock.release();
     });
     // As the waiting notice comes, the assistive program sets the text.
-    AtWaitStart given([&] { client_.send({QStringLiteral("settext"), QStringLiteral("box"), kGiven}); });
+    AtWaitStart edit([&] {
+        client_.send(given == Given::InsertLockGoes
+                         ? QStringList{QStringLiteral("insert"), QStringLiteral("box"), QStringLiteral("0"), kGiven}
+                         : QStringList{QStringLiteral("settext"), QStringLiteral("box"), kGiven});
+    });
     if (!lockGoes)
         dialogs_->expect(ui::kLockedMessage, QStringLiteral("Database Locked"), ui::vbOK,
                          ui::vbOKOnly + ui::vbInformation);
-    // Into the notes box: the grid is left and its row saved.
-    qm::test::clickThroughWindow(w->TextNotes);
+    // Into the notes box, or onto the list's tab: the grid is left and its
+    // row saved.
+    if (given == Given::SetPageLeft)
+        qm::test::clickTab(w->TabStrip1, 0);
+    else
+        qm::test::clickThroughWindow(w->TextNotes);
     QElapsedTimer after;
     after.start();
     while ((!answeredInWait || !dialogs_->allAnswered()) && after.elapsed() < 4 * kWaitMs)
@@ -116,10 +142,12 @@ TEST_P(TextOverTheBus, IsHeldForAfterTheWaitAndStoredOrRefusedAsStoredNeverShown
     ASSERT_TRUE(answeredInWait.has_value()) << client_.lines().join(u'\n').toStdString();
     EXPECT_TRUE(*answeredInWait) << "the program answered the call during the wait";
     EXPECT_TRUE(dialogs_->allAnswered()) << dialogs_->shown().join(u'\n').toStdString();
-    // Taken once the wait is over, or refused: what the box shows is what
-    // the window stores.
-    const bool taken = held && lockGoes;
-    EXPECT_EQ(shown().trimmed(), taken ? kGiven : before.trimmed());
+    // Taken once the wait is over, or refused with the save: what the box
+    // shows is what the window stores.
+    const QString afterWait = shown();
+    const QString typed = given == Given::InsertLockGoes ? kGiven + before : kGiven;
+    const bool taken = lockGoes && given != Given::SetPageLeft;
+    EXPECT_EQ(afterWait.trimmed(), taken ? typed.trimmed() : before.trimmed());
     EXPECT_EQ(storedQuantity(), lockGoes ? QStringLiteral("5") : QStringLiteral("3"));
 
     // The other workstation is done; the window is closed by its close box
@@ -133,16 +161,28 @@ TEST_P(TextOverTheBus, IsHeldForAfterTheWaitAndStoredOrRefusedAsStoredNeverShown
     qm::test::flushDeletes();
     EXPECT_FALSE(frame) << "the window closed";
     EXPECT_EQ(dialogs_->unexpectedCount(), 0) << dialogs_->shown().join(u'\n').toStdString();
-    EXPECT_EQ(stored(column), taken ? kGiven : before.trimmed());
+    EXPECT_EQ(stored(column), afterWait.trimmed()) << "shown is stored";
     EXPECT_EQ(storedQuantity(), QStringLiteral("5"));
 }
 
+// A part put in is held as a whole set is; a box the refused save locked,
+// or the page left hid, refuses either alike, so only the set is tried
+// there (the page left with a one-line and a multi-line box).
 INSTANTIATE_TEST_SUITE_P(EveryKindOfBox, TextOverTheBus,
-                         ::testing::Combine(::testing::Values(Box::Text, Box::DropDownText, Box::MultiLine),
-                                            ::testing::Bool()),
+                         ::testing::Values(std::tuple{Box::Text, Given::SetLockGoes},
+                                           std::tuple{Box::Text, Given::InsertLockGoes},
+                                           std::tuple{Box::Text, Given::SetLocked},
+                                           std::tuple{Box::Text, Given::SetPageLeft},
+                                           std::tuple{Box::DropDownText, Given::SetLockGoes},
+                                           std::tuple{Box::DropDownText, Given::InsertLockGoes},
+                                           std::tuple{Box::DropDownText, Given::SetLocked},
+                                           std::tuple{Box::MultiLine, Given::SetLockGoes},
+                                           std::tuple{Box::MultiLine, Given::InsertLockGoes},
+                                           std::tuple{Box::MultiLine, Given::SetLocked},
+                                           std::tuple{Box::MultiLine, Given::SetPageLeft}),
                          [](const auto& info) {
-                             return std::string(boxName(std::get<0>(info.param)))
-                                    + (std::get<1>(info.param) ? "_LockGoes" : "_Locked");
+                             return std::string(boxName(std::get<0>(info.param))) + "_"
+                                    + givenName(std::get<1>(info.param));
                          });
 
 } // namespace

@@ -27,6 +27,7 @@
 #include "print/frmrtf.h"
 #include "reportwindows_fixture.h"
 #include "support/event_loop_watch.h"
+#include "support/long_lock.h"
 #include "support/scripted_dialogs.h"
 #include "platform/savefailure.h"
 #include "support/write_lock.h"
@@ -271,6 +272,44 @@ TEST_F(ReportWindows, TheJournalRebuiltUnderALockHeldThroughoutSaysDatabaseLocke
         EXPECT_FALSE(dialogs.shown().join('\n').contains(company.dbPath)) << "no path, no SQLite words";
     }
 }
+
+// Under a lock that outlasts the program's wait, whether the other
+// workstation lets reads through or not, Calculate with a journal to bring
+// up to date: one that cannot read the company waits once, showing it, and
+// says "Database Locked" once while the other still holds the file (no
+// rebuild then waits for the same lock again), the report box as it was;
+// one that reads through makes the report from the books as they stand.
+class ReportWindowsLongLock : public ReportWindows,
+                              public ::testing::WithParamInterface<qm::test::WriteLock::Kind> {};
+
+TEST_P(ReportWindowsLongLock, CalculateWaitsOnceAndSaysSoOnceBeforeTheLockIsGone)
+{
+    qm::test::RealLockWaits realWaits;
+    const auto c = std::find_if(reportCases().begin(), reportCases().end(),
+                                [](const ReportCase& r) { return r.window == QLatin1String("frmTrialBalance"); });
+    ASSERT_NE(c, reportCases().end());
+    JournalReportForm& w = c->create();
+    w.showForm();
+    qm::test::fitMainWindow(w);
+    const QString before = w.TextReport->text();
+    // Saved elsewhere since the journal was built.
+    company.addJournalRow("0000000900", "20060215", "GJ-900", "101 Cash", "Counter sale", "10.00");
+    company.addJournalRow("0000000901", "20060215", "GJ-900", "311 Owner`s, Capital", "Counter sale", "10.00");
+
+    const bool refused = GetParam() == qm::test::WriteLock::Exclusive;
+    qm::test::expectOneWaitSaidWhileHeld(dialogs, company.dbPath, GetParam(), refused,
+                                         [&] { qm::test::clickThroughWindow(w.CommandCalculate); });
+    EXPECT_EQ(w.TextReport->text(), refused ? before : c->expected(w, company));
+    qm::test::clickThroughWindow(w.CommandCalculate);
+    EXPECT_EQ(w.TextReport->text(), c->expected(w, company));
+    EXPECT_NE(w.TextReport->text(), before);
+    EXPECT_EQ(defaults.shown, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, ReportWindowsLongLock,
+                         ::testing::Values(qm::test::WriteLock::Reserved, qm::test::WriteLock::Exclusive,
+                                           qm::test::WriteLock::Reading),
+                         [](const auto& info) { return std::string(qm::test::lockKindName(info.param)); });
 
 // The reports that read the company's tables beside the journal: under a
 // lock held throughout, Calculate says what every lock says, under the one

@@ -11,10 +11,9 @@
 #include "platform/savefailure.h"
 #include "platform/lockwait.h"
 #include "platform/lockwaitnotice.h"
+#include "support/long_lock.h"
 #include "support/wait_counter.h"
 #include "support/write_lock.h"
-
-#include <QElapsedTimer>
 
 using namespace qm::test;
 
@@ -203,31 +202,13 @@ class EmployeeLongLock : public RefusedCardSave<qm::masters::frmEmployees>,
 TEST_P(EmployeeLongLock, ASaveWaitsOnceAndSaysSoBeforeTheLockIsGone)
 {
     RealLockWaits realWaits;
-    // Read a while before it is answered: what the click still does after
-    // the box waits no second time.
-    boxes->answerAfter(1500);
     auto& w = open<qm::masters::frmEmployees>();
     clickTab(w.TabStrip1, 1);
     replaceText(w.editField(w.config().nameColumn), "Carter");
     replaceText(w.editField("UserName"), "carter");
-    WriteLock lock(dbPath, GetParam());
-    lock.releaseAfter(8000);
-    {
-        qm::test::WaitCounter counted;
-        QElapsedTimer took;
-        took.start();
-        expectLocked();
-        clickTab(w.TabStrip1, 0);
-        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
-        EXPECT_EQ(boxes->shown().size(), 1) << boxes->shown().join(u'\n').toStdString();
-        EXPECT_EQ(qm::test::WaitCounter::waits, 1);
-        // The connection's whole wait, then the box read for a while.
-        EXPECT_GE(took.elapsed(), 5000) << "waited out";
-        EXPECT_TRUE(lock.isHeld()) << "told while the other workstation holds the file, after " << took.elapsed()
-                                   << " ms";
-    }
+    qm::test::expectOneWaitSaidWhileHeld(*boxes, dbPath, GetParam(), true, [&] { clickTab(w.TabStrip1, 0); });
+    EXPECT_EQ(boxes->shown().size(), 1) << boxes->shown().join(u'\n').toStdString();
     EXPECT_EQ(textOf(w.editField(w.config().nameColumn)), "Carter");
-    ASSERT_TRUE(QTest::qWaitFor([&lock] { return !lock.isHeld(); }, 10000));
     clickTab(w.TabStrip1, 0);
     EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
     EXPECT_EQ(storedName(w), "Carter");

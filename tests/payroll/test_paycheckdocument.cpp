@@ -6,6 +6,7 @@
 #include "payroll/paycheckstore.h"
 #include "payroll_fixture.h"
 #include "platform/leave_paths.h"
+#include "support/long_lock.h"
 #include "support/write_lock.h"
 
 #include <QCalendarWidget>
@@ -395,10 +396,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, PaycheckElsewhere,
                              return n;
                          });
 
-// Under the real five-second wait, a save that meets a lock held longer
-// waits once: "Database Locked" comes while the other still holds the file,
-// and nothing is stored after it lets go.
-TEST_F(PaycheckDocument, ALockIsWaitedOutOncePerSave)
+// Under the real five-second wait, a save that meets a lock held longer,
+// whether the other workstation lets reads through or not, waits once and
+// shows it as the document windows do (the wait cursor and the notice):
+// "Database Locked" comes once, while the other still holds the file, and
+// nothing is stored after it lets go until the user saves again.
+class PaycheckLongLock : public PaycheckDocument, public ::testing::WithParamInterface<WriteLock::Kind> {};
+
+TEST_P(PaycheckLongLock, ASaveWaitsOnceShowingItAndSaysSoBeforeTheLockIsGone)
 {
     RealLockWaits realWaits;
     frmPayroll& w = open();
@@ -406,26 +411,20 @@ TEST_F(PaycheckDocument, ALockIsWaitedOutOncePerSave)
     typeInto(w.TextHourlyHours, "30");
     const QStringList paychecks = everything("Paychecks");
     const QStringList bankRows = everything("BankTrans");
-    {
-        WriteLock lock(dbPath);
-        // Past one wait, short of two.
-        lock.releaseAfter(8000);
-        QElapsedTimer clock;
-        clock.start();
-        boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
-        boxes->expect(kLockedText, "Database Locked", qm::ui::vbOK, kLocked);
-        clickThroughWindow(w.CommandEnterSave);
-        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
-        EXPECT_TRUE(lock.isHeld()) << "told after " << clock.elapsed() << " ms, once the other had let go";
-        EXPECT_EQ(everything("Paychecks"), paychecks);
-        EXPECT_EQ(everything("BankTrans"), bankRows);
-    }
+    boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+    expectOneWaitSaidWhileHeld(*boxes, dbPath, GetParam(), true, [&] { clickThroughWindow(w.CommandEnterSave); }, 1);
+    EXPECT_EQ(everything("Paychecks"), paychecks);
+    EXPECT_EQ(everything("BankTrans"), bankRows);
     boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
     clickThroughWindow(w.CommandEnterSave);
     EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
     EXPECT_EQ(paycheck("HourlyHours"), "30.00");
     EXPECT_EQ(told(kLockedText), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Locks, PaycheckLongLock,
+                         ::testing::Values(WriteLock::Reserved, WriteLock::Exclusive, WriteLock::Reading),
+                         [](const auto& info) { return std::string(lockKindName(info.param)); });
 
 // Delete under a lock, or of a paycheck deleted elsewhere meanwhile: the one
 // shown stays shown with what was typed into it, nothing of it goes apart,

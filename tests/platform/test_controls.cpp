@@ -58,6 +58,45 @@ TEST(MultiLineTextBox, ReadsWithCrLfAndSameTextIsNoChange)
     EXPECT_EQ(change.count(), 1);
 }
 
+// An assistive program reads the box as it shows its text: a line end counts
+// once, lines go as the box lays them out (a long one wraps), and a point on
+// a character is that character's offset.
+TEST(MultiLineTextBox, AssistiveProgramsReadItLineByLineAsLaidOut)
+{
+    MultiLineTextBox box;
+    box.resize(160, 120);
+    const QString shown = QStringLiteral("Call first\nDeliveries go to the back door after four on weekdays");
+    box.setText(shown);
+    box.show();
+    QApplication::processEvents();
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&box);
+    ASSERT_NE(face, nullptr);
+    QAccessibleTextInterface* text = face->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(face->text(QAccessible::Value), shown);
+    EXPECT_EQ(text->characterCount(), shown.size());
+    EXPECT_EQ(text->text(0, text->characterCount()), shown);
+    EXPECT_TRUE(face->state().multiLine);
+
+    int start = -1, end = -1;
+    EXPECT_EQ(text->textAtOffset(3, QAccessible::LineBoundary, &start, &end), QStringLiteral("Call first"));
+    EXPECT_EQ(start, 0);
+    // The second line is the first laid out of the long one; it wraps.
+    const QString second = text->textAfterOffset(3, QAccessible::LineBoundary, &start, &end);
+    EXPECT_EQ(start, 11);
+    EXPECT_TRUE(shown.mid(11).startsWith(second)) << second.toStdString();
+    EXPECT_LT(end, shown.size()) << "the long line wraps in the box";
+    const int wrapped = end;
+    const QString third = text->textAfterOffset(start, QAccessible::LineBoundary, &start, &end);
+    EXPECT_GE(start, wrapped);
+    EXPECT_FALSE(third.isEmpty());
+    EXPECT_EQ(text->textBeforeOffset(start, QAccessible::LineBoundary, &start, &end), second);
+
+    const QRect onD = text->characterRect(11);
+    EXPECT_TRUE(QRect(box.mapToGlobal(QPoint(0, 0)), box.size()).contains(onD.center()));
+    EXPECT_EQ(text->offsetAtPoint(onD.center()), 11);
+}
+
 // --- KeyPress --------------------------------------------------------------
 
 struct KeyCase {

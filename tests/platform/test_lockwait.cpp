@@ -4,6 +4,7 @@
 #include "platform/data.h"
 #include "platform/lockwait.h"
 #include "platform/lockwaitnotice.h"
+#include "platform/multilinetextbox.h"
 #include "platform/textbox.h"
 #include "platform/timercontrol.h"
 #include "support/event_loop_watch.h"
@@ -182,6 +183,44 @@ TEST_F(LockWait_, EverythingArrivingDuringAWaitRunsOnceAfterItInOrderAndKeysAndB
     EXPECT_EQ(c.query(QStringLiteral("SELECT Note FROM Notes")).rows.size(), 1);
 }
 
+// The notice comes on the window the user last worked in, even when no
+// window is active as the wait comes (a box just closed with no window
+// manager to hand the focus back, or another program has it).
+TEST_F(LockWait_, TheNoticeComesOnTheWindowLastWorkedInWhenNoneIsActive)
+{
+    QWidget first, worked, message;
+    auto* box = new QLineEdit(&worked);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &message);
+    for (QWidget* w : {&first, &worked, &message}) {
+        w->resize(300, 200);
+        w->show();
+    }
+    QApplication::setActiveWindow(&first);
+    qm::test::clickThroughWindow(box);
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    // A box comes, is answered and goes; the focus goes back to no window.
+    qm::test::clickThroughWindow(ok);
+    ASSERT_EQ(QApplication::focusWidget(), ok);
+    message.hide();
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+
+    const auto noticeOn = [](const QWidget& w) {
+        const auto* n = w.findChild<const qm::ui::LockWaitNotice*>(QString(), Qt::FindDirectChildrenOnly);
+        return n && n->isVisible();
+    };
+    std::optional<bool> onWorked, onFirst;
+    qm::test::FromElsewhere look(qm::test::kLockHeldMs / 2, [&] {
+        onWorked = noticeOn(worked);
+        onFirst = noticeOn(first);
+    });
+    qm::test::WriteLock lock(path);
+    lock.releaseAfter(qm::test::kLockHeldMs);
+    c.execute(QStringLiteral("INSERT INTO Notes (Note) VALUES ('typed')"));
+    EXPECT_EQ(onWorked, true);
+    EXPECT_EQ(onFirst, false);
+}
+
 namespace {
 
 // A window of its own that counts the times it is asked to close.
@@ -340,67 +379,117 @@ TEST_F(LockWait_, ACommandWaitsOnceAndTheNextOneWaitsAgain)
     EXPECT_EQ(WaitsCounted::waits, 4);
 }
 
-// An assistive program's edits of a text box given during a wait: the box
-// shows what it showed until the wait is over, then they are made as typing
-// is (its limit applies, it is left unchecked for its Validate, Change says
-// so), in the order they came; an edit of part of the text only while the
-// box still shows what it was made against.
-TEST_F(LockWait_, EditsGivenDuringAWaitAreMadeAsTypedOnceItIsOver)
+// An assistive program's edits of a one-line or a multi-line box are typing.
+// Given during a wait, the box shows what it showed until the wait is over,
+// then they are made as typing is (its limit applies, a one-line box is left
+// unchecked for its Validate, Change says so), in the order they came; an
+// edit of part of the text only while the box still shows what it was made
+// against. A box that takes no typing once the wait is over (hidden with its
+// page, or locked) refuses them, as it refuses them outside a wait: it
+// shows what it showed.
+TEST_F(LockWait_, EditsGivenDuringAWaitAreMadeAsTypedOnceItIsOverIfTheBoxStillTakesTyping)
 {
+    enum class Meanwhile { Nothing, Written, Hidden, Locked };
     struct Case {
         const char* name;
-        bool changedMeanwhile; // work held before the edits writes the box
+        Meanwhile meanwhile; // what work held before the edits does to the box
         std::function<void(QAccessibleEditableTextInterface*)> edit;
         const char* after;
     } cases[] = {
-        {"whole text replaced, past the limit", false,
+        {"whole text replaced, past the limit", Meanwhile::Nothing,
          [](QAccessibleEditableTextInterface* e) { e->replaceText(0, 3, QStringLiteral("Longer text")); }, "Longe"},
-        {"two edits in a row", false,
+        {"two edits in a row", Meanwhile::Nothing,
          [](QAccessibleEditableTextInterface* e) {
              e->insertText(1, QStringLiteral("XY"));
              e->deleteText(0, 1);
          },
          "XYbc"},
-        {"part edited, box written meanwhile", true,
+        {"part edited, box written meanwhile", Meanwhile::Written,
          [](QAccessibleEditableTextInterface* e) { e->insertText(1, QStringLiteral("XY")); }, "zzz"},
-        {"whole replaced, box written meanwhile", true,
+        {"whole replaced, box written meanwhile", Meanwhile::Written,
          [](QAccessibleEditableTextInterface* e) { e->replaceText(0, 3, QStringLiteral("new")); }, "new"},
+        {"whole replaced, box hidden meanwhile", Meanwhile::Hidden,
+         [](QAccessibleEditableTextInterface* e) { e->replaceText(0, 3, QStringLiteral("new")); }, "abc"},
+        {"part edited, box locked meanwhile", Meanwhile::Locked,
+         [](QAccessibleEditableTextInterface* e) { e->insertText(3, QStringLiteral("d")); }, "abc"},
     };
+    struct Kind {
+        const char* name;
+        std::function<QWidget*(QWidget*)> make;
+        std::function<QString(QWidget*)> text;
+        std::function<void(QWidget*, const QString&)> write;
+        std::function<void(QWidget*)> lock;
+        std::function<void(QWidget*, int&)> countChanges;
+    };
+    const auto kindOf = []<class Box>(const char* name, const char* objectName) {
+        return Kind{name,
+                    [objectName](QWidget* parent) -> QWidget* {
+                        auto* box = new Box(QString::fromLatin1(objectName), parent);
+                        box->setMaxLength(5);
+                        return box;
+                    },
+                    [](QWidget* box) { return static_cast<Box*>(box)->text(); },
+                    [](QWidget* box, const QString& text) { static_cast<Box*>(box)->setText(text); },
+                    [](QWidget* box) { static_cast<Box*>(box)->setLocked(true); },
+                    [](QWidget* box, int& changes) {
+                        QObject::connect(static_cast<Box*>(box), &Box::Change, [&changes] { ++changes; });
+                    }};
+    };
+    const Kind kinds[] = {kindOf.operator()<qm::ui::TextBox>("one line", "TextNote"),
+                          kindOf.operator()<qm::ui::MultiLineTextBox>("several lines", "TextNotes")};
     // A command that gave up before this one (nobody's typing either) lets
     // the next wait a second later.
     QTest::qWait(1100);
-    for (const Case& t : cases) {
-        SCOPED_TRACE(t.name);
-        QWidget window;
-        auto* box = new qm::ui::TextBox(QStringLiteral("TextNote"), &window);
-        box->setMaxLength(5);
-        box->setText(QStringLiteral("abc"));
-        window.show();
-        QApplication::processEvents();
-        int changes = 0;
-        QObject::connect(box, &qm::ui::TextBox::Change, [&] { ++changes; });
-        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(box);
-        ASSERT_NE(spoken, nullptr);
-        ASSERT_NE(spoken->editableTextInterface(), nullptr);
+    for (const Kind& k : kinds)
+        for (const Case& t : cases) {
+            SCOPED_TRACE(std::string(k.name) + ": " + t.name);
+            QWidget window;
+            QWidget* box = k.make(&window);
+            box->resize(200, 60);
+            k.write(box, QStringLiteral("abc"));
+            window.show();
+            QApplication::processEvents();
+            int changes = 0;
+            k.countChanges(box, changes);
+            QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(box);
+            ASSERT_NE(spoken, nullptr);
+            ASSERT_NE(spoken->editableTextInterface(), nullptr);
 
-        std::optional<QString> shownInside;
-        qm::test::FromElsewhere given(100, [&] {
-            if (t.changedMeanwhile)
-                LockWait::afterWait(box, [box] { box->setText(QStringLiteral("zzz")); });
-            t.edit(spoken->editableTextInterface());
-            shownInside = box->text();
-        });
-        qm::test::WriteLock lock(path);
-        lock.releaseAfter(400);
-        c.execute(QStringLiteral("INSERT INTO Notes (Note) VALUES ('typed')"));
-        QTest::qWait(150);
+            std::optional<QString> shownInside;
+            qm::test::FromElsewhere given(100, [&] {
+                LockWait::afterWait(box, [&] {
+                    switch (t.meanwhile) {
+                    case Meanwhile::Nothing: break;
+                    case Meanwhile::Written: k.write(box, QStringLiteral("zzz")); break;
+                    case Meanwhile::Hidden: box->hide(); break;
+                    case Meanwhile::Locked: k.lock(box); break;
+                    }
+                });
+                t.edit(spoken->editableTextInterface());
+                shownInside = k.text(box);
+            });
+            qm::test::WriteLock lock(path);
+            lock.releaseAfter(300);
+            changes = 0;
+            c.execute(QStringLiteral("INSERT INTO Notes (Note) VALUES ('typed')"));
+            QTest::qWait(100); // what was held has its turn
 
-        EXPECT_EQ(shownInside, QStringLiteral("abc"));
-        EXPECT_EQ(box->text(), QString::fromLatin1(t.after));
-        const bool typed = box->text() != QLatin1String("zzz");
-        EXPECT_EQ(box->isUnchecked(), typed) << "checked when left or saved, as typing is";
-        EXPECT_GE(changes, 1);
-    }
+            EXPECT_EQ(shownInside, QStringLiteral("abc"));
+            EXPECT_EQ(k.text(box), QString::fromLatin1(t.after));
+            const bool typed = k.text(box) != QLatin1String("zzz") && k.text(box) != QLatin1String("abc");
+            if (auto* one = qobject_cast<qm::ui::TextBox*>(box)) {
+                EXPECT_EQ(one->isUnchecked(), typed) << "checked when left or saved, as typing is";
+            }
+            EXPECT_EQ(changes > 0, k.text(box) != QLatin1String("abc"));
+
+            // Outside a wait the same: a box that takes no typing refuses it
+            // (a locked one is heard as no box to type into at all).
+            if (QAccessibleEditableTextInterface* e = spoken->editableTextInterface();
+                e && (t.meanwhile == Meanwhile::Hidden || t.meanwhile == Meanwhile::Locked)) {
+                t.edit(e);
+                EXPECT_EQ(k.text(box), QStringLiteral("abc"));
+            }
+        }
 }
 
 // The waits the tests shorten are the program's own: a command five

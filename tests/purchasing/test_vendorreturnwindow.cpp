@@ -4,10 +4,9 @@
 
 #include "forms/periods.h"
 #include "platform/savefailure.h"
-#include "support/wait_counter.h"
+#include "support/long_lock.h"
 #include "support/write_lock.h"
 
-#include <QElapsedTimer>
 
 namespace qm::purchasing::test {
 
@@ -457,9 +456,6 @@ TEST_P(VendorReturnLockWait, ASaveUnderALongLockWaitsOnceAndSaysSoOnceBeforeTheL
     addReturn(QStringLiteral("1"), us::displayDate(us::today()), QStringLiteral("Bolt Supply"),
               QStringLiteral("VI-1"), QStringLiteral("5.00"));
     qm::test::ScriptedDialogs dialogs;
-    // Read a while before it is answered: what the click still does after
-    // the box waits no second time.
-    dialogs.answerAfter(1500);
     frmVendorReturns& w = openWindow();
     qm::test::clickTab(w.TabStrip1, 1);
     ASSERT_EQ(w.frontPage(), w.FrameFile);
@@ -470,31 +466,43 @@ TEST_P(VendorReturnLockWait, ASaveUnderALongLockWaitsOnceAndSaysSoOnceBeforeTheL
     qm::test::clickCell(w.DataGrid2, 0, column(w.DataGrid2, QStringLiteral("Quantity")));
     qm::test::typeKeys(w.DataGrid2, QStringLiteral("2"));
     ASSERT_NE(w.DataGrid2->editor(), nullptr);
-    qm::test::WriteLock lock(dbPath, GetParam());
-    lock.releaseAfter(8000);
-    {
-        qm::test::WaitCounter counted;
-        QElapsedTimer took;
-        took.start();
-        dialogs.expect(ui::kLockedMessage, QStringLiteral("Database Locked"), ui::vbOK,
-                       ui::vbOKOnly + ui::vbInformation);
-        qm::test::clickTab(w.TabStrip1, 0);
-        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
-        EXPECT_EQ(dialogs.shown().size(), 1) << dialogs.shown().join(u'\n').toStdString();
-        EXPECT_EQ(qm::test::WaitCounter::waits, 1);
-        // The connection's whole wait, then the box read for a while.
-        EXPECT_GE(took.elapsed(), 5000) << "waited out";
-        EXPECT_TRUE(lock.isHeld()) << "told while the other workstation holds the file, after " << took.elapsed()
-                                   << " ms";
-    }
+    qm::test::expectOneWaitSaidWhileHeld(dialogs, dbPath, GetParam(), true,
+                                         [&] { qm::test::clickTab(w.TabStrip1, 0); });
+    EXPECT_EQ(dialogs.shown().size(), 1) << dialogs.shown().join(u'\n').toStdString();
     EXPECT_EQ(w.TextNotes->text(), QStringLiteral("lock8"));
     EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("Quantity")), QStringLiteral("2"));
-    ASSERT_TRUE(QTest::qWaitFor([&lock] { return !lock.isHeld(); }, 10000));
     qm::test::clickTab(w.TabStrip1, 0);
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     EXPECT_EQ(w.frontPage(), w.FrameList);
     EXPECT_EQ(stored(QStringLiteral("SELECT Notes FROM VendorReturns")), QStringLiteral("lock8"));
     EXPECT_EQ(stored(QStringLiteral("SELECT TotalAmnt FROM VendorReturns")), QStringLiteral("10.00"));
+}
+
+// The vendor invoices to pick from, asked for while another workstation
+// holds the file so that not even reads go through: "Database Locked" once,
+// no list of nothing; once the lock is gone the same click lists them.
+TEST_F(VendorReturnWindowTest, ThePickerUnderALockThatStopsReadsSaysSoOnceAndListsOnceTheLockIsGone)
+{
+    addVendorInvoice(QStringLiteral("1"), QStringLiteral("06/01/26"), QStringLiteral("Bolt Supply"),
+                     QStringLiteral("40.00"));
+    addReturn(QStringLiteral("1"), us::displayDate(us::today()), QStringLiteral("Bolt Supply"), QStringLiteral(" "),
+              QStringLiteral("5.00"));
+    qm::test::ScriptedDialogs dialogs;
+    frmVendorReturns& w = openWindow();
+    qm::test::clickTab(w.TabStrip1, 1);
+    {
+        qm::test::WriteLock lock(dbPath, qm::test::WriteLock::Exclusive);
+        dialogs.expect(ui::kLockedMessage, QStringLiteral("Database Locked"), ui::vbOK,
+                       ui::vbOKOnly + ui::vbInformation);
+        qm::test::clickThroughWindow(w.CommandInvoices);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_EQ(dialogs.shown().size(), 1);
+        EXPECT_FALSE(w.ListInvoices->isVisible());
+    }
+    qm::test::clickThroughWindow(w.CommandInvoices);
+    EXPECT_TRUE(w.ListInvoices->isVisible());
+    ASSERT_EQ(w.ListInvoices->listCount(), 2); // its heading, VI-1
+    EXPECT_TRUE(w.ListInvoices->list(1).contains(QStringLiteral("VI-1")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Locks, VendorReturnLockWait,

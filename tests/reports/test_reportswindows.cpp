@@ -15,6 +15,7 @@
 #include "reports_data.h"
 #include "platform/savefailure.h"
 #include "support/event_loop_watch.h"
+#include "support/long_lock.h"
 #include "support/scripted_dialogs.h"
 #include "support/write_lock.h"
 #include "support/whole_books.h"
@@ -167,6 +168,43 @@ TEST_F(ReportsWindows, CalculateUnderALockThatStopsReadsWaitsWithTheWindowAliveA
     EXPECT_LT(watch.longestMs(), qm::test::kLoopStillMs);
     EXPECT_EQ(w.TextReport->text(), report);
 }
+
+// Under a lock that outlasts the program's wait, whether the other
+// workstation lets reads through or not: a Calculate the lock refuses waits
+// once, showing it, and says "Database Locked" once while the other still
+// holds the file; the report box then shows no report rather than the one
+// before under the name the report list shows now. One that reads through
+// makes its report at once.
+class ReportsLongLock : public ReportsWindows, public ::testing::WithParamInterface<qm::test::WriteLock::Kind> {};
+
+TEST_P(ReportsLongLock, CalculateWaitsOnceAndLeavesTheBoxAndTheReportNameSayingTheSame)
+{
+    qm::test::RealLockWaits realWaits;
+    addSamples();
+    auto& w = open<frmReportsSales>();
+    qm::test::fitMainWindow(w);
+    const auto calculateByMouse = [&w](const QString& report) {
+        ASSERT_TRUE(qm::test::pickFromList(w.ComboReports, report));
+        qm::test::clickThroughWindow(w.CommandCalculate);
+    };
+    calculateByMouse("Sales by Customer");
+    const QString byCustomer = w.TextReport->text();
+    calculateByMouse("Aged Receivables");
+    ASSERT_NE(w.TextReport->text(), byCustomer);
+
+    const bool refused = GetParam() == qm::test::WriteLock::Exclusive;
+    qm::test::expectOneWaitSaidWhileHeld(dialogs, company.dbPath, GetParam(), refused,
+                                         [&] { calculateByMouse("Sales by Customer"); });
+    EXPECT_EQ(w.ComboReports->text(), "Sales by Customer");
+    EXPECT_EQ(w.TextReport->text(), refused ? kSalesPrompt : byCustomer);
+    calculateByMouse("Sales by Customer");
+    EXPECT_EQ(w.TextReport->text(), byCustomer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, ReportsLongLock,
+                         ::testing::Values(qm::test::WriteLock::Reserved, qm::test::WriteLock::Exclusive,
+                                           qm::test::WriteLock::Reading),
+                         [](const auto& info) { return std::string(qm::test::lockKindName(info.param)); });
 
 TEST_F(ReportsWindows, CalculateShowsEachReportInItsFontSize)
 {

@@ -10,6 +10,7 @@
 #include "platform/savefailure.h"
 #include "support/event_loop_watch.h"
 #include "support/from_elsewhere.h"
+#include "support/notice_at.h"
 #include "support/write_lock.h"
 
 #include <QAccessible>
@@ -28,6 +29,8 @@ namespace {
 
 using qm::test::EventLoopWatch;
 using qm::test::kLockHeldMs;
+using qm::test::NoticeAt;
+using qm::test::noticeShown;
 using qm::test::ScriptedDialogs;
 using qm::test::WriteLock;
 
@@ -35,26 +38,6 @@ constexpr qint64 kLongestMs = qm::test::kLoopStillMs;
 // A statement's wait: past every hold below, and what a lock held throughout
 // is tried for before "Database Locked".
 constexpr int kWaitMs = kLockHeldMs + 1000;
-
-// The text of the waiting notice on show in any window; "" when none is.
-QString noticeShown()
-{
-    for (QWidget* top : QApplication::topLevelWidgets())
-        for (auto* notice : top->findChildren<ui::LockWaitNotice*>())
-            if (notice->isVisible())
-                return notice->accessibleName();
-    return {};
-}
-
-// What the notice showed `ms` from now, looked at from the event loop.
-struct NoticeAt {
-    QString seen = QStringLiteral("<not looked at>");
-    qm::test::FromElsewhere look;
-    explicit NoticeAt(int ms)
-        : look(ms, [this] { seen = noticeShown(); })
-    {
-    }
-};
 
 class LockWaits : public InvoiceWindowTest {
 protected:
@@ -115,7 +98,7 @@ TEST_F(LockWaits, ASaveMeetingALockWaitsWithTheWindowAliveAndSavesOnceTheLockIsG
     EXPECT_GE(took, kLockHeldMs - 200) << "the save waited for the lock";
     EXPECT_GT(watch.ticksInWaits(), 0);
     EXPECT_LT(watch.longestMs(), kLongestMs);
-    EXPECT_EQ(during.seen, ui::LockWaitNotice::text());
+    EXPECT_EQ(during.seen(), ui::LockWaitNotice::text());
     EXPECT_EQ(storedNote(), QStringLiteral("call first"));
     QTest::qWait(200);
     qm::test::flushDeletes();
@@ -140,7 +123,7 @@ TEST_F(LockWaits, ASaveUnderALockHeldThroughoutKeepsTryingThenSaysDatabaseLocked
     EXPECT_GE(took, kWaitMs - 200) << "the whole wait of trying first";
     EXPECT_GT(watch.ticksInWaits(), 0);
     EXPECT_LT(watch.longestMs(), kLongestMs);
-    EXPECT_EQ(during.seen, ui::LockWaitNotice::text());
+    EXPECT_EQ(during.seen(), ui::LockWaitNotice::text());
     EXPECT_EQ(storedNote(), QString());
     EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
     EXPECT_EQ(w.TextNotes->text(), QStringLiteral("call first"));
@@ -166,7 +149,7 @@ TEST_F(LockWaits, ATabChangeUnderALockThatStopsReadsWaitsWithTheWindowAliveAndOp
     EXPECT_GE(watch.elapsedMs(), kLockHeldMs - 200) << "the page waited for the lock";
     EXPECT_GT(watch.ticksInWaits(), 0);
     EXPECT_LT(watch.longestMs(), kLongestMs);
-    EXPECT_EQ(during.seen, ui::LockWaitNotice::text());
+    EXPECT_EQ(during.seen(), ui::LockWaitNotice::text());
     EXPECT_EQ(w.frontPage(), w.FrameFile);
     EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("ItemName")), QStringLiteral("Widget"));
 }
@@ -236,22 +219,21 @@ TEST_F(LockWaits, CommandsArrivingDuringASaveWaitRunOnceAfterItAndTheSaveStores)
 
 // A box's text set by an assistive program while a save waits: the box
 // keeps what it showed meanwhile, and nothing is taken for stored that is
-// not. A one-line box gets it once the wait is over, as typed, and the next
-// save stores it; a multi-line box refuses it, and the same set once the
-// wait is over is stored. (tests/assistive sets it over a real bus.)
-TEST_F(LockWaits, TextSetThroughTheAccessibilityBusDuringAWaitIsHeldOrRefusedAndStoredByTheNextSave)
+// not. Once the wait is over the box gets it, as typed, and the next save
+// stores it, a multi-line box as a one-line box. (tests/assistive sets it
+// over a real bus.)
+TEST_F(LockWaits, TextSetThroughTheAccessibilityBusDuringAWaitIsHeldAndStoredByTheNextSave)
 {
     struct Case {
         const char* name;
         const char* box;
         const char* column;
         bool replace; // the editable text's replace rather than a set value
-        bool held;    // made once the wait is over, rather than refused
     } cases[] = {
-        {"several lines, set value", "TextNotes", "Notes", false, false},
-        {"several lines, text replaced", "TextNotes", "Notes", true, false},
-        {"one line, set value", "TextShipCity", "ShipCity", false, true},
-        {"one line, text replaced", "TextShipCity", "ShipCity", true, true},
+        {"several lines, set value", "TextNotes", "Notes", false},
+        {"several lines, text replaced", "TextNotes", "Notes", true},
+        {"one line, set value", "TextShipCity", "ShipCity", false},
+        {"one line, text replaced", "TextShipCity", "ShipCity", true},
     };
     addInvoiceWithItem();
     for (const Case& c : cases) {
@@ -298,14 +280,10 @@ TEST_F(LockWaits, TextSetThroughTheAccessibilityBusDuringAWaitIsHeldOrRefusedAnd
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
         EXPECT_EQ(shownInside, QStringLiteral("as stored")) << "not taken during the wait, the box as it was";
         EXPECT_EQ(noticeInside, ui::LockWaitNotice::text()) << "the notice said why";
-        EXPECT_EQ(spoken->text(QAccessible::Value),
-                  c.held ? QStringLiteral("left at the door") : QStringLiteral("as stored"));
+        EXPECT_EQ(spoken->text(QAccessible::Value), QStringLiteral("left at the door"));
         EXPECT_EQ(storedText(), QStringLiteral("as stored"));
         EXPECT_FALSE(w.hasRefusedEdits());
 
-        // Outside a wait the same set is an edit like any other: stored.
-        if (!c.held)
-            setByBus(QStringLiteral("left at the door"));
         qm::test::clickTab(w.TabStrip1, 0);
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
         EXPECT_EQ(storedText(), QStringLiteral("left at the door"));
@@ -338,7 +316,7 @@ TEST_F(LockWaits, KeysAndClicksGivenDuringAWaitThatEndsLockedReachNoBoxAndTheMes
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     EXPECT_EQ(dialogs.shown().size(), 1);
     EXPECT_EQ(dialogs.inputAtBoxes(), 0) << "no key typed during the wait answered the box";
-    EXPECT_EQ(during.seen, ui::LockWaitNotice::text());
+    EXPECT_EQ(during.seen(), ui::LockWaitNotice::text());
     EXPECT_TRUE(ui::LockWaitNotice::text().contains(QStringLiteral("Keys and clicks are not taken")));
     EXPECT_EQ(w.TextNotes->text(), QStringLiteral("call first"));
     EXPECT_EQ(otherBox->text(), QString());

@@ -8,10 +8,8 @@
 #include "sales/frminvoices.h"
 #include "setup/frmcompany.h"
 #include "platform/savefailure.h"
-#include "support/wait_counter.h"
+#include "support/long_lock.h"
 #include "support/write_lock.h"
-
-#include <QElapsedTimer>
 
 using namespace qm;
 using namespace qm::setup;
@@ -186,29 +184,11 @@ class CompanyLockWait : public CompanyWindow, public ::testing::WithParamInterfa
 TEST_P(CompanyLockWait, ASaveUnderALongLockWaitsOnceAndSaysSoOnceBeforeTheLockIsGone)
 {
     qm::test::RealLockWaits realWaits;
-    // Read a while before it is answered: what the click still does after
-    // the box waits no second time.
-    boxes->answerAfter(1500);
     frmCompany& w = shown(ui::instance<frmCompany>());
     qm::test::typeOver(w.textBox(QStringLiteral("TextCity")), QStringLiteral("Helena"));
-    qm::test::WriteLock lock(dbPath, GetParam());
-    lock.releaseAfter(8000);
-    {
-        qm::test::WaitCounter counted;
-        QElapsedTimer took;
-        took.start();
-        boxes->expect(ui::kLockedMessage, QStringLiteral("Database Locked"), ui::vbOK, kInfo);
-        clickTab(w.TabStrip1, 1);
-        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
-        EXPECT_EQ(boxes->shown().size(), 1) << boxes->shown().join(u'\n').toStdString();
-        EXPECT_EQ(qm::test::WaitCounter::waits, 1);
-        // The connection's whole wait, then the box read for a while.
-        EXPECT_GE(took.elapsed(), 5000) << "waited out";
-        EXPECT_TRUE(lock.isHeld()) << "told while the other workstation holds the file, after " << took.elapsed()
-                                   << " ms";
-    }
+    qm::test::expectOneWaitSaidWhileHeld(*boxes, dbPath, GetParam(), true, [&] { clickTab(w.TabStrip1, 1); });
+    EXPECT_EQ(boxes->shown().size(), 1) << boxes->shown().join(u'\n').toStdString();
     EXPECT_EQ(w.textBox(QStringLiteral("TextCity"))->text(), QStringLiteral("Helena"));
-    ASSERT_TRUE(QTest::qWaitFor([&lock] { return !lock.isHeld(); }, 10000));
     clickTab(w.TabStrip1, 1);
     EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
     EXPECT_EQ(companyColumn(*this, QStringLiteral("City")), QStringLiteral("Helena"));
