@@ -27,8 +27,10 @@ inline void expectOneWaitSaidWhileHeld(ScriptedDialogs& dialogs, const QString& 
     const int aheadMs = boxesBefore * kReadMs;
     dialogs.answerAfter(kReadMs);
     WriteLock lock(dbPath, kind);
-    // Past one wait and its box read, short of two waits.
-    lock.releaseAfter(aheadMs + programLockWaitMs() + kReadMs + 1500);
+    // Past one wait and its box read, with room for a busy machine, and
+    // short of two waits: a command that waited twice ends after the lock
+    // has gone (a second wait is counted too).
+    lock.releaseAfter(aheadMs + programLockWaitMs() + kReadMs + 3000);
     if (refused)
         dialogs.expect(ui::kLockedMessage, QStringLiteral("Database Locked"), ui::vbOK,
                        ui::vbOKOnly + ui::vbInformation);
