@@ -113,11 +113,17 @@ TEST_F(TwoInvoiceWindows, BothChangesAreStoredAndTheTotalFollowsTheStoredRows)
         return [text](frmInvoices& w) { qm::test::typeOver(w.TextNotes, QString::fromLatin1(text)); };
     };
     const auto quantity = [](int row, const char* q) { return [row, q](frmInvoices& w) { typeRow(w, row, q, nullptr); }; };
+    const auto price = [](int row, const char* p) {
+        return [row, p](frmInvoices& w) { typeCell(w.DataGrid2, row, QStringLiteral("UnitPrice"), QString::fromLatin1(p)); };
+    };
     const Case cases[] = {
         {"different rows", quantity(0, "5"), quantity(1, "2"), "50.00", " ", "50.00", "40.00"},
         {"the same row", quantity(0, "5"), quantity(0, "3"), "30.00", " ", "30.00", "20.00"},
         {"header in one, rows in the other", note("from A"), quantity(1, "2"), "20.00", "from A", "20.00", "40.00"},
         {"rows in one, header in the other", quantity(1, "3"), note("from B"), "20.00", "from B", "20.00", "60.00"},
+        // The row's amount is worked again from A's price and B's quantity.
+        {"the price in one, the quantity of the same row in the other", price(0, "15"), quantity(0, "3"), "45.00",
+         " ", "45.00", "20.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
