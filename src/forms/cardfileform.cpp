@@ -1063,6 +1063,7 @@ CardFileForm::DeleteOutcome CardFileForm::deleteShownRecord()
 {
     const data::Recordset::Bookmark deleted = rs_->bookmark();
     const QString filter = rs_->filter();
+    const QString number = rs_->field(QStringLiteral("strNumber"));
     rs_->deleteCurrent();
     std::optional<DataError> failure;
     try {
@@ -1097,6 +1098,11 @@ CardFileForm::DeleteOutcome CardFileForm::deleteShownRecord()
         showCurrentRow();
         return DeleteOutcome::ChangedElsewhere;
     }
+    if (changedElsewhere && storedStill(number)) {
+        // Changed so that the list no longer shows it: said, not asked about.
+        qm::ui::showSaveFailure(*failure, false);
+        return DeleteOutcome::Failed;
+    }
     if (changedElsewhere)
         qm::ui::msgBox(qm::ui::deletedAlreadyText(config_.recordNoun), qm::ui::vbOKOnly | qm::ui::vbExclamation,
                        qm::ui::kDataEditSaveTitle);
@@ -1107,6 +1113,17 @@ CardFileForm::DeleteOutcome CardFileForm::deleteShownRecord()
             rs_->moveLast();
     }
     return DeleteOutcome::Deleted;
+}
+
+bool CardFileForm::storedStill(const QString& number)
+{
+    try {
+        const QString sql =
+            QStringLiteral("SELECT 1 FROM %1 WHERE strNumber = ?").arg(data::quoteIdentifier(config_.table));
+        return !conn_.query(sql, {number}).rows.isEmpty();
+    } catch (const DataError&) {
+        return true; // unreadable now: not said to be gone
+    }
 }
 
 void CardFileForm::CommandSearch_Click()

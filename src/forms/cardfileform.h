@@ -202,6 +202,8 @@ private:
     // the user to be asked again; one deleted there already is said gone.
     enum class DeleteOutcome { Deleted, ChangedElsewhere, Failed };
     DeleteOutcome deleteShownRecord();
+    // Whether a record of this number is stored.
+    bool storedStill(const QString& number);
     void searchGotFocus(int box);
 
     CardFileConfig config_;

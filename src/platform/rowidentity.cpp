@@ -446,7 +446,8 @@ void mendRowIdentity(sqlite3* db, const QString& path)
     if (mending && !g.strange.isEmpty()) {
         QList<DroppedTrigger> dropped;
         for (const StrangeTrigger& t : std::as_const(g.strange)) {
-            qWarning().noquote() << "Quillmont: dropped from" << path << "the trigger" << t.name << "as it was:" << t.sql;
+            qWarning().noquote() << "Quillmont: dropped from" << path << "the trigger" << t.name
+                                 << "as it was:" << t.sql;
             dropped.append({path, t.name, t.table});
         }
         const QMutexLocker lock(&droppedMutex());

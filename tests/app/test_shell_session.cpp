@@ -339,13 +339,13 @@ TEST_F(ShellTest, AnotherProgramsTriggerIsDroppedAtLogInAndToldOnce)
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     main().menuItem(QStringLiteral("mnuLogInMessage"))->trigger();
     qm::test::flushDeletes();
-    EXPECT_EQ(dialogs.shown().filter(ui::kDroppedTriggersTitle).size(), 1) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(dialogs.shown().filter(ui::kDroppedTriggersTitle).size(), 1)
+        << dialogs.shown().join(u'\n').toStdString();
 
     execute(QStringLiteral("INSERT INTO Invoices (strNumber, Invoice, CustomerName) VALUES ('0000000001', 'I-1', "
                            "'Customer 1')"));
     EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM Customers")).rows.first().first().toInt(), 4);
-    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE name = 'wipe'")).rows.first().first().toInt(),
-              0);
+    EXPECT_TRUE(query(QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'wipe'")).rows.isEmpty());
     execute(QStringLiteral("DELETE FROM Invoices"));
 }
 

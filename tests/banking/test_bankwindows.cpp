@@ -548,14 +548,17 @@ TEST_F(BankWindowTest, OpeningARowPicksTheWindowOrRefuses)
 // already is said gone.
 TEST_F(BankWindowTest, ADeleteOfATransactionChangedElsewhereShowsItAndAsksAgain)
 {
-    const QString confirm = QStringLiteral("WARNING: Transaction will be Deleted.\r\nDo you want to Delete Transaction?");
+    const QString confirm =
+        QStringLiteral("WARNING: Transaction will be Deleted.\r\nDo you want to Delete Transaction?");
     for (const ui::MsgBoxResult answer : {ui::vbYes, ui::vbNo}) {
         SCOPED_TRACE(answer == ui::vbYes ? "Yes" : "No");
         db.execute(QStringLiteral("DELETE FROM BankTrans"));
         addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/1/26"),
-                 QStringLiteral("Acme Supply"), QStringLiteral("10.00"), QStringLiteral(" "), QStringLiteral("(10.00)"));
+                 QStringLiteral("Acme Supply"), QStringLiteral("10.00"), QStringLiteral(" "),
+                 QStringLiteral("(10.00)"));
         addTrans(QStringLiteral("2"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/2/26"),
-                 QStringLiteral("Acme Supply"), QStringLiteral("20.00"), QStringLiteral(" "), QStringLiteral("(30.00)"));
+                 QStringLiteral("Acme Supply"), QStringLiteral("20.00"), QStringLiteral(" "),
+                 QStringLiteral("(30.00)"));
         frmBankRegister& reg = openRegister();
         qm::test::ScriptedDialogs dialogs;
         selectRow(reg, QStringLiteral("2"));
@@ -565,9 +568,11 @@ TEST_F(BankWindowTest, ADeleteOfATransactionChangedElsewhereShowsItAndAsksAgain)
         QStringList shownAtQuestion;
         dialogs.expect(confirm, QStringLiteral("Delete Transaction"), ui::vbOK);
         dialogs.expect(ui::changedBeforeDeleteQuestion(QStringLiteral("bank transaction")),
-                       QStringLiteral("Data Edit/Save"), answer, ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2);
+                       QStringLiteral("Data Edit/Save"), answer,
+                       ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2);
         dialogs.whileShown([&] {
-            shownAtQuestion << reg.currentField(QStringLiteral("strNumber")) << reg.currentField(QStringLiteral("Payee"));
+            shownAtQuestion << reg.currentField(QStringLiteral("strNumber"))
+                            << reg.currentField(QStringLiteral("Payee"));
         });
         qm::test::clickThroughWindow(reg.CommandDelete);
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();

@@ -265,7 +265,8 @@ TEST_F(CustomerWindow, AListThatCannotBeReadSaysWhy)
     frmCustomers& w = open<frmCustomers>();
     ASSERT_EQ(w.LabelRecordCount->caption(), "1 of 3");
     db().execute("ALTER TABLE Customers RENAME COLUMN Notes TO Remarks");
-    const auto renamedBack = qScopeGuard([this] { db().execute("ALTER TABLE Customers RENAME COLUMN Remarks TO Notes"); });
+    const auto renamedBack =
+        qScopeGuard([this] { db().execute("ALTER TABLE Customers RENAME COLUMN Remarks TO Notes"); });
 
     clickTab(w.TabStrip1, 2);
     typeInto(w.searchField("Notes"), "net");

@@ -242,8 +242,8 @@ TEST_F(InvoiceWindowTest, AListThatCannotBeReadSaysWhy)
 
     qm::test::clickTab(w.TabStrip1, 2);
     qm::test::typeOver(w.searchBox(QStringLiteral("TextNotesSearch")), QStringLiteral("net"));
-    dialogs.expect(QStringLiteral("The list could not be read.\r\nno such column: Notes"), QStringLiteral("Data Edit/Save"),
-                   ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
+    dialogs.expect(QStringLiteral("The list could not be read.\r\nno such column: Notes"),
+                   QStringLiteral("Data Edit/Save"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
     qm::test::clickThroughWindow(w.CommandSearch);
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     EXPECT_EQ(w.LabelRecordCount->caption(), QStringLiteral("0 of 0"));
