@@ -10,6 +10,7 @@
 #include "app/shellrules.h"
 #include "platform/data.h"
 #include "platform/dialogs.h"
+#include "platform/droppedtriggers.h"
 #include "platform/savefailure.h"
 #include "platform/textfile.h"
 #include "platform/usformat.h"
@@ -110,6 +111,9 @@ void frmLoadDefaults::LoadDefaults()
     if (ui::hasInstance<frmLogIn>() && ui::instance<frmLogIn>().succeeded())
         name = ui::instance<frmLogIn>().FullName;
     main.setCaption(loggedInCaption(companyElement(1), name));
+    // The company is open: a trigger another program put into its file,
+    // dropped by this opening or the log-in's, is said now, once.
+    ui::tellDroppedTriggers();
     CheckTaxTable();
     ui::setMousePointer(ui::MousePointer::Default);
     if (ui::hasInstance<frmLogIn>())

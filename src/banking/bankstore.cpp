@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/likepattern.h"
 #include "platform/usformat.h"
 #include "forms/numbering.h"
 
@@ -179,8 +180,9 @@ QVector<VendorInvoiceChoice> vendorInvoicesOf(data::Connection& connection, cons
 {
     const data::QueryResult r = connection.query(
         QStringLiteral("SELECT DateCreated, Invoice, TotalAmnt, TotalDue FROM VendorInvoices "
-                       "WHERE VendorName LIKE ? AND DateSort >= ?"),
-        {QStringLiteral("%") + payee + QStringLiteral("%"), us::dateSort(since)});
+                       "WHERE %1 AND DateSort >= ?")
+            .arg(data::likeCondition(QStringLiteral("VendorName"))),
+        {data::likeContaining(payee), us::dateSort(since)});
     QVector<VendorInvoiceChoice> out;
     for (const auto& c : r.rows)
         out.push_back({c.value(0).toString(), c.value(1).toString(), c.value(2).toString(), c.value(3).toString()});

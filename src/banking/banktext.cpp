@@ -6,6 +6,7 @@
 #include "app/currencyentry.h"
 #include "app/filters.h"
 #include "platform/money.h"
+#include "platform/likepattern.h"
 #include "platform/usformat.h"
 
 namespace qm::banking {
@@ -142,8 +143,9 @@ SearchCondition searchCondition(const SearchTerms& t)
             continue;
         if (!c.where.isEmpty())
             c.where += QStringLiteral(" AND ");
-        c.where += QStringLiteral("(") + column + QStringLiteral(" LIKE ?)");
-        c.params << QVariant(QStringLiteral("%") + value + QStringLiteral("%"));
+        // Found as typed: a "%" or "_" is that character.
+        c.where += data::likeCondition(column);
+        c.params << QVariant(data::likeContaining(value));
     }
     if (c.where.isEmpty())
         c.where = QStringLiteral("Not (strNumber = '')");

@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QVBoxLayout>
 #include <exception>
@@ -247,7 +248,7 @@ frmBankRegister::frmBankRegister(QWidget* parent)
     });
     connect(DataGrid1, &ui::DataGrid::RowColChange, this, [this](int lastRow, int lastCol) {
         // A mark typed on the row left is stored as another row is reached.
-        if (lastRow >= 0 && lastRow != DataGrid1->row() && Adodc1->hasPendingChanges())
+        if (!deleting_ && lastRow >= 0 && lastRow != DataGrid1->row() && Adodc1->hasPendingChanges())
             ADODB_ErrorSave();
         if (lastCol < 1 || !onRow())
             return;
@@ -1094,13 +1095,23 @@ void frmBankRegister::DeleteTransaction()
         != ui::vbOK)
         return;
     ui::WaitCursor wait;
+    // Only a transaction as the user has seen it is deleted: one changed
+    // elsewhere since it was read is shown as stored now and asked about
+    // again.
+    while (deleteShownTransaction() == forms::WriteOutcome::ChangedElsewhere)
+        if (!ui::askDeleteAsStoredNow(QStringLiteral("bank transaction")))
+            break;
+}
+
+forms::WriteOutcome frmBankRegister::deleteShownTransaction()
+{
     if (!onRow())
-        return;
+        return forms::WriteOutcome::Refused;
     // Marks typed go first, so a failed delete can be undone alone.
     if (Adodc1->hasPendingChanges() && !ADODB_ErrorSave())
-        return;
+        return forms::WriteOutcome::Failed;
     if (!onRow())
-        return;
+        return forms::WriteOutcome::Refused;
     const QString number = Adodc1->field(QStringLiteral("strNumber"));
     const QString account = Adodc1->field(QStringLiteral("BankAccount"));
     const QString invoice = Adodc1->field(QStringLiteral("VendorInvoice"));
@@ -1114,15 +1125,34 @@ void frmBankRegister::DeleteTransaction()
     // account and the paid and due of the vendor invoice it paid.
     forms::DocumentTransaction write(connection_);
     write.step([&](data::Connection& c) { releaseDepositItems(c, number); });
-    Adodc1->deleteCurrent();
-    write.rows(*Adodc1);
-    write.step([&](data::Connection& c) { storeTouched(c, {account}, {invoice}); });
-    if (write.commit() != forms::WriteOutcome::Stored) {
-        Adodc1->cancelBatch();
+    // The row leaving the grid is no mark typed there: the grid's move
+    // stores nothing of its own, or the delete would go alone, outside
+    // this write and past a change made elsewhere.
+    forms::WriteOutcome outcome = forms::WriteOutcome::Failed;
+    {
+        const QScopedValueRollback deleting(deleting_, true);
+        Adodc1->deleteCurrent();
+        write.rows(*Adodc1);
+        write.step([&](data::Connection& c) { storeTouched(c, {account}, {invoice}); });
+        outcome = write.commit();
+        if (outcome != forms::WriteOutcome::Stored)
+            Adodc1->cancelBatch();
+    }
+    if (outcome == forms::WriteOutcome::ChangedElsewhere || outcome == forms::WriteOutcome::DeletedElsewhere) {
+        // The list as stored now, on the row as it is there, if it still is.
+        reread(number);
+        if (onRow() && currentField(QStringLiteral("strNumber")) == number)
+            return forms::WriteOutcome::ChangedElsewhere;
+        ui::msgBox(ui::deletedAlreadyText(QStringLiteral("bank transaction")), ui::vbOKOnly + ui::vbExclamation,
+                   ui::kDataEditSaveTitle);
+        showEnding();
+        return forms::WriteOutcome::DeletedElsewhere;
+    }
+    if (outcome != forms::WriteOutcome::Stored) {
         if (write.error())
             ui::showSaveFailure(*write.error(), false);
         reread(number);
-        return;
+        return outcome;
     }
     // An editor on it lets it go.
     if (ui::hasInstance<frmBankPayment>() && ui::instance<frmBankPayment>().strNumber() == number)
@@ -1132,6 +1162,7 @@ void frmBankRegister::DeleteTransaction()
     showEnding();
     // The later rows' balances as the write stored them.
     reread(after);
+    return outcome;
 }
 
 // ---- Listing ----------------------------------------------------------------------------

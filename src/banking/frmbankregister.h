@@ -112,6 +112,10 @@ public:
     bool NewDeposit();
     void CommandDelete_Click();
     void DeleteTransaction();
+    // Deletes the transaction shown in one write. One changed elsewhere
+    // since it was read is shown as stored now, to be asked about again;
+    // one deleted there is said gone; any other failure is said.
+    forms::WriteOutcome deleteShownTransaction();
     void CommandPrint_Click();
     QString listingText() const;
     void CommandSearch_Click();
@@ -143,6 +147,7 @@ protected:
 
 private:
     bool refused_ = false; // the last save of the marks failed; they are pending
+    bool deleting_ = false; // a delete is being written: the grid's moves store nothing
     // A save of the marks that failed is not tried again for the same key or click.
     qm::forms::ToldOnce* marksFailed_ = nullptr;
     // The editors the register opens, told of each other by nothing: each

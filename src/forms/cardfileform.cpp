@@ -613,6 +613,8 @@ void CardFileForm::openList(const Statement& given, bool withListFilter)
         rs_->close();
         if (error.kind() == data::ErrorKind::Locked)
             throw;
+        // An empty list must not pass for one that holds nothing.
+        qm::ui::showListFailure(error);
     }
 }
 
@@ -1048,29 +1050,80 @@ void CardFileForm::CommandDelete_Click()
         if (saveRefused_)
             return;
     }
+    // Only a record as the user has seen it is deleted: one changed
+    // elsewhere since it was read is shown as stored now and asked about
+    // again.
+    while (deleteShownRecord() == DeleteOutcome::ChangedElsewhere)
+        if (!qm::ui::askDeleteAsStoredNow(config_.recordNoun))
+            break;
+    refreshPosition();
+}
+
+CardFileForm::DeleteOutcome CardFileForm::deleteShownRecord()
+{
     const data::Recordset::Bookmark deleted = rs_->bookmark();
     const QString filter = rs_->filter();
+    const QString number = rs_->field(QStringLiteral("strNumber"));
     rs_->deleteCurrent();
-    const bool written = ADODB_ErrorSave();
+    std::optional<DataError> failure;
+    try {
+        // What a window writes beside its rows is stored with them or not at all.
+        data::Transaction tx(conn_);
+        rs_->updateBatch();
+        saveBesideBatch(conn_);
+        tx.commit();
+    } catch (const DataError& e) {
+        failure = e;
+    }
     RecordChanged = false;
-    if (!written && rs_->isOpen()) {
+    const bool changedElsewhere = failure && failure->kind() == data::ErrorKind::Conflict;
+    if (failure && !changedElsewhere)
+        reportSaveFailure(*failure);
+    bool shown = false;
+    if (failure) {
         // A refused delete is taken back: it must not go through with a
-        // later save the user made for another edit.
+        // later save the user made for another edit. After a change made
+        // elsewhere the row comes back as stored now.
         rs_->cancelBatch();
         try {
             if (rs_->isFilterConflicting())
                 rs_->setFilter(filter);
         } catch (const DataError&) {
         }
-        rs_->moveToBookmark(deleted);
+        shown = rs_->moveToBookmark(deleted);
     }
+    if (failure && !changedElsewhere)
+        return DeleteOutcome::Failed;
+    if (changedElsewhere && shown) {
+        showCurrentRow();
+        return DeleteOutcome::ChangedElsewhere;
+    }
+    if (changedElsewhere && storedStill(number)) {
+        // Changed so that the list no longer shows it: said, not asked about.
+        qm::ui::showSaveFailure(*failure, false);
+        return DeleteOutcome::Failed;
+    }
+    if (changedElsewhere)
+        qm::ui::msgBox(qm::ui::deletedAlreadyText(config_.recordNoun), qm::ui::vbOKOnly | qm::ui::vbExclamation,
+                       qm::ui::kDataEditSaveTitle);
     // Show the row that took the deleted one's place.
-    if (written && !hasCurrentRow() && rs_->recordCount() > 0) {
+    if (!hasCurrentRow() && rs_->recordCount() > 0) {
         rs_->moveNext();
         if (!hasCurrentRow())
             rs_->moveLast();
     }
-    refreshPosition();
+    return DeleteOutcome::Deleted;
+}
+
+bool CardFileForm::storedStill(const QString& number)
+{
+    try {
+        const QString sql =
+            QStringLiteral("SELECT 1 FROM %1 WHERE strNumber = ?").arg(data::quoteIdentifier(config_.table));
+        return !conn_.query(sql, {number}).rows.isEmpty();
+    } catch (const DataError&) {
+        return true; // unreadable now: not said to be gone
+    }
 }
 
 void CardFileForm::CommandSearch_Click()

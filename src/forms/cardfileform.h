@@ -197,6 +197,13 @@ private:
     QString drawRecordNumber();
     // Takes back a row New added and could not write.
     void dropNewRow(const QString& number);
+    // Deletes the record shown. A failure is said and the record stays;
+    // one changed elsewhere since it was read is shown as stored now, for
+    // the user to be asked again; one deleted there already is said gone.
+    enum class DeleteOutcome { Deleted, ChangedElsewhere, Failed };
+    DeleteOutcome deleteShownRecord();
+    // Whether a record of this number is stored.
+    bool storedStill(const QString& number);
     void searchGotFocus(int box);
 
     CardFileConfig config_;

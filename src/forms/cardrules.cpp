@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/data.h"
+#include "platform/likepattern.h"
 
 #include "platform/usformat.h"
 
@@ -29,8 +30,8 @@ std::optional<Statement> listStatement(const QString& table, const QString& name
         return allRowsStatement(table);
     if (entry.size() != 1)
         return std::nullopt;
-    return Statement{QStringLiteral("Select * From %1 Where (%2 LIKE ? || '%')").arg(table, nameColumn),
-                     {entry}};
+    return Statement{QStringLiteral("Select * From %1 Where ").arg(table) + data::likeCondition(nameColumn),
+                     {data::likeStartingWith(entry)}};
 }
 
 Statement searchStatement(const QString& table, const QList<SearchTerm>& terms)
@@ -41,8 +42,9 @@ Statement searchStatement(const QString& table, const QList<SearchTerm>& terms)
         const QString text = t.text.trimmed();
         if (text.isEmpty())
             continue;
-        conditions << QStringLiteral("(%1 LIKE '%' || ? || '%')").arg(t.column);
-        params << text;
+        // Found as typed: a "%" or "_" is that character.
+        conditions << data::likeCondition(t.column);
+        params << data::likeContaining(text);
     }
     if (conditions.isEmpty())
         return {QStringLiteral("SELECT * FROM %1 WHERE (strNumber = '')").arg(table), {}};

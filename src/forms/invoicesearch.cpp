@@ -1,5 +1,7 @@
 #include "forms/invoicesearch.h"
 
+#include "platform/likepattern.h"
+
 namespace qm::forms {
 
 QList<SearchBox> invoiceSearchBoxes()
@@ -41,8 +43,9 @@ SearchStatement searchStatement(const QString& table, const QList<QPair<QString,
         const QString t = text.trimmed();
         if (t.isEmpty())
             continue;
-        conditions << QStringLiteral("(%1 LIKE ?)").arg(data::quoteIdentifier(column));
-        s.params << (u'%' + t + u'%');
+        // Found as typed: a "%" or "_" is that character.
+        conditions << data::likeCondition(data::quoteIdentifier(column));
+        s.params << data::likeContaining(t);
     }
     s.anyCondition = !conditions.isEmpty();
     s.sql = QStringLiteral("SELECT * FROM %1 WHERE ").arg(data::quoteIdentifier(table))

@@ -801,14 +801,9 @@ void TransactionForm::ListData()
         sql += QStringLiteral(" AND (%1)").arg(period.sql);
         params += period.params;
     }
-    // A list that opens on its last row shows it at once and reads the
-    // rows above while the user looks.
-    constexpr int kFirstRows = 500;
     followLast_ = -1;
-    if (s.lastRowCurrent)
-        rs_->openLastFirst(conn_, sql, params, kFirstRows);
-    else
-        rs_->open(conn_, sql, params);
+    if (!readList(sql, params, s.lastRowCurrent))
+        return;
     rs_->setSort(s.sortColumn);
     applyPeriodFilter();
     BindFields();
@@ -816,6 +811,28 @@ void TransactionForm::ListData()
         rs_->setCurrentRow(rs_->readCount() - 1);
         if (rs_->isReadingRest())
             followLast_ = rs_->bookmark();
+    }
+}
+
+bool TransactionForm::readList(const QString& sql, const data::Params& params, bool lastFirst)
+{
+    // A list that opens on its last row shows it at once and reads the
+    // rows above while the user looks.
+    constexpr int kFirstRows = 500;
+    try {
+        if (lastFirst)
+            rs_->openLastFirst(conn_, sql, params, kFirstRows);
+        else
+            rs_->open(conn_, sql, params);
+        return true;
+    } catch (const data::DataError& e) {
+        if (ui::blamesAnotherWorkstation(e))
+            throw;
+        // An empty list must not pass for one that holds nothing.
+        rs_->close();
+        BindFields();
+        ui::showListFailure(e);
+        return false;
     }
 }
 
@@ -1622,10 +1639,22 @@ void TransactionForm::CommandDelete_Click()
 {
     if (ui::msgBox(twoLines(spec_.deleteLine1, spec_.deleteLine2), ui::vbOKCancel + ui::vbExclamation,
                    spec_.deleteTitle)
-            != ui::vbOK
-        || !rs_->isOpen() || rs_->recordCount() < 1 || !hasCurrentHeader() || !documentDeletable())
+        != ui::vbOK)
         return;
     ui::WaitCursor wait;
+    // Only a document as the user has seen it is deleted: one changed
+    // elsewhere since it was read is shown as stored now and asked about
+    // again, and may have become one that cannot be deleted.
+    while (rs_->isOpen() && rs_->recordCount() >= 1 && hasCurrentHeader() && documentDeletable()
+           && deleteShownDocument() == WriteOutcome::ChangedElsewhere)
+        if (!ui::askDeleteAsStoredNow(QStringLiteral("document")))
+            break;
+    clearMarks();
+    refreshPosition();
+}
+
+WriteOutcome TransactionForm::deleteShownDocument()
+{
     const QString number = rs_->field(QStringLiteral("strNumber"));
     // The item rows and the header go together or not at all; a document
     // deleted elsewhere meanwhile is said to be so.
@@ -1640,21 +1669,40 @@ void TransactionForm::CommandDelete_Click()
     });
     write.document(*rs_);
     write.step([this](data::Connection&) { documentWritten(DocumentWrite::Delete); });
-    const WriteOutcome outcome = write.commit();
+    WriteOutcome outcome = write.commit();
     const bool ok = outcome == WriteOutcome::Stored;
+    // Taken back whole: after a change elsewhere the header as stored now.
     if (!ok)
         rs_->cancelBatch();
     documentWriteEnded(DocumentWrite::Delete, ok);
+    if (outcome == WriteOutcome::ChangedElsewhere && !locateNumber(number)) {
+        // Changed so that the list no longer holds it: said, not asked about.
+        reportHeaderFailure(*write.error(), false);
+        return WriteOutcome::Failed;
+    }
+    if (outcome == WriteOutcome::ChangedElsewhere && !showStoredDocument(number))
+        outcome = WriteOutcome::DeletedElsewhere; // deleted there since
     if (outcome == WriteOutcome::DeletedElsewhere) {
         ui::msgBox(kDeletedAlreadyText, ui::vbOKOnly + ui::vbExclamation, DataEditSaveTitle);
         dropDocument();
-        return;
-    }
-    // Changed elsewhere: shown as stored now, and deleted by the next click.
-    if (!ok)
+    } else if (!ok && outcome != WriteOutcome::ChangedElsewhere) {
         reportHeaderFailure(*write.error(), false);
-    clearMarks();
-    refreshPosition();
+    }
+    return outcome;
+}
+
+bool TransactionForm::showStoredDocument(const QString& number)
+{
+    try {
+        if (!rs_->rereadCurrent())
+            return false;
+        if (items_->isOpen() && itemsOf_ == number)
+            items_->rereadKeepingEdits();
+    } catch (const data::DataError& e) {
+        showLocked(e);
+    }
+    showCurrentRow();
+    return true;
 }
 
 void TransactionForm::CommandFirst_Click()
@@ -1701,10 +1749,11 @@ void TransactionForm::CommandSearch_Click()
         texts.append({b.column, boxText(w)});
     const SearchStatement s = searchStatement(spec_.document.headerTable, texts);
     listStatement_ = s.sql;
-    rs_->open(conn_, s.sql, s.params);
-    rs_->setSort(QStringLiteral("strNumber"));
-    applyPeriodFilter();
-    BindFields();
+    if (readList(s.sql, s.params, false)) {
+        rs_->setSort(QStringLiteral("strNumber"));
+        applyPeriodFilter();
+        BindFields();
+    }
     refreshPosition();
     PartyChanged = false;
     ItemNameChanged = false;

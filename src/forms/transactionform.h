@@ -9,6 +9,7 @@
 // hook. Each window gives its TransactionSpec, makes its header fields with
 // addField() and overrides the hooks below where it differs.
 #include "app/currencyentry.h"
+#include "forms/documenttransaction.h"
 #include "forms/periodspicker.h"
 #include "platform/controls.h"
 #include "platform/data.h"
@@ -495,6 +496,16 @@ protected:
     void ComboTime_Click();
     void CommandNew_Click();
     void CommandDelete_Click();
+    // Deletes the document shown, its rows with it, in one write. One
+    // changed elsewhere since it was read is shown as stored now (the
+    // current one; false from showStoredDocument: it is stored no more), to
+    // be asked about again; one deleted there is said gone; any other
+    // failure is said.
+    WriteOutcome deleteShownDocument();
+    bool showStoredDocument(const QString& number);
+    // Opens the list on `sql`; false, the list empty, when it cannot be
+    // read for a cause other than a lock, which is said (a lock throws).
+    bool readList(const QString& sql, const data::Params& params, bool lastFirst);
     void CommandFirst_Click();
     void CommandPrev_Click();
     void CommandNext_Click();

@@ -4,6 +4,7 @@
 #include "app/scramble.h"
 #include "database/schema.h"
 #include "platform/textfile.h"
+#include "platform/likepattern.h"
 #include "platform/usformat.h"
 
 #include <cmath>
@@ -158,11 +159,11 @@ ListStatement listStatement(const QString& modeText, const QString& listAllEntry
     } else if (modeText == AlphabeticalMode) {
         s = {true, all, {}, partyColumn, false};
     } else if (modeText.size() == 1) {
-        // The letter is a bound value; a typed "%" or "_" only widens the list.
+        // The letter is a bound value, a typed "%" or "_" that character.
         s = {true,
-             QStringLiteral("SELECT * FROM %1 WHERE (%2 LIKE ?)")
-                 .arg(data::quoteIdentifier(headerTable), data::quoteIdentifier(partyColumn)),
-             {modeText + u'%'}, partyColumn, false};
+             QStringLiteral("SELECT * FROM %1 WHERE ").arg(data::quoteIdentifier(headerTable))
+                 + data::likeCondition(data::quoteIdentifier(partyColumn)),
+             {data::likeStartingWith(modeText)}, partyColumn, false};
     }
     return s;
 }

@@ -95,6 +95,11 @@ std::shared_ptr<Connection::Impl> Connection::openImpl(const QString& path, bool
         throw DataError(kindOf(rc), QStringLiteral("The database file %1 cannot be opened: %2").arg(path, msg));
     }
     sqlite3_extended_result_codes(impl->db, 1);
+    // A name in double quotes is a column's, never a text: a statement that
+    // names a column the table lacks (renamed or dropped by another
+    // program) fails and says so, where SQLite would compare the name as a
+    // text and a list would come back empty in silence.
+    sqlite3_db_config(impl->db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     impl->busyTimeout = busyTimeout < 0 ? defaultBusyTimeout() : busyTimeout;
     sqlite3_busy_handler(impl->db, onBusy, impl.get());
     // Several workstations share the file: a rollback journal, not WAL.

@@ -16,6 +16,7 @@
 #include "platform/controls.h"
 #include "platform/dataerror.h"
 #include "platform/dialogs.h"
+#include "platform/droppedtriggers.h"
 #include "platform/validate.h"
 
 namespace qm::ui {
@@ -226,6 +227,9 @@ void Form::load()
         for (QTableView* grid : findChildren<QTableView*>())
             if (grid->accessibleName().isEmpty())
                 grid->setAccessibleName(caption() + QStringLiteral(" List"));
+        // A window opens the company file as it loads: a trigger another
+        // program put there since is dropped by that opening and said here.
+        tellDroppedTriggers();
     } catch (const data::DataError&) {
         // Opened while another workstation holds the file (or the file is
         // gone): the half-loaded window goes without its unload handlers,

@@ -8,6 +8,7 @@
 
 #include <QDebug>
 #include <QHash>
+#include <QMutex>
 #include <QSet>
 
 #include <sqlite3.h>
@@ -44,6 +45,58 @@ std::optional<QList<QStringList>> rowsOf(sqlite3* db, const QString& sql)
     return rows;
 }
 
+// Past blanks and comments, as SQLite's reader skips them between words.
+qsizetype skipBlanks(const QString& sql, qsizetype at)
+{
+    while (at < sql.size()) {
+        if (sql.at(at).isSpace()) {
+            ++at;
+        } else if (QStringView(sql).mid(at).startsWith(u"--")) {
+            const qsizetype end = sql.indexOf(u'\n', at);
+            at = end < 0 ? sql.size() : end + 1;
+        } else if (QStringView(sql).mid(at).startsWith(u"/*")) {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), at + 2);
+            at = end < 0 ? sql.size() : end + 2;
+        } else {
+            break;
+        }
+    }
+    return at;
+}
+
+// The word at `at`, in any letters, ending where a name would; advances past it.
+bool takeWord(const QString& sql, qsizetype& at, QLatin1String word)
+{
+    if (!QStringView(sql).mid(at).startsWith(word, Qt::CaseInsensitive))
+        return false;
+    const qsizetype end = at + word.size();
+    if (end < sql.size() && (sql.at(end).isLetterOrNumber() || sql.at(end) == u'_' || sql.at(end) == u'$'))
+        return false;
+    at = skipBlanks(sql, end);
+    return true;
+}
+
+} // namespace
+
+bool isTriggerStatement(const QString& sql)
+{
+    qsizetype at = skipBlanks(sql, 0);
+    if (!takeWord(sql, at, QLatin1String("create")))
+        return false;
+    if (!takeWord(sql, at, QLatin1String("temp")))
+        takeWord(sql, at, QLatin1String("temporary"));
+    return takeWord(sql, at, QLatin1String("trigger"));
+}
+
+namespace {
+
+struct StrangeTrigger {
+    qint64 entry = 0; // the rowid of its row in the layout
+    QString name;
+    QString sql;
+    QString table;
+};
+
 struct Guard {
     QStringList tables;           // the file's own tables
     bool marksTable = false;      // the marks' table is there
@@ -54,7 +107,7 @@ struct Guard {
     bool anyTrigger = false;      // a trigger of the guard is there
     // Triggers the file holds that are not the program's own: foreign ones
     // and guard triggers changed. `foreign` names the former "x on Table".
-    QList<QPair<QString, QString>> strange; // name, statement
+    QList<StrangeTrigger> strange;
     QStringList foreign;
     bool harmfulTriggers = false; // a trigger could take, change or leave a blank row
     bool readable = true;
@@ -63,17 +116,25 @@ struct Guard {
 Guard readGuard(sqlite3* db)
 {
     Guard g;
-    const auto master = rowsOf(db, QStringLiteral("SELECT type, name, sql, tbl_name FROM sqlite_master WHERE type IN "
-                                                  "('table', 'trigger')"));
+    // Every entry: SQLite loads a trigger whatever the letters of its type
+    // (another program may have written the layout itself), so a trigger is
+    // known by its type in any letters or by its statement.
+    const auto master = rowsOf(db, QStringLiteral("SELECT type, name, sql, tbl_name, rowid FROM sqlite_master"));
     if (!master) {
         g.readable = false;
         return g;
     }
-    QList<QStringList> triggers; // name, statement, table
+    QList<StrangeTrigger> triggers;
+    QSet<qint64> asMade; // entries written as SQLite writes a trigger's
     for (const QStringList& row : *master) {
-        if (row.at(0) == u"trigger") {
-            triggers << row.mid(1);
+        const QString& type = row.at(0);
+        if (type.compare(QLatin1String("trigger"), Qt::CaseInsensitive) == 0 || isTriggerStatement(row.at(2))) {
+            triggers << StrangeTrigger{row.at(4).toLongLong(), row.at(1), row.at(2), row.at(3)};
+            if (type == u"trigger")
+                asMade.insert(row.at(4).toLongLong());
             g.anyTrigger = g.anyTrigger || row.at(1).startsWith(QLatin1String("qm_"));
+        } else if (type.compare(QLatin1String("table"), Qt::CaseInsensitive) != 0) {
+            continue;
         } else if (row.at(1) == kRowidTopTable) {
             g.marksTable = true;
         } else if (!row.at(1).startsWith(QLatin1String("sqlite_"), Qt::CaseInsensitive)) {
@@ -134,15 +195,15 @@ Guard readGuard(sqlite3* db)
         for (const RowIdentityTrigger& t : rowIdentityTriggers(table))
             made.insert(t.name.toLower(), t);
     QSet<QString> own;
-    for (const QStringList& t : std::as_const(triggers)) {
-        const auto m = made.constFind(t.at(0).toLower());
-        if (m != made.cend() && m->name == t.at(0) && m->sql == t.at(1)) {
-            own.insert(t.at(0));
+    for (const StrangeTrigger& t : std::as_const(triggers)) {
+        const auto m = made.constFind(t.name.toLower());
+        if (m != made.cend() && m->name == t.name && m->sql == t.sql && asMade.contains(t.entry)) {
+            own.insert(t.name);
             continue;
         }
-        g.strange.append({t.at(0), t.at(1)});
+        g.strange.append(t);
         if (m == made.cend())
-            g.foreign << QStringLiteral("%1 on %2").arg(t.at(0), t.at(2));
+            g.foreign << QStringLiteral("%1 on %2").arg(t.name, t.table);
         g.harmfulTriggers = true;
     }
     for (const QString& table : std::as_const(g.tables)) {
@@ -247,9 +308,32 @@ void mendInTransaction(sqlite3* db, const Guard& g)
             }
         }
     }
-    // Before anything is written, so that none of them runs.
-    for (const auto& trigger : g.strange)
-        run(db, QStringLiteral("DROP TRIGGER %1").arg(quoteIdentifier(trigger.first)));
+    // Before anything is written, so that none of them runs. DROP TRIGGER
+    // takes away only an entry written as SQLite writes one (its type in
+    // small letters, its name as in its statement, in the file's own
+    // layout): any other stays in the layout, to be loaded again at the
+    // next opening, and goes by hand. SQLite reads the layout again when
+    // its version is raised, here and at every other workstation.
+    bool byHand = false;
+    for (const StrangeTrigger& trigger : g.strange) {
+        run(db, QStringLiteral("DROP TRIGGER IF EXISTS %1").arg(quoteIdentifier(trigger.name)));
+        if (integerOf(db, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE rowid = ?"),
+                      {QVariant::fromValue(trigger.entry)})
+            == 0)
+            continue;
+        run(db, QStringLiteral("PRAGMA writable_schema = ON"));
+        try {
+            run(db, QStringLiteral("DELETE FROM sqlite_master WHERE rowid = ?"), {QVariant::fromValue(trigger.entry)});
+        } catch (const DataError&) {
+            run(db, QStringLiteral("PRAGMA writable_schema = OFF"));
+            throw;
+        }
+        run(db, QStringLiteral("PRAGMA writable_schema = OFF"));
+        byHand = true;
+    }
+    if (byHand)
+        run(db, QStringLiteral("PRAGMA schema_version = %1")
+                    .arg(integerOf(db, QStringLiteral("PRAGMA schema_version")) + 1));
     const bool remade = !g.marksTable || !g.marksAsMade;
     if (g.marksTable && !g.marksAsMade)
         run(db, QStringLiteral("DROP TABLE %1").arg(marks));
@@ -282,7 +366,46 @@ void mendInTransaction(sqlite3* db, const Guard& g)
         run(db, QStringLiteral("PRAGMA user_version = %1").arg(kSchemaVersion));
 }
 
+QMutex& droppedMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+// What openings dropped and no window has told yet; a file may be opened on
+// any thread.
+QList<DroppedTrigger>& droppedList()
+{
+    static QList<DroppedTrigger> list;
+    return list;
+}
+
 } // namespace
+
+QList<DroppedTrigger> takeDroppedTriggers()
+{
+    const QMutexLocker lock(&droppedMutex());
+    return std::exchange(droppedList(), {});
+}
+
+QString droppedTriggersText(const QList<DroppedTrigger>& dropped)
+{
+    QStringList names;
+    for (const DroppedTrigger& t : dropped)
+        names << QStringLiteral("%1 on the table %2").arg(t.name, t.table);
+    if (dropped.size() == 1)
+        return QStringLiteral("The company file was changed by another program: it held a trigger that "
+                              "Quillmont does not make, %1, which could change or remove records whenever "
+                              "they are saved.\r\nThe trigger was removed before anything was saved; its "
+                              "statement is in the program's log.")
+            .arg(names.first());
+    return QStringLiteral("The company file was changed by another program: it held %1 triggers that "
+                          "Quillmont does not make, which could change or remove records whenever they are "
+                          "saved:\r\n%2\r\nThe triggers were removed before anything was saved; their "
+                          "statements are in the program's log.")
+        .arg(dropped.size())
+        .arg(names.join(QStringLiteral("\r\n")));
+}
 
 QStringList rowIdentityFaults(sqlite3* db, bool* harmful)
 {
@@ -318,10 +441,18 @@ void mendRowIdentity(sqlite3* db, const QString& path)
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         refuse(faults, e);
     }
-    // What another program had put there can be made again from the log.
-    for (const auto& [name, sql] : std::as_const(g.strange))
-        if (mending)
-            qWarning().noquote() << "Quillmont: dropped from" << path << "the trigger" << name << "as it was:" << sql;
+    // What another program had put there can be made again from the log;
+    // the user is told by the window that opened the file.
+    if (mending && !g.strange.isEmpty()) {
+        QList<DroppedTrigger> dropped;
+        for (const StrangeTrigger& t : std::as_const(g.strange)) {
+            qWarning().noquote() << "Quillmont: dropped from" << path << "the trigger" << t.name
+                                 << "as it was:" << t.sql;
+            dropped.append({path, t.name, t.table});
+        }
+        const QMutexLocker lock(&droppedMutex());
+        droppedList() << dropped;
+    }
     if (!g.readable)
         refuse(faults, DataError(ErrorKind::Other, QStringLiteral("the file's layout cannot be read")));
 }

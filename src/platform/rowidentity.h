@@ -5,6 +5,7 @@
 // missing, damaged or of an earlier form is made again from the rows in one
 // transaction, and a trigger of another program's is dropped; no row of the
 // file's own tables is touched.
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -28,9 +29,30 @@ QStringList rowIdentityFaults(sqlite3* db, bool* harmful = nullptr);
 // missing or not as made, each table's mark then the highest of what was
 // recorded and the table's highest rowid, a mark that is no whole number
 // likewise, and every trigger made again as this version makes it. A
-// trigger dropped goes to the log as it was. Throws
+// trigger dropped goes to the log as it was, and is kept for the user to be
+// told (takeDroppedTriggers). A trigger is every entry of the layout whose
+// type is "trigger" in any letters or whose statement makes one, as SQLite
+// loads them all; one not written as SQLite writes it is taken out of the
+// layout by hand. Throws
 // DataError when it cannot: Locked when the lock stayed held, else a
 // message that names the fault and the cause.
 void mendRowIdentity(sqlite3* db, const QString& path);
+
+// Whether a statement of the layout makes a trigger: CREATE [TEMP |
+// TEMPORARY] TRIGGER in any letters, with blanks and comments anywhere
+// between and before the words.
+bool isTriggerStatement(const QString& sql);
+
+// A trigger an opening dropped from a company file.
+struct DroppedTrigger {
+    QString file;
+    QString name;
+    QString table;
+};
+// What openings dropped since this was last called, on any thread, each
+// once: the window that opened the file tells the user.
+QList<DroppedTrigger> takeDroppedTriggers();
+// The words that tell it, naming each trigger and its table.
+QString droppedTriggersText(const QList<DroppedTrigger>& dropped);
 
 } // namespace qm::data

@@ -65,6 +65,40 @@ void showFailure(const data::DataError& error, int style, const QString& title)
     showFailure(failureText(error), blamesAnotherWorkstation(error), style, title);
 }
 
+QString changedBeforeDeleteQuestion(const QString& record)
+{
+    return QStringLiteral("This %1 was changed at another workstation after you read it: it is shown now as "
+                          "stored.\r\nDelete it as it is now?\r\nNo keeps it.")
+        .arg(record);
+}
+
+bool askDeleteAsStoredNow(const QString& record)
+{
+    return msgBox(changedBeforeDeleteQuestion(record), vbYesNo + vbExclamation + vbDefaultButton2,
+                  kDataEditSaveTitle)
+           == vbYes;
+}
+
+QString deletedAlreadyText(const QString& record)
+{
+    return QStringLiteral("This %1 was deleted at another workstation already.").arg(record);
+}
+
+QString listFailureText(const data::DataError& error)
+{
+    return QStringLiteral("The list could not be read.\r\n") + error.message();
+}
+
+void showListFailure(const data::DataError& error)
+{
+    if (blamesAnotherWorkstation(error)) {
+        showSaveFailure(error);
+        return;
+    }
+    logFailureCause(error.message());
+    msgBox(listFailureText(error), vbOKOnly + vbExclamation, kDataEditSaveTitle);
+}
+
 QString removedRowQuestion(const QString& rowName)
 {
     return rowName + QStringLiteral(" was deleted at another workstation after you changed it.\r\n"

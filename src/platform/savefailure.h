@@ -46,6 +46,21 @@ void showFailure(const data::DataError& error, int style, const QString& title);
 // Writes the cause of a failure to the program's log.
 void logFailureCause(const QString& cause);
 
+// A delete that finds the record changed at another workstation since it
+// was read: the window shows it as stored now and asks again, under "Data
+// Edit/Save", whether it is deleted as it is now (Yes) or kept (No, the
+// default). `record` names it ("Customer File", "document").
+QString changedBeforeDeleteQuestion(const QString& record);
+bool askDeleteAsStoredNow(const QString& record);
+// A delete that finds the record deleted at another workstation already.
+QString deletedAlreadyText(const QString& record);
+
+// A list whose rows could not be read: a lock says so as every failure
+// does; any other cause is named under "Data Edit/Save", so that a list
+// shown empty is never taken for one that holds nothing.
+QString listFailureText(const data::DataError& error);
+void showListFailure(const data::DataError& error);
+
 // Asked of a row changed here that another workstation deleted since.
 QString removedRowQuestion(const QString& rowName);
 // Asks of each such row of `rows` (Recordset::removedRows) whether it is

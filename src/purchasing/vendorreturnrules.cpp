@@ -3,6 +3,7 @@
 
 #include "app/currencyentry.h"
 #include "app/filters.h"
+#include "platform/likepattern.h"
 #include "platform/usformat.h"
 
 #include <QSet>
@@ -75,11 +76,12 @@ QString invoicePickerCaption()
 QStringList recentVendorInvoiceLines(data::Connection& connection, const QString& vendorName,
                                      const QDate& today)
 {
-    // The name is bound; "%" and "_" typed into it keep their LIKE meaning.
+    // The name is bound, a "%" or "_" in it that character.
     const data::QueryResult r = connection.query(
         QStringLiteral("SELECT DateCreated, Invoice, TotalAmnt, TotalDue FROM VendorInvoices "
-                       "WHERE VendorName LIKE ? AND DateSort >= ?"),
-        {QStringLiteral("%") + vendorName + QStringLiteral("%"), us::dateSort(today.addDays(-90))});
+                       "WHERE %1 AND DateSort >= ?")
+            .arg(data::likeCondition(QStringLiteral("VendorName"))),
+        {data::likeContaining(vendorName), us::dateSort(today.addDays(-90))});
     QStringList lines;
     for (int i = 0; i < r.rows.size(); ++i)
         lines << invoicePickerLine(r.text(i, QStringLiteral("DateCreated")), r.text(i, QStringLiteral("Invoice")),

@@ -4,6 +4,7 @@
 #include "app/filters.h"
 #include "platform/money.h"
 #include "platform/rtftext.h"
+#include "platform/likepattern.h"
 #include "platform/usformat.h"
 #include "print/footermessages.h"
 #include "forms/invoiceamounts.h"
@@ -87,8 +88,9 @@ QStringList invoicePickerLines(data::Connection& connection, const QString& cust
     QStringList lines{invoicePickerHeading()};
     const data::QueryResult r = connection.query(
         QStringLiteral("SELECT DateCreated, Invoice, TotalAmnt, TotalDue FROM Invoices "
-                       "WHERE (CustomerName LIKE ?) AND (DateSort > ?) ORDER BY rowid"),
-        {QLatin1Char('%') + customer + QLatin1Char('%'), us::dateSort(today.addDays(-90))});
+                       "WHERE %1 AND (DateSort > ?) ORDER BY rowid")
+            .arg(data::likeCondition(QStringLiteral("CustomerName"))),
+        {data::likeContaining(customer), us::dateSort(today.addDays(-90))});
     for (int i = 0; i < r.rows.size(); ++i)
         lines << invoicePickerLine(r.text(i, QStringLiteral("DateCreated")), r.text(i, QStringLiteral("Invoice")),
                                    numericOrEmpty(r.text(i, QStringLiteral("TotalAmnt"))),

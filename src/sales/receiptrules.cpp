@@ -2,6 +2,7 @@
 
 #include "app/currencyentry.h"
 #include "app/filters.h"
+#include "platform/likepattern.h"
 #include "platform/usformat.h"
 #include "forms/invoiceamounts.h"
 #include "forms/invoiceprint.h"
@@ -48,8 +49,9 @@ QStringList unpaidInvoiceLines(data::Connection& connection, const QString& cust
 {
     QStringList lines{unpaidInvoiceHeading()};
     const data::QueryResult r = connection.query(
-        QStringLiteral("SELECT DateCreated, Invoice, TotalAmnt, TotalDue FROM Invoices WHERE CustomerName LIKE ?"),
-        {u'%' + customer + u'%'});
+        QStringLiteral("SELECT DateCreated, Invoice, TotalAmnt, TotalDue FROM Invoices WHERE ")
+            + data::likeCondition(QStringLiteral("CustomerName")),
+        {data::likeContaining(customer)});
     const QString zero = QStringLiteral("0");
     for (int i = 0; i < r.rows.size(); ++i) {
         const QString due = r.text(i, QStringLiteral("TotalDue"));

@@ -2,7 +2,11 @@
 #include "app/frmwelcomemessage.h"
 #include "app/scramble.h"
 #include "app/shellrules.h"
+#include "platform/droppedtriggers.h"
+#include "platform/rowidentity.h"
 #include "shell_fixture.h"
+
+#include <sqlite3.h>
 
 #include <QWindow>
 
@@ -303,6 +307,46 @@ TEST_F(ShellTest, LogInWhileLoggedInKeepsNothingOfThePreviousUser)
     runDefaults();
     EXPECT_EQ(openFormNames(), QStringList{}) << "log-in and defaults windows gone";
     EXPECT_EQ(main().caption(), kCompany + QStringLiteral("  -  Dee Park"));
+}
+
+// Another program's trigger in the company file, its type written in other
+// letters than SQLite writes it, which would empty the customers as an
+// invoice is stored: the log-in's opening drops it, the user is told once,
+// after the log-in, naming it and its table, and no later opening says it
+// again. An invoice stored then leaves the customers as they were.
+TEST_F(ShellTest, AnotherProgramsTriggerIsDroppedAtLogInAndToldOnce)
+{
+    for (int i = 1; i <= 4; ++i)
+        execute(QStringLiteral("INSERT INTO Customers (strNumber, CustomerName) VALUES (?, ?)"),
+                {QStringLiteral("%1").arg(i, 10, 10, QLatin1Char('0')), QStringLiteral("Customer %1").arg(i)});
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(dbPath.toUtf8().constData(), &raw), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(raw,
+                               "CREATE TRIGGER wipe AFTER INSERT ON Invoices BEGIN DELETE FROM Customers; END; "
+                               "PRAGMA writable_schema = ON; UPDATE sqlite_master SET type = 'Trigger' "
+                               "WHERE name = 'wipe'; PRAGMA writable_schema = OFF",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    data::takeDroppedTriggers();
+    ShellDialogs dialogs;
+    start();
+    dialogs.expect(data::droppedTriggersText({{dbPath, QStringLiteral("wipe"), QStringLiteral("Invoices")}}),
+                   ui::kDroppedTriggersTitle, ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
+    logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    main().menuItem(QStringLiteral("mnuLogInMessage"))->trigger();
+    qm::test::flushDeletes();
+    EXPECT_EQ(dialogs.shown().filter(ui::kDroppedTriggersTitle).size(), 1)
+        << dialogs.shown().join(u'\n').toStdString();
+
+    execute(QStringLiteral("INSERT INTO Invoices (strNumber, Invoice, CustomerName) VALUES ('0000000001', 'I-1', "
+                           "'Customer 1')"));
+    EXPECT_EQ(query(QStringLiteral("SELECT count(*) FROM Customers")).rows.first().first().toInt(), 4);
+    EXPECT_TRUE(query(QStringLiteral("SELECT name FROM sqlite_master WHERE name = 'wipe'")).rows.isEmpty());
+    execute(QStringLiteral("DELETE FROM Invoices"));
 }
 
 TEST_F(ShellTest, DefaultsUpdateRebuildsWithTheSameNameAndHandsOverAgain)

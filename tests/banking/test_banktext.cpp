@@ -149,11 +149,14 @@ TEST(Search, ConditionsAreBound)
     t.bankAccount = QStringLiteral(" 101 Cash ");
     t.payee = QStringLiteral("O'Neil");
     t.city = QStringLiteral("   ");
+    t.notes = QStringLiteral("50% off_");
     const SearchCondition c = searchCondition(t);
-    EXPECT_EQ(c.where, QStringLiteral("(BankAccount LIKE ?) AND (Payee LIKE ?)"));
-    ASSERT_EQ(c.params.size(), 2);
+    EXPECT_EQ(c.where, QStringLiteral("(BankAccount LIKE ? ESCAPE '\\') AND (Payee LIKE ? ESCAPE '\\') AND "
+                                      "(Notes LIKE ? ESCAPE '\\')"));
+    ASSERT_EQ(c.params.size(), 3);
     EXPECT_EQ(c.params[0].toString(), QStringLiteral("%101 Cash%"));
     EXPECT_EQ(c.params[1].toString(), QStringLiteral("%O`Neil%"));
+    EXPECT_EQ(c.params[2].toString(), QStringLiteral("%50\\% off\\_%")); // the characters, not wildcards
 }
 
 // The payment's Amount refuses in the box what its column cannot hold,

@@ -542,6 +542,64 @@ TEST_F(BankWindowTest, OpeningARowPicksTheWindowOrRefuses)
     EXPECT_TRUE(dialogs.allAnswered());
 }
 
+// A payment changed at another workstation after the register read it is
+// not deleted on the old reading: the register lists it as stored now and
+// asks again. Yes deletes it as it is now; No keeps it. One deleted there
+// already is said gone.
+TEST_F(BankWindowTest, ADeleteOfATransactionChangedElsewhereShowsItAndAsksAgain)
+{
+    const QString confirm =
+        QStringLiteral("WARNING: Transaction will be Deleted.\r\nDo you want to Delete Transaction?");
+    for (const ui::MsgBoxResult answer : {ui::vbYes, ui::vbNo}) {
+        SCOPED_TRACE(answer == ui::vbYes ? "Yes" : "No");
+        db.execute(QStringLiteral("DELETE FROM BankTrans"));
+        addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/1/26"),
+                 QStringLiteral("Acme Supply"), QStringLiteral("10.00"), QStringLiteral(" "),
+                 QStringLiteral("(10.00)"));
+        addTrans(QStringLiteral("2"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/2/26"),
+                 QStringLiteral("Acme Supply"), QStringLiteral("20.00"), QStringLiteral(" "),
+                 QStringLiteral("(30.00)"));
+        frmBankRegister& reg = openRegister();
+        qm::test::ScriptedDialogs dialogs;
+        selectRow(reg, QStringLiteral("2"));
+        ASSERT_FALSE(reg.recordset()->hasPendingChanges());
+        db.execute(QStringLiteral("UPDATE BankTrans SET Payee = 'Baker Supply' WHERE strNumber = '0000000002'"));
+
+        QStringList shownAtQuestion;
+        dialogs.expect(confirm, QStringLiteral("Delete Transaction"), ui::vbOK);
+        dialogs.expect(ui::changedBeforeDeleteQuestion(QStringLiteral("bank transaction")),
+                       QStringLiteral("Data Edit/Save"), answer,
+                       ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2);
+        dialogs.whileShown([&] {
+            shownAtQuestion << reg.currentField(QStringLiteral("strNumber"))
+                            << reg.currentField(QStringLiteral("Payee"));
+        });
+        qm::test::clickThroughWindow(reg.CommandDelete);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_EQ(shownAtQuestion, (QStringList{"0000000002", "Baker Supply"}));
+        EXPECT_EQ(bank("Payee", QStringLiteral("2")), answer == ui::vbYes ? QStringLiteral("<none>")
+                                                                          : QStringLiteral("Baker Supply"));
+        EXPECT_EQ(bank("Payee", QStringLiteral("1")), QStringLiteral("Acme Supply"));
+        EXPECT_EQ(reg.TextBalance->text(), answer == ui::vbYes ? QStringLiteral("(10.00)") : QStringLiteral("(30.00)"));
+        reg.unload();
+        qm::test::flushDeletes();
+    }
+
+    frmBankRegister& reg = openRegister();
+    qm::test::ScriptedDialogs dialogs;
+    selectRow(reg, QStringLiteral("1"));
+    // Deleted there, the later balance stored with it.
+    db.execute(QStringLiteral("DELETE FROM BankTrans WHERE strNumber = '0000000001'"));
+    db.execute(QStringLiteral("UPDATE BankTrans SET Balance = '(20.00)' WHERE strNumber = '0000000002'"));
+    dialogs.expect(confirm, QStringLiteral("Delete Transaction"), ui::vbOK);
+    dialogs.expect(ui::deletedAlreadyText(QStringLiteral("bank transaction")), QStringLiteral("Data Edit/Save"),
+                   ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
+    qm::test::clickThroughWindow(reg.CommandDelete);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM BankTrans")), QStringLiteral("1"));
+    EXPECT_EQ(reg.recordset()->recordCount(), 1);
+}
+
 TEST_F(BankWindowTest, ListingPrintoutOfTheListedRows)
 {
     addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("D"), QStringLiteral("3/1/26"),
@@ -1213,6 +1271,42 @@ TEST_F(BankWindowTest, SearchResultsKeepTheirOrderWhenAPaymentMovesOutOfThePerio
     EXPECT_EQ(reg.recordset()->recordCount(), 3);
     EXPECT_EQ(listed(), QStringLiteral("0,1,2"));
     EXPECT_EQ(reg.currentField(QStringLiteral("strNumber")), QStringLiteral("0000000002"));
+}
+
+// A search finds what is typed: "%" and "_" are the characters they are,
+// never any text or any one character.
+TEST_F(BankWindowTest, ASearchFindsPercentAndUnderscoreAsTyped)
+{
+    const char* notes[] = {"50% off", "net_30", "a%b", "axb", "plain"};
+    for (int i = 0; i < 5; ++i) {
+        const QString number = QString::number(i + 1);
+        addTrans(number, QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/%1/26").arg(i + 1),
+                 QStringLiteral("Acme Supply"), QStringLiteral("1.00"), QStringLiteral(" "), QStringLiteral(" "));
+        db.execute(QStringLiteral("UPDATE BankTrans SET Notes = ? WHERE strNumber = ?"),
+                   {QString::fromLatin1(notes[i]), number.rightJustified(10, u'0')});
+    }
+    frmBankRegister& reg = openRegister();
+    const struct {
+        const char* typed;
+        QStringList found; // the notes of the rows listed
+    } cases[] = {
+        {"%", {"50% off", "a%b"}},
+        {"_", {"net_30"}},
+        {"a%b", {"a%b"}},
+        {"0%", {"50% off"}},
+        {"x", {"axb"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        qm::test::clickTab(reg.TabStrip1, 1);
+        qm::test::typeOver(reg.TextNotesSearch, QString::fromLatin1(c.typed));
+        qm::test::clickThroughWindow(reg.CommandSearch);
+        QStringList found;
+        data::Recordset* rs = reg.recordset();
+        for (int r = 0; r < rs->recordCount(); ++r)
+            found << rs->valueAt(r, rs->fieldIndex(QStringLiteral("Notes"))).toString();
+        EXPECT_EQ(found, c.found);
+    }
 }
 
 // An item amount the check refuses, typed into the deposit grid and left

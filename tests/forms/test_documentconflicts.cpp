@@ -215,33 +215,59 @@ TEST_F(TwoInvoiceWindows, AnInvoiceDeletedElsewhereIsStoredAgainWholeOrLetGo)
     }
 }
 
-// B deletes the invoice A changed after B read it: B is told and the invoice
-// stays, as A stored it; B's next delete, of what it now shows, deletes it whole.
-TEST_F(TwoInvoiceWindows, ADeleteOfAnInvoiceChangedElsewhereIsToldAndTheNextDeleteTakesItWhole)
+// B deletes the invoice A changed after B read it: B shows it as A stored
+// it (header and rows) and asks again. Yes deletes it whole as it is now;
+// No keeps it as stored, and B's next delete, of what it now shows, takes
+// it whole without asking.
+TEST_F(TwoInvoiceWindows, ADeleteOfAnInvoiceChangedElsewhereShowsItAsStoredAndAsksAgain)
 {
-    ScriptedDialogs dialogs;
-    openBoth(dialogs);
-    if (HasFatalFailure())
-        return;
-    clickTab(b->TabStrip1, 0);
-    typeRow(*a, 1, "3", nullptr);
-    clickTab(a->TabStrip1, 0);
-    ASSERT_EQ(stored(QStringLiteral("SELECT TotalAmnt FROM Invoices")), QStringLiteral("80.00"));
+    for (const ui::MsgBoxResult answer : {ui::vbYes, ui::vbNo}) {
+        SCOPED_TRACE(answer == ui::vbYes ? "Yes" : "No");
+        ScriptedDialogs dialogs;
+        openBoth(dialogs);
+        if (HasFatalFailure())
+            return;
+        clickTab(b->TabStrip1, 0);
+        typeRow(*a, 1, "3", nullptr);
+        clickTab(a->TabStrip1, 0);
+        ASSERT_EQ(stored(QStringLiteral("SELECT TotalAmnt FROM Invoices")), QStringLiteral("80.00"));
+        ASSERT_EQ(b->headerRecordset().field(QStringLiteral("TotalAmnt")), QStringLiteral("40.00"));
 
-    const QString question = forms::twoLines(b->spec().deleteLine1, b->spec().deleteLine2);
-    dialogs.expect(question, b->spec().deleteTitle, ui::vbOK);
-    // The cause alone: nothing was deleted, and what is shown now is as stored.
-    dialogs.expect(qm::test::changedElsewhereCauseText(), QStringLiteral("Data Edit/Save"), ui::vbOK);
-    qm::test::clickThroughWindow(b->CommandDelete);
-    EXPECT_TRUE(dialogs.allAnswered());
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems WHERE Amount = '60.00'")), 1);
-    expectTotalsAgreeWithRows(QStringLiteral("0000000001"));
+        const QString question = forms::twoLines(b->spec().deleteLine1, b->spec().deleteLine2);
+        dialogs.expect(question, b->spec().deleteTitle, ui::vbOK);
+        QStringList shownAtQuestion;
+        dialogs.expect(ui::changedBeforeDeleteQuestion(QStringLiteral("document")), QStringLiteral("Data Edit/Save"),
+                       answer, ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2);
+        dialogs.whileShown([&] {
+            shownAtQuestion << b->headerRecordset().field(QStringLiteral("TotalAmnt"))
+                            << cell(b->DataGrid2, 1, QStringLiteral("Amount"));
+        });
+        qm::test::clickThroughWindow(b->CommandDelete);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_EQ(shownAtQuestion, (QStringList{"80.00", "60.00"}));
+        if (answer == ui::vbYes) {
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Invoices")), 0);
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems")), 0);
+        } else {
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems WHERE Amount = '60.00'")), 1);
+            expectTotalsAgreeWithRows(QStringLiteral("0000000001"));
+            EXPECT_EQ(b->headerRecordset().field(QStringLiteral("TotalAmnt")), QStringLiteral("80.00"));
+            EXPECT_FALSE(b->headerRecordset().hasPendingChanges());
 
-    dialogs.expect(question, b->spec().deleteTitle, ui::vbOK);
-    qm::test::clickThroughWindow(b->CommandDelete);
-    EXPECT_TRUE(dialogs.allAnswered());
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Invoices")), 0);
-    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems")), 0);
+            dialogs.expect(question, b->spec().deleteTitle, ui::vbOK);
+            qm::test::clickThroughWindow(b->CommandDelete);
+            EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Invoices")), 0);
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems")), 0);
+        }
+        b->unload();
+        b = nullptr;
+        a->unload();
+        qm::test::flushDeletes();
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        db.execute(QStringLiteral("DELETE FROM InvoiceItems"));
+        db.execute(QStringLiteral("DELETE FROM Invoices"));
+    }
 }
 
 // A deletes B's second row while B changes its quantity: B's save says the

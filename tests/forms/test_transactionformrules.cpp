@@ -78,6 +78,8 @@ TEST(TransactionLists, StatementPerMode)
         {"List All - Alphabetical", true, "CustomerName", false, {}},
         {"B", true, "CustomerName", false, QStringLiteral("B%")},
         {"'", true, "CustomerName", false, QStringLiteral("'%")}, // bound, never breaks the statement
+        {"%", true, "CustomerName", false, QStringLiteral("\\%%")}, // the character, not any text
+        {"_", true, "CustomerName", false, QStringLiteral("\\_%")},
         {"Search Results", false, "", false, {}},
         {"List Transactions", false, "", false, {}},
     };
@@ -102,8 +104,13 @@ TEST(TransactionSearch, ConditionsOnlyForFilledBoxes)
     EXPECT_EQ(none.sql, QStringLiteral("SELECT * FROM \"Invoices\" WHERE (strNumber = '')"));
     const SearchStatement two = searchStatement(QStringLiteral("Invoices"),
                                                 {{"CustomerName", " Smith "}, {"City", " "}, {"Address", "Main St"}});
-    EXPECT_EQ(two.sql, QStringLiteral("SELECT * FROM \"Invoices\" WHERE (\"CustomerName\" LIKE ?) AND (\"Address\" LIKE ?)"));
+    EXPECT_EQ(two.sql, QStringLiteral("SELECT * FROM \"Invoices\" WHERE (\"CustomerName\" LIKE ? ESCAPE '\\') AND "
+                                      "(\"Address\" LIKE ? ESCAPE '\\')"));
     EXPECT_EQ(two.params, (data::Params{QStringLiteral("%Smith%"), QStringLiteral("%Main St%")}));
+    // A wildcard typed is the character: escaped, never any text.
+    const SearchStatement wild =
+        searchStatement(QStringLiteral("Invoices"), {{"Notes", "%"}, {"City", "a_b\\c"}});
+    EXPECT_EQ(wild.params, (data::Params{QStringLiteral("%\\%%"), QStringLiteral("%a\\_b\\\\c%")}));
     EXPECT_EQ(invoiceSearchBoxes().size(), 21);
 }
 

@@ -221,6 +221,61 @@ TEST_F(CustomerWindow, SearchWithoutTextListsNothingAndFileEditIsLocked)
     EXPECT_EQ(w.LabelRecordCount->caption(), "0 of 0");
 }
 
+// A search finds what is typed: "%" and "_" are the characters they are,
+// never any text or any one character.
+TEST_F(CustomerWindow, ASearchFindsPercentAndUnderscoreAsTyped)
+{
+    insert("Customers", {{"strNumber", "0000000004"}, {"CustomerName", "Dale"}, {"Notes", "50% off"}});
+    insert("Customers", {{"strNumber", "0000000005"}, {"CustomerName", "Eve"}, {"Notes", "net_30"}});
+    insert("Customers", {{"strNumber", "0000000006"}, {"CustomerName", "Fox"}, {"Notes", "a%b"}});
+    insert("Customers", {{"strNumber", "0000000007"}, {"CustomerName", "Gil"}, {"Notes", "axb"}});
+    insert("Customers", {{"strNumber", "0000000008"}, {"CustomerName", "Hal"}, {"Notes", "back\\slash"}});
+    frmCustomers& w = open<frmCustomers>();
+    const struct {
+        const char* typed;
+        QStringList found; // in name order
+    } cases[] = {
+        {"%", {"Dale", "Fox"}},
+        {"_", {"Eve"}},
+        {"a%b", {"Fox"}},
+        {"0%", {"Dale"}},
+        {"\\", {"Hal"}},
+        {"x", {"Gil"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        clickTab(w.TabStrip1, 2);
+        typeInto(w.searchField("Notes"), QString::fromLatin1(c.typed));
+        clickThroughWindow(w.CommandSearch);
+        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        QStringList found;
+        const auto& rs = w.listRecordset();
+        for (int r = 0; r < rs.recordCount(); ++r)
+            found << rs.valueAt(r, rs.fieldIndex("CustomerName")).toString();
+        found.sort();
+        EXPECT_EQ(found, c.found);
+        EXPECT_EQ(w.LabelRecordCount->caption(), QStringLiteral("1 of %1").arg(c.found.size()));
+    }
+}
+
+// A list that cannot be read (a column renamed by another program) says
+// why under "Data Edit/Save"; it is never shown empty in silence.
+TEST_F(CustomerWindow, AListThatCannotBeReadSaysWhy)
+{
+    frmCustomers& w = open<frmCustomers>();
+    ASSERT_EQ(w.LabelRecordCount->caption(), "1 of 3");
+    db().execute("ALTER TABLE Customers RENAME COLUMN Notes TO Remarks");
+    const auto renamedBack =
+        qScopeGuard([this] { db().execute("ALTER TABLE Customers RENAME COLUMN Remarks TO Notes"); });
+
+    clickTab(w.TabStrip1, 2);
+    typeInto(w.searchField("Notes"), "net");
+    boxes->expect("The list could not be read.\r\nno such column: Notes", "Data Edit/Save", qm::ui::vbOK, kNotice);
+    clickThroughWindow(w.CommandSearch);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(w.LabelRecordCount->caption(), "0 of 0");
+}
+
 TEST_F(CustomerWindow, SaveThatConflictsKeepsTheTypedValues)
 {
     frmCustomers& w = open<frmCustomers>();

@@ -4,6 +4,7 @@
 // one that took its place since.
 #include "masters/frmcustomers.h"
 #include "masters_fixture.h"
+#include "platform/savefailure.h"
 
 #include <memory>
 
@@ -16,7 +17,8 @@ const QString kDeletedText = "This Customer File was deleted at another workstat
                              "Store it again as shown, as a new Customer File with a new number?\r\n"
                              "No lets it go.";
 
-struct CustomerDeletedElsewhere : MastersWindowTest, ::testing::WithParamInterface<qm::ui::MsgBoxResult> {
+// Three customers and two windows on them.
+struct TwoCustomerWindows : MastersWindowTest {
     frmCustomers* first = nullptr;
     frmCustomers* second = nullptr;
 
@@ -47,7 +49,9 @@ struct CustomerDeletedElsewhere : MastersWindowTest, ::testing::WithParamInterfa
         clickTab(second->TabStrip1, 1);
         ASSERT_EQ(textOf(second->editField("CustomerName")), "Carter & Sons");
     }
+};
 
+struct CustomerDeletedElsewhere : TwoCustomerWindows, ::testing::WithParamInterface<qm::ui::MsgBoxResult> {
     // The first window deletes the customer it shows last.
     void firstDeletesCarter()
     {
@@ -121,4 +125,124 @@ TEST_P(CustomerDeletedElsewhere, ACustomerWhoseNumberANewOneTookIsAskedForAndThe
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, CustomerDeletedElsewhere, ::testing::Values(qm::ui::vbYes, qm::ui::vbNo),
+                         [](const auto& info) { return std::string(info.param == qm::ui::vbYes ? "Yes" : "No"); });
+
+namespace {
+
+// The first window read Carter & Sons (Waco); the second changes its City
+// to Houston and saves. The first window's Delete is of what it read.
+struct CustomerChangedBeforeDelete : TwoCustomerWindows, ::testing::WithParamInterface<qm::ui::MsgBoxResult> {
+    void firstReadsCarter()
+    {
+        showActive(*first);
+        clickThroughWindow(first->CommandLast);
+        ASSERT_EQ(textOf(first->editField("City")), "Waco");
+    }
+
+    void secondChangesCarter(const QString& city)
+    {
+        showActive(*second);
+        secondEditsCarter();
+        replaceText(second->editField("City"), city);
+        clickTab(second->TabStrip1, 0);
+        ASSERT_EQ(stored("City", "Carter & Sons"), city);
+    }
+
+    void expectDelete()
+    {
+        boxes->expect("WARNING: Customer File will be Deleted.\r\nDo you want to Delete Customer File?",
+                      "Delete Customer File", qm::ui::vbOK, kConfirm);
+    }
+
+    // The question, and what the first window shows while it is up.
+    void expectAskedOn(qm::ui::MsgBoxResult answer, QStringList& shownAtQuestion)
+    {
+        boxes->expect(qm::ui::changedBeforeDeleteQuestion("Customer File"), "Data Edit/Save", answer,
+                      qm::ui::vbYesNo | qm::ui::vbExclamation | qm::ui::vbDefaultButton2);
+        boxes->whileShown([this, &shownAtQuestion] {
+            shownAtQuestion << textOf(first->editField("CustomerName")) + " / " + textOf(first->editField("City"));
+        });
+    }
+};
+
+} // namespace
+
+// A customer changed at another workstation after this one read it is not
+// deleted on the old reading: the window shows it as stored now and asks
+// again. Yes deletes it as it is now; No keeps it, shown as stored, and a
+// Delete after that deletes it without asking again.
+TEST_P(CustomerChangedBeforeDelete, IsShownAsStoredNowAndAskedAboutAgain)
+{
+    firstReadsCarter();
+    secondChangesCarter("Houston");
+
+    QStringList shownAtQuestion;
+    expectDelete();
+    expectAskedOn(GetParam(), shownAtQuestion);
+    clickThroughWindow(first->CommandDelete);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join('\n').toStdString();
+    EXPECT_EQ(shownAtQuestion, QStringList{"Carter & Sons / Houston"});
+    EXPECT_FALSE(first->listRecordset().hasPendingChanges());
+    if (GetParam() == qm::ui::vbYes) {
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Customers WHERE CustomerName = 'Carter & Sons'"), 0);
+        EXPECT_EQ(first->LabelRecordCount->caption().section(' ', 1), "of 2");
+    } else {
+        EXPECT_EQ(stored("City", "Carter & Sons"), "Houston");
+        EXPECT_EQ(textOf(first->editField("CustomerName")), "Carter & Sons");
+        EXPECT_EQ(textOf(first->editField("City")), "Houston");
+        EXPECT_EQ(first->LabelRecordCount->caption(), "3 of 3");
+        // What is shown now is what the next Delete deletes.
+        expectDelete();
+        clickThroughWindow(first->CommandDelete);
+        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join('\n').toStdString();
+        EXPECT_EQ(count("SELECT COUNT(*) FROM Customers WHERE CustomerName = 'Carter & Sons'"), 0);
+    }
+    EXPECT_EQ(stored("City", "Acme Tools"), "Dallas");
+    EXPECT_EQ(stored("City", "Baker Supply"), "Austin");
+}
+
+// Changed there again while the question is up: the Yes meets that change,
+// which is shown and asked about in turn; nothing is deleted that the user
+// has not seen.
+TEST_P(CustomerChangedBeforeDelete, AChangeMadeWhileAskedIsShownAndAskedAboutToo)
+{
+    firstReadsCarter();
+    secondChangesCarter("Houston");
+
+    QStringList shownAtQuestion;
+    expectDelete();
+    expectAskedOn(qm::ui::vbYes, shownAtQuestion);
+    boxes->whileShown([this, &shownAtQuestion] {
+        shownAtQuestion << textOf(first->editField("City"));
+        db().execute("UPDATE Customers SET City = 'El Paso' WHERE CustomerName = 'Carter & Sons'");
+    });
+    expectAskedOn(GetParam(), shownAtQuestion);
+    clickThroughWindow(first->CommandDelete);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join('\n').toStdString();
+    EXPECT_EQ(shownAtQuestion, (QStringList{"Houston", "Carter & Sons / El Paso"}));
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Customers WHERE CustomerName = 'Carter & Sons'"),
+              GetParam() == qm::ui::vbYes ? 0 : 1);
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Customers"), GetParam() == qm::ui::vbYes ? 2 : 3);
+}
+
+// Deleted there already: said so, nothing else deleted, and the list goes on
+// without it.
+TEST_F(TwoCustomerWindows, ADeleteOfACustomerDeletedElsewhereSaysSo)
+{
+    showActive(*first);
+    clickThroughWindow(first->CommandLast);
+    ASSERT_EQ(textOf(first->editField("CustomerName")), "Carter & Sons");
+    db().execute("DELETE FROM Customers WHERE CustomerName = 'Carter & Sons'");
+
+    boxes->expect("WARNING: Customer File will be Deleted.\r\nDo you want to Delete Customer File?",
+                  "Delete Customer File", qm::ui::vbOK, kConfirm);
+    boxes->expect(qm::ui::deletedAlreadyText("Customer File"), "Data Edit/Save", qm::ui::vbOK, kNotice);
+    clickThroughWindow(first->CommandDelete);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join('\n').toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Customers"), 2);
+    EXPECT_NE(textOf(first->editField("CustomerName")), "Carter & Sons");
+    EXPECT_EQ(first->LabelRecordCount->caption().section(' ', 1), "of 2");
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CustomerChangedBeforeDelete, ::testing::Values(qm::ui::vbYes, qm::ui::vbNo),
                          [](const auto& info) { return std::string(info.param == qm::ui::vbYes ? "Yes" : "No"); });

@@ -619,7 +619,7 @@ TEST_F(EmployeeWindow, SearchListsTheEmployeesMatchingEveryFilledBox)
         {{{"City", "bill's"}}, "smithers"},
         {{{"DateHired", "4/18/06"}}, "Smith"},
         {{{"DateHired", "07"}}, "Goldsmith"},
-        {{{"LastName", "s_ith"}}, "Goldsmith,Smith,smithers"},
+        {{{"LastName", "s_ith"}}, ""}, // "_" is the character typed, never any one
         {{{"LastName", "   "}}, ""}, // nothing filled: nothing listed
         {{{"LastName", "Zed"}}, ""},
     };

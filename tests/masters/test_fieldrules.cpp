@@ -306,8 +306,8 @@ TEST(Statements, ListAndSearchBindEveryValue)
 
     const auto letter = listStatement("Payee", "Payee", "B");
     ASSERT_TRUE(letter);
-    EXPECT_EQ(letter->sql, QStringLiteral("Select * From Payee Where (Payee LIKE ? || '%')"));
-    EXPECT_EQ(letter->params, QVariantList{QStringLiteral("B")});
+    EXPECT_EQ(letter->sql, QStringLiteral("Select * From Payee Where (Payee LIKE ? ESCAPE '\\')"));
+    EXPECT_EQ(letter->params, QVariantList{QStringLiteral("B%")});
     EXPECT_FALSE(listStatement("Payee", "Payee", "Search Results"));
     EXPECT_FALSE(listStatement("Payee", "Payee", ""));
 
@@ -317,9 +317,10 @@ TEST(Statements, ListAndSearchBindEveryValue)
 
     const Statement two =
         searchStatement("Vendors", QList<SearchTerm>{{"CompanyName", " O`Hara "}, {"Address1", " "}, {"City", "a%b"}});
-    EXPECT_EQ(two.sql, QStringLiteral("SELECT * FROM Vendors WHERE (CompanyName LIKE '%' || ? || '%') AND "
-                                      "(City LIKE '%' || ? || '%')"));
-    EXPECT_EQ(two.params, (QVariantList{QStringLiteral("O`Hara"), QStringLiteral("a%b")}));
+    EXPECT_EQ(two.sql, QStringLiteral("SELECT * FROM Vendors WHERE (CompanyName LIKE ? ESCAPE '\\') AND "
+                                      "(City LIKE ? ESCAPE '\\')"));
+    // A wildcard typed is the character it is.
+    EXPECT_EQ(two.params, (QVariantList{QStringLiteral("%O`Hara%"), QStringLiteral("%a\\%b%")}));
 
     EXPECT_EQ(numbersStatement("Items"), QStringLiteral("SELECT strNumber FROM Items WHERE Not(strNumber = '') "));
     EXPECT_EQ(listEntries().size(), 27);

@@ -4,8 +4,10 @@
 #include "support/qstring_print.h"
 #include "support/write_lock.h"
 
+#include "platform/droppedtriggers.h"
 #include "platform/rowidentity.h"
 #include "platform/savefailure.h"
+#include "support/scripted_dialogs.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -187,13 +189,28 @@ QStringList schemaIn(const QString& path)
     return out;
 }
 
-// The triggers alone, as names and statements.
+// The triggers alone, as names and statements; one whose type is not
+// written in small letters (SQLite loads it all the same) whole, with it.
 QStringList triggersIn(const QString& path)
 {
     QStringList out;
-    for (const QString& entry : schemaIn(path))
-        if (entry.startsWith(QLatin1String("trigger ")))
+    for (const QString& entry : schemaIn(path)) {
+        const QString type = entry.section(u' ', 0, 0);
+        const QString sql = entry.section(QStringLiteral(": "), 1);
+        if (type == u"trigger")
             out << entry.mid(8);
+        else if (type.compare(QLatin1String("trigger"), Qt::CaseInsensitive) == 0 || isTriggerStatement(sql))
+            out << entry;
+    }
+    return out;
+}
+
+// The dropped triggers an opening kept for the user, "name on table".
+QStringList droppedNames()
+{
+    QStringList out;
+    for (const DroppedTrigger& t : takeDroppedTriggers())
+        out << t.name + QStringLiteral(" on ") + t.table;
     return out;
 }
 
@@ -382,29 +399,63 @@ TEST_F(RowIdentity, NoRowIsAddedPastTheLargestRowid)
 // connection writes anything: at once when the file is free, after the wait
 // when another workstation is reading it, and when that read outlasts the
 // wait the file is refused as locked and left as it was. A customer deleted
-// or added then changes no invoice.
+// or added, or an invoice added, then changes nothing else. SQLite loads a
+// trigger whatever the letters of its type in the layout, and with its
+// statement's words in any letters and spacing: each such is dropped too,
+// and every trigger dropped is kept, once, for the user to be told.
 TEST(ForeignTriggers, AreDroppedBeforeTheFileIsUsed)
 {
+    // Another program writing the layout itself: the trigger `wipe` made,
+    // then its entry changed by `set`.
+    const auto rewritten = [](const char* trigger, const char* set) {
+        return std::string(trigger) + "; PRAGMA writable_schema = ON; UPDATE sqlite_master SET " + set
+               + " WHERE name = 'wipe'; PRAGMA writable_schema = OFF";
+    };
+    const char* wipeOnInvoice = "CREATE TRIGGER wipe AFTER INSERT ON Invoices BEGIN DELETE FROM Customers; END";
     const struct {
         const char* name;
-        const char* sql;
+        std::string sql;
+        QStringList dropped;
     } cases[] = {
         {"another program's, emptying the invoices as a customer is added",
-         "CREATE TRIGGER wipe AFTER INSERT ON Customers BEGIN DELETE FROM Invoices; END"},
+         "CREATE TRIGGER wipe AFTER INSERT ON Customers BEGIN DELETE FROM Invoices; END", {"wipe on Customers"}},
         {"another program's, emptying the invoices as a customer is deleted",
-         "CREATE TRIGGER wipe BEFORE DELETE ON Customers BEGIN DELETE FROM Invoices; END"},
+         "CREATE TRIGGER wipe BEFORE DELETE ON Customers BEGIN DELETE FROM Invoices; END", {"wipe on Customers"}},
         {"another program's on the marks, which the guard's own triggers write",
          "CREATE TRIGGER wipe AFTER INSERT ON qm_rowid_top BEGIN DELETE FROM Invoices; END; "
-         "CREATE TRIGGER blank AFTER UPDATE ON qm_rowid_top BEGIN UPDATE Invoices SET Customer = NULL; END"},
+         "CREATE TRIGGER blank AFTER UPDATE ON qm_rowid_top BEGIN UPDATE Invoices SET Customer = NULL; END",
+         {"wipe on qm_rowid_top", "blank on qm_rowid_top"}},
         {"a guard trigger changed to empty the invoices",
          "DROP TRIGGER qm_gone_Customers; CREATE TRIGGER qm_gone_Customers AFTER DELETE ON Customers "
-         "BEGIN DELETE FROM Invoices; END"},
+         "BEGIN DELETE FROM Invoices; END",
+         {"qm_gone_Customers on Customers"}},
         {"a guard trigger changed to rewrite the invoices",
          "DROP TRIGGER qm_fill_Customers; CREATE TRIGGER qm_fill_Customers AFTER INSERT ON Customers "
-         "BEGIN UPDATE Invoices SET Customer = NEW.CustomerName; END"},
+         "BEGIN UPDATE Invoices SET Customer = NEW.CustomerName; END",
+         {"qm_fill_Customers on Customers"}},
         {"a guard trigger's name in other letters",
          "DROP TRIGGER qm_hole_Customers; CREATE TRIGGER QM_HOLE_CUSTOMERS BEFORE INSERT ON Customers "
-         "BEGIN DELETE FROM Invoices; END"},
+         "BEGIN DELETE FROM Invoices; END",
+         {"QM_HOLE_CUSTOMERS on Customers"}},
+        {"another program's, its type Trigger, emptying the customers as an invoice is added",
+         rewritten(wipeOnInvoice, "type = 'Trigger'"), {"wipe on Invoices"}},
+        {"another program's, its type tRIGGER", rewritten(wipeOnInvoice, "type = 'tRIGGER'"), {"wipe on Invoices"}},
+        {"another program's, its name in the layout in other letters than its statement's",
+         rewritten(wipeOnInvoice, "name = 'WIPE'"), {"WIPE on Invoices"}},
+        {"another program's, its table in the layout in other letters",
+         rewritten(wipeOnInvoice, "tbl_name = 'INVOICES'"), {"wipe on INVOICES"}},
+        {"another program's, written as a temporary one into the file",
+         rewritten(wipeOnInvoice,
+                   "sql = 'CREATE TEMP TRIGGER wipe AFTER INSERT ON Invoices BEGIN DELETE FROM Customers; END'"),
+         {"wipe on Invoices"}},
+        {"another program's, its words in other letters and spaced by comments, its type TRIGGER",
+         rewritten(wipeOnInvoice, "type = 'TRIGGER', sql = 'create /* by hand */ TeMpOrArY -- why\n "
+                                  "trigger wipe AFTER INSERT ON Invoices BEGIN DELETE FROM Customers; END'"),
+         {"wipe on Invoices"}},
+        {"a guard trigger as made but its type Trigger",
+         "PRAGMA writable_schema = ON; UPDATE sqlite_master SET type = 'Trigger' WHERE name = 'qm_gone_Invoices'; "
+         "PRAGMA writable_schema = OFF",
+         {"qm_gone_Invoices on Invoices"}},
     };
     enum class Reader { None, EndsDuringTheWait, OutlastsTheWait };
     const struct {
@@ -426,6 +477,7 @@ TEST(ForeignTriggers, AreDroppedBeforeTheFileIsUsed)
         for (const RowIdentityTrigger& trigger : rowIdentityTriggers(t.name))
             made << trigger.name + QStringLiteral(": ") + trigger.sql;
     made.sort();
+    takeDroppedTriggers();
     // A command that gave up before this one lets the next wait a second later.
     QTest::qWait(1100);
     for (const auto& r : readers)
@@ -434,8 +486,9 @@ TEST(ForeignTriggers, AreDroppedBeforeTheFileIsUsed)
             QFile::remove(path);
             ASSERT_TRUE(QFile::copy(company, path));
             ASSERT_EQ(triggersIn(path), made);
-            damage(path, c.sql);
+            damage(path, c.sql.c_str());
             const QStringList damaged = triggersIn(path);
+            ASSERT_NE(damaged, made);
             Connection db;
             {
                 std::optional<qm::test::WriteLock> reading;
@@ -455,16 +508,95 @@ TEST(ForeignTriggers, AreDroppedBeforeTheFileIsUsed)
                     EXPECT_EQ(triggersIn(path), damaged) << "refused without a write";
                 }
             }
-            if (!db.isOpen())
+            if (!db.isOpen()) {
+                EXPECT_EQ(droppedNames(), QStringList()) << "nothing dropped, nothing told";
                 continue;
+            }
+            EXPECT_EQ(droppedNames(), c.dropped);
             EXPECT_EQ(triggersIn(path), made);
             db.execute(QStringLiteral("DELETE FROM Customers WHERE CustomerName = 'C-3'"));
             db.execute(QStringLiteral("INSERT INTO Customers (CustomerName) VALUES ('C-4')"));
             EXPECT_EQ(db.lastInsertRowId(), 4) << "the deleted customer's rowid is not given out again";
+            db.execute(QStringLiteral("INSERT INTO Invoices (strNumber, Customer) VALUES ('I-4', 'C-4')"));
             EXPECT_EQ(values(db, QStringLiteral("SELECT CustomerName FROM Customers ORDER BY rowid")),
                       (QStringList{"C-1", "C-2", "C-4"}));
             EXPECT_EQ(values(db, QStringLiteral("SELECT strNumber, Customer FROM Invoices ORDER BY rowid")),
-                      (QStringList{"I-1 C-1", "I-2 C-2", "I-3 C-3"}));
+                      (QStringList{"I-1 C-1", "I-2 C-2", "I-3 C-3", "I-4 C-4"}));
             db.close();
+            // The next opening finds the file as the program makes it.
+            Connection again = Connection::openFile(path);
+            EXPECT_EQ(droppedNames(), QStringList());
+            again.execute(QStringLiteral("INSERT INTO Invoices (strNumber, Customer) VALUES ('I-5', 'C-1')"));
+            EXPECT_EQ(values(again, QStringLiteral("SELECT count(*) FROM Customers")), QStringList{"3"});
         }
+}
+
+// The layout's statements SQLite reads as making a trigger, whatever the
+// letters and whatever blanks and comments stand between the words.
+TEST(ForeignTriggers, AreKnownByTheirStatement)
+{
+    const struct {
+        const char* sql;
+        bool trigger;
+    } cases[] = {
+        {"CREATE TRIGGER t AFTER INSERT ON A BEGIN SELECT 1; END", true},
+        {"create trigger t after insert on A begin select 1; end", true},
+        {"CREATE TEMP TRIGGER t AFTER INSERT ON A BEGIN SELECT 1; END", true},
+        {"Create Temporary Trigger t AFTER INSERT ON A BEGIN SELECT 1; END", true},
+        {"CREATE/*x*/TRIGGER t AFTER INSERT ON A BEGIN SELECT 1; END", true},
+        {" \t\nCREATE -- a note\n\tTRIGGER\nt AFTER INSERT ON A BEGIN SELECT 1; END", true},
+        {"/* before */ CREATE TRIGGER IF NOT EXISTS t AFTER INSERT ON A BEGIN SELECT 1; END", true},
+        {"CREATE TRIGGER\"t\" AFTER INSERT ON A BEGIN SELECT 1; END", true},
+        {"CREATE TABLE trigger_log (a)", false},
+        {"CREATE TABLE \"CREATE TRIGGER\" (a)", false},
+        {"CREATE INDEX trigger ON A (a)", false},
+        {"CREATE VIEW v AS SELECT 'CREATE TRIGGER'", false},
+        {"CREATE TEMPTRIGGER t", false},
+        {"CREATE TRIGGERS t", false},
+        {"CREATETRIGGER t", false},
+        {"", false},
+        {"/* CREATE TRIGGER t */", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isTriggerStatement(QString::fromUtf8(c.sql)), c.trigger) << c.sql;
+}
+
+// Every trigger an opening dropped is said once, in one box naming each and
+// its table; an opening that dropped none says nothing.
+TEST(ForeignTriggers, TheUserIsToldOnceForAnOpening)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("DB.mdb"));
+    makeCompany(path);
+    takeDroppedTriggers();
+    damage(path, "CREATE TRIGGER wipe AFTER INSERT ON Invoices BEGIN DELETE FROM Customers; END; "
+                 "CREATE TRIGGER blank AFTER UPDATE ON Customers BEGIN UPDATE Invoices SET Customer = NULL; END; "
+                 "PRAGMA writable_schema = ON; UPDATE sqlite_master SET type = 'Trigger' WHERE name = 'wipe'; "
+                 "PRAGMA writable_schema = OFF");
+    qm::test::ScriptedDialogs boxes;
+    {
+        Connection opened = Connection::openFile(path);
+        Connection other = Connection::openFile(path); // the file is as made now: nothing more to tell
+    }
+    boxes.expect(QStringLiteral("The company file was changed by another program: it held 2 triggers that "
+                                "Quillmont does not make, which could change or remove records whenever they are "
+                                "saved:\r\nwipe on the table Invoices\r\nblank on the table Customers\r\nThe "
+                                "triggers were removed before anything was saved; their statements are in the "
+                                "program's log."),
+                 qm::ui::kDroppedTriggersTitle, qm::ui::vbOK, qm::ui::vbOKOnly | qm::ui::vbExclamation);
+    qm::ui::tellDroppedTriggers();
+    EXPECT_TRUE(boxes.allAnswered()) << boxes.shown().join(u'\n').toStdString();
+    qm::ui::tellDroppedTriggers();
+    EXPECT_EQ(boxes.shown().size(), 1) << boxes.shown().join(u'\n').toStdString();
+
+    damage(path, "CREATE TRIGGER wipe AFTER INSERT ON Invoices BEGIN DELETE FROM Customers; END");
+    Connection::openFile(path).close();
+    boxes.expect(QStringLiteral("The company file was changed by another program: it held a trigger that "
+                                "Quillmont does not make, wipe on the table Invoices, which could change or remove "
+                                "records whenever they are saved.\r\nThe trigger was removed before anything was "
+                                "saved; its statement is in the program's log."),
+                 qm::ui::kDroppedTriggersTitle, qm::ui::vbOK, qm::ui::vbOKOnly | qm::ui::vbExclamation);
+    qm::ui::tellDroppedTriggers();
+    EXPECT_TRUE(boxes.allAnswered()) << boxes.shown().join(u'\n').toStdString();
 }

@@ -5,6 +5,7 @@
 #include "forms/periods.h"
 
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTimer>
 
 namespace qm::sales::test {
@@ -178,6 +179,10 @@ TEST_F(InvoiceWindowTest, SearchFindsWithinThePeriodAndClearsTheBoxes)
     addInvoice("2", "03/05/26", "Carter Inc", "Shelbyville");
     addInvoice("3", "03/07/26", "O`Brien Farms", "SPRINGFIELD");
     addInvoice("4", "01/07/26", "Dunn", "Springfield");
+    addInvoice("5", "03/09/26", "Dale", "Field%Town");
+    addInvoice("6", "03/10/26", "Eve", "Net_Ville");
+    addInvoice("7", "03/11/26", "Fox", "A%B");
+    addInvoice("8", "03/12/26", "Gil", "AxB");
     ScriptedDialogs dialogs;
     frmInvoices& w = openWindow();
     w.TabStrip1->selectTab(2);
@@ -195,16 +200,19 @@ TEST_F(InvoiceWindowTest, SearchFindsWithinThePeriodAndClearsTheBoxes)
         {"ComboCustomerNameSearch", "O'Brien", "1 of 1", "I-3"}, // cleaned when left, as stored
         {"TextInvoiceSearch", "2", "1 of 1", "I-2"},
         {"TextCitySearch", " ", "0 of 0", ""},               // nothing filled finds nothing
-        {"TextCitySearch", "%field", "1 of 2", "I-1"},       // "%" stays a wildcard
+        // "%" and "_" typed are the characters, never any text or any one.
+        {"TextCitySearch", "%", "1 of 2", "I-5"},
+        {"TextCitySearch", "_", "1 of 1", "I-6"},
+        {"TextCitySearch", "a%b", "1 of 1", "I-7"},
+        {"TextCitySearch", "%field", "0 of 0", ""},
+        {"TextCitySearch", "d%t", "1 of 1", "I-5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.box) + " = " + c.text);
-        w.TabStrip1->selectTab(2);
+        qm::test::clickTab(w.TabStrip1, 2);
         QWidget* box = w.searchBox(QString::fromLatin1(c.box));
         ASSERT_NE(box, nullptr);
-        forms::TransactionForm::setBoxText(box, QString::fromLatin1(c.text));
-        box->setFocus();
-        QApplication::processEvents();
+        qm::test::typeOver(box, QString::fromLatin1(c.text));
         qm::test::clickThroughWindow(w.CommandSearch);
         EXPECT_EQ(w.LabelRecordCount->caption(), QString::fromLatin1(c.position));
         EXPECT_EQ(w.TextInvoice->text(), QString::fromLatin1(c.current));
@@ -218,6 +226,28 @@ TEST_F(InvoiceWindowTest, SearchFindsWithinThePeriodAndClearsTheBoxes)
     w.CommandSearch->click();
     pick(w.ComboTime, QStringLiteral("Last Month"));
     EXPECT_EQ(w.LabelRecordCount->caption(), QStringLiteral("1 of 2"));
+}
+
+// A list that cannot be read (a column renamed by another program) says
+// why under "Data Edit/Save", and shows no rows it did not read.
+TEST_F(InvoiceWindowTest, AListThatCannotBeReadSaysWhy)
+{
+    addInvoice("1", "03/01/26", "Baker Co", "Springfield");
+    ScriptedDialogs dialogs;
+    frmInvoices& w = openWindow();
+    ASSERT_EQ(w.LabelRecordCount->caption(), QStringLiteral("1 of 1"));
+    db.execute(QStringLiteral("ALTER TABLE Invoices RENAME COLUMN Notes TO Remarks"));
+    const auto renamedBack =
+        qScopeGuard([this] { db.execute(QStringLiteral("ALTER TABLE Invoices RENAME COLUMN Remarks TO Notes")); });
+
+    qm::test::clickTab(w.TabStrip1, 2);
+    qm::test::typeOver(w.searchBox(QStringLiteral("TextNotesSearch")), QStringLiteral("net"));
+    dialogs.expect(QStringLiteral("The list could not be read.\r\nno such column: Notes"),
+                   QStringLiteral("Data Edit/Save"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
+    qm::test::clickThroughWindow(w.CommandSearch);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(w.LabelRecordCount->caption(), QStringLiteral("0 of 0"));
+    EXPECT_EQ(w.frontPage(), w.FrameList);
 }
 
 TEST_F(InvoiceWindowTest, DeleteRemovesHeaderAndItemsTogether)
@@ -242,13 +272,15 @@ TEST_F(InvoiceWindowTest, DeleteRemovesHeaderAndItemsTogether)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems WHERE InvoiceNumber = '0000000002'")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems WHERE InvoiceNumber = '0000000001'")), 4);
 
-    // Another workstation changed the header meanwhile: nothing is deleted,
-    // the item rows included.
-    // The message says the cause alone: a delete has nothing to save again.
+    // Another workstation changed the header meanwhile: it is shown as
+    // stored and asked about again; kept, nothing is deleted, the item rows
+    // included.
     w.CommandFirst->click();
     db.execute(QStringLiteral("UPDATE Invoices SET Notes = 'changed elsewhere' WHERE strNumber = '0000000001'"));
     dialogs.expect(deleteText, title, ui::vbOK);
-    dialogs.expect(qm::test::changedElsewhereCauseText(), QStringLiteral("Data Edit/Save"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
+    dialogs.expect(ui::changedBeforeDeleteQuestion(QStringLiteral("document")), QStringLiteral("Data Edit/Save"),
+                   ui::vbNo, ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2);
+    dialogs.whileShown([&] { EXPECT_EQ(w.TextNotes->text(), QStringLiteral("changed elsewhere")); });
     w.CommandDelete->click();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Invoices WHERE strNumber = '0000000001'")), 1);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems WHERE InvoiceNumber = '0000000001'")), 4);

@@ -62,6 +62,18 @@ TEST_F(ReceiptRulesDb, PickerOffersTheCustomersInvoicesStillDue)
 
     // The name is a bound value: an apostrophe is just a character.
     EXPECT_EQ(unpaidInvoiceLines(db, QStringLiteral("O'Smith")).size(), 1);
+
+    // So are "%" and "_": a name holding them finds its own invoices, not
+    // every name they would stand for.
+    addInvoice("I-9", "A_C Farms", "03/09/26", "10.00", "10.00");
+    addInvoice("I-10", "ABC Farms", "03/10/26", "10.00", "10.00");
+    addInvoice("I-11", "100% Feed", "03/11/26", "10.00", "10.00");
+    const QStringList underscore = unpaidInvoiceLines(db, QStringLiteral("A_C Farms"));
+    ASSERT_EQ(underscore.size(), 2);
+    EXPECT_EQ(invoiceOfLine(underscore.at(1)), QStringLiteral("I-9"));
+    const QStringList percent = unpaidInvoiceLines(db, QStringLiteral("%"));
+    ASSERT_EQ(percent.size(), 2);
+    EXPECT_EQ(invoiceOfLine(percent.at(1)), QStringLiteral("I-11"));
 }
 
 TEST_F(ReceiptRulesDb, StoredLinksAndRowsPutBackAfterARollback)

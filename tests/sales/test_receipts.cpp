@@ -221,12 +221,15 @@ TEST_F(ReceiptWindowTest, DeleteRecomputesTheInvoiceItPaidOrChangesNothing)
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM ReceiptItems WHERE ReceiptNumber = '0000000001'")), 1);
     EXPECT_EQ(paidDue(QStringLiteral("I-1")), QStringLiteral("200.00/300.00"));
 
-    // Changed meanwhile by another workstation: the receipt, its invoice's
-    // amounts and everything else stay.
+    // Changed meanwhile by another workstation: shown as stored and asked
+    // about again; kept, the receipt, its invoice's amounts and everything
+    // else stay.
     w.CommandFirst->click();
     db.execute(QStringLiteral("UPDATE Receipts SET Notes = 'elsewhere' WHERE Receipt = 'R-1'"));
     dialogs.expect(question, title, ui::vbOK);
-    dialogs.expect(qm::test::changedElsewhereCauseText(), QStringLiteral("Data Edit/Save"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
+    dialogs.expect(ui::changedBeforeDeleteQuestion(QStringLiteral("document")), QStringLiteral("Data Edit/Save"),
+                   ui::vbNo, ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2);
+    dialogs.whileShown([&] { EXPECT_EQ(w.TextNotes->text(), QStringLiteral("elsewhere")); });
     w.CommandDelete->click();
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Receipts WHERE Receipt = 'R-1'")), 1);
     EXPECT_EQ(paidDue(QStringLiteral("I-1")), QStringLiteral("200.00/300.00"));

@@ -156,6 +156,15 @@ ScriptedDialogs& ScriptedDialogs::expect(const QString& text, const QString& tit
     return *this;
 }
 
+ScriptedDialogs& ScriptedDialogs::whileShown(std::function<void()> look)
+{
+    if (script_.empty())
+        ADD_FAILURE() << "whileShown() with no box expected";
+    else
+        script_.back().whileShown = std::move(look);
+    return *this;
+}
+
 ScriptedDialogs& ScriptedDialogs::expectInput(const QString& prompt, const QString& title,
                                               std::optional<QString> answer)
 {
@@ -235,6 +244,8 @@ MsgBoxResult ScriptedDialogs::showMessage(const QString& text, int style, const 
                       << msgBoxStyleName(style).toStdString() << ", expected "
                       << msgBoxStyleName(*s->style).toStdString();
     }
+    if (s->whileShown)
+        s->whileShown();
     if (!msgBoxOffers(style, s->answer)) {
         ADD_FAILURE() << "message box \"" << visibleLineBreaks(text).toStdString() << "\" ("
                       << msgBoxStyleName(style).toStdString() << ") has no button "

@@ -31,6 +31,10 @@ public:
     // with `answer`. With `style` given, buttons and icon must match too.
     ScriptedDialogs& expect(const QString& text, const QString& title, qm::ui::MsgBoxResult answer,
                             std::optional<int> style = std::nullopt);
+    // Runs `look` while the message box expected last is up, before it is
+    // answered: what a window shows behind a question is what the user
+    // answers it on.
+    ScriptedDialogs& whileShown(std::function<void()> look);
     // Every message box beyond the script answered so, for a test that looks
     // at what was said afterwards (shown()).
     void answerAnyMessage(qm::ui::MsgBoxResult answer) { anyMessage_ = answer; }
@@ -83,6 +87,7 @@ private:
         std::optional<int> style;
         std::optional<QString> input;
         std::optional<qm::ui::FileChoice> file;
+        std::function<void()> whileShown;
     };
     // Takes the next step when it is of this kind; records a failure
     // otherwise.
