@@ -930,7 +930,8 @@ void frmPayroll::dateValidate(TextBox* box, bool& cancel)
     const FieldCheck r = checkDate(box->text());
     if (r.rewrite)
         box->setText(r.text);
-    if (r.refused) {
+    // The pay period may wait for its dates; the paycheck always has its own.
+    if (r.refused || (box == TextDatePaycheck && !us::isBoxDate(r.text) && Adodc1->isOpen() && Adodc1->currentRow() >= 0)) {
         cancel = true;
         qm::ui::msgBox(us::dateRefusal(r.text), qm::ui::vbOKOnly | qm::ui::vbExclamation, QStringLiteral("Date"));
         return;
