@@ -79,8 +79,9 @@ void documentBoxesNeverStoreARefusedText(ScriptedDialogs& dialogs, data::Connect
             return r.rows.isEmpty() ? QStringLiteral("<none>") : r.text(0, QStringLiteral("v"));
         };
         const int documents = db.query(QStringLiteral("SELECT strNumber FROM %1").arg(table)).rows.size();
-        if (column == QLatin1String("DateCreated"))
+        if (column == QLatin1String("DateCreated")) {
             EXPECT_TRUE(qm::us::isBoxDate(stored().section(u'|', 0, 0))) << "a new document is dated";
+        }
         // Refused under the box's own name; a box whose refusal puts back
         // what it held shows that again.
         refusedTextIsNeverStored(t, dialogs, QString::fromLatin1(b.message), QString::fromLatin1(b.title), stored,
