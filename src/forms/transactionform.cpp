@@ -664,11 +664,11 @@ void TransactionForm::fieldValidate(int field, bool& cancel)
     const QString text = boxText(f.box);
     const bool typedParty = field == partyField_ && party_ && party_->isUnchecked();
     if (field == dateField_) {
-        // A box that shows no document has nothing to date.
-        if (text == forms::kBlank && !hasCurrentHeader())
-            return;
         QString t = text;
         app::FilterText(t);
+        // A box that shows no document has nothing to date.
+        if (t == forms::kBlank && !hasCurrentHeader())
+            return;
         // A document always has a date: an emptied box is refused as any
         // other text that is no date (and stays empty for the date to be
         // typed), the row keeping the date it holds.

@@ -933,7 +933,16 @@ TEST_F(BankWindowTest, ARefusedItemCellKeepsTheDepositInFrontAndTheCellFocused)
     ui::Form& customers = qm::test::openCustomersWindow();
     dialogs.answerByKeys();
     dialogs.answerAnyMessage(ui::vbOK);
+    const QString deposit = reg.currentField(QStringLiteral("strNumber"));
     const int amount = dep.items()->fieldIndex(QStringLiteral("Amount"));
+    const int account = dep.items()->fieldIndex(QStringLiteral("Account"));
+    // The item's account first, from the Amount cell, which no picker covers.
+    qm::test::clickCell(dep.DataGrid1, 0, amount);
+    for (int i = 0; i < 8 && dep.DataGrid1->currentIndex().column() != account; ++i)
+        qm::test::pressKey(Qt::Key_Left);
+    ASSERT_EQ(dep.DataGrid1->currentIndex().column(), account);
+    qm::test::Typist().type(QStringLiteral("520 rent expense\r"));
+    ASSERT_EQ(dep.items()->valueAt(0, account).toString(), QStringLiteral("520 Rent Expense"));
     qm::test::clickCell(dep.DataGrid1, 0, amount);
     ASSERT_TRUE(dep.isActiveWindow());
     const qsizetype said = dialogs.shown().size();
@@ -951,6 +960,9 @@ TEST_F(BankWindowTest, ARefusedItemCellKeepsTheDepositInFrontAndTheCellFocused)
     EXPECT_TRUE(dep.isActiveWindow());
     for (QLineEdit* e : customers.findChildren<QLineEdit*>())
         EXPECT_FALSE(e->text().contains(QStringLiteral("25"))) << e->objectName().toStdString();
+    qm::test::clickThroughWindow(dep.CommandEnterSave);
+    qm::test::flushDeletes();
+    EXPECT_EQ(bank("Deposit", deposit), QStringLiteral("25.00"));
 }
 
 // A deposit always has a date: its Date emptied is refused as no date, by

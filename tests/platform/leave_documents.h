@@ -26,11 +26,12 @@ W& windowWithNewDocument()
 }
 
 // Every way to leave a document's header box. The window's own New button
-// sits on the list page, which a refused box never lets show.
+// sits on the list page, which a refused box never lets show; Close All and
+// Exit come last, as they close the other window on their way.
 inline QList<Leave> documentLeaves()
 {
     return {Leave::Tab,          Leave::ShiftTab,         Leave::ClickIntoBox, Leave::TabStrip,
-            Leave::OtherWindowClient, Leave::OtherWindowFrame, Leave::Close,        Leave::Exit};
+            Leave::OtherWindowClient, Leave::OtherWindowFrame, Leave::Close,   Leave::CloseAll, Leave::Exit};
 }
 
 // Opens the window as the program does, makes a new document and leaves
