@@ -54,9 +54,11 @@ protected:
                 } else if (isFieldFocusReason(static_cast<QFocusEvent*>(event)->reason())) {
                     cameByKeys_ = true;
                 }
-            } else if (event->type() == QEvent::FocusOut && !isFieldFocusReason(static_cast<QFocusEvent*>(event)->reason())) {
-                // A box or the list over it: the picker is still the one come to.
-            } else if (event->type() == QEvent::FocusOut || event->type() == QEvent::KeyPress) {
+            } else if (event->type() == QEvent::KeyPress
+                       || (event->type() == QEvent::FocusOut
+                           && isFieldFocusReason(static_cast<QFocusEvent*>(event)->reason()))) {
+                // Left, or typed into (a box or its own list over it is
+                // neither): the next click is no first one.
                 cameByKeys_ = false;
             }
             return false;

@@ -931,7 +931,8 @@ void frmPayroll::dateValidate(TextBox* box, bool& cancel)
     if (r.rewrite)
         box->setText(r.text);
     // The pay period may wait for its dates; the paycheck always has its own.
-    if (r.refused || (box == TextDatePaycheck && !us::isBoxDate(r.text) && Adodc1->isOpen() && Adodc1->currentRow() >= 0)) {
+    const bool paycheckShown = Adodc1->isOpen() && Adodc1->currentRow() >= 0;
+    if (r.refused || (box == TextDatePaycheck && paycheckShown && !us::isBoxDate(r.text))) {
         cancel = true;
         qm::ui::msgBox(us::dateRefusal(r.text), qm::ui::vbOKOnly | qm::ui::vbExclamation, QStringLiteral("Date"));
         return;

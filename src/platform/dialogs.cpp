@@ -244,7 +244,10 @@ public:
         QWidget* focus = QApplication::focusWidget();
         if (!focus || QApplication::activeModalWidget())
             return; // a box over a box: the one below gives it back
-        for (QWidget* w = focus; w; w = w->isWindow() ? nullptr : w->parentWidget())
+        // Up to its window, not the window or its frame themselves.
+        for (QWidget* w = focus; w && !w->isWindow() && !w->inherits("qm::ui::Form")
+                                 && !qobject_cast<QMdiSubWindow*>(w) && !qobject_cast<QMdiArea*>(w);
+             w = w->parentWidget())
             chain_ << w;
         for (QWidget* w = focus; w; w = w->parentWidget())
             if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
@@ -264,7 +267,7 @@ public:
         // the focus (a grid for its closed cell editor).
         QWidget* target = nullptr;
         for (const QPointer<QWidget>& w : chain_) {
-            if (w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus && !w->isWindow()) {
+            if (w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) {
                 target = w;
                 break;
             }
