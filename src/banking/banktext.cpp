@@ -198,8 +198,7 @@ FieldCheck dateRule(const QString& typed)
 {
     QString text = typed;
     app::FilterText(text);
-    if (text == QLatin1String(" "))
-        return {true, text};
+    // A transaction always has a date: emptied is no date either.
     if (!us::isBoxDate(text))
         return {false, text};
     app::FilterDate(text);

@@ -445,15 +445,12 @@ void frmBankDeposit::closeDocument()
 
 void frmBankDeposit::TextDate_Validate(bool& cancel)
 {
-    if (TextDate->text() == QLatin1String(" "))
+    if (!showsDocument())
         return;
     QString value = TextDate->text();
     app::FilterText(value);
-    if (value == QLatin1String(" ")) {
-        // Emptied: the deposit and its items keep their date.
-        TextDate->setText(value);
-        return;
-    }
+    // A deposit always has a date: emptied is refused as any other text
+    // that is no date, the deposit and its items keeping theirs.
     if (!us::isBoxDate(value)) {
         ui::msgBox(us::dateRefusal(value), ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Date"));
         cancel = true;

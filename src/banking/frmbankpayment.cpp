@@ -325,7 +325,7 @@ void frmBankPayment::applyPayableRule()
 void frmBankPayment::validate(QWidget* field, bool& cancel)
 {
     const QString typed = textOf(field);
-    if (typed == QLatin1String(" "))
+    if (typed == QLatin1String(" ") && field != TextDate)
         return;
     const int excl = ui::vbOKOnly + ui::vbExclamation;
     if (field == TextStateProvince) {
@@ -346,7 +346,9 @@ void frmBankPayment::validate(QWidget* field, bool& cancel)
         setTextOf(field, c.text);
     } else if (field == TextDate) {
         const FieldCheck c = dateRule(typed);
-        setTextOf(field, c.text);
+        // An emptied box stays empty for the date to be typed.
+        if (c.ok || c.text != QLatin1String(" "))
+            setTextOf(field, c.text);
         if (!c.ok) {
             // The payment keeps its date until a date is entered.
             ui::msgBox(us::dateRefusal(c.text), excl, QStringLiteral("Date"));

@@ -23,7 +23,10 @@ namespace {
 
 // A first click onto a picker lying over its cell (the grid kept the focus)
 // selects the cell's text, as a click on the cell does, so that what is
-// typed next replaces it rather than landing where the click fell.
+// typed next replaces it rather than landing where the click fell. So does
+// the first click onto a picker the cell was come to by (the typing carried
+// on by Tab or Enter) while its text is wholly selected; a second click, or
+// one after a key, places the caret.
 class FirstClickSelects : public QObject {
 public:
     static constexpr const char* kName = "qm_firstClickSelects";
@@ -44,23 +47,38 @@ protected:
         // The focus is given before the press that gave it is delivered:
         // a press right after a focus by the mouse is the first click.
         if (watched == picker_) {
-            if (event->type() == QEvent::FocusIn
-                && static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
-                armed_ = true;
-                QTimer::singleShot(0, this, [this] { armed_ = false; });
+            if (event->type() == QEvent::FocusIn) {
+                if (static_cast<QFocusEvent*>(event)->reason() == Qt::MouseFocusReason) {
+                    armed_ = true;
+                    QTimer::singleShot(0, this, [this] { armed_ = false; });
+                } else if (isFieldFocusReason(static_cast<QFocusEvent*>(event)->reason())) {
+                    cameByKeys_ = true;
+                }
+            } else if (event->type() == QEvent::KeyPress
+                       || (event->type() == QEvent::FocusOut
+                           && isFieldFocusReason(static_cast<QFocusEvent*>(event)->reason()))) {
+                // Left, or typed into (a box or its own list over it is
+                // neither): the next click is no first one.
+                cameByKeys_ = false;
             }
             return false;
         }
         if (watched != edit_)
             return false;
         switch (event->type()) {
+        case QEvent::KeyPress:
+            cameByKeys_ = false;
+            return false;
         case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonDblClick:
-            if (!std::exchange(armed_, false) || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+        case QEvent::MouseButtonDblClick: {
+            const bool whole = !edit_->text().isEmpty() && edit_->selectedText() == edit_->text();
+            const bool first = std::exchange(armed_, false) || (std::exchange(cameByKeys_, false) && whole);
+            if (!first || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
                 return false;
             edit_->selectAll();
             held_ = true;
             return true;
+        }
         case QEvent::MouseMove:
             return held_;
         case QEvent::MouseButtonRelease:
@@ -73,7 +91,14 @@ protected:
 private:
     ui::ComboBox* picker_;
     QLineEdit* edit_;
+    static bool isFieldFocusReason(Qt::FocusReason reason)
+    {
+        return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason
+               && reason != Qt::MenuBarFocusReason;
+    }
+
     bool armed_ = false; // focused by a press not yet delivered
+    bool cameByKeys_ = false; // focused without a click, and no key or click since
     bool held_ = false;  // the press went to selecting: its drag and release too
 };
 

@@ -664,28 +664,30 @@ void TransactionForm::fieldValidate(int field, bool& cancel)
     const QString text = boxText(f.box);
     const bool typedParty = field == partyField_ && party_ && party_->isUnchecked();
     if (field == dateField_) {
-        if (text == forms::kBlank)
-            return;
         QString t = text;
         app::FilterText(t);
-        TextDateCreated->setText(t);
-        if (t != forms::kBlank) {
-            if (us::isBoxDate(t)) {
-                app::FilterDate(t);
-                TextDateCreated->setText(t);
-                if (hasCurrentHeader())
-                    rs_->setField(f.rule.column, t);
-                UpdateItemDates();
-            } else {
-                cancel = true;
-                ui::msgBox(us::dateRefusal(t), ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Date"));
-            }
+        // A box that shows no document has nothing to date.
+        if (t == forms::kBlank && !hasCurrentHeader())
+            return;
+        // A document always has a date: an emptied box is refused as any
+        // other text that is no date (and stays empty for the date to be
+        // typed), the row keeping the date it holds.
+        if (t != forms::kBlank)
+            TextDateCreated->setText(t);
+        if (!us::isBoxDate(t)) {
+            cancel = true;
+            ui::msgBox(us::dateRefusal(t), ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Date"));
+            return;
         }
-        // A text that is no date the box holds leaves the stored DateSort as it was.
-        QString sort = TextDateCreated->text();
-        app::FilterDateSort(sort);
-        if (hasCurrentHeader() && (sort == forms::kBlank || us::isBoxDate(TextDateCreated->text())))
+        app::FilterDate(t);
+        TextDateCreated->setText(t);
+        if (hasCurrentHeader()) {
+            QString sort = t;
+            app::FilterDateSort(sort);
+            rs_->setField(f.rule.column, t);
             rs_->setField(QStringLiteral("DateSort"), sort);
+        }
+        UpdateItemDates();
         return;
     }
     if (text == forms::kBlank || f.rule.cleaner == FieldCleaner::None)
@@ -1471,15 +1473,10 @@ void TransactionForm::writeFieldsToRow()
             continue;
         const QString text = boxText(f.box);
         if (i == dateField_) {
-            QString d = text;
-            app::FilterText(d);
-            if (d == forms::kBlank || d.isEmpty()) {
-                // An emptied date leaves the document undated, in both columns.
-                setBoxText(f.box, forms::kBlank);
-                rs_->setField(f.rule.column, forms::kBlank);
-                rs_->setField(QStringLiteral("DateSort"), forms::kBlank);
-            } else if (us::isBoxDate(text)) {
-                d = text;
+            // Only a date: a box emptied or holding no date leaves the
+            // document's date as stored (its check refuses it first).
+            if (us::isBoxDate(text)) {
+                QString d = text;
                 app::FilterDate(d);
                 QString sort = d;
                 app::FilterDateSort(sort);

@@ -930,7 +930,9 @@ void frmPayroll::dateValidate(TextBox* box, bool& cancel)
     const FieldCheck r = checkDate(box->text());
     if (r.rewrite)
         box->setText(r.text);
-    if (r.refused) {
+    // The pay period may wait for its dates; the paycheck always has its own.
+    const bool paycheckShown = Adodc1->isOpen() && Adodc1->currentRow() >= 0;
+    if (r.refused || (box == TextDatePaycheck && paycheckShown && !us::isBoxDate(r.text))) {
         cancel = true;
         qm::ui::msgBox(us::dateRefusal(r.text), qm::ui::vbOKOnly | qm::ui::vbExclamation, QStringLiteral("Date"));
         return;

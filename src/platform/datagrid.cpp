@@ -358,15 +358,33 @@ bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event
     if (editElsewhere_ && byUser && state() != EditingState && index.isValid() && model_->allowUpdate()
         && (index.flags() & Qt::ItemIsEditable) && (trigger & editTriggers()) && editElsewhere_(index, event))
         return true;
+    // Opened by a click (the delayed one included), a key or F2, the editor
+    // takes its next click as the text editor it is; opened by the typing
+    // carried on by Tab or Enter, or from code, its first click is the one
+    // that comes to the cell, and selects its text whole.
+    const bool byClick = trigger == SelectedClicked || trigger == DoubleClicked
+                         || (trigger == AllEditTriggers && !event && !carrying_ && clickedOpen_.isValid()
+                             && clickedOpen_ == index);
+    const bool byKey = trigger == AnyKeyPressed || trigger == EditKeyPressed;
+    if (trigger != NoEditTriggers)
+        openedUnclicked_ = !byClick && !byKey;
+    const bool hadEditor = editor_;
     const bool opened = QTableView::edit(index, trigger, event);
+    if (trigger == SelectedClicked && opened && !editor_)
+        clickedOpen_ = index;
+    else if (trigger != NoEditTriggers)
+        clickedOpen_ = QPersistentModelIndex();
     // An amount clicked into is typed over, never run on into another
     // number: its editor opens with all of it selected (a click on the
     // selected cell opens it a moment later, as an edit of all triggers).
     // Typing that opened the editor has put its key in already; F2 keeps
     // the caret at the end.
-    if (opened && editor_ && model_->isColumnMoney(index.column())
+    if (opened && editor_ && !hadEditor && model_->isColumnMoney(index.column())
         && (trigger == SelectedClicked || trigger == DoubleClicked || (trigger == AllEditTriggers && !event)))
         editor_->selectAll();
+    // F2 edits the text as it stands, the caret at its end.
+    if (opened && editor_ && !hadEditor && trigger == EditKeyPressed)
+        editor_->end(false);
     return opened;
 }
 

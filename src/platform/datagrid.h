@@ -5,6 +5,7 @@
 // row at one point only, its commit, after BeforeColUpdate has passed it:
 // Tab, Enter, another cell, leaving the grid, and (the grid being checked
 // as a box is) every save and close of its window.
+#include <QPersistentModelIndex>
 #include <QPointer>
 #include <functional>
 #include <QRegularExpression>
@@ -154,6 +155,12 @@ private:
     bool enteredByTab_ = false;
     std::function<bool(const QModelIndex&, QEvent*)> editElsewhere_;
     bool carrying_ = false; // Tab or Enter takes the typing on to the next cell
+    // A click on the current cell opens it a moment later: that edit is the
+    // click's, not one from code.
+    QPersistentModelIndex clickedOpen_;
+    // The editor being opened came without a click or a key of its own (the
+    // typing carried on by Tab or Enter, or code): its first click selects.
+    bool openedUnclicked_ = false;
 };
 
 } // namespace qm::ui

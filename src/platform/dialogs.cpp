@@ -7,7 +7,10 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 
@@ -227,12 +230,79 @@ int Dialogs::shownCount()
     return g_shown;
 }
 
+namespace {
+
+// The window that asked keeps the front once its box is answered, and the
+// control that had the focus has it again, so that the keys typed next land
+// there. Left to the window system, the window coming back gives the focus
+// to its first control (a tab strip), or to another window's, when the
+// control it had went meanwhile (a cell's editor closed by a refusal).
+class FocusKept {
+public:
+    FocusKept()
+    {
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || QApplication::activeModalWidget())
+            return; // a box over a box: the one below gives it back
+        // Up to its window, not the window or its frame themselves.
+        for (QWidget* w = focus; w && !w->isWindow() && !w->inherits("qm::ui::Form")
+                                 && !qobject_cast<QMdiSubWindow*>(w) && !qobject_cast<QMdiArea*>(w);
+             w = w->parentWidget())
+            chain_ << w;
+        for (QWidget* w = focus; w; w = w->parentWidget())
+            if (auto* sub = qobject_cast<QMdiSubWindow*>(w)) {
+                sub_ = sub;
+                break;
+            }
+        top_ = focus->window();
+    }
+    FocusKept(const FocusKept&) = delete;
+    FocusKept& operator=(const FocusKept&) = delete;
+
+    ~FocusKept()
+    {
+        if (!top_ || !top_->isVisible() || QApplication::activeModalWidget() || QApplication::activePopupWidget())
+            return;
+        // The control, or the nearest of its parents still there to take
+        // the focus (a grid for its closed cell editor).
+        QWidget* target = nullptr;
+        for (const QPointer<QWidget>& w : chain_) {
+            if (w && w->isVisible() && w->isEnabled() && w->focusPolicy() != Qt::NoFocus) {
+                target = w;
+                break;
+            }
+        }
+        if (!target)
+            return;
+        // A window of its own that came up meanwhile keeps the front.
+        if (QWidget* now = QApplication::focusWidget(); now && now->window() != top_ && now->window()->isVisible())
+            return;
+        if (sub_ && sub_->isVisible())
+            if (QMdiArea* area = sub_->mdiArea(); area && area->activeSubWindow() != sub_)
+                area->setActiveSubWindow(sub_);
+        if (!top_->isActiveWindow()) {
+            top_->activateWindow();
+            QApplication::setActiveWindow(top_);
+        }
+        if (QApplication::focusWidget() != target)
+            target->setFocus(Qt::ActiveWindowFocusReason);
+    }
+
+private:
+    QList<QPointer<QWidget>> chain_; // the focused control and its parents, nearest first
+    QPointer<QMdiSubWindow> sub_;
+    QPointer<QWidget> top_;
+};
+
+} // namespace
+
 MsgBoxResult Dialogs::msgBox(const QString& text, int style, const QString& title)
 {
     if (refusedInWait())
         return msgBoxEscapeResult(style);
     if (text == kLockedMessage)
         g_refusedInWait = false;
+    FocusKept kept;
     Showing showing;
     return showMessage(text, style, title.isEmpty() ? applicationTitle() : title);
 }
@@ -242,6 +312,7 @@ std::optional<QString> Dialogs::inputBox(const QString& prompt, const QString& t
 {
     if (refusedInWait())
         return std::nullopt;
+    FocusKept kept;
     Showing showing;
     return showInput(prompt, title.isEmpty() ? applicationTitle() : title, defaultText);
 }

@@ -6,7 +6,9 @@
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRegularExpressionValidator>
+#include <utility>
 
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"
@@ -22,6 +24,43 @@ namespace {
 // the line edit still works on itself after its signal returns.
 const char* const kReporting = "qmReporting";
 const char* const kGoneAfterReport = "qmGoneAfterReport";
+// An editor opened without a click or key of its own: its first click,
+// while its text is wholly selected, keeps it so (a spreadsheet's cell
+// clicked once is typed over); a second click or F2 gives the caret.
+const char* const kFirstClickSelects = "qmFirstClickSelects";
+// The press that selected: its drag and release go nowhere either.
+const char* const kClickHeld = "qmClickHeld";
+
+// The first click into an editor that selects on it: true when it is taken.
+bool firstClickSelects(QLineEdit* editor, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+        // A key makes the text the user's own: a click then places the caret.
+        editor->setProperty(kFirstClickSelects, QVariant());
+        return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        const bool selects = editor->property(kFirstClickSelects).toBool();
+        editor->setProperty(kFirstClickSelects, QVariant());
+        if (!selects || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton || editor->text().isEmpty()
+            || editor->selectedText() != editor->text())
+            return false;
+        editor->selectAll();
+        editor->setProperty(kClickHeld, true);
+        return true;
+    }
+    case QEvent::MouseMove:
+        return editor->property(kClickHeld).toBool();
+    case QEvent::MouseButtonRelease: {
+        const bool held = editor->property(kClickHeld).toBool();
+        editor->setProperty(kClickHeld, QVariant());
+        return held;
+    }
+    default:
+        return false;
+    }
+}
 
 } // namespace
 
@@ -54,6 +93,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     }
     grid_->editor_ = editor;
     grid_->editColumn_ = index.column();
+    editor->setProperty(kFirstClickSelects, std::exchange(grid_->openedUnclicked_, false));
     grid_->model_->takeRefused(); // only this edit's refusal holds it in its cell
     DataGrid* grid = grid_;
     connect(editor, &QLineEdit::textEdited, grid, [grid, editor] {
@@ -90,6 +130,8 @@ bool GridDelegate::eventFilter(QObject* object, QEvent* event)
         return false;
     // Ctrl+Tab in a cell leaves the grid, as Tab in its last cell does.
     if (event->type() == QEvent::KeyPress && grid_->leaveByKey(static_cast<QKeyEvent*>(event)))
+        return true;
+    if (object == grid_->editor_.data() && firstClickSelects(grid_->editor_.data(), event))
         return true;
     if (event->type() == QEvent::KeyPress && object == grid_->editor_.data()) {
         const auto* key = static_cast<QKeyEvent*>(event);

@@ -107,7 +107,7 @@ TEST(FieldRules, Table)
         {checkNumberRule, "ABC", false, "ABC"},
         {checkNumberRule, "40000", true, "40000"},
         {dateRule, "3/5/6", true, "03/05/06"},
-        {dateRule, "|", true, " "},
+        {dateRule, "|", false, " "}, // emptied: no date either
         {dateRule, "soon", false, "soon"},
     };
     for (const auto& c : cases) {

@@ -21,6 +21,7 @@
 #include "banking/frmbankpaydep.h"
 #include "banking/frmbankpayment.h"
 #include "banking/frmbankundeposited.h"
+#include "support/card_window.h"
 #include "banking/frmbankregister.h"
 #include "database/createdb.h"
 #include "database/dsnfile.h"
@@ -978,6 +979,90 @@ INSTANTIATE_TEST_SUITE_P(
 
 // An amount typed with a minus and left by a click into the register is
 // checked (made a positive payment) before the register saves it.
+// A deposit item's amount refused at Tab, the box answered by Return with
+// the Customers window open: the deposit keeps the front and its grid the
+// focus on the refused cell, so the correction typed at once is the cell's.
+TEST_F(BankWindowTest, ARefusedItemCellKeepsTheDepositInFrontAndTheCellFocused)
+{
+    frmBankRegister& reg = openRegister();
+    qm::test::ScriptedDialogs dialogs;
+    frmBankDeposit& dep = newDeposit(reg, dialogs);
+    ASSERT_TRUE(dep.isVisible());
+    ui::Form& customers = qm::test::openCustomersWindow();
+    dialogs.answerByKeys();
+    dialogs.answerAnyMessage(ui::vbOK);
+    const QString deposit = reg.currentField(QStringLiteral("strNumber"));
+    const int amount = dep.items()->fieldIndex(QStringLiteral("Amount"));
+    const int account = dep.items()->fieldIndex(QStringLiteral("Account"));
+    // The item's account first, from the Amount cell, which no picker covers.
+    qm::test::clickCell(dep.DataGrid1, 0, amount);
+    for (int i = 0; i < 8 && dep.DataGrid1->currentIndex().column() != account; ++i)
+        qm::test::pressKey(Qt::Key_Left);
+    ASSERT_EQ(dep.DataGrid1->currentIndex().column(), account);
+    qm::test::Typist().type(QStringLiteral("520 rent expense\r"));
+    ASSERT_EQ(dep.items()->valueAt(0, account).toString(), QStringLiteral("520 Rent Expense"));
+    qm::test::clickCell(dep.DataGrid1, 0, amount);
+    ASSERT_TRUE(dep.isActiveWindow());
+    const qsizetype said = dialogs.shown().size();
+    qm::test::Typist().type(QStringLiteral("9999999999999999\t"));
+    ASSERT_EQ(dialogs.shown().size(), said + 1);
+    EXPECT_TRUE(dialogs.shown().constLast().contains(QStringLiteral("cannot be larger than")))
+        << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_TRUE(dep.isActiveWindow());
+    EXPECT_TRUE(qm::test::focusIn(dep.DataGrid1));
+    EXPECT_EQ(dep.DataGrid1->currentIndex().column(), amount);
+
+    qm::test::Typist().type(QStringLiteral("25\t"));
+    EXPECT_EQ(dialogs.shown().size(), said + 1) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(dep.items()->valueAt(0, amount).toString(), QStringLiteral("25.00"));
+    EXPECT_TRUE(dep.isActiveWindow());
+    for (QLineEdit* e : customers.findChildren<QLineEdit*>())
+        EXPECT_FALSE(e->text().contains(QStringLiteral("25"))) << e->objectName().toStdString();
+    qm::test::clickThroughWindow(dep.CommandEnterSave);
+    qm::test::flushDeletes();
+    EXPECT_EQ(bank("Deposit", deposit), QStringLiteral("25.00"));
+}
+
+// A deposit always has a date: its Date emptied is refused as no date, by
+// Tab, a click into the register and Save Edits & Exit alike, the deposit
+// and its item keeping the date they have.
+TEST_F(BankWindowTest, ADepositsEmptiedDateIsRefusedAndItsDateKept)
+{
+    frmBankRegister& reg = openRegister();
+    qm::test::ScriptedDialogs dialogs;
+    frmBankDeposit& dep = newDeposit(reg, dialogs);
+    ASSERT_TRUE(dep.isVisible());
+    const QString deposit = reg.currentField(QStringLiteral("strNumber"));
+    const auto dates = [&] {
+        return bank("DateTrans", deposit) + u'|' + bank("DateSort", deposit) + u'|'
+               + stored(QStringLiteral("SELECT group_concat(DateSort) FROM BankDeposits WHERE BankTrans = ?"), {deposit});
+    };
+    const QString dated = dates();
+    ASSERT_TRUE(qm::us::isBoxDate(bank("DateTrans", deposit)));
+    const std::function<void()> leaves[] = {
+        [] { qm::test::pressKey(Qt::Key_Tab); },
+        [&] { qm::test::clickCell(reg.DataGrid1, 0, 5); },
+        [&] { qm::test::clickThroughWindow(dep.CommandEnterSave); },
+    };
+    for (const auto& leave : leaves) {
+        qm::test::typeOver(dep.TextDate, QString());
+        dialogs.expect(QStringLiteral("Please enter a valid date."), QStringLiteral("Date"), ui::vbOK,
+                       ui::vbOKOnly + ui::vbExclamation);
+        leave();
+        qm::test::flushDeletes();
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        ASSERT_TRUE(dep.isVisible());
+        EXPECT_EQ(QApplication::focusWidget(), dep.TextDate);
+        EXPECT_EQ(dates(), dated);
+    }
+    // A date typed is stored, its item dated with it.
+    qm::test::typeOver(dep.TextDate, QStringLiteral("3/9/26"));
+    qm::test::clickThroughWindow(dep.CommandEnterSave);
+    qm::test::flushDeletes();
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(dates(), QStringLiteral("03/09/26|20260309|20260309"));
+}
+
 TEST_F(BankWindowTest, APaymentLeftForTheRegisterIsCheckedBeforeItIsSaved)
 {
     frmBankRegister& reg = openRegister();
@@ -1153,6 +1238,8 @@ INSTANTIATE_TEST_SUITE_P(
         PaymentBox{"TextAmount", "99999999999", "Amount cannot be larger than 9,999,999,999.99.", "Amount", "Payment",
                    "45", "45.00"},
         PaymentBox{"TextDate", "13/45/07", "Please enter a valid date.", "Date", "DateTrans", "3/10/26", "03/10/26"},
+        // Emptied: a payment always has a date, and keeps the one it has.
+        PaymentBox{"TextDate", "", "Please enter a valid date.", "Date", "DateTrans", "3/10/26", "03/10/26"},
         // A year past the century window: refused by the years the box
         // holds, never stored in another century; the window's end is taken.
         PaymentBox{"TextDate", "12/31/2050", "Please enter a valid date.\r\nThe year must be from 1947 through 2046.",

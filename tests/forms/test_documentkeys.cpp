@@ -138,6 +138,69 @@ TYPED_TEST(DocumentKeys, TheItemPickerLiesOverItsCellAndTakesTheTypingCarriedInt
     EXPECT_EQ(this->cell(grid, 0, QStringLiteral("Description")), QStringLiteral("Blue widget"));
 }
 
+// A price cell come to by Tab (the quantity's typing carried on into it)
+// and clicked once is typed over, as a spreadsheet's cell is: the price
+// typed is the price stored, the amount with it. The Item Name cell, a pick
+// list laid over it, takes the same click as a selection of its name whole;
+// a second click gives the caret.
+TYPED_TEST(DocumentKeys, ACellComeToByTabAndClickedOnceIsTypedOver)
+{
+    ScriptedDialogs dialogs;
+    auto& w = this->newDocument(dialogs);
+    ui::DataGrid* grid = w.DataGrid2;
+    const int name = this->column(grid, QStringLiteral("ItemName"));
+    const int description = this->column(grid, QStringLiteral("Description"));
+    const int quantity = this->column(grid, QStringLiteral("Quantity"));
+    const int price = this->column(grid, QStringLiteral("UnitPrice"));
+    ASSERT_GE(quantity, 0);
+    ASSERT_GE(price, 0);
+    const QString table = w.spec().document.headerTable;
+    const QString row = QStringLiteral("SELECT Quantity || '|' || UnitPrice || '|' || Amount FROM %1 "
+                                       "WHERE strNumber = '0001'")
+                            .arg(w.itemRecordset().tableName());
+
+    // 2 x 31.90, stored by the list's tab.
+    qm::test::clickCell(grid, 0, quantity);
+    qm::test::Typist().type(QStringLiteral("2\t31.90\t"));
+    this->typeAccountWhereAsked(grid, 0);
+    qm::test::clickTab(w.TabStrip1, 0);
+    ASSERT_EQ(this->stored(row), QStringLiteral("2|31.90|63.80")) << table.toStdString();
+    qm::test::clickTab(w.TabStrip1, 1);
+
+    // The quantity typed and Tab: the price is open, all of it selected; a
+    // click on it keeps it so, and 30 typed is the price.
+    qm::test::clickCell(grid, 0, quantity);
+    qm::test::Typist().type(QStringLiteral("3\t"));
+    ASSERT_EQ(grid->col(), price);
+    qm::test::clickCell(grid, 0, price);
+    qm::test::Typist().type(QStringLiteral("30\t"));
+    qm::test::clickTab(w.TabStrip1, 0);
+    EXPECT_EQ(this->stored(row), QStringLiteral("3|30.00|90.00"));
+    qm::test::clickTab(w.TabStrip1, 1);
+
+    // The Item Name's pick list come to by Shift+Tab with the typing
+    // carried back: one click selects the name whole, a second places the
+    // caret (on the new line, the row above left as it is).
+    qm::test::clickCell(grid, 1, name);
+    qm::test::Typist().type(QStringLiteral("Widget"));
+    ASSERT_TRUE(qm::test::focusIn(w.ComboItem));
+    qm::test::keyThroughWindow(Qt::Key_Tab);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    qm::test::clickCell(grid, 1, description);
+    qm::test::Typist().type(QStringLiteral("x"));
+    ASSERT_NE(grid->editor(), nullptr);
+    for (int c = description; c > name && grid->col() != name; --c)
+        qm::test::keyThroughWindow(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_TRUE(focusIn(w.ComboItem));
+    QLineEdit* edit = w.ComboItem->lineEdit();
+    ASSERT_EQ(edit->selectedText(), QStringLiteral("Widget"));
+    qm::test::clickThroughWindow(edit);
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("Widget"));
+    qm::test::clickThroughWindow(edit);
+    EXPECT_TRUE(edit->selectedText().isEmpty());
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+}
+
 namespace {
 
 // How a cell is come to before its list is opened.

@@ -7,6 +7,7 @@
 #include "platform/datagrid.h"
 #include "platform/account_ways.h"
 #include "platform/leave_paths.h"
+#include "platform/usformat.h"
 #include "print/frmrtf.h"
 #include "support/write_lock.h"
 
@@ -509,6 +510,18 @@ TEST_F(PayrollWindow, FieldChecksAndTheirMessages)
     EXPECT_EQ(w.TextDental->text(), "(12.00)");
     EXPECT_TRUE(boxes->allAnswered());
 
+    // The paycheck's own date emptied is no date: refused, the paycheck
+    // keeps the date it has.
+    const QString payDate = w.TextDatePaycheck->text();
+    ASSERT_TRUE(qm::us::isBoxDate(payDate));
+    boxes->expect("Please enter a valid date.", "Date", qm::ui::vbOK, kNotice);
+    qm::test::typeOver(w.TextDatePaycheck, QString());
+    clickThroughWindow(w.TextNotes);
+    EXPECT_TRUE(boxes->allAnswered());
+    EXPECT_EQ(QApplication::focusWidget(), w.TextDatePaycheck);
+    typeInto(w.TextDatePaycheck, payDate);
+    clickThroughWindow(w.TextNotes);
+
     // Closing saves what the checks made of the texts.
     boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
     w.unload(qm::ui::UnloadMode::ControlMenu);
@@ -519,6 +532,7 @@ TEST_F(PayrollWindow, FieldChecksAndTheirMessages)
     };
     for (const auto& [column, value] : stored)
         EXPECT_EQ(paycheck(column), value) << column.toStdString();
+    EXPECT_EQ(paycheck("DatePaycheck"), payDate);
 }
 
 TEST_F(PayrollWindow, ListMovesDoNotMarkTheDetailsAndClosingSaves)

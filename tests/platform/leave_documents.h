@@ -1,6 +1,6 @@
 #pragma once
-// The document windows' Discount and Shipping boxes left every way with a
-// text their check refuses: the document row keeps what it held.
+// The document windows' Discount, Shipping and Date boxes left every way
+// with a text their check refuses: the document row keeps what it held.
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "platform/leave_paths.h"
 #include "platform/data.h"
 #include "platform/datagrid.h"
+#include "platform/usformat.h"
 
 namespace qm::test {
 
@@ -24,51 +25,76 @@ W& windowWithNewDocument()
     return w;
 }
 
-// Every way to leave a document's amount box. The window's own New button
-// sits on the list page, which a refused box never lets show.
+// Every way to leave a document's header box. The window's own New button
+// sits on the list page, which a refused box never lets show; Close All and
+// Exit come last, as they close the other window on their way.
 inline QList<Leave> documentLeaves()
 {
     return {Leave::Tab,          Leave::ShiftTab,         Leave::ClickIntoBox, Leave::TabStrip,
-            Leave::OtherWindowClient, Leave::OtherWindowFrame, Leave::Close,        Leave::Exit};
+            Leave::OtherWindowClient, Leave::OtherWindowFrame, Leave::Close,   Leave::CloseAll, Leave::Exit};
 }
 
-// Opens the window as the program does, makes a new document and leaves its
-// Discount, then its Shipping box every way.
+// Opens the window as the program does, makes a new document and leaves
+// each box of the table every way with a text its check refuses: its
+// Discount and Shipping holding a word, its Date emptied (a document always
+// has a date: the one it was stored with stays).
 template <class W>
-void documentAmountsNeverStoreARefusedText(ScriptedDialogs& dialogs, data::Connection& db, const QString& table)
+void documentBoxesNeverStoreARefusedText(ScriptedDialogs& dialogs, data::Connection& db, const QString& table)
 {
-    for (const char* column : {"Discount", "Shipping"}) {
-        SCOPED_TRACE(column);
+    struct Box {
+        const char* column;
+        const char* stored; // what is read of the row
+        const char* typed;
+        const char* message;
+        const char* title;
+        bool restores; // the refusal puts back what the box held
+        const char* mended;
+        const char* mendedStored;
+    };
+    const Box boxes[] = {
+        {"Discount", "Discount", "abc", "Please enter a valid currency amount.", "Discount", true, "7", "7.00"},
+        {"Shipping", "Shipping", "abc", "Please enter a valid currency amount.", "Shipping", true, "7", "7.00"},
+        {"DateCreated", "DateCreated || '|' || DateSort", "", "Please enter a valid date.", "Date", false, "4/1/2026",
+         "04/01/26|20260401"},
+    };
+    for (const Box& b : boxes) {
+        SCOPED_TRACE(b.column);
         W& w = windowWithNewDocument<W>();
         const QString number = w.LabelstrNumber->caption();
         ASSERT_FALSE(number.isEmpty());
-        const bool discount = QLatin1String(column) == QLatin1String("Discount");
+        const QString column = QLatin1String(b.column);
         LeaveTarget t;
         t.form = &w;
-        t.box = discount ? w.TextDiscount : w.TextShipping;
-        t.sameWindowBox = discount ? w.TextShipping : w.TextDiscount;
+        t.box = column == QLatin1String("Discount") ? w.TextDiscount
+                : column == QLatin1String("Shipping") ? w.TextShipping
+                                                     : w.TextDateCreated;
+        t.sameWindowBox = t.box == w.TextDiscount ? w.TextShipping : w.TextDiscount;
         t.tabs = w.TabStrip1;
         t.otherTab = 0;
         t.other = OtherWindow::open(false);
         placeBeside(t.other, &w);
         const auto stored = [&] {
             const data::QueryResult r = db.query(
-                QStringLiteral("SELECT %1 FROM %2 WHERE strNumber = ?").arg(QLatin1String(column), table), {number});
-            return r.rows.isEmpty() ? QStringLiteral("<none>") : r.text(0, QLatin1String(column));
+                QStringLiteral("SELECT %1 AS v FROM %2 WHERE strNumber = ?").arg(QLatin1String(b.stored), table),
+                {number});
+            return r.rows.isEmpty() ? QStringLiteral("<none>") : r.text(0, QStringLiteral("v"));
         };
         const int documents = db.query(QStringLiteral("SELECT strNumber FROM %1").arg(table)).rows.size();
-        // Refused under the box's own name; the box shows again what it
-        // held before the typing.
-        refusedTextIsNeverStored(t, dialogs, QStringLiteral("Please enter a valid currency amount."),
-                                 QString::fromLatin1(column), stored, QStringLiteral("abc"), documentLeaves(), true);
+        if (column == QLatin1String("DateCreated")) {
+            EXPECT_TRUE(qm::us::isBoxDate(stored().section(u'|', 0, 0))) << "a new document is dated";
+        }
+        // Refused under the box's own name; a box whose refusal puts back
+        // what it held shows that again.
+        refusedTextIsNeverStored(t, dialogs, QString::fromLatin1(b.message), QString::fromLatin1(b.title), stored,
+                                 QString::fromLatin1(b.typed), documentLeaves(), b.restores);
         EXPECT_EQ(db.query(QStringLiteral("SELECT strNumber FROM %1").arg(table)).rows.size(), documents);
         EXPECT_EQ(w.LabelstrNumber->caption(), number);
 
         // Mended, it is stored on the way to the list.
-        typeOver(t.box, QStringLiteral("7"));
+        typeOver(t.box, QString::fromLatin1(b.mended));
         clickAt(w.TabStrip1, w.TabStrip1->tabRect(0).center());
         EXPECT_EQ(w.TabStrip1->selectedIndex(), 0);
-        EXPECT_EQ(stored(), QStringLiteral("7.00"));
+        EXPECT_EQ(stored(), QString::fromLatin1(b.mendedStored));
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
         w.unload();
         flushDeletes();

@@ -30,6 +30,7 @@ enum class Leave {
     OtherWindowFrame,  // another window brought forward by its frame
     New,               // the window's New command
     Close,             // the window's close box
+    CloseAll,          // Window > Close All
     Exit,              // File > Exit
 };
 
@@ -44,6 +45,7 @@ inline const char* leaveName(Leave how)
     case Leave::OtherWindowFrame: return "another window's frame";
     case Leave::New: return "New";
     case Leave::Close: return "close";
+    case Leave::CloseAll: return "Close All";
     case Leave::Exit: return "Exit";
     }
     return "?";
@@ -149,6 +151,9 @@ inline void leaveBy(Leave how, const LeaveTarget& t)
         break;
     case Leave::Close:
         clickCloseBoxOf(t.form);
+        break;
+    case Leave::CloseAll:
+        qm::app::MDIMain::instance().menuItem(QStringLiteral("mnuWindowClose"))->trigger();
         break;
     case Leave::Exit:
         qm::app::MDIMain::instance().menuItem(QStringLiteral("mnuExit"))->trigger();

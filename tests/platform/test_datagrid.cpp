@@ -319,6 +319,91 @@ TEST_F(ItemGrid, TabAtItsEdgesLeavesTheGridAndComingBackStartsAtTheRowsFirstCell
     EXPECT_EQ(grid->col(), 1);
 }
 
+// A cell come to by Tab (the typing carried on into it, or the grid walked
+// with no cell open) and then clicked once has its text selected whole, so
+// that what is typed replaces it, as in a spreadsheet; a second click places
+// the caret, and so does F2. A cell not current is typed over after one
+// click too.
+TEST_F(ItemGrid, ACellComeToByTabAndClickedOnceIsTypedOver)
+{
+    model()->setColumnMoney(2, true);
+    enum class Come { CarriedByTab, CarriedByShiftTab, WalkedByTab, NotCurrent };
+    const struct {
+        Come come;
+        int row;
+        int column;
+        const char* typed;
+    } cases[] = {
+        {Come::CarriedByTab, 0, 2, "30"},     // Pen's quantity 2
+        {Come::CarriedByShiftTab, 1, 1, "Ink"}, // Paper
+        {Come::WalkedByTab, 2, 2, "45"},       // Ink's quantity 1
+        {Come::NotCurrent, 1, 2, "29"},        // Paper's quantity 10
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.come));
+        switch (c.come) {
+        case Come::CarriedByTab:
+            qm::test::clickCell(grid, c.row, c.column - 1);
+            qm::test::Typist().type(QStringLiteral("Pens"));
+            qm::test::Typist().press({QKeyCombination(Qt::Key_Tab)});
+            ASSERT_NE(grid->editor(), nullptr) << "the typing carried on";
+            break;
+        case Come::CarriedByShiftTab:
+            qm::test::clickCell(grid, c.row, c.column + 1);
+            qm::test::Typist().type(QStringLiteral("11"));
+            qm::test::Typist().press({QKeyCombination(Qt::SHIFT | Qt::Key_Backtab)});
+            ASSERT_NE(grid->editor(), nullptr) << "the typing carried on";
+            break;
+        case Come::WalkedByTab:
+            qm::test::clickCell(grid, c.row, c.column - 1);
+            qm::test::Typist().press({QKeyCombination(Qt::Key_Tab)});
+            ASSERT_EQ(grid->editor(), nullptr);
+            break;
+        case Come::NotCurrent:
+            qm::test::clickCell(grid, 0, 1);
+            break;
+        }
+        ASSERT_EQ(grid->row(), c.come == Come::NotCurrent ? 0 : c.row);
+        qm::test::clickCell(grid, c.row, c.column);
+        // The current cell clicked opens a moment later, as a person sees
+        // before typing.
+        if (c.come == Come::WalkedByTab) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return grid->editor() != nullptr; }, 2000));
+        }
+        qm::test::Typist().type(QString::fromLatin1(c.typed));
+        ASSERT_NE(grid->editor(), nullptr);
+        EXPECT_EQ(grid->editor()->text(), QString::fromLatin1(c.typed));
+        qm::test::Typist().press({QKeyCombination(Qt::Key_Return)});
+        EXPECT_EQ(grid->editor(), nullptr);
+        EXPECT_EQ(rs.valueAt(c.row, c.column).toString(), QString::fromLatin1(c.typed));
+    }
+
+    // A second click into the cell's text gives the caret; typing goes in
+    // where it stands, the rest of the text kept.
+    qm::test::clickCell(grid, 0, 1);
+    qm::test::Typist().type(QStringLiteral("Pen"));
+    qm::test::Typist().press({QKeyCombination(Qt::Key_Tab)});
+    ASSERT_NE(grid->editor(), nullptr);
+    qm::test::clickCell(grid, 0, 2);
+    ASSERT_NE(grid->editor(), nullptr);
+    EXPECT_EQ(grid->editor()->selectedText(), QStringLiteral("30"));
+    qm::test::clickCell(grid, 0, 2);
+    ASSERT_NE(grid->editor(), nullptr);
+    EXPECT_TRUE(grid->editor()->selectedText().isEmpty());
+    qm::test::Typist().type(QStringLiteral("1"));
+    EXPECT_EQ(grid->editor()->text().size(), 3);
+    qm::test::Typist().press({QKeyCombination(Qt::Key_Escape)});
+
+    // F2 on a cell come to by Tab: the caret at the end, a click then moves it.
+    qm::test::clickCell(grid, 1, 1);
+    qm::test::Typist().press({QKeyCombination(Qt::Key_Tab), QKeyCombination(Qt::Key_F2)});
+    ASSERT_NE(grid->editor(), nullptr);
+    EXPECT_TRUE(grid->editor()->selectedText().isEmpty());
+    qm::test::clickCell(grid, 1, 2);
+    EXPECT_TRUE(grid->editor()->selectedText().isEmpty());
+    qm::test::Typist().press({QKeyCombination(Qt::Key_Escape)});
+}
+
 // A money cell takes only what an amount is written with; a text cell
 // takes anything.
 TEST_F(ItemGrid, AMoneyCellRefusesLettersTyped)

@@ -12,7 +12,7 @@
 namespace qm::purchasing {
 namespace {
 
-using qm::test::documentAmountsNeverStoreARefusedText;
+using qm::test::documentBoxesNeverStoreARefusedText;
 
 class LeavingPurchaseAmounts : public qm::test::CompanyFixture {
 protected:
@@ -90,17 +90,17 @@ protected:
 
 TEST_F(LeavingPurchaseAmounts, PurchaseOrders)
 {
-    documentAmountsNeverStoreARefusedText<frmVendorPurchaseOrders>(dialogs, db, QStringLiteral("VendorPOrders"));
+    documentBoxesNeverStoreARefusedText<frmVendorPurchaseOrders>(dialogs, db, QStringLiteral("VendorPOrders"));
 }
 
 TEST_F(LeavingPurchaseAmounts, VendorInvoices)
 {
-    documentAmountsNeverStoreARefusedText<frmVendorInvoices>(dialogs, db, QStringLiteral("VendorInvoices"));
+    documentBoxesNeverStoreARefusedText<frmVendorInvoices>(dialogs, db, QStringLiteral("VendorInvoices"));
 }
 
 TEST_F(LeavingPurchaseAmounts, VendorReturns)
 {
-    documentAmountsNeverStoreARefusedText<frmVendorReturns>(dialogs, db, QStringLiteral("VendorReturns"));
+    documentBoxesNeverStoreARefusedText<frmVendorReturns>(dialogs, db, QStringLiteral("VendorReturns"));
 }
 
 TEST_F(LeavingPurchaseAmounts, VendorInvoiceAccountCells)

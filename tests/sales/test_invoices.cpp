@@ -620,30 +620,39 @@ TEST_F(InvoiceWindowTest, ADateBoxTakesTheYearsOfTheCenturyWindowAlone)
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
 }
 
-TEST_F(InvoiceWindowTest, TypedCustomerAndEmptiedDateAreStored)
+TEST_F(InvoiceWindowTest, TypedCustomerIsStoredAndAnEmptiedDateRefused)
 {
     ScriptedDialogs dialogs;
     frmInvoices& w = newInvoiceOnFilePage();
     // Only the name typed: it is still the invoice's name.
-    w.ComboCustomerName->setFocus();
-    QApplication::processEvents();
-    w.ComboCustomerName->lineEdit()->selectAll();
-    QTest::keyClicks(w.ComboCustomerName->lineEdit(), QStringLiteral("Acme Supply"));
+    qm::test::typeOver(w.ComboCustomerName, QStringLiteral("Acme Supply"));
     clickTab(w.TabStrip1, 0);
     EXPECT_EQ(stored(QStringLiteral("SELECT CustomerName FROM Invoices")), QStringLiteral("Acme Supply"));
 
-    // The date emptied: undated in both columns.
+    // The date emptied: no date, refused as any other, by a click elsewhere
+    // and by the list's tab; the invoice keeps its date in both columns.
     clickTab(w.TabStrip1, 1);
-    w.TextDateCreated->setFocus();
-    QApplication::processEvents();
-    w.TextDateCreated->selectAll();
-    QTest::keyClick(w.TextDateCreated, Qt::Key_Delete);
-    w.TextAddress->setFocus();
-    QApplication::processEvents();
+    const QString header = QStringLiteral("SELECT DateCreated || '|' || DateSort FROM Invoices");
+    const QString dated = stored(header);
+    ASSERT_EQ(dated, QStringLiteral("03/15/26|20260315"));
+    qm::test::typeOver(w.TextDateCreated, QString());
+    dialogs.expect(QStringLiteral("Please enter a valid date."), QStringLiteral("Date"), ui::vbOK,
+                   ui::vbOKOnly + ui::vbExclamation);
+    qm::test::clickThroughWindow(w.TextAddress);
+    EXPECT_TRUE(qm::test::focusIn(w.TextDateCreated));
+    EXPECT_EQ(w.TextDateCreated->text(), QString());
+    dialogs.expect(QStringLiteral("Please enter a valid date."), QStringLiteral("Date"), ui::vbOK);
     clickTab(w.TabStrip1, 0);
-    EXPECT_TRUE(dialogs.allAnswered());
-    EXPECT_EQ(stored(QStringLiteral("SELECT DateCreated FROM Invoices")), QStringLiteral(" "));
-    EXPECT_EQ(stored(QStringLiteral("SELECT DateSort FROM Invoices")), QStringLiteral(" "));
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
+    EXPECT_EQ(stored(header), dated);
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems WHERE DateSort <> '20260315'")), 0);
+
+    // A date typed into it is stored, the items with it.
+    qm::test::typeOver(w.TextDateCreated, QStringLiteral("3/20/26"));
+    clickTab(w.TabStrip1, 0);
+    EXPECT_EQ(stored(header), QStringLiteral("03/20/26|20260320"));
+    EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems WHERE DateSort <> '20260320'")), 0);
 }
 
 TEST_F(InvoiceWindowTest, StoredQuantityAndAmountAgree)

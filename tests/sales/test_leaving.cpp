@@ -8,7 +8,7 @@
 
 namespace qm::sales::test {
 
-using qm::test::documentAmountsNeverStoreARefusedText;
+using qm::test::documentBoxesNeverStoreARefusedText;
 
 class LeavingSalesAmounts : public qm::test::CompanyFixture {
 protected:
@@ -31,17 +31,17 @@ protected:
 
 TEST_F(LeavingSalesAmounts, Invoices)
 {
-    documentAmountsNeverStoreARefusedText<frmInvoices>(dialogs, db, QStringLiteral("Invoices"));
+    documentBoxesNeverStoreARefusedText<frmInvoices>(dialogs, db, QStringLiteral("Invoices"));
 }
 
 TEST_F(LeavingSalesAmounts, CreditMemos)
 {
-    documentAmountsNeverStoreARefusedText<frmCreditMemos>(dialogs, db, QStringLiteral("CreditMemos"));
+    documentBoxesNeverStoreARefusedText<frmCreditMemos>(dialogs, db, QStringLiteral("CreditMemos"));
 }
 
 TEST_F(LeavingSalesAmounts, Receipts)
 {
-    documentAmountsNeverStoreARefusedText<frmReceipts>(dialogs, db, QStringLiteral("Receipts"));
+    documentBoxesNeverStoreARefusedText<frmReceipts>(dialogs, db, QStringLiteral("Receipts"));
 }
 
 TEST_F(LeavingSalesAmounts, ItemGridsAddARowOnlyWhenOneIsTyped)
