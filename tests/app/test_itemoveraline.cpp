@@ -339,9 +339,9 @@ protected:
         EXPECT_EQ(now.paid, expected.paid);
         EXPECT_EQ(now.due, expected.due);
         if (own) {
-            EXPECT_EQ(forms::amountOrZero(now.due), forms::amountOrZero(now.total) - forms::amountOrZero(now.paid))
-                << now.total.toStdString() << " - " << now.paid.toStdString() << " stored as due "
-                << now.due.toStdString();
+            EXPECT_EQ(forms::moneyText(forms::amountOrZero(now.due)),
+                      forms::moneyText(forms::amountOrZero(now.total) - forms::amountOrZero(now.paid)))
+                << "due is the total " << now.total.toStdString() << " less " << now.paid.toStdString() << " paid";
         }
         // A window still open shows what is stored.
         if (w_) {

@@ -16,6 +16,7 @@
 #include "support/statement_hook.h"
 
 #include <memory>
+#include <ostream>
 #include <tuple>
 
 namespace qm::sales::test {
@@ -39,6 +40,8 @@ const char* listWindowName(ListWindow d)
     }
     return "";
 }
+
+void PrintTo(ListWindow d, std::ostream* os) { *os << listWindowName(d); }
 
 std::string listCaseName(const ::testing::TestParamInfo<std::tuple<ListWindow, WriteLock::Kind>>& info)
 {

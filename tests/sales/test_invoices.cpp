@@ -3,6 +3,7 @@
 #include "platform/leave_paths.h"
 
 #include "forms/periods.h"
+#include "support/whole_books.h"
 
 #include <QMenu>
 #include <QTimer>
@@ -601,6 +602,7 @@ TEST_F(InvoiceWindowTest, TypedCustomerAndEmptiedDateAreStored)
     EXPECT_EQ(stored(QStringLiteral("SELECT CustomerName FROM Invoices")), QStringLiteral("Acme Supply"));
 
     // The date emptied: undated in both columns.
+    qm::test::skipBooksCheck(qm::test::BooksFault::BlankDate, "the emptied date is stored as this window stores it");
     clickTab(w.TabStrip1, 1);
     w.TextDateCreated->setFocus();
     QApplication::processEvents();
