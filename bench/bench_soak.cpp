@@ -1019,7 +1019,8 @@ int checkShared(const QString& folder, int workstations, int documents)
     }
 
     // The rest as the tests' check of the company file finds it.
-    int rowAmounts = 0, orphans = 0, others = 0, emptyDeposits = 0, vendorPaymentsAway = 0;
+    int rowAmounts = 0, orphans = 0, others = 0, emptyDeposits = 0, vendorPaymentsAway = 0, paidDue = 0,
+        undated = 0;
     std::set<QString> disagreeing;
     std::map<QString, int> otherKinds;
     const QList<qm::test::BooksFault> faults = qm::test::booksFaults(db, picked);
@@ -1032,6 +1033,10 @@ int checkShared(const QString& folder, int workstations, int documents)
             ++rowAmounts;
         else if (f.kind == qm::test::BooksFault::Orphan)
             ++orphans;
+        else if (f.kind == qm::test::BooksFault::PaidDue)
+            ++paidDue;
+        else if (f.kind == qm::test::BooksFault::BlankDate)
+            ++undated;
         else if (f.kind == qm::test::BooksFault::Totals && f.table == QStringLiteral("Invoices"))
             disagreeing.insert(f.document);
         else
@@ -1046,6 +1051,9 @@ int checkShared(const QString& folder, int workstations, int documents)
     std::printf("item rows whose amount is not quantity x price: %d, totals disagreeing with their rows: %d, rows "
                 "without their invoice: %d, other faults of the books: %d\n",
                 rowAmounts, disagree, orphans, others);
+    std::printf("invoices and vendor invoices whose due is not their total less what settles them: %d, documents "
+                "without a date: %d\n",
+                paidDue, undated);
     for (const auto& [kind, times] : otherKinds)
         std::printf("  %s: %d\n", qPrintable(kind), times);
     std::printf("shared bank documents: %d, edits: %d (given up unsaved: %d), deletes: %d, stored again whole: %d; "
@@ -1070,7 +1078,7 @@ int checkShared(const QString& folder, int workstations, int documents)
     std::printf("longest time a workstation's event loop did not turn: %d ms\n", totals.longest);
     return lost + changed + blank + undone + foreign + rowAmounts + disagree + orphans + others + bankLost
                    + bankChanged + bankUndone + bankForeign + newLost + newsOlder + emptyDeposits
-                   + vendorPaymentsAway + balanceConflicts
+                   + vendorPaymentsAway + balanceConflicts + paidDue + undated
                == 0
            ? 0
            : 1;

@@ -596,6 +596,10 @@ void TransactionForm::fieldChange(int field)
     // The status follows the amount due, also as a row is shown.
     if (field == totalDueField_)
         LabelCommand->setCaption(statusAfterDueChange(LabelCommand->caption(), TextTotalDue->text()));
+    // The amount due follows the total as the other amounts do (shown
+    // only, as they are, while a cell is typed); a row shown keeps its own.
+    if (field == totalField_ && !binding_)
+        followTotalDue();
     const bool typedAmount = field == amountFields_[0] || field == amountFields_[1] || field == amountFields_[2];
     QWidget* box = fields_.at(field).box;
     if (binding_) {
@@ -935,8 +939,6 @@ void TransactionForm::runPendingChecks(bool withItemCheck)
         CheckParty();
     if (withItemCheck && hasItemRows() && ItemNameChanged)
         CheckItem();
-    if (hasHeaderRows() && TotalsChanged && hasTotalDue())
-        CalculateTotalDue();
 }
 
 void TransactionForm::TabStrip1_Click()
@@ -1002,8 +1004,6 @@ void TransactionForm::showTab(int tab)
     case 2:
         if (hasHeaderRows() && PartyChanged)
             CheckParty();
-        if (TotalsChanged && hasHeaderRows() && hasTotalDue())
-            CalculateTotalDue();
         LabelSearchDate->setCaption(QStringLiteral("Search"));
         LabelSearchDateFrom->setCaption(searchFromLabel(DTPicker1->value()));
         LabelSearchDateTo->setCaption(searchToLabel(DTPicker2->value()));
@@ -1274,10 +1274,8 @@ void TransactionForm::writeDocument(bool header)
     write.step([this, header](data::Connection&) {
         if (!header || !hasCurrentHeader())
             return;
-        if (TotalsChanged && hasTotalDue())
-            CalculateTotalDue();
-        // Every amount shown goes into the row whole, paid and due as just
-        // worked out included: one its column cannot hold fails the write.
+        // Every amount shown goes into the row whole: one its column cannot
+        // hold fails the write.
         QStringList amounts;
         for (int i = 0; i < fields_.size(); ++i)
             if (fields_.at(i).rule.cleaner == FieldCleaner::Currency && fields_.at(i).rule.saved) {
@@ -1286,6 +1284,9 @@ void TransactionForm::writeDocument(bool header)
             }
         requireAmountsReadBack(*rs_, amounts);
     });
+    // Whatever changed the total, the paid and due stored with it are
+    // those it and the settlements on file give.
+    write.step([this](data::Connection& c) { storePaidDue(c); });
     if (hasCurrentHeader())
         write.document(*rs_);
     else
@@ -1310,6 +1311,66 @@ void TransactionForm::writeDocument(bool header)
         deletedElsewhere_ = !takeStoredDocument();
     if (!stored && !deletedElsewhere_)
         reportHeaderFailure(*write.error());
+}
+
+void TransactionForm::storePaidDue(data::Connection& connection)
+{
+    if (!rs_->isOpen())
+        return;
+    const int total = rs_->fieldIndex(QStringLiteral("TotalAmnt"));
+    const int paid = rs_->fieldIndex(QStringLiteral("TotalPaid"));
+    const int due = rs_->fieldIndex(QStringLiteral("TotalDue"));
+    const int display = rs_->fieldIndex(spec_.document.displayColumn);
+    if (total < 0 || paid < 0 || due < 0 || display < 0)
+        return;
+    const auto text = [this](int row, int column) {
+        const QVariant v = rs_->valueAt(row, column);
+        return v.isNull() ? forms::kBlank : v.toString();
+    };
+    for (int r = 0; r < rs_->recordCount(); ++r) {
+        const data::RowStatus status = rs_->statusAt(r);
+        if (status == data::RowStatus::Unchanged || status == data::RowStatus::Deleted)
+            continue;
+        const std::optional<PaidDue> pd = paidDueOnFile(connection, text(r, display), text(r, total));
+        if (!pd)
+            return;
+        // Beside a total this write changes both are written as worked out;
+        // otherwise a blank that reads as the same amount stays as it is.
+        const QVariant storedTotal = rs_->originalValueAt(r, total);
+        const bool retotalled = status == data::RowStatus::New
+                                || (storedTotal.isNull() ? forms::kBlank : storedTotal.toString()) != text(r, total);
+        if (retotalled ? text(r, paid) != pd->paidText : amountOrZero(text(r, paid).trimmed()) != pd->paid)
+            rs_->setValueAt(r, paid, pd->paidText);
+        if (retotalled ? text(r, due) != pd->dueText : amountOrZero(text(r, due).trimmed()) != pd->due)
+            rs_->setValueAt(r, due, pd->dueText);
+        if (r != rs_->currentRow())
+            continue;
+        const QScopedValueRollback<bool> shown(binding_, true);
+        if (TextTotalPaid)
+            TextTotalPaid->setText(text(r, paid));
+        if (TextTotalDue)
+            TextTotalDue->setText(text(r, due));
+    }
+}
+
+void TransactionForm::followTotalDue()
+{
+    if (!TextTotalDue || !TextTotalPaid)
+        return;
+    const Money due = amountOrZero(boxText(TextTotalAmnt).trimmed()) - amountOrZero(boxText(TextTotalPaid).trimmed());
+    TextTotalDue->setText(moneyText(due));
+}
+
+void TransactionForm::CalculateTotalDue()
+{
+    if (!TextTotalPaid || !TextTotalDue || !hasCurrentHeader() || !conn_.isOpen())
+        return;
+    const std::optional<PaidDue> pd =
+        paidDueOnFile(conn_, rs_->fieldOrBlank(spec_.document.displayColumn), boxText(TextTotalAmnt));
+    if (!pd)
+        return;
+    TextTotalPaid->setText(pd->paidText);
+    TextTotalDue->setText(pd->dueText);
 }
 
 bool TransactionForm::deriveFromRows()
@@ -1432,6 +1493,13 @@ void TransactionForm::storeAgainAsNew()
         // The document and what it settles or is settled by, together.
         data::Transaction t(conn_);
         stored = storeAsNewDocument(conn_, spec_.document, header, rows);
+        // Paid and due of the number it has now, not of the one it was
+        // shown under.
+        if (const std::optional<PaidDue> pd =
+                paidDueOnFile(conn_, stored.display, text(rs_->value(QStringLiteral("TotalAmnt")))))
+            conn_.execute(QStringLiteral("UPDATE %1 SET TotalPaid = ?, TotalDue = ? WHERE strNumber = ?")
+                              .arg(data::quoteIdentifier(spec_.document.headerTable)),
+                          {pd->paidText, pd->dueText, stored.strNumber});
         documentStoredAgain(stored);
         t.commit();
     } catch (const data::DataError& e) {

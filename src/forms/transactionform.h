@@ -16,6 +16,7 @@
 #include "platform/forms.h"
 #include "platform/savefailure.h"
 #include "platform/money.h"
+#include "forms/invoiceamounts.h"
 #include "forms/invoicegrid.h"
 #include "forms/invoiceprint.h"
 #include "forms/invoicesearch.h"
@@ -134,8 +135,10 @@ public:
     void showCreatedDocument(const QString& strNumber);
     // The offer to create the current row's item when it is missing.
     virtual void CheckItem() {}
-    // Paid and due of the shown document (windows without them do nothing).
-    virtual void CalculateTotalDue() {}
+    // Paid and due of the shown document as the settlements on file give
+    // them, into its boxes (windows without them do nothing). No tab change
+    // asks for it: every write works them out itself (paidDueOnFile).
+    virtual void CalculateTotalDue();
 
     // The last save of the shown document was refused: its edits (header
     // and rows) are on show, pending, and the window stays on its page
@@ -384,7 +387,19 @@ protected:
     virtual bool listTabRunsCheckItem() const { return false; }
     // Selecting File/Edit while it is shown runs the item check too.
     virtual bool fileTabRunsCheckItem() const { return listTabRunsCheckItem(); }
-    virtual bool hasTotalDue() const { return true; }
+    // Paid and due of a document of this window numbered `display` whose
+    // total is `total`, as the settlements on file give them (an invoice's
+    // receipts and credit memos, a vendor invoice's payments and returns);
+    // none where the documents keep no paid and due of their own. Every
+    // write of the header asks it inside its transaction.
+    virtual std::optional<PaidDue> paidDueOnFile(data::Connection& connection, const QString& display,
+                                                 const QString& total)
+    {
+        (void)connection;
+        (void)display;
+        (void)total;
+        return std::nullopt;
+    }
     // Further pop-ups that HidePopups hides (an invoice list).
     virtual void hideMorePopups() {}
     // The header fields lock on File/Edit when this is true.
@@ -440,8 +455,9 @@ protected:
     virtual void documentWritten(DocumentWrite write) { (void)write; }
     virtual void documentWriteEnded(DocumentWrite write, bool stored) { (void)write; (void)stored; }
     // Inside the transaction that stored a document deleted elsewhere again
-    // as `stored`: the paid and due it has, or that it changes in the
-    // documents it settles, are stored with it. A data::DataError undoes it.
+    // as `stored` (its own paid and due stored already): the paid and due it
+    // changes in the documents it settles are stored with it. A
+    // data::DataError undoes it.
     virtual void documentStoredAgain(const NewDocument& stored) { (void)stored; }
     // Asked before the current document is deleted; false: it stays (the
     // window has told the user why).
@@ -646,6 +662,12 @@ private:
     // rows as stored now with the user's edits on top, the totals worked
     // from the rows shown. False when the document is stored no more.
     bool takeStoredDocument();
+    // Inside a write, for each header row it stores: paid and due worked
+    // out from the total stored and the settlements on file (where the
+    // window keeps them), the boxes showing them.
+    void storePaidDue(data::Connection& connection);
+    // Amt Due follows the total shown, less Amt Paid.
+    void followTotalDue();
     // Before a write: each row's amount worked from its own quantity and
     // price, the totals from the rows. False (told) when an amount passes
     // the limit; nothing is written then.
@@ -677,6 +699,7 @@ private:
     QList<Field> fields_;
     int dateField_ = -1;
     int amountFields_[3] = {-1, -1, -1}; // discount, shipping, sales tax
+    int totalField_ = -1;
     int totalDueField_ = -1;
     ui::ComboBox* party_ = nullptr;
     int partyField_ = -1;

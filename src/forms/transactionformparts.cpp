@@ -176,13 +176,14 @@ int TransactionForm::addAmountFields(int& discount, int& shipping, int& salesTax
     discount = amountFields_[0] = addField(TextDiscount, fieldRule("Discount", C::Currency));
     shipping = amountFields_[1] = addField(TextShipping, fieldRule("Shipping", C::Currency));
     salesTax = amountFields_[2] = addField(TextSalesTax, fieldRule("SalesTax", C::Currency));
-    return addField(TextTotalAmnt, shownOnlyRule("TotalAmnt", C::Currency, totalTip, true));
+    totalField_ = addField(TextTotalAmnt, shownOnlyRule("TotalAmnt", C::Currency, totalTip, true));
+    return totalField_;
 }
 
 void TransactionForm::addPaidDueFields()
 {
     using C = FieldCleaner;
-    // Computed from the payments on every save: shown, never typed.
+    // Worked out from the settlements by every save: shown, never typed.
     for (ui::TextBox* computed : {TextTotalPaid, TextTotalDue})
         computed->setReadOnly(true);
     addField(TextTotalPaid, shownOnlyRule("TotalPaid", C::Currency, "Total Amount Paid from Receipts for this Invoice", true));

@@ -175,18 +175,11 @@ void frmVendorInvoices::ShowFileTab()
 
 // ---- Amounts ----
 
-void frmVendorInvoices::CalculateTotalDue()
+std::optional<forms::PaidDue> frmVendorInvoices::paidDueOnFile(data::Connection& connection, const QString& display,
+                                                               const QString& total)
 {
-    if (!connection().isOpen())
-        return;
-    VendorPaidDue p;
-    try {
-        p = calculateVendorPaidDue(connection(), TextInvoice->text(), TextTotalAmnt->text());
-    } catch (const data::DataError&) {
-        return;
-    }
-    TextTotalPaid->setText(p.paidText);
-    TextTotalDue->setText(p.dueText);
+    const VendorPaidDue p = calculateVendorPaidDue(connection, display, total);
+    return forms::PaidDue{p.paid, p.due, p.paidText, p.dueText};
 }
 
 void frmVendorInvoices::fieldChange(int field)
@@ -196,15 +189,6 @@ void frmVendorInvoices::fieldChange(int field)
     // brings paid and due up to date at the next save.
     if (!binding() && field == totalField_ && hasCurrentHeader())
         TotalsChanged = true;
-}
-
-void frmVendorInvoices::documentStoredAgain(const forms::NewDocument& stored)
-{
-    // Paid and due of the number it has now, not of the one it was shown under.
-    const VendorPaidDue p = calculateVendorPaidDue(connection(), stored.display, TextTotalAmnt->text());
-    connection().execute(QStringLiteral("UPDATE %1 SET TotalPaid = ?, TotalDue = ? WHERE strNumber = ?")
-                             .arg(data::quoteIdentifier(spec().document.headerTable)),
-                         {p.paidText, p.dueText, stored.strNumber});
 }
 
 std::optional<app::CurrencyEntryRules> frmVendorInvoices::moneyBoxRules(int field) const

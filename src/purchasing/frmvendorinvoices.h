@@ -30,7 +30,6 @@ public:
     // The header record set's batch update with its "Database Locked"
     // handling; true when it went through.
     bool ADODB_ErrorSave() { return TransactionForm::ADODB_ErrorSave(); }
-    void CalculateTotalDue() override;
     void CheckItem() override;
     // Selects the File/Edit tab; its handling saves the shown vendor invoice
     // first and reloads the item rows, also when the tab is already shown.
@@ -58,7 +57,8 @@ protected:
     void itemCellMoved() override;
     bool printout(QString& caption, QString& rtf) override;
     int newCommandBlankRows() const override { return 4; }
-    void documentStoredAgain(const forms::NewDocument& stored) override;
+    std::optional<forms::PaidDue> paidDueOnFile(data::Connection& connection, const QString& display,
+                                                const QString& total) override;
 
 private:
     void buildFields();

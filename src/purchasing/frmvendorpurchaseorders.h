@@ -35,7 +35,6 @@ public:
 
 protected:
     void fillPickLists() override;
-    bool hasTotalDue() const override { return false; }
     void CalculateTotals() override;
     void itemPicked(const QString& name, const QString& rest) override;
     std::optional<app::CurrencyEntryRules> moneyBoxRules(int field) const override;

@@ -10,6 +10,8 @@
 #include "forms/invoiceamounts.h"
 #include "forms/missingrecords.h"
 
+#include <utility>
+
 #include <QFontDatabase>
 #include <QGridLayout>
 
@@ -216,9 +218,12 @@ void frmCreditMemos::CalculateTotalDue()
 void frmCreditMemos::documentWriteStarting(DocumentWrite write)
 {
     // Within the save's transaction the invoices wait until the memo is
-    // written (documentWritten).
-    if (write == DocumentWrite::Save)
+    // written (documentWritten); whatever changed the memo's stored total or
+    // link, the invoices it names count it as stored.
+    if (write == DocumentWrite::Save) {
         saving_ = true;
+        relink_ = TotalsChanged || headerRecordset().hasPendingChanges();
+    }
 }
 
 void frmCreditMemos::documentWritten(DocumentWrite write)
@@ -233,14 +238,15 @@ void frmCreditMemos::documentWritten(DocumentWrite write)
         return;
     }
     saving_ = false;
-    if (TotalsChanged && connection().isOpen())
+    if (relink_ && connection().isOpen())
         storeLinkedInvoices();
 }
 
 void frmCreditMemos::documentWriteEnded(DocumentWrite write, bool stored)
 {
     saving_ = false;
-    if (write == DocumentWrite::Save && stored && TotalsChanged && !headerRecordset().hasPendingChanges()) {
+    const bool relinked = std::exchange(relink_, false);
+    if (write == DocumentWrite::Save && stored && relinked && !headerRecordset().hasPendingChanges()) {
         linkedInvoices_.clear();
         rowShown();
     }

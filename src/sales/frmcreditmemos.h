@@ -59,6 +59,8 @@ private:
     // was read with, and each link typed or picked since.
     QSet<QString> linkedInvoices_;
     bool saving_ = false;
+    // The save under way stores the memo's total or link: its invoices follow.
+    bool relink_ = false;
 };
 
 } // namespace qm::sales

@@ -83,11 +83,10 @@ void frmInvoices::fillPickLists()
 
 // ---- Amounts ----
 
-void frmInvoices::CalculateTotalDue()
+std::optional<forms::PaidDue> frmInvoices::paidDueOnFile(data::Connection& connection, const QString& display,
+                                                         const QString& total)
 {
-    const forms::PaidDue p = forms::calculateTotalDue(connection(), TextInvoice->text(), TextTotalAmnt->text());
-    TextTotalPaid->setText(p.paidText);
-    TextTotalDue->setText(p.dueText);
+    return forms::calculateTotalDue(connection, display, total);
 }
 
 std::optional<app::CurrencyEntryRules> frmInvoices::moneyBoxRules(int field) const
@@ -96,15 +95,6 @@ std::optional<app::CurrencyEntryRules> frmInvoices::moneyBoxRules(int field) con
         return std::nullopt;
     // The discount tests its cleaned text, shipping and sales tax the typed one.
     return app::CurrencyEntryRules{.testTyped = field != discountField_};
-}
-
-void frmInvoices::documentStoredAgain(const forms::NewDocument& stored)
-{
-    // Paid and due of the number it has now, not of the one it was shown under.
-    const forms::PaidDue p = forms::calculateTotalDue(connection(), stored.display, TextTotalAmnt->text());
-    connection().execute(QStringLiteral("UPDATE %1 SET TotalPaid = ?, TotalDue = ? WHERE strNumber = ?")
-                             .arg(data::quoteIdentifier(spec().document.headerTable)),
-                         {p.paidText, p.dueText, stored.strNumber});
 }
 
 // ---- Missing records ----

@@ -16,7 +16,6 @@ public:
     frmInvoices();
 
     void CheckItem() override;
-    void CalculateTotalDue() override;
 
     // ---- Header fields of this window (the shared ones are the form's) ----
     ui::TextBox* TextInvoice = nullptr;
@@ -30,7 +29,8 @@ protected:
     bool listTabRunsCheckItem() const override { return true; }
     std::optional<app::CurrencyEntryRules> moneyBoxRules(int field) const override;
     bool printout(QString& caption, QString& rtf) override;
-    void documentStoredAgain(const forms::NewDocument& stored) override;
+    std::optional<forms::PaidDue> paidDueOnFile(data::Connection& connection, const QString& display,
+                                                const QString& total) override;
 
 private:
     void buildFields();

@@ -48,8 +48,6 @@ public:
 protected:
     void fillPickLists() override;
     bool fileTabRunsCheckItem() const override { return true; }
-    // The save and the delete keep the linked invoices in step themselves.
-    bool hasTotalDue() const override { return false; }
     bool documentReadOnly() const override { return readOnlyReceipt(); }
     // An editable receipt keeps an editable item grid, also without rows.
     bool itemLockRule() const override { return false; }

@@ -95,7 +95,7 @@ TEST_F(EditMenuTest, ItemsFollowTheFocusOfEditFields)
     EXPECT_EQ(enabled(), switched);
     EXPECT_TRUE(main().menuItem(QStringLiteral("mnuEditRevert"))->isEnabled());
 
-    test::ScriptedDialogs dialogs;
+    qm::test::ScriptedDialogs dialogs;
     dialogs.expect(QStringLiteral("NOT DONE!"), QStringLiteral("Quillmont"), ui::vbOK, ui::vbOKOnly);
     run("mnuEditRevert");
     EXPECT_TRUE(dialogs.allAnswered());
@@ -203,8 +203,8 @@ TEST_F(EditMenuTest, DeleteCutCopyPasteAndTimeDateOnTheFocusedField)
         form->TextMemo->setSelStart(s.selStart);
         form->TextMemo->setSelLength(s.selLength);
         run(s.item);
-        EXPECT_EQ(test::visibleLineBreaks(form->TextMemo->text()),
-                  test::visibleLineBreaks(QString::fromUtf8(s.after)));
+        EXPECT_EQ(qm::test::visibleLineBreaks(form->TextMemo->text()),
+                  qm::test::visibleLineBreaks(QString::fromUtf8(s.after)));
         EXPECT_EQ(form->TextMemo->selStart(), s.caret);
     }
 
@@ -247,7 +247,7 @@ TEST_F(EditMenuTest, DelKeyGoesThroughTheDeleteRule)
     form->TextMemo->setSelStart(2);
     QTest::keyClick(main().windowHandle(), Qt::Key_Delete);
     QApplication::processEvents();
-    EXPECT_EQ(test::visibleLineBreaks(form->TextMemo->text()), test::visibleLineBreaks(QStringLiteral("abcd")));
+    EXPECT_EQ(qm::test::visibleLineBreaks(form->TextMemo->text()), qm::test::visibleLineBreaks(QStringLiteral("abcd")));
 }
 
 } // namespace

@@ -300,9 +300,9 @@ TEST_F(BankWindowTest, MovingAPaymentToAnotherVendorInvoiceRecomputesBoth)
              QStringLiteral(" "), QStringLiteral("VI-1"));
     for (const char* number : {"1", "2"}) {
         const QString strNumber = QString::fromLatin1(number).rightJustified(10, u'0');
-        db.execute(QStringLiteral("INSERT INTO VendorInvoices (strNumber, Invoice, DateSort, SubTotal, TotalAmnt, "
-                                  "TotalPaid, TotalDue) VALUES (?, ?, '20260301', '100.00', '100.00', '40.00', "
-                                  "'60.00')"),
+        db.execute(QStringLiteral("INSERT INTO VendorInvoices (strNumber, Invoice, DateSort, DateCreated, SubTotal, "
+                                  "TotalAmnt, TotalPaid, TotalDue) VALUES (?, ?, '20260301', '03/01/26', '100.00', "
+                                  "'100.00', '40.00', '60.00')"),
                    {strNumber, QStringLiteral("VI-") + QString::fromLatin1(number)});
         db.execute(QStringLiteral("INSERT INTO VendorInvoiceItems (InvoiceNumber, strNumber, Description, Quantity, "
                                   "UnitPrice, Amount, Account) VALUES (?, '0001', 'Flour', '4', '25.00', '100.00', "

@@ -16,12 +16,14 @@ using qm::test::BooksFault;
 // and a deposit of one 50.00 item, each stored whole.
 void addWholeDocuments(qm::data::Connection& db)
 {
-    db.execute("INSERT INTO Invoices (strNumber, Invoice, SubTotal, Discount, Shipping, SalesTax, TotalAmnt, "
-               "TotalPaid, TotalDue) VALUES ('0000000001', 'I-1', '36.00', ' ', ' ', ' ', '36.00', '0.00', '36.00')");
+    db.execute("INSERT INTO Invoices (strNumber, Invoice, DateSort, DateCreated, SubTotal, Discount, Shipping, "
+               "SalesTax, TotalAmnt, TotalPaid, TotalDue) VALUES ('0000000001', 'I-1', '20260301', '03/01/26', "
+               "'36.00', ' ', ' ', ' ', '36.00', '0.00', '36.00')");
     db.execute("INSERT INTO InvoiceItems (InvoiceNumber, strNumber, Quantity, UnitPrice, Amount) "
                "VALUES ('0000000001', '0001', '3', '12.00', '36.00')");
-    db.execute("INSERT INTO VendorInvoices (strNumber, Invoice, SubTotal, TotalAmnt, TotalPaid, TotalDue) "
-               "VALUES ('0000000001', 'VI-1', '25.00', '25.00', '0.00', '25.00')");
+    db.execute("INSERT INTO VendorInvoices (strNumber, Invoice, DateSort, DateCreated, SubTotal, TotalAmnt, "
+               "TotalPaid, TotalDue) VALUES ('0000000001', 'VI-1', '20260301', '03/01/26', '25.00', '25.00', '0.00', "
+               "'25.00')");
     db.execute("INSERT INTO VendorInvoiceItems (InvoiceNumber, strNumber, Quantity, UnitPrice, Amount, Account) "
                "VALUES ('0000000001', '0001', '1', '25.00', '25.00', '501 Purchases')");
     db.execute("INSERT INTO BankTrans (strNumber, BankTrans, BankAccount, Type, DateSort, Payee, Deposit, Balance) "
@@ -60,6 +62,33 @@ TEST(BooksCheck, FindsEachStoredDisagreementOnTheDocumentItNames)
         {"a total other than its parts'", "UPDATE Invoices SET TotalAmnt = '40.00', TotalDue = '40.00'",
          BooksFault::Totals, "Invoices", "I-1"},
         {"a due left as it was", "UPDATE Invoices SET TotalDue = '20.00'", BooksFault::PaidDue, "Invoices", "I-1"},
+        {"a total changed and its due left as it was", "UPDATE Invoices SET SubTotal = '10.00', TotalAmnt = '10.00'",
+         BooksFault::PaidDue, "Invoices", "I-1"},
+        {"a receipt paying it that its paid and due do not count",
+         "INSERT INTO Receipts (strNumber, Receipt, DateSort, DateCreated, ReceiptType, Invoice, SubTotal, TotalAmnt, "
+         "Undeposited) VALUES ('0000000001', 'R-1', '20260302', '03/02/26', 'Payment Receipt', 'I-1', '10.00', "
+         "'10.00', 'yes');"
+         "INSERT INTO ReceiptItems (ReceiptNumber, strNumber, Quantity, UnitPrice, Amount) "
+         "VALUES ('0000000001', '0001', '1', '10.00', '10.00')",
+         BooksFault::PaidDue, "Invoices", "I-1"},
+        {"a credit memo on it that its paid and due do not count",
+         "INSERT INTO CreditMemos (strNumber, CreditMemo, DateSort, DateCreated, Invoice, SubTotal, TotalAmnt) "
+         "VALUES ('0000000001', 'C-1', '20260302', '03/02/26', 'I-1', '6.00', '6.00');"
+         "INSERT INTO CreditMemoItems (CreditMemo, strNumber, Quantity, UnitPrice, Amount) "
+         "VALUES ('0000000001', '0001', '1', '6.00', '6.00')",
+         BooksFault::PaidDue, "Invoices", "I-1"},
+        {"a vendor due left as it was", "UPDATE VendorInvoices SET TotalDue = '20.00'", BooksFault::PaidDue,
+         "VendorInvoices", "VI-1"},
+        {"a vendor return on it that its paid and due do not count",
+         "INSERT INTO VendorReturns (strNumber, VendorReturn, DateSort, DateCreated, Invoice, SubTotal, TotalAmnt) "
+         "VALUES ('0000000001', 'VR-1', '20260302', '03/02/26', 'VI-1', '5.00', '5.00');"
+         "INSERT INTO VendorReturnItems (VendorReturn, strNumber, Quantity, UnitPrice, Amount, Account) "
+         "VALUES ('0000000001', '0001', '1', '5.00', '5.00', '501 Purchases')",
+         BooksFault::PaidDue, "VendorInvoices", "VI-1"},
+        {"a date emptied", "UPDATE Invoices SET DateSort = ' ', DateCreated = ' '", BooksFault::BlankDate, "Invoices",
+         "I-1"},
+        {"a date never written", "UPDATE VendorInvoices SET DateSort = NULL", BooksFault::BlankDate,
+         "VendorInvoices", "VI-1"},
         {"a vendor row's amount without an account", "UPDATE VendorInvoiceItems SET Account = ' '",
          BooksFault::UnnamedAccount, "VendorInvoiceItems", "VI-1"},
         {"an account no chart holds", "UPDATE VendorInvoiceItems SET Account = '599 Nowhere'",
@@ -89,7 +118,9 @@ TEST(BooksCheck, FindsEachStoredDisagreementOnTheDocumentItNames)
         ASSERT_TRUE(db.isOpen());
         ASSERT_TRUE(qm::test::booksFaults(db).isEmpty()) << qm::test::booksFaults(db).first().text().toStdString();
 
-        db.execute(QString::fromLatin1(c.sql));
+        // One statement or several, each ended by a semicolon.
+        for (const QString& statement : QString::fromLatin1(c.sql).split(u';', Qt::SkipEmptyParts))
+            db.execute(statement);
         const QList<BooksFault> faults = qm::test::booksFaults(db);
         bool named = false;
         for (const BooksFault& f : faults) {
@@ -127,8 +158,8 @@ TEST(BooksCheck, FindsAVendorInvoicePaymentPostedElsewhereAndADepositWithoutItsR
         db.execute("INSERT INTO BankTrans (strNumber, BankTrans, BankAccount, Type, DateSort, Payee, VendorInvoice, "
                    "Account, Payment, Deposit, Balance) VALUES ('0000000002', 'Bt-2', '101 Cash', 'P', '20260302', "
                    "'Acme Supply', 'VI-1', '202 Accounts Payable', '10.00', ' ', '80.00')");
-        db.execute("INSERT INTO Receipts (strNumber, Receipt, SubTotal, TotalAmnt, Undeposited) "
-                   "VALUES ('0000000001', 'R-1', '40.00', '40.00', ' ')");
+        db.execute("INSERT INTO Receipts (strNumber, Receipt, DateSort, DateCreated, SubTotal, TotalAmnt, Undeposited) "
+                   "VALUES ('0000000001', 'R-1', '20260302', '03/02/26', '40.00', '40.00', ' ')");
         db.execute("INSERT INTO ReceiptItems (ReceiptNumber, strNumber, Quantity, UnitPrice, Amount) "
                    "VALUES ('0000000001', '0001', '1', '40.00', '40.00')");
         db.execute("INSERT INTO BankDeposits (BankTrans, strNumber, BankAccount, DocRef, Account, Amount) "

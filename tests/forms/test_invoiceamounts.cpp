@@ -303,7 +303,9 @@ protected:
     // has no row.
     void document(const QString& table, billingtest::Values header, const QString& total)
     {
-        header << qMakePair(QStringLiteral("SubTotal"), total) << qMakePair(QStringLiteral("TotalAmnt"), total);
+        header << qMakePair(QStringLiteral("SubTotal"), total) << qMakePair(QStringLiteral("TotalAmnt"), total)
+               << qMakePair(QStringLiteral("DateSort"), QStringLiteral("20260301"))
+               << qMakePair(QStringLiteral("DateCreated"), QStringLiteral("03/01/26"));
         insert(table, header);
         if (total.trimmed().isEmpty() || total == QLatin1String("<unset>"))
             return;

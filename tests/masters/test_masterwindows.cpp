@@ -250,9 +250,12 @@ struct VendorItemWindow : MastersWindowTest {
         insert("VendorItems", {{"strNumber", "0000000002"}, {"ItemName", "Pencil"}, {"Account", "102 Bank Account"}});
         const QString pencilAccount = "102 Bank Account";
         // The documents the rows belong to.
-        insert("VendorInvoices", {{"strNumber", "0000000001"}, {"Invoice", "VI-1"}});
-        insert("VendorPOrders", {{"strNumber", "0000000001"}, {"PurchaseOrder", "PO-1"}});
-        insert("VendorReturns", {{"strNumber", "0000000001"}, {"VendorReturn", "VR-1"}});
+        insert("VendorInvoices", {{"strNumber", "0000000001"}, {"Invoice", "VI-1"}, {"DateSort", "20260301"},
+                                  {"DateCreated", "03/01/26"}});
+        insert("VendorPOrders", {{"strNumber", "0000000001"}, {"PurchaseOrder", "PO-1"}, {"DateSort", "20260301"},
+                                 {"DateCreated", "03/01/26"}});
+        insert("VendorReturns", {{"strNumber", "0000000001"}, {"VendorReturn", "VR-1"}, {"DateSort", "20260301"},
+                                 {"DateCreated", "03/01/26"}});
         insert("VendorInvoiceItems", {{"InvoiceNumber", "0000000001"}, {"strNumber", "0001"}, {"ItemName", "Pen"},
                                       {"Account", "101 Cash"}});
         insert("VendorInvoiceItems", {{"InvoiceNumber", "0000000001"}, {"strNumber", "0002"},

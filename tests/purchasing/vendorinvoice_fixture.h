@@ -83,8 +83,8 @@ protected:
     // A return of widgets of `total`, its one row making it.
     void addReturn(const QString& number, const QString& invoice, const QString& total)
     {
-        db.execute(QStringLiteral("INSERT INTO VendorReturns (strNumber, VendorReturn, Invoice, SubTotal, TotalAmnt) "
-                                  "VALUES (?, ?, ?, ?, ?)"),
+        db.execute(QStringLiteral("INSERT INTO VendorReturns (strNumber, VendorReturn, DateSort, DateCreated, Invoice, "
+                                  "SubTotal, TotalAmnt) VALUES (?, ?, '20260301', '03/01/26', ?, ?, ?)"),
                    {number, QStringLiteral("VR-") + QString::number(number.toInt()), invoice, total, total});
         if (Money::parse(total))
             db.execute(QStringLiteral("INSERT INTO VendorReturnItems (VendorReturn, strNumber, ItemName, Quantity, "

@@ -164,7 +164,8 @@ protected:
         insert("InvoiceItems", {{"InvoiceNumber", "0000000005"}, {"strNumber", "0002"}, {"ItemName", "Bolt"},
                                 {"ItemNumber", "B-1"}, {"Description", "Hex {M8}"}, {"Quantity", "40"},
                                 {"UnitPrice", "0.50"}, {"Amount", "20.00"}});
-        insert("Invoices", {{"strNumber", "0000000007"}, {"Invoice", "I-1007"}, {"CustomerName", "Paid Up"},
+        insert("Invoices", {{"strNumber", "0000000007"}, {"Invoice", "I-1007"}, {"DateSort", "20260204"},
+                            {"DateCreated", "02/04/26"}, {"CustomerName", "Paid Up"},
                             {"SubTotal", "10.00"}, {"TotalAmnt", "10.00"}, {"TotalPaid", "10.00"},
                             {"TotalDue", "0.00"}});
         insert("InvoiceItems", {{"InvoiceNumber", "0000000007"}, {"strNumber", "0001"}, {"ItemName", "Bolt"},
@@ -177,7 +178,8 @@ protected:
     void payment(const QString& strNumber, const QString& invoice, const QString& amount)
     {
         insert("Receipts", {{"strNumber", strNumber}, {"Receipt", "R-" + QString::number(strNumber.toInt())},
-                            {"ReceiptType", "Payment Receipt"}, {"Invoice", invoice}, {"SubTotal", amount},
+                            {"DateSort", "20260205"}, {"DateCreated", "02/05/26"}, {"ReceiptType", "Payment Receipt"},
+                            {"Invoice", invoice}, {"SubTotal", amount},
                             {"TotalAmnt", amount}});
         insert("ReceiptItems", {{"ReceiptNumber", strNumber}, {"strNumber", "0001"},
                                 {"Description", "Payment on " + invoice}, {"Quantity", "1"},
@@ -320,7 +322,8 @@ TEST_F(Statements, BillingFooterFileAndNotTheInvoiceOne)
 TEST_F(Statements, InvoiceWithoutItemsGets25FillerLines)
 {
     // Shipping alone makes its total.
-    insert("Invoices", {{"strNumber", "0000000008"}, {"Invoice", "I-1008"}, {"Shipping", "5.00"},
+    insert("Invoices", {{"strNumber", "0000000008"}, {"Invoice", "I-1008"}, {"DateSort", "20260206"},
+                        {"DateCreated", "02/06/26"}, {"Shipping", "5.00"},
                         {"TotalAmnt", "5.00"}, {"TotalPaid", "<unset>"}, {"TotalDue", "5.00"}});
     const BillingDocument doc = statementOf("I-1008");
     // An unset column prints like the blank value.

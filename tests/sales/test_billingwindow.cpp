@@ -61,7 +61,8 @@ protected:
     {
         const Money paid = Money::fromText(total) - Money::fromText(due);
         const Money unpaid = paid - forms::calculateTotalDue(db, number, total).paid;
-        insert("Invoices", {{"strNumber", strNumber}, {"Invoice", number}, {"DateCreated", "02/01/26"},
+        insert("Invoices", {{"strNumber", strNumber}, {"Invoice", number}, {"DateSort", "20260201"},
+                            {"DateCreated", "02/01/26"},
                             {"CustomerName", customer}, {"SubTotal", total}, {"TotalAmnt", total},
                             {"TotalPaid", forms::moneyText(paid)}, {"TotalDue", due}});
         insert("InvoiceItems", {{"InvoiceNumber", strNumber}, {"strNumber", "0001"},
@@ -75,6 +76,7 @@ protected:
     {
         const QString text = forms::moneyText(amount);
         insert("Receipts", {{"strNumber", strNumber}, {"Receipt", "R-" + QString::number(strNumber.toInt())},
+                            {"DateSort", "20260202"}, {"DateCreated", "02/02/26"},
                             {"ReceiptType", "Payment Receipt"}, {"Invoice", invoice}, {"SubTotal", text},
                             {"TotalAmnt", text}});
         insert("ReceiptItems", {{"ReceiptNumber", strNumber}, {"strNumber", "0001"}, {"Quantity", "1"},

@@ -133,9 +133,9 @@ TEST_F(CreditMemoWindowTest, MemoFromNewThroughThePickerReducesTheInvoiceDue)
 TEST_F(CreditMemoWindowTest, ClosingSavesAndStoresTheInvoiceDue)
 {
     addBilledInvoice("1", "03/01/26", "100.00");
-    insert(QStringLiteral("Receipts"), {{"strNumber", "0000000001"}, {"Receipt", "R-1"},
-                                        {"ReceiptType", "Payment Receipt"}, {"Invoice", "I-1"},
-                                        {"SubTotal", "10.00"}, {"TotalAmnt", "10.00"}});
+    insert(QStringLiteral("Receipts"), {{"strNumber", "0000000001"}, {"Receipt", "R-1"}, {"DateSort", "20260301"},
+                                        {"DateCreated", "03/01/26"}, {"ReceiptType", "Payment Receipt"},
+                                        {"Invoice", "I-1"}, {"SubTotal", "10.00"}, {"TotalAmnt", "10.00"}});
     insert(QStringLiteral("ReceiptItems"), {{"ReceiptNumber", "0000000001"}, {"strNumber", "0001"},
                                             {"Quantity", "1"}, {"UnitPrice", "10.00"}, {"Amount", "10.00"}});
     ScriptedDialogs dialogs;

@@ -68,11 +68,13 @@ TEST_F(DocumentLockTest, TheFileEditTabUnderALockSaysSoAndOpensOnceTheLockIsGone
     EXPECT_EQ(w.ComboCustomerName->text(), QStringLiteral("Acme Supply"));
 }
 
-// Leaving File/Edit saves, then works out paid and due; a lock that refuses
-// that reading keeps the tab and the page in front together (before, the
-// list's tab stood over File/Edit, whose page hides New: New did nothing and
-// said nothing). Once the lock is gone the same click leaves and New answers.
-TEST_F(DocumentLockTest, APageRefusedPartWayKeepsItsTabAndNewAnswersOnceTheLockIsGone)
+// Leaving File/Edit saves, and the save is all that leaving does with the
+// file: paid and due are worked out inside it. A lock that comes right after
+// the save's commit is neither waited for nor told; the list comes to the
+// front with its tab (before, the tab change read paid and due again, met
+// the lock and said "Database Locked" for a save that had been stored). Once
+// the lock is gone, New answers.
+TEST_F(DocumentLockTest, NothingAfterTheSaveMeetsALockThatComesRightAfterItAndNewAnswersOnceItIsGone)
 {
     ScriptedDialogs dialogs;
     frmInvoices& w = newInvoiceWithARow(dialogs);
@@ -80,27 +82,27 @@ TEST_F(DocumentLockTest, APageRefusedPartWayKeepsItsTabAndNewAnswersOnceTheLockI
     // Leaving the grid stores the row.
     qm::test::typeOver(w.TextNotes, QStringLiteral("call first"));
     std::unique_ptr<WriteLock> lock;
+    bool committed = false;
     {
         // The save goes through; the lock comes right after it.
-        bool committed = false;
         qm::test::StatementHook hook(w.documentConnection().handle(), [&](int, const QString& sql) {
             if (sql.startsWith(QStringLiteral("COMMIT")))
                 committed = true;
             else if (committed && !lock)
                 lock = std::make_unique<WriteLock>(dbPath, WriteLock::Exclusive);
         });
-        dialogs.expect(lockedText(), QStringLiteral("Database Locked"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
         qm::test::clickTab(w.TabStrip1, 0);
     }
-    ASSERT_TRUE(lock) << "no statement after the save";
-    lock.reset();
-    EXPECT_TRUE(dialogs.allAnswered());
-    EXPECT_EQ(stored(QStringLiteral("SELECT SubTotal || '|' || Notes FROM Invoices")), QStringLiteral("10.00|call first"));
-    EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
-    EXPECT_EQ(w.frontPage(), w.FrameFile);
-
-    qm::test::clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(committed);
+    EXPECT_FALSE(lock) << "a statement after the save";
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT SubTotal || '|' || Notes || '|' || TotalPaid || '|' || TotalDue FROM "
+                                    "Invoices")),
+              QStringLiteral("10.00|call first|0.00|10.00"));
+    EXPECT_EQ(w.TabStrip1->selectedIndex(), 0);
     EXPECT_EQ(w.frontPage(), w.FrameList);
+    lock.reset();
+
     expectNewQuestion(dialogs, w);
     qm::test::clickThroughWindow(w.CommandNew);
     EXPECT_TRUE(dialogs.allAnswered());

@@ -78,9 +78,9 @@ TEST_F(InvoiceItemLimits, AnAmountWorkedOutTooWideForItsColumnRefusesTheSaveNami
     insert(QStringLiteral("InvoiceItems"), {{"InvoiceNumber", "0000000001"}, {"strNumber", "0001"},
                                             {"ItemName", "Widget"}, {"Quantity", "1"}, {"UnitPrice", "10.00"},
                                             {"Amount", "10.00"}});
-    insert(QStringLiteral("Receipts"), {{"strNumber", "0000000001"}, {"Receipt", "R-1"},
-                                        {"ReceiptType", "Payment Receipt"}, {"Invoice", "I-1"},
-                                        {"SubTotal", "9,999,999,999.00"}, {"TotalAmnt", "9,999,999,999.00"},
+    insert(QStringLiteral("Receipts"), {{"strNumber", "0000000001"}, {"Receipt", "R-1"}, {"DateSort", "20260310"},
+                                        {"DateCreated", "03/10/26"}, {"ReceiptType", "Payment Receipt"},
+                                        {"Invoice", "I-1"}, {"SubTotal", "9,999,999,999.00"}, {"TotalAmnt", "9,999,999,999.00"},
                                         {"Undeposited", "yes"}});
     insert(QStringLiteral("ReceiptItems"), {{"ReceiptNumber", "0000000001"}, {"strNumber", "0001"},
                                             {"Quantity", "1"}, {"UnitPrice", "9,999,999,999.00"},

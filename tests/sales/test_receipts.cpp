@@ -71,6 +71,7 @@ protected:
     {
         insert(QStringLiteral("CreditMemos"), {{"strNumber", number.rightJustified(10, u'0')},
                                                {"CreditMemo", QStringLiteral("C-") + number}, {"Invoice", invoice},
+                                               {"DateSort", "20260301"}, {"DateCreated", "03/01/26"},
                                                {"SubTotal", total}, {"TotalAmnt", total}});
         insert(QStringLiteral("CreditMemoItems"), {{"CreditMemo", number.rightJustified(10, u'0')},
                                                    {"strNumber", "0001"}, {"Quantity", "1"}, {"UnitPrice", total},

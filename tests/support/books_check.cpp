@@ -114,7 +114,8 @@ private:
         const QString display = QString::fromLatin1(kind.display);
         const bool hasAccount = kind.postsItems;
         const data::QueryResult headers = rows(
-            QStringLiteral("SELECT strNumber, %1, SubTotal, Discount, Shipping, SalesTax, TotalAmnt%2 FROM %3")
+            QStringLiteral("SELECT strNumber, %1, DateSort, DateCreated, SubTotal, Discount, Shipping, SalesTax, "
+                           "TotalAmnt%2 FROM %3")
                 .arg(display, kind.settled != DocumentKind::None ? QStringLiteral(", TotalPaid, TotalDue") : QString(),
                      header));
         QHash<QString, QString> shownNumber; // strNumber -> display number
@@ -161,6 +162,11 @@ private:
             const auto text = [&](const char* column) { return headers.text(i, QString::fromLatin1(column)); };
             const QString number = text("strNumber");
             const QString document = text(kind.display);
+            // Every document the windows store is dated, in both columns.
+            if (text("DateSort").trimmed().isEmpty() || text("DateCreated").trimmed().isEmpty())
+                add(BooksFault::BlankDate, header, document,
+                    QStringLiteral("DateSort %1, DateCreated %2: no date")
+                        .arg(shown(text("DateSort")), shown(text("DateCreated"))));
             const Money rowSum = rowSums.value(number);
             const Money subTotal = amountOrZero(text("SubTotal"));
             if (subTotal != rowSum)
@@ -434,6 +440,8 @@ const char* kindName(BooksFault::Kind kind)
         return "vendor invoice payment";
     case BooksFault::EmptyDeposit:
         return "deposit without its receipts";
+    case BooksFault::BlankDate:
+        return "no date";
     }
     return "?";
 }

@@ -52,6 +52,7 @@ struct BooksFault {
         SharedNumber,   // two register rows of one bank account share a record number
         VendorPayment,  // a payment counted as paid on a vendor invoice posts away from Accounts Payable
         EmptyDeposit,   // a deposit holds no amount of the receipts picked for it
+        BlankDate,      // a document stored without its date: the journal leaves it out
     };
     Kind kind;
     QString table;    // "InvoiceItems"

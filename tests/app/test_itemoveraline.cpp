@@ -1,0 +1,402 @@
+// An item picked (Alt+Down, Down, Return in the Item Name cell) or named in
+// full over a line that had an amount, in every document window: the row
+// takes the item with its quantity and amount blank, the total drops by the
+// line's amount, and the Amt Due box follows the total at once. Whichever
+// way the window is then left (Tab, the list tab, Window > Close All), the
+// company file holds the total, paid and due the window showed, the due is
+// the total less what was paid, and every invoice the document settles
+// counts its new total.
+#include "every_window_shell.h"
+
+#include <QDeadlineTimer>
+#include <QMenuBar>
+#include <QPointer>
+#include <ostream>
+
+#include "forms/invoiceamounts.h"
+#include "forms/transactionform.h"
+#include "ledger/frmloadgjtxt.h"
+#include "platform/datagrid.h"
+#include "support/books_check.h"
+#include "support/company_fixture.h"
+
+namespace qm::app::test {
+
+namespace {
+
+// A document window and the document it shows: row 1 "Bolt" 3 x 10.00, row
+// 2 "Nut" 1 x 10.00, a total of 40.00.
+struct LineDocument {
+    const char* window; // its name in the menus' registry
+    const char* header;
+    const char* items;
+    const char* link;
+    const char* display; // the display number's column and value
+    const char* number;
+    const char* party; // the party's column and name
+    const char* partyName;
+    bool vendor;         // vendor items, rows naming their account
+    const char* settles; // the invoice it names ("I-9", "VI-9"), none where it names none
+};
+
+const LineDocument kLineDocuments[] = {
+    {"frmInvoices", "Invoices", "InvoiceItems", "InvoiceNumber", "Invoice", "I-1", "CustomerName", "Acme Supply",
+     false, nullptr},
+    {"frmReceipts", "Receipts", "ReceiptItems", "ReceiptNumber", "Receipt", "R-1", "CustomerName", "Acme Supply",
+     false, "I-9"},
+    {"frmCreditMemos", "CreditMemos", "CreditMemoItems", "CreditMemo", "CreditMemo", "C-1", "CustomerName",
+     "Acme Supply", false, "I-9"},
+    {"frmVendorPurchaseOrders", "VendorPOrders", "VendorPOItems", "PurchaseOrder", "PurchaseOrder", "PO-1",
+     "VendorName", "Bolt Supply", true, nullptr},
+    {"frmVendorInvoices", "VendorInvoices", "VendorInvoiceItems", "InvoiceNumber", "Invoice", "VI-1", "VendorName",
+     "Bolt Supply", true, nullptr},
+    {"frmVendorReturns", "VendorReturns", "VendorReturnItems", "VendorReturn", "VendorReturn", "VR-1", "VendorName",
+     "Bolt Supply", true, "VI-9"},
+};
+
+// The invoices and vendor invoices keep paid and due of their own.
+bool keepsPaidDue(const LineDocument& d)
+{
+    return QLatin1String(d.header) == QLatin1String("Invoices")
+           || QLatin1String(d.header) == QLatin1String("VendorInvoices");
+}
+
+enum class Put { Picked, NamedInFull };
+enum class WayOut { Tab, ListTab, CloseAll };
+
+const char* putName(Put p) { return p == Put::Picked ? "Picked" : "NamedInFull"; }
+
+const char* wayOutName(WayOut l)
+{
+    switch (l) {
+    case WayOut::Tab: return "Tab";
+    case WayOut::ListTab: return "ListTab";
+    case WayOut::CloseAll: return "CloseAll";
+    }
+    return "";
+}
+
+struct LineCase {
+    const LineDocument* document;
+    Put put;
+};
+
+std::string caseName(const LineCase& c) { return std::string(c.document->window + 3) + "_" + putName(c.put); }
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << caseName(c); }
+
+std::vector<LineCase> allLineCases()
+{
+    std::vector<LineCase> out;
+    for (const LineDocument& d : kLineDocuments)
+        for (Put p : {Put::Picked, Put::NamedInFull})
+            out.push_back({&d, p});
+    return out;
+}
+
+// Total, paid and due: as shown, or as stored.
+struct Figures {
+    QString total, paid, due;
+};
+
+class ItemOverALine : public EveryWindowShellTest, public ::testing::WithParamInterface<LineCase> {
+protected:
+    void SetUp() override
+    {
+        EveryWindowShellTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        execute(QStringLiteral("INSERT INTO Customers (strNumber, CustomerName) VALUES ('0000000001', 'Acme Supply')"));
+        execute(QStringLiteral("INSERT INTO Vendors (strNumber, CompanyName) VALUES ('0000000001', 'Bolt Supply')"));
+        // The item file holds Washer alone: the rows' Bolt and Nut are none of its.
+        execute(QStringLiteral("INSERT INTO Items (strNumber, ItemName, ItemNumber, Description, UnitPrice) "
+                               "VALUES ('0000000001', 'Washer', 'W-2', 'Steel washer', '2.00')"));
+        execute(QStringLiteral("INSERT INTO VendorItems (strNumber, ItemName, ItemNumber, Description, UnitPrice, "
+                               "Account) VALUES ('0000000001', 'Washer', 'W-2', 'Steel washer', '2.00', "
+                               "'501 Purchases')"));
+        addEmployee(QStringLiteral("0000000001"), QStringLiteral("ann"), QStringLiteral("pw"), QStringLiteral("Yes"),
+                    QStringLiteral("Yes"), QStringLiteral("Ann"), QStringLiteral("Lee"));
+        db_ = data::Connection::openFile(dbPath);
+        dialogs_.emplace();
+        dialogs_->answerByKeys();
+        start();
+        logInAndLoad(QStringLiteral("ann"), QStringLiteral("pw"));
+        QDeadlineTimer deadline(20000);
+        while (ui::hasInstance<ledger::frmLoadGJtxt>() && !deadline.hasExpired())
+            qm::test::flushDeletes();
+        ASSERT_TRUE(main().isLoggedIn());
+    }
+
+    void TearDown() override
+    {
+        dialogs_.reset();
+        db_.close();
+        EveryWindowShellTest::TearDown();
+    }
+
+    void insertRows(const LineDocument& d, const QString& strNumber, const QList<QStringList>& rows)
+    {
+        for (const QStringList& r : rows) {
+            qm::test::Values row = {{QLatin1String(d.link), strNumber},
+                                    {QStringLiteral("strNumber"), r.at(0)},
+                                    {QStringLiteral("DateSort"), QStringLiteral("20260703")},
+                                    {QStringLiteral("DateItem"), QStringLiteral("07/03/26")},
+                                    {QStringLiteral("ItemName"), r.at(1)},
+                                    {QStringLiteral("Quantity"), r.at(2)},
+                                    {QStringLiteral("UnitPrice"), r.at(3)},
+                                    {QStringLiteral("Amount"), r.at(4)}};
+            if (d.vendor)
+                row += {QStringLiteral("Account"), QStringLiteral("501 Purchases")};
+            qm::test::insertWholeRow(db_, QLatin1String(d.items), row);
+        }
+    }
+
+    // The document as another workstation left it, whole, and what it
+    // settles or is settled by: 5.00 paid on an invoice of its own, or the
+    // invoice it names (100.00) paid by it.
+    void storeDocument(const LineDocument& d)
+    {
+        for (const char* table : {"Invoices", "InvoiceItems", "Receipts", "ReceiptItems", "CreditMemos",
+                                  "CreditMemoItems", "VendorPOrders", "VendorPOItems", "VendorInvoices",
+                                  "VendorInvoiceItems", "VendorReturns", "VendorReturnItems"})
+            db_.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+        const bool own = keepsPaidDue(d);
+        qm::test::Values header = {{QStringLiteral("strNumber"), QStringLiteral("0000000001")},
+                                   {QLatin1String(d.display), QLatin1String(d.number)},
+                                   {QStringLiteral("DateSort"), QStringLiteral("20260703")},
+                                   {QStringLiteral("DateCreated"), QStringLiteral("07/03/26")},
+                                   {QLatin1String(d.party), QLatin1String(d.partyName)},
+                                   {QStringLiteral("SubTotal"), QStringLiteral("40.00")},
+                                   {QStringLiteral("TotalAmnt"), QStringLiteral("40.00")}};
+        if (own)
+            header += {{QStringLiteral("TotalPaid"), QStringLiteral("5.00")},
+                       {QStringLiteral("TotalDue"), QStringLiteral("35.00")}};
+        if (QLatin1String(d.header) == QLatin1String("Receipts"))
+            header += {{QStringLiteral("ReceiptType"), QStringLiteral("Payment Receipt")},
+                       {QStringLiteral("Undeposited"), QStringLiteral("yes")}};
+        if (d.settles)
+            header += {QStringLiteral("Invoice"), QLatin1String(d.settles)};
+        qm::test::insertWholeRow(db_, QLatin1String(d.header), header);
+        insertRows(d, QStringLiteral("0000000001"),
+                   {{"0001", "Bolt", "3", "10.00", "30.00"}, {"0002", "Nut", "1", "10.00", "10.00"}});
+
+        // What settles it, or what it settles, numbered 9.
+        const LineDocument& other = d.vendor ? kLineDocuments[own ? 5 : 4] : kLineDocuments[own ? 1 : 0];
+        const QString amount = own ? QStringLiteral("5.00") : QStringLiteral("100.00");
+        qm::test::Values settling = {{QStringLiteral("strNumber"), QStringLiteral("0000000009")},
+                                     {QLatin1String(other.display), QString::fromLatin1(other.number).chopped(1) + u'9'},
+                                     {QStringLiteral("DateSort"), QStringLiteral("20260702")},
+                                     {QStringLiteral("DateCreated"), QStringLiteral("07/02/26")},
+                                     {QLatin1String(other.party), QLatin1String(other.partyName)},
+                                     {QStringLiteral("SubTotal"), amount},
+                                     {QStringLiteral("TotalAmnt"), amount}};
+        if (own) {
+            if (QLatin1String(other.header) == QLatin1String("Receipts"))
+                settling += {{QStringLiteral("ReceiptType"), QStringLiteral("Payment Receipt")},
+                             {QStringLiteral("Undeposited"), QStringLiteral("yes")}};
+            settling += {QStringLiteral("Invoice"), QLatin1String(d.number)};
+        } else if (d.settles) {
+            settling += {{QStringLiteral("TotalPaid"), QStringLiteral("40.00")},
+                         {QStringLiteral("TotalDue"), QStringLiteral("60.00")}};
+        }
+        if (own || d.settles) {
+            qm::test::insertWholeRow(db_, QLatin1String(other.header), settling);
+            insertRows(other, QStringLiteral("0000000009"),
+                       {{"0001", "Bolt", "1", amount, amount}});
+        }
+        ASSERT_TRUE(qm::test::booksFaults(db_).isEmpty()) << qm::test::booksFaults(db_).first().text().toStdString();
+    }
+
+    static forms::TransactionForm* shownWindow()
+    {
+        for (ui::Form* f : ui::loadedForms())
+            if (auto* d = qobject_cast<forms::TransactionForm*>(f))
+                return d;
+        return nullptr;
+    }
+
+    // The window open on the document's File/Edit page, as a user comes to it.
+    void showDocument(const LineDocument& d)
+    {
+        w_ = shownWindow();
+        if (!w_) {
+            ASSERT_TRUE(openWindow(QLatin1String(d.window), OpenKind::SingleCascade));
+            w_ = shownWindow();
+            ASSERT_TRUE(w_);
+            qm::test::fitMainWindow(*w_);
+        }
+        qm::test::Typist().answering([this] { qm::test::clickTab(w_->TabStrip1, 1); });
+        ASSERT_EQ(w_->frontPage(), w_->FrameFile);
+        ASSERT_EQ(w_->LabelstrNumber->caption(), QStringLiteral("0000000001"));
+    }
+
+    Figures shown() const
+    {
+        const auto text = [](const ui::TextBox* box) { return box ? box->text() : QString(); };
+        return {text(w_->TextTotalAmnt), text(w_->TextTotalPaid), text(w_->TextTotalDue)};
+    }
+
+    Figures stored(const LineDocument& d)
+    {
+        const data::QueryResult r = db_.query(QStringLiteral("SELECT TotalAmnt%1 FROM %2 WHERE strNumber = '0000000001'")
+                                                  .arg(keepsPaidDue(d) ? QStringLiteral(", TotalPaid, TotalDue") : QString(),
+                                                       QLatin1String(d.header)));
+        if (r.rows.isEmpty())
+            return {};
+        const auto at = [&r](int c) { return c < r.rows.first().size() ? r.rows.first().at(c).toString() : QString(); };
+        return {at(0), at(1), at(2)};
+    }
+
+    QString storedRow(const LineDocument& d)
+    {
+        const data::QueryResult r = db_.query(QStringLiteral("SELECT ItemName, Quantity, UnitPrice, Amount FROM %1 WHERE "
+                                                             "%2 = '0000000001' AND strNumber = '0001'")
+                                                  .arg(QLatin1String(d.items), QLatin1String(d.link)));
+        if (r.rows.isEmpty())
+            return QStringLiteral("<none>");
+        QStringList cells;
+        for (const QVariant& v : r.rows.first())
+            cells << v.toString();
+        return cells.join(u'|');
+    }
+
+    // Row 1's item replaced by Washer, as the case puts it there.
+    void putWasher(Put put)
+    {
+        ui::DataGrid* grid = w_->DataGrid2;
+        qm::test::Typist().answering([&] {
+            qm::test::clickCell(grid, 0, w_->itemRecordset().fieldIndex(QStringLiteral("ItemName")));
+        });
+        ASSERT_TRUE(w_->ComboItem->isVisible()) << "the item list lies over the cell";
+        if (put == Put::Picked) {
+            qm::test::keyThroughWindow(Qt::Key_Down, Qt::AltModifier);
+            qm::test::keyThroughWindow(Qt::Key_Down);
+            qm::test::keyThroughWindow(Qt::Key_Return);
+        } else {
+            qm::test::Typist().press({QKeyCombination(Qt::ControlModifier, Qt::Key_A)});
+            qm::test::Typist().type(QStringLiteral("Washer"));
+        }
+    }
+
+    void leaveBy(WayOut leave)
+    {
+        QPointer<forms::TransactionForm> w = w_;
+        qm::test::Typist().answering([&] {
+            switch (leave) {
+            case WayOut::Tab:
+                qm::test::keyThroughWindow(Qt::Key_Tab);
+                break;
+            case WayOut::ListTab:
+                qm::test::clickTab(w->TabStrip1, 0);
+                break;
+            case WayOut::CloseAll:
+                qm::test::clickMenuItem(main().menuBar(), main().menuItem(QStringLiteral("mnuWindowClose")));
+                break;
+            }
+        });
+        qm::test::flushDeletes();
+        w_ = w && !w->isUnloaded() ? w.data() : nullptr;
+    }
+
+    void runCase(const LineDocument& d, Put put, WayOut leave)
+    {
+        SCOPED_TRACE(wayOutName(leave));
+        storeDocument(d);
+        showDocument(d);
+        if (HasFatalFailure())
+            return;
+        putWasher(put);
+        if (HasFatalFailure())
+            return;
+        const bool own = keepsPaidDue(d);
+        // A pick is taken at once: every figure shown follows it before the
+        // window is left. A name typed is taken as its cell is left.
+        const Figures expected{QStringLiteral("10.00"), own ? QStringLiteral("5.00") : QString(),
+                               own ? QStringLiteral("5.00") : QString()};
+        if (put == Put::Picked) {
+            const Figures picked = shown();
+            EXPECT_EQ(picked.total, expected.total);
+            EXPECT_EQ(picked.paid, expected.paid);
+            EXPECT_EQ(picked.due, expected.due) << "Amt Due follows the total";
+        }
+        leaveBy(leave);
+        if (leave == WayOut::Tab) {
+            // Still on the page, the row's amount out of every figure shown.
+            ASSERT_TRUE(w_);
+            EXPECT_EQ(w_->frontPage(), w_->FrameFile);
+            EXPECT_EQ(cell(QStringLiteral("ItemName")), QStringLiteral("Washer"));
+            EXPECT_EQ(cell(QStringLiteral("Amount")).trimmed(), QString());
+            const Figures tabbed = shown();
+            EXPECT_EQ(tabbed.total, expected.total);
+            EXPECT_EQ(tabbed.paid, expected.paid);
+            EXPECT_EQ(tabbed.due, expected.due) << "Amt Due follows the total";
+            // The list tab stores what the keys left.
+            leaveBy(WayOut::ListTab);
+        }
+        ASSERT_TRUE(dialogs().allAnswered()) << dialogs().shown().join(u'\n').toStdString();
+        const Figures now = stored(d);
+        EXPECT_EQ(now.total, expected.total);
+        EXPECT_EQ(now.paid, expected.paid);
+        EXPECT_EQ(now.due, expected.due);
+        if (own) {
+            EXPECT_EQ(forms::moneyText(forms::amountOrZero(now.due)),
+                      forms::moneyText(forms::amountOrZero(now.total) - forms::amountOrZero(now.paid)))
+                << "due is the total " << now.total.toStdString() << " less " << now.paid.toStdString() << " paid";
+        }
+        // A window still open shows what is stored.
+        if (w_) {
+            const Figures open = shown();
+            EXPECT_EQ(open.total, now.total);
+            EXPECT_EQ(open.paid, now.paid);
+            EXPECT_EQ(open.due, now.due);
+        }
+        EXPECT_EQ(storedRow(d), QStringLiteral("Washer| |2.00| "));
+        if (d.settles) {
+            const bool vendorInvoice = QLatin1String(d.settles).startsWith(QLatin1String("VI-"));
+            EXPECT_EQ(db_.query(QStringLiteral("SELECT TotalPaid || '/' || TotalDue FROM %1 WHERE Invoice = ?")
+                                    .arg(vendorInvoice ? QStringLiteral("VendorInvoices") : QStringLiteral("Invoices")),
+                                {QLatin1String(d.settles)})
+                          .rows.value(0)
+                          .value(0)
+                          .toString(),
+                      QStringLiteral("10.00/90.00"));
+        }
+        for (const qm::test::BooksFault& f : qm::test::booksFaults(db_))
+            ADD_FAILURE() << f.text().toStdString();
+        // The next case starts from the window closed.
+        if (w_)
+            qm::test::Typist().answering(
+                [&] { qm::test::clickMenuItem(main().menuBar(), main().menuItem(QStringLiteral("mnuWindowClose"))); });
+        qm::test::flushDeletes();
+        w_ = nullptr;
+    }
+
+    QString cell(const QString& field) const
+    {
+        const int c = w_->itemRecordset().fieldIndex(field);
+        return w_->DataGrid2->gridModel()->index(0, c).data().toString();
+    }
+
+    ShellDialogs& dialogs() { return *dialogs_; }
+
+    std::optional<ShellDialogs> dialogs_;
+    data::Connection db_;
+    QPointer<forms::TransactionForm> w_;
+};
+
+TEST_P(ItemOverALine, TheFileHoldsTheTotalPaidAndDueTheWindowShowed)
+{
+    const LineCase c = GetParam();
+    for (WayOut leave : {WayOut::Tab, WayOut::ListTab, WayOut::CloseAll}) {
+        runCase(*c.document, c.put, leave);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, ItemOverALine, ::testing::ValuesIn(allLineCases()),
+                         [](const ::testing::TestParamInfo<LineCase>& info) { return caseName(info.param); });
+
+} // namespace
+
+} // namespace qm::app::test

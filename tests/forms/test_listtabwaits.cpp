@@ -1,0 +1,288 @@
+// The list tab's save of a document window and another workstation's lock,
+// whatever its kind. Held longer than the program waits, the click waits
+// once and says "Database Locked" once, when its own wait runs out and while
+// the other still holds the file; what was typed stays on show, and the same
+// click once the lock is gone stores it, with the paid and due it settles.
+// Come right after the save's commit, the lock meets nothing: the save has
+// worked out paid and due itself, and the tab change reads and writes none.
+#include "sales/invoices_fixture.h"
+
+#include "purchasing/frmvendorinvoices.h"
+#include "purchasing/frmvendorpurchaseorders.h"
+#include "purchasing/frmvendorreturns.h"
+#include "sales/frmcreditmemos.h"
+#include "sales/frmreceipts.h"
+#include "support/long_lock.h"
+#include "support/statement_hook.h"
+
+#include <memory>
+#include <ostream>
+#include <tuple>
+
+namespace qm::sales::test {
+
+namespace {
+
+using qm::test::ScriptedDialogs;
+using qm::test::WriteLock;
+
+enum class ListWindow { Invoice, Receipt, CreditMemo, PurchaseOrder, VendorInvoice, VendorReturn };
+
+const char* listWindowName(ListWindow d)
+{
+    switch (d) {
+    case ListWindow::Invoice: return "Invoice";
+    case ListWindow::Receipt: return "Receipt";
+    case ListWindow::CreditMemo: return "CreditMemo";
+    case ListWindow::PurchaseOrder: return "PurchaseOrder";
+    case ListWindow::VendorInvoice: return "VendorInvoice";
+    case ListWindow::VendorReturn: return "VendorReturn";
+    }
+    return "";
+}
+
+void PrintTo(ListWindow d, std::ostream* os) { *os << listWindowName(d); }
+
+std::string listCaseName(const ::testing::TestParamInfo<std::tuple<ListWindow, WriteLock::Kind>>& info)
+{
+    return std::string(listWindowName(std::get<0>(info.param))) + "_"
+           + qm::test::lockKindName(std::get<1>(info.param));
+}
+
+class ListTabSaves : public InvoiceWindowTest,
+                     public ::testing::WithParamInterface<std::tuple<ListWindow, WriteLock::Kind>> {
+protected:
+    void SetUp() override
+    {
+        InvoiceWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        app::DefaultArray << QStringLiteral("VendorName|Bolt Supply|5 Iron Rd|Tulsa|OK|USA|74101|(918) 555-0100")
+                          << QStringLiteral("VendorItem|Widget|W-1|Blue widget|10.00|Parts|501 Purchases");
+        app::DefaultArrayCount = qint32(app::DefaultArray.size()) - 1;
+        db.execute(QStringLiteral("INSERT INTO Vendors (strNumber, CompanyName) VALUES ('0000000001', 'Bolt Supply')"));
+        db.execute(QStringLiteral("INSERT INTO VendorItems (strNumber, ItemName) VALUES ('0000000001', 'Widget')"));
+    }
+
+    forms::TransactionForm& open(ListWindow d)
+    {
+        switch (d) {
+        case ListWindow::Invoice: return openWindow();
+        case ListWindow::Receipt: return openDocumentWindow<frmReceipts>();
+        case ListWindow::CreditMemo: return openDocumentWindow<frmCreditMemos>();
+        case ListWindow::PurchaseOrder: return openDocumentWindow<purchasing::frmVendorPurchaseOrders>();
+        case ListWindow::VendorInvoice: return openDocumentWindow<purchasing::frmVendorInvoices>();
+        case ListWindow::VendorReturn: return openDocumentWindow<purchasing::frmVendorReturns>();
+        }
+        return openWindow();
+    }
+
+    static forms::TransactionSpec specOf(ListWindow d)
+    {
+        switch (d) {
+        case ListWindow::Invoice: return invoiceSpec();
+        case ListWindow::Receipt: return receiptSpec();
+        case ListWindow::CreditMemo: return creditMemoSpec();
+        case ListWindow::PurchaseOrder: return purchasing::purchaseOrderSpec();
+        case ListWindow::VendorInvoice: return purchasing::vendorInvoiceSpec();
+        case ListWindow::VendorReturn: return purchasing::vendorReturnSettings();
+        }
+        return invoiceSpec();
+    }
+
+    // A document of `total`, whole, as its window stores it: numbered
+    // `number`, one row of widgets, naming `settles` where it settles one,
+    // its paid and due `paid` and the rest where it keeps them.
+    void addDocument(ListWindow d, const QString& number, const QString& total, const QString& settles = {},
+                     const QString& paid = QStringLiteral("0.00"))
+    {
+        const forms::TransactionSpec spec = specOf(d);
+        const forms::NewDocumentSpec& s = spec.document;
+        const bool vendor = spec.partyColumn == QLatin1String("VendorName");
+        const QString strNumber = number.rightJustified(10, u'0');
+        qm::test::Values header = {{QStringLiteral("strNumber"), strNumber},
+                                   {s.displayColumn, s.displayPrefix + number},
+                                   {QStringLiteral("DateSort"), QStringLiteral("20260315")},
+                                   {QStringLiteral("DateCreated"), QStringLiteral("03/15/26")},
+                                   {spec.partyColumn,
+                                    vendor ? QStringLiteral("Bolt Supply") : QStringLiteral("Acme Supply")},
+                                   {QStringLiteral("SubTotal"), total},
+                                   {QStringLiteral("TotalAmnt"), total}};
+        if (d == ListWindow::Invoice || d == ListWindow::VendorInvoice)
+            header += {{QStringLiteral("TotalPaid"), paid},
+                       {QStringLiteral("TotalDue"), forms::moneyText(Money::fromText(total) - Money::fromText(paid))}};
+        if (d == ListWindow::Receipt)
+            header += {{QStringLiteral("ReceiptType"), QStringLiteral("Payment Receipt")},
+                       {QStringLiteral("Undeposited"), QStringLiteral("yes")}};
+        if (!settles.isEmpty())
+            header += {QStringLiteral("Invoice"), settles};
+        insert(s.headerTable, header);
+        qm::test::Values row = {{s.itemLink, strNumber},
+                                {QStringLiteral("strNumber"), QStringLiteral("0001")},
+                                {QStringLiteral("DateSort"), QStringLiteral("20260315")},
+                                {QStringLiteral("DateItem"), QStringLiteral("03/15/26")},
+                                {QStringLiteral("ItemName"), QStringLiteral("Widget")},
+                                {QStringLiteral("Quantity"), QStringLiteral("1")},
+                                {QStringLiteral("UnitPrice"), total},
+                                {QStringLiteral("Amount"), total}};
+        if (vendor)
+            row += {QStringLiteral("Account"), QStringLiteral("501 Purchases")};
+        insert(s.itemTable, row);
+    }
+
+    // The document "1" of 10.00, with what it settles or what settles it:
+    // an invoice of 100.00 paid 10.00 by it, or 5.00 paid on it.
+    void addDocumentWithItsSettling(ListWindow d)
+    {
+        switch (d) {
+        case ListWindow::Receipt:
+        case ListWindow::CreditMemo:
+            addDocument(ListWindow::Invoice, QStringLiteral("9"), QStringLiteral("100.00"), {},
+                        QStringLiteral("10.00"));
+            addDocument(d, QStringLiteral("1"), QStringLiteral("10.00"), QStringLiteral("I-9"));
+            break;
+        case ListWindow::VendorReturn:
+            addDocument(ListWindow::VendorInvoice, QStringLiteral("9"), QStringLiteral("100.00"), {},
+                        QStringLiteral("10.00"));
+            addDocument(d, QStringLiteral("1"), QStringLiteral("10.00"), QStringLiteral("VI-9"));
+            break;
+        case ListWindow::Invoice:
+            addDocument(d, QStringLiteral("1"), QStringLiteral("10.00"), {}, QStringLiteral("5.00"));
+            addDocument(ListWindow::Receipt, QStringLiteral("9"), QStringLiteral("5.00"), QStringLiteral("I-1"));
+            break;
+        case ListWindow::VendorInvoice:
+            addDocument(d, QStringLiteral("1"), QStringLiteral("10.00"), {}, QStringLiteral("5.00"));
+            addDocument(ListWindow::VendorReturn, QStringLiteral("9"), QStringLiteral("5.00"), QStringLiteral("VI-1"));
+            break;
+        case ListWindow::PurchaseOrder:
+            addDocument(d, QStringLiteral("1"), QStringLiteral("10.00"));
+            break;
+        }
+    }
+
+    // The document on File/Edit with a note typed and a quantity of 2 still
+    // being typed: the document, its row and what it settles are to be
+    // written by the next save.
+    forms::TransactionForm& typedOnFilePage(ListWindow d)
+    {
+        addDocumentWithItsSettling(d);
+        forms::TransactionForm& w = open(d);
+        qm::test::clickTab(w.TabStrip1, 1);
+        EXPECT_EQ(w.frontPage(), w.FrameFile);
+        EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("ItemName")), QStringLiteral("Widget"));
+        qm::test::typeOver(w.TextNotes, QStringLiteral("lock8"));
+        qm::test::clickCell(w.DataGrid2, 0, column(w.DataGrid2, QStringLiteral("Quantity")));
+        qm::test::typeKeys(w.DataGrid2, QStringLiteral("2"));
+        EXPECT_NE(w.DataGrid2->editor(), nullptr);
+        return w;
+    }
+
+    QString storedHeader(const forms::TransactionForm& w, const char* column)
+    {
+        return firstDocumentHeader(w, column);
+    }
+
+    // What the document and whatever it settles hold once the note and the
+    // quantity of 2 are stored.
+    void expectStored(const forms::TransactionForm& w, ListWindow d)
+    {
+        EXPECT_EQ(storedHeader(w, "Notes"), QStringLiteral("lock8"));
+        EXPECT_EQ(storedHeader(w, "TotalAmnt"), QStringLiteral("20.00"));
+        const auto paidDue = [this](const char* table, const char* number) {
+            return stored(QStringLiteral("SELECT TotalPaid || '/' || TotalDue FROM %1 WHERE Invoice = ?")
+                              .arg(QLatin1String(table)),
+                          {QLatin1String(number)});
+        };
+        switch (d) {
+        case ListWindow::Receipt:
+        case ListWindow::CreditMemo:
+            EXPECT_EQ(paidDue("Invoices", "I-9"), QStringLiteral("20.00/80.00"));
+            break;
+        case ListWindow::VendorReturn:
+            EXPECT_EQ(paidDue("VendorInvoices", "VI-9"), QStringLiteral("20.00/80.00"));
+            break;
+        case ListWindow::Invoice:
+            EXPECT_EQ(paidDue("Invoices", "I-1"), QStringLiteral("5.00/15.00"));
+            break;
+        case ListWindow::VendorInvoice:
+            EXPECT_EQ(paidDue("VendorInvoices", "VI-1"), QStringLiteral("5.00/15.00"));
+            break;
+        case ListWindow::PurchaseOrder:
+            break;
+        }
+    }
+};
+
+class ListTabWaits : public ListTabSaves {
+protected:
+    qm::test::RealLockWaits realWaits;
+};
+
+TEST_P(ListTabWaits, TheListTabsSaveWaitsOnceAndSaysSoOnceWhileTheLockIsHeld)
+{
+    const auto [document, kind] = GetParam();
+    ScriptedDialogs dialogs;
+    forms::TransactionForm& w = typedOnFilePage(document);
+    ASSERT_FALSE(HasFailure());
+
+    qm::test::expectOneWaitSaidWhileHeld(dialogs, dbPath, kind, true, [&] { qm::test::clickTab(w.TabStrip1, 0); });
+    EXPECT_EQ(dialogs.shown().size(), 1) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(w.frontPage(), w.FrameFile);
+    EXPECT_EQ(w.TextNotes->text(), QStringLiteral("lock8"));
+    EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("Quantity")), QStringLiteral("2"));
+    EXPECT_EQ(storedHeader(w, "Notes"), QStringLiteral(" "));
+
+    // The lock gone, the same click stores all of it.
+    qm::test::clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(w.frontPage(), w.FrameList);
+    expectStored(w, document);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, ListTabWaits,
+                         ::testing::Combine(::testing::Values(ListWindow::Receipt, ListWindow::PurchaseOrder,
+                                                              ListWindow::VendorInvoice, ListWindow::CreditMemo),
+                                            ::testing::Values(WriteLock::Reserved, WriteLock::Exclusive,
+                                                              WriteLock::Reading)),
+                         listCaseName);
+
+using ListTabAfterTheSave = ListTabSaves;
+
+TEST_P(ListTabAfterTheSave, ALockComingRightAfterTheSaveIsMetByNothingOfTheTabChange)
+{
+    const auto [document, kind] = GetParam();
+    ScriptedDialogs dialogs;
+    forms::TransactionForm& w = typedOnFilePage(document);
+    ASSERT_FALSE(HasFailure());
+    std::unique_ptr<WriteLock> lock;
+    bool committed = false;
+    qm::test::WaitCounter counted;
+    {
+        qm::test::StatementHook hook(w.documentConnection().handle(), [&](int, const QString& sql) {
+            if (sql.startsWith(QStringLiteral("COMMIT")))
+                committed = true;
+            else if (committed && !lock)
+                lock = std::make_unique<WriteLock>(dbPath, kind);
+        });
+        qm::test::clickTab(w.TabStrip1, 0);
+    }
+    EXPECT_TRUE(committed);
+    EXPECT_FALSE(lock) << "a statement after the save";
+    EXPECT_EQ(qm::test::WaitCounter::waits, 0);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(w.frontPage(), w.FrameList);
+    lock.reset();
+    expectStored(w, document);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locks, ListTabAfterTheSave,
+                         ::testing::Combine(::testing::Values(ListWindow::Invoice, ListWindow::Receipt,
+                                                              ListWindow::CreditMemo, ListWindow::PurchaseOrder,
+                                                              ListWindow::VendorInvoice, ListWindow::VendorReturn),
+                                            ::testing::Values(WriteLock::Reserved, WriteLock::Exclusive,
+                                                              WriteLock::Reading)),
+                         listCaseName);
+
+} // namespace
+
+} // namespace qm::sales::test
