@@ -5,6 +5,7 @@
 // reader says the window's title for it).
 #include "bus_shell.h"
 
+#include "app/window_sweep.h"
 #include "forms/reportform.h"
 #include "platform/tabstrip.h"
 #include "support/qstring_print.h"
@@ -103,6 +104,96 @@ TEST_F(FocusHeard, IsOfTheReportBoxAndTheTabStripNotOfTheWindowsFrame)
         if (!line.startsWith(QLatin1String("heard\t"))) {
             EXPECT_FALSE(line.contains(QLatin1String("error"))) << line.toStdString();
         }
+}
+
+} // namespace
+
+namespace {
+
+// A tab strip as the assistive program knows it: by the page in front,
+// after New brings a document's page forward from code and after the
+// arrows bring another page forward; each change is told as it comes.
+class TabStripHeard : public BusShellTest {
+protected:
+    ui::TabStrip* openStrip(const char* command)
+    {
+        main().menuItem(QString::fromLatin1(command))->trigger();
+        qm::test::flushDeletes();
+        QMdiSubWindow* frame = main().mdiArea()->activeSubWindow();
+        form_ = frame ? frame->findChild<ui::Form*>() : nullptr;
+        auto* tabs = form_ ? form_->findChild<ui::TabStrip*>(QStringLiteral("TabStrip1")) : nullptr;
+        if (!tabs || tabs->count() < 2)
+            return nullptr;
+        qm::test::clickTab(tabs, 0);
+        if (client_.lines().isEmpty())
+            startClient();
+        if (!client_.find(QStringLiteral("tabs"), QStringLiteral("*"), QStringLiteral("page tab list"),
+                          spokenName(tabs)))
+            return nullptr;
+        return tabs;
+    }
+    QString nameNow()
+    {
+        client_.send({QStringLiteral("name"), QStringLiteral("tabs")});
+        return client_.await(QStringLiteral("name\ttabs\t")).section(u'\t', 2);
+    }
+    // The names the strip was told to have while `change` ran.
+    QStringList toldBy(const std::function<void()>& change)
+    {
+        client_.send({QStringLiteral("listen"), QStringLiteral("object:property-change:accessible-name"),
+                      QStringLiteral("30")});
+        if (client_.await(QStringLiteral("listening")).isEmpty())
+            return {QStringLiteral("not listening")};
+        const qsizetype from = client_.lines().size();
+        change();
+        QTest::qWait(300);
+        client_.send({QStringLiteral("stop")});
+        client_.await(QStringLiteral("listened"));
+        QStringList told;
+        for (const QString& line : client_.lines().mid(from))
+            if (line.startsWith(QLatin1String("heard\tpage tab list\t")))
+                told << line.section(u'\t', 2, 2);
+        return told;
+    }
+    ui::Form* form_ = nullptr;
+};
+
+TEST_F(TabStripHeard, AfterNewByTheDocumentsPage)
+{
+    SweepDialogs dialogs; // New's question answered Yes
+    for (const char* command : {"mnuCustomersCreditMemos", "mnuGeneralJournal", "mnuPurchaseOrders"}) {
+        SCOPED_TRACE(command);
+        ui::TabStrip* tabs = openStrip(command);
+        ASSERT_NE(tabs, nullptr);
+        const QString list = spokenName(tabs);
+        EXPECT_EQ(nameNow(), list);
+        auto* newButton = form_->findChild<QWidget*>(QStringLiteral("CommandNew"));
+        ASSERT_NE(newButton, nullptr);
+        const QStringList told = toldBy([&] {
+            qm::test::clickThroughWindow(newButton);
+            qm::test::flushDeletes();
+        });
+        const QString page = spokenName(tabs);
+        EXPECT_NE(page, list) << "New left the list page in front";
+        EXPECT_EQ(told, QStringList{page});
+        EXPECT_EQ(nameNow(), page);
+        main().closeChildWindows();
+        qm::test::flushDeletes();
+    }
+}
+
+TEST_F(TabStripHeard, AfterTheArrowsByThePageTheyBrought)
+{
+    ui::TabStrip* tabs = openStrip("mnuCustomersList");
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), tabs);
+    const QString list = spokenName(tabs);
+    const QStringList told = toldBy([] { qm::test::keyThroughWindow(Qt::Key_Right); });
+    ASSERT_EQ(tabs->currentIndex(), 1);
+    const QString page = spokenName(tabs);
+    EXPECT_NE(page, list);
+    EXPECT_EQ(told, QStringList{page});
+    EXPECT_EQ(nameNow(), page);
 }
 
 } // namespace

@@ -636,7 +636,8 @@ TEST_F(BankWindowTest, FailedSaveKeepsEverythingTyped)
 }
 
 // The editors' boxes are named for assistive programs by their captions;
-// the payment editor keeps its own Tab order, its date picker last.
+// the payment editor keeps its own Tab order, its date picker right after
+// the date box it sets.
 TEST_F(BankWindowTest, EditorBoxesAreNamedAndThePaymentKeepsItsTabOrder)
 {
     frmBankRegister& reg = openRegister();
@@ -658,9 +659,9 @@ TEST_F(BankWindowTest, EditorBoxesAreNamedAndThePaymentKeepsItsTabOrder)
         {pay.ComboPayee, "Payment to"},      {pay.TextAddress1, "Address 1"},   {pay.TextAddress2, "Address 2"},
         {pay.TextCity, "City"},              {pay.TextStateProvince, "State"},  {pay.TextPostalCode, "Postal Code"},
         {pay.ComboChartofAccounts, "Account"}, {pay.TextNotes, "Note"},         {pay.ComboNumberTrans, "Number"},
-        {pay.TextDate, "Date"},              {pay.TextAmount, "Amount"},        {pay.TextVendorInvoice, "Vendor Invoice"},
+        {pay.TextDate, "Date"},              {pay.DTPicker1->dateEdit(), "Date Picker"},
+        {pay.TextAmount, "Amount"},          {pay.TextVendorInvoice, "Vendor Invoice"},
         {pay.CommandInvoices, "V Inv"},      {pay.CommandEnterSave, "Save Edits & Exit"},
-        {pay.DTPicker1->dateEdit(), "Date Picker"},
     };
     // Walked with Tab from the first box: only the hidden invoice list is passed by.
     qm::test::clickThroughWindow(pay.ComboPayee->lineEdit());
