@@ -197,3 +197,68 @@ TEST_F(TabStripHeard, AfterTheArrowsByThePageTheyBrought)
 }
 
 } // namespace
+
+namespace {
+
+// The journal's account list, opened by the keys on a box that shows no
+// account, as a screen reader hears it: no entry is said focused until
+// one is highlighted (before, the first entry, the heading "ASSETS", was
+// said though none was highlighted and Return took nothing), and Down is
+// heard at the first account, which Return then takes.
+TEST_F(FocusHeard, APickListIsHeardAtTheEntryItHighlights)
+{
+    SweepDialogs dialogs; // New's question answered Yes
+    ui::Form* journal = open("mnuGeneralJournal");
+    ASSERT_NE(journal, nullptr);
+    auto* newButton = journal->findChild<QWidget*>(QStringLiteral("CommandNew"));
+    auto* accounts = journal->findChild<ui::ComboBox*>(QStringLiteral("ComboChartofAccounts"));
+    ASSERT_TRUE(newButton && accounts);
+    qm::test::clickThroughWindow(newButton);
+    qm::test::flushDeletes();
+    ASSERT_TRUE(accounts->isVisible()) << dialogs.seen.join(u'\n').toStdString();
+    qm::test::clickThroughWindow(accounts->lineEdit());
+    ASSERT_TRUE(qm::test::focusIn(accounts));
+    ASSERT_EQ(accounts->findText(accounts->text()), -1) << "the box shows an account";
+    QString first; // the first account, after the chart's headings
+    for (int i = 0; i < accounts->count() && first.isEmpty(); ++i)
+        if (accounts->itemText(i).trimmed().front().isDigit())
+            first = accounts->itemText(i);
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_NE(accounts->itemText(0), first) << "no heading before the first account";
+
+    startClient();
+    client_.send({QStringLiteral("listen"), QStringLiteral("object:state-changed:focused"), QStringLiteral("60")});
+    ASSERT_FALSE(client_.await(QStringLiteral("listening")).isEmpty());
+    // The entries said focused while `move` ran (waiting for `until`).
+    const auto itemsHeard = [&](const std::function<void()>& move, const QString& until) {
+        const qsizetype from = client_.lines().size();
+        move();
+        QElapsedTimer waited;
+        waited.start();
+        const auto heard = [&] {
+            const QStringList lines = client_.lines().mid(from);
+            return std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(until); });
+        };
+        while (!heard() && waited.elapsed() < 3000)
+            QTest::qWait(20);
+        QTest::qWait(300);
+        QStringList items;
+        for (const QString& line : client_.lines().mid(from))
+            if (line.startsWith(QLatin1String("heard\tlist item\t")) && line.endsWith(QLatin1String("\t1")))
+                items << line.section(u'\t', 2, 2);
+        return items;
+    };
+    EXPECT_EQ(itemsHeard(key(Qt::Key_Down, Qt::AltModifier), QStringLiteral("\tlist\t")), QStringList());
+    ASSERT_TRUE(accounts->view()->isVisible());
+    EXPECT_EQ(itemsHeard(key(Qt::Key_Down), first), QStringList{first});
+    qm::test::keyThroughWindow(Qt::Key_Return);
+    EXPECT_FALSE(accounts->view()->isVisible());
+    EXPECT_EQ(accounts->text(), first);
+    client_.send({QStringLiteral("stop")});
+    EXPECT_FALSE(client_.await(QStringLiteral("listened")).isEmpty());
+    // Closed while its boxes are answered: a line alone is no entry.
+    main().closeChildWindows();
+    qm::test::flushDeletes();
+}
+
+} // namespace

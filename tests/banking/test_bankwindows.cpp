@@ -1162,8 +1162,8 @@ TEST_F(BankWindowTest, APaymentMovedOutOfThePeriodIsSavedWithEverythingTyped)
     ASSERT_TRUE(pay.isVisible());
     qm::test::ScriptedDialogs dialogs;
     qm::test::typeOver(pay.TextDate, QStringLiteral("3/5/6"));
-    qm::test::keyThroughWindow(Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), pay.TextAmount);
+    qm::test::keyThroughWindow(Qt::Key_Tab); // on to the date picker beside it
+    ASSERT_TRUE(qm::test::focusIn(pay.DTPicker1));
     EXPECT_EQ(bank("DateSort", QStringLiteral("1")), QStringLiteral("20060305"));
     qm::test::typeOver(pay.TextAmount, QStringLiteral("75"));
     qm::test::clickThroughWindow(pay.CommandEnterSave);

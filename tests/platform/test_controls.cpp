@@ -710,16 +710,17 @@ TEST_P(OpenListPick, TakesTheEntryItSays)
     // it has it (the offscreen platform carries no events, so they are
     // counted where Qt raises them).
     QStringList told;
+    QObject listening; // goes before the window does
     QAbstractItemView* view = combo->view();
     const auto tell = [&](const QModelIndex& at) {
         if (at.isValid())
             told << at.data().toString();
     };
-    QObject::connect(qApp, &QApplication::focusChanged, &w, [&](QWidget*, QWidget* now) {
+    QObject::connect(qApp, &QApplication::focusChanged, &listening, [&](QWidget*, QWidget* now) {
         if (now == view)
             tell(view->currentIndex());
     });
-    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, &w,
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, &listening,
                      [&](const QModelIndex& now) {
                          if (view->hasFocus())
                              tell(now);
