@@ -77,6 +77,8 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
     ComboChartofAccountsItems =
         new ui::ComboBox(QStringLiteral("ComboChartofAccountsItems"), ui::ComboBox::DropdownCombo, this);
     ui::keepEditMenuOff(ComboChartofAccountsItems); // an account is chosen, not edited
+    // The chart's type and category headings are shown, never picked.
+    ComboChartofAccountsItems->setPickable(app::isAccountText);
     ComboPaymentMethod = new ui::ComboBox(QStringLiteral("ComboPaymentMethod"), ui::ComboBox::DropdownCombo, this);
     // Each lies over its own cell, reached from it and not as a stop of its
     // own; the cell's list keys and typing go to it, and the grid opens no

@@ -50,6 +50,8 @@ frmBankPayment::frmBankPayment(QWidget* parent)
     TextPostalCode = new ui::TextBox(QStringLiteral("TextPostalCode"), this);
     ComboChartofAccounts = new ui::ComboBox(QStringLiteral("ComboChartofAccounts"), ui::ComboBox::DropdownCombo, this);
     ComboChartofAccounts->setToolTip(QStringLiteral("Account Payment is applied to."));
+    // The chart's type and category headings are shown, never picked.
+    ComboChartofAccounts->setPickable(app::isAccountText);
     TextNotes = new ui::TextBox(QStringLiteral("TextNotes"), this);
     ComboNumberTrans = new ui::ComboBox(QStringLiteral("ComboNumberTrans"), ui::ComboBox::DropdownCombo, this);
     TextDate = new ui::TextBox(QStringLiteral("TextDate"), this);
@@ -115,11 +117,11 @@ frmBankPayment::frmBankPayment(QWidget* parent)
     grid->addWidget(ListInvoices, r++, 0, 1, 3);
     grid->addWidget(CommandEnterSave, r, 1);
     setClientSizeTwips(6600, 5400);
-    // The payment's own Tab order: the date picker comes last, after the
-    // save button and the invoice list.
+    // The payment's own Tab order, the date picker right after the date
+    // box it sets.
     ui::setTabChain({ComboPayee, TextAddress1, TextAddress2, TextCity, TextStateProvince, TextPostalCode,
-                     ComboChartofAccounts, TextNotes, ComboNumberTrans, TextDate, TextAmount, TextVendorInvoice,
-                     CommandInvoices, CommandEnterSave, ListInvoices, DTPicker1});
+                     ComboChartofAccounts, TextNotes, ComboNumberTrans, TextDate, DTPicker1, TextAmount,
+                     TextVendorInvoice, CommandInvoices, CommandEnterSave, ListInvoices});
 
     // Its running balance is the write's own work, never the user's.
     row_->setWorkedOut({QStringLiteral("Balance")});

@@ -173,6 +173,8 @@ frmBankRegister::frmBankRegister(QWidget* parent)
     TextPostalCodeSearch = new ui::TextBox(QStringLiteral("TextPostalCodeSearch"), FrameSearch);
     ComboChartofAccountsSearch =
         new ui::ComboBox(QStringLiteral("ComboChartofAccountsSearch"), ui::ComboBox::DropdownCombo, FrameSearch);
+    // The chart's type and category headings are shown, never picked.
+    ComboChartofAccountsSearch->setPickable(app::isAccountText);
     TextNotesSearch = new ui::TextBox(QStringLiteral("TextNotesSearch"), FrameSearch);
     ComboTimeSearch = new ui::ComboBox(QStringLiteral("ComboTimeSearch"), ui::ComboBox::DropdownCombo, FrameSearch);
     ComboTimeSearch->setToolTip(QStringLiteral("Select Time Period"));

@@ -165,6 +165,8 @@ void frmGeneralJournal::buildEntryTab()
     ComboChartofAccounts->setToolTip(QStringLiteral("Select Account Description"));
     // An account is picked from the chart, not edited: the Edit menu stays off.
     ui::keepEditMenuOff(ComboChartofAccounts);
+    // The chart's type and category headings are shown, never picked.
+    ComboChartofAccounts->setPickable(app::isAccountText);
     TextAmount = new ui::TextBox(QStringLiteral("TextAmount"), FrameEntry);
     TextAmount->setToolTip(QStringLiteral("Enter Amount increase as +, decrease as -"));
     OptionIncrease = new ui::OptionButton(QStringLiteral("OptionIncrease"), QStringLiteral("&Increase"), FrameEntry);

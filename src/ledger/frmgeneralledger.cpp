@@ -29,6 +29,8 @@ frmGeneralLedger::frmGeneralLedger()
     ComboChartofAccounts =
         new ui::ComboBox(QStringLiteral("ComboChartofAccounts"), ui::ComboBox::DropdownCombo, this);
     ui::keepEditMenuOff(ComboChartofAccounts); // an account is chosen, not edited
+    // The chart's type and category headings are shown, never picked.
+    ComboChartofAccounts->setPickable(app::isAccountText);
     ui::setBuddyLabel(LabelAccount, ComboChartofAccounts);
 
     // The account row goes first; the dates move to a second row.

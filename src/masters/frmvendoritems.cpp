@@ -1,5 +1,6 @@
 #include "masters/frmvendoritems.h"
 
+#include "app/accountentry.h"
 #include "app/defaultcache.h"
 #include "masters/itemaccounts.h"
 #include "platform/dialogs.h"
@@ -29,6 +30,8 @@ void frmVendorItems::fillPickLists()
             categorySearch = searchCombo(i);
     }
     for (qm::ui::ComboBox* box : {accounts, accountSearch}) {
+        // The chart's type and category headings are shown, never picked.
+        box->setPickable(app::isAccountText);
         box->clear();
         box->setText(kChartPrompt);
     }

@@ -465,11 +465,15 @@ QWidget* frmPayroll::buildDetailsPage()
     QWidget::setTabOrder(TextCity, TextStateProvince);
     QWidget::setTabOrder(TextStateProvince, TextPostalCode);
     QWidget::setTabOrder(TextPostalCode, TextNotes);
+    // Each calendar button right after the date box it sets.
     QWidget::setTabOrder(TextNotes, TextDateFrom);
-    QWidget::setTabOrder(TextDateFrom, TextDateTo);
-    QWidget::setTabOrder(TextDateTo, ComboNumberTrans);
+    QWidget::setTabOrder(TextDateFrom, CommandDateFrom);
+    QWidget::setTabOrder(CommandDateFrom, TextDateTo);
+    QWidget::setTabOrder(TextDateTo, CommandDateTo);
+    QWidget::setTabOrder(CommandDateTo, ComboNumberTrans);
     QWidget::setTabOrder(ComboNumberTrans, TextDatePaycheck);
-    QWidget* previous = TextDatePaycheck;
+    QWidget::setTabOrder(TextDatePaycheck, CommandDatePaycheck);
+    QWidget* previous = CommandDatePaycheck;
     for (const AmountBox& a : amounts_) {
         QWidget::setTabOrder(previous, a.box);
         previous = a.box;

@@ -5,13 +5,17 @@
 #include "platform/syscolor.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QMetaMethod>
 #include <QAbstractItemView>
 #include <QItemSelectionModel>
+#include <QPointer>
 #include <QSignalBlocker>
+#include <QStandardItemModel>
 #include <QTimer>
 #include <memory>
 
@@ -103,6 +107,78 @@ QAccessibleInterface* comboBoxAccessible(const QString& className, QObject* obje
 
 } // namespace
 
+// The open list's keys and focus, seen before the list's own. Qt gives the
+// list the focus with no entry current (the text is no entry) and then
+// makes its first entry current unhighlighted: assistive programs would
+// hear an entry that Return does not take. The entry the list opens at is
+// made current (and highlighted) before the list takes the focus, or none
+// is. Tab takes the highlighted entry as Return does and goes on from the
+// box; Return with nothing highlighted closes the list.
+class ListKeys : public QObject {
+public:
+    explicit ListKeys(ComboBox* combo)
+        : QObject(combo)
+        , combo_(combo)
+    {
+        combo->view()->installEventFilter(this);
+        combo->view()->viewport()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        QAbstractItemView* list = combo_->view();
+        if (watched == list->viewport()) {
+            // A click on a heading takes nothing (Qt would take the entry
+            // last pointed at): the list stays open.
+            if (event->type() != QEvent::MouseButtonRelease && event->type() != QEvent::MouseButtonPress
+                && event->type() != QEvent::MouseButtonDblClick)
+                return false;
+            const QModelIndex at = list->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
+            return at.isValid() && !combo_->isPickable(at.row());
+        }
+        if (watched != list)
+            return false;
+        if (event->type() == QEvent::FocusIn) {
+            combo_->highlightShownEntry();
+            return false;
+        }
+        if (event->type() != QEvent::KeyPress && event->type() != QEvent::ShortcutOverride)
+            return false;
+        if (!list->isVisible())
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const Qt::KeyboardModifiers mods = key->modifiers() & ~Qt::KeypadModifier;
+        const bool enter = (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) && mods == Qt::NoModifier;
+        if (enter && !combo_->isPickable(list->currentIndex().isValid() ? list->currentIndex().row() : -1)) {
+            combo_->hidePopup();
+            event->accept();
+            return true;
+        }
+        if (event->type() == QEvent::KeyPress && mods == Qt::NoModifier && combo_->stepOverHeadings(key->key()))
+            return true;
+        const bool tab = (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+                         && !(mods & (Qt::ControlModifier | Qt::AltModifier));
+        if (!tab || event->type() != QEvent::KeyPress)
+            return false;
+        const QPointer<ComboBox> combo = combo_;
+        QWidget* window = combo_->window();
+        combo_->pickHighlighted();
+        // On from wherever the pick left the focus (a cell picker's pick
+        // goes back to its grid), unless the pick put up a box of its own.
+        QWidget* focus = QApplication::focusWidget();
+        if (combo && focus && focus->window() == window && !QApplication::activePopupWidget()
+            && !QApplication::activeModalWidget()) {
+            QKeyEvent step(QEvent::KeyPress, key->key(), key->modifiers(), key->text());
+            QApplication::sendEvent(focus, &step);
+        }
+        return true;
+    }
+
+private:
+    ComboBox* combo_;
+};
+
 void installComboBoxAccessible()
 {
     static const bool installed = [] {
@@ -132,6 +208,7 @@ void ComboBox::init()
     installComboBoxAccessible();
     ValidateFilter::ensureInstalled();
     setEditable(style_ == DropdownCombo);
+    new ListKeys(this);
     if (style_ == DropdownCombo) {
         // No completion and no adding of typed texts to the list.
         setInsertPolicy(QComboBox::NoInsert);
@@ -208,20 +285,125 @@ void ComboBox::setLocked(bool locked)
     setBackColor(this, locked ? SysColor::ButtonFace : SysColor::Window);
 }
 
+void ComboBox::setPickable(std::function<bool(const QString&)> pickable)
+{
+    const bool first = !pickable_;
+    pickable_ = std::move(pickable);
+    if (first) {
+        connect(model(), &QAbstractItemModel::rowsInserted, this,
+                [this](const QModelIndex& parent, int from, int to) {
+                    if (parent == rootModelIndex())
+                        markPickable(from, to);
+                });
+        connect(model(), &QAbstractItemModel::dataChanged, this,
+                [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
+                    if (from.parent() == rootModelIndex()
+                        && (roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole)))
+                        markPickable(from.row(), to.row());
+                });
+    }
+    markPickable(0, count() - 1);
+}
+
+void ComboBox::markPickable(int first, int last)
+{
+    auto* items = qobject_cast<QStandardItemModel*>(model());
+    if (!pickable_ || !items)
+        return;
+    for (int row = qMax(first, 0); row <= last && row < count(); ++row) {
+        QStandardItem* item = items->itemFromIndex(model()->index(row, modelColumn(), rootModelIndex()));
+        if (!item)
+            continue;
+        const Qt::ItemFlags picks = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+        const Qt::ItemFlags flags = pickable_(item->text()) ? item->flags() | picks : item->flags() & ~picks;
+        if (flags != item->flags())
+            item->setFlags(flags);
+    }
+}
+
+bool ComboBox::isPickable(int index) const
+{
+    if (index < 0 || index >= count())
+        return false;
+    return model()->index(index, modelColumn(), rootModelIndex()).flags().testFlag(Qt::ItemIsEnabled);
+}
+
+void ComboBox::highlightShownEntry()
+{
+    QAbstractItemView* list = view();
+    QItemSelectionModel* selection = list->selectionModel();
+    if (!selection)
+        return;
+    const int shown = shownEntry();
+    const QModelIndex at = shown >= 0 ? model()->index(shown, modelColumn(), rootModelIndex()) : QModelIndex();
+    // Through the view, which then no longer makes its first entry current
+    // as it takes the focus.
+    list->setCurrentIndex(at);
+    if (at.isValid()) {
+        if (!selection->isSelected(at))
+            selection->select(at, QItemSelectionModel::ClearAndSelect);
+        list->scrollTo(at, QAbstractItemView::PositionAtCenter);
+    } else {
+        selection->clearSelection();
+    }
+}
+
+bool ComboBox::stepOverHeadings(int key)
+{
+    if (!pickable_ || (key != Qt::Key_Home && key != Qt::Key_End && key != Qt::Key_PageUp && key != Qt::Key_PageDown))
+        return false;
+    QAbstractItemView* list = view();
+    const int rows = count();
+    const int current = list->currentIndex().isValid() ? list->currentIndex().row() : -1;
+    const int page = qMax(1, list->viewport()->height() / qMax(1, list->sizeHintForRow(0)) - 1);
+    const bool down = key == Qt::Key_End || key == Qt::Key_PageDown;
+    int from = key == Qt::Key_Home ? 0
+               : key == Qt::Key_End ? rows - 1
+               : qBound(0, down ? current + page : (current < 0 ? rows : current) - page, rows - 1);
+    // The nearest pick at or past the row the key names, else back
+    // towards the current one.
+    int to = -1;
+    for (int row = from; row >= 0 && row < rows && to < 0; row += down ? 1 : -1)
+        if (isPickable(row))
+            to = row;
+    for (int row = from; row >= 0 && row < rows && to < 0 && row != current; row += down ? -1 : 1)
+        if (isPickable(row))
+            to = row;
+    if (to >= 0 && to != current)
+        list->setCurrentIndex(model()->index(to, modelColumn(), rootModelIndex()));
+    return true;
+}
+
+void ComboBox::pickHighlighted()
+{
+    const QModelIndex at = view()->currentIndex();
+    const int row = at.isValid() && isPickable(at.row()) ? at.row() : -1;
+    hidePopup();
+    if (row < 0)
+        return;
+    // As Qt takes an entry picked in the list.
+    if (row != currentIndex())
+        setCurrentIndex(row);
+    else if (QLineEdit* edit = lineEdit())
+        edit->setText(itemText(row));
+    emit activated(row);
+    emit textActivated(itemText(row));
+}
+
 int ComboBox::shownEntry() const
 {
     if (style_ != DropdownCombo)
-        return currentIndex();
+        return isPickable(currentIndex()) ? currentIndex() : -1;
     const QString shown = lineEdit()->text();
     const int same = findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (same >= 0)
-        return same;
+        return isPickable(same) ? same : -1;
     const QString bare = shown.trimmed();
     if (bare.isEmpty())
         return -1;
     for (int i = 0; i < count(); ++i)
         if (itemText(i).trimmed().compare(bare, Qt::CaseInsensitive) == 0)
-            return i;
+            return isPickable(i) ? i : -1;
     return -1;
 }
 
@@ -244,22 +426,12 @@ void ComboBox::showPopup()
         return;
     picking_ = true;
     followText();
+    // At the entry shown, or at none when the text is no entry (or a
+    // heading); made so again as the list takes the focus.
+    highlightShownEntry();
     QComboBox::showPopup();
-    if (style_ != DropdownCombo || !view()->isVisible())
-        return;
-    // At the entry shown, or at none when the text is no entry.
-    const int shown = shownEntry();
-    const QModelIndex at = shown >= 0 ? model()->index(shown, modelColumn(), rootModelIndex()) : QModelIndex();
-    if (view()->currentIndex() == at)
-        return;
-    if (QItemSelectionModel* selection = view()->selectionModel()) {
-        if (at.isValid()) {
-            selection->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect);
-            view()->scrollTo(at, QAbstractItemView::PositionAtCenter);
-        } else {
-            selection->clear();
-        }
-    }
+    if (view()->isVisible())
+        highlightShownEntry();
 }
 
 void ComboBox::hidePopup()

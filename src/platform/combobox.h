@@ -1,5 +1,6 @@
 #pragma once
 #include <QComboBox>
+#include <functional>
 #include "platform/validate.h"
 
 namespace qm::ui {
@@ -37,6 +38,13 @@ public:
     void setMaxLength(int length);
     int maxLength() const;
 
+    // Entries `pickable` says no to (a chart's type and category headings)
+    // are shown in the list but are no picks: the arrows pass over them, a
+    // click or Return on one takes nothing, and assistive programs hear
+    // them as unavailable. The rule holds for entries added later too.
+    void setPickable(std::function<bool(const QString&)> pickable);
+    bool isPickable(int index) const;
+
     void setLocked(bool locked);
     bool isLocked() const { return locked_; }
 
@@ -69,11 +77,21 @@ private:
     void init();
     // The entry the text shows (a window writes a stored value into the
     // text alone): the same text, else the same with case and outer blanks
-    // aside; -1 when the text is no entry.
+    // aside; -1 when the text is no entry, or one that is no pick.
     int shownEntry() const;
     // The shown entry made the current one without a signal, so that the
     // list and the arrows start from it; the text stays as it is.
     void followText();
+    void markPickable(int first, int last);
+    friend class ListKeys;
+    // The open list's highlighted entry taken as a pick (Tab, as Return does).
+    void pickHighlighted();
+    // Home, End and the page keys in the open list of a box with headings:
+    // to the nearest entry that is a pick (Qt stops short of a heading).
+    bool stepOverHeadings(int key);
+    // The list at the entry its text shows, highlighted, or at none.
+    void highlightShownEntry();
+    std::function<bool(const QString&)> pickable_;
     Style style_;
     bool locked_ = false;
     bool picking_ = false; // the popup is open or a list key is at work

@@ -88,6 +88,10 @@ protected:
         frame->setFocusPolicy(Qt::ClickFocus);
         const bool moved = QScrollArea::focusNextPrevChild(next);
         frame->setFocusPolicy(kept);
+        // A window with one stop keeps the focus there: the key, not taken,
+        // would go on to the frame, which would take the focus itself.
+        if (!moved && widget() && widget()->isAncestorOf(QApplication::focusWidget()))
+            return true;
         return moved;
     }
     bool eventFilter(QObject* watched, QEvent* event) override

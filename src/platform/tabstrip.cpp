@@ -1,5 +1,6 @@
 #include "platform/tabstrip.h"
 
+#include <QAccessible>
 #include <QMouseEvent>
 
 #include "platform/accesskey.h"
@@ -16,6 +17,10 @@ TabStrip::TabStrip(QWidget* parent)
     // A tab picked while a statement waits for a lock (by an assistive
     // program) is acted on once the wait is over.
     connect(this, &QTabBar::currentChanged, this, [this] {
+        // The strip is heard by its page in front: assistive programs keep
+        // a name they were told until told it changed.
+        QAccessibleEvent renamed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&renamed);
         if (!adding_)
             data::LockWait::afterWait(this, [this] { runHandler([this] { emit Click(); }); });
     });

@@ -324,6 +324,9 @@ public:
         // Only the list the keyboard is in has a focused row.
         if (selection && selection->currentIndex() == i && holdsFocus(view_))
             s.focused = true;
+        // A drop-down list's heading is no pick.
+        if (!(i.flags() & Qt::ItemIsEnabled))
+            s.disabled = true;
         if (i.flags() & Qt::ItemIsSelectable) {
             s.selectable = true;
             s.focusable = true;

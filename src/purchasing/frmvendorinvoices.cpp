@@ -140,6 +140,8 @@ void frmVendorInvoices::buildAccountPicker()
     connect(ComboChartofAccounts, &ui::ComboBox::Validate, this, &frmVendorInvoices::ComboChartofAccounts_Validate);
     connect(ComboChartofAccounts, &ui::ComboBox::Click, this, &frmVendorInvoices::ComboChartofAccounts_Click);
     ComboChartofAccounts->setAccessibleName(QStringLiteral("Account"));
+    // The chart's type and category headings are shown, never picked.
+    ComboChartofAccounts->setPickable(app::isAccountText);
     addCellPicker(ComboChartofAccounts);
     // An account typed into the grid's own cell meets the picker's check.
     setPostingAccountCell(QStringLiteral("Account"), [this](const QString& text) {

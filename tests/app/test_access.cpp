@@ -4,6 +4,7 @@
 // than its value, and every grid a name; a box that takes no typing is
 // heard as read-only; and one object holds the focus at a time.
 #include "every_window.h"
+#include "registry_walk.h"
 #include "app/frmhelp.h"
 #include "database/frmdbsetup.h"
 #include "database/frmdbsetupsingle.h"
@@ -33,6 +34,7 @@
 #include <QFile>
 #include <algorithm>
 #include <functional>
+#include <iostream>
 #include <optional>
 
 using namespace qm;
@@ -410,11 +412,13 @@ bool arrowsAndEnter(QComboBox* combo, const QString& entry)
     const int index = combo->findText(entry);
     if (!view->isVisible() || index < 0)
         return false;
-    if (!view->currentIndex().isValid())
+    // An arrow may pass more than one row (a heading is no pick).
+    const auto row = [view] { return view->currentIndex().isValid() ? view->currentIndex().row() : -1; };
+    if (row() < 0)
         qm::test::keyThroughWindow(Qt::Key_Home);
-    for (int row = view->currentIndex().row(); row < index; ++row)
+    for (int press = 0; press < combo->count() && row() < index; ++press)
         qm::test::keyThroughWindow(Qt::Key_Down);
-    for (int row = view->currentIndex().row(); row > index; --row)
+    for (int press = 0; press < combo->count() && row() > index; ++press)
         qm::test::keyThroughWindow(Qt::Key_Up);
     qm::test::keyThroughWindow(Qt::Key_Enter);
     return !view->isVisible();
@@ -562,6 +566,213 @@ TEST_F(AccessTest, TheAccountPickerOfVendorDocumentsChoosesByKeys)
         ASSERT_TRUE(arrowsAndEnter(picker, account));
         EXPECT_EQ(cell(grid, row, "Account"), account.trimmed());
         EXPECT_EQ(QApplication::focusWidget(), grid);
+        closeEverything();
+    }
+}
+
+// A bank editor started from the register's New list by the keys: the
+// deposit or the payment, on the register's first account.
+ui::Form* newBankEditor(const char* kind)
+{
+    ui::Form* form = openWindow("mnuRegisterReconcile");
+    if (!form)
+        return nullptr;
+    auto* account = form->findChild<ui::ComboBox*>(QStringLiteral("ComboAccount"));
+    auto* list = form->findChild<ui::ListBox*>(QStringLiteral("ListNew"));
+    auto* newButton = form->findChild<ui::CommandButton*>(QStringLiteral("CommandNew"));
+    if (!account || !list || !newButton || account->count() < 1
+        || !qm::test::pickByKeys(account, account->itemText(0)) || !tabTo(newButton))
+        return nullptr;
+    qm::test::keyThroughWindow(Qt::Key_Space);
+    const int entry = list->row(list->findItems(QString::fromLatin1(kind), Qt::MatchExactly).value(0));
+    for (int i = 0; i < 3 && list->listIndex() != entry; ++i)
+        qm::test::keyThroughWindow(Qt::Key_Down);
+    qm::test::keyThroughWindow(Qt::Key_Return);
+    qm::test::flushDeletes();
+    for (ui::Form* f : ui::loadedForms())
+        if (f->isVisible() && f->objectName() == QStringLiteral("frmBank") + QString::fromLatin1(kind)) {
+            qm::test::showActive(*f);
+            return f;
+        }
+    return nullptr;
+}
+
+// What assistive programs are told of an open drop-down list as Qt tells
+// it: its current entry as it takes the focus, and each entry it moves to
+// while it has it.
+class ListTold {
+public:
+    explicit ListTold(QComboBox* combo)
+        : view_(combo->view())
+    {
+        const auto tell = [this](const QModelIndex& at) {
+            if (at.isValid())
+                told << at.data().toString();
+        };
+        connections_ << QObject::connect(qApp, &QApplication::focusChanged, [this, tell](QWidget*, QWidget* now) {
+            if (now == view_)
+                tell(view_->currentIndex());
+        });
+        connections_ << QObject::connect(view_->selectionModel(), &QItemSelectionModel::currentChanged,
+                                         [this, tell](const QModelIndex& now) {
+                                             if (view_->hasFocus())
+                                                 tell(now);
+                                         });
+    }
+    ~ListTold()
+    {
+        for (const QMetaObject::Connection& c : std::as_const(connections_))
+            QObject::disconnect(c);
+    }
+    QStringList told;
+
+private:
+    QAbstractItemView* view_;
+    QList<QMetaObject::Connection> connections_;
+};
+
+// The entry an open list says has the focus, "" for none.
+QString heardEntry(QComboBox* combo)
+{
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(combo->view());
+    QAccessibleInterface* part = list ? list->focusChild() : nullptr;
+    return part ? part->text(QAccessible::Name) : QString();
+}
+
+QString highlightedEntry(QComboBox* combo)
+{
+    const QModelIndexList rows = combo->view()->selectionModel()->selectedIndexes();
+    return rows.size() == 1 ? rows.first().data().toString() : QString();
+}
+
+QString currentEntry(QComboBox* combo)
+{
+    const QModelIndex at = combo->view()->currentIndex();
+    return at.isValid() ? at.data().toString() : QString();
+}
+
+// A chart's heading names no account: a type ("ASSETS") or a category
+// ("100s - Cash Related Accounts"); an account starts with its number.
+bool isChartHeading(const QString& entry)
+{
+    const QString bare = entry.trimmed();
+    return bare.isEmpty() || !bare.front().isDigit();
+}
+
+// Every pick list of the documents and the bank editors, opened by the
+// keys on an empty cell or box: the entry it is heard at is the one it
+// highlights and its current one (none, at first), never a heading of the
+// chart; Down goes to the first account or entry and Return takes what was
+// heard; opened again, Down and Tab take the next one and leave the list.
+TEST_F(AccessTest, APickListTakesTheEntryItIsHeardAt)
+{
+    execute(QStringLiteral("INSERT INTO Customers (strNumber, CustomerName, City) VALUES "
+                           "('0000000002', 'Birch Books', 'Shelbyville')"));
+    SweepDialogs dialogs;
+    logInAsAdministrator();
+    const struct {
+        const char* opens; // a document window's menu command, or the bank editor
+        const char* picker;
+        const char* field; // the grid column it lies over; none for a box of its own
+        bool chart;        // a chart's accounts with their headings
+    } cases[] = {
+        {"Deposit", "ComboChartofAccountsItems", "Account", true},
+        {"Deposit", "ComboPaymentMethod", "PaymentMethod", false},
+        {"Payment", "ComboChartofAccounts", nullptr, true},
+        {"mnuCustomersInvoices", "ComboItem", "ItemName", false},
+        {"mnuVendorInvoices", "ComboChartofAccounts", "Account", true},
+        {"mnuVendorReturns", "ComboChartofAccounts", "Account", true},
+        {"mnuCustomersInvoices", "ComboCustomerName", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.opens) + " " + c.picker);
+        const bool bank = QLatin1String(c.opens) == QLatin1String("Deposit")
+                          || QLatin1String(c.opens) == QLatin1String("Payment");
+        ui::Form* form = bank ? newBankEditor(c.opens) : newDocument(c.opens);
+        ASSERT_NE(form, nullptr) << dialogs.seen.join(u'\n').toStdString();
+        auto* picker = form->findChild<ui::ComboBox*>(QString::fromLatin1(c.picker));
+        ASSERT_NE(picker, nullptr);
+        ui::DataGrid* grid = nullptr;
+        int col = -1;
+        if (c.field) {
+            grid = form->findChild<ui::DataGrid*>(bank ? QStringLiteral("DataGrid1") : QStringLiteral("DataGrid2"));
+            ASSERT_NE(grid, nullptr);
+            col = column(grid, c.field);
+            ASSERT_GE(col, 0);
+            ASSERT_GT(grid->gridModel()->recordset()->recordCount(), 0);
+            ASSERT_TRUE(cell(grid, 0, c.field).isEmpty()) << "the cell is not empty";
+        }
+        // Into the empty cell or box by a click.
+        const auto comeTo = [&] {
+            if (grid)
+                qm::test::clickCell(grid, 0, col);
+            else
+                qm::test::clickThroughWindow(picker->lineEdit());
+        };
+        comeTo();
+        if (!grid) {
+            ASSERT_TRUE(qm::test::focusIn(picker));
+            ASSERT_EQ(picker->findText(picker->text()), -1) << "the box is not empty";
+        }
+        // The entries the keys reach, in order: accounts, not headings.
+        QStringList picks;
+        for (int i = 0; i < picker->count(); ++i)
+            if (!c.chart || !isChartHeading(picker->itemText(i)))
+                picks << picker->itemText(i);
+        ASSERT_GE(picks.size(), 2);
+
+        const auto expectHeardIsTaken = [&](const QString& step, const QString& entry, const ListTold& told) {
+            SCOPED_TRACE(step.toStdString());
+            EXPECT_EQ(heardEntry(picker), entry);
+            EXPECT_EQ(highlightedEntry(picker), entry);
+            EXPECT_EQ(currentEntry(picker), entry);
+            // Told of nothing else on the way, a heading least of all.
+            for (const QString& t : told.told)
+                EXPECT_EQ(t, entry) << told.told.join(u',').toStdString();
+        };
+        {
+            ListTold told(picker);
+            qm::test::keyThroughWindow(Qt::Key_Down, Qt::AltModifier);
+            ASSERT_TRUE(picker->view()->isVisible()) << "the list did not open";
+            expectHeardIsTaken(QStringLiteral("opened"), QString(), told);
+        }
+        {
+            ListTold told(picker);
+            qm::test::keyThroughWindow(Qt::Key_Down);
+            expectHeardIsTaken(QStringLiteral("Down"), picks.at(0), told);
+        }
+        qm::test::keyThroughWindow(Qt::Key_Return);
+        qm::test::flushDeletes();
+        EXPECT_FALSE(picker->view()->isVisible()) << "Return left the list open";
+        if (grid)
+            EXPECT_EQ(cell(grid, 0, c.field), picks.at(0).trimmed());
+        else
+            EXPECT_EQ(picker->text().trimmed(), picks.at(0).trimmed());
+
+        // Again: the list opens at that entry, Down and Tab take the next.
+        if (grid && QApplication::focusWidget() != grid)
+            comeTo();
+        {
+            ListTold told(picker);
+            qm::test::keyThroughWindow(Qt::Key_Down, Qt::AltModifier);
+            ASSERT_TRUE(picker->view()->isVisible()) << "the list did not open again";
+            expectHeardIsTaken(QStringLiteral("opened again"), picks.at(0), told);
+        }
+        {
+            ListTold told(picker);
+            qm::test::keyThroughWindow(Qt::Key_Down);
+            expectHeardIsTaken(QStringLiteral("Down again"), picks.at(1), told);
+        }
+        qm::test::keyThroughWindow(Qt::Key_Tab);
+        qm::test::flushDeletes();
+        EXPECT_FALSE(picker->view()->isVisible()) << "Tab was dead in the open list";
+        EXPECT_FALSE(qm::test::focusIn(picker)) << "Tab stayed in the box";
+        if (grid) {
+            EXPECT_EQ(cell(grid, 0, c.field), picks.at(1).trimmed());
+            EXPECT_TRUE(grid->row() != 0 || grid->col() != col) << "Tab did not step the grid on";
+        } else {
+            EXPECT_EQ(picker->text().trimmed(), picks.at(1).trimmed());
+        }
         closeEverything();
     }
 }
@@ -807,6 +1018,176 @@ TEST_F(AccessTest, EachFocusMoveIsToldOfTheControlNeverOfTheFrame)
             EXPECT_EQ(QApplication::focusWidget(), control) << "not round in " << moves << " moves";
         }
     }
+}
+
+// Tax Table Update has one control that takes the focus: Tab and Shift+Tab
+// keep it there at every press, never on the window's frame (which would
+// be heard as the window's title, and take the next key itself).
+TEST_F(AccessTest, TaxTableUpdatesTabStaysOnItsButton)
+{
+    SweepDialogs dialogs;
+    logInAsAdministrator();
+    ui::Form* form = openWindow("mnuTaxTableUpdate");
+    ASSERT_NE(form, nullptr);
+    auto* download = form->findChild<QWidget*>(QStringLiteral("CommandDownload"));
+    ASSERT_NE(download, nullptr);
+    // The window opens with the focus on it (a click would press it).
+    ASSERT_EQ(QApplication::focusWidget(), download);
+    for (int press = 0; press < 6; ++press) {
+        SCOPED_TRACE(press);
+        const bool back = press % 3 == 2;
+        FocusEvents focus;
+        qm::test::keyThroughWindow(back ? Qt::Key_Backtab : Qt::Key_Tab, back ? Qt::ShiftModifier : Qt::NoModifier);
+        QWidget* now = QApplication::focusWidget();
+        EXPECT_EQ(now, download) << (now ? now->metaObject()->className() : "nothing");
+        EXPECT_FALSE(focus.told.contains(QStringLiteral("QMdiSubWindow"))) << focus.told.join(u' ').toStdString();
+    }
+    EXPECT_TRUE(dialogs.seen.isEmpty()) << dialogs.seen.join(u'\n').toStdString();
+}
+
+// A tab strip is heard by its page in front: after New brings the
+// document's page forward, and after the arrows bring the next (the
+// journal's entry page is its last). That the change is told is for the
+// accessibility bus (tests/assistive).
+TEST_F(AccessTest, ATabStripIsHeardByThePageInFront)
+{
+    SweepDialogs dialogs;
+    logInAsAdministrator();
+    int arrowed = 0;
+    for (const char* command : {"mnuCustomersCreditMemos", "mnuGeneralJournal", "mnuPurchaseOrders"}) {
+        SCOPED_TRACE(command);
+        ui::Form* form = openWindow(command);
+        ASSERT_NE(form, nullptr);
+        auto* tabs = form->findChild<ui::TabStrip*>(QStringLiteral("TabStrip1"));
+        ASSERT_NE(tabs, nullptr);
+        const auto pageName = [tabs] { return ui::stripAccessKey(tabs->tabText(tabs->currentIndex())) + QStringLiteral(" Page"); };
+        ASSERT_EQ(tabs->currentIndex(), 0);
+        EXPECT_EQ(spokenName(tabs), pageName());
+        auto* newButton = form->findChild<ui::CommandButton*>(QStringLiteral("CommandNew"));
+        ASSERT_NE(newButton, nullptr);
+        qm::test::clickThroughWindow(newButton);
+        qm::test::flushDeletes();
+        ASSERT_NE(tabs->currentIndex(), 0) << "New left the list page in front";
+        EXPECT_EQ(spokenName(tabs), pageName());
+        // Back from the page's first box to the strip before it.
+        if (QApplication::focusWidget() != tabs)
+            qm::test::keyThroughWindow(Qt::Key_Backtab, Qt::ShiftModifier);
+        ASSERT_EQ(QApplication::focusWidget(), tabs) << dialogs.seen.join(u'\n').toStdString();
+        const int page = tabs->currentIndex();
+        if (page + 1 < tabs->count()) {
+            qm::test::keyThroughWindow(Qt::Key_Right);
+            ASSERT_EQ(tabs->currentIndex(), page + 1) << dialogs.seen.join(u'\n').toStdString();
+            EXPECT_EQ(spokenName(tabs), pageName());
+            ++arrowed;
+        }
+        EXPECT_NE(spokenName(tabs), spokenName(form)) << "the strip shares the window's name";
+        closeEverything();
+    }
+    EXPECT_GE(arrowed, 2);
+}
+
+// The calendar and picker buttons of a window as it shows now, each with
+// the date box it sets: a button heard as a calendar, or a date picker
+// standing beside a text box; its date box is the text box right before
+// it on its row.
+QList<std::pair<QLineEdit*, QWidget*>> calendarButtons(QWidget* form)
+{
+    const auto placed = [form](QWidget* w) { return QRect(w->mapTo(form, QPoint(0, 0)), w->size()); };
+    QList<std::pair<QLineEdit*, QWidget*>> out;
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled())
+            continue;
+        const bool calendar = qobject_cast<ui::CommandButton*>(w)
+                              && (spokenName(w).contains(QLatin1String("Calendar"))
+                                  || w->toolTip().contains(QLatin1String("Calendar")));
+        if (!calendar && !qobject_cast<ui::DatePicker*>(w))
+            continue;
+        const QRect button = placed(w);
+        QLineEdit* box = nullptr;
+        int nearest = 0;
+        for (QLineEdit* e : form->findChildren<QLineEdit*>()) {
+            if (!e->isVisible() || e->objectName().isEmpty() || e->objectName().startsWith(QLatin1String("qt_"))
+                || qobject_cast<QComboBox*>(e->parentWidget()) || w->isAncestorOf(e))
+                continue;
+            const QRect r = placed(e);
+            const int gap = button.left() - r.right();
+            if (gap < -2 || gap > button.height() * 2 || r.top() > button.center().y() || r.bottom() < button.center().y())
+                continue;
+            if (!box || gap < nearest) {
+                box = e;
+                nearest = gap;
+            }
+        }
+        if (box)
+            out.append({box, w});
+    }
+    return out;
+}
+
+// In every window of the registry, on each of its pages: Tab from a date
+// box goes to its calendar or picker button, and Shift+Tab from that
+// button back to the box; and no Tab from the window's first stop is
+// taken by the window's frame.
+TEST_F(AccessTest, TabMeetsEachCalendarAfterItsDateBoxAndNeverAFrame)
+{
+    ASSERT_TRUE(qm::test::seedRowsOfEveryWindow(dbPath));
+    SweepDialogs dialogs;
+    logInAsAdministrator();
+    QStringList pairs, wrong, frames;
+    qm::test::forEachRegistryWindow([&](const QPointer<ui::Form>& f) {
+        const QString window = QString::fromLatin1(f->metaObject()->className()).section(QStringLiteral("::"), -1);
+        qm::test::showActive(*f->window());
+        if (!f->isTopLevelForm())
+            qm::test::fitMainWindow(*f);
+        // Tab from whatever has the focus as the window is shown.
+        for (int press = 0; press < 3 && f && !f->isUnloaded(); ++press) {
+            FocusEvents focus;
+            qm::test::keyThroughWindow(Qt::Key_Tab);
+            if (focus.told.contains(QStringLiteral("QMdiSubWindow")))
+                frames << window + QStringLiteral(": ") + focus.told.join(u' ');
+        }
+        QTabBar* tabs = nullptr;
+        for (QTabBar* t : f->findChildren<QTabBar*>())
+            if (t->isVisible() && t->count() > 1 && !tabs)
+                tabs = t;
+        for (int page = 0; page < (tabs ? tabs->count() : 1) && f && !f->isUnloaded(); ++page) {
+            if (tabs && tabs->currentIndex() != page) {
+                qm::test::clickAt(tabs, tabs->tabRect(page).center());
+                qm::test::flushDeletes();
+            }
+            for (const auto& [box, button] : calendarButtons(f)) {
+                const QString pair = window + QStringLiteral(" / ") + box->objectName() + QStringLiteral(" > ")
+                                     + button->objectName();
+                if (pairs.contains(pair))
+                    continue;
+                pairs << pair;
+                qm::test::clickThroughWindow(box);
+                if (QApplication::focusWidget() != box) {
+                    wrong << pair + QStringLiteral(": the date box took no click");
+                    continue;
+                }
+                qm::test::keyThroughWindow(Qt::Key_Tab);
+                QWidget* now = QApplication::focusWidget();
+                if (!qm::test::focusIn(button)) {
+                    wrong << pair + QStringLiteral(": Tab went to ") + (now ? now->objectName() : QStringLiteral("nothing"));
+                    continue;
+                }
+                qm::test::keyThroughWindow(Qt::Key_Backtab, Qt::ShiftModifier);
+                now = QApplication::focusWidget();
+                if (now != box)
+                    wrong << pair + QStringLiteral(": Shift+Tab went to ") + (now ? now->objectName() : QStringLiteral("nothing"));
+            }
+        }
+        return true;
+    });
+    std::cout << "calendar buttons: " << pairs.join(QStringLiteral(", ")).toStdString() << std::endl;
+    for (const char* expected : {"frmPayroll / TextDateFrom > CommandDateFrom", "frmPayroll / TextDateTo > CommandDateTo",
+                                 "frmPayroll / TextDatePaycheck > CommandDatePaycheck",
+                                 "frmBankPayment / TextDate > DTPicker1", "frmBankDeposit / TextDate > DTPicker1",
+                                 "frmInvoices / TextDateCreated > CommandDateCreated"})
+        EXPECT_TRUE(pairs.contains(QString::fromLatin1(expected))) << expected;
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join(u'\n').toStdString();
+    EXPECT_TRUE(frames.isEmpty()) << frames.join(u'\n').toStdString();
 }
 
 // The menu titles open by their access keys wherever the focus is, in

@@ -12,6 +12,8 @@
 #   insert KEY OFFSET TEXT       TEXT put in at OFFSET  -> done KEY MS
 #   press KEY                    its Press action       -> done KEY MS
 #   text KEY                     -> text KEY TEXT
+#   name KEY                     its name as the assistive program knows
+#                                it now -> name KEY NAME
 #   answer TITLE BUTTON SECONDS  every box titled TITLE answered by its
 #                                BUTTON's Press action as it comes, until
 #                                "stop" or SECONDS -> box N MS ... answered N
@@ -218,6 +220,8 @@ def main():
                 t = time.monotonic()
                 press(known[words[1]])
                 say("done", words[1], int((time.monotonic() - t) * 1000))
+            elif command == "name":
+                say("name", words[1], known[words[1]].name)
             elif command == "text":
                 acc = known[words[1]].queryText()
                 say("text", words[1], acc.getText(0, -1))

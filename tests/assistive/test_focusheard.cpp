@@ -5,6 +5,7 @@
 // reader says the window's title for it).
 #include "bus_shell.h"
 
+#include "app/window_sweep.h"
 #include "forms/reportform.h"
 #include "platform/tabstrip.h"
 #include "support/qstring_print.h"
@@ -103,6 +104,161 @@ TEST_F(FocusHeard, IsOfTheReportBoxAndTheTabStripNotOfTheWindowsFrame)
         if (!line.startsWith(QLatin1String("heard\t"))) {
             EXPECT_FALSE(line.contains(QLatin1String("error"))) << line.toStdString();
         }
+}
+
+} // namespace
+
+namespace {
+
+// A tab strip as the assistive program knows it: by the page in front,
+// after New brings a document's page forward from code and after the
+// arrows bring another page forward; each change is told as it comes.
+class TabStripHeard : public BusShellTest {
+protected:
+    ui::TabStrip* openStrip(const char* command)
+    {
+        main().menuItem(QString::fromLatin1(command))->trigger();
+        qm::test::flushDeletes();
+        QMdiSubWindow* frame = main().mdiArea()->activeSubWindow();
+        form_ = frame ? frame->findChild<ui::Form*>() : nullptr;
+        auto* tabs = form_ ? form_->findChild<ui::TabStrip*>(QStringLiteral("TabStrip1")) : nullptr;
+        if (!tabs || tabs->count() < 2)
+            return nullptr;
+        qm::test::clickTab(tabs, 0);
+        if (client_.lines().isEmpty())
+            startClient();
+        if (!client_.find(QStringLiteral("tabs"), QStringLiteral("*"), QStringLiteral("page tab list"),
+                          spokenName(tabs)))
+            return nullptr;
+        return tabs;
+    }
+    QString nameNow()
+    {
+        client_.send({QStringLiteral("name"), QStringLiteral("tabs")});
+        return client_.await(QStringLiteral("name\ttabs\t")).section(u'\t', 2);
+    }
+    // The names the strip was told to have while `change` ran.
+    QStringList toldBy(const std::function<void()>& change)
+    {
+        client_.send({QStringLiteral("listen"), QStringLiteral("object:property-change:accessible-name"),
+                      QStringLiteral("30")});
+        if (client_.await(QStringLiteral("listening")).isEmpty())
+            return {QStringLiteral("not listening")};
+        const qsizetype from = client_.lines().size();
+        change();
+        QTest::qWait(300);
+        client_.send({QStringLiteral("stop")});
+        client_.await(QStringLiteral("listened"));
+        QStringList told;
+        for (const QString& line : client_.lines().mid(from))
+            if (line.startsWith(QLatin1String("heard\tpage tab list\t")))
+                told << line.section(u'\t', 2, 2);
+        return told;
+    }
+    ui::Form* form_ = nullptr;
+};
+
+TEST_F(TabStripHeard, AfterNewByTheDocumentsPage)
+{
+    SweepDialogs dialogs; // New's question answered Yes
+    for (const char* command : {"mnuCustomersCreditMemos", "mnuGeneralJournal", "mnuPurchaseOrders"}) {
+        SCOPED_TRACE(command);
+        ui::TabStrip* tabs = openStrip(command);
+        ASSERT_NE(tabs, nullptr);
+        const QString list = spokenName(tabs);
+        EXPECT_EQ(nameNow(), list);
+        auto* newButton = form_->findChild<QWidget*>(QStringLiteral("CommandNew"));
+        ASSERT_NE(newButton, nullptr);
+        const QStringList told = toldBy([&] {
+            qm::test::clickThroughWindow(newButton);
+            qm::test::flushDeletes();
+        });
+        const QString page = spokenName(tabs);
+        EXPECT_NE(page, list) << "New left the list page in front";
+        EXPECT_EQ(told, QStringList{page});
+        EXPECT_EQ(nameNow(), page);
+        main().closeChildWindows();
+        qm::test::flushDeletes();
+    }
+}
+
+TEST_F(TabStripHeard, AfterTheArrowsByThePageTheyBrought)
+{
+    ui::TabStrip* tabs = openStrip("mnuCustomersList");
+    ASSERT_NE(tabs, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), tabs);
+    const QString list = spokenName(tabs);
+    const QStringList told = toldBy([] { qm::test::keyThroughWindow(Qt::Key_Right); });
+    ASSERT_EQ(tabs->currentIndex(), 1);
+    const QString page = spokenName(tabs);
+    EXPECT_NE(page, list);
+    EXPECT_EQ(told, QStringList{page});
+    EXPECT_EQ(nameNow(), page);
+}
+
+} // namespace
+
+namespace {
+
+// The journal's account list, opened by the keys on a box that shows no
+// account, as a screen reader hears it: no entry is said focused until
+// one is highlighted (before, the first entry, the heading "ASSETS", was
+// said though none was highlighted and Return took nothing), and Down is
+// heard at the first account, which Return then takes.
+TEST_F(FocusHeard, APickListIsHeardAtTheEntryItHighlights)
+{
+    SweepDialogs dialogs; // New's question answered Yes
+    ui::Form* journal = open("mnuGeneralJournal");
+    ASSERT_NE(journal, nullptr);
+    auto* newButton = journal->findChild<QWidget*>(QStringLiteral("CommandNew"));
+    auto* accounts = journal->findChild<ui::ComboBox*>(QStringLiteral("ComboChartofAccounts"));
+    ASSERT_TRUE(newButton && accounts);
+    qm::test::clickThroughWindow(newButton);
+    qm::test::flushDeletes();
+    ASSERT_TRUE(accounts->isVisible()) << dialogs.seen.join(u'\n').toStdString();
+    qm::test::clickThroughWindow(accounts->lineEdit());
+    ASSERT_TRUE(qm::test::focusIn(accounts));
+    ASSERT_EQ(accounts->findText(accounts->text()), -1) << "the box shows an account";
+    QString first; // the first account, after the chart's headings
+    for (int i = 0; i < accounts->count() && first.isEmpty(); ++i)
+        if (accounts->itemText(i).trimmed().front().isDigit())
+            first = accounts->itemText(i);
+    ASSERT_FALSE(first.isEmpty());
+    ASSERT_NE(accounts->itemText(0), first) << "no heading before the first account";
+
+    startClient();
+    client_.send({QStringLiteral("listen"), QStringLiteral("object:state-changed:focused"), QStringLiteral("60")});
+    ASSERT_FALSE(client_.await(QStringLiteral("listening")).isEmpty());
+    // The entries said focused while `move` ran (waiting for `until`).
+    const auto itemsHeard = [&](const std::function<void()>& move, const QString& until) {
+        const qsizetype from = client_.lines().size();
+        move();
+        QElapsedTimer waited;
+        waited.start();
+        const auto heard = [&] {
+            const QStringList lines = client_.lines().mid(from);
+            return std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(until); });
+        };
+        while (!heard() && waited.elapsed() < 3000)
+            QTest::qWait(20);
+        QTest::qWait(300);
+        QStringList items;
+        for (const QString& line : client_.lines().mid(from))
+            if (line.startsWith(QLatin1String("heard\tlist item\t")) && line.endsWith(QLatin1String("\t1")))
+                items << line.section(u'\t', 2, 2);
+        return items;
+    };
+    EXPECT_EQ(itemsHeard(key(Qt::Key_Down, Qt::AltModifier), QStringLiteral("\tlist\t")), QStringList());
+    ASSERT_TRUE(accounts->view()->isVisible());
+    EXPECT_EQ(itemsHeard(key(Qt::Key_Down), first), QStringList{first});
+    qm::test::keyThroughWindow(Qt::Key_Return);
+    EXPECT_FALSE(accounts->view()->isVisible());
+    EXPECT_EQ(accounts->text(), first);
+    client_.send({QStringLiteral("stop")});
+    EXPECT_FALSE(client_.await(QStringLiteral("listened")).isEmpty());
+    // Closed while its boxes are answered: a line alone is no entry.
+    main().closeChildWindows();
+    qm::test::flushDeletes();
 }
 
 } // namespace

@@ -695,7 +695,8 @@ TEST_F(BankWindowTest, FailedSaveKeepsEverythingTyped)
 }
 
 // The editors' boxes are named for assistive programs by their captions;
-// the payment editor keeps its own Tab order, its date picker last.
+// the payment editor keeps its own Tab order, its date picker right after
+// the date box it sets.
 TEST_F(BankWindowTest, EditorBoxesAreNamedAndThePaymentKeepsItsTabOrder)
 {
     frmBankRegister& reg = openRegister();
@@ -717,9 +718,9 @@ TEST_F(BankWindowTest, EditorBoxesAreNamedAndThePaymentKeepsItsTabOrder)
         {pay.ComboPayee, "Payment to"},      {pay.TextAddress1, "Address 1"},   {pay.TextAddress2, "Address 2"},
         {pay.TextCity, "City"},              {pay.TextStateProvince, "State"},  {pay.TextPostalCode, "Postal Code"},
         {pay.ComboChartofAccounts, "Account"}, {pay.TextNotes, "Note"},         {pay.ComboNumberTrans, "Number"},
-        {pay.TextDate, "Date"},              {pay.TextAmount, "Amount"},        {pay.TextVendorInvoice, "Vendor Invoice"},
+        {pay.TextDate, "Date"},              {pay.DTPicker1->dateEdit(), "Date Picker"},
+        {pay.TextAmount, "Amount"},          {pay.TextVendorInvoice, "Vendor Invoice"},
         {pay.CommandInvoices, "V Inv"},      {pay.CommandEnterSave, "Save Edits & Exit"},
-        {pay.DTPicker1->dateEdit(), "Date Picker"},
     };
     // Walked with Tab from the first box: only the hidden invoice list is passed by.
     qm::test::clickThroughWindow(pay.ComboPayee->lineEdit());
@@ -1306,8 +1307,8 @@ TEST_F(BankWindowTest, APaymentMovedOutOfThePeriodIsSavedWithEverythingTyped)
     ASSERT_TRUE(pay.isVisible());
     qm::test::ScriptedDialogs dialogs;
     qm::test::typeOver(pay.TextDate, QStringLiteral("3/5/6"));
-    qm::test::keyThroughWindow(Qt::Key_Tab);
-    ASSERT_EQ(QApplication::focusWidget(), pay.TextAmount);
+    qm::test::keyThroughWindow(Qt::Key_Tab); // on to the date picker beside it
+    ASSERT_TRUE(qm::test::focusIn(pay.DTPicker1));
     EXPECT_EQ(bank("DateSort", QStringLiteral("1")), QStringLiteral("20060305"));
     qm::test::typeOver(pay.TextAmount, QStringLiteral("75"));
     qm::test::clickThroughWindow(pay.CommandEnterSave);

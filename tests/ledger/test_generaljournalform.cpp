@@ -368,11 +368,18 @@ TEST_F(JournalWindow, RefusesAnAccountTextThatIsNoAccount)
 {
     newEntry();
     chooseAccount("101 Cash");
-    // A type item is no account; the text the box had on entering comes back.
+    // A type item is no account: a click on it in the list takes nothing
+    // and says nothing; typed, it is refused and the text the box had on
+    // entering comes back.
     qm::test::clickThroughWindow(gj->TextExplanation);
     qm::test::clickThroughWindow(gj->ComboChartofAccounts);
+    EXPECT_FALSE(qm::test::pickFromList(gj->ComboChartofAccounts, "ASSETS"));
+    EXPECT_TRUE(gj->ComboChartofAccounts->view()->isVisible());
+    qm::test::keyThroughWindow(Qt::Key_Escape);
+    EXPECT_EQ(gj->ComboChartofAccounts->text(), "101 Cash");
+    qm::test::typeOver(gj->ComboChartofAccounts, "ASSETS");
     dialogs.expect("Please select a valid Account Description", "General Journal", vbOK);
-    chooseAccount("ASSETS");
+    qm::test::clickThroughWindow(gj->TextExplanation);
     EXPECT_EQ(gj->ComboChartofAccounts->text(), "101 Cash");
     // A text spanning two accounts through the bar is refused on leaving too.
     qm::test::typeOver(gj->ComboChartofAccounts, "Cash|102 Bank Account");

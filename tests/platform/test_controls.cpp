@@ -1,4 +1,6 @@
+#include <QAbstractItemView>
 #include <QAccessible>
+#include <QItemSelectionModel>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -626,6 +628,174 @@ TEST(ComboBox, ALockedBoxOpensNoListFromTheKeyboard)
     }
     EXPECT_EQ(click.count(), 0);
     EXPECT_EQ(combo->text(), QStringLiteral("Alpha"));
+}
+
+// A list opened by the keys over entries with headings among them (a
+// chart's "ASSETS"): the entry an assistive program is told has the focus
+// is the one highlighted, and the one Return or Tab takes; a heading is no
+// pick (the arrows pass it, and a list opened on it highlights none); with
+// nothing highlighted Return closes the list and Tab goes on, taking
+// nothing.
+namespace {
+
+struct OpenListCase {
+    const char* name;
+    const char* text;            // the box's text as the list opens
+    std::vector<KeyStroke> keys; // after Alt+Down, before the last key
+    const char* heard;           // the entry told focused then ("" none)
+    KeyStroke last;              // Return, Tab or Shift+Tab
+    const char* taken;           // the box's text after it
+    int clicks;
+    int focusAfter;              // -1 the box before, 0 the combo box, 1 the box after
+};
+
+void PrintTo(const OpenListCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class OpenListPick : public ::testing::TestWithParam<OpenListCase> {
+protected:
+    void SetUp() override
+    {
+        auto* layout = new QVBoxLayout(&w);
+        before = new QLineEdit(&w);
+        before->setObjectName(QStringLiteral("TextBefore"));
+        combo = new ComboBox(QStringLiteral("ComboChartofAccounts"), ComboBox::DropdownCombo, &w);
+        combo->setPickable([](const QString& entry) { return !entry.isEmpty() && entry.front().isDigit(); });
+        combo->addItems({QStringLiteral("ASSETS"), QStringLiteral("101 Cash"), QStringLiteral("102 Bank")});
+        // Entries added after the rule meet it too.
+        combo->addItems({QStringLiteral("LIABILITIES"), QStringLiteral("201 Payable")});
+        after = new QLineEdit(&w);
+        after->setObjectName(QStringLiteral("TextAfter"));
+        layout->addWidget(before);
+        layout->addWidget(combo);
+        layout->addWidget(after);
+        w.resize(240, 160);
+        showActive(w);
+        qm::test::clickThroughWindow(before);
+        qm::test::keyThroughWindow(Qt::Key_Tab);
+    }
+
+    // The entry the list tells assistive programs has the focus: the
+    // list's focused part ("" none), as the list itself says.
+    QString heard() const
+    {
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(combo->view());
+        QAccessibleInterface* part = list ? list->focusChild() : nullptr;
+        return part ? part->text(QAccessible::Name) : QString();
+    }
+    QString highlighted() const
+    {
+        const QModelIndexList rows = combo->view()->selectionModel()->selectedIndexes();
+        return rows.size() == 1 ? rows.first().data().toString() : QString();
+    }
+
+    QWidget w;
+    QLineEdit* before = nullptr;
+    ComboBox* combo = nullptr;
+    QLineEdit* after = nullptr;
+};
+
+} // namespace
+
+TEST_P(OpenListPick, TakesTheEntryItSays)
+{
+    const OpenListCase& c = GetParam();
+    ASSERT_TRUE(qm::test::focusIn(combo));
+    combo->setText(QString::fromLatin1(c.text));
+    QSignalSpy click(combo, &ComboBox::Click);
+    // The entries assistive programs are told of as they are: the list's
+    // current entry as it takes the focus, and each one it moves to while
+    // it has it (the offscreen platform carries no events, so they are
+    // counted where Qt raises them).
+    QStringList told;
+    QObject listening; // goes before the window does
+    QAbstractItemView* view = combo->view();
+    const auto tell = [&](const QModelIndex& at) {
+        if (at.isValid())
+            told << at.data().toString();
+    };
+    QObject::connect(qApp, &QApplication::focusChanged, &listening, [&](QWidget*, QWidget* now) {
+        if (now == view)
+            tell(view->currentIndex());
+    });
+    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, &listening,
+                     [&](const QModelIndex& now) {
+                         if (view->hasFocus())
+                             tell(now);
+                     });
+    qm::test::keyThroughWindow(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(combo->view()->isVisible());
+    for (const KeyStroke& k : c.keys)
+        qm::test::keyThroughWindow(k.key, k.modifiers);
+    ASSERT_TRUE(combo->view()->isVisible());
+    EXPECT_EQ(heard(), QString::fromLatin1(c.heard));
+    EXPECT_TRUE(told.isEmpty() || told.last() == heard()) << told.join(u',').toStdString();
+    for (const QString& entry : std::as_const(told))
+        EXPECT_TRUE(combo->isPickable(combo->findText(entry))) << "told of a heading: " << entry.toStdString();
+    if (c.keys.empty()) {
+        EXPECT_EQ(told, heard().isEmpty() ? QStringList() : QStringList{heard()}) << "as the list opened";
+    }
+    EXPECT_EQ(highlighted(), heard()) << "told one entry, highlighted another";
+    const QModelIndex current = combo->view()->currentIndex();
+    EXPECT_EQ(current.isValid() ? current.data().toString() : QString(), heard()) << "the list's current entry";
+
+    qm::test::keyThroughWindow(c.last.key, c.last.modifiers);
+    EXPECT_FALSE(combo->view()->isVisible()) << "the list stayed open";
+    EXPECT_EQ(combo->text(), QString::fromLatin1(c.taken));
+    EXPECT_EQ(click.count(), c.clicks);
+    QWidget* expected = c.focusAfter < 0 ? static_cast<QWidget*>(before)
+                        : c.focusAfter > 0 ? static_cast<QWidget*>(after)
+                                           : static_cast<QWidget*>(combo);
+    EXPECT_TRUE(qm::test::focusIn(expected)) << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OpenListPick,
+    ::testing::Values(
+        OpenListCase{"EmptyReturnTakesNothing", "", {}, "", {Qt::Key_Return}, "", 0, 0},
+        OpenListCase{"EmptyTabGoesOn", "", {}, "", {Qt::Key_Tab}, "", 0, 1},
+        OpenListCase{"EmptyDownPassesTheHeading", "", {{Qt::Key_Down}}, "101 Cash", {Qt::Key_Return}, "101 Cash", 1, 0},
+        OpenListCase{"DownThenTabTakesAndGoesOn", "", {{Qt::Key_Down}}, "101 Cash", {Qt::Key_Tab}, "101 Cash", 1, 1},
+        OpenListCase{"AnEntryOpensAtItself", "102 Bank", {}, "102 Bank", {Qt::Key_Return}, "102 Bank", 1, 0},
+        OpenListCase{"DownPassesTheNextHeading", "102 Bank", {{Qt::Key_Down}}, "201 Payable", {Qt::Key_Return}, "201 Payable", 1, 0},
+        OpenListCase{"UpPassesAHeading", "201 payable", {{Qt::Key_Up}}, "102 Bank", {Qt::Key_Backtab, Qt::ShiftModifier}, "102 Bank", 1, -1},
+        OpenListCase{"AHeadingOpensAtNone", "ASSETS", {}, "", {Qt::Key_Return}, "ASSETS", 0, 0},
+        OpenListCase{"HomeIsTheFirstPick", "201 Payable", {{Qt::Key_Home}}, "101 Cash", {Qt::Key_Enter}, "101 Cash", 1, 0},
+        OpenListCase{"NoEntryTabKeepsTheTyping", "Rent", {}, "", {Qt::Key_Tab}, "Rent", 0, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A heading is shown but heard as unavailable, and a click on it takes
+// nothing; the arrows of the closed box pass it too.
+TEST(ComboBox, AHeadingIsNoPick)
+{
+    QWidget w;
+    auto* layout = new QVBoxLayout(&w);
+    auto* combo = new ComboBox(QStringLiteral("ComboChartofAccounts"), ComboBox::DropdownCombo, &w);
+    combo->addItems({QStringLiteral("101 Cash"), QStringLiteral("LIABILITIES"), QStringLiteral("201 Payable")});
+    combo->setPickable([](const QString& entry) { return !entry.isEmpty() && entry.front().isDigit(); });
+    layout->addWidget(combo);
+    w.resize(240, 120);
+    showActive(w);
+    QSignalSpy click(combo, &ComboBox::Click);
+    // The list opens at "101 Cash", which Qt would take for a click on the
+    // heading.
+    ASSERT_EQ(combo->text(), QStringLiteral("101 Cash"));
+    EXPECT_FALSE(qm::test::pickFromList(combo, QStringLiteral("LIABILITIES")));
+    EXPECT_TRUE(combo->view()->isVisible());
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(combo->view());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->childCount(), 3);
+    EXPECT_TRUE(list->child(1)->state().disabled);
+    EXPECT_FALSE(list->child(0)->state().disabled);
+    if (combo->view()->isVisible())
+        qm::test::keyThroughWindow(Qt::Key_Escape);
+    EXPECT_EQ(click.count(), 0);
+    qm::test::clickThroughWindow(combo->lineEdit());
+    qm::test::keyThroughWindow(Qt::Key_Down);
+    EXPECT_EQ(combo->text(), QStringLiteral("201 Payable"));
+    EXPECT_EQ(click.count(), 1);
 }
 
 TEST(ListBox, RightClickLeavesTheSelectionAlone)

@@ -225,12 +225,13 @@ inline bool pickInOpenList(QComboBox* combo, const QString& entry)
     QAbstractItemView* view = combo->view();
     if (index < 0 || !view->isVisible())
         return false;
-    const int from = view->currentIndex().isValid() ? view->currentIndex().row() : -1;
-    if (from < 0)
+    // An arrow may pass more than one row (a heading is no pick).
+    const auto row = [view] { return view->currentIndex().isValid() ? view->currentIndex().row() : -1; };
+    if (row() < 0)
         keyThroughWindow(Qt::Key_Home);
-    for (int row = std::max(from, 0); row < index; ++row)
+    for (int press = 0; press < combo->count() && row() < index; ++press)
         keyThroughWindow(Qt::Key_Down);
-    for (int row = from; row > index; --row)
+    for (int press = 0; press < combo->count() && row() > index; ++press)
         keyThroughWindow(Qt::Key_Up);
     if (view->currentIndex().row() != index)
         return false;

@@ -69,13 +69,13 @@ TEST_F(VendorInvoiceWindowTest, VendorInvoiceFromNewThroughItemsAccountsTotalsAn
     // The quantity was cleaned to 2 when its cell was left, before the price.
     EXPECT_EQ(cell(w.DataGrid2, 1, QStringLiteral("Amount")), QStringLiteral("2,469.00"));
 
-    // The account picker over the Account cell: a heading is refused, an account taken.
+    // The account picker over the Account cell: a heading is no pick (a
+    // click on it takes nothing and says nothing), an account is taken.
     moveTo(w.DataGrid2, 1, QStringLiteral("Account"));
     ASSERT_TRUE(w.ComboChartofAccounts->isVisible());
     EXPECT_FALSE(w.ComboItem->isVisible());
-    dialogs.expect(QStringLiteral("Please select a valid Account Description"), QStringLiteral("Chart of Accounts"),
-                   ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
-    pick(w.ComboChartofAccounts, QStringLiteral("ASSETS"));
+    EXPECT_FALSE(qm::test::pickFromList(w.ComboChartofAccounts, QStringLiteral("ASSETS")));
+    qm::test::keyThroughWindow(Qt::Key_Escape);
     EXPECT_TRUE(w.ComboChartofAccounts->isVisible());
     // A typed fragment of an account is no account either.
     dialogs.expect(QStringLiteral("Please select a valid Account Description"), QStringLiteral("Chart of Accounts"),
