@@ -16,6 +16,7 @@
 #include "every_window_shell.h"
 #include "frame_clicks.h"
 
+#include <QCursor>
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -449,6 +450,10 @@ protected:
                 qm::test::clickCell(w->DataGrid2, 1, w->itemRecordset().fieldIndex(QStringLiteral("Description")));
                 break;
             case Way::ListTab:
+                // The pointer on the tab, as a mouse's is when it clicks: a
+                // box the click raises then takes the pointer from the
+                // window while it is up, as it does for a user.
+                QCursor::setPos(w->TabStrip1->mapToGlobal(w->TabStrip1->tabRect(0).center()));
                 qm::test::clickTab(w->TabStrip1, 0);
                 break;
             case Way::CloseBox:
@@ -817,8 +822,8 @@ TEST_P(DocumentLines, OpenedGoneThroughPrintedAndClosedWritesNothing)
     // Every cell of each row clicked, then walked by Tab and the arrows.
     qm::test::Typist().answering([&] {
         for (int r = 0; r < items.recordCount(); ++r)
-            for (const char* field : {"ItemName", "Description", "Quantity", "UnitPrice", "Amount"})
-                if (const int c = items.fieldIndex(QLatin1String(field)); !grid->isColumnHidden(c))
+            for (const char* field : {"ItemName", "Description", "Quantity", "UnitPrice", "Amount", "Account"})
+                if (const int c = items.fieldIndex(QLatin1String(field)); c >= 0 && !grid->isColumnHidden(c))
                     qm::test::clickCell(grid, r, c);
         qm::test::clickCell(grid, 0, items.fieldIndex(QStringLiteral("ItemName")));
     });
