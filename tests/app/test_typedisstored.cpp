@@ -687,7 +687,7 @@ protected:
         insertDocument(d);
     }
 
-    // The clerk's Item Name cell of `row`, come to by a click from another cell.
+    // The Item Name cell of `row`, come to by a click from another cell.
     void toNameCell(int row)
     {
         ui::DataGrid* grid = w_->DataGrid2;
