@@ -215,7 +215,7 @@ void TransactionForm::buildFilePage()
     DataGrid2->installEventFilter(this);
     DataGrid2->viewport()->installEventFilter(this);
     connect(DataGrid2, &ui::DataGrid::BeforeColUpdate, this, [this](int column, const QString& old, bool&) {
-        if (items_->isOpen() && column == items_->fieldIndex(QStringLiteral("ItemName")))
+        if (DataGrid2->editor() && items_->isOpen() && column == items_->fieldIndex(QStringLiteral("ItemName")))
             nameBefore_ = old;
     });
     connect(DataGrid2, &ui::DataGrid::BeforeColUpdate, this, &TransactionForm::checkTypedCell);
@@ -2021,6 +2021,12 @@ void TransactionForm::cleanItemCell(int row, int column)
     const ItemColumn* ic = itemColumnOf(column);
     if (!ic || row < 0 || row >= items_->recordCount())
         return;
+    // Only what is typed or picked here is made to the cell's rules: a value
+    // as stored (another program's quantity of 2.5 among them) stays as it
+    // is, so that going through a document changes nothing of it.
+    if (items_->statusAt(row) != data::RowStatus::New
+        && items_->valueAt(row, column) == items_->originalValueAt(row, column))
+        return;
     const QString old = items_->valueAt(row, column).toString();
     QString v = cleanCell(ic->cleaner, old);
     // A cut amount would be another number: an amount too long for its column
@@ -2079,6 +2085,8 @@ std::optional<CellRefusal> TransactionForm::typedAmountsRefusal(int row, int col
 
 void TransactionForm::gridAfterColUpdate(int column)
 {
+    // Whatever a commit put into a row is a pending edit of the rows.
+    ItemsChanged = true;
     const QString field = items_->isOpen() ? items_->fieldName(column) : QString();
     if (field != QLatin1String("Quantity") && field != QLatin1String("UnitPrice"))
         return;
@@ -2201,18 +2209,21 @@ void TransactionForm::ComboItem_Validate(bool& cancel)
     (void)cancel;
     if (ComboItem->text() == forms::kBlank)
         return;
-    QString t = ComboItem->text();
-    app::FilterText(t);
-    t = t.left(72);
     // Taken once: a second check of the same text (the save's) passes it through.
     const bool typed = ComboItem->lineEdit()->isModified();
     ComboItem->lineEdit()->setModified(false);
+    // Passed through over the name its row holds: the row stays as it is.
+    if (!typed && !onNewItemLine() && ComboItem->text() == itemCell(QStringLiteral("ItemName")))
+        return;
+    QString t = ComboItem->text();
+    app::FilterText(t);
+    t = t.left(72);
     ComboItem->setText(t);
     if (t != forms::kBlank)
         ensureItemRow();
     if (!typed) {
         // Passed through: the row keeps its name, cleaned.
-        setItemCell(QStringLiteral("ItemName"), t);
+        commitItemName(t);
         return;
     }
     itemNameTyped(itemCell(QStringLiteral("ItemName")), t);
@@ -2232,7 +2243,7 @@ void TransactionForm::itemNameTyped(const QString& before, const QString& name)
     if (name != forms::kBlank)
         if (const int i = ComboItem->findText(name, Qt::MatchFixedString); i >= 0 && pickItem(ComboItem->itemText(i)))
             return;
-    setItemCell(QStringLiteral("ItemName"), name);
+    commitItemName(name);
     const bool replacesItem = before.compare(name, Qt::CaseInsensitive) != 0
                               && ComboItem->findText(before, Qt::MatchFixedString) >= 0;
     if (replacesItem) {
@@ -2245,6 +2256,21 @@ void TransactionForm::itemNameTyped(const QString& before, const QString& name)
         return;
     ItemNameChanged = true;
     CheckItem();
+}
+
+void TransactionForm::commitItemName(const QString& name)
+{
+    const int c = items_->isOpen() ? items_->fieldIndex(QStringLiteral("ItemName")) : -1;
+    const int r = items_->isOpen() ? items_->currentRow() : -1;
+    if (c < 0 || r < 0 || onNewItemLine())
+        return;
+    if (DataGrid2->editor() && DataGrid2->col() == c) {
+        DataGrid2->editor()->setText(name);
+        return;
+    }
+    // Into the row as the grid's commit puts a typed cell there, and marked
+    // for the save as that is.
+    DataGrid2->gridModel()->setData(DataGrid2->gridModel()->index(r, c), name, Qt::EditRole);
 }
 
 void TransactionForm::dropLineAmount()
@@ -2278,6 +2304,8 @@ bool TransactionForm::pickItem(const QString& name)
     QString rest = row;
     rest.remove(key);
     ensureItemRow();
+    // The name first, by the commit; the window fills the rest of the row.
+    commitItemName(name);
     itemPicked(name, rest);
     return true;
 }

@@ -635,6 +635,9 @@ private:
     bool pickItem(const QString& name);
     // A name typed into the current row's Item Name cell over `before`.
     void itemNameTyped(const QString& before, const QString& name);
+    // A name picked or typed into the current row's Item Name cell, through
+    // the grid's commit as any cell's value.
+    void commitItemName(const QString& name);
     // The current row's amount out of the row and its subtotal.
     void dropLineAmount();
     bool gridKeyToPicker(QKeyEvent* key);

@@ -9,6 +9,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -26,6 +27,7 @@ ValidateFilter* g_filter = nullptr;
 QPointer<QWidget> g_pending;     // left for another window, not yet checked
 bool g_pendingLostFocus = false; // its LostFocus is held back
 QPointer<QWidget> g_refused;     // just refused: the click that left it is dropped, not asked again
+bool g_pressAgain = false;       // a press handed on again after a box its check put up
 
 struct DepthGuard {
     DepthGuard() { ++g_depth; }
@@ -284,7 +286,10 @@ bool ValidateFilter::eventFilter(QObject* watched, QEvent* event)
         QWidget* top = topLevelOf(window);
         if (!top)
             return false;
-        const QPoint pos = static_cast<QMouseEvent*>(event)->position().toPoint();
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        const QPoint pos = mouse->position().toPoint();
+        const QPointF scene = mouse->scenePosition();
+        const QPointF global = mouse->globalPosition();
         QWidget* hit = top->childAt(pos);
         if (g_pending && !within(g_pending, hit ? hit : top) && !checkPending()) {
             swallowRelease_ = top;
@@ -292,6 +297,17 @@ bool ValidateFilter::eventFilter(QObject* watched, QEvent* event)
         }
         if (handleMousePress(hit ? hit : top, event)) {
             swallowRelease_ = top;
+            return true;
+        }
+        // A box the check put up took the pointer from the window while it
+        // was up, and the press came back from it without its place: it
+        // goes on as the press it was, so that the click still acts.
+        if (!g_pressAgain && mouse->scenePosition() != scene) {
+            QMouseEvent again(event->type(), scene, scene, global, mouse->button(), mouse->buttons(),
+                              mouse->modifiers(), mouse->pointingDevice());
+            again.setTimestamp(mouse->timestamp());
+            const QScopedValueRollback<bool> once(g_pressAgain, true);
+            QCoreApplication::sendEvent(window, &again);
             return true;
         }
         return false;

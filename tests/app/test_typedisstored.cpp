@@ -16,7 +16,10 @@
 #include "every_window_shell.h"
 #include "frame_clicks.h"
 
+#include <QCursor>
 #include <QDeadlineTimer>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPointer>
@@ -32,6 +35,8 @@
 #include "platform/leave_paths.h"
 #include "support/books_check.h"
 #include "support/company_fixture.h"
+#include "support/printed_pdf.h"
+#include "support/whole_books.h"
 
 using namespace qm;
 using namespace qm::app;
@@ -197,8 +202,12 @@ std::vector<TableCase> allCases()
     return out;
 }
 
-class TypedIsStored : public EveryWindowShellTest, public ::testing::WithParamInterface<TableCase> {
+// A document window of the shell, its document as above, every box a real
+// one that a key answers.
+class DocumentWindowTest : public EveryWindowShellTest {
 protected:
+    virtual const Document& document() const = 0;
+
     void SetUp() override
     {
         EveryWindowShellTest::SetUp();
@@ -206,12 +215,18 @@ protected:
             return;
         execute(QStringLiteral("INSERT INTO Customers (strNumber, CustomerName) VALUES ('0000000001', 'Acme Supply')"));
         execute(QStringLiteral("INSERT INTO Vendors (strNumber, CompanyName) VALUES ('0000000001', 'Bolt Supply')"));
+        // One item in each item file; the document's own items are in neither.
+        execute(QStringLiteral("INSERT INTO Items (strNumber, ItemName, ItemNumber, Category, Description, UnitPrice) "
+                               "VALUES ('0000000001', 'Washer', 'W-1', 'Parts', 'Flat washer', '2.00')"));
+        execute(QStringLiteral("INSERT INTO VendorItems (strNumber, ItemName, ItemNumber, Description, UnitPrice, "
+                               "Category, Account) VALUES ('0000000001', 'Washer', 'W-1', 'Flat washer', '2.00', "
+                               "'Parts', '501 Purchases')"));
         // A clerk whose password is checked quickly: the table logs in again
         // after every Log Out and Exit.
         addEmployee(QStringLiteral("0000000001"), QStringLiteral("ann"), QStringLiteral("pw"), QStringLiteral("Yes"),
                     QStringLiteral("Yes"), QStringLiteral("Ann"), QStringLiteral("Lee"));
         db_ = data::Connection::openFile(dbPath);
-        insertDocument(*GetParam().document);
+        insertDocument(document());
         dialogs_.emplace();
         // Every box is a real one that a key answers.
         dialogs_->answerByKeys();
@@ -272,6 +287,25 @@ protected:
     // comes back to it after each way out.
     void showDocument(const Document& d)
     {
+        ensureLoggedIn();
+        if (HasFatalFailure())
+            return;
+        w_ = shownWindow();
+        if (!w_) {
+            ASSERT_TRUE(openWindow(QLatin1String(d.window), OpenKind::SingleCascade));
+            w_ = shownWindow();
+            ASSERT_TRUE(w_);
+            qm::test::fitMainWindow(*w_);
+        }
+        if (w_->frontPage() != w_->FrameFile)
+            qm::test::Typist().answering([this] { qm::test::clickTab(w_->TabStrip1, 1); });
+        ASSERT_EQ(w_->frontPage(), w_->FrameFile);
+        ASSERT_EQ(w_->LabelstrNumber->caption(), QStringLiteral("0000000001"));
+    }
+
+    // The program running and the clerk logged in.
+    void ensureLoggedIn()
+    {
         if (!main().isVisible()) {
             // After File > Exit: the program anew.
             qm::test::showActive(main());
@@ -285,17 +319,6 @@ protected:
                 qm::test::flushDeletes();
             ASSERT_TRUE(main().isLoggedIn());
         }
-        w_ = shownWindow();
-        if (!w_) {
-            ASSERT_TRUE(openWindow(QLatin1String(d.window), OpenKind::SingleCascade));
-            w_ = shownWindow();
-            ASSERT_TRUE(w_);
-            qm::test::fitMainWindow(*w_);
-        }
-        if (w_->frontPage() != w_->FrameFile)
-            qm::test::Typist().answering([this] { qm::test::clickTab(w_->TabStrip1, 1); });
-        ASSERT_EQ(w_->frontPage(), w_->FrameFile);
-        ASSERT_EQ(w_->LabelstrNumber->caption(), QStringLiteral("0000000001"));
     }
 
     Amounts stored(const Document& d)
@@ -404,11 +427,14 @@ protected:
         qm::test::Typist().press({QKeyCombination(Qt::Key_End), QKeyCombination(Qt::ShiftModifier, Qt::Key_Home)});
     }
 
-    void leaveBy(Way way)
+    // `answers`: the keys that answer the boxes the way out brings up, after
+    // the main window's own question.
+    void leaveBy(Way way, const QList<Qt::Key>& answers = {})
     {
         QPointer<forms::TransactionForm> w = w_;
         // The main window's close asks first: Y answers it.
-        const QList<Qt::Key> first = way == Way::MainClose ? QList<Qt::Key>{Qt::Key_Y} : QList<Qt::Key>{};
+        const QList<Qt::Key> first =
+            (way == Way::MainClose ? QList<Qt::Key>{Qt::Key_Y} : QList<Qt::Key>{}) + answers;
         qm::test::Typist(Qt::Key_Return, first).answering([&] {
             switch (way) {
             case Way::Tab:
@@ -424,6 +450,10 @@ protected:
                 qm::test::clickCell(w->DataGrid2, 1, w->itemRecordset().fieldIndex(QStringLiteral("Description")));
                 break;
             case Way::ListTab:
+                // The pointer on the tab, as a mouse's is when it clicks: a
+                // box the click raises then takes the pointer from the
+                // window while it is up, as it does for a user.
+                QCursor::setPos(w->TabStrip1->mapToGlobal(w->TabStrip1->tabRect(0).center()));
                 qm::test::clickTab(w->TabStrip1, 0);
                 break;
             case Way::CloseBox:
@@ -525,6 +555,11 @@ protected:
     QPointer<forms::TransactionForm> w_;
 };
 
+class TypedIsStored : public DocumentWindowTest, public ::testing::WithParamInterface<TableCase> {
+protected:
+    const Document& document() const override { return *GetParam().document; }
+};
+
 TEST_P(TypedIsStored, WhatIsShownIsStoredWhicheverWayTheWindowEnds)
 {
     const TableCase c = GetParam();
@@ -538,5 +573,293 @@ TEST_P(TypedIsStored, WhatIsShownIsStoredWhicheverWayTheWindowEnds)
 
 INSTANTIATE_TEST_SUITE_P(Documents, TypedIsStored, ::testing::ValuesIn(allCases()),
                          [](const ::testing::TestParamInfo<TableCase>& info) { return caseName(info.param); });
+
+// ---- The lines of a document, by their item names and untouched ----
+
+// How an item's name comes onto a line: picked from the item picker's list
+// by the keys, or typed whole into the Item Name cell, a name the item file
+// has or one it lacks (its offer to make the item answered Yes or No).
+enum class NameEntry { Picked, TypedKnown, TypedUnknownYes, TypedUnknownNo };
+// The line: Bolt 3 x 10.00 = 30.00, or the new line below the last.
+enum class Line { WithAmount, New };
+
+const NameEntry kNameEntries[] = {NameEntry::Picked, NameEntry::TypedKnown, NameEntry::TypedUnknownYes,
+                                  NameEntry::TypedUnknownNo};
+const Line kLines[] = {Line::WithAmount, Line::New};
+const Way kNameWays[] = {Way::Tab, Way::ListTab, Way::CloseAll};
+
+const char* entryName(NameEntry e)
+{
+    switch (e) {
+    case NameEntry::Picked: return "Picked";
+    case NameEntry::TypedKnown: return "TypedKnown";
+    case NameEntry::TypedUnknownYes: return "TypedUnknownYes";
+    case NameEntry::TypedUnknownNo: return "TypedUnknownNo";
+    }
+    return "";
+}
+
+// A document's lines as shown or stored: per row its name, quantity, unit
+// price and amount; then the total.
+struct Lines {
+    QStringList rows;
+    QStringList header;
+};
+
+QStringList valuesOf(const Lines& l)
+{
+    QStringList out;
+    for (int i = 0; i < l.rows.size(); ++i)
+        out << (i % 4 == 0 ? l.rows.at(i).trimmed() : valueOf(l.rows.at(i), i % 4 == 1));
+    for (const QString& h : l.header)
+        out << valueOf(h, false);
+    return out;
+}
+
+std::string linesText(const Lines& l)
+{
+    return (l.rows.join(u',') + QStringLiteral(" | ") + l.header.join(u',')).toStdString();
+}
+
+class DocumentLines : public DocumentWindowTest, public ::testing::WithParamInterface<const Document*> {
+protected:
+    const Document& document() const override { return *GetParam(); }
+
+    // The item file the document's rows are picked from.
+    QString itemTable() const
+    {
+        return document().accounts ? QStringLiteral("VendorItems") : QStringLiteral("Items");
+    }
+
+    int itemsNamed(const QString& name)
+    {
+        return db_.query(QStringLiteral("SELECT count(*) FROM %1 WHERE ItemName = ?").arg(itemTable()), {name})
+            .rows.value(0)
+            .value(0)
+            .toInt();
+    }
+
+    Lines storedLines(const Document& d)
+    {
+        Lines l;
+        const data::QueryResult rows = db_.query(
+            QStringLiteral("SELECT ItemName, Quantity, UnitPrice, Amount FROM %1 WHERE %2 = '0000000001' "
+                           "ORDER BY strNumber")
+                .arg(QLatin1String(d.items), QLatin1String(d.link)));
+        for (const auto& r : rows.rows)
+            for (const QVariant& v : r)
+                l.rows << v.toString();
+        const data::QueryResult h =
+            db_.query(QStringLiteral("SELECT TotalAmnt FROM %1").arg(QLatin1String(d.header)));
+        if (!h.rows.isEmpty())
+            for (const QVariant& v : h.rows.first())
+                l.header << v.toString();
+        return l;
+    }
+
+    // What the window shows: the item picker's text where it lies over a
+    // row's name.
+    Lines shownLines() const
+    {
+        Lines l;
+        ui::DataGrid* grid = w_->DataGrid2;
+        const data::Recordset& items = w_->itemRecordset();
+        const int name = items.fieldIndex(QStringLiteral("ItemName"));
+        for (int r = 0; r < items.recordCount(); ++r)
+            for (const char* field : {"ItemName", "Quantity", "UnitPrice", "Amount"}) {
+                const int c = items.fieldIndex(QLatin1String(field));
+                const bool picker = c == name && w_->ComboItem->isVisible() && grid->row() == r && grid->col() == c;
+                l.rows << (picker ? w_->ComboItem->text() : grid->gridModel()->index(r, c).data().toString());
+            }
+        l.header << w_->TextTotalAmnt->text();
+        return l;
+    }
+
+    // The document as it was first stored, its window closed.
+    void putDocumentBack(const Document& d)
+    {
+        qm::test::Typist().answering([] { ui::closeAll(); });
+        qm::test::flushDeletes();
+        w_ = nullptr;
+        db_.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = '0000000001'")
+                        .arg(QLatin1String(d.items), QLatin1String(d.link)));
+        db_.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(d.header)));
+        insertDocument(d);
+    }
+
+    // The Item Name cell of `row`, come to by a click from another cell.
+    void toNameCell(int row)
+    {
+        ui::DataGrid* grid = w_->DataGrid2;
+        const data::Recordset& items = w_->itemRecordset();
+        qm::test::Typist().answering([&] {
+            qm::test::clickCell(grid, row == 1 ? 0 : 1, items.fieldIndex(QStringLiteral("Description")));
+            qm::test::clickCell(grid, row, items.fieldIndex(QStringLiteral("ItemName")));
+        });
+    }
+
+    void runNameCase(const Document& d, NameEntry entry, Line line, Way way, int k)
+    {
+        SCOPED_TRACE(std::string(entryName(entry)) + " / " + (line == Line::New ? "new line" : "line with an amount")
+                     + " / " + wayName(way));
+        ensureLoggedIn();
+        if (HasFatalFailure())
+            return;
+        putDocumentBack(d);
+        showDocument(d);
+        if (HasFatalFailure())
+            return;
+        const bool known = entry == NameEntry::Picked || entry == NameEntry::TypedKnown;
+        // Each unknown name its own: one made by an earlier case is known.
+        const QString name = known ? QStringLiteral("Washer") : QStringLiteral("Sprocket %1").arg(k);
+        const int rowsBefore = w_->itemRecordset().recordCount();
+        const int row = line == Line::New ? rowsBefore : 0;
+        toNameCell(row);
+        if (entry == NameEntry::Picked) {
+            qm::test::keyThroughWindow(Qt::Key_Down, Qt::AltModifier);
+            ASSERT_TRUE(qm::test::pickInOpenList(w_->ComboItem, name)) << "Alt+Down opens the item list";
+        } else {
+            qm::test::Typist().press({QKeyCombination(Qt::ControlModifier, Qt::Key_A)});
+            qm::test::Typist().type(name);
+        }
+        const QList<Qt::Key> answer = entry == NameEntry::TypedUnknownYes  ? QList<Qt::Key>{Qt::Key_Y}
+                                      : entry == NameEntry::TypedUnknownNo ? QList<Qt::Key>{Qt::Key_N}
+                                                                           : QList<Qt::Key>{};
+        // A window that closes is read as it goes.
+        std::optional<Lines> asClosed;
+        QObject watch;
+        QObject::connect(w_.data(), &ui::Form::unloaded, &watch, [&] { asClosed = shownLines(); });
+        const qsizetype said = dialogs().shown().size();
+        leaveBy(way, answer);
+        ASSERT_EQ(w_ == nullptr, closes(way)) << "the window is " << (w_ ? "open" : "closed");
+        const Lines shown = w_ ? shownLines() : asClosed.value_or(Lines{});
+        const Lines now = storedLines(d);
+        EXPECT_EQ(shown.rows.size(), 4 * (line == Line::New ? rowsBefore + 1 : rowsBefore)) << linesText(shown);
+        EXPECT_EQ(shown.rows.value(4 * row).trimmed(), name) << linesText(shown);
+        EXPECT_EQ(valuesOf(shown), valuesOf(now)) << "shown  " << linesText(shown) << "\nstored " << linesText(now);
+        // Offered for a name the item file lacks, and made only by Yes.
+        const QStringList boxes = dialogs().shown().mid(said);
+        const bool offered = std::any_of(boxes.begin(), boxes.end(), [](const QString& box) {
+            return box.contains(QStringLiteral("Do you want to Create a New"));
+        });
+        EXPECT_EQ(offered, !known) << boxes.join(u'\n').toStdString();
+        EXPECT_EQ(itemsNamed(name), known || entry == NameEntry::TypedUnknownYes ? 1 : 0);
+        // Paid and due are not this table's: a pick that changes the total
+        // leaves them to the document's next typed edit today.
+        for (const qm::test::BooksFault& f : qm::test::booksFaults(db_))
+            if (f.kind != qm::test::BooksFault::PaidDue)
+                ADD_FAILURE() << f.text().toStdString();
+    }
+
+    // Every byte of the company file.
+    QByteArray fileBytes() const
+    {
+        QFile f(dbPath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+std::string documentName(const ::testing::TestParamInfo<const Document*>& info)
+{
+    return std::string(info.param->window + 3);
+}
+
+std::vector<const Document*> allDocuments()
+{
+    std::vector<const Document*> out;
+    for (const Document& d : kDocuments)
+        out.push_back(&d);
+    return out;
+}
+
+// Picked, typed known, typed unknown and answered Yes or No; on a line with
+// an amount or the new line; left by Tab, the list tab or Window > Close
+// All, and a name the item file lacks every other way too: the file holds
+// the name, quantity, price, amount and the total the window showed, and
+// the item file gains the name only by Yes.
+TEST_P(DocumentLines, AnItemNameOnALineIsStoredAsShown)
+{
+    const Document& d = *GetParam();
+    int k = 0;
+    for (NameEntry entry : kNameEntries)
+        for (Line line : kLines)
+            for (Way way : kNameWays) {
+                runNameCase(d, entry, line, way, k++);
+                if (HasFatalFailure())
+                    return;
+            }
+    for (Way way : kWays)
+        if (std::find(std::begin(kNameWays), std::end(kNameWays), way) == std::end(kNameWays))
+            for (NameEntry entry : {NameEntry::TypedUnknownYes, NameEntry::TypedUnknownNo}) {
+                runNameCase(d, entry, Line::WithAmount, way, k++);
+                if (HasFatalFailure())
+                    return;
+            }
+}
+
+// A row another program left as 2.5 x 10.00 = 25.00, a quantity this program
+// does not write: the document opened, every cell of its rows gone through
+// by clicks and keys, printed, and closed, the company file is as it was to
+// the byte.
+TEST_P(DocumentLines, OpenedGoneThroughPrintedAndClosedWritesNothing)
+{
+    const Document& d = *GetParam();
+    qm::test::skipBooksCheck(qm::test::BooksFault::RowAmount, "the row of 2.5 is another program's, kept as it is");
+    db_.execute(QStringLiteral("UPDATE %1 SET Quantity = '2.5', Amount = '25.00' WHERE strNumber = '0001'")
+                    .arg(QLatin1String(d.items)));
+    db_.execute(QStringLiteral("UPDATE %1 SET SubTotal = '125.00', TotalAmnt = '125.00'%2")
+                    .arg(QLatin1String(d.header), d.paidDue ? QStringLiteral(", TotalDue = '125.00'") : QString()));
+    ensureLoggedIn();
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray before = fileBytes();
+    ASSERT_FALSE(before.isEmpty());
+
+    showDocument(d);
+    ASSERT_FALSE(HasFatalFailure());
+    ui::DataGrid* grid = w_->DataGrid2;
+    const data::Recordset& items = w_->itemRecordset();
+    ASSERT_EQ(items.recordCount(), 2);
+    // Every cell of each row clicked, then walked by Tab and the arrows.
+    qm::test::Typist().answering([&] {
+        for (int r = 0; r < items.recordCount(); ++r)
+            for (const char* field : {"ItemName", "Description", "Quantity", "UnitPrice", "Amount", "Account"})
+                if (const int c = items.fieldIndex(QLatin1String(field)); c >= 0 && !grid->isColumnHidden(c))
+                    qm::test::clickCell(grid, r, c);
+        qm::test::clickCell(grid, 0, items.fieldIndex(QStringLiteral("ItemName")));
+    });
+    qm::test::Typist().press({QKeyCombination(Qt::Key_Tab), QKeyCombination(Qt::Key_Tab), QKeyCombination(Qt::Key_Tab),
+                              QKeyCombination(Qt::Key_Tab), QKeyCombination(Qt::Key_Down),
+                              QKeyCombination(Qt::Key_Up), QKeyCombination(Qt::Key_Down),
+                              QKeyCombination(Qt::ShiftModifier, Qt::Key_Backtab)});
+    // The list and back, the document printed from its window.
+    qm::test::Typist().answering([&] {
+        qm::test::clickTab(w_->TabStrip1, 0);
+        qm::test::clickTab(w_->TabStrip1, 1);
+        qm::test::clickThroughWindow(w_->CommandPrint);
+    });
+    print::frmRTF* printout = nullptr;
+    for (ui::Form* f : ui::loadedForms())
+        if (auto* p = qobject_cast<print::frmRTF*>(f))
+            printout = p;
+    ASSERT_NE(printout, nullptr) << "Print shows the document";
+    const QTemporaryDir pdfs;
+    const qm::test::PrintedPdf printed =
+        qm::test::printToPdfByKeys(*printout, QPageSize(QPageSize::Letter), pdfs.filePath(QStringLiteral("doc.pdf")));
+    EXPECT_EQ(printed.dialogs, 1);
+    // Both windows closed by their close boxes.
+    qm::test::Typist().answering([&] { qm::test::clickCloseBoxOf(printout); });
+    qm::test::flushDeletes();
+    QPointer<forms::TransactionForm> w = w_;
+    qm::test::Typist().answering([&] { qm::test::clickCloseBoxOf(w); });
+    qm::test::flushDeletes();
+    EXPECT_TRUE(w.isNull() || w->isUnloaded());
+    const QByteArray after = fileBytes();
+    EXPECT_TRUE(before == after) << "the company file was written";
+    const Lines now = storedLines(d);
+    EXPECT_EQ(now.rows.value(1), QStringLiteral("2.5"));
+    EXPECT_EQ(now.rows.value(3), QStringLiteral("25.00"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, DocumentLines, ::testing::ValuesIn(allDocuments()), documentName);
 
 } // namespace
