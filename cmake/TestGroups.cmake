@@ -1,0 +1,88 @@
+# Registers a GoogleTest program's tests with CTest a few to a process.
+#
+# Run as a script after the program is built:
+#   cmake -DTEST_EXECUTABLE=... -DTEST_NAME=... -DCTEST_FILE=... -DGROUP_SIZE=...
+#         -DTEST_TIMEOUT=... -DTEST_WORKING_DIR=... -P TestGroups.cmake
+#
+# Starting the program (Qt, its platform, the fonts) costs more than many a
+# test itself, so the tests of one suite run a few to a process. Each group
+# is one CTest test whose filter names its tests one by one; a failure is
+# shown with GoogleTest's own report, which names the test.
+
+execute_process(
+  COMMAND "${TEST_EXECUTABLE}" --gtest_list_tests
+  WORKING_DIRECTORY "${TEST_WORKING_DIR}"
+  TIMEOUT 60
+  OUTPUT_VARIABLE listing
+  ERROR_VARIABLE listing_errors
+  RESULT_VARIABLE listing_result)
+if(NOT listing_result EQUAL 0)
+  message(FATAL_ERROR "${TEST_EXECUTABLE} could not list its tests (${listing_result}):\n${listing}\n${listing_errors}")
+endif()
+
+# Names are identifiers, digits and '/'; what follows a '#' (a parameter's
+# value) may hold anything, so the characters CMake lists treat specially
+# go before the lines are split.
+string(REPLACE ";" "," listing "${listing}")
+string(REPLACE "[" "(" listing "${listing}")
+string(REPLACE "]" ")" listing "${listing}")
+string(REPLACE "\\" "/" listing "${listing}")
+string(REPLACE "\n" ";" lines "${listing}")
+
+set(script "")
+set(suite "")
+set(members "")
+set(total 0)
+
+function(quoted out text)
+  set(${out} "[==[${text}]==]" PARENT_SCOPE)
+endfunction()
+
+macro(flush_suite)
+  list(LENGTH members count)
+  if(count GREATER 0)
+    math(EXPR groups "(${count} + ${GROUP_SIZE} - 1) / ${GROUP_SIZE}")
+    # Spread evenly: 9 tests in groups of 8 run as 5 and 4, not 8 and 1.
+    math(EXPR per "(${count} + ${groups} - 1) / ${groups}")
+    set(index 0)
+    set(group 1)
+    while(index LESS count)
+      list(SUBLIST members ${index} ${per} chunk)
+      list(LENGTH chunk size)
+      list(JOIN chunk ":" filter)
+      if(groups EQUAL 1)
+        set(name "${suite}")
+      else()
+        set(name "${suite} (${group} of ${groups})")
+      endif()
+      quoted(qname "${name}")
+      quoted(qfilter "--gtest_filter=${filter}")
+      quoted(qexe "${TEST_EXECUTABLE}")
+      quoted(qdir "${TEST_WORKING_DIR}")
+      string(APPEND script
+        "add_test(${qname} ${qexe} ${qfilter} --gtest_also_run_disabled_tests)\n"
+        "set_tests_properties(${qname} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen"
+        " WORKING_DIRECTORY ${qdir} TIMEOUT ${TEST_TIMEOUT} COST ${size} LABELS ${TEST_NAME})\n")
+      math(EXPR index "${index} + ${per}")
+      math(EXPR group "${group} + 1")
+    endwhile()
+  endif()
+  set(members "")
+endmacro()
+
+foreach(line IN LISTS lines)
+  if(line MATCHES "^([^ #]+)\\.( .*)?$")
+    flush_suite()
+    set(suite "${CMAKE_MATCH_1}")
+  elseif(line MATCHES "^  ([^ #]+)")
+    list(APPEND members "${suite}.${CMAKE_MATCH_1}")
+    math(EXPR total "${total} + 1")
+  endif()
+endforeach()
+flush_suite()
+
+if(total EQUAL 0)
+  message(FATAL_ERROR "${TEST_EXECUTABLE} listed no test")
+endif()
+file(WRITE "${CTEST_FILE}.new" "${script}")
+file(RENAME "${CTEST_FILE}.new" "${CTEST_FILE}")
