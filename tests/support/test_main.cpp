@@ -3,8 +3,19 @@
 
 #include "platform/application.h"
 #include "platform/connection.h"
+#include "platform/rowidentity.h"
 #include "support/scripted_dialogs.h"
 #include "support/write_lock.h"
+
+namespace {
+
+// Tests of one suite share a process: a trigger one test's opening dropped
+// is told by that test's windows or not at all, never by the next test's.
+class NothingPendingFromTheTestBefore : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { qm::data::takeDroppedTriggers(); }
+};
+
+} // namespace
 
 // Every test program gets one QApplication so that window tests can run
 // offscreen beside the plain-function tests.
@@ -14,6 +25,7 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qm::ui::Application app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new NothingPendingFromTheTestBefore);
     // A lock another connection holds is met at once rather than after the
     // five seconds a workstation waits for it.
     qm::test::setProgramLockWaitMs(qm::data::Connection::defaultBusyTimeout());
