@@ -161,8 +161,6 @@ BankTransEditor::Opened BankTransEditor::openFailed(const data::DataError& error
 
 void BankTransEditor::connectDatePicker()
 {
-    // Its date is the document's, stored as MM/DD/YY.
-    DTPicker1->setHoldsWindowYears(true);
     connect(DTPicker1, &ui::DatePicker::GotFocus, this, [this] {
         if (const auto d = us::parseBoxDate(TextDate->text()))
             DTPicker1->setValue(*d);

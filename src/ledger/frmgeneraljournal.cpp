@@ -156,7 +156,6 @@ void frmGeneralJournal::buildEntryTab()
     LabelstrNumber = new ui::Label(QStringLiteral("LabelstrNumber"), QString(), FrameEntry);
     DTPicker3 = new ui::DatePicker(QStringLiteral("DTPicker3"), FrameEntry);
     DTPicker3->setToolTip(QStringLiteral("Date of Entry"));
-    DTPicker3->setHoldsWindowYears(true); // every line stores it as MM/DD/YY
     TextExplanation = new ui::TextBox(QStringLiteral("TextExplanation"), FrameEntry);
     TextExplanation->setToolTip(QStringLiteral("Explanation of Journal Entry"));
     TextExplanation->setMaxLength(72);

@@ -916,7 +916,9 @@ void frmPayroll::textValidate(TextBox* box, void (*cleaner)(QString&))
 
 void frmPayroll::dateChange(TextBox* box, qm::ui::MonthView* calendar, bool recompute)
 {
-    if (!binding_ && detailsSelected()) {
+    if (binding_ || !detailsSelected()) {
+        checkedText_.insert(box, box->text());
+    } else {
         PaycheckChanged = true;
         if (recompute)
             CalculatePaycheck(false);
@@ -941,6 +943,12 @@ void frmPayroll::dateValidate(TextBox* box, bool& cancel)
         qm::ui::msgBox(us::dateRefusal(r.text), qm::ui::vbOKOnly | qm::ui::vbExclamation, QStringLiteral("Date"));
         return;
     }
+    // The pay period sets the withholding.
+    if (!figuresFit(box, QStringLiteral("Please enter another date for %1."))) {
+        cancel = true;
+        return;
+    }
+    checkedText_.insert(box, box->text());
     tellCalculation();
 }
 
@@ -1044,11 +1052,15 @@ void frmPayroll::amountGotFocus(const AmountBox& a)
 
 void frmPayroll::amountChange(const AmountBox& a)
 {
-    if (binding_ || !detailsSelected())
+    if (binding_ || !detailsSelected()) {
+        checkedText_.insert(a.box, a.box->text());
         return;
+    }
     PaycheckChanged = true;
-    if (a.guarded && Calculating)
+    if (a.guarded && Calculating) {
+        checkedText_.insert(a.box, a.box->text());
         return;
+    }
     // Every key works the paycheck out again; no message takes the keys that follow.
     CalculatePaycheck(false);
 }
@@ -1066,8 +1078,28 @@ void frmPayroll::amountValidate(const AmountBox& a, bool& cancel)
     }
     if (r.rewrite)
         a.box->setText(r.text);
-    if (!r.refused)
-        tellCalculation();
+    if (r.refused)
+        return;
+    if (!figuresFit(a.box, QStringLiteral("Please enter a smaller amount for %1."))) {
+        cancel = true;
+        return;
+    }
+    checkedText_.insert(a.box, a.box->text());
+    tellCalculation();
+}
+
+bool frmPayroll::figuresFit(TextBox* box, const QString& ask)
+{
+    // A box holding what it held is not what makes them so.
+    if (!detailsSelected() || box->text() == checkedText_.value(box, kBlank) || CalculatePaycheck(false))
+        return true;
+    limitUntold_ = false;
+    const QString name = box->accessibleName();
+    qm::ui::msgBox(limitRefusal_ + QStringLiteral("\r\n") + ask.arg(name), qm::ui::vbOKOnly | qm::ui::vbExclamation,
+                   name);
+    box->setText(checkedText_.value(box, kBlank));
+    box->selectAllText();
+    return false;
 }
 
 void frmPayroll::tellCalculation()
@@ -1080,7 +1112,7 @@ void frmPayroll::tellCalculation()
 // ---------------------------------------------------------------------------
 // The calculation
 
-void frmPayroll::CalculatePaycheck(bool tell)
+bool frmPayroll::CalculatePaycheck(bool tell)
 {
     Calculating = true;
     PaycheckBoxes b;
@@ -1114,14 +1146,17 @@ void frmPayroll::CalculatePaycheck(bool tell)
     const PaycheckFigures f =
         calculatePaycheck(b, app::DefaultArray, app::DefaultArrayCount, readTaxTableLines());
     limitUntold_ = false;
-    if (f.refused) {
-        // Figures beyond what money holds: the paycheck keeps what it shows.
+    const std::optional<QString> refusal = f.refused ? std::optional<QString>(paycheckLimitMessage())
+                                                     : figureBeyondColumn(f);
+    if (refusal) {
+        // Figures beyond what money or their columns hold: the paycheck
+        // keeps what it shows.
         Calculating = false;
+        limitRefusal_ = *refusal;
         limitUntold_ = !tell;
         if (tell)
-            qm::ui::msgBox(paycheckLimitMessage(), qm::ui::vbOKOnly | qm::ui::vbExclamation,
-                           QStringLiteral("Amount"));
-        return;
+            qm::ui::msgBox(*refusal, qm::ui::vbOKOnly | qm::ui::vbExclamation, QStringLiteral("Amount"));
+        return false;
     }
     TextHourlyAmount->setText(f.hourlyAmount);
     TextOvertimeAmount->setText(f.overtimeAmount);
@@ -1139,6 +1174,7 @@ void frmPayroll::CalculatePaycheck(bool tell)
         taxTableToldFor_ = LabelstrNumber->caption();
         qm::ui::msgBox(noTaxTableMessage(), qm::ui::vbOKOnly | qm::ui::vbExclamation, QStringLiteral("Tax Table"));
     }
+    return true;
 }
 
 // The paycheck is paid from one of the bank accounts; asks for one when the
@@ -1210,9 +1246,15 @@ void frmPayroll::SavePaycheck()
         if (a.box->text() != kBlank)
             tidy(a.box, savedAmount(a.box->text(), a.deduction));
     // What the calculation writes now is stored with the rest: no edit
-    // that would make the next leave save (and say so) once more.
-    CalculatePaycheck();
+    // that would make the next leave save (and say so) once more. Figures
+    // it cannot work out are never stored beside the boxes they came from.
+    const bool figured = CalculatePaycheck();
     binding_ = false;
+    if (!figured) {
+        PaycheckChanged = true;
+        saveRefused_ = true;
+        return;
+    }
 
     ColumnValues values;
     for (int i = 0; i < bound_.size(); ++i) {

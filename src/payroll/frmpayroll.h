@@ -3,6 +3,7 @@
 // one paycheck's details, computed from the employee and the tax table as
 // they are typed. A paycheck and the bank transaction that pays it are
 // created, saved and deleted together.
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -161,9 +162,15 @@ private:
     void markChanged();
     void NewPaycheck();
     // Works the figures out from the boxes. While a box is being typed in
-    // (`tell` false) nothing is said: a missing tax table or figures beyond
-    // what money holds are said once the box is left.
-    void CalculatePaycheck(bool tell = true);
+    // (`tell` false) nothing is said: a missing tax table is said once the
+    // box is left, and figures beyond what money or their columns hold
+    // refuse the box then. False, the figures left as shown, for those.
+    bool CalculatePaycheck(bool tell = true);
+    // The figures the boxes now give fit the paycheck, or `box`, whose
+    // typing makes them pass their limit, is refused by its name: it shows
+    // again what it held before the typing began, and the figures follow.
+    // `ask` says what to do, its %1 the box's name.
+    bool figuresFit(qm::ui::TextBox* box, const QString& ask);
     void SavePaycheck();
     bool bankAccountChosen();
     void PrintPaystub();
@@ -219,6 +226,9 @@ private:
     bool letGo_ = false;       // the last save let a paycheck deleted elsewhere go
     Qt::FocusReason entryReason_ = Qt::OtherFocusReason; // how an amount box got the focus last
     QString taxTableToldFor_; // the paycheck told that no tax table is loaded
+    // Each amount and date box's text as last checked or shown from the row.
+    QHash<const qm::ui::TextBox*, QString> checkedText_;
+    QString limitRefusal_; // what the figures met: the limit they passed
     // The missing table or the limit, met while typing, to be told.
     bool taxTableUntold_ = false;
     bool limitUntold_ = false;

@@ -116,6 +116,40 @@ QString savedDate(const QString& text)
     return cleaned;
 }
 
+std::optional<QString> figureBeyondColumn(const PaycheckFigures& figures)
+{
+    struct Figure {
+        const QString* text;
+        const char* column;
+        const char* caption;
+        bool deduction;
+    };
+    // The gross before what is worked out from it; the net is the check's
+    // Amount too, of the same width.
+    const Figure all[] = {
+        {&figures.hourlyAmount, "HourlyAmount", "Hourly Amount", false},
+        {&figures.overtimeAmount, "OvertimeAmount", "Overtime Hourly Amount", false},
+        {&figures.grossWages, "GrossWages", "Gross Wages", false},
+        {&figures.fica, "FICA", "FICA Tax Withheld", true},
+        {&figures.fedIncomeTax, "FedIncomeTax", "Federal Income Tax Withheld", true},
+        {&figures.taxContrib, "TaxContrib", "Taxes & Contributions", true},
+        {&figures.netWages, "NetWages", "Net Wages", false},
+    };
+    for (const Figure& f : all) {
+        const int width = database::columnWidth(u"Paychecks", QLatin1String(f.column));
+        if (data::storedLength(*f.text) <= width)
+            continue;
+        const QString caption = QLatin1String(f.caption);
+        // A deduction is said by how much is withheld; a net below nothing
+        // by how far below it may go.
+        if (!f.deduction && boxValue(*f.text).value_or(Money{}) < Money{})
+            return caption
+                + QStringLiteral(" cannot be less than (%1).").arg(app::largestAmountText(width, app::AmountSign::Negative));
+        return app::amountLimitMessage(caption, width, f.deduction ? app::AmountSign::Negative : app::AmountSign::Positive);
+    }
+    return std::nullopt;
+}
+
 // ---- The default-data cache ----------------------------------------------------------
 
 QStringList bankAccountsFromCache(const QStringList& cache, qint32 count)

@@ -13,6 +13,8 @@
 
 namespace qm::payroll {
 
+struct PaycheckFigures;
+
 using ColumnValues = QList<QPair<QString, QString>>;
 
 inline constexpr int kBankAccountWidth = 32; // BankAccount of BankTrans
@@ -56,6 +58,13 @@ QString savedAmount(const QString& text, bool deduction);
 // A date as the save stores it: MM/DD/YY when it is one of the century
 // window, else cleaned.
 QString savedDate(const QString& text);
+
+// The first figure the calculation worked out (a line amount, the gross,
+// FICA, federal tax, the total of the deductions, the net) whose money text
+// its Paychecks column could not hold, named by its caption with the limit
+// the column sets: "Gross Wages cannot be larger than 999,999.99.";
+// nullopt when every one fits.
+std::optional<QString> figureBeyondColumn(const PaycheckFigures& figures);
 
 // ---- The default-data cache ----------------------------------------------------------
 

@@ -1,6 +1,7 @@
 #include "payroll/paycheckstore.h"
 
 #include "banking/bankrules.h"
+#include "database/schema.h"
 #include "forms/numbering.h"
 #include "forms/transactionformrules.h"
 
@@ -16,6 +17,25 @@ QString quoted(const QString& identifier)
 }
 
 } // namespace
+
+void insertBankPaymentRow(data::Connection& connection, const QString& bankNumber, const QString& bankAccount)
+{
+    ColumnValues values;
+    const data::TableDef* table = database::findTable(u"BankTrans");
+    for (const QString& column : table ? database::columnNames(*table) : QStringList()) {
+        QString value = QStringLiteral(" ");
+        if (column == QLatin1String("strNumber"))
+            value = bankNumber;
+        else if (column == QLatin1String("BankTrans"))
+            value = forms::displayNumber(QStringLiteral("Bt-"), bankNumber.toLongLong());
+        else if (column == QLatin1String("BankAccount"))
+            value = bankAccount;
+        else if (column == QLatin1String("Type"))
+            value = QStringLiteral("E");
+        values.append({column, value});
+    }
+    forms::insertRow(connection, QStringLiteral("BankTrans"), values);
+}
 
 QString nextRecordNumber(data::Connection& connection, const QString& table)
 {
@@ -41,9 +61,9 @@ CreatedPaycheck createPaycheck(data::Connection& connection, const QString& bank
     const ColumnValues values =
         newPaycheckValues(created.strNumber, created.bankNumber, bankAccount, employeeRow, today);
     forms::insertRow(connection, QStringLiteral("Paychecks"), values);
-    connection.execute(QStringLiteral("INSERT INTO BankTrans (strNumber,BankTrans,BankAccount,Type) "
-                                      "VALUES (?,?,?,'E')"),
-                       {created.bankNumber, created.bankDisplay, bankAccount});
+    insertBankPaymentRow(connection, created.bankNumber, bankAccount);
+    // Its blank payment takes the running balance where it stands.
+    recalculateAccounts(connection, {bankAccount});
     tx.commit();
     return created;
 }
@@ -95,9 +115,7 @@ namespace {
 QString insertBankPayment(data::Connection& connection, const QString& bankAccount)
 {
     const QString number = nextRecordNumber(connection, QStringLiteral("BankTrans"));
-    connection.execute(QStringLiteral("INSERT INTO BankTrans (strNumber,BankTrans,BankAccount,Type) "
-                                      "VALUES (?,?,?,'E')"),
-                       {number, forms::displayNumber(QStringLiteral("Bt-"), number.toLongLong()), bankAccount});
+    insertBankPaymentRow(connection, number, bankAccount);
     return number;
 }
 

@@ -22,9 +22,15 @@ struct CreatedPaycheck {
     QString bankNumber;  // its bank transaction
     QString bankDisplay; // "Bt-" and the number
 };
+// A paycheck's bank transaction as every new row is stored: its number,
+// display number, account and Type "E", and a blank in every other column
+// until the paycheck's save fills them.
+void insertBankPaymentRow(data::Connection& connection, const QString& bankNumber, const QString& bankAccount);
+
 // Draws both numbers and inserts the paycheck (newPaycheckValues) and its
-// bank transaction (number, display number, account, Type "E"; nothing
-// else) in one transaction. Throws data::DataError; then neither exists.
+// bank transaction (insertBankPaymentRow) in one transaction, the running
+// balances of its account with them. Throws data::DataError; then neither
+// exists.
 CreatedPaycheck createPaycheck(data::Connection& connection, const QString& bankAccount,
                                const QString& employeeRow, const QDate& today);
 

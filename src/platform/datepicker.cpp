@@ -14,6 +14,8 @@
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
+#include <algorithm>
+
 namespace qm::ui {
 
 using namespace detail;
@@ -32,18 +34,8 @@ public:
         lineEdit()->installEventFilter(this);
     }
 
-    void setHoldsWindowYears(bool holds)
-    {
-        windowYearsOnly_ = holds;
-        if (holds) {
-            followWindow();
-        } else {
-            clearMinimumDate();
-            clearMaximumDate();
-        }
-    }
-
-    bool holdsWindowYears() const { return windowYearsOnly_; }
+    // The range follows the clock, which tests move.
+    void followWindow() { setDateRange(QDate(us::firstWindowYear(), 1, 1), QDate(us::lastWindowYear(), 12, 31)); }
 
     // Opens the calendar as a click on the drop-down arrow does.
     void openCalendar()
@@ -174,7 +166,7 @@ private:
             if (digits.size() <= 2) {
                 year_ = us::windowYear(n);
             } else if (digits.size() == 4 && n >= 100) {
-                if (windowYearsOnly_ && us::windowYear(n % 100) != n) {
+                if (us::windowYear(n % 100) != n) {
                     refuseDate();
                     return;
                 }
@@ -211,13 +203,6 @@ private:
         setDate(QDate(year_, month_, shownDay));
     }
 
-    // The range follows the clock, which tests move.
-    void followWindow()
-    {
-        if (windowYearsOnly_)
-            setDateRange(QDate(us::firstWindowYear(), 1, 1), QDate(us::lastWindowYear(), 12, 31));
-    }
-
     void moveOn(int part)
     {
         if (part + 1 < sectionCount()) {
@@ -235,7 +220,6 @@ private:
     int day_ = 1;
     int year_ = 2000;
     QDate dateBefore_;
-    bool windowYearsOnly_ = false;
     bool firstPartOnRelease_ = false;
 };
 
@@ -287,7 +271,8 @@ void DatePicker::init()
     edit_->setObjectName(QStringLiteral("dateEdit"));
     edit_->setCalendarPopup(true);
     edit_->setDisplayFormat(QStringLiteral("MM/dd/yy")); // as the date boxes beside them store dates
-    edit_->setDate(QDate::currentDate());
+    static_cast<PickerDateEdit*>(edit_)->followWindow();
+    edit_->setDate(us::today());
     fitDateEdit(edit_);
     layout->addWidget(check_);
     layout->addWidget(edit_, 1);
@@ -339,7 +324,10 @@ void DatePicker::setValue(const std::optional<QDate>& date)
     if (date) {
         check_->setChecked(true);
         edit_->setEnabled(true);
-        edit_->setDate(*date);
+        // Shown as MM/DD/YY, a date outside the window would read back in
+        // another century: it is held as the window's nearest day.
+        static_cast<PickerDateEdit*>(edit_)->followWindow();
+        edit_->setDate(std::clamp(*date, edit_->minimumDate(), edit_->maximumDate()));
     } else {
         setShowCheckBox(true);
         check_->setChecked(false);
@@ -385,16 +373,6 @@ void DatePicker::userTick(bool on)
     edit_->setEnabled(on);
     placeStop();
     emit Change();
-}
-
-void DatePicker::setHoldsWindowYears(bool holds)
-{
-    static_cast<PickerDateEdit*>(edit_)->setHoldsWindowYears(holds);
-}
-
-bool DatePicker::holdsWindowYears() const
-{
-    return static_cast<const PickerDateEdit*>(edit_)->holdsWindowYears();
 }
 
 void DatePicker::setDisplayFormat(const QString& format)

@@ -13,6 +13,13 @@ namespace qm::ui {
 // stop: the date box while a date is ticked (Space clears the tick, F4 or
 // Alt+Down opens the calendar), the tick box while none is (Space ticks it
 // and the focus goes on into the date).
+//
+// It shows MM/DD/YY, which reads back through the century window, so it
+// holds the window's years alone (usformat.h), whether its date is stored
+// or only filters a list: a date typed with a four-digit year outside them
+// is refused by the words every date box says, the picker keeping the date
+// it held; its calendar and arrow keys stay within them, and a date given
+// from code beyond them is held as the window's nearest day.
 class DatePicker : public QWidget {
     Q_OBJECT
 public:
@@ -28,13 +35,6 @@ public:
     void setShowCheckBox(bool show);
     bool showCheckBox() const { return showCheck_; }
     void setDisplayFormat(const QString& format); // default MM/dd/yy
-    // For a date stored as MM/DD/YY: the picker holds the century window's
-    // years alone (usformat.h). A date typed with a four-digit year outside
-    // them is refused by a message naming them, the picker holding the date
-    // it held before; its calendar and arrow keys stay within them. Pickers
-    // that only filter take any year.
-    void setHoldsWindowYears(bool holds);
-    bool holdsWindowYears() const;
     QDateEdit* dateEdit() const { return edit_; }
     QCheckBox* checkBox() const { return check_; }
     // The name assistive programs say: the picker's and its date box's is

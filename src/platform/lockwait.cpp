@@ -1,6 +1,7 @@
 #include "platform/lockwait.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QPointer>
 #include <QThread>
@@ -343,13 +344,23 @@ bool LockWait::waitSlice(qint64 waitedMs, qint64 limitMs)
         return false;
     if (g_observer)
         g_observer(waitedMs);
-    QThread::msleep(quint64(slice));
-    // The events last, right before the lock is tried again: a key given
-    // until then is dropped here rather than taken once the wait is over.
+    // The slice is spent handling the events as they come, a few
+    // milliseconds apart, not asleep with the events handled once at its
+    // end: an assistive program reads a window one question at a time, and
+    // each question kept until the end of a slice made reading a window of
+    // hundreds of controls (payroll's) take half a minute during a wait. (No
+    // timer can end a blocking wait for events here: a wait begun from a
+    // timer's work would never see another timer fire.) A key given
+    // meanwhile is dropped here rather than taken once the wait is over.
     ++g_pumping;
     updateGate();
+    QElapsedTimer slept;
+    slept.start();
     try {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        for (qint64 left = slice; left > 0; left = slice - slept.elapsed()) {
+            QThread::msleep(quint64(std::min<qint64>(left, kAnswerMs)));
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        }
     } catch (...) {
         // Nothing may unwind through SQLite; the application object reports
         // a handler's failure before it gets here.

@@ -90,8 +90,11 @@ public:
     // in tests.
     static void runDuringWaits(QObject* object);
 
-    // The longest a slice sleeps before the events are handled again.
+    // How long a slice of a wait lasts before the lock is tried again, and
+    // the longest its events (an assistive program's questions among them)
+    // wait to be handled within it.
     static constexpr int kSliceMs = 20;
+    static constexpr int kAnswerMs = 1;
 };
 
 } // namespace qm::data

@@ -72,8 +72,8 @@ int windowYear(int twoDigitYear);
 // MM/DD/YY reads back through the window, so such a box holds the window's
 // years alone: a date typed with a four-digit year outside them would come
 // back in another century. This is the one rule of every box, picker and
-// calendar whose date is stored so; a YYYYMMDD sort stored beside it is
-// then always the year typed.
+// calendar whose date is stored or shown so; a YYYYMMDD sort stored beside
+// it is then always the year typed.
 int firstWindowYear(); // 1947 in 2026
 int lastWindowYear();  // 2046 in 2026
 bool inCenturyWindow(const QDate& d);

@@ -96,6 +96,17 @@ const char* const kFormats[] = {"MM/dd/yy", "MM/dd/yyyy", "MM-dd-yy", "MM-dd-yyy
 const QDate kDates[] = {QDate(2026, 12, 4), QDate(2025, 11, 28), QDate(1999, 7, 4),
                         QDate(2030, 2, 28), QDate(2026, 1, 15),  QDate(2024, 2, 29)};
 
+// Years typed with four digits, with the clock in 2026: the century
+// window's ends are kept, a year past either is refused.
+struct YearCase {
+    QDate date;
+    bool kept;
+};
+const YearCase kYears[] = {{QDate(1946, 12, 31), false},
+                           {QDate(1947, 1, 1), true},
+                           {QDate(2046, 12, 31), true},
+                           {QDate(2050, 1, 1), false}};
+
 class EveryDateBox : public EveryWindowShellTest {};
 
 TEST_F(EveryDateBox, TakesATypedDateHoweverItIsComeTo)
@@ -106,13 +117,13 @@ TEST_F(EveryDateBox, TakesATypedDateHoweverItIsComeTo)
     closeEveryWindow(main());
 
     QStringList wrong;
-    int pickers = 0;
+    QStringList pickers;
     auto lookAtOpenWindows = [&](const QString& command) {
         forEachPage(main(), [&](ui::Form* f, const QString& page) {
             for (ui::DatePicker* picker : f->findChildren<ui::DatePicker*>()) {
                 if (!picker->isVisible() || !picker->isEnabled() || !picker->hasDate())
                     continue;
-                ++pickers;
+                pickers << command + QStringLiteral(" > ") + page + QStringLiteral(" / ") + picker->objectName();
                 int n = 0;
                 for (const Way way : {Way::Click, Way::Tab, Way::Backtab}) {
                     for (const char* format : kFormats) {
@@ -139,38 +150,51 @@ TEST_F(EveryDateBox, TakesATypedDateHoweverItIsComeTo)
                                              + after.value(it.key()) + u'\'';
                     }
                 }
-                // A year past the century window: a picker whose date is
-                // stored as MM/DD/YY refuses it by the years it holds and
-                // keeps its date; one that only filters holds it.
-                const QDate outside(us::lastWindowYear() + 1, 1, 1);
-                const QString keys = outside.toString(QStringLiteral("MM/dd/yyyy"));
-                const QString where = command + QStringLiteral(" > ") + page + QStringLiteral(" / ")
-                                      + picker->objectName() + QStringLiteral(" (") + keys + u')';
-                if (!comeTo(picker, Way::Click)) {
-                    wrong << where + QStringLiteral(": cannot be come to");
-                    continue;
-                }
-                const std::optional<QDate> held = picker->value();
-                const qsizetype messages = dialogs.seen.size();
-                typeThroughWindow(keys.toLatin1().constData());
-                const QStringList said = dialogs.seen.mid(messages);
-                if (picker->holdsWindowYears()) {
-                    if (said != QStringList{QStringLiteral("Date: ") + us::outsideWindowRefusal()}
-                        || picker->value() != held)
+                // The century window's ends and a year past either, four
+                // digits typed: a year inside is kept, one outside refused
+                // by the words every date box says, the picker keeping its
+                // date, whether its date is stored or only filters a list.
+                // What it shows then, typed back, is the date it holds.
+                for (const YearCase& c : kYears) {
+                    const QString keys = c.date.toString(QStringLiteral("MM/dd/yyyy"));
+                    const QString where = command + QStringLiteral(" > ") + page + QStringLiteral(" / ")
+                                          + picker->objectName() + QStringLiteral(" (") + keys + u')';
+                    if (!comeTo(picker, Way::Click)) {
+                        wrong << where + QStringLiteral(": cannot be come to");
+                        continue;
+                    }
+                    const std::optional<QDate> held = picker->value();
+                    qsizetype messages = dialogs.seen.size();
+                    typeThroughWindow(keys.toLatin1().constData());
+                    const QStringList said = dialogs.seen.mid(messages);
+                    const QStringList refusal{QStringLiteral("Date: ") + us::outsideWindowRefusal()};
+                    if (said != (c.kept ? QStringList() : refusal)
+                        || picker->value() != (c.kept ? std::optional<QDate>(c.date) : held))
                         wrong << where + QStringLiteral(": holds ") + picker->dateEdit()->text()
                                      + QStringLiteral(", said ") + said.join(QStringLiteral(" | "));
-                } else if (!said.isEmpty() || picker->value() != outside) {
-                    wrong << where + QStringLiteral(": holds ") + picker->dateEdit()->text()
-                                 + QStringLiteral(", said ") + said.join(QStringLiteral(" | "));
+                    if (!inPicker(picker))
+                        wrong << where + QStringLiteral(": the keys left the box");
+                    const std::optional<QDate> holds = picker->value();
+                    const QString shown = picker->dateEdit()->text();
+                    if (us::parseDate(shown) != holds)
+                        wrong << where + QStringLiteral(": shows ") + shown + QStringLiteral(", which reads as ")
+                                     + us::parseDate(shown).value_or(QDate()).toString(Qt::ISODate);
+                    if (!comeTo(picker, Way::Click))
+                        continue;
+                    messages = dialogs.seen.size();
+                    typeThroughWindow(shown.toLatin1().constData());
+                    if (picker->value() != holds || dialogs.seen.size() > messages)
+                        wrong << where + QStringLiteral(": ") + shown + QStringLiteral(" typed back holds ")
+                                     + picker->dateEdit()->text() + QStringLiteral(", said ")
+                                     + dialogs.seen.mid(messages).join(QStringLiteral(" | "));
                 }
-                if (!inPicker(picker))
-                    wrong << where + QStringLiteral(": the keys left the box");
             }
         });
         closeEveryWindow(main());
     };
     ASSERT_TRUE(openEachWindow(main(), lookAtOpenWindows));
-    EXPECT_GE(pickers, 30) << "date boxes typed into";
+    std::cout << "date pickers: " << pickers.join(QStringLiteral(", ")).toStdString() << std::endl;
+    EXPECT_GE(pickers.size(), 30) << "date boxes typed into";
     EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " faults:\n" << wrong.join(u'\n').toStdString();
 }
 

@@ -279,8 +279,11 @@ TEST_F(PickerFixture, OpensOnThisMonthAndSetsDatesOnAChoice)
     EXPECT_EQ(chosen.count(), 1);
     EXPECT_EQ(hand.count(), 0); // dates set from code are no hand change
 
+    // The span's end beyond the century window is held as its last day,
+    // which the picker shows as it reads back.
     choose("List All");
-    EXPECT_EQ(picker->journalFilter(), "DateSort >= '19900101' AND DateSort <= '20991231'");
+    EXPECT_EQ(picker->journalFilter(), "DateSort >= '19900101' AND DateSort <= '20461231'");
+    EXPECT_EQ(picker->toPicker()->dateEdit()->text(), "12/31/46");
 }
 
 TEST_F(PickerFixture, AHandChangeShowsListTransactionsAndTheNextChoiceKeepsTheDates)

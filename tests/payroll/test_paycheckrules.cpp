@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/scramble.h"
+#include "payroll/paycheckcalc.h"
 #include "payroll/paycheckrules.h"
 #include "payroll_fixture.h"
 
@@ -45,6 +48,68 @@ TEST(PaycheckFields, AmountBoxesKeepTheSignOfTheirGroup)
         EXPECT_EQ(r.refused, c.refused);
         EXPECT_EQ(r.rewrite, c.rewrite);
     }
+}
+
+// Every figure the calculation works out is stored in a column ten
+// characters wide: one whose money text would not fit is named with the
+// largest it may be, the gross before what is worked out from it; a
+// deduction by how much it withholds, a net below nothing by how far.
+TEST(PaycheckFigures, AFigureItsColumnCannotHoldIsNamedWithItsLimit)
+{
+    const auto with = [](const std::function<void(PaycheckFigures&)>& set) {
+        PaycheckFigures f;
+        f.hourlyAmount = f.overtimeAmount = "0.00";
+        f.grossWages = f.netWages = "400.00";
+        f.fica = f.fedIncomeTax = f.taxContrib = "0.00";
+        set(f);
+        return f;
+    };
+    struct Case {
+        const char* what;
+        PaycheckFigures figures;
+        std::optional<QString> refusal;
+    };
+    const Case cases[] = {
+        {"a week's wage", with([](PaycheckFigures&) {}), std::nullopt},
+        {"each at its limit", with([](PaycheckFigures& f) {
+             f.hourlyAmount = f.overtimeAmount = f.grossWages = "999,999.99";
+             f.fica = f.fedIncomeTax = f.taxContrib = f.netWages = "(9,999.99)";
+         }),
+         std::nullopt},
+        {"hours at a rate", with([](PaycheckFigures& f) { f.hourlyAmount = "1,000,000.00"; }),
+         "Hourly Amount cannot be larger than 999,999.99."},
+        {"overtime", with([](PaycheckFigures& f) { f.overtimeAmount = "1,000,000.00"; }),
+         "Overtime Hourly Amount cannot be larger than 999,999.99."},
+        {"the gross before the net it gives", with([](PaycheckFigures& f) {
+             f.grossWages = "1,999,998.00";
+             f.netWages = "1,999,998.00";
+         }),
+         "Gross Wages cannot be larger than 999,999.99."},
+        {"FICA", with([](PaycheckFigures& f) { f.fica = "(10,000.00)"; }),
+         "FICA Tax Withheld cannot be larger than 9,999.99."},
+        {"federal tax", with([](PaycheckFigures& f) { f.fedIncomeTax = "(10,000.00)"; }),
+         "Federal Income Tax Withheld cannot be larger than 9,999.99."},
+        {"the deductions together", with([](PaycheckFigures& f) { f.taxContrib = "(12,000.00)"; }),
+         "Taxes & Contributions cannot be larger than 9,999.99."},
+        {"a net past the gross's limit", with([](PaycheckFigures& f) { f.netWages = "1,000,000.00"; }),
+         "Net Wages cannot be larger than 999,999.99."},
+        {"a net far below nothing", with([](PaycheckFigures& f) { f.netWages = "(10,000.00)"; }),
+         "Net Wages cannot be less than (9,999.99)."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(figureBeyondColumn(c.figures), c.refusal) << c.what;
+
+    // As the calculation gives them: two earnings each of their box's
+    // largest make a gross its column cannot hold.
+    PaycheckBoxes b;
+    b.dateFrom = "01/01/26";
+    b.dateTo = "01/07/26";
+    b.bonus = b.commission = "999,999.00";
+    const PaycheckFigures twice = calculatePaycheck(b, {}, 0, {});
+    EXPECT_FALSE(twice.refused);
+    EXPECT_EQ(figureBeyondColumn(twice), "Gross Wages cannot be larger than 999,999.99.");
+    b.commission = " ";
+    EXPECT_EQ(figureBeyondColumn(calculatePaycheck(b, {}, 0, {})), std::nullopt);
 }
 
 TEST(PaycheckFields, DatesCheckNumbersAndBankAccounts)

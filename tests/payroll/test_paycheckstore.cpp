@@ -53,6 +53,16 @@ struct PaycheckStore : PayrollTest {
     {
         return cell(QStringLiteral("SELECT %1 FROM BankTrans WHERE strNumber = ?").arg(column), {number});
     }
+
+    // The columns of the bank row `number` that hold no value at all.
+    QStringList nullColumns(const QString& number) const
+    {
+        QStringList nulls;
+        for (const QString& column : qm::database::columnNames(*qm::database::findTable(u"BankTrans")))
+            if (bank(column, number) == "<null>")
+                nulls << column;
+        return nulls;
+    }
 };
 
 } // namespace
@@ -140,5 +150,43 @@ TEST_F(PaycheckStore, StoredAgainUnderNumbersOfItsOwn)
     EXPECT_EQ(bank("Balance", again.bankNumber), "(100.00)");
     // The other's paycheck and payment stay as they were.
     EXPECT_EQ(cell("SELECT BankAccount FROM Paychecks WHERE strNumber = '0000000001'"), "102 Bank Account");
-    EXPECT_EQ(bank("Payment", "0000000001"), "<null>");
+    EXPECT_EQ(bank("Payment", "0000000001"), " ");
+}
+
+// However a paycheck's bank payment comes to be stored (made with the
+// paycheck, drawn anew for a paycheck that lost its own, stored again after
+// a delete elsewhere) and whatever its first write meets, it holds a blank,
+// never no value, where it holds nothing yet, as every other new row does.
+TEST_F(PaycheckStore, ABankPaymentHoldsBlanksWhereItHoldsNothing)
+{
+    EXPECT_EQ(nullColumns(made.bankNumber), QStringList()) << "made with the paycheck";
+    EXPECT_EQ(bank("Payment", made.bankNumber), " ");
+    pay("100.00");
+    {
+        WriteLock lock(dbPath);
+        ASSERT_EQ(write(), WriteOutcome::Failed);
+    }
+    EXPECT_EQ(nullColumns(made.bankNumber), QStringList()) << "its first write refused under a lock";
+    EXPECT_EQ(bank("Payment", made.bankNumber), " ");
+    ASSERT_EQ(write(), WriteOutcome::Stored);
+    EXPECT_EQ(nullColumns(made.bankNumber), QStringList()) << "stored";
+
+    {
+        auto other = db();
+        other.execute("DELETE FROM BankTrans WHERE strNumber = ?", {made.bankNumber});
+    }
+    pay("90.00");
+    ASSERT_EQ(write(), WriteOutcome::Stored);
+    const QString drawn = cell("SELECT BankNumber FROM Paychecks");
+    ASSERT_EQ(bank("Type", drawn), "E");
+    EXPECT_EQ(nullColumns(drawn), QStringList()) << "drawn anew";
+
+    qm::payroll::ColumnValues row;
+    for (int c = 0; c < paychecks.fieldCount(); ++c)
+        row.append({paychecks.fieldName(c), paychecks.field(paychecks.fieldName(c))});
+    DocumentTransaction w(conn);
+    qm::payroll::CreatedPaycheck again;
+    w.step([&](qm::data::Connection& c) { again = qm::payroll::storePaycheckAgain(c, row); });
+    ASSERT_EQ(w.commit(), WriteOutcome::Stored);
+    EXPECT_EQ(nullColumns(again.bankNumber), QStringList()) << "stored again";
 }

@@ -196,13 +196,17 @@ TEST_F(PayrollWindow, NewPaycheckInsertsThePaycheckAndItsBankTransactionTogether
     };
     for (const auto& [column, value] : expected)
         EXPECT_EQ(paycheck(column), value) << column.toStdString();
-    // The bank transaction holds four columns until the paycheck is saved.
+    // The bank transaction holds four columns until the paycheck is saved,
+    // and blanks, as every new row does, in the others.
     EXPECT_EQ(bank("BankTrans", "0000000100"), "Bt-100");
     EXPECT_EQ(bank("Type", "0000000100"), "E");
     // No account was used before: none, until the save asks for one.
     EXPECT_EQ(bank("BankAccount", "0000000100"), " ");
-    for (const QString column : {"Payment", "DateSort", "Payee", "Balance", "AmountSort"})
-        EXPECT_EQ(bank(column, "0000000100"), "<null>") << column.toStdString();
+    for (const QString& column : qm::database::columnNames(*qm::database::findTable(u"BankTrans"))) {
+        if (column != "strNumber" && column != "BankTrans" && column != "Type") {
+            EXPECT_EQ(bank(column, "0000000100"), " ") << column.toStdString();
+        }
+    }
 
     EXPECT_EQ(w.TabStrip1->selectedIndex(), 2);
     EXPECT_EQ(w.framePage(), w.FrameDetails);
@@ -456,6 +460,70 @@ TEST_F(PayrollWindow, ARefusedAmountIsCheckedEveryWayItsBoxIsLeft)
     EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
 }
 
+// An amount its own box holds, but whose paycheck could not be stored (a
+// figure worked from it wider than its column), is refused at that box by
+// its name and the figure's limit, whichever way the box is left: no save
+// is tried, the box shows what it held before the typing and the figures
+// follow it, and nothing of it is stored. Each box and figure alike.
+TEST_F(PayrollWindow, AnAmountWhoseFiguresCouldNotBeStoredIsRefusedAtItsBox)
+{
+    frmPayroll& w = open();
+    create(w);
+    enterWeek(w); // 40 hours at 10.00 and 5.05 state tax, weekly
+    ASSERT_EQ(paycheck("NetWages"), "328.35");
+    struct Case {
+        qm::ui::TextBox* box;
+        const char* typed;
+        const char* figure;
+        QList<Leave> ways;
+    };
+    const QList<Leave> every = everyLeave();
+    const Case cases[] = {
+        {w.TextBonus, "999999", "Gross Wages cannot be larger than 999,999.99.", every},
+        {w.TextCommission, "200000", "FICA Tax Withheld cannot be larger than 9,999.99.", {every.first()}},
+        {w.TextCommission, "50000", "Federal Income Tax Withheld cannot be larger than 9,999.99.", {every.first()}},
+        {w.TextHourlyRate, "999.99", "Taxes & Contributions cannot be larger than 9,999.99.", {every.first()}},
+        {w.TextDental, "9999.99", "Taxes & Contributions cannot be larger than 9,999.99.", {every.first()}},
+    };
+    const auto stored = [this] {
+        return QStringList{paycheck("HourlyRate"), paycheck("Commission"), paycheck("Bonus"), paycheck("Dental"),
+                           paycheck("GrossWages"), paycheck("NetWages"), bank("Payment", "0000000001")}
+            .join(u'|');
+    };
+    LeaveTarget t;
+    t.form = &w;
+    t.sameWindowBox = w.TextNotes;
+    t.tabs = w.TabStrip1;
+    t.otherTab = 1;
+    t.newButton = w.CommandEnterSave; // the save command of the page
+    t.other = OtherWindow::open(true);
+    showActive(w);
+    for (const Case& c : cases) {
+        const QString name = c.box->accessibleName();
+        SCOPED_TRACE(name.toStdString());
+        const QString held = c.box->text();
+        t.box = c.box;
+        refusedTextIsNeverStored(t, *boxes, QString(c.figure) + "\r\nPlease enter a smaller amount for " + name + ".",
+                                 name, stored, c.typed, c.ways, true);
+        EXPECT_EQ(c.box->text(), held);
+        EXPECT_EQ(w.TextAmount->text(), "328.35");
+        EXPECT_EQ(w.LabelGrossWages->caption(), "400.00");
+        // Left with what it held, the box is taken.
+        clickThroughWindow(w.TextNotes);
+        EXPECT_EQ(QApplication::focusWidget(), w.TextNotes);
+    }
+    // An amount the figures hold is taken and stored.
+    typeInto(w.TextBonus, "20000");
+    clickThroughWindow(w.TextNotes);
+    EXPECT_EQ(QApplication::focusWidget(), w.TextNotes);
+    boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+    clickThroughWindow(w.CommandEnterSave);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(paycheck("Bonus"), "20,000.00");
+    EXPECT_EQ(paycheck("GrossWages"), "20,400.00");
+    EXPECT_EQ(bank("Payment", "0000000001"), paycheck("NetWages"));
+}
+
 TEST_F(PayrollWindow, FieldChecksAndTheirMessages)
 {
     frmPayroll& w = open();
@@ -568,29 +636,21 @@ TEST_F(PayrollWindow, FailedSaveReportsAndKeepsWhatWasTyped)
     chooseAccount(w, "101 Cash");
     typeInto(w.TextDateFrom, "1/1/26");
     typeInto(w.TextDateTo, "1/7/26");
-    typeInto(w.TextBasePay, "999999.99");
+    typeInto(w.TextBasePay, "100");
+    // Figures that no column could hold are refused at the box that makes
+    // them, before anything is saved: nothing blames another workstation,
+    // and the box stays editable, showing what it held.
     typeInto(w.TextBonus, "999999.99");
-    // The net pay no longer fits its column: no other workstation is to
-    // blame, the message says which field, and the boxes stay editable.
-    const QString tooLong =
-        "The changes could not be saved.\r\nThe value is too long for the field Amount (10 characters at most).";
-    boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
-    boxes->expect(tooLong, "Data Edit/Save", qm::ui::vbOK, kNotice);
+    boxes->expect("Gross Wages cannot be larger than 999,999.99.\r\nPlease enter a smaller amount for Bonus.", "Bonus",
+                  qm::ui::vbOK, kNotice);
     clickThroughWindow(w.CommandEnterSave);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(QApplication::focusWidget(), w.TextBonus);
+    EXPECT_EQ(w.TextBonus->text(), " ");
+    EXPECT_EQ(w.TextBasePay->text(), "100.00");
+    EXPECT_FALSE(w.TextBonus->isLocked());
     EXPECT_EQ(paycheck("BasePay"), " ");
-    EXPECT_EQ(bank("Payment", "0000000001"), "<null>");
-    EXPECT_EQ(w.TextBasePay->text(), "999,999.99");
-    EXPECT_EQ(w.TextBonus->text(), "999,999.99");
-    EXPECT_FALSE(w.TextBonus->isLocked());
-    EXPECT_TRUE(w.paycheckChanged());
-
-    // Leaving tries again, and is refused again.
-    boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
-    boxes->expect(tooLong, "Data Edit/Save", qm::ui::vbOK, kNotice);
-    clickTab(w.TabStrip1, 2);
-    EXPECT_TRUE(boxes->allAnswered());
-    EXPECT_FALSE(w.TextBonus->isLocked());
-    EXPECT_EQ(w.TextBasePay->text(), "999,999.99");
+    EXPECT_EQ(bank("Payment", "0000000001"), " ");
 
     // Another workstation changed the row: the batch conflicts, nothing is written.
     typeInto(w.TextBasePay, "100");
@@ -601,7 +661,7 @@ TEST_F(PayrollWindow, FailedSaveReportsAndKeepsWhatWasTyped)
     boxes->expect(qm::test::changedElsewhereText(), "Data Edit/Save", qm::ui::vbOK, kNotice);
     clickThroughWindow(w.CommandEnterSave);
     EXPECT_EQ(paycheck("Bonus"), " ");
-    EXPECT_EQ(bank("Payment", "0000000001"), "<null>");
+    EXPECT_EQ(bank("Payment", "0000000001"), " ");
     EXPECT_EQ(w.TextBonus->text(), "10.00");
     EXPECT_FALSE(w.TextBonus->isLocked()) << "nobody holds the file: it stays editable";
 
@@ -645,7 +705,7 @@ TEST_F(PayrollWindow, APaycheckRefusedUnderALockStaysAndTheNextSaveStoresWhatIsS
             EXPECT_EQ(w.TextHourlyHours->text(), "40.00");
             EXPECT_EQ(w.TextAmount->text(), "333.40");
             EXPECT_EQ(paycheck("HourlyHours"), " ");
-            EXPECT_EQ(bank("Payment", "0000000002"), "<null>");
+            EXPECT_EQ(bank("Payment", "0000000002"), " ");
         }
     }
     // The same click once the lock is gone stores what is shown.
@@ -759,7 +819,7 @@ TEST_F(PayrollWindow, APaycheckIsNeverStoredWithoutABankAccount)
             EXPECT_TRUE(boxes->allAnswered()) << typed << ", " << way.name;
             EXPECT_EQ(paycheck("NetWages"), " ") << typed << ", " << way.name;
             EXPECT_EQ(paycheck("Notes"), " ") << typed << ", " << way.name;
-            EXPECT_EQ(bank("Payment", "0000000001"), "<null>") << typed << ", " << way.name;
+            EXPECT_EQ(bank("Payment", "0000000001"), " ") << typed << ", " << way.name;
         }
     }
     EXPECT_EQ(qm::payroll::readPaycheckAccount(), "Select Account") << "nothing remembered";
@@ -864,7 +924,7 @@ TEST_F(PayrollWindow, EveryWriteWithoutABankAccountIsRefusedOnceWithTheFocusTher
              ASSERT_EQ(paycheck("BankAccount"), "101 Cash");
              auto c = db();
              c.execute("UPDATE Paychecks SET BankAccount = ' ', NetWages = ' ' WHERE strNumber = '0000000001'");
-             c.execute("UPDATE BankTrans SET Payment = NULL WHERE strNumber = '0000000001'");
+             c.execute("UPDATE BankTrans SET Payment = ' ' WHERE strNumber = '0000000001'");
              typeInto(w.TextNotes, "week 1");
              boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
              boxes->expect(changedElsewhereText(), "Data Edit/Save", qm::ui::vbOK, kNotice);
@@ -896,7 +956,7 @@ TEST_F(PayrollWindow, EveryWriteWithoutABankAccountIsRefusedOnceWithTheFocusTher
         EXPECT_TRUE(focusIn(w.ComboBankAccount));
         EXPECT_EQ(w.TextHourlyHours->text(), "40.00");
         EXPECT_EQ(paycheck("NetWages"), " ");
-        EXPECT_EQ(bank("Payment", "0000000001"), "<null>");
+        EXPECT_EQ(bank("Payment", "0000000001"), " ");
         // Given its account, the same paycheck is stored.
         EXPECT_TRUE(pickFromList(w.ComboBankAccount, "101 Cash"));
         boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
@@ -960,10 +1020,12 @@ TEST_F(PayrollWindow, RatesAndHoursAtAndBeyondTheirLimit)
         qm::ui::TextBox* box;
         const char* title;
     };
-    const Case cases[] = {{w.TextHourlyRate, "Hourly Rate"},
-                          {w.TextOvertimeRate, "Overtime Hourly Rate"},
-                          {w.TextHourlyHours, "Hours"},
-                          {w.TextOvertimeHours, "Overtime Hours"}};
+    // The hours first, each then put back to one: a rate and its hours both
+    // at their limit make a FICA its column cannot hold.
+    const Case cases[] = {{w.TextHourlyHours, "Hours"},
+                          {w.TextOvertimeHours, "Overtime Hours"},
+                          {w.TextHourlyRate, "Hourly Rate"},
+                          {w.TextOvertimeRate, "Overtime Hourly Rate"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.title);
         // The box takes six characters as typed, too.
@@ -982,10 +1044,10 @@ TEST_F(PayrollWindow, RatesAndHoursAtAndBeyondTheirLimit)
         clickThroughWindow(w.TextNotes);
         EXPECT_EQ(QApplication::focusWidget(), w.TextNotes);
         EXPECT_EQ(c.box->text(), "999.99");
+        if (c.box == w.TextHourlyHours || c.box == w.TextOvertimeHours)
+            typeInto(c.box, "1");
     }
     // The rates at their limit are paid and stored as typed.
-    typeInto(w.TextHourlyHours, "1");
-    typeInto(w.TextOvertimeHours, "1");
     boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
     clickThroughWindow(w.CommandEnterSave);
     EXPECT_TRUE(boxes->allAnswered());

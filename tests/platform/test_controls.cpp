@@ -13,6 +13,7 @@
 
 #include "platform/controls.h"
 #include "platform/usformat.h"
+#include "support/scripted_dialogs.h"
 #include "ui_helpers.h"
 
 using namespace qm::ui;
@@ -439,6 +440,72 @@ TEST(DatePicker, TakesATypedDateHoweverItIsComeTo)
             EXPECT_EQ(QApplication::focusWidget(), after) << wayName << " " << t.keys << ": Tab leaves at once";
         }
     }
+    qm::us::clearNow();
+}
+
+// A picker shows MM/DD/YY, which reads back through the century window:
+// whatever it is for, it holds the window's years alone. A year typed with
+// four digits outside them is refused in the date boxes' words and the date
+// held stays; a date given from code beyond them is held as the window's
+// nearest day; the arrow keys stop at its ends. What it shows always reads
+// as the date it holds.
+TEST(DatePicker, HoldsTheCenturyWindowsYearsAloneWhateverItIsFor)
+{
+    qm::us::setNow(QDateTime(QDate(2026, 7, 3), QTime(9, 0)));
+    qm::test::ScriptedDialogs boxes;
+    QWidget w;
+    const PickerBetween between = pickerBetweenBoxes(w);
+    DatePicker* picker = between.picker;
+    picker->setValue(QDate(2026, 7, 3));
+    showActive(w);
+    QLineEdit* text = picker->dateEdit()->findChild<QLineEdit*>();
+    ASSERT_NE(text, nullptr);
+    const auto readsBack = [picker] {
+        return qm::us::parseDate(picker->dateEdit()->text()) == picker->value();
+    };
+    const QString refusal = QStringLiteral("Please enter a valid date.\r\nThe year must be from 1947 through 2046.");
+    struct Typed {
+        const char* keys;
+        bool kept;
+        QDate date;
+    };
+    const Typed typed[] = {
+        {"12/31/1946", false, {}},      {"01/01/1947", true, QDate(1947, 1, 1)},
+        {"12/31/2046", true, QDate(2046, 12, 31)}, {"01/01/2050", false, {}},
+        {"06/15/1899", false, {}},      {"02/02/46", true, QDate(2046, 2, 2)},
+        {"03/03/47", true, QDate(1947, 3, 3)},
+    };
+    for (const Typed& t : typed) {
+        const std::optional<QDate> held = picker->value();
+        if (!t.kept)
+            boxes.expect(refusal, QStringLiteral("Date"), vbOK);
+        // Come to from the next box, as typing a new date starts.
+        qm::test::clickThroughWindow(between.after);
+        qm::test::clickAt(text, QPoint(text->width() * 3 / 4, text->height() / 2));
+        for (const char* k = t.keys; *k; ++k)
+            QTest::keyClick(w.windowHandle(), *k);
+        QApplication::processEvents();
+        EXPECT_TRUE(boxes.allAnswered()) << t.keys;
+        EXPECT_EQ(picker->value(), t.kept ? std::optional<QDate>(t.date) : held)
+            << t.keys << " shows " << picker->dateEdit()->text().toStdString();
+        EXPECT_TRUE(readsBack()) << t.keys << " shows " << picker->dateEdit()->text().toStdString();
+        EXPECT_TRUE(picker->isAncestorOf(QApplication::focusWidget())) << t.keys;
+    }
+
+    // From code, a span's ends beyond the window ("List All").
+    for (const QDate& given : {QDate(2099, 12, 31), QDate(1900, 1, 1)}) {
+        picker->setValue(given);
+        EXPECT_EQ(picker->value(), given.year() > 2000 ? QDate(2046, 12, 31) : QDate(1947, 1, 1));
+        EXPECT_TRUE(readsBack()) << picker->dateEdit()->text().toStdString();
+    }
+    // The year's arrow stops at the window's end.
+    picker->setValue(QDate(2046, 5, 1));
+    picker->dateEdit()->setFocus();
+    picker->dateEdit()->setSelectedSection(QDateTimeEdit::YearSection);
+    QTest::keyClick(picker->dateEdit(), Qt::Key_Up);
+    EXPECT_EQ(picker->value(), QDate(2046, 5, 1));
+    EXPECT_TRUE(readsBack());
+    EXPECT_EQ(boxes.unexpectedCount(), 0) << boxes.shown().join(u'\n').toStdString();
     qm::us::clearNow();
 }
 

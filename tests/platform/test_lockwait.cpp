@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSemaphore>
 #include <QWindow>
 #include <QTest>
 #include <QTemporaryDir>
@@ -30,8 +31,12 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <thread>
 
 using namespace qm::data;
 
@@ -112,6 +117,54 @@ TEST_F(LockWait_, WhatItsEventsStartWaitsForTheStatementAndTheWaitingConnectionT
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     EXPECT_GT(ticks, 0);
     EXPECT_EQ(c.query(QStringLiteral("SELECT Note FROM Notes")).rows.size(), 1);
+}
+
+// An assistive program reads a window one question at a time, each asked
+// once the last is answered, from another process. During a wait each is
+// answered as it comes, within a slice, not kept for the slice's end: a
+// screen reader reading a window of hundreds of controls would otherwise
+// wait a slice per question, half a minute for payroll's.
+TEST_F(LockWait_, QuestionsFromElsewhereAreAnsweredAsTheyComeDuringAWait)
+{
+    std::atomic<bool> asking{true};
+    std::atomic<int> answered{0};
+    int answeredInWait = 0;
+    bool inStatement = false;
+    std::thread reader([&] {
+        while (asking) {
+            auto done = std::make_shared<QSemaphore>();
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [&, done] {
+                    answeredInWait += inStatement && LockWait::active();
+                    ++answered;
+                    done->release();
+                },
+                Qt::QueuedConnection);
+            // Answered, or given up on once the test is over.
+            while (asking && !done->tryAcquire(1, 50)) {
+            }
+            // The answer travels back over the bus before the next question.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    static int slices = 0;
+    slices = 0;
+    LockWait::setObserver([](qint64) { ++slices; });
+
+    qm::test::WriteLock lock(path);
+    lock.releaseAfter(qm::test::kLockHeldMs / 4);
+    inStatement = true;
+    c.execute(QStringLiteral("INSERT INTO Notes (Note) VALUES (?)"), {QStringLiteral("typed")});
+    inStatement = false;
+    asking = false;
+    reader.join();
+    QApplication::processEvents(); // the last question, still on its way
+    LockWait::setObserver(&qm::ui::LockWaitNotice::waiting);
+    ASSERT_GT(slices, 5) << "the insert waited";
+    // One a slice at most when they wait for its end; many when answered
+    // as they come.
+    EXPECT_GT(answeredInWait, 3 * slices / 2) << answeredInWait << " answered in " << slices << " slices";
 }
 
 // What arrives from any source while a statement waits: timers and work put

@@ -1,5 +1,6 @@
 #include "setup_fixture.h"
 
+#include <QDateEdit>
 #include <QLineEdit>
 #include <functional>
 
@@ -120,7 +121,10 @@ TEST_F(DailyMessagesWindow, OpeningPurgesOldNotesAndListsToday)
     EXPECT_EQ(w.recordset().recordCount(), 3); // the note without a date has no DateSort to list it by
     EXPECT_EQ(w.LabelRecordCount->caption(), QStringLiteral("3 of 3")); // the latest date is current
     EXPECT_EQ(w.DTPicker1->value(), QDate(1990, 1, 1));
-    EXPECT_EQ(w.DTPicker2->value(), QDate(2099, 12, 31));
+    // 12/31/2099 would show as 12/31/99: the picker holds the last day that
+    // reads back, the last the window's date boxes take.
+    EXPECT_EQ(w.DTPicker2->value(), QDate(2046, 12, 31));
+    EXPECT_EQ(w.DTPicker2->dateEdit()->text(), QStringLiteral("12/31/46"));
 }
 
 TEST_F(DailyMessagesWindow, NewNoteTypedMessageAndDelete)
