@@ -1061,6 +1061,10 @@ void CardFileForm::CreateNewRecord()
     }
     refreshPosition();
     TabStrip1->selectTab(kFileTab);
+    // Typing starts at the card's name, never in a box that checks its text.
+    const int name = fieldIndex(config_.nameColumn);
+    if (fileTabSelected() && name >= 0 && fields_.at(name).widget->isVisible())
+        fields_.at(name).widget->setFocus(Qt::OtherFocusReason);
 }
 
 void CardFileForm::dropNewRow(const QString& number)

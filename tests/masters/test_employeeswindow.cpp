@@ -221,6 +221,28 @@ TEST_F(EmployeeWindow, NewEmployeeWithRightsPayItemsAndPasswordIsSavedAndLogsIn)
     EXPECT_FALSE(logIn("MOHARA", "Summer1").success);
 }
 
+// A new employee's number is drawn at the save: the password typed goes
+// with the employee to the number drawn, not to the one first shown.
+TEST_F(EmployeeWindow, APasswordGoesWithANewEmployeeWhoseNumberWasTakenMeanwhile)
+{
+    frmEmployees& w = open<frmEmployees>();
+    boxes->expect(kNewText, "New Employee File", qm::ui::vbOK, kConfirm);
+    clickThroughWindow(w.CommandNew);
+    ASSERT_EQ(w.LabelstrNumber->caption(), "0000000001");
+    typeInto(w.editField("LastName"), "Hara");
+    typeInto(w.editField("UserName"), "mhara");
+    typeInto(w.TextPassword, "Summer1");
+    pressTab();
+    insert("Employees", {{"strNumber", "0000000001"}, {"LastName", "Elsewhere"}, {"UserName", "else"},
+                         {"Password", quickHash("Winter9")}, {"Active", "Yes"}});
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(stored("LastName", "0000000002"), "Hara");
+    EXPECT_TRUE(qm::app::verifyPassword(stored("Password", "0000000002"), "Summer1"));
+    EXPECT_TRUE(logIn("mhara", "Summer1").success);
+    EXPECT_TRUE(logIn("else", "Winter9").success) << "the other workstation's employee keeps its password";
+}
+
 TEST_F(EmployeeWindow, PasswordBoxNeverShowsTheStoredHashAndEmptyKeepsIt)
 {
     const QString oldHash = quickHash("Winter9");

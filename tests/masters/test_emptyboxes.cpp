@@ -81,6 +81,7 @@ struct EmptyBoxes : MastersWindowTest {
         clickThroughWindow(w.CommandNew);
         ASSERT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
         ASSERT_EQ(w.framePage(), w.FrameFile);
+        EXPECT_TRUE(focusIn(w.editField(config.nameColumn))) << "typing starts at the name";
     }
 
     // The File/Edit boxes a user can reach, in their Tab order.
@@ -255,6 +256,26 @@ TYPED_TEST(EmptyBoxes, ACardWithoutItsNameIsRefusedAtItsSaveAndNothingOfItIsStor
                                          "AND strNumber = '0000000002'")
                               .arg(this->config.table, this->config.nameColumn, other)),
               1);
+}
+
+// New draws no number for good: the card is stored under the number drawn
+// at its save, past one another workstation stored meanwhile.
+TYPED_TEST(EmptyBoxes, ANewCardWhoseNumberWasTakenMeanwhileIsStoredUnderTheNextOne)
+{
+    auto& w = this->openWindow();
+    this->newCard(w);
+    ASSERT_EQ(w.LabelstrNumber->caption(), "0000000002");
+    this->insert(this->config.table, {{"strNumber", "0000000002"}, {this->config.nameColumn, "Elsewhere"}});
+    typeInto(w.editField(this->config.nameColumn), "Carter");
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(this->boxes->allAnswered()) << this->boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(w.framePage(), w.FrameList);
+    const QString named = QStringLiteral("SELECT %1 FROM %2 WHERE strNumber = ?").arg(this->config.nameColumn,
+                                                                                       this->config.table);
+    EXPECT_EQ(this->cell(named, {"0000000002"}), "Elsewhere");
+    EXPECT_EQ(this->cell(named, {"0000000003"}), "Carter");
+    EXPECT_EQ(w.LabelstrNumber->caption(), "0000000003");
+    EXPECT_EQ(this->cards(), 3);
 }
 
 } // namespace
