@@ -84,7 +84,17 @@ struct EmptyBoxes : MastersWindowTest {
         EXPECT_TRUE(focusIn(w.editField(config.nameColumn))) << "typing starts at the name";
     }
 
-    // The File/Edit boxes a user can reach, in their Tab order.
+    // The pages holding a card's boxes: File/Edit and those a window adds
+    // before Search (the employees' payroll details).
+    static QList<int> cardPages(W& w)
+    {
+        QList<int> out{1};
+        for (int tab = 2; tab < w.TabStrip1->count() - 1; ++tab)
+            out << tab;
+        return out;
+    }
+
+    // The boxes of the page in front.
     QList<QWidget*> fileBoxes(W& w) const
     {
         QList<QWidget*> out;
@@ -150,20 +160,24 @@ TYPED_TEST(EmptyBoxes, ANewCardsBoxesAreWalkedAndTheWindowClosesLeavingNothing)
         // Into each box by a click, which leaves the box before it (the last
         // is left for the first); then out of each by Tab: no box refuses its
         // blank, none keeps the focus.
-        const QList<QWidget*> walk = this->fileBoxes(w);
-        for (QWidget* box : walk + QList<QWidget*>{walk.first()}) {
-            SCOPED_TRACE(box->objectName().toStdString());
-            clickThroughWindow(this->clickable(box));
-            ASSERT_TRUE(focusIn(box));
+        for (const int page : this->cardPages(w)) {
+            clickTab(w.TabStrip1, page);
             ASSERT_TRUE(this->boxes->allAnswered()) << this->boxes->shown().join(u'\n').toStdString();
-        }
-        for (QWidget* box : walk) {
-            SCOPED_TRACE(box->objectName().toStdString());
-            clickThroughWindow(this->clickable(box));
-            ASSERT_TRUE(focusIn(box));
-            pressKey(Qt::Key_Tab);
-            EXPECT_FALSE(focusIn(box));
-            ASSERT_TRUE(this->boxes->allAnswered()) << this->boxes->shown().join(u'\n').toStdString();
+            const QList<QWidget*> walk = this->fileBoxes(w);
+            for (QWidget* box : walk + QList<QWidget*>{walk.first()}) {
+                SCOPED_TRACE(box->objectName().toStdString());
+                clickThroughWindow(this->clickable(box));
+                ASSERT_TRUE(focusIn(box));
+                ASSERT_TRUE(this->boxes->allAnswered()) << this->boxes->shown().join(u'\n').toStdString();
+            }
+            for (QWidget* box : walk) {
+                SCOPED_TRACE(box->objectName().toStdString());
+                clickThroughWindow(this->clickable(box));
+                ASSERT_TRUE(focusIn(box));
+                pressKey(Qt::Key_Tab);
+                EXPECT_FALSE(focusIn(box));
+                ASSERT_TRUE(this->boxes->allAnswered()) << this->boxes->shown().join(u'\n').toStdString();
+            }
         }
         this->leave(way, w);
         EXPECT_TRUE(this->boxes->allAnswered()) << this->boxes->shown().join(u'\n').toStdString();
@@ -175,17 +189,20 @@ TYPED_TEST(EmptyBoxes, ANewCardsBoxesAreWalkedAndTheWindowClosesLeavingNothing)
 TYPED_TEST(EmptyBoxes, AStoredCardsBoxesAreEmptiedAndStoredBlank)
 {
     auto& w = this->openWindow();
-    clickTab(w.TabStrip1, 1);
     const QString name = this->config.nameColumn;
-    for (QWidget* box : this->fileBoxes(w)) {
-        if (box == w.editField(name))
-            continue;
-        SCOPED_TRACE(box->objectName().toStdString());
-        typeOver(box, QString());
-        ASSERT_TRUE(focusIn(box));
-        pressKey(Qt::Key_Tab);
-        EXPECT_FALSE(focusIn(box));
+    for (const int page : this->cardPages(w)) {
+        clickTab(w.TabStrip1, page);
         ASSERT_TRUE(this->boxes->allAnswered()) << this->boxes->shown().join(u'\n').toStdString();
+        for (QWidget* box : this->fileBoxes(w)) {
+            if (box == w.editField(name))
+                continue;
+            SCOPED_TRACE(box->objectName().toStdString());
+            typeOver(box, QString());
+            ASSERT_TRUE(focusIn(box));
+            pressKey(Qt::Key_Tab);
+            EXPECT_FALSE(focusIn(box));
+            ASSERT_TRUE(this->boxes->allAnswered()) << this->boxes->shown().join(u'\n').toStdString();
+        }
     }
     clickTab(w.TabStrip1, 0);
     EXPECT_TRUE(this->boxes->allAnswered()) << this->boxes->shown().join(u'\n').toStdString();
@@ -193,11 +210,8 @@ TYPED_TEST(EmptyBoxes, AStoredCardsBoxesAreEmptiedAndStoredBlank)
     auto c = this->db();
     const auto row = c.query(QStringLiteral("SELECT * FROM %1").arg(this->config.table));
     ASSERT_EQ(row.rows.size(), 1);
-    for (const qm::forms::FieldConfig& f : this->config.fields) {
-        if (!w.editField(f.column)->isVisibleTo(w.FrameFile))
-            continue;
+    for (const qm::forms::FieldConfig& f : this->config.fields)
         EXPECT_EQ(row.text(0, f.column), f.column == name ? "Baker" : " ") << f.column.toStdString();
-    }
 }
 
 TYPED_TEST(EmptyBoxes, ACardWithoutItsNameIsRefusedAtItsSaveAndNothingOfItIsStored)
