@@ -122,7 +122,7 @@ QList<QPair<QString, QString>> newRowValues(const QStringList& columns, const QS
 
 NamelessCard namelessCardMessage(const QString& nameCaption, const QString& recordNoun)
 {
-    return {QStringLiteral("%1 is empty: a %2 is not saved without it.\r\n"
+    return {QStringLiteral("%1 is empty: no %2 is saved without it.\r\n"
                            "Please type it; nothing was saved.")
                 .arg(nameCaption, recordNoun),
             recordNoun};
