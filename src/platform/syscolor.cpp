@@ -1,5 +1,7 @@
 #include "platform/syscolor.h"
 
+#include "platform/lockednotice.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
@@ -81,6 +83,10 @@ void setLockedLook(QWidget* box, bool locked)
 {
     const bool was = hasLockedLook(box);
     box->setProperty(kLockedLook, locked);
+    if (locked)
+        LockedNotice::watchTyping();
+    else
+        LockedNotice::unlocked(box);
     paintBase(box, locked ? lockedBackColor() : sysColor(SysColor::Window));
     if (was != locked && QAccessible::isActive()) {
         QAccessible::State changed;

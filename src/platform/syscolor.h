@@ -21,8 +21,9 @@ void setBackColor(QWidget* widget, SysColor color);
 // A box locked against typing looks it, whichever window locked it and for
 // whatever reason: one locked shade for every kind of box, never one that
 // passes for an editable box, and assistive programs are told it turned
-// read-only (each box's accessible state reads hasLockedLook). Unlocked, it
-// is painted the window colour again. The box's own setLocked calls this.
+// read-only (each box's accessible state reads hasLockedLook); a key typed
+// into it brings a notice that says why (lockednotice.h). Unlocked, it is
+// painted the window colour again. The box's own setLocked calls this.
 inline constexpr char kLockedLook[] = "qmLockedLook";
 void setLockedLook(QWidget* box, bool locked);
 bool hasLockedLook(const QWidget* box);

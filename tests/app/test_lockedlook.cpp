@@ -3,7 +3,7 @@
 // through. Each locked box says so: it looks locked (under a palette whose
 // light 3-D colour passes for the window colour, as some desktops paint
 // it), an assistive program hears it read-only, and a key typed into it
-// changes nothing. Once the lock is gone and the save went through, the
+// changes nothing and brings a notice that says why. Once the lock is gone and the save went through, the
 // boxes look, are heard and take typing as editable boxes again.
 #include "every_window_shell.h"
 #include "frame_clicks.h"
@@ -19,6 +19,7 @@
 #include "forms/transactionform.h"
 #include "ledger/frmloadgjtxt.h"
 #include "platform/datagrid.h"
+#include "platform/lockednotice.h"
 #include "platform/syscolor.h"
 #include "support/write_lock.h"
 
@@ -237,6 +238,17 @@ protected:
         EXPECT_EQ(cell->state().readOnly, locked);
     }
 
+    // The keys just typed into the locked box were not dropped in silence:
+    // a notice on screen says why and what brings typing back.
+    static void expectToldWhy(QWidget* box)
+    {
+        const ui::LockedNotice* notice = ui::LockedNotice::shownFor(box);
+        ASSERT_NE(notice, nullptr) << box->objectName().toStdString();
+        EXPECT_EQ(notice->text(), ui::kRefusedEditsLockedText);
+        EXPECT_EQ(notice->accessibleName(), ui::kRefusedEditsLockedText);
+        EXPECT_TRUE(box->window()->rect().contains(QRect(notice->pos(), notice->size())));
+    }
+
     // Keys typed into the box as a user types them; its text after.
     static QString typedInto(QWidget* box, const QString& keys)
     {
@@ -277,8 +289,10 @@ TEST_P(LockedAfterRefusedClose, LockedBoxesLookAndAreHeardLockedUntilTheSaveGoes
         const Boxes refused = boxesOf(w->FrameFile, forms::TransactionForm::boxLocked);
         expectGridLooksLocked(w->DataGrid2, true);
         EXPECT_EQ(typedInto(w->TextNotes, QStringLiteral("zz")), QStringLiteral("call first"));
+        expectToldWhy(w->TextNotes);
         qm::test::clickCell(w->DataGrid2, 0, columnOf(w, "Description"));
         qm::test::typeKeys(w->DataGrid2, QStringLiteral("zz"));
+        expectToldWhy(w->DataGrid2);
         qm::test::keyThroughWindow(Qt::Key_Tab);
         EXPECT_EQ(cellText(w, "Description"), QStringLiteral("Bolts"));
 
@@ -296,6 +310,7 @@ TEST_P(LockedAfterRefusedClose, LockedBoxesLookAndAreHeardLockedUntilTheSaveGoes
         EXPECT_TRUE(locked.contains(QLatin1String(c.party))) << locked.join(u' ').toStdString();
         expectGridLooksLocked(w->DataGrid2, false);
         EXPECT_EQ(typedInto(w->TextNotes, QStringLiteral(" back")).trimmed(), QStringLiteral("call first back"));
+        EXPECT_EQ(ui::LockedNotice::shownFor(w->TextNotes), nullptr);
         return;
     }
 
@@ -319,6 +334,7 @@ TEST_P(LockedAfterRefusedClose, LockedBoxesLookAndAreHeardLockedUntilTheSaveGoes
 
     const Boxes refused = boxesOf(w->FrameFile, forms::CardFileForm::boxLocked);
     EXPECT_EQ(typedInto(typed, QStringLiteral("zz")), before);
+    expectToldWhy(typed);
     EXPECT_EQ(forms::CardFileForm::boxText(name), QStringLiteral("Carter"));
 
     lock_.reset();
@@ -331,6 +347,7 @@ TEST_P(LockedAfterRefusedClose, LockedBoxesLookAndAreHeardLockedUntilTheSaveGoes
     EXPECT_TRUE(locked.contains(name->objectName())) << locked.join(u' ').toStdString();
     EXPECT_TRUE(locked.contains(typed->objectName())) << locked.join(u' ').toStdString();
     EXPECT_EQ(typedInto(typed, QStringLiteral("zz")).trimmed(), (before + QStringLiteral("zz")).trimmed());
+    EXPECT_EQ(ui::LockedNotice::shownFor(typed), nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LockedAfterRefusedClose, ::testing::ValuesIn(kWindows),

@@ -13,6 +13,7 @@
 #include <functional>
 
 #include "platform/controls.h"
+#include "platform/lockednotice.h"
 #include "platform/usformat.h"
 #include "support/scripted_dialogs.h"
 #include "ui_helpers.h"
@@ -1072,6 +1073,8 @@ TEST(LockedBox, TakesNoTypingLooksLockedAndIsHeardReadOnlyUntilUnlocked)
         auto* layout = new QVBoxLayout(&w);
         QWidget* box = k.make(&w);
         layout->addWidget(box);
+        layout->addStretch();
+        w.resize(420, 300);
         showActive(w);
         const auto* combo = qobject_cast<ComboBox*>(box);
         // What the box shows its background with.
@@ -1091,6 +1094,11 @@ TEST(LockedBox, TakesNoTypingLooksLockedAndIsHeardReadOnlyUntilUnlocked)
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
         QApplication::processEvents();
         EXPECT_EQ(k.text(box), QStringLiteral("fixed"));
+        // Not in silence: a notice under the box says it is locked.
+        const LockedNotice* notice = LockedNotice::shownFor(box);
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->text(), LockedNotice::plainText());
+        EXPECT_GT(notice->mapTo(&w, QPoint(0, 0)).y(), box->mapTo(&w, QPoint(0, 0)).y());
         EXPECT_TRUE(hasLockedLook(box));
         EXPECT_EQ(shade(), lockedBackColor());
         EXPECT_TRUE(face->state().readOnly);
@@ -1100,6 +1108,7 @@ TEST(LockedBox, TakesNoTypingLooksLockedAndIsHeardReadOnlyUntilUnlocked)
         }
 
         k.lock(box, false);
+        EXPECT_EQ(LockedNotice::shownFor(box), nullptr) << "gone with the lock";
         EXPECT_FALSE(hasLockedLook(box));
         if (combo && !combo->isEditable())
             EXPECT_EQ(shade(), QApplication::palette().color(QPalette::Button));
@@ -1108,6 +1117,10 @@ TEST(LockedBox, TakesNoTypingLooksLockedAndIsHeardReadOnlyUntilUnlocked)
         EXPECT_FALSE(face->state().readOnly);
         if (!combo || combo->isEditable()) {
             EXPECT_TRUE(face->state().editable);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("y"));
+            EXPECT_EQ(k.text(box), QStringLiteral("fixedy"));
+            EXPECT_EQ(LockedNotice::shownFor(box), nullptr);
         }
     }
 }
