@@ -83,7 +83,9 @@ QString LockedNotice::reason(const QWidget* box)
 
 LockedNotice* LockedNotice::shownFor(const QWidget* box)
 {
-    return g_lockedNotice && g_lockedNotice->isVisible() && g_lockedNotice->box_ == box ? g_lockedNotice.data() : nullptr;
+    if (!g_lockedNotice || !g_lockedNotice->isVisible() || g_lockedNotice->box_ != box)
+        return nullptr;
+    return g_lockedNotice.data();
 }
 
 void LockedNotice::watchTyping()
