@@ -272,19 +272,17 @@ void frmBankDeposit::hidePickLists()
 void frmBankDeposit::LockItems()
 {
     locked_ = true;
-    DataGrid1->setAllowUpdate(false);
-    for (QWidget* w : std::initializer_list<QWidget*>{DataGrid1, TextNotes, TextAmount})
-        ui::setBackColor(w, ui::SysColor::ThreeDLight);
-    TextNotes->QLineEdit::setReadOnly(true);
+    DataGrid1->setLocked(true);
+    TextNotes->setLocked(true);
+    ui::setBackColor(TextAmount, ui::SysColor::ThreeDLight);
 }
 
 void frmBankDeposit::UnlockItems()
 {
     locked_ = false;
-    DataGrid1->setAllowUpdate(true);
-    for (QWidget* w : std::initializer_list<QWidget*>{DataGrid1, TextNotes, TextAmount})
-        ui::setBackColor(w, ui::SysColor::Window);
-    TextNotes->QLineEdit::setReadOnly(false);
+    DataGrid1->setLocked(false);
+    TextNotes->setLocked(false);
+    ui::setBackColor(TextAmount, ui::SysColor::Window);
 }
 
 // ---- The deposit shown ----------------------------------------------------------------

@@ -205,28 +205,21 @@ QList<QWidget*> frmBankPayment::reconcileLockFields() const
 
 void frmBankPayment::setFieldLocked(QWidget* field, bool locked)
 {
-    // The colour is chosen apart; locking leaves it.
+    // Each box paints its locked look itself.
     if (auto* t = qobject_cast<ui::TextBox*>(field))
-        t->QLineEdit::setReadOnly(locked);
-    else if (auto* c = qobject_cast<ui::ComboBox*>(field)) {
-        const QPalette keep = c->palette();
+        t->setLocked(locked);
+    else if (auto* c = qobject_cast<ui::ComboBox*>(field))
         c->setLocked(locked);
-        c->setPalette(keep);
-    }
 }
 
 void frmBankPayment::LockPaymentFields()
 {
-    for (QWidget* f : paymentFields())
-        ui::setBackColor(f, ui::SysColor::ThreeDLight);
     for (QWidget* f : paymentFields())
         setFieldLocked(f, true);
 }
 
 void frmBankPayment::UnlockPaymentFields()
 {
-    for (QWidget* f : paymentFields())
-        ui::setBackColor(f, ui::SysColor::Window);
     for (QWidget* f : paymentFields())
         setFieldLocked(f, false);
     applyPayableRule();
@@ -315,12 +308,10 @@ void frmBankPayment::applyPayableRule()
 {
     if (namesVendorInvoice(TextVendorInvoice->text())) {
         ComboChartofAccounts->setLocked(true);
-        ui::setBackColor(ComboChartofAccounts, ui::SysColor::ThreeDHighlight);
         if (ComboChartofAccounts->text() != kAccountsPayable)
             ComboChartofAccounts->setText(kAccountsPayable);
     } else if (ComboChartofAccounts->isLocked()) {
         ComboChartofAccounts->setLocked(false);
-        ui::setBackColor(ComboChartofAccounts, ui::SysColor::Window);
     }
 }
 

@@ -67,7 +67,6 @@ void CardFileForm::Box::lock(bool locked) const
         multi->setLocked(locked);
     else if (combo)
         combo->setLocked(locked);
-    qm::ui::setBackColor(widget, locked ? qm::ui::SysColor::ThreeDLight : qm::ui::SysColor::Window);
 }
 
 void CardFileForm::Box::selectAll() const

@@ -1044,8 +1044,7 @@ void TransactionForm::applyEditLock()
 {
     setFieldsLocked(headerLockRule() || documentReadOnly() || refusalLocked_);
     const bool rows = documentShown() && !documentReadOnly() && !refusalLocked_ && !itemsLockedTillMove_;
-    DataGrid2->setAllowUpdate(rows);
-    ui::setBackColor(DataGrid2, rows ? ui::SysColor::Window : lockedColour());
+    DataGrid2->setLocked(!rows);
     if (!rows)
         for (ui::ComboBox* picker : cellPickers_)
             picker->hide();
@@ -1062,7 +1061,6 @@ void TransactionForm::setFieldsLocked(bool locked)
             m->setLocked(locked);
         else if (auto* c = qobject_cast<ui::ComboBox*>(f.box))
             c->setLocked(locked);
-        ui::setBackColor(f.box, locked ? lockedColour() : ui::SysColor::Window);
     }
 }
 

@@ -411,8 +411,6 @@ protected:
     // and item rows, whatever moves.
     virtual bool documentReadOnly() const { return false; }
     virtual bool subtotalSetsHeaderChanged() const { return true; }
-    // Background of locked header fields and of a locked item grid.
-    virtual ui::SysColor lockedColour() const { return ui::SysColor::ThreeDLight; }
     // Blank item rows the New command gives a new document (CreateNewRecord
     // gives spec().document.blankItemRows); header and rows in one transaction.
     virtual int newCommandBlankRows() const { return spec_.document.blankItemRows; }

@@ -60,7 +60,9 @@ public:
         QAccessible::State s = QAccessibleWidget::state();
         s.expandable = true;
         s.expanded = combo()->view()->isVisible();
-        s.editable = combo()->isEditable();
+        // Locked, it takes no pick and no typing.
+        s.readOnly = hasLockedLook(combo());
+        s.editable = combo()->isEditable() && !s.readOnly;
         return s;
     }
     // The list first, then the text part, as a standard combo box shows them.
@@ -282,7 +284,7 @@ void ComboBox::setLocked(bool locked)
     locked_ = locked;
     if (lineEdit())
         lineEdit()->setReadOnly(locked);
-    setBackColor(this, locked ? SysColor::ButtonFace : SysColor::Window);
+    setLockedLook(this, locked);
 }
 
 void ComboBox::setPickable(std::function<bool(const QString&)> pickable)

@@ -15,6 +15,7 @@
 #include "platform/application.h"
 #include "platform/controls.h"
 #include "platform/griddelegate.h"
+#include "platform/syscolor.h"
 
 namespace qm::ui {
 
@@ -189,6 +190,17 @@ void DataGrid::measureColumns(int firstRow, int lastRow, bool fresh)
         needed_[c] = std::max(w, widest);
     }
     fitColumns();
+}
+
+void DataGrid::setLocked(bool locked)
+{
+    model_->setAllowUpdate(!locked);
+    setLockedLook(this, locked);
+}
+
+bool DataGrid::isLocked() const
+{
+    return hasLockedLook(this);
 }
 
 void DataGrid::setColumnsFitWidth(bool fit)

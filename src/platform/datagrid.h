@@ -70,6 +70,10 @@ public:
     void setColumnsFitWidth(bool fit);
 
     void setAllowUpdate(bool allow) { model_->setAllowUpdate(allow); }
+    // A grid the user types into, locked against it: no cell takes an edit
+    // and the grid has the locked look (syscolor.h).
+    void setLocked(bool locked);
+    bool isLocked() const;
 
     // Ctrl+Tab and Ctrl+Shift+Tab leave the grid for the next or previous
     // control of the window; Tab alone walks the cells.

@@ -34,6 +34,10 @@ inline const QString kRefusedEditsText =
                    "Do you want to save them again?\r\n\r\n"
                    "Yes saves them again, No discards them, Cancel keeps the window open.");
 inline const QString kRefusedEditsTitle = QStringLiteral("Changes Not Saved");
+// Said by a box the window locked meanwhile, when a key is typed into it.
+inline const QString kRefusedEditsLockedText =
+    QStringLiteral("Locked: the changes in this window could not be saved. Nothing can be typed here "
+                   "until they are saved again or the window is closed.");
 
 class Form : public QWidget {
     Q_OBJECT

@@ -272,7 +272,7 @@ void LongTextBox::setText(const QString& text)
 void LongTextBox::setLocked(bool locked)
 {
     setReadOnly(locked);
-    setBackColor(this, locked ? SysColor::ButtonFace : SysColor::Window);
+    setLockedLook(this, locked);
 }
 
 // ---- Selection ------------------------------------------------------------------------

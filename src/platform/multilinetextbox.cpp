@@ -247,7 +247,7 @@ void MultiLineTextBox::setMaxLength(int length)
 void MultiLineTextBox::setLocked(bool locked)
 {
     setReadOnly(locked);
-    setBackColor(this, locked ? SysColor::ButtonFace : SysColor::Window);
+    setLockedLook(this, locked);
 }
 
 int MultiLineTextBox::fromDocPos(int docPos) const

@@ -211,7 +211,7 @@ int TextBox::maxLength() const
 void TextBox::setLocked(bool locked)
 {
     setReadOnly(locked);
-    setBackColor(this, locked ? SysColor::ButtonFace : SysColor::Window);
+    setLockedLook(this, locked);
 }
 
 int TextBox::selStart() const

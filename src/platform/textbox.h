@@ -24,7 +24,7 @@ public:
     void setMaxLength(int length);
     int maxLength() const;
 
-    // Read-only, painted with the button face.
+    // Read-only, with the locked look (syscolor.h).
     void setLocked(bool locked);
     bool isLocked() const { return isReadOnly(); }
 

@@ -1,4 +1,5 @@
 #include "platform/viewaccessible.h"
+#include "platform/syscolor.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
@@ -95,6 +96,7 @@ public:
     {
         QAccessible::State s = QAccessibleWidget::state();
         s.focused = holdsFocus(view()) && !currentIndex().isValid();
+        s.readOnly = hasLockedLook(view());
         return s;
     }
     void* interface_cast(QAccessible::InterfaceType t) override
@@ -335,6 +337,8 @@ public:
         }
         if (i.data(Qt::CheckStateRole).toInt() == Qt::Checked)
             s.checked = true;
+        if (hasLockedLook(view_))
+            s.readOnly = true;
         return s;
     }
     void* interface_cast(QAccessible::InterfaceType t) override

@@ -52,7 +52,6 @@ protected:
     // An editable receipt keeps an editable item grid, also without rows.
     bool itemLockRule() const override { return false; }
     bool subtotalSetsHeaderChanged() const override { return false; }
-    ui::SysColor lockedColour() const override { return ui::SysColor::ThreeDHighlight; }
     // A deposited receipt's amounts stay as stored: no subtotal to correct.
     ui::TextBox* subTotalBox() const override;
     void CalculateTotals() override;

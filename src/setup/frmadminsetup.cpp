@@ -143,8 +143,7 @@ void frmAdminSetup::ADODB_Connect()
 void frmAdminSetup::LockGrid()
 {
     locked_ = true;
-    DataGrid1->setAllowUpdate(false);
-    ui::setBackColor(DataGrid1, ui::SysColor::ThreeDLight);
+    DataGrid1->setLocked(true);
     CommandNew->setEnabled(false);
     CommandDelete->setEnabled(false);
 }
@@ -152,8 +151,7 @@ void frmAdminSetup::LockGrid()
 void frmAdminSetup::UnlockGrid()
 {
     locked_ = false;
-    DataGrid1->setAllowUpdate(true);
-    ui::setBackColor(DataGrid1, ui::SysColor::Window);
+    DataGrid1->setLocked(false);
     CommandNew->setEnabled(true);
     CommandDelete->setEnabled(true);
 }

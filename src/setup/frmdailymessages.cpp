@@ -249,16 +249,14 @@ void frmDailyMessages::hideCalendar()
 void frmDailyMessages::LockGrid()
 {
     locked_ = true;
-    DataGrid1->setAllowUpdate(false);
-    ui::setBackColor(DataGrid1, ui::SysColor::ThreeDLight);
+    DataGrid1->setLocked(true);
     CommandDelete->setEnabled(false);
 }
 
 void frmDailyMessages::UnlockGrid()
 {
     locked_ = false;
-    DataGrid1->setAllowUpdate(true);
-    ui::setBackColor(DataGrid1, ui::SysColor::Window);
+    DataGrid1->setLocked(false);
     CommandNew->setEnabled(true);
     CommandDelete->setEnabled(true);
 }

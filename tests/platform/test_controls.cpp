@@ -10,8 +10,10 @@
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "platform/controls.h"
+#include "platform/lockednotice.h"
 #include "platform/usformat.h"
 #include "support/scripted_dialogs.h"
 #include "ui_helpers.h"
@@ -1016,19 +1018,131 @@ TEST(CommandButton, EnterOnTheFocusedButtonClicksIt)
     EXPECT_EQ(click.count(), 2);
 }
 
-TEST(LockedField, RefusesTypingAndPaintsTheButtonFace)
+// Every kind of box the windows lock: locked, it takes no key, looks locked
+// whatever colour its window paints it meanwhile, and is heard read-only;
+// unlocked, it looks and is heard editable again.
+struct LockedKind {
+    const char* name;
+    std::function<QWidget*(QWidget* parent)> make;
+    std::function<QString(QWidget* box)> text;
+    std::function<void(QWidget* box, bool locked)> lock;
+};
+
+TEST(LockedBox, TakesNoTypingLooksLockedAndIsHeardReadOnlyUntilUnlocked)
 {
-    QWidget w;
-    auto* box = new TextBox(&w);
-    box->setText(QStringLiteral("fixed"));
-    box->setLocked(true);
-    showActive(w);
-    box->setFocus();
-    QTest::keyClicks(box, QStringLiteral("xx"));
-    EXPECT_EQ(box->text(), QStringLiteral("fixed"));
-    EXPECT_EQ(box->palette().color(QPalette::Base), sysColor(SysColor::ButtonFace));
-    box->setLocked(false);
-    EXPECT_EQ(box->palette().color(QPalette::Base), sysColor(SysColor::Window));
+    const LockedKind kinds[] = {
+        {"TextBox",
+         [](QWidget* p) {
+             auto* b = new TextBox(p);
+             b->setText(QStringLiteral("fixed"));
+             return b;
+         },
+         [](QWidget* b) { return static_cast<TextBox*>(b)->text(); },
+         [](QWidget* b, bool on) { static_cast<TextBox*>(b)->setLocked(on); }},
+        {"MultiLineTextBox",
+         [](QWidget* p) {
+             auto* b = new MultiLineTextBox(p);
+             b->setText(QStringLiteral("fixed"));
+             return b;
+         },
+         [](QWidget* b) { return static_cast<MultiLineTextBox*>(b)->text(); },
+         [](QWidget* b, bool on) { static_cast<MultiLineTextBox*>(b)->setLocked(on); }},
+        {"DropdownCombo",
+         [](QWidget* p) {
+             auto* b = new ComboBox(p, ComboBox::DropdownCombo);
+             b->addItems({QStringLiteral("fixed"), QStringLiteral("other")});
+             b->setText(QStringLiteral("fixed"));
+             return b;
+         },
+         [](QWidget* b) { return static_cast<ComboBox*>(b)->text(); },
+         [](QWidget* b, bool on) { static_cast<ComboBox*>(b)->setLocked(on); }},
+        {"DropdownList",
+         [](QWidget* p) {
+             auto* b = new ComboBox(p, ComboBox::DropdownList);
+             b->addItems({QStringLiteral("fixed"), QStringLiteral("other")});
+             b->setText(QStringLiteral("fixed"));
+             return b;
+         },
+         [](QWidget* b) { return static_cast<ComboBox*>(b)->text(); },
+         [](QWidget* b, bool on) { static_cast<ComboBox*>(b)->setLocked(on); }},
+    };
+    ASSERT_NE(lockedBackColor(), sysColor(SysColor::Window));
+    for (const LockedKind& k : kinds) {
+        SCOPED_TRACE(k.name);
+        QWidget w;
+        auto* layout = new QVBoxLayout(&w);
+        QWidget* box = k.make(&w);
+        layout->addWidget(box);
+        layout->addStretch();
+        w.resize(420, 300);
+        showActive(w);
+        const auto* combo = qobject_cast<ComboBox*>(box);
+        // What the box shows its background with.
+        const auto shade = [&] {
+            return combo && !combo->isEditable() ? box->palette().color(QPalette::Button)
+                                                 : box->palette().color(QPalette::Base);
+        };
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(box);
+        ASSERT_NE(face, nullptr);
+        QWidget* typed = combo && combo->lineEdit() ? combo->lineEdit() : box;
+
+        k.lock(box, true);
+        // The window paints its colour for locked boxes; the look stays.
+        setBackColor(box, SysColor::ThreeDHighlight);
+        qm::test::clickThroughWindow(typed);
+        QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("xx"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Down);
+        QApplication::processEvents();
+        EXPECT_EQ(k.text(box), QStringLiteral("fixed"));
+        // Not in silence: a notice under the box says it is locked.
+        const LockedNotice* notice = LockedNotice::shownFor(box);
+        ASSERT_NE(notice, nullptr);
+        EXPECT_EQ(notice->text(), LockedNotice::plainText());
+        EXPECT_GT(notice->mapTo(&w, QPoint(0, 0)).y(), box->mapTo(&w, QPoint(0, 0)).y());
+        EXPECT_TRUE(hasLockedLook(box));
+        EXPECT_EQ(shade(), lockedBackColor());
+        EXPECT_TRUE(face->state().readOnly);
+        EXPECT_FALSE(face->state().editable);
+        if (typed != box) {
+            EXPECT_TRUE(QAccessible::queryAccessibleInterface(typed)->state().readOnly);
+        }
+
+        k.lock(box, false);
+        EXPECT_EQ(LockedNotice::shownFor(box), nullptr) << "gone with the lock";
+        EXPECT_FALSE(hasLockedLook(box));
+        if (combo && !combo->isEditable())
+            EXPECT_EQ(shade(), QApplication::palette().color(QPalette::Button));
+        else
+            EXPECT_EQ(shade(), sysColor(SysColor::Window));
+        EXPECT_FALSE(face->state().readOnly);
+        if (!combo || combo->isEditable()) {
+            EXPECT_TRUE(face->state().editable);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_End, Qt::ControlModifier);
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("y"));
+            EXPECT_EQ(k.text(box), QStringLiteral("fixedy"));
+            EXPECT_EQ(LockedNotice::shownFor(box), nullptr);
+        }
+    }
+}
+
+// However the palette draws its light 3-D colour, the locked shade stands
+// apart from the editable background.
+TEST(LockedBox, ItsShadeStandsApartFromTheWindowColourInAnyPalette)
+{
+    const QPalette kept = QApplication::palette();
+    QPalette faint = kept;
+    faint.setColor(QPalette::Midlight, QColor(0xfa, 0xfa, 0xfa));
+    faint.setColor(QPalette::Base, Qt::white);
+    QPalette dark = kept;
+    dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::Midlight, QColor(0x22, 0x22, 0x22));
+    for (const QPalette& p : {kept, faint, dark}) {
+        QApplication::setPalette(p);
+        const int step = std::abs(lockedBackColor().lightness() - sysColor(SysColor::Window).lightness());
+        EXPECT_GE(step, 24) << lockedBackColor().name().toStdString();
+    }
+    QApplication::setPalette(kept);
 }
 
 TEST(MousePointer, IsAStateNotAStack)

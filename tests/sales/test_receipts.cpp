@@ -360,8 +360,9 @@ TEST_F(ReceiptWindowTest, NewReceiptsAreUndepositedAndDepositedOnesAreReadOnly)
         EXPECT_EQ(w.CommandInvoices->isEnabled(), !c.locked);
         EXPECT_FALSE(forms::TransactionForm::boxLocked(w.TextTaxPercent));
         if (c.locked) {
-            EXPECT_EQ(w.TextDateCreated->palette().color(QPalette::Base),
-                      ui::sysColor(ui::SysColor::ThreeDHighlight));
+            // Locked, it looks locked as every locked box does.
+            EXPECT_TRUE(ui::hasLockedLook(w.TextDateCreated));
+            EXPECT_EQ(w.TextDateCreated->palette().color(QPalette::Base), ui::lockedBackColor());
             // A tax percent typed on a deposited receipt leaves its amounts alone.
             w.TextTaxPercent->setText(QStringLiteral("50"));
             EXPECT_EQ(w.TextTotalAmnt->text(), QStringLiteral("10.00"));
