@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <utility>
@@ -808,6 +809,19 @@ forms::WriteOutcome frmBankDeposit::store(QWidget* passed, bool asked)
     case forms::WriteOutcome::Refused:
         return forms::WriteOutcome::Refused;
     case forms::WriteOutcome::ChangedElsewhere: {
+        if (deletingItem_) {
+            // The delete alone was pending: taken back, the item comes back
+            // as stored now (or not at all, deleted there), with the deposit.
+            Adodc1->cancelBatch();
+            releasing_.clear();
+            followStoredRow();
+            try {
+                readItemsAgain(number, false);
+            } catch (const data::DataError&) {
+            }
+            CalculateDepositTotal();
+            return forms::WriteOutcome::ChangedElsewhere;
+        }
         keepRefused(forms::WriteOutcome::ChangedElsewhere);
         // What was left alone shows the deposit as stored now, the items
         // stored since among them; the next save stores what is shown.
@@ -901,13 +915,47 @@ void frmBankDeposit::CommandDelete_Click()
         != ui::vbOK)
         return;
     ui::WaitCursor wait;
+    ui::deleteAsSeen(QStringLiteral("deposit item"),
+                     [this] { return deleteShownItem() == forms::WriteOutcome::ChangedElsewhere; });
+}
+
+forms::WriteOutcome frmBankDeposit::deleteShownItem()
+{
+    // What else waits is stored first, so that a delete that meets a change
+    // made elsewhere is taken back alone.
+    if ((row_->isOpen() && row_->hasPendingChanges()) || Adodc1->hasPendingChanges() || !picked_.isEmpty()
+        || !releasing_.isEmpty()) {
+        if (storeDocument() != forms::WriteOutcome::Stored)
+            return forms::WriteOutcome::Failed;
+    }
+    if (!showsDocument() || !Adodc1->isOpen() || Adodc1->recordCount() < 2 || Adodc1->currentRow() < 0)
+        return forms::WriteOutcome::Refused;
+    const QString line = Adodc1->field(QStringLiteral("strNumber"));
     const QString docRef = Adodc1->field(QStringLiteral("DocRef"));
     Adodc1->deleteCurrent();
     // Its receipt goes back to the undeposited ones with the write that deletes it.
     if (!docRef.trimmed().isEmpty())
         releasing_ << docRef;
     CalculateDepositTotal();
-    storeDocument();
+    forms::WriteOutcome outcome = forms::WriteOutcome::Failed;
+    {
+        const QScopedValueRollback deleting(deletingItem_, true);
+        outcome = storeDocument();
+    }
+    if (outcome != forms::WriteOutcome::ChangedElsewhere)
+        return outcome;
+    // On the item as stored now, when it still is.
+    const int lineColumn = Adodc1->fieldIndex(QStringLiteral("strNumber"));
+    for (int r = 0; r < Adodc1->recordCount(); ++r) {
+        if (Adodc1->valueAt(r, lineColumn).toString() != line)
+            continue;
+        const int column = DataGrid1->col();
+        DataGrid1->setCurrentIndex(DataGrid1->gridModel()->index(r, column >= 0 ? column : lineColumn));
+        return forms::WriteOutcome::ChangedElsewhere;
+    }
+    ui::msgBox(ui::deletedAlreadyText(QStringLiteral("deposit item")), ui::vbOKOnly + ui::vbExclamation,
+               ui::kDataEditSaveTitle);
+    return forms::WriteOutcome::DeletedElsewhere;
 }
 
 void frmBankDeposit::CommandUndeposited_Click()

@@ -98,6 +98,10 @@ public:
 
     void CommandNew_Click();
     void CommandDelete_Click();
+    // Deletes the item shown with the deposit's write, what else waits
+    // stored first. One changed elsewhere since it was read is shown as
+    // stored now, to be asked about again; one deleted there is said gone.
+    forms::WriteOutcome deleteShownItem();
     void CommandUndeposited_Click();
     void CommandEnterSave_Click();
 
@@ -157,6 +161,7 @@ private:
     QStringList releasing_;
     QStringList picked_; // receipts picked whose write did not store yet
     bool locked_ = true;
+    bool deletingItem_ = false; // the write stores an item's delete alone
 };
 
 } // namespace qm::banking
