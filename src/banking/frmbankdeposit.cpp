@@ -809,11 +809,10 @@ forms::WriteOutcome frmBankDeposit::store(QWidget* passed, bool asked)
     case forms::WriteOutcome::Refused:
         return forms::WriteOutcome::Refused;
     case forms::WriteOutcome::ChangedElsewhere: {
-        if (deletingItem_) {
-            // The delete alone was pending: taken back, the item comes back
-            // as stored now (or not at all, deleted there), with the deposit.
-            Adodc1->cancelBatch();
-            releasing_.clear();
+        // An item being deleted that was changed there comes back as
+        // stored now, to be asked about again; when nothing else met a
+        // change, that question is all the user is told.
+        if (deleting_ && takeBackChangedDelete()) {
             followStoredRow();
             try {
                 readItemsAgain(number, false);
@@ -921,41 +920,59 @@ void frmBankDeposit::CommandDelete_Click()
 
 forms::WriteOutcome frmBankDeposit::deleteShownItem()
 {
-    // What else waits is stored first, so that a delete that meets a change
-    // made elsewhere is taken back alone.
-    if ((row_->isOpen() && row_->hasPendingChanges()) || Adodc1->hasPendingChanges() || !picked_.isEmpty()
-        || !releasing_.isEmpty()) {
-        if (storeDocument() != forms::WriteOutcome::Stored)
-            return forms::WriteOutcome::Failed;
-    }
     if (!showsDocument() || !Adodc1->isOpen() || Adodc1->recordCount() < 2 || Adodc1->currentRow() < 0)
         return forms::WriteOutcome::Refused;
-    const QString line = Adodc1->field(QStringLiteral("strNumber"));
+    ItemDelete item;
+    item.mark = Adodc1->bookmark();
+    const int row = Adodc1->currentRow();
+    for (int c = 0; c < Adodc1->fieldCount(); ++c)
+        item.asRead << Adodc1->originalValueAt(row, c);
     const QString docRef = Adodc1->field(QStringLiteral("DocRef"));
     Adodc1->deleteCurrent();
     // Its receipt goes back to the undeposited ones with the write that deletes it.
-    if (!docRef.trimmed().isEmpty())
+    if (!docRef.trimmed().isEmpty()) {
+        item.receipt = docRef;
         releasing_ << docRef;
+    }
     CalculateDepositTotal();
+    // What else waits goes with it, as with every write of the deposit.
     forms::WriteOutcome outcome = forms::WriteOutcome::Failed;
     {
-        const QScopedValueRollback deleting(deletingItem_, true);
+        const QScopedValueRollback deleting(deleting_, &item);
         outcome = storeDocument();
     }
-    if (outcome != forms::WriteOutcome::ChangedElsewhere)
-        return outcome;
-    // On the item as stored now, when it still is.
-    const int lineColumn = Adodc1->fieldIndex(QStringLiteral("strNumber"));
-    for (int r = 0; r < Adodc1->recordCount(); ++r) {
-        if (Adodc1->valueAt(r, lineColumn).toString() != line)
-            continue;
-        const int column = DataGrid1->col();
-        DataGrid1->setCurrentIndex(DataGrid1->gridModel()->index(r, column >= 0 ? column : lineColumn));
-        return forms::WriteOutcome::ChangedElsewhere;
+    if (item.goneThere) {
+        ui::msgBox(ui::deletedAlreadyText(QStringLiteral("deposit item")), ui::vbOKOnly + ui::vbExclamation,
+                   ui::kDataEditSaveTitle);
+        return forms::WriteOutcome::DeletedElsewhere;
     }
-    ui::msgBox(ui::deletedAlreadyText(QStringLiteral("deposit item")), ui::vbOKOnly + ui::vbExclamation,
-               ui::kDataEditSaveTitle);
-    return forms::WriteOutcome::DeletedElsewhere;
+    if (item.changedThere)
+        return forms::WriteOutcome::ChangedElsewhere;
+    // A change met elsewhere than in the item was told; its delete waits
+    // with the rest for the next save.
+    return outcome == forms::WriteOutcome::ChangedElsewhere ? forms::WriteOutcome::Failed : outcome;
+}
+
+bool frmBankDeposit::takeBackChangedDelete()
+{
+    ItemDelete& item = *deleting_;
+    if (Adodc1->undelete(item.mark)) {
+        const int row = Adodc1->currentRow();
+        bool changed = false;
+        for (int c = 0; !changed && c < Adodc1->fieldCount() && c < item.asRead.size(); ++c)
+            changed = Adodc1->originalValueAt(row, c) != item.asRead.at(c);
+        if (!changed) {
+            // The change was another's: the delete stands.
+            Adodc1->deleteCurrent();
+            return false;
+        }
+        item.changedThere = true;
+    } else {
+        item.goneThere = true;
+    }
+    if (!item.receipt.isEmpty())
+        releasing_.removeOne(item.receipt);
+    return Adodc1->conflictCount() == 0 && row_->conflictCount() == 0;
 }
 
 void frmBankDeposit::CommandUndeposited_Click()

@@ -29,6 +29,7 @@ enum class Elsewhere {
     ChangedThenNo,  // changed there; No, then Delete again
     ChangedThenYes, // changed there; Yes
     DeletedThere,   // deleted there: said gone, nothing else deleted
+    ChangedBeside,  // another record of the account or deposit changed there: no matter
 };
 
 struct DeleteCase {
@@ -36,7 +37,7 @@ struct DeleteCase {
     Elsewhere elsewhere;
 };
 
-class DeleteAsSeen : public qm::banking::test::BankWindowTest, public ::testing::WithParamInterface<DeleteCase> {
+class DeleteAsSeenFixture : public qm::banking::test::BankWindowTest {
 protected:
     void SetUp() override
     {
@@ -62,6 +63,11 @@ protected:
         BankWindowTest::TearDown();
     }
 
+    data::Connection other;
+};
+
+class DeleteAsSeen : public DeleteAsSeenFixture, public ::testing::WithParamInterface<DeleteCase> {
+protected:
     Target target() const { return GetParam().target; }
 
     // The record reached as a user does; its window's Delete button.
@@ -99,6 +105,21 @@ protected:
         other.execute(QStringLiteral("UPDATE BankTrans SET Deposit = '170.00', AmountSort = '2000000170' "
                                      "WHERE strNumber = '0000000001'"));
         banking::storeBalances(other, QStringLiteral("101 Cash"));
+    }
+
+    // The other workstation changes what stands beside it: the deposit's
+    // note, or for the deposit the payment's payee; for an item the other
+    // item's payee too.
+    void changeBeside()
+    {
+        if (target() == Target::RegisterDeposit) {
+            other.execute(QStringLiteral("UPDATE BankTrans SET Payee = 'Baker Supply' WHERE strNumber = '0000000002'"));
+            return;
+        }
+        other.execute(QStringLiteral("UPDATE BankTrans SET Notes = 'theirs' WHERE strNumber = '0000000001'"));
+        if (target() == Target::DepositItem)
+            other.execute(QStringLiteral("UPDATE BankDeposits SET Payee = 'Jane Roe' WHERE BankTrans = '0000000001' "
+                                         "AND strNumber = '0001'"));
     }
 
     // The other workstation deletes it, with the totals and balances.
@@ -202,8 +223,6 @@ protected:
         }
         return rows;
     }
-
-    data::Connection other;
 };
 
 TEST_P(DeleteAsSeen, NothingIsDeletedThatTheUserHasNotSeen)
@@ -220,6 +239,8 @@ TEST_P(DeleteAsSeen, NothingIsDeletedThatTheUserHasNotSeen)
         changeElsewhere();
     if (elsewhere == Elsewhere::DeletedThere)
         deleteElsewhere();
+    if (elsewhere == Elsewhere::ChangedBeside)
+        changeBeside();
     const QStringList before = everything();
 
     QString shownAtQuestion;
@@ -236,7 +257,8 @@ TEST_P(DeleteAsSeen, NothingIsDeletedThatTheUserHasNotSeen)
     }
     qm::test::clickThroughWindow(deleteButton);
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
-    EXPECT_EQ(dialogs.shown().size(), elsewhere == Elsewhere::Unchanged ? 1 : 2)
+    const bool oneQuestion = elsewhere == Elsewhere::Unchanged || elsewhere == Elsewhere::ChangedBeside;
+    EXPECT_EQ(dialogs.shown().size(), oneQuestion ? 1 : 2)
         << dialogs.shown().join(u'\n').toStdString();
     if (changed) {
         EXPECT_EQ(shownAtQuestion, changedShown());
@@ -256,6 +278,18 @@ TEST_P(DeleteAsSeen, NothingIsDeletedThatTheUserHasNotSeen)
         EXPECT_EQ(dialogs.shown().size(), 3) << dialogs.shown().join(u'\n').toStdString();
     }
     EXPECT_FALSE(stillStored());
+    if (elsewhere == Elsewhere::ChangedBeside) {
+        // What the other stored beside it stays.
+        if (target() == Target::RegisterDeposit) {
+            EXPECT_EQ(bank("Payee", QStringLiteral("2")), QStringLiteral("Baker Supply"));
+        } else {
+            EXPECT_EQ(bank("Notes", QStringLiteral("1")), QStringLiteral("theirs"));
+        }
+        if (target() == Target::DepositItem) {
+            EXPECT_EQ(stored(QStringLiteral("SELECT Payee FROM BankDeposits WHERE BankTrans = '0000000001'")),
+                      QStringLiteral("Jane Roe"));
+        }
+    }
     if (target() == Target::DepositItem) {
         EXPECT_EQ(bank("Deposit", QStringLiteral("1")), QStringLiteral("100.00"));
         EXPECT_EQ(ui::instance<frmBankDeposit>().TextAmount->text(), QStringLiteral("100.00"));
@@ -268,8 +302,8 @@ std::vector<DeleteCase> deleteCases()
 {
     std::vector<DeleteCase> out;
     for (const Target t : {Target::RegisterPayment, Target::RegisterDeposit, Target::DepositItem})
-        for (const Elsewhere e :
-             {Elsewhere::Unchanged, Elsewhere::ChangedThenNo, Elsewhere::ChangedThenYes, Elsewhere::DeletedThere})
+        for (const Elsewhere e : {Elsewhere::Unchanged, Elsewhere::ChangedThenNo, Elsewhere::ChangedThenYes,
+                                  Elsewhere::DeletedThere, Elsewhere::ChangedBeside})
             out.push_back({t, e});
     return out;
 }
@@ -277,8 +311,44 @@ std::vector<DeleteCase> deleteCases()
 std::string deleteCaseName(const ::testing::TestParamInfo<DeleteCase>& info)
 {
     static const char* const targets[] = {"RegisterPayment", "RegisterDeposit", "DepositItem"};
-    static const char* const elsewheres[] = {"Unchanged", "ChangedThenNo", "ChangedThenYes", "DeletedThere"};
+    static const char* const elsewheres[] = {"Unchanged", "ChangedThenNo", "ChangedThenYes", "DeletedThere",
+                                             "ChangedBeside"};
     return std::string(targets[int(info.param.target)]) + '_' + elsewheres[int(info.param.elsewhere)];
+}
+
+// An item typed here and refused for want of its account is what Delete
+// Item is for: it goes at once, with one question, and the deposit is
+// stored as it was.
+TEST_F(DeleteAsSeenFixture, AnItemRefusedForItsAccountIsDeletedAtOnce)
+{
+    frmBankRegister& reg = openRegister();
+    qm::test::fitMainWindow(reg);
+    qm::test::ScriptedDialogs dialogs;
+    dialogs.answerAnyMessage(ui::vbOK);
+    openRow(reg, QStringLiteral("1"));
+    auto& dep = ui::instance<frmBankDeposit>();
+    ASSERT_TRUE(dep.isVisible());
+    qm::test::clickThroughWindow(dep.CommandNew);
+    ASSERT_EQ(dep.items()->recordCount(), 3);
+    typeIntoItem(dep, 2, "Amount", QStringLiteral("25"));
+    qm::test::clickThroughWindow(dep.CommandEnterSave);
+    qm::test::flushDeletes();
+    ASSERT_TRUE(dep.isVisible());
+    ASSERT_EQ(dialogs.shown().filter(QStringLiteral("Deposit item 3 has an amount but no account")).size(), 1)
+        << dialogs.shown().join(u'\n').toStdString();
+    ASSERT_EQ(dep.TextAmount->text(), QStringLiteral("175.00"));
+    const qsizetype told = dialogs.shown().size();
+
+    qm::test::clickCell(dep.DataGrid1, 2, dep.items()->fieldIndex(QStringLiteral("Amount")));
+    qm::test::clickThroughWindow(dep.CommandDelete);
+    ASSERT_EQ(dialogs.shown().size(), told + 1) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_TRUE(dialogs.shown().last().contains(QStringLiteral("WARNING: Deposit Item will be Deleted.")));
+    EXPECT_EQ(dep.items()->recordCount(), 2);
+    EXPECT_FALSE(dep.items()->hasPendingChanges());
+    EXPECT_EQ(dep.TextAmount->text(), QStringLiteral("150.00"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT COUNT(*) FROM BankDeposits WHERE BankTrans = '0000000001'")),
+              QStringLiteral("2"));
+    EXPECT_EQ(bank("Deposit", QStringLiteral("1")), QStringLiteral("150.00"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DeleteAsSeen, ::testing::ValuesIn(deleteCases()), deleteCaseName);
