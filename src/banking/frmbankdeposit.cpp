@@ -927,6 +927,9 @@ forms::WriteOutcome frmBankDeposit::deleteShownItem()
     const int row = Adodc1->currentRow();
     for (int c = 0; c < Adodc1->fieldCount(); ++c)
         item.asRead << Adodc1->originalValueAt(row, c);
+    // One added here and never stored, or deleted there already, has
+    // nothing elsewhere to meet.
+    const bool stored = Adodc1->status() != data::RowStatus::New && !Adodc1->isRemovedAt(row);
     const QString docRef = Adodc1->field(QStringLiteral("DocRef"));
     Adodc1->deleteCurrent();
     // Its receipt goes back to the undeposited ones with the write that deletes it.
@@ -938,7 +941,7 @@ forms::WriteOutcome frmBankDeposit::deleteShownItem()
     // What else waits goes with it, as with every write of the deposit.
     forms::WriteOutcome outcome = forms::WriteOutcome::Failed;
     {
-        const QScopedValueRollback deleting(deleting_, &item);
+        const QScopedValueRollback deleting(deleting_, stored ? &item : nullptr);
         outcome = storeDocument();
     }
     if (item.goneThere) {
