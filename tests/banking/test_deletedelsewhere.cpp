@@ -2,8 +2,8 @@
 // changed after this one read it: nothing is deleted on the old reading; the
 // window shows the record as stored now and asks again. No keeps it as
 // shown, and the next Delete (one question) deletes what is shown; Yes
-// deletes it as it is now. Without a change elsewhere one question does it;
-// one deleted there already is said gone.
+// deletes it as it is now. Without a change elsewhere, or with one only
+// beside it, one question does it; one deleted there already is said gone.
 #include "support/qstring_print.h"
 #include <gtest/gtest.h>
 
