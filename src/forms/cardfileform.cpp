@@ -588,6 +588,7 @@ void CardFileForm::saveAgain()
 void CardFileForm::discardRefusedEdits()
 {
     rs_->cancelBatch();
+    unsavedNew_.clear();
     saveRefused_ = deletedElsewhere_ = false;
     RecordChanged = false;
 }
@@ -599,6 +600,8 @@ void CardFileForm::openList(const Statement& given, bool withListFilter)
     const Statement statement = selectingColumns(
         given, readableColumns(table ? database::columnNames(*table) : QStringList(), config_.secretColumns));
     listStatement_ = statement.sql;
+    // Reading the list again drops a new card not stored yet.
+    unsavedNew_.clear();
     if (!conn_.isOpen())
         return;
     try {
@@ -713,6 +716,9 @@ void CardFileForm::TabStrip1_Click()
     const int tab = TabStrip1->selectedIndex();
     shownTab_ = tab;
     RecordChanged = false;
+    // A new card left untouched for the list or a search was never wanted.
+    if (tab == kListTab || tab == searchTabIndex())
+        dropUnsavedNew();
     if (tab == kListTab) {
         bringToFront(FrameList);
     } else if (tab == kFileTab) {
@@ -796,6 +802,12 @@ void CardFileForm::SaveFormData()
     // No text a box refuses is stored, whichever way its box was left.
     if (!qm::ui::ValidateFilter::validateWindow(this))
         return;
+    // Never stored without its name; all that was typed stays on show,
+    // pending, as after any refused save.
+    if (!nameGiven()) {
+        saveRefused_ = true;
+        return;
+    }
     RecordChanged = false;
     if (!beforeSave())
         return;
@@ -833,6 +845,28 @@ void CardFileForm::SaveFormData()
     afterSave(saved);
 }
 
+bool CardFileForm::nameGiven()
+{
+    const int field = fieldIndex(config_.nameColumn);
+    if (field < 0 || !hasCurrentRow())
+        return true;
+    const FieldConfig& f = config_.fields.at(field);
+    if (!cleaned(f.saveCleaner, fieldText(field)).trimmed().isEmpty())
+        return true;
+    // A nameless card stored before, only looked at, is stored as it was.
+    bool edited = !unsavedNew_.isEmpty();
+    for (int i = 0; i < fields_.size() && !edited; ++i)
+        edited = shown_.changed(i);
+    if (!edited)
+        return true;
+    const NamelessCard told = namelessCardMessage(ui::stripAccessKey(f.label).trimmed(), config_.recordNoun);
+    qm::ui::msgBox(told.text, qm::ui::vbOKOnly | qm::ui::vbExclamation, told.title);
+    QWidget* box = fields_.at(field).widget;
+    if (box->isVisible() && isAncestorOf(box) && box->isEnabled())
+        box->setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
 std::optional<QString> CardFileForm::valueToSave(int field) const
 {
     return savedValue(config_.fields.at(field).saveCleaner, fieldWidth(field), fields_.at(field).get());
@@ -845,9 +879,40 @@ bool CardFileForm::ADODB_ErrorSave()
     try {
         // What a window writes beside its rows is stored with them or not at all.
         data::Transaction tx(conn_);
+        // A new card takes its number now, under the write lock, so that no
+        // other workstation stores the same one meanwhile.
+        const bool storesNew = !unsavedNew_.isEmpty();
+        if (storesNew) {
+            const QString drawn = drawRecordNumber();
+            const int column = rs_->fieldIndex(QStringLiteral("strNumber"));
+            for (int row = 0; column >= 0 && row < rs_->recordCount(); ++row)
+                if (rs_->statusAt(row) == data::RowStatus::New
+                    && rs_->valueAt(row, column).toString() == unsavedNew_) {
+                    rs_->setValueAt(row, column, drawn);
+                    break;
+                }
+            if (drawn != unsavedNew_)
+                recordRenumbered(unsavedNew_, drawn);
+            unsavedNew_ = drawn;
+        }
         rs_->updateBatch();
+        if (storesNew) {
+            // A secret column gets its new value too, written without being read.
+            const data::TableDef* table = database::findTable(config_.table);
+            for (const auto& [column, value] :
+                 forms::newRowValues(table ? database::columnNames(*table) : QStringList(), unsavedNew_))
+                if (config_.secretColumns.contains(column, Qt::CaseInsensitive))
+                    conn_.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE strNumber = ?")
+                                      .arg(data::quoteIdentifier(config_.table), data::quoteIdentifier(column)),
+                                  {value, unsavedNew_});
+        }
         saveBesideBatch(conn_);
         tx.commit();
+        if (storesNew) {
+            unsavedNew_.clear();
+            if (hasCurrentRow())
+                LabelstrNumber->setCaption(rs_->field(QStringLiteral("strNumber")));
+        }
         return true;
     } catch (const DataError& e) {
         if (e.kind() == data::ErrorKind::Conflict && hasCurrentRow() && rs_->isRemovedAt(rs_->currentRow())) {
@@ -959,7 +1024,8 @@ void CardFileForm::CommandNew_Click()
 
 void CardFileForm::CreateNewRecord()
 {
-    // The shown row's edits are written with the new row: none may be refused.
+    // The shown row's edits are written before the list is read again: none
+    // may be refused.
     if (!qm::ui::ValidateFilter::validateWindow(this))
         return;
     qm::ui::WaitCursor wait;
@@ -969,49 +1035,36 @@ void CardFileForm::CreateNewRecord()
         if (saveRefused_)
             return;
     }
-    std::optional<QString> number;
-    bool written = false;
+    ComboList->setText(kListAllAlphabetical);
+    List();
+    // The new card is shown, not stored: its first save stores it, named,
+    // under the number drawn then; left untouched it leaves nothing behind.
     if (conn_.isOpen() && rs_->isOpen()) {
-        const data::Recordset::Bookmark shown = rs_->bookmark();
-        bool added = false;
+        std::optional<QString> number;
         try {
-            // The number is drawn and the row written under one write lock,
-            // so two workstations cannot draw the same number.
-            data::Transaction tx(conn_);
             number = drawRecordNumber();
-            rs_->addNew();
-            added = true;
-            for (const auto& [column, value] : newRowValues(*number))
-                rs_->setField(column, value);
-            rs_->update();
-            rs_->updateBatch();
-            // A secret column gets its new value too, written without being read.
-            const data::TableDef* table = database::findTable(config_.table);
-            for (const auto& [column, value] :
-                 forms::newRowValues(table ? database::columnNames(*table) : QStringList(), *number))
-                if (config_.secretColumns.contains(column, Qt::CaseInsensitive))
-                    conn_.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE strNumber = ?")
-                                      .arg(data::quoteIdentifier(config_.table), data::quoteIdentifier(column)),
-                                  {value, *number});
-            tx.commit();
-            written = true;
         } catch (const DataError& e) {
-            // Nothing was created: the row never written goes, and the
-            // window stays as it was, saying why.
-            if (added)
-                dropNewRow(*number);
-            if (shown >= 0)
-                rs_->moveToBookmark(shown);
             qm::ui::showSaveFailure(e);
             return;
         }
-    }
-    ComboList->setText(kListAllAlphabetical);
-    List();
-    if (written)
+        rs_->addNew();
+        for (const auto& [column, value] : newRowValues(*number))
+            rs_->setField(column, value);
+        rs_->update();
+        unsavedNew_ = *number;
+        // Its blank name puts it first, as the list read again would.
+        rs_->setSort(config_.nameColumn);
         moveToNumber(*number);
+        showCurrentRow();
+        // Showing it is no edit, whatever the window's change rule.
+        RecordChanged = false;
+    }
     refreshPosition();
     TabStrip1->selectTab(kFileTab);
+    // Typing starts at the card's name, never in a box that checks its text.
+    const int name = fieldIndex(config_.nameColumn);
+    if (fileTabSelected() && name >= 0 && fields_.at(name).widget->isVisible())
+        fields_.at(name).widget->setFocus(Qt::OtherFocusReason);
 }
 
 void CardFileForm::dropNewRow(const QString& number)
@@ -1023,6 +1076,18 @@ void CardFileForm::dropNewRow(const QString& number)
             rs_->deleteCurrent();
             return;
         }
+}
+
+void CardFileForm::dropUnsavedNew()
+{
+    if (unsavedNew_.isEmpty())
+        return;
+    const QString number = unsavedNew_;
+    unsavedNew_.clear();
+    dropNewRow(number);
+    if (!hasCurrentRow() && rs_->recordCount() > 0)
+        rs_->moveFirst();
+    refreshPosition();
 }
 
 void CardFileForm::moveToNumber(const QString& number)

@@ -102,6 +102,13 @@ protected:
     // Inside the save's transaction, after the rows: what the window writes
     // beside its record set. Throwing DataError undoes the whole save.
     virtual void saveBesideBatch(qm::data::Connection& connection) { (void)connection; }
+    // A new card is stored under a number drawn at its save, which may not
+    // be the one it was shown with; what the window keeps by number follows.
+    virtual void recordRenumbered(const QString& shown, const QString& stored)
+    {
+        (void)shown;
+        (void)stored;
+    }
     // A row (or no row) is now shown in the fields.
     virtual void rowShown() {}
     // A save was refused because the row changed elsewhere: the fields the
@@ -195,8 +202,12 @@ private:
     void recordDeletedElsewhere();
     void storeAgainAsNew();
     QString drawRecordNumber();
-    // Takes back a row New added and could not write.
+    // Takes back a row New added and did not write.
     void dropNewRow(const QString& number);
+    // A new card left untouched goes without a trace.
+    void dropUnsavedNew();
+    // The card's name is given; otherwise the refusal is said, naming its box.
+    bool nameGiven();
     // Deletes the record shown. A failure is said and the record stays;
     // one changed elsewhere since it was read is shown as stored now, for
     // the user to be asked again; one deleted there already is said gone.
@@ -220,6 +231,9 @@ private:
     bool saveRefused_ = false; // the last save failed; its edits are pending
     bool deletedElsewhere_ = false; // the record shown is stored no more
     int shownTab_ = 0;         // the tab of the page in front
+    // The number a new card is shown with until its first save stores it;
+    // empty when no such card is in the list.
+    QString unsavedNew_;
 };
 
 } // namespace qm::forms

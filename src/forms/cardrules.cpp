@@ -120,4 +120,12 @@ QList<QPair<QString, QString>> newRowValues(const QStringList& columns, const QS
     return out;
 }
 
+NamelessCard namelessCardMessage(const QString& nameCaption, const QString& recordNoun)
+{
+    return {QStringLiteral("%1 is empty: no %2 is saved without it.\r\n"
+                           "Please type it; nothing was saved.")
+                .arg(nameCaption, recordNoun),
+            recordNoun};
+}
+
 } // namespace qm::forms

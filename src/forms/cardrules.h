@@ -60,6 +60,13 @@ std::optional<QString> nextRecordNumber(const QStringList& numbers);
 QString positionCaption(int absolutePosition);
 QString recordCountText(const QString& caption, int count);
 
+// Said when a card is saved without its name: the box by its caption.
+struct NamelessCard {
+    QString text;
+    QString title;
+};
+NamelessCard namelessCardMessage(const QString& nameCaption, const QString& recordNoun);
+
 // A new record: the number, "USA" in Country, " " in every other column.
 QList<QPair<QString, QString>> newRowValues(const QStringList& columns, const QString& number);
 

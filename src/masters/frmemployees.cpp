@@ -468,6 +468,12 @@ void frmEmployees::saveBesideBatch(data::Connection& connection)
     pendingPassword_.reset();
 }
 
+void frmEmployees::recordRenumbered(const QString& shown, const QString& stored)
+{
+    if (pendingPassword_ && pendingPassword_->first == shown)
+        pendingPassword_->first = stored;
+}
+
 // ---------------------------------------------------------------------------
 // Saving
 

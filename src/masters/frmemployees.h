@@ -45,6 +45,7 @@ protected:
     void fieldClick(int field) override;
     bool beforeSave() override;
     void saveBesideBatch(qm::data::Connection& connection) override;
+    void recordRenumbered(const QString& shown, const QString& stored) override;
     std::optional<QString> valueToSave(int field) const override;
     void rowShown() override;
     void rowReadAgain() override;

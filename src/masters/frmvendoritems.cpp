@@ -57,6 +57,10 @@ void frmVendorItems::fillPickLists()
 
 bool frmVendorItems::checkAccount()
 {
+    // An item may have no account yet: a blank box is left and stored as
+    // it is, never held.
+    if (fieldText(accountField_).trimmed().isEmpty())
+        return true;
     if (const auto account = forms::acceptedAccount(AccountList, fieldText(accountField_))) {
         // Kept as the chart writes it, whatever the letter case typed.
         if (*account != fieldText(accountField_))

@@ -70,8 +70,8 @@ TEST_F(CustomerWindow, NewEditNavigateSearchAndDelete)
     EXPECT_EQ(textOf(name), " ");
     EXPECT_EQ(textOf(w.editField("Country")), "USA");
     EXPECT_FALSE(qm::forms::CardFileForm::boxLocked(name));
-    EXPECT_EQ(stored("Country", "0000000004"), "USA");
-    EXPECT_EQ(stored("Notes", "0000000004"), " ");
+    // Shown, not stored: a card is stored once it has a name.
+    EXPECT_EQ(stored("Country", "0000000004"), "<none>");
 
     // Edit: a field left shows its cleaned text; the tab change stores it.
     typeInto(name, "smith & jones");
@@ -155,11 +155,12 @@ TEST_P(DamagedFile, NewAndDeleteWorkAndNothingIsLost)
                   qm::ui::vbOK, kConfirm);
     clickThroughWindow(w.CommandNew);
     ASSERT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    typeInto(w.editField("CustomerName"), "Newly Made");
+    clickTab(w.TabStrip1, 0);
+    ASSERT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
     const QString number = w.LabelstrNumber->caption();
     const qint64 made = count(QStringLiteral("SELECT rowid FROM Customers WHERE strNumber = ?"), {number});
     EXPECT_GT(made, gone) << "the deleted customer's rowid given out again";
-    clickTab(w.TabStrip1, 0);
-    ASSERT_EQ(w.LabelstrNumber->caption(), number);
     boxes->expect("WARNING: Customer File will be Deleted.\r\nDo you want to Delete Customer File?",
                   "Delete Customer File", qm::ui::vbOK, kConfirm);
     clickThroughWindow(w.CommandDelete);

@@ -150,18 +150,12 @@ TEST_F(EmployeeWindow, NewEmployeeWithRightsPayItemsAndPasswordIsSavedAndLogsIn)
     EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
     EXPECT_EQ(w.framePage(), w.FrameFile);
     EXPECT_EQ(w.ComboList->text(), "List All - Alphabetical");
-    {
-        // Stored at once: active, in the USA, one blank everywhere else.
-        auto c = db();
-        const auto row = c.query("SELECT * FROM Employees WHERE strNumber = ?", {n});
-        ASSERT_EQ(row.rows.size(), 1);
-        for (const QString& column : row.columns) {
-            const QString expected = column == "strNumber" ? n
-                : column == "Country"                      ? "USA"
-                : column == "Active"                       ? "Yes"
-                                                           : " ";
-            EXPECT_EQ(row.text(0, column), expected) << column.toStdString();
-        }
+    // Shown, not stored until it has a name: in the USA, one blank
+    // everywhere else.
+    EXPECT_EQ(count("SELECT count(*) FROM Employees"), 0);
+    for (int i = 0; i < w.config().fields.size(); ++i) {
+        const QString column = w.config().fields.at(i).column;
+        EXPECT_EQ(textOf(w.editField(column)), column == "Country" ? "USA" : " ") << column.toStdString();
     }
     EXPECT_TRUE(w.CheckActive->isChecked());
     EXPECT_FALSE(w.CheckAdministration->isChecked());
@@ -225,6 +219,28 @@ TEST_F(EmployeeWindow, NewEmployeeWithRightsPayItemsAndPasswordIsSavedAndLogsIn)
     EXPECT_EQ(in.fullName, "Mary o`Hara");
     EXPECT_FALSE(logIn("mohara", "summer1").success);
     EXPECT_FALSE(logIn("MOHARA", "Summer1").success);
+}
+
+// A new employee's number is drawn at the save: the password typed goes
+// with the employee to the number drawn, not to the one first shown.
+TEST_F(EmployeeWindow, APasswordGoesWithANewEmployeeWhoseNumberWasTakenMeanwhile)
+{
+    frmEmployees& w = open<frmEmployees>();
+    boxes->expect(kNewText, "New Employee File", qm::ui::vbOK, kConfirm);
+    clickThroughWindow(w.CommandNew);
+    ASSERT_EQ(w.LabelstrNumber->caption(), "0000000001");
+    typeInto(w.editField("LastName"), "Hara");
+    typeInto(w.editField("UserName"), "mhara");
+    typeInto(w.TextPassword, "Summer1");
+    pressTab();
+    insert("Employees", {{"strNumber", "0000000001"}, {"LastName", "Elsewhere"}, {"UserName", "else"},
+                         {"Password", quickHash("Winter9")}, {"Active", "Yes"}});
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(stored("LastName", "0000000002"), "Hara");
+    EXPECT_TRUE(qm::app::verifyPassword(stored("Password", "0000000002"), "Summer1"));
+    EXPECT_TRUE(logIn("mhara", "Summer1").success);
+    EXPECT_TRUE(logIn("else", "Winter9").success) << "the other workstation's employee keeps its password";
 }
 
 TEST_F(EmployeeWindow, PasswordBoxNeverShowsTheStoredHashAndEmptyKeepsIt)
@@ -403,7 +419,10 @@ TEST_F(EmployeeWindow, NoListOrGridHoldsThePasswordColumn)
     frmEmployees& again = open<frmEmployees>();
     boxes->expect(kNewText, "New Employee File", qm::ui::vbOK, kConfirm);
     clickThroughWindow(again.CommandNew);
+    typeInto(again.editField("LastName"), "Baker");
+    clickTab(again.TabStrip1, 0);
     EXPECT_EQ(count("SELECT count(*) FROM Employees"), 2);
+    EXPECT_EQ(count("SELECT count(*) FROM Employees WHERE LastName = 'Baker' AND Active = 'Yes'"), 1);
     EXPECT_FALSE(logIn(" ", " ").success);
 }
 

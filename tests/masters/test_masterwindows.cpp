@@ -93,20 +93,32 @@ struct MasterWindows : MastersWindowTest {
         for (const QString& name : e.searchBoxes)
             EXPECT_EQ(textOf(w.FrameSearch->findChild<QWidget*>(name)), e.clearedSearch) << name.toStdString();
 
-        // A new record: the next number, "USA" where the table has a country.
+        // A new record: the next number, "USA" where the table has a country,
+        // shown and stored only once it is named.
         clickTab(w.TabStrip1, 0);
         boxes->expect(QStringLiteral("New %1 will be Created.\r\nDo you want to Create %1?").arg(e.noun),
                       "New " + e.noun, qm::ui::vbOK, kConfirm);
         clickThroughWindow(w.CommandNew);
         EXPECT_EQ(w.LabelstrNumber->caption(), "0000000001");
+        EXPECT_EQ(w.framePage(), w.FrameFile);
+        const QString numbered = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE strNumber = '0000000001'").arg(e.table);
+        EXPECT_EQ(count(numbered), 0);
+        for (int i = 0; i < e.fields.size(); ++i) {
+            const QString column = w.config().fields.at(i).column;
+            EXPECT_EQ(textOf(w.editField(column)), column == "Country" ? "USA" : " ") << column.toStdString();
+        }
+        typeInto(w.editField(w.config().nameColumn), "Named");
+        clickTab(w.TabStrip1, 0);
         auto c = db();
         const auto row = c.query(QStringLiteral("SELECT * FROM %1 WHERE strNumber = '0000000001'").arg(e.table));
         ASSERT_EQ(row.rows.size(), 1);
         for (const QString& column : row.columns) {
-            const QString expected = column == "strNumber" ? "0000000001" : column == "Country" ? "USA" : " ";
+            const QString expected = column == "strNumber"             ? "0000000001"
+                                     : column == "Country"             ? "USA"
+                                     : column == w.config().nameColumn ? "Named"
+                                                                       : " ";
             EXPECT_EQ(row.text(0, column), expected) << e.table.toStdString() << "." << column.toStdString();
         }
-        EXPECT_EQ(w.framePage(), w.FrameFile);
     }
 };
 

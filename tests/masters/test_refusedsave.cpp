@@ -1,6 +1,6 @@
 // A card file's save refused under another workstation's lock keeps the
 // window on its page with what was typed; the same click after the lock is
-// gone stores it. New under a lock says so and changes nothing. Over every
+// gone stores it; a new card too, which New itself never writes. Over every
 // card-file window, which share their form.
 #include "masters/frmcustomers.h"
 #include "masters/frmemployees.h"
@@ -106,27 +106,35 @@ TYPED_TEST(RefusedCardSave, ClosingAfterARefusedSaveAsksAndYesStoresOnceTheLockI
     EXPECT_EQ(this->storedName(w), "Carter");
 }
 
-TYPED_TEST(RefusedCardSave, NewUnderALockSaysSoAndLeavesTheWindowAsItWas)
+TYPED_TEST(RefusedCardSave, ANewCardUnderALockIsRefusedAtItsSaveAndTheSameClickLaterStoresItOnce)
 {
     auto& w = this->template open<TypeParam>();
+    QWidget* name = w.editField(w.config().nameColumn);
     ASSERT_EQ(w.LabelRecordCount->caption(), "1 of 1");
     WriteLock lock(this->dbPath);
-    this->expectNew(w);
-    this->expectLocked();
-    clickThroughWindow(w.CommandNew);
-    EXPECT_TRUE(this->boxes->allAnswered()) << this->boxes->shown().join(u'\n').toStdString();
-    EXPECT_EQ(w.framePage(), w.FrameList);
-    EXPECT_EQ(w.LabelRecordCount->caption(), "1 of 1");
-    EXPECT_EQ(textOf(w.editField(w.config().nameColumn)), "Baker");
-    EXPECT_FALSE(w.listRecordset().hasPendingChanges());
-    EXPECT_EQ(this->rows(w), 1);
-
-    lock.release();
+    // New writes nothing: the lock is met by the save of the card.
     this->expectNew(w);
     clickThroughWindow(w.CommandNew);
     EXPECT_TRUE(this->boxes->allAnswered()) << this->boxes->shown().join(u'\n').toStdString();
     EXPECT_EQ(w.framePage(), w.FrameFile);
+    EXPECT_EQ(w.LabelRecordCount->caption(), "1 of 2");
+    typeInto(name, "Carter");
+    this->expectLocked();
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(this->boxes->allAnswered()) << this->boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(w.framePage(), w.FrameFile);
+    EXPECT_EQ(textOf(name), "Carter");
+    EXPECT_EQ(this->rows(w), 1);
+
+    lock.release();
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(this->boxes->allAnswered()) << this->boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(w.framePage(), w.FrameList);
     EXPECT_EQ(this->rows(w), 2);
+    EXPECT_EQ(this->count(QStringLiteral("SELECT count(*) FROM %1 WHERE strNumber = '0000000002' AND %2 = 'Carter'")
+                              .arg(w.config().table, w.config().nameColumn)),
+              1);
+    EXPECT_FALSE(w.listRecordset().hasPendingChanges());
 }
 
 // A refused delete is taken back at once: a later save, made for another
