@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopeGuard>
+#include <QScopedValueRollback>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <utility>
@@ -806,6 +807,18 @@ forms::WriteOutcome frmBankDeposit::store(QWidget* passed, bool asked)
     case forms::WriteOutcome::Refused:
         return forms::WriteOutcome::Refused;
     case forms::WriteOutcome::ChangedElsewhere: {
+        // An item being deleted that was changed there comes back as
+        // stored now, to be asked about again; when nothing else met a
+        // change, that question is all the user is told.
+        if (deleting_ && takeBackChangedDelete()) {
+            followStoredRow();
+            try {
+                readItemsAgain(number, false);
+            } catch (const data::DataError&) {
+            }
+            CalculateDepositTotal();
+            return forms::WriteOutcome::ChangedElsewhere;
+        }
         keepRefused(forms::WriteOutcome::ChangedElsewhere);
         // What was left alone shows the deposit as stored now, the items
         // stored since among them; the next save stores what is shown.
@@ -899,13 +912,68 @@ void frmBankDeposit::CommandDelete_Click()
         != ui::vbOK)
         return;
     ui::WaitCursor wait;
+    ui::deleteAsSeen(QStringLiteral("deposit item"),
+                     [this] { return deleteShownItem() == forms::WriteOutcome::ChangedElsewhere; });
+}
+
+forms::WriteOutcome frmBankDeposit::deleteShownItem()
+{
+    if (!showsDocument() || !Adodc1->isOpen() || Adodc1->recordCount() < 2 || Adodc1->currentRow() < 0)
+        return forms::WriteOutcome::Refused;
+    ItemDelete item;
+    item.mark = Adodc1->bookmark();
+    const int row = Adodc1->currentRow();
+    for (int c = 0; c < Adodc1->fieldCount(); ++c)
+        item.asRead << Adodc1->originalValueAt(row, c);
+    // One added here and never stored, or deleted there already, has
+    // nothing elsewhere to meet.
+    const bool stored = Adodc1->status() != data::RowStatus::New && !Adodc1->isRemovedAt(row);
     const QString docRef = Adodc1->field(QStringLiteral("DocRef"));
     Adodc1->deleteCurrent();
     // Its receipt goes back to the undeposited ones with the write that deletes it.
-    if (!docRef.trimmed().isEmpty())
+    if (!docRef.trimmed().isEmpty()) {
+        item.receipt = docRef;
         releasing_ << docRef;
+    }
     CalculateDepositTotal();
-    storeDocument();
+    // What else waits goes with it, as with every write of the deposit.
+    forms::WriteOutcome outcome = forms::WriteOutcome::Failed;
+    {
+        const QScopedValueRollback deleting(deleting_, stored ? &item : nullptr);
+        outcome = storeDocument();
+    }
+    if (item.goneThere) {
+        ui::msgBox(ui::deletedAlreadyText(QStringLiteral("deposit item")), ui::vbOKOnly + ui::vbExclamation,
+                   ui::kDataEditSaveTitle);
+        return forms::WriteOutcome::DeletedElsewhere;
+    }
+    if (item.changedThere)
+        return forms::WriteOutcome::ChangedElsewhere;
+    // A change met elsewhere than in the item was told; its delete waits
+    // with the rest for the next save.
+    return outcome == forms::WriteOutcome::ChangedElsewhere ? forms::WriteOutcome::Failed : outcome;
+}
+
+bool frmBankDeposit::takeBackChangedDelete()
+{
+    ItemDelete& item = *deleting_;
+    if (Adodc1->undelete(item.mark)) {
+        const int row = Adodc1->currentRow();
+        bool changed = false;
+        for (int c = 0; !changed && c < Adodc1->fieldCount() && c < item.asRead.size(); ++c)
+            changed = Adodc1->originalValueAt(row, c) != item.asRead.at(c);
+        if (!changed) {
+            // The change was another's: the delete stands.
+            Adodc1->deleteCurrent();
+            return false;
+        }
+        item.changedThere = true;
+    } else {
+        item.goneThere = true;
+    }
+    if (!item.receipt.isEmpty())
+        releasing_.removeOne(item.receipt);
+    return Adodc1->conflictCount() == 0 && row_->conflictCount() == 0;
 }
 
 void frmBankDeposit::CommandUndeposited_Click()

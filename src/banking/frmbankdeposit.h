@@ -98,6 +98,10 @@ public:
 
     void CommandNew_Click();
     void CommandDelete_Click();
+    // Deletes the item shown with the deposit's write. One changed
+    // elsewhere since it was read is shown as stored now, to be asked about
+    // again; one deleted there is said gone.
+    forms::WriteOutcome deleteShownItem();
     void CommandUndeposited_Click();
     void CommandEnterSave_Click();
 
@@ -157,6 +161,20 @@ private:
     QStringList releasing_;
     QStringList picked_; // receipts picked whose write did not store yet
     bool locked_ = true;
+    // An item's delete being written: the item, its receipt and its values
+    // as read, and what the write found of it elsewhere.
+    struct ItemDelete {
+        data::Recordset::Bookmark mark = -1;
+        QString receipt;
+        QList<QVariant> asRead;
+        bool changedThere = false; // changed there since read: the delete taken back
+        bool goneThere = false;    // deleted there already
+    };
+    ItemDelete* deleting_ = nullptr;
+    // After a write that met a change elsewhere, the item being deleted,
+    // when the change was to it, is deleted no more (or found gone); true
+    // when nothing else met a change.
+    bool takeBackChangedDelete();
 };
 
 } // namespace qm::banking

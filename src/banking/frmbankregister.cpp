@@ -1097,12 +1097,8 @@ void frmBankRegister::DeleteTransaction()
         != ui::vbOK)
         return;
     ui::WaitCursor wait;
-    // Only a transaction as the user has seen it is deleted: one changed
-    // elsewhere since it was read is shown as stored now and asked about
-    // again.
-    while (deleteShownTransaction() == forms::WriteOutcome::ChangedElsewhere)
-        if (!ui::askDeleteAsStoredNow(QStringLiteral("bank transaction")))
-            break;
+    ui::deleteAsSeen(QStringLiteral("bank transaction"),
+                     [this] { return deleteShownTransaction() == forms::WriteOutcome::ChangedElsewhere; });
 }
 
 forms::WriteOutcome frmBankRegister::deleteShownTransaction()

@@ -1114,12 +1114,8 @@ void CardFileForm::CommandDelete_Click()
         if (saveRefused_)
             return;
     }
-    // Only a record as the user has seen it is deleted: one changed
-    // elsewhere since it was read is shown as stored now and asked about
-    // again.
-    while (deleteShownRecord() == DeleteOutcome::ChangedElsewhere)
-        if (!qm::ui::askDeleteAsStoredNow(config_.recordNoun))
-            break;
+    qm::ui::deleteAsSeen(config_.recordNoun,
+                         [this] { return deleteShownRecord() == DeleteOutcome::ChangedElsewhere; });
     refreshPosition();
 }
 

@@ -1705,13 +1705,11 @@ void TransactionForm::CommandDelete_Click()
         != ui::vbOK)
         return;
     ui::WaitCursor wait;
-    // Only a document as the user has seen it is deleted: one changed
-    // elsewhere since it was read is shown as stored now and asked about
-    // again, and may have become one that cannot be deleted.
-    while (rs_->isOpen() && rs_->recordCount() >= 1 && hasCurrentHeader() && documentDeletable()
-           && deleteShownDocument() == WriteOutcome::ChangedElsewhere)
-        if (!ui::askDeleteAsStoredNow(QStringLiteral("document")))
-            break;
+    // A document changed elsewhere may have become one that cannot be deleted.
+    ui::deleteAsSeen(QStringLiteral("document"), [this] {
+        return rs_->isOpen() && rs_->recordCount() >= 1 && hasCurrentHeader() && documentDeletable()
+               && deleteShownDocument() == WriteOutcome::ChangedElsewhere;
+    });
     clearMarks();
     refreshPosition();
 }

@@ -1450,9 +1450,15 @@ void frmPayroll::CommandDelete_Click()
                        qm::ui::vbOKCancel | qm::ui::vbExclamation, QStringLiteral("Delete Paycheck"))
         != qm::ui::vbOK)
         return;
-    if (!Adodc1->isOpen() || Adodc1->recordCount() < 1 || Adodc1->currentRow() < 0)
-        return;
     qm::ui::WaitCursor wait;
+    qm::ui::deleteAsSeen(QStringLiteral("paycheck"),
+                         [this] { return deleteShownPaycheck() == forms::WriteOutcome::ChangedElsewhere; });
+}
+
+forms::WriteOutcome frmPayroll::deleteShownPaycheck()
+{
+    if (!Adodc1->isOpen() || Adodc1->recordCount() < 1 || Adodc1->currentRow() < 0)
+        return forms::WriteOutcome::Refused;
     const int row = Adodc1->currentRow();
     // Edits on show stay on show, and pending, whatever the delete meets.
     const data::Recordset::Bookmark shown = Adodc1->bookmark();
@@ -1481,14 +1487,18 @@ void frmPayroll::CommandDelete_Click()
         }
     }
     if (outcome == forms::WriteOutcome::DeletedElsewhere) {
-        qm::ui::msgBox(QStringLiteral("This paycheck was deleted at another workstation already."),
-                       qm::ui::vbOKOnly | qm::ui::vbExclamation, QStringLiteral("Data Edit/Save"));
+        qm::ui::msgBox(qm::ui::deletedAlreadyText(QStringLiteral("paycheck")), qm::ui::vbOKOnly | qm::ui::vbExclamation,
+                       qm::ui::kDataEditSaveTitle);
         ListPaychecks();
+    } else if (outcome == forms::WriteOutcome::ChangedElsewhere) {
+        // Shown as stored now, what was typed on top, to be asked about again.
+        followStoredRow();
+        refreshPosition();
+        return outcome;
     } else if (outcome != forms::WriteOutcome::Stored) {
-        // Changed elsewhere: shown as stored now, and deleted by the next click.
         refreshPosition();
         reportSaveFailure(*failure);
-        return;
+        return outcome;
     } else {
         Adodc1->requery();
         if (Adodc1->recordCount() > 0)
@@ -1498,6 +1508,7 @@ void frmPayroll::CommandDelete_Click()
     PaycheckChanged = saveRefused_ = false;
     TabStrip1->selectTab(kListTab);
     bringToFront(FrameList);
+    return outcome;
 }
 
 // ---------------------------------------------------------------------------

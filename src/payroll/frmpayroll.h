@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 
+#include "forms/documenttransaction.h"
 #include "platform/controls.h"
 #include "platform/data.h"
 #include "platform/forms.h"
@@ -198,6 +199,11 @@ private:
     void ListEmployees_DblClick();
     void CommandEnterSave_Click();
     void CommandDelete_Click();
+    // Deletes the paycheck shown with its bank payment in one write. One
+    // changed elsewhere since it was read is shown as stored now, what was
+    // typed on top, to be asked about again; one deleted there is said
+    // gone; any other failure is said and the paycheck stays as shown.
+    forms::WriteOutcome deleteShownPaycheck();
     void CommandPrint_Click();
     void ComboNumberTrans_Click();
     void ComboNumberTrans_Validate(bool& cancel);

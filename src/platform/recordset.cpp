@@ -1298,6 +1298,28 @@ void Recordset::rereadKeepingEdits()
     emit currentRowChanged(currentRow());
 }
 
+bool Recordset::undelete(Bookmark mark)
+{
+    update();
+    const auto it = std::find_if(d_->rows.begin(), d_->rows.end(), [mark](const Impl::Row& r) { return r.id == mark; });
+    if (it == d_->rows.end() || it->gone || it->status != RowStatus::Deleted)
+        return false;
+    bool changed = false;
+    for (int c = 0; !changed && c < it->cur.size(); ++c)
+        changed = !sameValue(it->cur.at(c), it->orig.at(c));
+    it->status = changed ? RowStatus::Modified : RowStatus::Unchanged;
+    it->conflict = false;
+    emit aboutToReset();
+    d_->onDeleted = false;
+    d_->rebuildView();
+    d_->pos = d_->viewPosOf(int(it - d_->rows.begin()));
+    if (d_->pos < 0)
+        d_->pos = int(d_->view.size()); // hidden by the filter
+    emit reset();
+    emit currentRowChanged(currentRow());
+    return true;
+}
+
 void Recordset::cancelBatch()
 {
     update();

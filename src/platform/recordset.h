@@ -177,6 +177,12 @@ public:
     void storeRemovedAgain(int row);
     // Lets it go: it leaves the set and nothing of it is stored.
     void dropRemoved(int row);
+    // Takes back the pending delete of the row `mark` (its bookmark before
+    // deleteCurrent) alone: it shows again, current, with the values it
+    // holds (as read, or as stored now after a save met a change to it,
+    // with this set's edits on top) and in conflict no more. False when it
+    // is no row deleted here, or it was found deleted elsewhere.
+    bool undelete(Bookmark mark);
     // Restores every row as read; added rows and rows deleted elsewhere go
     // away, deleted ones return.
     void cancelBatch();

@@ -79,6 +79,13 @@ bool askDeleteAsStoredNow(const QString& record)
            == vbYes;
 }
 
+void deleteAsSeen(const QString& record, const std::function<bool()>& deleteShown)
+{
+    while (deleteShown())
+        if (!askDeleteAsStoredNow(record))
+            return;
+}
+
 QString deletedAlreadyText(const QString& record)
 {
     return QStringLiteral("This %1 was deleted at another workstation already.").arg(record);

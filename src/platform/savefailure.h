@@ -52,6 +52,11 @@ void logFailureCause(const QString& cause);
 // default). `record` names it ("Customer File", "document").
 QString changedBeforeDeleteQuestion(const QString& record);
 bool askDeleteAsStoredNow(const QString& record);
+// Every window's delete of what it shows: `deleteShown` deletes it in one
+// write, or finds it changed elsewhere since it was read and shows it as
+// stored now (true); then the user is asked again about what is shown, and
+// Yes deletes that. Nothing is deleted that the user has not seen.
+void deleteAsSeen(const QString& record, const std::function<bool()>& deleteShown);
 // A delete that finds the record deleted at another workstation already.
 QString deletedAlreadyText(const QString& record);
 

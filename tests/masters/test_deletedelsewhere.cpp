@@ -3,6 +3,7 @@
 // without asking, and nothing typed for it lands on another customer, even
 // one that took its place since.
 #include "masters/frmcustomers.h"
+#include "masters/frmemployees.h"
 #include "masters_fixture.h"
 #include "platform/savefailure.h"
 
@@ -246,3 +247,37 @@ TEST_F(TwoCustomerWindows, ADeleteOfACustomerDeletedElsewhereSaysSo)
 
 INSTANTIATE_TEST_SUITE_P(Answers, CustomerChangedBeforeDelete, ::testing::Values(qm::ui::vbYes, qm::ui::vbNo),
                          [](const auto& info) { return std::string(info.param == qm::ui::vbYes ? "Yes" : "No"); });
+
+// The employee's payroll details changed at another workstation after this
+// one read them on the Payroll page: the delete from the list shows the rate
+// as stored now and asks again; No keeps the employee, and the next Delete,
+// one question, deletes what is shown.
+TEST_F(MastersWindowTest, AnEmployeeWhosePayWasChangedElsewhereIsShownAndAskedAboutAgain)
+{
+    insert("Employees", {{"strNumber", "0000000001"}, {"LastName", "Smith"}, {"FirstName", "John"},
+                         {"Active", "Yes"}, {"HourlyRate", "10.00"}});
+    auto& w = open<qm::masters::frmEmployees>();
+    clickThroughWindow(w.CommandLast);
+    clickTab(w.TabStrip1, w.payrollTabIndex());
+    ASSERT_EQ(textOf(w.editField("HourlyRate")), "10.00");
+    clickTab(w.TabStrip1, 0);
+    db().execute("UPDATE Employees SET HourlyRate = '12.50' WHERE strNumber = '0000000001'");
+
+    const QString deleteText = "WARNING: Employee File will be Deleted.\r\nDo you want to Delete Employee File?";
+    QString shownAtQuestion;
+    boxes->expect(deleteText, "Delete Employee File", qm::ui::vbOK, kConfirm);
+    boxes->expect(qm::ui::changedBeforeDeleteQuestion("Employee File"), "Data Edit/Save", qm::ui::vbNo,
+                  qm::ui::vbYesNo | qm::ui::vbExclamation | qm::ui::vbDefaultButton2);
+    boxes->whileShown([&] { shownAtQuestion = textOf(w.editField("HourlyRate")); });
+    clickThroughWindow(w.CommandDelete);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join('\n').toStdString();
+    EXPECT_EQ(shownAtQuestion, "12.50");
+    EXPECT_EQ(cell("SELECT HourlyRate FROM Employees WHERE strNumber = '0000000001'"), "12.50");
+    EXPECT_EQ(textOf(w.editField("HourlyRate")), "12.50");
+
+    boxes->expect(deleteText, "Delete Employee File", qm::ui::vbOK, kConfirm);
+    clickThroughWindow(w.CommandDelete);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join('\n').toStdString();
+    EXPECT_EQ(boxes->shown().size(), 3) << boxes->shown().join('\n').toStdString();
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Employees"), 0);
+}

@@ -6,6 +6,7 @@
 #include "payroll/paycheckstore.h"
 #include "payroll_fixture.h"
 #include "platform/leave_paths.h"
+#include "platform/savefailure.h"
 #include "support/long_lock.h"
 #include "support/write_lock.h"
 
@@ -487,3 +488,102 @@ TEST_F(PaycheckDocument, ADeleteThatCannotBeDoneLeavesEveryPaycheckAsItIs)
         EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
     }
 }
+
+namespace {
+
+enum class Elsewhere {
+    Unchanged,      // nobody else touched it
+    ChangedThenNo,  // changed there; No, then Delete again
+    ChangedThenYes, // changed there; Yes
+    DeletedThere,   // deleted there with its bank payment: said gone
+};
+
+struct DeleteCase {
+    Elsewhere elsewhere;
+    bool typed; // a box typed into and not saved before the Delete
+};
+
+struct PaycheckDeleteAsSeen : PaycheckDocument, ::testing::WithParamInterface<DeleteCase> {};
+
+std::string deleteCaseName(const ::testing::TestParamInfo<DeleteCase>& info)
+{
+    static const char* const elsewheres[] = {"Unchanged", "ChangedThenNo", "ChangedThenYes", "DeletedThere"};
+    return std::string(elsewheres[int(info.param.elsewhere)]) + (info.param.typed ? "_Typed" : "_AsStored");
+}
+
+} // namespace
+
+// A paycheck another workstation changed after this one read it is not
+// deleted on the old reading: the window shows it as stored now (what was
+// typed on top) and asks again. No keeps it as shown, and the next Delete,
+// one question, deletes what is shown; Yes deletes it as it is now. Without
+// a change elsewhere one question does it; one deleted there is said gone.
+TEST_P(PaycheckDeleteAsSeen, NothingIsDeletedThatTheUserHasNotSeen)
+{
+    const auto [elsewhere, typed] = GetParam();
+    const bool changed = elsewhere == Elsewhere::ChangedThenNo || elsewhere == Elsewhere::ChangedThenYes;
+    frmPayroll& w = open();
+    firstPaycheck(w);
+    const QString bankNumber = paycheck("BankNumber");
+    ASSERT_EQ(w.TextCity->text(), "Butte");
+    if (typed)
+        typeInto(w.TextCity, "Helena");
+    auto other = db();
+    if (changed)
+        other.execute("UPDATE Paychecks SET Notes = 'theirs' WHERE strNumber = '0000000001'");
+    if (elsewhere == Elsewhere::DeletedThere) {
+        other.execute("DELETE FROM BankTrans WHERE strNumber = ?", {bankNumber});
+        other.execute("DELETE FROM Paychecks WHERE strNumber = '0000000001'");
+    }
+    const QStringList before = everything("Paychecks") + everything("BankTrans");
+    const qsizetype told = boxes->shown().size();
+    const QString city = typed ? "Helena" : "Butte";
+
+    const QString deleteText = "WARNING: Paycheck will be Deleted.\r\nDo you want to Delete Paycheck?";
+    QString shownAtQuestion;
+    boxes->expect(deleteText, "Delete Paycheck", qm::ui::vbOK, kConfirm);
+    if (changed) {
+        boxes->expect(qm::ui::changedBeforeDeleteQuestion("paycheck"), "Data Edit/Save",
+                      elsewhere == Elsewhere::ChangedThenYes ? qm::ui::vbYes : qm::ui::vbNo,
+                      qm::ui::vbYesNo | qm::ui::vbExclamation | qm::ui::vbDefaultButton2);
+        boxes->whileShown([&] { shownAtQuestion = w.TextNotes->text() + '|' + w.TextCity->text(); });
+    }
+    if (elsewhere == Elsewhere::DeletedThere)
+        boxes->expect(qm::ui::deletedAlreadyText("paycheck"), "Data Edit/Save", qm::ui::vbOK, kNotice);
+    clickThroughWindow(w.CommandDelete);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(boxes->shown().size() - told, elsewhere == Elsewhere::Unchanged ? 1 : 2)
+        << boxes->shown().join(u'\n').toStdString();
+    if (changed) {
+        EXPECT_EQ(shownAtQuestion, "theirs|" + city);
+    }
+    if (elsewhere == Elsewhere::DeletedThere) {
+        EXPECT_EQ(everything("Paychecks") + everything("BankTrans"), before);
+    }
+    if (elsewhere == Elsewhere::ChangedThenNo) {
+        // Kept as the other stored it, shown so with what was typed.
+        EXPECT_EQ(everything("Paychecks") + everything("BankTrans"), before);
+        EXPECT_EQ(w.TextNotes->text(), "theirs");
+        EXPECT_EQ(w.TextCity->text(), city);
+        EXPECT_EQ(w.LabelstrNumber->caption(), "0000000001");
+        // The next Delete is of what is shown: one question, and it goes.
+        boxes->expect(deleteText, "Delete Paycheck", qm::ui::vbOK, kConfirm);
+        clickThroughWindow(w.CommandDelete);
+        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        EXPECT_EQ(boxes->shown().size() - told, 3) << boxes->shown().join(u'\n').toStdString();
+    }
+    EXPECT_EQ(count("SELECT COUNT(*) FROM Paychecks"), 0);
+    EXPECT_EQ(bank("strNumber", bankNumber), "<none>");
+    EXPECT_EQ(w.framePage(), w.FrameList);
+    EXPECT_EQ(w.LabelRecordCount->caption(), "0 of 0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, PaycheckDeleteAsSeen,
+                         ::testing::Values(DeleteCase{Elsewhere::Unchanged, false}, DeleteCase{Elsewhere::Unchanged, true},
+                                           DeleteCase{Elsewhere::ChangedThenNo, false},
+                                           DeleteCase{Elsewhere::ChangedThenNo, true},
+                                           DeleteCase{Elsewhere::ChangedThenYes, false},
+                                           DeleteCase{Elsewhere::ChangedThenYes, true},
+                                           DeleteCase{Elsewhere::DeletedThere, false},
+                                           DeleteCase{Elsewhere::DeletedThere, true}),
+                         deleteCaseName);

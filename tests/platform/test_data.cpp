@@ -566,6 +566,50 @@ TEST_F(DataTest, ConflictFailsTheWholeBatch)
     EXPECT_EQ(column(rs, QStringLiteral("ItemName")), (QStringList{"Hammer", "BANANA", "Apple", "apricot"}));
 }
 
+// A delete that met a change to its row is taken back alone: the row shows
+// again, current, as stored now with this set's edits on top, and the other
+// pending changes (another row's edit, another delete) stay for the next
+// save. A row deleted elsewhere cannot be taken back; nor a row not deleted.
+TEST_F(DataTest, ADeleteTakenBackAloneKeepsTheOtherPendingChanges)
+{
+    Recordset rs;
+    rs.open(db, QStringLiteral("Select * From Items Where Not(strNumber = '')"));
+    Connection other = Connection::openFile(path);
+    other.execute(QStringLiteral("UPDATE Items SET TotalDue = '7.00' WHERE strNumber = '0000000003'"));
+    other.execute(QStringLiteral("DELETE FROM Items WHERE strNumber = '0000000005'"));
+    rs.setField(QStringLiteral("ItemName"), QStringLiteral("Mallet")); // row 1: an edit
+    rs.setAbsolutePosition(2);
+    rs.deleteCurrent(); // row 2: a delete
+    rs.setAbsolutePosition(2);
+    ASSERT_EQ(rs.field(QStringLiteral("strNumber")), QStringLiteral("0000000003"));
+    rs.setField(QStringLiteral("Category"), QStringLiteral("fruit"));
+    const Recordset::Bookmark apple = rs.bookmark();
+    rs.deleteCurrent(); // row 3: edited, then deleted; changed elsewhere
+    rs.moveLast();
+    ASSERT_EQ(rs.field(QStringLiteral("strNumber")), QStringLiteral("0000000005"));
+    const Recordset::Bookmark apricot = rs.bookmark();
+    rs.deleteCurrent(); // row 5: deleted elsewhere too
+    rs.moveFirst();
+    const Recordset::Bookmark hammer = rs.bookmark();
+    EXPECT_EQ(errorOf([&] { rs.updateBatch(); }), ErrorKind::Conflict);
+
+    EXPECT_FALSE(rs.undelete(hammer)) << "not deleted";
+    EXPECT_FALSE(rs.undelete(apricot)) << "deleted elsewhere";
+    ASSERT_TRUE(rs.undelete(apple));
+    EXPECT_EQ(rs.field(QStringLiteral("strNumber")), QStringLiteral("0000000003"));
+    EXPECT_EQ(rs.field(QStringLiteral("TotalDue")), QStringLiteral("7.00"));
+    EXPECT_EQ(rs.field(QStringLiteral("Category")), QStringLiteral("fruit"));
+    EXPECT_EQ(rs.status(), RowStatus::Modified);
+    EXPECT_EQ(rs.conflictCount(), 0);
+    EXPECT_EQ(rs.recordCount(), 3);
+
+    rs.updateBatch();
+    EXPECT_EQ(column(db, QStringLiteral("SELECT strNumber || ' ' || ItemName || ' ' || Category || ' ' || TotalDue "
+                                        "FROM Items ORDER BY strNumber")),
+              (QStringList{"0000000001 Mallet tools 10.00", "0000000003 Apple fruit 7.00",
+                           "0000000004 Bolt TOOLS 1,250.00"}));
+}
+
 // A column the program works out itself in the same write (a running
 // balance) is left out of the check against what was read: another
 // workstation's change to it is no conflict, and it is written only where
