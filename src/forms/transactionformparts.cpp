@@ -6,6 +6,7 @@
 #include "app/defaultcache.h"
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"
+#include "platform/savefailure.h"
 #include "forms/invoiceamounts.h"
 #include "platform/twips.h"
 
@@ -527,18 +528,24 @@ void TransactionForm::checkMissingParty(const MissingParty& what, QWidget* notes
     bool exists = false;
     {
         ui::WaitCursor wait;
-        PartyChanged = false;
         try {
             exists = what.exists(connection(), name);
-        } catch (const data::DataError&) {
+        } catch (const data::DataError& e) {
+            // Held elsewhere: the name stays to be looked up by the next
+            // save, and this wait is the command's one, said now.
+            if (ui::blamesAnotherWorkstation(e)) {
+                partyLookupLocked_ = true;
+                showLocked(e);
+            } else {
+                PartyChanged = false;
+            }
             return;
         }
     }
-    // Found stays marked, so the next save looks again.
-    if (exists) {
-        PartyChanged = true;
+    // Found or asked about: not looked up again until the name changes.
+    PartyChanged = false;
+    if (exists)
         return;
-    }
     if (ui::msgBox(what.question, ui::vbYesNo + ui::vbExclamation, what.title) != ui::vbYes)
         return;
     ui::WaitCursor wait;
