@@ -759,6 +759,7 @@ void TransactionForm::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
         cancel = true;
         return;
     }
+    partyLookupLocked_ = false;
     SaveFormData();
     // What the save could not store (a row without its account among it)
     // is asked about by the window's close: save again, discard or stay.
@@ -1222,7 +1223,9 @@ void TransactionForm::SaveFormData()
         }
     }
     if (!conn_.isOpen() || (!items && !header && !totals)) {
-        if (PartyChanged)
+        // After a refused save (a save that follows the refused click by
+        // itself) the name waits, as the rest does, for the next one.
+        if (PartyChanged && !saveRefused_)
             CheckParty();
         return;
     }

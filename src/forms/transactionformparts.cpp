@@ -523,7 +523,10 @@ void TransactionForm::fillPartyAddress(bool onlyGiven)
 void TransactionForm::checkMissingParty(const MissingParty& what, QWidget* notes)
 {
     const QString name = boxText(party_);
-    if (name == forms::kBlank || !connection().isOpen())
+    // After a lookup a lock refused, the name waits for the user's next tab
+    // change or close: a save that follows by itself neither waits nor says
+    // so again.
+    if (name == forms::kBlank || !connection().isOpen() || partyLookupLocked_)
         return;
     bool exists = false;
     {
@@ -531,8 +534,8 @@ void TransactionForm::checkMissingParty(const MissingParty& what, QWidget* notes
         try {
             exists = what.exists(connection(), name);
         } catch (const data::DataError& e) {
-            // Held elsewhere: the name stays to be looked up by the next
-            // save, and this wait is the command's one, said now.
+            // Held elsewhere: this wait is the command's one, said now, and
+            // the name stays to be looked up.
             if (ui::blamesAnotherWorkstation(e)) {
                 partyLookupLocked_ = true;
                 showLocked(e);

@@ -15,6 +15,8 @@
 #include "support/long_lock.h"
 #include "support/statement_hook.h"
 
+#include <QElapsedTimer>
+
 #include <memory>
 #include <ostream>
 #include <tuple>
@@ -363,6 +365,58 @@ TEST_P(ListTabWaits, APartyNameFoundIsNotLookedUpAgainByTheNextCommand)
         EXPECT_EQ(dialogs.shown().size(), said + 1) << dialogs.shown().join(u'\n').toStdString();
         EXPECT_EQ(w.frontPage(), w.FrameList);
     }
+}
+
+// A lock that comes between the save's commit and the party lookup: a
+// lookup it refuses is the click's one wait, said once while the other
+// still holds the file, and the document stays on File/Edit with its name
+// until the next click looks the name up and goes on. A lock that lets
+// reads through holds nothing up.
+TEST_P(ListTabWaits, ALockMetByThePartyLookupIsTheClicksOneWait)
+{
+    const auto [document, kind] = GetParam();
+    const bool readable = kind != WriteLock::Exclusive;
+    ScriptedDialogs dialogs;
+    forms::TransactionForm& w = typedOnFilePage(document, true);
+    ASSERT_FALSE(HasFailure());
+    std::unique_ptr<WriteLock> lock;
+    bool committed = false;
+    dialogs.answerAfter(1500);
+    if (!readable)
+        dialogs
+            .expect(ui::kLockedMessage, QStringLiteral("Database Locked"), ui::vbOK, ui::vbOKOnly + ui::vbInformation)
+            .whileShown([&] { EXPECT_TRUE(lock && lock->isHeld()) << "told once the other had let go"; });
+    QElapsedTimer took;
+    {
+        qm::test::WaitCounter counted;
+        qm::test::StatementHook hook(w.documentConnection().handle(), [&](int, const QString& sql) {
+            if (sql.startsWith(QStringLiteral("COMMIT"))) {
+                committed = true;
+            } else if (committed && !lock) {
+                lock = std::make_unique<WriteLock>(dbPath, kind);
+                lock->releaseAfter(qm::test::programLockWaitMs() + 1500 + 3000);
+                took.start();
+            }
+        });
+        qm::test::clickTab(w.TabStrip1, 0);
+        EXPECT_EQ(qm::test::WaitCounter::waits, readable ? 0 : 1);
+    }
+    dialogs.answerAfter(0);
+    EXPECT_TRUE(committed);
+    ASSERT_TRUE(lock) << "the name was looked up after the save";
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(dialogs.shown().size(), readable ? 0 : 1) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(w.frontPage(), readable ? w.FrameList : w.FrameFile);
+    EXPECT_EQ(partyBox(w)->currentText(), partyOf(w));
+    if (!readable) {
+        EXPECT_GE(took.elapsed(), qm::test::programLockWaitMs()) << "waited out";
+        lock.reset();
+        qm::test::clickTab(w.TabStrip1, 0);
+        EXPECT_EQ(w.frontPage(), w.FrameList);
+        EXPECT_EQ(dialogs.shown().size(), 1) << dialogs.shown().join(u'\n').toStdString();
+    }
+    lock.reset();
+    expectStored(w, document);
 }
 
 INSTANTIATE_TEST_SUITE_P(Locks, ListTabWaits,
