@@ -759,6 +759,7 @@ void TransactionForm::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
         cancel = true;
         return;
     }
+    partyLookupLocked_ = false;
     SaveFormData();
     // What the save could not store (a row without its account among it)
     // is asked about by the window's close: save again, discard or stay.
@@ -943,26 +944,32 @@ void TransactionForm::runPendingChecks(bool withItemCheck)
 
 void TransactionForm::TabStrip1_Click()
 {
+    partyLookupLocked_ = false;
     // After a refused save the same click saves again, all that is pending.
     if (saveRefused_)
         saveAgain();
     else
         SaveFormData();
-    if (saveRefused_) {
+    if (saveRefused_ || partyLookupLocked_) {
         // Refused: the page stays with everything on it; moving on would
         // re-read the rows over what could not be stored.
         TabStrip1->restoreTab(shownTab_);
         return;
     }
     const int from = shownTab_;
-    try {
-        showTab(TabStrip1->selectedIndex());
-    } catch (const data::DataError& e) {
-        // Refused part way (a lock held elsewhere): the tab and the page in
-        // front stay together as they were, never a tab over another page.
+    // Refused part way (a lock held elsewhere): the tab and the page in
+    // front stay together as they were, never a tab over another page.
+    const auto stay = [this, from] {
         shownTab_ = from;
         TabStrip1->restoreTab(from);
         bringToFront(from == 1 ? FrameFile : from == 2 ? FrameSearch : FrameList);
+    };
+    try {
+        showTab(TabStrip1->selectedIndex());
+        if (partyLookupLocked_)
+            stay();
+    } catch (const data::DataError& e) {
+        stay();
         showLocked(e);
     }
 }
@@ -973,6 +980,8 @@ void TransactionForm::showTab(int tab)
     switch (tab) {
     case 0:
         runPendingChecks(listTabRunsCheckItem());
+        if (partyLookupLocked_)
+            return;
         FileTabShown = false;
         clearMarks();
         refusalLocked_ = false;
@@ -986,6 +995,8 @@ void TransactionForm::showTab(int tab)
         applyEditLock();
         if (FileTabShown)
             runPendingChecks(fileTabRunsCheckItem());
+        if (partyLookupLocked_)
+            return;
         LoadItems();
         itemsLockedTillMove_ = itemLockRule();
         applyEditLock();
@@ -1004,6 +1015,8 @@ void TransactionForm::showTab(int tab)
     case 2:
         if (hasHeaderRows() && PartyChanged)
             CheckParty();
+        if (partyLookupLocked_)
+            return;
         LabelSearchDate->setCaption(QStringLiteral("Search"));
         LabelSearchDateFrom->setCaption(searchFromLabel(DTPicker1->value()));
         LabelSearchDateTo->setCaption(searchToLabel(DTPicker2->value()));
@@ -1208,7 +1221,9 @@ void TransactionForm::SaveFormData()
         }
     }
     if (!conn_.isOpen() || (!items && !header && !totals)) {
-        if (PartyChanged)
+        // After a refused save (a save that follows the refused click by
+        // itself) the name waits, as the rest does, for the next one.
+        if (PartyChanged && !saveRefused_)
             CheckParty();
         return;
     }
@@ -1241,7 +1256,9 @@ void TransactionForm::SaveFormData()
         documentDeletedElsewhere();
         return;
     }
-    if (PartyChanged)
+    // A refused write was the command's one wait: the name is looked up by
+    // the save that stores it.
+    if (PartyChanged && !saveRefused_)
         CheckParty();
 }
 
@@ -1301,6 +1318,9 @@ void TransactionForm::writeDocument(bool header)
     }
     saveRefused_ = !stored;
     documentWriteEnded(DocumentWrite::Save, stored);
+    // Stored: the next save has no totals to store unless they change again.
+    if (stored)
+        TotalsChanged = false;
     // Changed elsewhere: the document is shown as stored now, the user's
     // edits on top, or it was deleted there.
     if (outcome == WriteOutcome::DeletedElsewhere)

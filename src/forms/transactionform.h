@@ -688,6 +688,10 @@ private:
     bool holdLocked_ = false;
     bool retotal_ = false; // a failed save's totals still to be stored
     bool saveRefused_ = false; // the last save failed; its edits are pending
+    // A party lookup met a lock held elsewhere (and said so): the command
+    // goes no further, and the name is looked up again by the next tab
+    // change or close.
+    bool partyLookupLocked_ = false;
     bool deletedElsewhere_ = false; // the shown document is stored no more
     QString itemsOf_; // the document whose rows the item set holds
     // The number of a document New made but could not show yet.

@@ -6,6 +6,7 @@
 #include "app/defaultcache.h"
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"
+#include "platform/savefailure.h"
 #include "forms/invoiceamounts.h"
 #include "platform/twips.h"
 
@@ -522,23 +523,32 @@ void TransactionForm::fillPartyAddress(bool onlyGiven)
 void TransactionForm::checkMissingParty(const MissingParty& what, QWidget* notes)
 {
     const QString name = boxText(party_);
-    if (name == forms::kBlank || !connection().isOpen())
+    // After a lookup a lock refused, the name waits for the user's next tab
+    // change or close: a save that follows by itself neither waits nor says
+    // so again.
+    if (name == forms::kBlank || !connection().isOpen() || partyLookupLocked_)
         return;
     bool exists = false;
     {
         ui::WaitCursor wait;
-        PartyChanged = false;
         try {
             exists = what.exists(connection(), name);
-        } catch (const data::DataError&) {
+        } catch (const data::DataError& e) {
+            // Held elsewhere: this wait is the command's one, said now, and
+            // the name stays to be looked up.
+            if (ui::blamesAnotherWorkstation(e)) {
+                partyLookupLocked_ = true;
+                showLocked(e);
+            } else {
+                PartyChanged = false;
+            }
             return;
         }
     }
-    // Found stays marked, so the next save looks again.
-    if (exists) {
-        PartyChanged = true;
+    // Found or asked about: not looked up again until the name changes.
+    PartyChanged = false;
+    if (exists)
         return;
-    }
     if (ui::msgBox(what.question, ui::vbYesNo + ui::vbExclamation, what.title) != ui::vbYes)
         return;
     ui::WaitCursor wait;

@@ -285,14 +285,18 @@ void frmGeneralJournal::layFrames()
 
 // One page at a time: the other is hidden, so it neither paints nor takes
 // the focus by Tab.
-void frmGeneralJournal::showPage(ui::Frame* page)
+void frmGeneralJournal::showPage(ui::Frame* page, QWidget* focusTo)
 {
     ui::Frame* other = page == FrameList ? FrameEntry : FrameList;
     QWidget* focus = QApplication::focusWidget();
-    if (focus && other->isAncestorOf(focus) && isVisible())
+    const bool leaving = focus && other->isAncestorOf(focus) && isVisible();
+    if (leaving && !focusTo)
         TabStrip1->setFocus(Qt::OtherFocusReason);
     page->show();
     page->raise();
+    // Straight to the box, in one move: never by way of the strip.
+    if (focusTo && isVisible())
+        focusTo->setFocus(Qt::OtherFocusReason);
     other->hide();
 }
 
@@ -440,8 +444,11 @@ bool frmGeneralJournal::entryMayBeLeft()
 void frmGeneralJournal::EditJournalEntry()
 {
     const QString docRef = currentListDocRef();
-    if (docRef.isEmpty())
+    if (docRef.isEmpty()) {
+        // No entry listed to show: the list stays, under its own tab.
+        TabStrip1->restoreTab(0);
         return;
+    }
     if (docRef.contains(QStringLiteral("GJ-"))) {
         LabelDocRef->setCaption(docRef);
         ShowJournalLines();
@@ -498,7 +505,8 @@ void frmGeneralJournal::CommandNew_Click()
     ShowJournalLines();
     LabelCommand->setCaption(QStringLiteral("New Journal Entry"));
     selectTabFromCode(1);
-    showPage(FrameEntry);
+    // The new entry is typed from its first box, its date.
+    showPage(FrameEntry, DTPicker3);
     balanceCheckDue_ = true;
 }
 

@@ -87,7 +87,8 @@ private:
     void buildEntryTab();
     void connectHandlers();
     void layFrames();
-    void showPage(ui::Frame* page);
+    // `focusTo`: a box of the page that takes the focus, wherever it was.
+    void showPage(ui::Frame* page, QWidget* focusTo = nullptr);
 
     void RefreshJournalList();
     void EditJournalEntry();

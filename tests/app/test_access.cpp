@@ -1086,6 +1086,107 @@ TEST_F(AccessTest, ATabStripIsHeardByThePageInFront)
     EXPECT_GE(arrowed, 2);
 }
 
+// What a page change leaves in a document window: the tab and the page in
+// front, where the focus is, the stops that take typing, and what was said.
+struct PageState {
+    int tab = -1;
+    QStringList front;
+    QString focus;
+    QStringList stops;
+    QStringList captions; // of the labels shown, and the strip's spoken name
+    QStringList said;
+    bool operator==(const PageState&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const PageState& s)
+{
+    return os << "tab " << s.tab << ", front " << s.front.join(u',').toStdString() << ", focus "
+              << s.focus.toStdString() << "\n  stops " << s.stops.join(u' ').toStdString() << "\n  captions "
+              << s.captions.join(u'|').toStdString() << "\n  said "
+              << s.said.join(u'|').toStdString();
+}
+
+PageState pageState(ui::Form* form, const ui::TabStrip* tabs, const QStringList& said)
+{
+    PageState s;
+    s.tab = tabs->currentIndex();
+    for (ui::Frame* f : form->findChildren<ui::Frame*>())
+        if (f->isVisible() && f->objectName().startsWith(QLatin1String("Frame")))
+            s.front << f->objectName();
+    s.front.sort();
+    QWidget* focus = QApplication::focusWidget();
+    while (focus && (focus->objectName().isEmpty() || focus->objectName().startsWith(QLatin1String("qt_"))))
+        focus = focus->parentWidget();
+    s.focus = focus ? focus->objectName() : QString();
+    for (QWidget* w : focusStops(form)) {
+        auto* edit = qobject_cast<QLineEdit*>(w);
+        if (auto* combo = qobject_cast<QComboBox*>(w))
+            edit = combo->lineEdit();
+        s.stops << w->objectName() + (edit && edit->isReadOnly() ? QStringLiteral("(ro)") : QString());
+    }
+    s.stops.sort();
+    for (ui::Label* l : form->findChildren<ui::Label*>())
+        if (l->isVisible())
+            s.captions << l->objectName() + u'=' + l->caption();
+    s.captions.sort();
+    s.captions << spokenName(const_cast<ui::TabStrip*>(tabs));
+    s.said = said;
+    return s;
+}
+
+// With no document on show, Right on a document window's tab strip does
+// what a click on the next tab does, from the list to File/Edit and from
+// there to Search.
+TEST_F(AccessTest, RightOnATabStripWithNoDocumentIsAClickOnTheNextTab)
+{
+    SweepDialogs dialogs;
+    logInAsAdministrator();
+    for (const char* table : {"InvoiceItems", "Invoices", "VendorInvoiceItems", "VendorInvoices"})
+        execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    const auto pageOf = [](const char* command, int tab) {
+        const bool journal = QByteArray(command) == "mnuGeneralJournal";
+        return tab == 0   ? QStringLiteral("FrameList")
+               : tab == 2 ? QStringLiteral("FrameSearch")
+                          : journal ? QStringLiteral("FrameEntry") : QStringLiteral("FrameFile");
+    };
+    const auto reach = [&](const char* command, int tab, bool byKey) {
+        ui::Form* form = openWindow(command);
+        PageState none;
+        if (!form)
+            return none;
+        auto* tabs = form->findChild<ui::TabStrip*>(QStringLiteral("TabStrip1"));
+        auto* number = form->findChild<ui::Label*>(QStringLiteral("LabelstrNumber"));
+        EXPECT_TRUE(number && number->caption().isEmpty()) << "a document is shown";
+        for (int t = 1; t < tab; ++t)
+            qm::test::clickTab(tabs, t);
+        const qsizetype before = dialogs.seen.size();
+        if (byKey) {
+            for (int press = 0; press < 80 && QApplication::focusWidget() != tabs; ++press)
+                qm::test::keyThroughWindow(Qt::Key_Backtab, Qt::ShiftModifier);
+            EXPECT_EQ(QApplication::focusWidget(), tabs) << "Shift+Tab reaches the tab strip";
+            qm::test::keyThroughWindow(Qt::Key_Right);
+        } else {
+            qm::test::clickTab(tabs, tab);
+        }
+        qm::test::flushDeletes();
+        const PageState state = pageState(form, tabs, dialogs.seen.mid(before));
+        closeEverything();
+        return state;
+    };
+    for (const char* command : {"mnuCustomersInvoices", "mnuCustomersReceipts", "mnuCustomersCreditMemos",
+                                "mnuPurchaseOrders", "mnuVendorInvoices", "mnuVendorReturns", "mnuGeneralJournal"})
+        for (int tab : {1, 2}) {
+            if (tab == 2 && QByteArray(command) == "mnuGeneralJournal")
+                continue; // its entry page is its last
+            SCOPED_TRACE(std::string(command) + " to tab " + std::to_string(tab));
+            const PageState clicked = reach(command, tab, false);
+            const PageState arrowed = reach(command, tab, true);
+            EXPECT_EQ(arrowed, clicked);
+            // The tab and the page in front go together.
+            EXPECT_EQ(clicked.front, QStringList{pageOf(command, clicked.tab)}) << clicked;
+        }
+}
+
 // The calendar and picker buttons of a window as it shows now, each with
 // the date box it sets: a button heard as a calendar, or a date picker
 // standing beside a text box; its date box is the text box right before

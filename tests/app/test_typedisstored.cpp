@@ -600,7 +600,8 @@ const char* entryName(NameEntry e)
 }
 
 // A document's lines as shown or stored: per row its name, quantity, unit
-// price and amount; then the total.
+// price and amount; then the total, with paid and due where the document
+// keeps them.
 struct Lines {
     QStringList rows;
     QStringList header;
@@ -650,7 +651,9 @@ protected:
             for (const QVariant& v : r)
                 l.rows << v.toString();
         const data::QueryResult h =
-            db_.query(QStringLiteral("SELECT TotalAmnt FROM %1").arg(QLatin1String(d.header)));
+            db_.query(QStringLiteral("SELECT TotalAmnt%2 FROM %1")
+                          .arg(QLatin1String(d.header),
+                               d.paidDue ? QStringLiteral(", TotalPaid, TotalDue") : QString()));
         if (!h.rows.isEmpty())
             for (const QVariant& v : h.rows.first())
                 l.header << v.toString();
@@ -672,6 +675,8 @@ protected:
                 l.rows << (picker ? w_->ComboItem->text() : grid->gridModel()->index(r, c).data().toString());
             }
         l.header << w_->TextTotalAmnt->text();
+        if (document().paidDue)
+            l.header << w_->TextTotalPaid->text() << w_->TextTotalDue->text();
         return l;
     }
 
@@ -685,6 +690,45 @@ protected:
                         .arg(QLatin1String(d.items), QLatin1String(d.link)));
         db_.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(d.header)));
         insertDocument(d);
+    }
+
+    // 5.00 of the document settled by another on file (a receipt, a vendor
+    // return), its paid and due stored so: a total changed by a line is
+    // then due less than itself.
+    void settleFive(const Document& d)
+    {
+        const bool vendor = d.accounts;
+        const QString header = vendor ? QStringLiteral("VendorReturns") : QStringLiteral("Receipts");
+        const QString items = vendor ? QStringLiteral("VendorReturnItems") : QStringLiteral("ReceiptItems");
+        const QString link = vendor ? QStringLiteral("VendorReturn") : QStringLiteral("ReceiptNumber");
+        const QString number = QStringLiteral("0000000009");
+        db_.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(items, link), {number});
+        db_.execute(QStringLiteral("DELETE FROM %1 WHERE strNumber = ?").arg(header), {number});
+        qm::test::Values h = {{QStringLiteral("strNumber"), number},
+                              {vendor ? QStringLiteral("VendorReturn") : QStringLiteral("Receipt"),
+                               vendor ? QStringLiteral("VR-9") : QStringLiteral("R-9")},
+                              {QStringLiteral("DateSort"), QStringLiteral("20260703")},
+                              {QStringLiteral("DateCreated"), QStringLiteral("07/03/26")},
+                              {QLatin1String(d.party), QLatin1String(d.partyName)},
+                              {QStringLiteral("SubTotal"), QStringLiteral("5.00")},
+                              {QStringLiteral("TotalAmnt"), QStringLiteral("5.00")},
+                              {QStringLiteral("Invoice"), QLatin1String(d.number)}};
+        if (!vendor)
+            h += {{QStringLiteral("ReceiptType"), QStringLiteral("Payment Receipt")},
+                  {QStringLiteral("Undeposited"), QStringLiteral("yes")}};
+        qm::test::insertWholeRow(db_, header, h);
+        qm::test::Values row = {{link, number},
+                                {QStringLiteral("strNumber"), QStringLiteral("0001")},
+                                {QStringLiteral("DateSort"), QStringLiteral("20260703")},
+                                {QStringLiteral("DateItem"), QStringLiteral("07/03/26")},
+                                {QStringLiteral("ItemName"), QStringLiteral("Bolt")},
+                                {QStringLiteral("Quantity"), QStringLiteral("1")},
+                                {QStringLiteral("UnitPrice"), QStringLiteral("5.00")},
+                                {QStringLiteral("Amount"), QStringLiteral("5.00")}};
+        if (vendor)
+            row += {QStringLiteral("Account"), QStringLiteral("501 Purchases")};
+        qm::test::insertWholeRow(db_, items, row);
+        db_.execute(QStringLiteral("UPDATE %1 SET TotalPaid = '5.00', TotalDue = '125.00'").arg(QLatin1String(d.header)));
     }
 
     // The Item Name cell of `row`, come to by a click from another cell.
@@ -706,6 +750,8 @@ protected:
         if (HasFatalFailure())
             return;
         putDocumentBack(d);
+        if (d.paidDue)
+            settleFive(d);
         showDocument(d);
         if (HasFatalFailure())
             return;
@@ -744,11 +790,19 @@ protected:
         });
         EXPECT_EQ(offered, !known) << boxes.join(u'\n').toStdString();
         EXPECT_EQ(itemsNamed(name), known || entry == NameEntry::TypedUnknownYes ? 1 : 0);
-        // Paid and due are not this table's: a pick that changes the total
-        // leaves them to the document's next typed edit today.
+        // Whatever changed the total, the due stored beside it is the total
+        // less what is paid.
+        if (d.paidDue) {
+            ASSERT_EQ(now.header.size(), 3) << linesText(now);
+            const auto amount = [](const QString& text) { return forms::amountValue(text.trimmed()); };
+            const auto total = amount(now.header.at(0)), paid = amount(now.header.at(1)),
+                       due = amount(now.header.at(2));
+            ASSERT_TRUE(total && paid && due) << linesText(now);
+            EXPECT_EQ(forms::moneyText(*paid), QStringLiteral("5.00")) << linesText(now);
+            EXPECT_EQ(forms::moneyText(*due), forms::moneyText(*total - *paid)) << linesText(now);
+        }
         for (const qm::test::BooksFault& f : qm::test::booksFaults(db_))
-            if (f.kind != qm::test::BooksFault::PaidDue)
-                ADD_FAILURE() << f.text().toStdString();
+            ADD_FAILURE() << f.text().toStdString();
     }
 
     // Every byte of the company file.

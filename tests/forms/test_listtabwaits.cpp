@@ -15,9 +15,12 @@
 #include "support/long_lock.h"
 #include "support/statement_hook.h"
 
+#include <QElapsedTimer>
+
 #include <memory>
 #include <ostream>
 #include <tuple>
+#include <utility>
 
 namespace qm::sales::test {
 
@@ -160,16 +163,34 @@ protected:
         }
     }
 
+    // The party the documents name, one the company file holds.
+    static QString partyOf(const forms::TransactionForm& w)
+    {
+        return w.spec().partyColumn == QLatin1String("VendorName") ? QStringLiteral("Bolt Supply")
+                                                                    : QStringLiteral("Acme Supply");
+    }
+
+    static ui::ComboBox* partyBox(const forms::TransactionForm& w)
+    {
+        return w.findChild<ui::ComboBox*>(w.spec().partyColumn == QLatin1String("VendorName")
+                                              ? QStringLiteral("ComboVendorName")
+                                              : QStringLiteral("ComboCustomerName"));
+    }
+
     // The document on File/Edit with a note typed and a quantity of 2 still
-    // being typed: the document, its row and what it settles are to be
-    // written by the next save.
-    forms::TransactionForm& typedOnFilePage(ListWindow d)
+    // being typed (`party`: its party's name typed first): the document, its
+    // row and what it settles are to be written by the next save.
+    forms::TransactionForm& typedOnFilePage(ListWindow d, bool party = false)
     {
         addDocumentWithItsSettling(d);
         forms::TransactionForm& w = open(d);
         qm::test::clickTab(w.TabStrip1, 1);
         EXPECT_EQ(w.frontPage(), w.FrameFile);
         EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("ItemName")), QStringLiteral("Widget"));
+        if (party) {
+            qm::test::typeOver(partyBox(w), partyOf(w));
+            EXPECT_EQ(partyBox(w)->currentText(), partyOf(w));
+        }
         qm::test::typeOver(w.TextNotes, QStringLiteral("lock8"));
         qm::test::clickCell(w.DataGrid2, 0, column(w.DataGrid2, QStringLiteral("Quantity")));
         qm::test::typeKeys(w.DataGrid2, QStringLiteral("2"));
@@ -236,6 +257,165 @@ TEST_P(ListTabWaits, TheListTabsSaveWaitsOnceAndSaysSoOnceWhileTheLockIsHeld)
     qm::test::clickTab(w.TabStrip1, 0);
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     EXPECT_EQ(w.frontPage(), w.FrameList);
+    expectStored(w, document);
+}
+
+// A party name typed is looked up by the click's own save once the document
+// is stored: a lock that refuses the write is the click's one wait, and the
+// name is looked up by the click that stores it (a name the file lacks is
+// then offered, as it would have been).
+TEST_P(ListTabWaits, APartyNameTypedIsLookedUpByTheSaveThatStoresIt)
+{
+    const auto [document, kind] = GetParam();
+    ScriptedDialogs dialogs;
+    forms::TransactionForm& w = typedOnFilePage(document, true);
+    ASSERT_FALSE(HasFailure());
+    const forms::MissingParty& missing = w.spec().missingParty;
+    const QString nobody = QStringLiteral("Nobody Ltd");
+    for (const QString& name : {partyOf(w), nobody}) {
+        SCOPED_TRACE(name.toStdString());
+        if (name == nobody) {
+            qm::test::clickTab(w.TabStrip1, 1);
+            ASSERT_EQ(w.frontPage(), w.FrameFile);
+            qm::test::typeOver(partyBox(w), name);
+            qm::test::typeOver(w.TextNotes, QStringLiteral("lock9"));
+        }
+        const auto said = dialogs.shown().size();
+        qm::test::expectOneWaitSaidWhileHeld(dialogs, dbPath, kind, true,
+                                             [&] { qm::test::clickTab(w.TabStrip1, 0); });
+        EXPECT_EQ(dialogs.shown().size(), said + 1) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_EQ(w.frontPage(), w.FrameFile);
+        EXPECT_EQ(partyBox(w)->currentText(), name);
+        EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("Quantity")), QStringLiteral("2"));
+
+        if (name == nobody)
+            dialogs.expect(missing.question, missing.title, ui::vbNo);
+        qm::test::clickTab(w.TabStrip1, 0);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_EQ(w.frontPage(), w.FrameList);
+        EXPECT_EQ(storedHeader(w, w.spec().partyColumn.toLatin1().constData()), name);
+        if (name != nobody)
+            expectStored(w, document);
+    }
+    EXPECT_EQ(dialogs.unexpectedCount(), 0);
+}
+
+// A party name a save found (the grid left, or a first tab change) is not
+// looked up again until it changes: a further edit's list tab under the
+// lock waits once, in its own save, and says so once; with nothing left to
+// store the list tab reads nothing, and waits for nothing.
+TEST_P(ListTabWaits, APartyNameFoundIsNotLookedUpAgainByTheNextCommand)
+{
+    const auto [document, kind] = GetParam();
+    struct Save {
+        const char* how;
+        void (*save)(forms::TransactionForm&);
+    };
+    const Save saves[] = {
+        {"the grid left", [](forms::TransactionForm& w) { qm::test::clickThroughWindow(w.TextNotes); }},
+        {"the File/Edit tab", [](forms::TransactionForm& w) { qm::test::clickTab(w.TabStrip1, 1); }},
+    };
+    ScriptedDialogs dialogs;
+    forms::TransactionForm& w = typedOnFilePage(document, true);
+    ASSERT_FALSE(HasFailure());
+    int quantity = 2;
+    // From the list: the party's name and a quantity typed on File/Edit.
+    const auto typeAgain = [&] {
+        qm::test::clickTab(w.TabStrip1, 1);
+        ASSERT_EQ(w.frontPage(), w.FrameFile);
+        qm::test::typeOver(partyBox(w), partyOf(w));
+        qm::test::clickCell(w.DataGrid2, 0, column(w.DataGrid2, QStringLiteral("Quantity")));
+        qm::test::typeKeys(w.DataGrid2, QString::number(++quantity));
+    };
+    const auto savedBy = [&](const Save& s) {
+        const auto said = dialogs.shown().size();
+        s.save(w);
+        EXPECT_EQ(dialogs.shown().size(), said) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_EQ(w.frontPage(), w.FrameFile);
+        EXPECT_EQ(storedHeader(w, "TotalAmnt"), QStringLiteral("%1.00").arg(quantity * 10));
+    };
+    bool first = true;
+    for (const Save& s : saves) {
+        SCOPED_TRACE(s.how);
+        if (!std::exchange(first, false))
+            typeAgain();
+        savedBy(s);
+
+        // A further edit.
+        const QString note = QStringLiteral("lock%1").arg(quantity);
+        qm::test::typeOver(w.TextNotes, note);
+        const auto said = dialogs.shown().size();
+        qm::test::expectOneWaitSaidWhileHeld(dialogs, dbPath, kind, true,
+                                             [&] { qm::test::clickTab(w.TabStrip1, 0); });
+        EXPECT_EQ(dialogs.shown().size(), said + 1) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_EQ(w.frontPage(), w.FrameFile);
+        EXPECT_EQ(partyBox(w)->currentText(), partyOf(w));
+        EXPECT_EQ(w.TextNotes->text(), note);
+        EXPECT_NE(storedHeader(w, "Notes"), note);
+        qm::test::clickTab(w.TabStrip1, 0);
+        EXPECT_EQ(dialogs.shown().size(), said + 1) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_EQ(w.frontPage(), w.FrameList);
+        EXPECT_EQ(storedHeader(w, "Notes"), note);
+
+        // Nothing further.
+        typeAgain();
+        savedBy(s);
+        qm::test::expectOneWaitSaidWhileHeld(dialogs, dbPath, kind, false,
+                                             [&] { qm::test::clickTab(w.TabStrip1, 0); });
+        EXPECT_EQ(dialogs.shown().size(), said + 1) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_EQ(w.frontPage(), w.FrameList);
+    }
+}
+
+// A lock that comes between the save's commit and the party lookup: a
+// lookup it refuses is the click's one wait, said once while the other
+// still holds the file, and the document stays on File/Edit with its name
+// until the next click looks the name up and goes on. A lock that lets
+// reads through holds nothing up.
+TEST_P(ListTabWaits, ALockMetByThePartyLookupIsTheClicksOneWait)
+{
+    const auto [document, kind] = GetParam();
+    const bool readable = kind != WriteLock::Exclusive;
+    ScriptedDialogs dialogs;
+    forms::TransactionForm& w = typedOnFilePage(document, true);
+    ASSERT_FALSE(HasFailure());
+    std::unique_ptr<WriteLock> lock;
+    bool committed = false;
+    dialogs.answerAfter(1500);
+    if (!readable)
+        dialogs
+            .expect(ui::kLockedMessage, QStringLiteral("Database Locked"), ui::vbOK, ui::vbOKOnly + ui::vbInformation)
+            .whileShown([&] { EXPECT_TRUE(lock && lock->isHeld()) << "told once the other had let go"; });
+    QElapsedTimer took;
+    {
+        qm::test::WaitCounter counted;
+        qm::test::StatementHook hook(w.documentConnection().handle(), [&](int, const QString& sql) {
+            if (sql.startsWith(QStringLiteral("COMMIT"))) {
+                committed = true;
+            } else if (committed && !lock) {
+                lock = std::make_unique<WriteLock>(dbPath, kind);
+                lock->releaseAfter(qm::test::programLockWaitMs() + 1500 + 3000);
+                took.start();
+            }
+        });
+        qm::test::clickTab(w.TabStrip1, 0);
+        EXPECT_EQ(qm::test::WaitCounter::waits, readable ? 0 : 1);
+    }
+    dialogs.answerAfter(0);
+    EXPECT_TRUE(committed);
+    ASSERT_TRUE(lock) << "the name was looked up after the save";
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(dialogs.shown().size(), readable ? 0 : 1) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(w.frontPage(), readable ? w.FrameList : w.FrameFile);
+    EXPECT_EQ(partyBox(w)->currentText(), partyOf(w));
+    if (!readable) {
+        EXPECT_GE(took.elapsed(), qm::test::programLockWaitMs()) << "waited out";
+        lock.reset();
+        qm::test::clickTab(w.TabStrip1, 0);
+        EXPECT_EQ(w.frontPage(), w.FrameList);
+        EXPECT_EQ(dialogs.shown().size(), 1) << dialogs.shown().join(u'\n').toStdString();
+    }
+    lock.reset();
     expectStored(w, document);
 }
 

@@ -737,6 +737,37 @@ QList<QWidget*> tabWalk(QWidget* start, int presses = 60)
     return reached;
 }
 
+// New, reached and given by the keys, puts the focus in the new entry's
+// first box, its date, as the other document windows put it in theirs: the
+// keys that follow go on through the entry, and Shift+Tab from the date is
+// the tab strip.
+TEST_F(JournalWindow, NewByTheKeysPutsTheFocusInTheNewEntrysFirstBox)
+{
+    clickTab(0);
+    ASSERT_EQ(QApplication::focusWidget(), gj->TabStrip1);
+    for (int press = 0; press < 40 && QApplication::focusWidget() != gj->CommandNew; ++press)
+        qm::test::keyThroughWindow(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), gj->CommandNew);
+    dialogs.expect(kNewEntry, "New Journal Entry", vbOK);
+    qm::test::keyThroughWindow(Qt::Key_Space);
+    ASSERT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(gj->TabStrip1->selectedIndex(), 1);
+    EXPECT_TRUE(gj->FrameEntry->isVisible());
+    const auto focusName = [] {
+        QWidget* f = QApplication::focusWidget();
+        return f ? f->objectName().toStdString() : std::string("nothing");
+    };
+    EXPECT_TRUE(qm::test::focusIn(gj->DTPicker3)) << focusName();
+    qm::test::keyThroughWindow(Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(QApplication::focusWidget(), gj->TabStrip1) << focusName();
+    qm::test::keyThroughWindow(Qt::Key_Tab);
+    EXPECT_TRUE(qm::test::focusIn(gj->DTPicker3)) << focusName();
+    qm::test::keyThroughWindow(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), gj->TextExplanation) << focusName();
+    // Closed with its one line.
+    dialogs.expect(kFewer, "WARNING", vbOK);
+}
+
 TEST_F(JournalWindow, OnlyTheSelectedPageShowsAndTabStaysOnIt)
 {
     EXPECT_TRUE(gj->FrameList->isVisible());
