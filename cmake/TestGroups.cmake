@@ -38,9 +38,23 @@ function(quoted out text)
   set(${out} "[==[${text}]==]" PARENT_SCOPE)
 endfunction()
 
+# Suites that spend most of their time waiting (out another workstation's
+# lock, on a timer, on a second program over the accessibility bus) and use
+# under a third of a core meanwhile, as measured: they take one of the
+# slots `ctest -j` counts, the rest two, so that on a machine of N cores
+# `ctest -j 2N` runs them beside the computing ones without ever running
+# more computing tests than cores.
+set(waiting_suites "LockWait|LongLock|ListTabWaits|OverTheBus|UnderALock|HeldWork|^(ReportWindows|AmountTableTest|TabStripHeard|LockWaits)$")
+
 macro(flush_suite)
   list(LENGTH members count)
   if(count GREATER 0)
+    string(REGEX REPLACE ".*/" "" base "${suite}")
+    if(base MATCHES "${waiting_suites}")
+      set(processors 1)
+    else()
+      set(processors 2)
+    endif()
     math(EXPR groups "(${count} + ${GROUP_SIZE} - 1) / ${GROUP_SIZE}")
     # Spread evenly: 9 tests in groups of 8 run as 5 and 4, not 8 and 1.
     math(EXPR per "(${count} + ${groups} - 1) / ${groups}")
@@ -62,7 +76,8 @@ macro(flush_suite)
       string(APPEND script
         "add_test(${qname} ${qexe} ${qfilter} --gtest_also_run_disabled_tests)\n"
         "set_tests_properties(${qname} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen"
-        " WORKING_DIRECTORY ${qdir} TIMEOUT ${TEST_TIMEOUT} COST ${size} LABELS ${TEST_NAME})\n")
+        " WORKING_DIRECTORY ${qdir} TIMEOUT ${TEST_TIMEOUT} COST ${size}"
+        " PROCESSORS ${processors} LABELS ${TEST_NAME})\n")
       math(EXPR index "${index} + ${per}")
       math(EXPR group "${group} + 1")
     endwhile()
@@ -72,8 +87,10 @@ endmacro()
 
 foreach(line IN LISTS lines)
   if(line MATCHES "^([^ #]+)\\.( .*)?$")
+    # Taken before the flush: its own matching sets CMAKE_MATCH_1 anew.
+    set(next "${CMAKE_MATCH_1}")
     flush_suite()
-    set(suite "${CMAKE_MATCH_1}")
+    set(suite "${next}")
   elseif(line MATCHES "^  ([^ #]+)")
     list(APPEND members "${suite}.${CMAKE_MATCH_1}")
     math(EXPR total "${total} + 1")
