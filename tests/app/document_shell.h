@@ -17,6 +17,37 @@
 
 namespace qm::app::test {
 
+// A document window and the tables of the document it shows.
+struct DocumentTables {
+    const char* window; // its name in the menus' registry
+    const char* header; // its tables and their link
+    const char* items;
+    const char* link;
+    const char* display; // the display number's column and value
+    const char* number;
+    const char* party; // the party's column and name
+    const char* partyName;
+};
+
+// The document windows with rows.
+namespace documents {
+inline constexpr DocumentTables kInvoice{"frmInvoices",   "Invoices", "InvoiceItems", "InvoiceNumber",
+                                         "Invoice",       "I-1",      "CustomerName", "Acme Supply"};
+inline constexpr DocumentTables kReceipt{"frmReceipts",   "Receipts", "ReceiptItems", "ReceiptNumber",
+                                         "Receipt",       "R-1",      "CustomerName", "Acme Supply"};
+inline constexpr DocumentTables kCreditMemo{"frmCreditMemos", "CreditMemos", "CreditMemoItems", "CreditMemo",
+                                            "CreditMemo",     "C-1",         "CustomerName",    "Acme Supply"};
+inline constexpr DocumentTables kPurchaseOrder{"frmVendorPurchaseOrders", "VendorPOrders", "VendorPOItems",
+                                               "PurchaseOrder",           "PurchaseOrder", "PO-1",
+                                               "VendorName",              "Bolt Supply"};
+inline constexpr DocumentTables kVendorInvoice{"frmVendorInvoices", "VendorInvoices", "VendorInvoiceItems",
+                                               "InvoiceNumber",     "Invoice",        "VI-1",
+                                               "VendorName",        "Bolt Supply"};
+inline constexpr DocumentTables kVendorReturn{"frmVendorReturns", "VendorReturns", "VendorReturnItems",
+                                              "VendorReturn",     "VendorReturn",  "VR-1",
+                                              "VendorName",       "Bolt Supply"};
+} // namespace documents
+
 class DocumentShellTest : public EveryWindowShellTest {
 protected:
     void TearDown() override

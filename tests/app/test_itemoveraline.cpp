@@ -25,32 +25,15 @@ namespace {
 
 // A document window and the document it shows: row 1 "Bolt" 3 x 10.00, row
 // 2 "Nut" 1 x 10.00, a total of 40.00.
-struct LineDocument {
-    const char* window; // its name in the menus' registry
-    const char* header;
-    const char* items;
-    const char* link;
-    const char* display; // the display number's column and value
-    const char* number;
-    const char* party; // the party's column and name
-    const char* partyName;
+struct LineDocument : DocumentTables {
     bool vendor;         // vendor items, rows naming their account
     const char* settles; // the invoice it names ("I-9", "VI-9"), none where it names none
 };
 
 const LineDocument kLineDocuments[] = {
-    {"frmInvoices", "Invoices", "InvoiceItems", "InvoiceNumber", "Invoice", "I-1", "CustomerName", "Acme Supply",
-     false, nullptr},
-    {"frmReceipts", "Receipts", "ReceiptItems", "ReceiptNumber", "Receipt", "R-1", "CustomerName", "Acme Supply",
-     false, "I-9"},
-    {"frmCreditMemos", "CreditMemos", "CreditMemoItems", "CreditMemo", "CreditMemo", "C-1", "CustomerName",
-     "Acme Supply", false, "I-9"},
-    {"frmVendorPurchaseOrders", "VendorPOrders", "VendorPOItems", "PurchaseOrder", "PurchaseOrder", "PO-1",
-     "VendorName", "Bolt Supply", true, nullptr},
-    {"frmVendorInvoices", "VendorInvoices", "VendorInvoiceItems", "InvoiceNumber", "Invoice", "VI-1", "VendorName",
-     "Bolt Supply", true, nullptr},
-    {"frmVendorReturns", "VendorReturns", "VendorReturnItems", "VendorReturn", "VendorReturn", "VR-1", "VendorName",
-     "Bolt Supply", true, "VI-9"},
+    {documents::kInvoice, false, nullptr},      {documents::kReceipt, false, "I-9"},
+    {documents::kCreditMemo, false, "I-9"},     {documents::kPurchaseOrder, true, nullptr},
+    {documents::kVendorInvoice, true, nullptr}, {documents::kVendorReturn, true, "VI-9"},
 };
 
 // The invoices and vendor invoices keep paid and due of their own.

@@ -45,32 +45,15 @@ namespace {
 
 // A document window and the document it shows: row 1 "Bolt" 3 x 10.00, row
 // 2 "Nut" 10 x 10.00, no discount, shipping or tax.
-struct Document {
-    const char* window; // its name in the menus' registry
-    const char* header; // its tables and their links
-    const char* items;
-    const char* link;
-    const char* display; // the display number's column and value
-    const char* number;
-    const char* party; // the party's column and name
-    const char* partyName;
+struct Document : DocumentTables {
     bool paidDue;  // the document keeps its paid and due
     bool accounts; // its rows name the account they post to
 };
 
 const Document kDocuments[] = {
-    {"frmInvoices", "Invoices", "InvoiceItems", "InvoiceNumber", "Invoice", "I-1", "CustomerName", "Acme Supply",
-     true, false},
-    {"frmReceipts", "Receipts", "ReceiptItems", "ReceiptNumber", "Receipt", "R-1", "CustomerName", "Acme Supply",
-     false, false},
-    {"frmCreditMemos", "CreditMemos", "CreditMemoItems", "CreditMemo", "CreditMemo", "C-1", "CustomerName",
-     "Acme Supply", false, false},
-    {"frmVendorPurchaseOrders", "VendorPOrders", "VendorPOItems", "PurchaseOrder", "PurchaseOrder", "PO-1",
-     "VendorName", "Bolt Supply", false, true},
-    {"frmVendorInvoices", "VendorInvoices", "VendorInvoiceItems", "InvoiceNumber", "Invoice", "VI-1", "VendorName",
-     "Bolt Supply", true, true},
-    {"frmVendorReturns", "VendorReturns", "VendorReturnItems", "VendorReturn", "VendorReturn", "VR-1", "VendorName",
-     "Bolt Supply", false, true},
+    {documents::kInvoice, true, false},      {documents::kReceipt, false, false},
+    {documents::kCreditMemo, false, false},  {documents::kPurchaseOrder, false, true},
+    {documents::kVendorInvoice, true, true}, {documents::kVendorReturn, false, true},
 };
 
 // Where the typing goes: a cell of row 1, or an amount box of the header.
