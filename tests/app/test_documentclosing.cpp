@@ -4,10 +4,8 @@
 // and not yet saved, after a refused save, and after Cancel to the question
 // about it. Each click answers, edits still pending are asked about, Cancel
 // keeps everything, and nothing typed is lost unasked.
-#include "every_window_shell.h"
-#include "frame_clicks.h"
+#include "document_shell.h"
 
-#include <QDeadlineTimer>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -19,10 +17,6 @@
 
 #include "app/accountentry.h"
 #include "app/shellrules.h"
-#include "forms/transactionform.h"
-#include "ledger/frmloadgjtxt.h"
-#include "platform/datagrid.h"
-#include "support/write_lock.h"
 
 using namespace qm;
 using namespace qm::app;
@@ -99,91 +93,33 @@ std::vector<ClosingCase> allCases()
 }
 
 
-class DocumentClosing : public EveryWindowShellTest, public ::testing::WithParamInterface<ClosingCase> {
+class DocumentClosing : public TypedDocumentShellTest, public ::testing::WithParamInterface<ClosingCase> {
 protected:
     void SetUp() override
     {
-        EveryWindowShellTest::SetUp();
-        execute(QStringLiteral("INSERT INTO Customers (strNumber, CustomerName) VALUES ('0000000001', 'Acme Supply')"));
-        execute(QStringLiteral("INSERT INTO Vendors (strNumber, CompanyName) VALUES ('0000000001', 'Bolt Supply')"));
-        dialogs_.emplace();
-        start();
-        logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
-        // The journal window the log-in may start stays until its work is
-        // done; the closes tested here are the document's.
-        QDeadlineTimer deadline(20000);
-        while (ui::hasInstance<ledger::frmLoadGJtxt>() && !deadline.hasExpired())
-            qm::test::flushDeletes();
-        ASSERT_FALSE(ui::hasInstance<ledger::frmLoadGJtxt>());
-        ASSERT_TRUE(main().isLoggedIn());
+        TypedDocumentShellTest::SetUp();
+        addParties();
+        // The closes tested here are the document's, not the journal
+        // window's the log-in may start.
+        startAsAdministrator();
     }
 
-    void TearDown() override
-    {
-        lock_.reset();
-        dialogs_.reset();
-        EveryWindowShellTest::TearDown();
-    }
-
-    ShellDialogs& dialogs() { return *dialogs_; }
-
-    void expectAllAnswered()
-    {
-        EXPECT_TRUE(dialogs().allAnswered()) << dialogs().shown().join(u'\n').toStdString();
-    }
-
-    static forms::TransactionForm* document()
-    {
-        for (ui::Form* f : ui::loadedForms())
-            if (auto* d = qobject_cast<forms::TransactionForm*>(f))
-                return d;
-        return nullptr;
-    }
-
-    static int columnOf(forms::TransactionForm* w, const char* field)
-    {
-        return w->itemRecordset().fieldIndex(QLatin1String(field));
-    }
-
-    static QString cellText(forms::TransactionForm* w, const char* field)
-    {
-        return w->DataGrid2->gridModel()->index(0, columnOf(w, field)).data().toString();
-    }
-
-    // A cell of the first row clicked, typed into a key at a time, and left
-    // by Tab.
-    static void typeCell(forms::TransactionForm* w, const char* field, const QString& text)
-    {
-        qm::test::clickCell(w->DataGrid2, 0, columnOf(w, field));
-        for (const QChar ch : text)
-            qm::test::typeKeys(w->DataGrid2, QString(ch));
-        qm::test::keyThroughWindow(Qt::Key_Tab);
-    }
+    void expectAllAnswered() { EXPECT_TRUE(allAnswered()); }
 
     // New, the party picked by the keys, a note and a row typed, the row
     // given its account where rows take one unless `account` is false, the
     // focus left in the grid: nothing of it stored yet.
     void typeDocument(forms::TransactionForm* w, const Document& d, bool account)
     {
-        dialogs().expect(w->spec().newLine1 + QStringLiteral("\r\n") + w->spec().newLine2, w->spec().newTitle,
-                         ui::vbOK);
-        qm::test::clickThroughWindow(w->CommandNew);
-        ASSERT_EQ(w->frontPage(), w->FrameFile);
+        clickNew(w);
+        if (HasFatalFailure())
+            return;
         amountAtNew_ = storedAmount();
-        auto* party = w->findChild<ui::ComboBox*>(QLatin1String(d.party));
-        ASSERT_TRUE(party);
-        ASSERT_TRUE(qm::test::pickByKeys(party, QLatin1String(d.partyName)));
-        // The note first: leaving the grid stores its rows.
-        qm::test::typeOver(w->TextNotes, QStringLiteral("call first"));
-        typeCell(w, "Description", QStringLiteral("Bolts"));
-        typeCell(w, "Quantity", QStringLiteral("2"));
-        typeCell(w, "UnitPrice", QStringLiteral("15"));
-        if (d.rowAccounts && account)
-            typeCell(w, "Account", QStringLiteral("501"));
-        ASSERT_EQ(party->text(), QLatin1String(d.partyName));
-        ASSERT_EQ(w->TextNotes->text(), QStringLiteral("call first"));
+        typeNoteAndRow(w, d.party, d.partyName, d.rowAccounts && account);
+        if (HasFatalFailure())
+            return;
+        ASSERT_EQ(w->findChild<ui::ComboBox*>(QLatin1String(d.party))->text(), QLatin1String(d.partyName));
         ASSERT_EQ(cellText(w, "Description"), QStringLiteral("Bolts"));
-        ASSERT_EQ(cellText(w, "Amount"), QStringLiteral("30.00"));
         if (d.rowAccounts) {
             ASSERT_EQ(cellText(w, "Account").trimmed(), account ? QStringLiteral("501 Purchases") : QString());
         }
@@ -199,7 +135,7 @@ protected:
         expectRefusal(d);
         qm::test::clickTab(w->TabStrip1, 0);
         qm::test::flushDeletes();
-        ASSERT_TRUE(dialogs().allAnswered()) << dialogs().shown().join(u'\n').toStdString();
+        ASSERT_TRUE(allAnswered());
         ASSERT_TRUE(w->hasRefusedEdits());
         ASSERT_EQ(w->frontPage(), w->FrameFile);
         expectNothingStored();
@@ -226,11 +162,9 @@ protected:
             QMdiSubWindow* sub = w->subWindow();
             ASSERT_TRUE(sub);
             const QPoint at = qm::test::closeButtonOf(sub);
-            QWidget* top = sub->window();
             if (!pointerOnCloseBox_) {
                 // The pointer comes onto the button.
-                QTest::mouseMove(top->windowHandle(), sub->mapTo(top, at + QPoint(-30, 4)));
-                QTest::mouseMove(top->windowHandle(), sub->mapTo(top, at));
+                pointerOntoCloseBox(sub);
                 pointerOnCloseBox_ = true;
             } else {
                 // It rests there since the last click, whose question's box
@@ -321,8 +255,6 @@ protected:
         return r.rows.isEmpty() ? QStringLiteral("<none>") : r.rows.first().first().toString();
     }
 
-    std::optional<ShellDialogs> dialogs_;
-    std::optional<qm::test::WriteLock> lock_;
     QString headerTable_;
     QString itemTable_;
     QString amountAtNew_; // the first row's amount as New stored it
@@ -334,7 +266,7 @@ TEST_P(DocumentClosing, AsksWhereEditsArePendingAnswersEveryClickAndLosesNothing
     const ClosingCase c = GetParam();
     const Document& d = c.document;
     ASSERT_TRUE(openWindow(QLatin1String(d.window), OpenKind::SingleCascade));
-    QPointer<forms::TransactionForm> w = document();
+    QPointer<forms::TransactionForm> w = shownWindow();
     ASSERT_TRUE(w);
     qm::test::fitMainWindow(*w);
     headerTable_ = w->spec().document.headerTable;
@@ -362,7 +294,7 @@ TEST_P(DocumentClosing, AsksWhereEditsArePendingAnswersEveryClickAndLosesNothing
             expectExitQuestion(c.path);
             expectQuestion(ui::vbCancel);
             closeBy(c.path, w);
-            ASSERT_TRUE(dialogs().allAnswered()) << dialogs().shown().join(u'\n').toStdString();
+            ASSERT_TRUE(allAnswered());
             expectKept(w, d);
             if (HasFatalFailure())
                 return;
@@ -374,7 +306,7 @@ TEST_P(DocumentClosing, AsksWhereEditsArePendingAnswersEveryClickAndLosesNothing
         expectQuestion(ui::vbYes);
         expectRefusal(d);
         closeBy(c.path, w);
-        ASSERT_TRUE(dialogs().allAnswered()) << dialogs().shown().join(u'\n').toStdString();
+        ASSERT_TRUE(allAnswered());
         expectKept(w, d);
         if (HasFatalFailure())
             return;

@@ -6,9 +6,8 @@
 // company file holds the total, paid and due the window showed, the due is
 // the total less what was paid, and every invoice the document settles
 // counts its new total.
-#include "every_window_shell.h"
+#include "document_shell.h"
 
-#include <QDeadlineTimer>
 #include <QMenuBar>
 #include <QPointer>
 #include <ostream>
@@ -26,32 +25,15 @@ namespace {
 
 // A document window and the document it shows: row 1 "Bolt" 3 x 10.00, row
 // 2 "Nut" 1 x 10.00, a total of 40.00.
-struct LineDocument {
-    const char* window; // its name in the menus' registry
-    const char* header;
-    const char* items;
-    const char* link;
-    const char* display; // the display number's column and value
-    const char* number;
-    const char* party; // the party's column and name
-    const char* partyName;
+struct LineDocument : DocumentTables {
     bool vendor;         // vendor items, rows naming their account
     const char* settles; // the invoice it names ("I-9", "VI-9"), none where it names none
 };
 
 const LineDocument kLineDocuments[] = {
-    {"frmInvoices", "Invoices", "InvoiceItems", "InvoiceNumber", "Invoice", "I-1", "CustomerName", "Acme Supply",
-     false, nullptr},
-    {"frmReceipts", "Receipts", "ReceiptItems", "ReceiptNumber", "Receipt", "R-1", "CustomerName", "Acme Supply",
-     false, "I-9"},
-    {"frmCreditMemos", "CreditMemos", "CreditMemoItems", "CreditMemo", "CreditMemo", "C-1", "CustomerName",
-     "Acme Supply", false, "I-9"},
-    {"frmVendorPurchaseOrders", "VendorPOrders", "VendorPOItems", "PurchaseOrder", "PurchaseOrder", "PO-1",
-     "VendorName", "Bolt Supply", true, nullptr},
-    {"frmVendorInvoices", "VendorInvoices", "VendorInvoiceItems", "InvoiceNumber", "Invoice", "VI-1", "VendorName",
-     "Bolt Supply", true, nullptr},
-    {"frmVendorReturns", "VendorReturns", "VendorReturnItems", "VendorReturn", "VendorReturn", "VR-1", "VendorName",
-     "Bolt Supply", true, "VI-9"},
+    {documents::kInvoice, false, nullptr},      {documents::kReceipt, false, "I-9"},
+    {documents::kCreditMemo, false, "I-9"},     {documents::kPurchaseOrder, true, nullptr},
+    {documents::kVendorInvoice, true, nullptr}, {documents::kVendorReturn, true, "VI-9"},
 };
 
 // The invoices and vendor invoices keep paid and due of their own.
@@ -99,39 +81,24 @@ struct Figures {
     QString total, paid, due;
 };
 
-class ItemOverALine : public EveryWindowShellTest, public ::testing::WithParamInterface<LineCase> {
+class ItemOverALine : public DocumentShellTest, public ::testing::WithParamInterface<LineCase> {
 protected:
     void SetUp() override
     {
-        EveryWindowShellTest::SetUp();
+        DocumentShellTest::SetUp();
         if (HasFatalFailure())
             return;
-        execute(QStringLiteral("INSERT INTO Customers (strNumber, CustomerName) VALUES ('0000000001', 'Acme Supply')"));
-        execute(QStringLiteral("INSERT INTO Vendors (strNumber, CompanyName) VALUES ('0000000001', 'Bolt Supply')"));
+        addParties();
         // The item file holds Washer alone: the rows' Bolt and Nut are none of its.
-        execute(QStringLiteral("INSERT INTO Items (strNumber, ItemName, ItemNumber, Description, UnitPrice) "
-                               "VALUES ('0000000001', 'Washer', 'W-2', 'Steel washer', '2.00')"));
-        execute(QStringLiteral("INSERT INTO VendorItems (strNumber, ItemName, ItemNumber, Description, UnitPrice, "
-                               "Account) VALUES ('0000000001', 'Washer', 'W-2', 'Steel washer', '2.00', "
-                               "'501 Purchases')"));
-        addEmployee(QStringLiteral("0000000001"), QStringLiteral("ann"), QStringLiteral("pw"), QStringLiteral("Yes"),
-                    QStringLiteral("Yes"), QStringLiteral("Ann"), QStringLiteral("Lee"));
+        addWasher(QStringLiteral("W-2"), QStringLiteral("Steel washer"));
+        addClerk();
         db_ = data::Connection::openFile(dbPath);
         dialogs_.emplace();
         dialogs_->answerByKeys();
         start();
         logInAndLoad(QStringLiteral("ann"), QStringLiteral("pw"));
-        QDeadlineTimer deadline(20000);
-        while (ui::hasInstance<ledger::frmLoadGJtxt>() && !deadline.hasExpired())
-            qm::test::flushDeletes();
+        journalWindowGone();
         ASSERT_TRUE(main().isLoggedIn());
-    }
-
-    void TearDown() override
-    {
-        dialogs_.reset();
-        db_.close();
-        EveryWindowShellTest::TearDown();
     }
 
     void insertRows(const LineDocument& d, const QString& strNumber, const QList<QStringList>& rows)
@@ -161,13 +128,7 @@ protected:
                                   "VendorInvoiceItems", "VendorReturns", "VendorReturnItems"})
             db_.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
         const bool own = keepsPaidDue(d);
-        qm::test::Values header = {{QStringLiteral("strNumber"), QStringLiteral("0000000001")},
-                                   {QLatin1String(d.display), QLatin1String(d.number)},
-                                   {QStringLiteral("DateSort"), QStringLiteral("20260703")},
-                                   {QStringLiteral("DateCreated"), QStringLiteral("07/03/26")},
-                                   {QLatin1String(d.party), QLatin1String(d.partyName)},
-                                   {QStringLiteral("SubTotal"), QStringLiteral("40.00")},
-                                   {QStringLiteral("TotalAmnt"), QStringLiteral("40.00")}};
+        qm::test::Values header = headerOf(d, QStringLiteral("40.00"));
         if (own)
             header += {{QStringLiteral("TotalPaid"), QStringLiteral("5.00")},
                        {QStringLiteral("TotalDue"), QStringLiteral("35.00")}};
@@ -207,24 +168,12 @@ protected:
         ASSERT_TRUE(qm::test::booksFaults(db_).isEmpty()) << qm::test::booksFaults(db_).first().text().toStdString();
     }
 
-    static forms::TransactionForm* shownWindow()
-    {
-        for (ui::Form* f : ui::loadedForms())
-            if (auto* d = qobject_cast<forms::TransactionForm*>(f))
-                return d;
-        return nullptr;
-    }
-
     // The window open on the document's File/Edit page, as a user comes to it.
     void showDocument(const LineDocument& d)
     {
-        w_ = shownWindow();
-        if (!w_) {
-            ASSERT_TRUE(openWindow(QLatin1String(d.window), OpenKind::SingleCascade));
-            w_ = shownWindow();
-            ASSERT_TRUE(w_);
-            qm::test::fitMainWindow(*w_);
-        }
+        showOrOpen(d.window, w_);
+        if (HasFatalFailure())
+            return;
         qm::test::Typist().answering([this] { qm::test::clickTab(w_->TabStrip1, 1); });
         ASSERT_EQ(w_->frontPage(), w_->FrameFile);
         ASSERT_EQ(w_->LabelstrNumber->caption(), QStringLiteral("0000000001"));
@@ -377,10 +326,7 @@ protected:
         return w_->DataGrid2->gridModel()->index(0, c).data().toString();
     }
 
-    ShellDialogs& dialogs() { return *dialogs_; }
 
-    std::optional<ShellDialogs> dialogs_;
-    data::Connection db_;
     QPointer<forms::TransactionForm> w_;
 };
 

@@ -5,23 +5,16 @@
 // it), an assistive program hears it read-only, and a key typed into it
 // changes nothing and brings a notice that says why. Once the lock is gone and the save went through, the
 // boxes look, are heard and take typing as editable boxes again.
-#include "every_window_shell.h"
-#include "frame_clicks.h"
+#include "document_shell.h"
 
-#include <QDeadlineTimer>
-#include <QMdiSubWindow>
 #include <QPointer>
 #include <functional>
 #include <optional>
 #include <ostream>
 
 #include "forms/cardfileform.h"
-#include "forms/transactionform.h"
-#include "ledger/frmloadgjtxt.h"
-#include "platform/datagrid.h"
 #include "platform/lockednotice.h"
 #include "platform/syscolor.h"
-#include "support/write_lock.h"
 
 using namespace qm;
 using namespace qm::app;
@@ -64,7 +57,7 @@ bool heardReadOnly(QWidget* box)
     return face && face->state().readOnly;
 }
 
-class LockedAfterRefusedClose : public EveryWindowShellTest, public ::testing::WithParamInterface<LockingWindow> {
+class LockedAfterRefusedClose : public TypedDocumentShellTest, public ::testing::WithParamInterface<LockingWindow> {
 protected:
     void SetUp() override
     {
@@ -75,77 +68,30 @@ protected:
         faint.setColor(QPalette::Midlight, QColor(0xfb, 0xfb, 0xfb));
         faint.setColor(QPalette::Light, Qt::white);
         QApplication::setPalette(faint);
-        EveryWindowShellTest::SetUp();
-        execute(QStringLiteral("INSERT INTO Customers (strNumber, CustomerName) VALUES ('0000000001', 'Acme Supply')"));
-        execute(QStringLiteral("INSERT INTO Vendors (strNumber, CompanyName) VALUES ('0000000001', 'Bolt Supply')"));
+        TypedDocumentShellTest::SetUp();
+        addParties();
         execute(QStringLiteral("INSERT INTO Items (strNumber, ItemName) VALUES ('0000000001', 'Bolts')"));
         execute(QStringLiteral("INSERT INTO Payee (strNumber, Payee) VALUES ('0000000001', 'City Water')"));
         addEmployee(QStringLiteral("0000000001"), QStringLiteral("baker"), QStringLiteral("pw"), QStringLiteral("No"),
                     QStringLiteral("No"), QStringLiteral("Ann"), QStringLiteral("Baker"));
-        dialogs_.emplace();
-        start();
-        logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
-        QDeadlineTimer deadline(20000);
-        while (ui::hasInstance<ledger::frmLoadGJtxt>() && !deadline.hasExpired())
-            qm::test::flushDeletes();
-        ASSERT_FALSE(ui::hasInstance<ledger::frmLoadGJtxt>());
-        ASSERT_TRUE(main().isLoggedIn());
+        startAsAdministrator();
     }
 
     void TearDown() override
     {
-        lock_.reset();
-        dialogs_.reset();
-        EveryWindowShellTest::TearDown();
+        TypedDocumentShellTest::TearDown();
         QApplication::setPalette(keptPalette_);
     }
 
-    ShellDialogs& dialogs() { return *dialogs_; }
-    void expectAllAnswered() { ASSERT_TRUE(dialogs().allAnswered()) << dialogs().shown().join(u'\n').toStdString(); }
-
-    template <class W>
-    static W* shownWindow()
-    {
-        for (ui::Form* f : ui::loadedForms())
-            if (auto* w = qobject_cast<W*>(f))
-                return w;
-        return nullptr;
-    }
-
-    static int columnOf(forms::TransactionForm* w, const char* field)
-    {
-        return w->itemRecordset().fieldIndex(QLatin1String(field));
-    }
-    static QString cellText(forms::TransactionForm* w, const char* field)
-    {
-        return w->DataGrid2->gridModel()->index(0, columnOf(w, field)).data().toString();
-    }
-    static void typeCell(forms::TransactionForm* w, const char* field, const QString& text)
-    {
-        qm::test::clickCell(w->DataGrid2, 0, columnOf(w, field));
-        for (const QChar ch : text)
-            qm::test::typeKeys(w->DataGrid2, QString(ch));
-        qm::test::keyThroughWindow(Qt::Key_Tab);
-    }
+    void expectAllAnswered() { ASSERT_TRUE(allAnswered()); }
 
     // New, the party picked, a note and a row typed, nothing stored yet.
     void typeDocument(forms::TransactionForm* w, const LockingWindow& d)
     {
-        dialogs().expect(w->spec().newLine1 + QStringLiteral("\r\n") + w->spec().newLine2, w->spec().newTitle,
-                         ui::vbOK);
-        qm::test::clickThroughWindow(w->CommandNew);
-        ASSERT_EQ(w->frontPage(), w->FrameFile);
-        auto* party = w->findChild<ui::ComboBox*>(QLatin1String(d.party));
-        ASSERT_TRUE(party);
-        ASSERT_TRUE(qm::test::pickByKeys(party, QLatin1String(d.partyName)));
-        qm::test::typeOver(w->TextNotes, QStringLiteral("call first"));
-        typeCell(w, "Description", QStringLiteral("Bolts"));
-        typeCell(w, "Quantity", QStringLiteral("2"));
-        typeCell(w, "UnitPrice", QStringLiteral("15"));
-        if (d.rowAccounts)
-            typeCell(w, "Account", QStringLiteral("501"));
-        ASSERT_EQ(w->TextNotes->text(), QStringLiteral("call first"));
-        ASSERT_EQ(cellText(w, "Amount"), QStringLiteral("30.00"));
+        clickNew(w);
+        if (HasFatalFailure())
+            return;
+        typeNoteAndRow(w, d.party, d.partyName, d.rowAccounts);
     }
 
     // The list tab clicked under another workstation's lock: refused, said.
@@ -165,11 +111,7 @@ protected:
                          ui::vbYesNoCancel + ui::vbExclamation);
         QMdiSubWindow* sub = w->subWindow();
         ASSERT_TRUE(sub);
-        const QPoint at = qm::test::closeButtonOf(sub);
-        QWidget* top = sub->window();
-        QTest::mouseMove(top->windowHandle(), sub->mapTo(top, at + QPoint(-30, 4)));
-        QTest::mouseMove(top->windowHandle(), sub->mapTo(top, at));
-        qm::test::clickAt(sub, at);
+        qm::test::clickAt(sub, pointerOntoCloseBox(sub));
         qm::test::flushDeletes();
         expectAllAnswered();
         ASSERT_FALSE(w->isUnloaded()) << "Cancel keeps the window";
@@ -262,8 +204,6 @@ protected:
         return forms::CardFileForm::boxText(box);
     }
 
-    std::optional<ShellDialogs> dialogs_;
-    std::optional<qm::test::WriteLock> lock_;
     QPalette keptPalette_;
 };
 

@@ -13,11 +13,10 @@
 // quantity times its price, the totals are the rows', every amount reads
 // back whole, and the books hold together; a value refused leaves the file
 // as it was.
-#include "every_window_shell.h"
+#include "document_shell.h"
 #include "frame_clicks.h"
 
 #include <QCursor>
-#include <QDeadlineTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QLineEdit>
@@ -46,32 +45,15 @@ namespace {
 
 // A document window and the document it shows: row 1 "Bolt" 3 x 10.00, row
 // 2 "Nut" 10 x 10.00, no discount, shipping or tax.
-struct Document {
-    const char* window; // its name in the menus' registry
-    const char* header; // its tables and their links
-    const char* items;
-    const char* link;
-    const char* display; // the display number's column and value
-    const char* number;
-    const char* party; // the party's column and name
-    const char* partyName;
+struct Document : DocumentTables {
     bool paidDue;  // the document keeps its paid and due
     bool accounts; // its rows name the account they post to
 };
 
 const Document kDocuments[] = {
-    {"frmInvoices", "Invoices", "InvoiceItems", "InvoiceNumber", "Invoice", "I-1", "CustomerName", "Acme Supply",
-     true, false},
-    {"frmReceipts", "Receipts", "ReceiptItems", "ReceiptNumber", "Receipt", "R-1", "CustomerName", "Acme Supply",
-     false, false},
-    {"frmCreditMemos", "CreditMemos", "CreditMemoItems", "CreditMemo", "CreditMemo", "C-1", "CustomerName",
-     "Acme Supply", false, false},
-    {"frmVendorPurchaseOrders", "VendorPOrders", "VendorPOItems", "PurchaseOrder", "PurchaseOrder", "PO-1",
-     "VendorName", "Bolt Supply", false, true},
-    {"frmVendorInvoices", "VendorInvoices", "VendorInvoiceItems", "InvoiceNumber", "Invoice", "VI-1", "VendorName",
-     "Bolt Supply", true, true},
-    {"frmVendorReturns", "VendorReturns", "VendorReturnItems", "VendorReturn", "VendorReturn", "VR-1", "VendorName",
-     "Bolt Supply", false, true},
+    {documents::kInvoice, true, false},      {documents::kReceipt, false, false},
+    {documents::kCreditMemo, false, false},  {documents::kPurchaseOrder, false, true},
+    {documents::kVendorInvoice, true, true}, {documents::kVendorReturn, false, true},
 };
 
 // Where the typing goes: a cell of row 1, or an amount box of the header.
@@ -204,27 +186,20 @@ std::vector<TableCase> allCases()
 
 // A document window of the shell, its document as above, every box a real
 // one that a key answers.
-class DocumentWindowTest : public EveryWindowShellTest {
+class DocumentWindowTest : public DocumentShellTest {
 protected:
     virtual const Document& document() const = 0;
 
     void SetUp() override
     {
-        EveryWindowShellTest::SetUp();
+        DocumentShellTest::SetUp();
         if (HasFatalFailure())
             return;
-        execute(QStringLiteral("INSERT INTO Customers (strNumber, CustomerName) VALUES ('0000000001', 'Acme Supply')"));
-        execute(QStringLiteral("INSERT INTO Vendors (strNumber, CompanyName) VALUES ('0000000001', 'Bolt Supply')"));
+        addParties();
         // One item in each item file; the document's own items are in neither.
-        execute(QStringLiteral("INSERT INTO Items (strNumber, ItemName, ItemNumber, Category, Description, UnitPrice) "
-                               "VALUES ('0000000001', 'Washer', 'W-1', 'Parts', 'Flat washer', '2.00')"));
-        execute(QStringLiteral("INSERT INTO VendorItems (strNumber, ItemName, ItemNumber, Description, UnitPrice, "
-                               "Category, Account) VALUES ('0000000001', 'Washer', 'W-1', 'Flat washer', '2.00', "
-                               "'Parts', '501 Purchases')"));
-        // A clerk whose password is checked quickly: the table logs in again
-        // after every Log Out and Exit.
-        addEmployee(QStringLiteral("0000000001"), QStringLiteral("ann"), QStringLiteral("pw"), QStringLiteral("Yes"),
-                    QStringLiteral("Yes"), QStringLiteral("Ann"), QStringLiteral("Lee"));
+        addWasher(QStringLiteral("W-1"), QStringLiteral("Flat washer"), QStringLiteral("Parts"));
+        // The table logs in again after every Log Out and Exit.
+        addClerk();
         db_ = data::Connection::openFile(dbPath);
         insertDocument(document());
         dialogs_.emplace();
@@ -234,22 +209,9 @@ protected:
         start();
     }
 
-    void TearDown() override
-    {
-        dialogs_.reset();
-        db_.close();
-        EveryWindowShellTest::TearDown();
-    }
-
     void insertDocument(const Document& d)
     {
-        qm::test::Values header = {{QStringLiteral("strNumber"), QStringLiteral("0000000001")},
-                                   {QLatin1String(d.display), QLatin1String(d.number)},
-                                   {QStringLiteral("DateSort"), QStringLiteral("20260703")},
-                                   {QStringLiteral("DateCreated"), QStringLiteral("07/03/26")},
-                                   {QLatin1String(d.party), QLatin1String(d.partyName)},
-                                   {QStringLiteral("SubTotal"), QStringLiteral("130.00")},
-                                   {QStringLiteral("TotalAmnt"), QStringLiteral("130.00")}};
+        qm::test::Values header = headerOf(d, QStringLiteral("130.00"));
         if (d.paidDue)
             header += {{QStringLiteral("TotalPaid"), QStringLiteral("0.00")},
                        {QStringLiteral("TotalDue"), QStringLiteral("130.00")}};
@@ -273,15 +235,6 @@ protected:
         }
     }
 
-    ShellDialogs& dialogs() { return *dialogs_; }
-
-    static forms::TransactionForm* shownWindow()
-    {
-        for (ui::Form* f : ui::loadedForms())
-            if (auto* d = qobject_cast<forms::TransactionForm*>(f))
-                return d;
-        return nullptr;
-    }
 
     // Logged in, the window open and its document on File/Edit, as a user
     // comes back to it after each way out.
@@ -290,13 +243,9 @@ protected:
         ensureLoggedIn();
         if (HasFatalFailure())
             return;
-        w_ = shownWindow();
-        if (!w_) {
-            ASSERT_TRUE(openWindow(QLatin1String(d.window), OpenKind::SingleCascade));
-            w_ = shownWindow();
-            ASSERT_TRUE(w_);
-            qm::test::fitMainWindow(*w_);
-        }
+        showOrOpen(d.window, w_);
+        if (HasFatalFailure())
+            return;
         if (w_->frontPage() != w_->FrameFile)
             qm::test::Typist().answering([this] { qm::test::clickTab(w_->TabStrip1, 1); });
         ASSERT_EQ(w_->frontPage(), w_->FrameFile);
@@ -314,9 +263,7 @@ protected:
         if (!main().isLoggedIn()) {
             logInAndLoad(QStringLiteral("ann"), QStringLiteral("pw"));
             // The journal's rebuild after the log-in runs to its end.
-            QDeadlineTimer deadline(20000);
-            while (ui::hasInstance<ledger::frmLoadGJtxt>() && !deadline.hasExpired())
-                qm::test::flushDeletes();
+            journalWindowGone();
             ASSERT_TRUE(main().isLoggedIn());
         }
     }
@@ -550,8 +497,6 @@ protected:
             ADD_FAILURE() << f.text().toStdString();
     }
 
-    std::optional<ShellDialogs> dialogs_;
-    data::Connection db_;
     QPointer<forms::TransactionForm> w_;
 };
 

@@ -9,8 +9,11 @@
 #include "platform/connection.h"
 #include "platform/lockwait.h"
 #include "platform/lockwaitnotice.h"
+#include "support/write_lock.h"
 
 #include <QAccessible>
+#include <QElapsedTimer>
+#include <QTest>
 
 #include <functional>
 #include <optional>
@@ -89,8 +92,40 @@ protected:
     // Once the windows to reach are there: it finds the program on the bus.
     void startClient() { ASSERT_EQ(client_.start(), QString()) << "the assistive program"; }
 
+    // Notes whether the program answers the bus's edit of "box" while a
+    // save waits; the other workstation lets go of `lock` once it has, where
+    // `lockGoes`.
+    void noteAnswerDuringWait(qm::test::WriteLock& lock, bool lockGoes)
+    {
+        answeredInWait_.reset();
+        client_.onLine([this, &lock, lockGoes](const QString& line) {
+            if (!line.startsWith(QLatin1String("done\tbox")))
+                return;
+            answeredInWait_ = data::LockWait::active();
+            if (lockGoes)
+                lock.release();
+        });
+    }
+
+    // Once the edit is answered and every message box came (or four waits
+    // passed), and what was held had its turn: it was answered during the
+    // wait, and every box came.
+    void expectAnsweredDuringWait(int waitMs)
+    {
+        QElapsedTimer after;
+        after.start();
+        while ((!answeredInWait_ || !dialogs_->allAnswered()) && after.elapsed() < 4 * waitMs)
+            QTest::qWait(20);
+        QTest::qWait(200); // what was held has its turn
+
+        ASSERT_TRUE(answeredInWait_.has_value()) << client_.lines().join(u'\n').toStdString();
+        EXPECT_TRUE(*answeredInWait_) << "the program answered the call during the wait";
+        EXPECT_TRUE(dialogs_->allAnswered()) << dialogs_->shown().join(u'\n').toStdString();
+    }
+
     std::optional<ShellDialogs> dialogs_;
     qm::test::AssistiveClient client_;
+    std::optional<bool> answeredInWait_;
 };
 
 } // namespace qm::app::test

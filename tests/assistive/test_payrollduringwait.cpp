@@ -12,7 +12,6 @@
 #include "support/qstring_print.h"
 #include "support/write_lock.h"
 
-#include <QElapsedTimer>
 #include <QMdiSubWindow>
 #include <QPointer>
 
@@ -85,14 +84,7 @@ TEST_P(PayrollOverTheBus, ATextSetDuringTheSavesWaitIsAnsweredThenAndStoredAsSho
         << client_.lines().join(u'\n').toStdString();
 
     qm::test::WriteLock lock(dbPath);
-    std::optional<bool> answeredInWait;
-    client_.onLine([&](const QString& line) {
-        if (!line.startsWith(QLatin1String("done\tbox")))
-            return;
-        answeredInWait = data::LockWait::active();
-        if (c.lockGoes)
-            lock.release();
-    });
+    noteAnswerDuringWait(lock, c.lockGoes);
     AtWaitStart edit([&] {
         client_.send({QStringLiteral("settext"), QStringLiteral("box"), QString::fromLatin1(c.given)});
     });
@@ -101,15 +93,9 @@ TEST_P(PayrollOverTheBus, ATextSetDuringTheSavesWaitIsAnsweredThenAndStoredAsSho
         dialogs_->expect(ui::kLockedMessage, QStringLiteral("Database Locked"), ui::vbOK,
                          ui::vbOKOnly + ui::vbInformation);
     qm::test::clickThroughWindow(w->CommandEnterSave);
-    QElapsedTimer after;
-    after.start();
-    while ((!answeredInWait || !dialogs_->allAnswered()) && after.elapsed() < 4 * kPayrollWaitMs)
-        QTest::qWait(20);
-    QTest::qWait(200); // what was held has its turn
-
-    ASSERT_TRUE(answeredInWait.has_value()) << client_.lines().join(u'\n').toStdString();
-    EXPECT_TRUE(*answeredInWait) << "the program answered the call during the wait";
-    EXPECT_TRUE(dialogs_->allAnswered()) << dialogs_->shown().join(u'\n').toStdString();
+    expectAnsweredDuringWait(kPayrollWaitMs);
+    if (HasFatalFailure())
+        return;
     const QString shown = box->text();
     EXPECT_EQ(shown, c.lockGoes ? QString::fromLatin1(c.given) : before);
     EXPECT_EQ(stored("Notes"), c.lockGoes ? QStringLiteral("week") : QStringLiteral(" "));

@@ -109,15 +109,7 @@ TEST_P(TextOverTheBus, IsHeldForAfterTheWaitAndStoredOrRefusedAsStoredNeverShown
         << client_.lines().join(u'\n').toStdString();
 
     qm::test::WriteLock lock(dbPath);
-    std::optional<bool> answeredInWait;
-    client_.onLine([&](const QString& line) {
-        if (!line.startsWith(QLatin1String("done\tbox")))
-            return;
-        answeredInWait = data::LockWait::active();
-        // The other workstation finishes once the text came.
-        if (lockGoes)
-            lock.release();
-    });
+    noteAnswerDuringWait(lock, lockGoes);
     // As the waiting notice comes, the assistive program sets the text.
     AtWaitStart edit([&] {
         client_.send(given == Given::InsertLockGoes
@@ -133,15 +125,9 @@ TEST_P(TextOverTheBus, IsHeldForAfterTheWaitAndStoredOrRefusedAsStoredNeverShown
         qm::test::clickTab(w->TabStrip1, 0);
     else
         qm::test::clickThroughWindow(w->TextNotes);
-    QElapsedTimer after;
-    after.start();
-    while ((!answeredInWait || !dialogs_->allAnswered()) && after.elapsed() < 4 * kWaitMs)
-        QTest::qWait(20);
-    QTest::qWait(200); // what was held has its turn
-
-    ASSERT_TRUE(answeredInWait.has_value()) << client_.lines().join(u'\n').toStdString();
-    EXPECT_TRUE(*answeredInWait) << "the program answered the call during the wait";
-    EXPECT_TRUE(dialogs_->allAnswered()) << dialogs_->shown().join(u'\n').toStdString();
+    expectAnsweredDuringWait(kWaitMs);
+    if (HasFatalFailure())
+        return;
     // Taken once the wait is over, or refused with the save: what the box
     // shows is what the window stores.
     const QString afterWait = shown();

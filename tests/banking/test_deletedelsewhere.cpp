@@ -11,6 +11,7 @@
 #include "banking/bankrules.h"
 #include "platform/savefailure.h"
 #include "support/books_check.h"
+#include "support/table_rows.h"
 
 #include <string>
 
@@ -211,16 +212,8 @@ protected:
     QStringList everything()
     {
         QStringList rows;
-        for (const char* table : {"BankTrans", "BankDeposits", "Receipts"}) {
-            const data::QueryResult r =
-                db.query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(QLatin1String(table)));
-            for (const auto& row : r.rows) {
-                QStringList cells;
-                for (const QVariant& v : row)
-                    cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-                rows << cells.join(u'|');
-            }
-        }
+        for (const char* table : {"BankTrans", "BankDeposits", "Receipts"})
+            rows << qm::test::tableRows(db, QLatin1String(table));
         return rows;
     }
 };

@@ -46,6 +46,17 @@ protected:
         ASSERT_EQ(cell(b->DataGrid2, 1, QStringLiteral("Amount")), QStringLiteral("20.00"));
     }
 
+    // Both windows closed and the invoice gone, for the next case.
+    void closeBothAndClear()
+    {
+        b->unload();
+        b = nullptr;
+        a->unload();
+        qm::test::flushDeletes();
+        db.execute(QStringLiteral("DELETE FROM InvoiceItems"));
+        db.execute(QStringLiteral("DELETE FROM Invoices"));
+    }
+
     void TearDown() override
     {
         if (b)
@@ -157,12 +168,7 @@ TEST_F(TwoInvoiceWindows, BothChangesAreStoredAndTheTotalFollowsTheStoredRows)
         EXPECT_EQ(stored(QStringLiteral("SELECT Notes FROM Invoices")), QString::fromLatin1(c.notes));
         expectTotalsAgreeWithRows(QStringLiteral("0000000001"));
 
-        b->unload();
-        b = nullptr;
-        a->unload();
-        qm::test::flushDeletes();
-        db.execute(QStringLiteral("DELETE FROM InvoiceItems"));
-        db.execute(QStringLiteral("DELETE FROM Invoices"));
+        closeBothAndClear();
     }
 }
 
@@ -205,13 +211,8 @@ TEST_F(TwoInvoiceWindows, AnInvoiceDeletedElsewhereIsStoredAgainWholeOrLetGo)
             EXPECT_EQ(b->headerRecordset().recordCount(), 0);
         }
         // Nothing is left to save: closing asks nothing.
-        b->unload();
-        b = nullptr;
-        a->unload();
-        qm::test::flushDeletes();
+        closeBothAndClear();
         EXPECT_TRUE(dialogs.allAnswered());
-        db.execute(QStringLiteral("DELETE FROM InvoiceItems"));
-        db.execute(QStringLiteral("DELETE FROM Invoices"));
     }
 }
 
@@ -260,13 +261,8 @@ TEST_F(TwoInvoiceWindows, ADeleteOfAnInvoiceChangedElsewhereShowsItAsStoredAndAs
             EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Invoices")), 0);
             EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems")), 0);
         }
-        b->unload();
-        b = nullptr;
-        a->unload();
-        qm::test::flushDeletes();
+        closeBothAndClear();
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
-        db.execute(QStringLiteral("DELETE FROM InvoiceItems"));
-        db.execute(QStringLiteral("DELETE FROM Invoices"));
     }
 }
 
@@ -313,13 +309,8 @@ TEST_F(TwoInvoiceWindows, ARowDeletedElsewhereWhileChangedHereIsAskedForAndTheTo
                   QString::fromLatin1(again ? "80.00" : "20.00"));
         expectTotalsAgreeWithRows(QStringLiteral("0000000001"));
 
-        b->unload();
-        b = nullptr;
-        a->unload();
-        qm::test::flushDeletes();
+        closeBothAndClear();
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
-        db.execute(QStringLiteral("DELETE FROM InvoiceItems"));
-        db.execute(QStringLiteral("DELETE FROM Invoices"));
     }
 }
 

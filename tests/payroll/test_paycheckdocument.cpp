@@ -8,6 +8,7 @@
 #include "platform/leave_paths.h"
 #include "platform/savefailure.h"
 #include "support/long_lock.h"
+#include "support/table_rows.h"
 #include "support/write_lock.h"
 
 #include <QCalendarWidget>
@@ -111,15 +112,7 @@ struct PaycheckDocument : PayrollTest {
     QStringList everything(const QString& table) const
     {
         auto c = db();
-        const auto r = c.query(QStringLiteral("SELECT * FROM %1 ORDER BY rowid").arg(table));
-        QStringList rows;
-        for (const auto& row : r.rows) {
-            QStringList cells;
-            for (const QVariant& v : row)
-                cells << (v.isNull() ? QStringLiteral("<null>") : v.toString());
-            rows << cells.join(u'|');
-        }
-        return rows;
+        return qm::test::tableRows(c, table);
     }
 
     int told(const QString& text) const { return int(boxes->shown().filter(text).size()); }

@@ -431,6 +431,25 @@ TEST_F(PayrollWindow, DeleteRemovesBothRowsAndRecomputesTheAccount)
     EXPECT_EQ(count("SELECT count(*) FROM BankTrans"), 2);
 }
 
+namespace {
+
+// The ways out of a box of the paycheck page: another box, the list's tab,
+// the page's save command, another window (opened here).
+LeaveTarget paycheckLeaves(frmPayroll& w, QWidget* box)
+{
+    LeaveTarget t;
+    t.form = &w;
+    t.box = box;
+    t.sameWindowBox = w.TextNotes;
+    t.tabs = w.TabStrip1;
+    t.otherTab = 1;
+    t.newButton = w.CommandEnterSave; // the save command of the page
+    t.other = OtherWindow::open(true);
+    return t;
+}
+
+} // namespace
+
 // A paycheck amount the check refuses is never stored, whichever way its box
 // is left; mended, Enter/Save stores it.
 TEST_F(PayrollWindow, ARefusedAmountIsCheckedEveryWayItsBoxIsLeft)
@@ -439,14 +458,7 @@ TEST_F(PayrollWindow, ARefusedAmountIsCheckedEveryWayItsBoxIsLeft)
     create(w);
     enterWeek(w);
     ASSERT_EQ(paycheck("Bonus"), " ");
-    LeaveTarget t;
-    t.form = &w;
-    t.box = w.TextBonus;
-    t.sameWindowBox = w.TextNotes;
-    t.tabs = w.TabStrip1;
-    t.otherTab = 1;
-    t.newButton = w.CommandEnterSave; // the save command of the page
-    t.other = OtherWindow::open(true);
+    LeaveTarget t = paycheckLeaves(w, w.TextBonus);
     showActive(w);
     const auto bonus = [this] { return paycheck("Bonus") + "|" + paycheck("NetWages"); };
     refusedTextIsNeverStored(t, *boxes, "Please enter a valid currency amount.", "Currency", bonus, "12abc",
@@ -490,13 +502,7 @@ TEST_F(PayrollWindow, AnAmountWhoseFiguresCouldNotBeStoredIsRefusedAtItsBox)
                            paycheck("GrossWages"), paycheck("NetWages"), bank("Payment", "0000000001")}
             .join(u'|');
     };
-    LeaveTarget t;
-    t.form = &w;
-    t.sameWindowBox = w.TextNotes;
-    t.tabs = w.TabStrip1;
-    t.otherTab = 1;
-    t.newButton = w.CommandEnterSave; // the save command of the page
-    t.other = OtherWindow::open(true);
+    LeaveTarget t = paycheckLeaves(w, nullptr);
     showActive(w);
     for (const Case& c : cases) {
         const QString name = c.box->accessibleName();
