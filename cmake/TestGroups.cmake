@@ -41,8 +41,8 @@ endfunction()
 # Suites that spend most of their time waiting (out another workstation's
 # lock, on a timer, on a second program over the accessibility bus) and use
 # under a third of a core meanwhile, as measured: they take one of the
-# slots `ctest -j` counts, the rest two, so that on a machine of N cores
-# `ctest -j 2N` runs them beside the computing ones without ever running
+# slots `ctest -j` counts, the rest three, so that on a machine of N cores
+# `ctest -j 3N` runs them beside the computing ones without ever running
 # more computing tests than cores.
 set(waiting_suites "LockWait|LongLock|ListTabWaits|OverTheBus|UnderALock|HeldWork|^(ReportWindows|AmountTableTest|TabStripHeard|LockWaits)$")
 
@@ -53,7 +53,7 @@ macro(flush_suite)
     if(base MATCHES "${waiting_suites}")
       set(processors 1)
     else()
-      set(processors 2)
+      set(processors 3)
     endif()
     math(EXPR groups "(${count} + ${GROUP_SIZE} - 1) / ${GROUP_SIZE}")
     # Spread evenly: 9 tests in groups of 8 run as 5 and 4, not 8 and 1.
