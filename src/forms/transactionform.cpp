@@ -1170,6 +1170,7 @@ bool TransactionForm::ADODB2_ErrorSave()
 
 void TransactionForm::SaveFormData()
 {
+    ++savesBegun_;
     // No text a box refuses is stored, whichever way its box was left; the
     // edits stay pending.
     if (!ui::ValidateFilter::validateWindow(this))
@@ -2434,10 +2435,17 @@ void TransactionForm::gridLostFocus()
         if (to && (to == picker || picker->isAncestorOf(to)))
             return;
     if (to == TabStrip1 || (to && to == subWindow())) {
-        QTimer::singleShot(0, this, [this] {
+        const quint64 savesBefore = savesBegun_;
+        QTimer::singleShot(0, this, [this, savesBefore] {
             // The window may have been closed meanwhile, its own close saving.
             if (!isUnloaded())
-                data::LockWait::afterWait(this, [this] { SaveFormData(); });
+                data::LockWait::afterWait(this, [this, savesBefore] {
+                    // The click's own save (or any later one) has stored or
+                    // refused what was pending: put off past a wait, this one
+                    // would store, and look up, what was typed since.
+                    if (savesBegun_ == savesBefore)
+                        SaveFormData();
+                });
         });
         return;
     }

@@ -688,6 +688,9 @@ private:
     bool holdLocked_ = false;
     bool retotal_ = false; // a failed save's totals still to be stored
     bool saveRefused_ = false; // the last save failed; its edits are pending
+    // Saves begun so far: a save put off until a click is through is done
+    // by any save that comes before it.
+    quint64 savesBegun_ = 0;
     // A party lookup met a lock held elsewhere (and said so): the command
     // goes no further, and the name is looked up again by the next tab
     // change or close.

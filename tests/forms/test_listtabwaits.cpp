@@ -15,7 +15,11 @@
 #include "support/long_lock.h"
 #include "support/statement_hook.h"
 
+#include "platform/dialogs.h"
+#include "platform/lockwait.h"
+
 #include <QElapsedTimer>
+#include <QTest>
 
 #include <memory>
 #include <ostream>
@@ -300,6 +304,68 @@ TEST_P(ListTabWaits, APartyNameTypedIsLookedUpByTheSaveThatStoresIt)
     EXPECT_EQ(dialogs.unexpectedCount(), 0);
 }
 
+// Work put off past a wait runs once the program is idle again: late on a
+// busy machine. Kept back here from the "Database Locked" box on, until
+// it goes out of scope.
+class LateAfterTheWait {
+public:
+    LateAfterTheWait()
+    {
+        latched_ = false;
+        data::LockWait::setBusy([] {
+            if (ui::Dialogs::isShowing())
+                latched_ = true;
+            return latched_;
+        });
+    }
+    ~LateAfterTheWait() { data::LockWait::setBusy(&ui::Dialogs::isShowing); }
+    LateAfterTheWait(const LateAfterTheWait&) = delete;
+    LateAfterTheWait& operator=(const LateAfterTheWait&) = delete;
+
+private:
+    static inline bool latched_ = false;
+};
+
+using ListTabLateAfterTheWait = ListTabWaits;
+
+// The save a refused list tab click put off (the grid left for the strip)
+// is the click's: run late, after the next click has stored the document
+// and a name has been typed on a later visit to File/Edit, it stores and
+// looks up nothing; the name is looked up by the list tab that stores it.
+TEST_P(ListTabLateAfterTheWait, ASaveAClickPutOffLooksUpNoNameTypedAfterIt)
+{
+    const auto [document, kind] = GetParam();
+    ScriptedDialogs dialogs;
+    forms::TransactionForm& w = typedOnFilePage(document, true);
+    ASSERT_FALSE(HasFailure());
+    const QByteArray partyColumn = w.spec().partyColumn.toLatin1();
+    const QString nobody = QStringLiteral("Nobody Ltd");
+    {
+        LateAfterTheWait late;
+        qm::test::expectOneWaitSaidWhileHeld(dialogs, dbPath, kind, true,
+                                             [&] { qm::test::clickTab(w.TabStrip1, 0); });
+        qm::test::clickTab(w.TabStrip1, 0);
+        ASSERT_EQ(w.frontPage(), w.FrameList);
+        expectStored(w, document);
+        qm::test::clickTab(w.TabStrip1, 1);
+        ASSERT_EQ(w.frontPage(), w.FrameFile);
+        qm::test::typeOver(partyBox(w), nobody);
+        ASSERT_EQ(partyBox(w)->currentText(), nobody);
+    }
+    const auto said = dialogs.shown().size();
+    QTest::qWait(10 * data::LockWait::kSliceMs);
+    EXPECT_EQ(dialogs.shown().size(), said) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(storedHeader(w, partyColumn.constData()), partyOf(w));
+
+    const forms::MissingParty& missing = w.spec().missingParty;
+    dialogs.expect(missing.question, missing.title, ui::vbNo);
+    qm::test::clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(w.frontPage(), w.FrameList);
+    EXPECT_EQ(storedHeader(w, partyColumn.constData()), nobody);
+    EXPECT_EQ(dialogs.unexpectedCount(), 0);
+}
+
 // A party name a save found (the grid left, or a first tab change) is not
 // looked up again until it changes: a further edit's list tab under the
 // lock waits once, in its own save, and says so once; with nothing left to
@@ -424,6 +490,11 @@ INSTANTIATE_TEST_SUITE_P(Locks, ListTabWaits,
                                                               ListWindow::VendorInvoice, ListWindow::CreditMemo),
                                             ::testing::Values(WriteLock::Reserved, WriteLock::Exclusive,
                                                               WriteLock::Reading)),
+                         listCaseName);
+
+INSTANTIATE_TEST_SUITE_P(Locks, ListTabLateAfterTheWait,
+                         ::testing::Combine(::testing::Values(ListWindow::Receipt, ListWindow::VendorInvoice),
+                                            ::testing::Values(WriteLock::Reserved)),
                          listCaseName);
 
 using ListTabAfterTheSave = ListTabSaves;
