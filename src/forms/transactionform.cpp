@@ -214,9 +214,9 @@ void TransactionForm::buildFilePage()
     DataGrid2->setContextMenuPolicy(Qt::ActionsContextMenu);
     DataGrid2->installEventFilter(this);
     DataGrid2->viewport()->installEventFilter(this);
-    connect(DataGrid2, &ui::DataGrid::BeforeColUpdate, this, [this](int column, const QString& old, bool&) {
+    connect(DataGrid2, &ui::DataGrid::BeforeColUpdate, this, [this](int column, const QString&, bool&) {
         if (DataGrid2->editor() && items_->isOpen() && column == items_->fieldIndex(QStringLiteral("ItemName")))
-            nameBefore_ = old;
+            nameTypedInCell_ = true;
     });
     connect(DataGrid2, &ui::DataGrid::BeforeColUpdate, this, &TransactionForm::checkTypedCell);
     // A letter an amount cell drops is said once for the edit, under the cell's name.
@@ -2146,9 +2146,9 @@ void TransactionForm::gridAfterColEdit(int column)
     cleanItemCell(items_->currentRow(), column);
     // A name the grid's own cell editor wrote takes the rule of one typed
     // into the picker.
-    if (const std::optional<QString> before = std::exchange(nameBefore_, std::nullopt);
-        before && ItemNameChanged && column == items_->fieldIndex(QStringLiteral("ItemName")) && hasCurrentItem()) {
-        itemNameTyped(*before, items_->valueAt(items_->currentRow(), column).toString());
+    if (std::exchange(nameTypedInCell_, false) && ItemNameChanged
+        && column == items_->fieldIndex(QStringLiteral("ItemName")) && hasCurrentItem()) {
+        itemNameTyped(items_->valueAt(items_->currentRow(), column).toString());
         return;
     }
     if (ItemNameChanged)
@@ -2243,7 +2243,7 @@ void TransactionForm::ComboItem_Validate(bool& cancel)
         commitItemName(t);
         return;
     }
-    itemNameTyped(itemCell(QStringLiteral("ItemName")), t);
+    itemNameTyped(t);
     if (const int i = ComboItem->findText(itemCell(QStringLiteral("ItemName")), Qt::MatchExactly); i >= 0) {
         pickerFilling_ = true;
         ComboItem->setText(ComboItem->itemText(i));
@@ -2251,24 +2251,17 @@ void TransactionForm::ComboItem_Validate(bool& cancel)
     }
 }
 
-// A typed item's whole name fills the row as picking it does. Any other
-// name replaces what the item it was typed over put in the row, and the
-// offer to create it is made now, for this row, whichever way the cell is
-// left: the next edit may be on another row.
-void TransactionForm::itemNameTyped(const QString& before, const QString& name)
+// A typed item's whole name (never a part of one) fills the row as picking
+// it does. Any other name changes the name alone: the row keeps its number,
+// description, price, quantity and amount, and the item the offer makes is
+// made of them. The offer comes now, for this row, whichever way the cell
+// is left: the next edit may be on another row.
+void TransactionForm::itemNameTyped(const QString& name)
 {
     if (name != forms::kBlank)
         if (const int i = ComboItem->findText(name, Qt::MatchFixedString); i >= 0 && pickItem(ComboItem->itemText(i)))
             return;
     commitItemName(name);
-    const bool replacesItem = before.compare(name, Qt::CaseInsensitive) != 0
-                              && ComboItem->findText(before, Qt::MatchFixedString) >= 0;
-    if (replacesItem) {
-        for (const char* field : {"ItemNumber", "Description", "UnitPrice"})
-            setItemCell(QString::fromLatin1(field), forms::kBlank);
-        dropLineAmount();
-        ItemsChanged = true;
-    }
     if (name == forms::kBlank)
         return;
     ItemNameChanged = true;
@@ -2307,7 +2300,7 @@ void TransactionForm::ComboItem_Click()
     if (pickerFilling_)
         return;
     if (!pickItem(ComboItem->text()))
-        itemNameTyped(itemCell(QStringLiteral("ItemName")), ComboItem->text());
+        itemNameTyped(ComboItem->text());
     HidePopups();
     DataGrid2->setFocus();
 }

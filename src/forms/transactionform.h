@@ -631,8 +631,8 @@ private:
     // The item of that name into the current row, as a pick of it does;
     // false when the item file has no such item.
     bool pickItem(const QString& name);
-    // A name typed into the current row's Item Name cell over `before`.
-    void itemNameTyped(const QString& before, const QString& name);
+    // A name typed into the current row's Item Name cell.
+    void itemNameTyped(const QString& name);
     // A name picked or typed into the current row's Item Name cell, through
     // the grid's commit as any cell's value.
     void commitItemName(const QString& name);
@@ -731,8 +731,8 @@ private:
     bool binding_ = false;
     bool addingRow_ = false;
     bool pickerFilling_ = false;
-    // The Item Name a commit of the grid's own cell editor wrote over.
-    std::optional<QString> nameBefore_;
+    // The grid's own cell editor is committing an Item Name.
+    bool nameTypedInCell_ = false;
     // A click on the Item Name cell went to its picker: its release too.
     bool pressToPicker_ = false;
     QList<ui::ComboBox*> cellPickers_;
