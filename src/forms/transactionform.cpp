@@ -1324,10 +1324,15 @@ void TransactionForm::writeDocument(bool header)
         TotalsChanged = false;
     // Changed elsewhere: the document is shown as stored now, the user's
     // edits on top, or it was deleted there.
-    if (outcome == WriteOutcome::DeletedElsewhere)
+    if (outcome == WriteOutcome::DeletedElsewhere) {
         deletedElsewhere_ = true;
-    else if (outcome == WriteOutcome::ChangedElsewhere)
+    } else if (outcome == WriteOutcome::ChangedElsewhere) {
+        // An item row deleted here that was changed there is asked about
+        // again, as the row stored now.
+        if (itemDelete_ && takeBackChangedDelete())
+            return;
         deletedElsewhere_ = !takeStoredDocument();
+    }
     if (!stored && !deletedElsewhere_)
         reportHeaderFailure(*write.error());
 }
@@ -2347,6 +2352,28 @@ void TransactionForm::DeleteItem()
     if (!items_->isOpen() || row < 0 || row >= items_->recordCount())
         return;
     items_->setCurrentRow(row);
+    // Nothing is deleted that the user has not seen: a row changed
+    // elsewhere comes back as stored now and is asked about again.
+    ui::deleteAsSeen(kItemRowNoun, [this] { return deleteShownItem() == WriteOutcome::ChangedElsewhere; });
+}
+
+WriteOutcome TransactionForm::deleteShownItem()
+{
+    if (!fileTabSelected() || !hasCurrentItem())
+        return WriteOutcome::Refused;
+    const int row = items_->currentRow();
+    const int column = DataGrid2->col();
+    ItemDelete item;
+    item.mark = items_->bookmark();
+    for (int c = 0; c < items_->fieldCount(); ++c)
+        item.asRead << items_->originalValueAt(row, c);
+    // With nothing else waiting, a change the write meets is the row's
+    // own, or what it made of the totals.
+    item.alone = !items_->hasPendingChanges() && !rs_->hasPendingChanges() && !HeaderChanged && !saveRefused_
+                 && !(DataGrid2->editor() && DataGrid2->editor()->isVisible());
+    // One added here and never stored, or deleted there already, has
+    // nothing elsewhere to meet.
+    const bool stored = items_->statusAt(row) != data::RowStatus::New && !items_->isRemovedAt(row);
     // The subtotal drops by the row's amount as stored.
     const int amountColumn = items_->fieldIndex(QStringLiteral("Amount"));
     if (const auto amount = amountValue(items_->valueAt(row, amountColumn).toString())) {
@@ -2360,9 +2387,57 @@ void TransactionForm::DeleteItem()
     items_->setCurrentRow(-1);
     --ItemCount;
     // The row, the header's totals and the paid and due they settle go
-    // together.
+    // together, with whatever else waits.
     ItemsChanged = true;
-    SaveFormData();
+    {
+        const QScopedValueRollback deleting(itemDelete_, stored ? &item : nullptr);
+        SaveFormData();
+    }
+    if (item.goneThere) {
+        ui::msgBox(ui::deletedAlreadyText(kItemRowNoun), ui::vbOKOnly + ui::vbExclamation, DataEditSaveTitle);
+        return WriteOutcome::DeletedElsewhere;
+    }
+    if (!item.changedThere)
+        return saveRefused_ ? WriteOutcome::Failed : WriteOutcome::Stored;
+    // Back in the grid, current, for the question.
+    ++ItemCount;
+    if (items_->moveToBookmark(item.mark) && column >= 0)
+        DataGrid2->setCurrentIndex(DataGrid2->gridModel()->index(items_->currentRow(), column));
+    return WriteOutcome::ChangedElsewhere;
+}
+
+bool TransactionForm::takeBackChangedDelete()
+{
+    ItemDelete& item = *itemDelete_;
+    if (items_->undelete(item.mark)) {
+        const int row = items_->currentRow();
+        bool changed = false;
+        for (int c = 0; !changed && c < items_->fieldCount() && c < item.asRead.size(); ++c)
+            changed = items_->originalValueAt(row, c) != item.asRead.at(c);
+        if (!changed) {
+            // The change was beside the row: its delete waits with the rest
+            // for the next save.
+            items_->deleteCurrent();
+            items_->setCurrentRow(-1);
+            return false;
+        }
+        item.changedThere = true;
+        // Asked about as stored now: what was typed into it went with the delete.
+        for (int c = 0; c < items_->fieldCount(); ++c)
+            if (items_->valueAt(row, c) != items_->originalValueAt(row, c))
+                items_->setValueAt(row, c, items_->originalValueAt(row, c));
+    } else {
+        item.goneThere = true;
+    }
+    if (!item.alone)
+        return false;
+    // The delete was all there was to store: nothing of it stands, and the
+    // document shows as stored now.
+    const QString number = LabelstrNumber->caption();
+    discardRefusedEdits();
+    showStoredDocument(number);
+    subtotalCheck(false);
+    return true;
 }
 
 bool TransactionForm::eventFilter(QObject* watched, QEvent* event)

@@ -106,6 +106,8 @@ inline const QString kDeletedElsewhereText =
 // A Delete that finds the document deleted at another workstation already.
 inline const QString kDeletedAlreadyText =
     QStringLiteral("This document was deleted at another workstation already.");
+// What the questions of an item row's delete call the row.
+inline const QString kItemRowNoun = QStringLiteral("item row");
 // A New that cannot go on and has not said why yet.
 inline const QString kNewWaitsForSaveText =
     QStringLiteral("The changes on show are not stored yet.\r\n"
@@ -517,6 +519,24 @@ protected:
     // failure is said.
     WriteOutcome deleteShownDocument();
     bool showStoredDocument(const QString& number);
+    // The current item row deleted by a save of its own (with whatever
+    // else waits). One changed elsewhere since it was read comes back as
+    // stored now, current, to be asked about again (ChangedElsewhere); one
+    // deleted there is said gone.
+    WriteOutcome deleteShownItem();
+    // An item row a delete is writing away, and what the write met of it.
+    struct ItemDelete {
+        data::Recordset::Bookmark mark = -1;
+        QList<QVariant> asRead; // its values as this window read them
+        bool alone = false;     // nothing else of the document waited
+        bool changedThere = false;
+        bool goneThere = false;
+    };
+    // After a write refused by a change elsewhere: the row's delete taken
+    // back when the change was to that row (or it is gone there). True when
+    // the delete was all there was to store: the document is then shown as
+    // stored now, nothing pending, and the question is all that is said.
+    bool takeBackChangedDelete();
     // Opens the list on `sql`; false, the list empty, when it cannot be
     // read for a cause other than a lock, which is said (a lock throws).
     bool readList(const QString& sql, const data::Params& params, bool lastFirst);
@@ -696,6 +716,7 @@ private:
     // change or close.
     bool partyLookupLocked_ = false;
     bool deletedElsewhere_ = false; // the shown document is stored no more
+    ItemDelete* itemDelete_ = nullptr; // the item row the write under way deletes
     QString itemsOf_; // the document whose rows the item set holds
     // The number of a document New made but could not show yet.
     QString unshownNew_;
