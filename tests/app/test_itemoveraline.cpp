@@ -363,6 +363,7 @@ enum class Elsewhere {
     ChangedThenYes, // the same, answered Yes
     DeletedThere,   // row 1 deleted there already
     ChangedBeside,  // row 2's quantity 1 -> 2: row 1 is still as read
+    ChangedUnderANote, // row 1 changed there, a note typed here first; Yes
 };
 
 const char* elsewhereName(Elsewhere e)
@@ -373,6 +374,7 @@ const char* elsewhereName(Elsewhere e)
     case Elsewhere::ChangedThenYes: return "ChangedThenYes";
     case Elsewhere::DeletedThere: return "DeletedThere";
     case Elsewhere::ChangedBeside: return "ChangedBeside";
+    case Elsewhere::ChangedUnderANote: return "ChangedUnderANote";
     }
     return "";
 }
@@ -385,13 +387,15 @@ protected:
     void storeElsewhere(const LineDocument& d, Elsewhere e)
     {
         const QString row = QStringLiteral(" WHERE %1 = '0000000001' AND strNumber = ?").arg(QLatin1String(d.link));
-        const QString update = QStringLiteral("UPDATE %1 SET Quantity = ?, Amount = ?").arg(QLatin1String(d.items)) + row;
+        const QString update =
+            QStringLiteral("UPDATE %1 SET Quantity = ?, Amount = ?").arg(QLatin1String(d.items)) + row;
         Money total;
         switch (e) {
         case Elsewhere::Nothing:
             return;
         case Elsewhere::ChangedThenNo:
         case Elsewhere::ChangedThenYes:
+        case Elsewhere::ChangedUnderANote:
             db_.execute(update, {QStringLiteral("4"), QStringLiteral("40.00"), QStringLiteral("0001")});
             total = Money::fromUnits(50);
             break;
@@ -409,7 +413,8 @@ protected:
                         .arg(QLatin1String(d.header)),
                     {t, t});
         if (keepsPaidDue(d))
-            db_.execute(QStringLiteral("UPDATE %1 SET TotalDue = ? WHERE strNumber = '0000000001'").arg(QLatin1String(d.header)),
+            db_.execute(QStringLiteral("UPDATE %1 SET TotalDue = ? WHERE strNumber = '0000000001'")
+                            .arg(QLatin1String(d.header)),
                         {forms::moneyText(total - Money::fromUnits(5))});
         if (d.settles)
             db_.execute(QStringLiteral("UPDATE %1 SET TotalPaid = ?, TotalDue = ? WHERE Invoice = ?")
@@ -456,7 +461,8 @@ protected:
 // keys: a row changed elsewhere is shown as stored now and asked about
 // again; No leaves the file as the other stored it, Yes deletes that row
 // alone. A row deleted there already is said gone; a change beside it is
-// told as any change elsewhere is, and the next save stores the delete.
+// told as any change elsewhere is, and the next save stores the delete. With
+// a note typed first, the change is told too, and Yes stores both.
 TEST_P(ItemRowDelete, ARowChangedElsewhereIsShownAsStoredAndAskedAboutAgain)
 {
     const LineDocument& d = *GetParam();
@@ -473,6 +479,7 @@ TEST_P(ItemRowDelete, ARowChangedElsewhereIsShownAsStoredAndAskedAboutAgain)
         {Elsewhere::ChangedThenYes, {nut}, "10.00"},
         {Elsewhere::DeletedThere, {nut}, "10.00"},
         {Elsewhere::ChangedBeside, {QStringLiteral("0002|Nut|2|20.00")}, "20.00"},
+        {Elsewhere::ChangedUnderANote, {nut}, "10.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(elsewhereName(c.elsewhere));
@@ -485,17 +492,23 @@ TEST_P(ItemRowDelete, ARowChangedElsewhereIsShownAsStoredAndAskedAboutAgain)
         for (const qm::test::BooksFault& f : qm::test::booksFaults(db_))
             ADD_FAILURE() << "as the other stored it: " << f.text().toStdString();
         const QStringList theirs = everything(d);
+        const bool note = c.elsewhere == Elsewhere::ChangedUnderANote;
+        if (note)
+            qm::test::typeOver(w_->TextNotes, QStringLiteral("call first"));
 
-        const bool asked = c.elsewhere == Elsewhere::ChangedThenNo || c.elsewhere == Elsewhere::ChangedThenYes;
+        const bool yes = c.elsewhere == Elsewhere::ChangedThenYes || note;
+        const bool asked = yes || c.elsewhere == Elsewhere::ChangedThenNo;
         const qsizetype said = dialogs().shown().size();
         dialogs().expect(forms::twoLines(w_->spec().deleteItemLine1, w_->spec().deleteItemLine2),
                          w_->spec().deleteItemTitle, ui::vbOK, ui::vbOKCancel + ui::vbExclamation);
         QStringList rowsAsked;
         QString totalAsked;
+        if (c.elsewhere == Elsewhere::ChangedBeside || note)
+            dialogs().expect(qm::test::changedElsewhereText(), ui::kDataEditSaveTitle, ui::vbOK);
         if (asked) {
             dialogs()
                 .expect(ui::changedBeforeDeleteQuestion(forms::kItemRowNoun), ui::kDataEditSaveTitle,
-                        c.elsewhere == Elsewhere::ChangedThenYes ? ui::vbYes : ui::vbNo,
+                        yes ? ui::vbYes : ui::vbNo,
                         ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2)
                 .whileShown([&] {
                     rowsAsked = shownRows();
@@ -505,20 +518,19 @@ TEST_P(ItemRowDelete, ARowChangedElsewhereIsShownAsStoredAndAskedAboutAgain)
         if (c.elsewhere == Elsewhere::DeletedThere)
             dialogs().expect(ui::deletedAlreadyText(forms::kItemRowNoun), ui::kDataEditSaveTitle, ui::vbOK,
                              ui::vbOKOnly + ui::vbExclamation);
-        if (c.elsewhere == Elsewhere::ChangedBeside)
-            dialogs().expect(qm::test::changedElsewhereText(), ui::kDataEditSaveTitle, ui::vbOK);
-        // Return takes the delete's OK; N or Y answers the question.
-        const QList<Qt::Key> keys = {Qt::Key_Return,
-                                     c.elsewhere == Elsewhere::ChangedThenYes ? Qt::Key_Y
-                                     : c.elsewhere == Elsewhere::ChangedThenNo ? Qt::Key_N
-                                                                               : Qt::Key_Return};
+        // Return takes the delete's OK and the message; N or Y answers the question.
+        QList<Qt::Key> keys = {Qt::Key_Return};
+        if (note)
+            keys << Qt::Key_Return;
+        if (asked)
+            keys << (yes ? Qt::Key_Y : Qt::Key_N);
         qm::test::Typist(Qt::Key_Return, keys).answering([&] {
             qm::test::clickCell(w_->DataGrid2, 0, w_->itemRecordset().fieldIndex(QStringLiteral("Description")));
             qm::test::keyThroughWindow(Qt::Key_Delete);
         });
         ASSERT_TRUE(allAnswered());
         EXPECT_EQ(dialogs().shown().size() - said,
-                  c.elsewhere == Elsewhere::Nothing ? 1 : 2)
+                  c.elsewhere == Elsewhere::Nothing ? 1 : note ? 3 : 2)
             << dialogs().shown().mid(said).join(u'\n').toStdString();
         ASSERT_TRUE(w_);
         if (asked) {
@@ -542,6 +554,11 @@ TEST_P(ItemRowDelete, ARowChangedElsewhereIsShownAsStoredAndAskedAboutAgain)
             EXPECT_EQ(everything(d), theirs) << "the list tab stored nothing";
         }
         EXPECT_EQ(storedRows(d), c.rows);
+        if (note) {
+            EXPECT_EQ(
+                db_.query(QStringLiteral("SELECT Notes FROM %1").arg(QLatin1String(d.header))).rows.value(0).value(0),
+                QStringLiteral("call first"));
+        }
         const Figures now = stored(d);
         EXPECT_EQ(now.total, QLatin1String(c.total));
         if (own) {

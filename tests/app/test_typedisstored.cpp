@@ -691,9 +691,9 @@ protected:
     // Row 1 made the item file's Washer, the totals (and the due) following.
     void washerOnRowOne(const Document& d)
     {
-        db_.execute(QStringLiteral("UPDATE %1 SET ItemName = 'Washer', ItemNumber = 'W-1', Description = 'Flat washer', "
-                                   "Quantity = '3', UnitPrice = '2.00', Amount = '6.00' WHERE %2 = '0000000001' AND "
-                                   "strNumber = '0001'")
+        db_.execute(QStringLiteral("UPDATE %1 SET ItemName = 'Washer', ItemNumber = 'W-1', Description = "
+                                   "'Flat washer', Quantity = '3', UnitPrice = '2.00', Amount = '6.00' WHERE "
+                                   "%2 = '0000000001' AND strNumber = '0001'")
                         .arg(QLatin1String(d.items), QLatin1String(d.link)));
         db_.execute(QStringLiteral("UPDATE %1 SET SubTotal = '106.00', TotalAmnt = '106.00'%2")
                         .arg(QLatin1String(d.header),
@@ -722,9 +722,10 @@ protected:
         // Each unknown name its own: one made by an earlier case is known. A
         // part of a known name is no name of it, and is offered as new (No
         // makes nothing, so it serves every case).
-        const QString name = known                                                            ? QStringLiteral("Washer")
-                             : line == Line::KnownItem && entry == NameEntry::TypedUnknownNo ? QStringLiteral("Washe")
-                                                                                              : QStringLiteral("Sprocket %1").arg(k);
+        const bool prefix = line == Line::KnownItem && entry == NameEntry::TypedUnknownNo;
+        const QString name = known    ? QStringLiteral("Washer")
+                             : prefix ? QStringLiteral("Washe")
+                                      : QStringLiteral("Sprocket %1").arg(k);
         const int rowsBefore = w_->itemRecordset().recordCount();
         const int row = line == Line::New ? rowsBefore : 0;
         toNameCell(row);
@@ -770,8 +771,8 @@ protected:
             EXPECT_EQ(now.header.value(0), QStringLiteral("106.00")) << linesText(now);
             // The item Yes makes is the line's as it shows.
             if (entry == NameEntry::TypedUnknownYes) {
-                EXPECT_EQ(db_.query(QStringLiteral("SELECT ItemNumber || '|' || Description || '|' || UnitPrice FROM %1 "
-                                                   "WHERE ItemName = ?")
+                EXPECT_EQ(db_.query(QStringLiteral("SELECT ItemNumber || '|' || Description || '|' || UnitPrice "
+                                                   "FROM %1 WHERE ItemName = ?")
                                         .arg(itemTable()),
                                     {name})
                               .rows.value(0)
