@@ -214,9 +214,9 @@ void TransactionForm::buildFilePage()
     DataGrid2->setContextMenuPolicy(Qt::ActionsContextMenu);
     DataGrid2->installEventFilter(this);
     DataGrid2->viewport()->installEventFilter(this);
-    connect(DataGrid2, &ui::DataGrid::BeforeColUpdate, this, [this](int column, const QString& old, bool&) {
+    connect(DataGrid2, &ui::DataGrid::BeforeColUpdate, this, [this](int column, const QString&, bool&) {
         if (DataGrid2->editor() && items_->isOpen() && column == items_->fieldIndex(QStringLiteral("ItemName")))
-            nameBefore_ = old;
+            nameTypedInCell_ = true;
     });
     connect(DataGrid2, &ui::DataGrid::BeforeColUpdate, this, &TransactionForm::checkTypedCell);
     // A letter an amount cell drops is said once for the edit, under the cell's name.
@@ -1324,10 +1324,15 @@ void TransactionForm::writeDocument(bool header)
         TotalsChanged = false;
     // Changed elsewhere: the document is shown as stored now, the user's
     // edits on top, or it was deleted there.
-    if (outcome == WriteOutcome::DeletedElsewhere)
+    if (outcome == WriteOutcome::DeletedElsewhere) {
         deletedElsewhere_ = true;
-    else if (outcome == WriteOutcome::ChangedElsewhere)
+    } else if (outcome == WriteOutcome::ChangedElsewhere) {
+        // An item row deleted here that was changed there is asked about
+        // again, as the row stored now.
+        if (itemDelete_ && takeBackChangedDelete())
+            return;
         deletedElsewhere_ = !takeStoredDocument();
+    }
     if (!stored && !deletedElsewhere_)
         reportHeaderFailure(*write.error());
 }
@@ -2146,9 +2151,9 @@ void TransactionForm::gridAfterColEdit(int column)
     cleanItemCell(items_->currentRow(), column);
     // A name the grid's own cell editor wrote takes the rule of one typed
     // into the picker.
-    if (const std::optional<QString> before = std::exchange(nameBefore_, std::nullopt);
-        before && ItemNameChanged && column == items_->fieldIndex(QStringLiteral("ItemName")) && hasCurrentItem()) {
-        itemNameTyped(*before, items_->valueAt(items_->currentRow(), column).toString());
+    if (std::exchange(nameTypedInCell_, false) && ItemNameChanged
+        && column == items_->fieldIndex(QStringLiteral("ItemName")) && hasCurrentItem()) {
+        itemNameTyped(items_->valueAt(items_->currentRow(), column).toString());
         return;
     }
     if (ItemNameChanged)
@@ -2243,7 +2248,7 @@ void TransactionForm::ComboItem_Validate(bool& cancel)
         commitItemName(t);
         return;
     }
-    itemNameTyped(itemCell(QStringLiteral("ItemName")), t);
+    itemNameTyped(t);
     if (const int i = ComboItem->findText(itemCell(QStringLiteral("ItemName")), Qt::MatchExactly); i >= 0) {
         pickerFilling_ = true;
         ComboItem->setText(ComboItem->itemText(i));
@@ -2251,24 +2256,17 @@ void TransactionForm::ComboItem_Validate(bool& cancel)
     }
 }
 
-// A typed item's whole name fills the row as picking it does. Any other
-// name replaces what the item it was typed over put in the row, and the
-// offer to create it is made now, for this row, whichever way the cell is
-// left: the next edit may be on another row.
-void TransactionForm::itemNameTyped(const QString& before, const QString& name)
+// A typed item's whole name (never a part of one) fills the row as picking
+// it does. Any other name changes the name alone: the row keeps its number,
+// description, price, quantity and amount, and the item the offer makes is
+// made of them. The offer comes now, for this row, whichever way the cell
+// is left: the next edit may be on another row.
+void TransactionForm::itemNameTyped(const QString& name)
 {
     if (name != forms::kBlank)
         if (const int i = ComboItem->findText(name, Qt::MatchFixedString); i >= 0 && pickItem(ComboItem->itemText(i)))
             return;
     commitItemName(name);
-    const bool replacesItem = before.compare(name, Qt::CaseInsensitive) != 0
-                              && ComboItem->findText(before, Qt::MatchFixedString) >= 0;
-    if (replacesItem) {
-        for (const char* field : {"ItemNumber", "Description", "UnitPrice"})
-            setItemCell(QString::fromLatin1(field), forms::kBlank);
-        dropLineAmount();
-        ItemsChanged = true;
-    }
     if (name == forms::kBlank)
         return;
     ItemNameChanged = true;
@@ -2307,7 +2305,7 @@ void TransactionForm::ComboItem_Click()
     if (pickerFilling_)
         return;
     if (!pickItem(ComboItem->text()))
-        itemNameTyped(itemCell(QStringLiteral("ItemName")), ComboItem->text());
+        itemNameTyped(ComboItem->text());
     HidePopups();
     DataGrid2->setFocus();
 }
@@ -2354,6 +2352,28 @@ void TransactionForm::DeleteItem()
     if (!items_->isOpen() || row < 0 || row >= items_->recordCount())
         return;
     items_->setCurrentRow(row);
+    // Nothing is deleted that the user has not seen: a row changed
+    // elsewhere comes back as stored now and is asked about again.
+    ui::deleteAsSeen(kItemRowNoun, [this] { return deleteShownItem() == WriteOutcome::ChangedElsewhere; });
+}
+
+WriteOutcome TransactionForm::deleteShownItem()
+{
+    if (!fileTabSelected() || !hasCurrentItem())
+        return WriteOutcome::Refused;
+    const int row = items_->currentRow();
+    const int column = DataGrid2->col();
+    ItemDelete item;
+    item.mark = items_->bookmark();
+    for (int c = 0; c < items_->fieldCount(); ++c)
+        item.asRead << items_->originalValueAt(row, c);
+    // With nothing else waiting, a change the write meets is the row's
+    // own, or what it made of the totals.
+    item.alone = !items_->hasPendingChanges() && !rs_->hasPendingChanges() && !HeaderChanged && !saveRefused_
+                 && !(DataGrid2->editor() && DataGrid2->editor()->isVisible());
+    // One added here and never stored, or deleted there already, has
+    // nothing elsewhere to meet.
+    const bool stored = items_->statusAt(row) != data::RowStatus::New && !items_->isRemovedAt(row);
     // The subtotal drops by the row's amount as stored.
     const int amountColumn = items_->fieldIndex(QStringLiteral("Amount"));
     if (const auto amount = amountValue(items_->valueAt(row, amountColumn).toString())) {
@@ -2367,9 +2387,57 @@ void TransactionForm::DeleteItem()
     items_->setCurrentRow(-1);
     --ItemCount;
     // The row, the header's totals and the paid and due they settle go
-    // together.
+    // together, with whatever else waits.
     ItemsChanged = true;
-    SaveFormData();
+    {
+        const QScopedValueRollback deleting(itemDelete_, stored ? &item : nullptr);
+        SaveFormData();
+    }
+    if (item.goneThere) {
+        ui::msgBox(ui::deletedAlreadyText(kItemRowNoun), ui::vbOKOnly + ui::vbExclamation, DataEditSaveTitle);
+        return WriteOutcome::DeletedElsewhere;
+    }
+    if (!item.changedThere)
+        return saveRefused_ ? WriteOutcome::Failed : WriteOutcome::Stored;
+    // Back in the grid, current, for the question.
+    ++ItemCount;
+    if (items_->moveToBookmark(item.mark) && column >= 0)
+        DataGrid2->setCurrentIndex(DataGrid2->gridModel()->index(items_->currentRow(), column));
+    return WriteOutcome::ChangedElsewhere;
+}
+
+bool TransactionForm::takeBackChangedDelete()
+{
+    ItemDelete& item = *itemDelete_;
+    if (items_->undelete(item.mark)) {
+        const int row = items_->currentRow();
+        bool changed = false;
+        for (int c = 0; !changed && c < items_->fieldCount() && c < item.asRead.size(); ++c)
+            changed = items_->originalValueAt(row, c) != item.asRead.at(c);
+        if (!changed) {
+            // The change was beside the row: its delete waits with the rest
+            // for the next save.
+            items_->deleteCurrent();
+            items_->setCurrentRow(-1);
+            return false;
+        }
+        item.changedThere = true;
+        // Asked about as stored now: what was typed into it went with the delete.
+        for (int c = 0; c < items_->fieldCount(); ++c)
+            if (items_->valueAt(row, c) != items_->originalValueAt(row, c))
+                items_->setValueAt(row, c, items_->originalValueAt(row, c));
+    } else {
+        item.goneThere = true;
+    }
+    if (!item.alone)
+        return false;
+    // The delete was all there was to store: nothing of it stands, and the
+    // document shows as stored now.
+    const QString number = LabelstrNumber->caption();
+    discardRefusedEdits();
+    showStoredDocument(number);
+    subtotalCheck(false);
+    return true;
 }
 
 bool TransactionForm::eventFilter(QObject* watched, QEvent* event)

@@ -106,6 +106,8 @@ inline const QString kDeletedElsewhereText =
 // A Delete that finds the document deleted at another workstation already.
 inline const QString kDeletedAlreadyText =
     QStringLiteral("This document was deleted at another workstation already.");
+// What the questions of an item row's delete call the row.
+inline const QString kItemRowNoun = QStringLiteral("item row");
 // A New that cannot go on and has not said why yet.
 inline const QString kNewWaitsForSaveText =
     QStringLiteral("The changes on show are not stored yet.\r\n"
@@ -517,6 +519,24 @@ protected:
     // failure is said.
     WriteOutcome deleteShownDocument();
     bool showStoredDocument(const QString& number);
+    // The current item row deleted by a save of its own (with whatever
+    // else waits). One changed elsewhere since it was read comes back as
+    // stored now, current, to be asked about again (ChangedElsewhere); one
+    // deleted there is said gone.
+    WriteOutcome deleteShownItem();
+    // An item row a delete is writing away, and what the write met of it.
+    struct ItemDelete {
+        data::Recordset::Bookmark mark = -1;
+        QList<QVariant> asRead; // its values as this window read them
+        bool alone = false;     // nothing else of the document waited
+        bool changedThere = false;
+        bool goneThere = false;
+    };
+    // After a write refused by a change elsewhere: the row's delete taken
+    // back when the change was to that row (or it is gone there). True when
+    // the delete was all there was to store: the document is then shown as
+    // stored now, nothing pending, and the question is all that is said.
+    bool takeBackChangedDelete();
     // Opens the list on `sql`; false, the list empty, when it cannot be
     // read for a cause other than a lock, which is said (a lock throws).
     bool readList(const QString& sql, const data::Params& params, bool lastFirst);
@@ -631,8 +651,8 @@ private:
     // The item of that name into the current row, as a pick of it does;
     // false when the item file has no such item.
     bool pickItem(const QString& name);
-    // A name typed into the current row's Item Name cell over `before`.
-    void itemNameTyped(const QString& before, const QString& name);
+    // A name typed into the current row's Item Name cell.
+    void itemNameTyped(const QString& name);
     // A name picked or typed into the current row's Item Name cell, through
     // the grid's commit as any cell's value.
     void commitItemName(const QString& name);
@@ -696,6 +716,7 @@ private:
     // change or close.
     bool partyLookupLocked_ = false;
     bool deletedElsewhere_ = false; // the shown document is stored no more
+    ItemDelete* itemDelete_ = nullptr; // the item row the write under way deletes
     QString itemsOf_; // the document whose rows the item set holds
     // The number of a document New made but could not show yet.
     QString unshownNew_;
@@ -731,8 +752,8 @@ private:
     bool binding_ = false;
     bool addingRow_ = false;
     bool pickerFilling_ = false;
-    // The Item Name a commit of the grid's own cell editor wrote over.
-    std::optional<QString> nameBefore_;
+    // The grid's own cell editor is committing an Item Name.
+    bool nameTypedInCell_ = false;
     // A click on the Item Name cell went to its picker: its release too.
     bool pressToPicker_ = false;
     QList<ui::ComboBox*> cellPickers_;

@@ -525,8 +525,9 @@ INSTANTIATE_TEST_SUITE_P(Documents, TypedIsStored, ::testing::ValuesIn(allCases(
 // by the keys, or typed whole into the Item Name cell, a name the item file
 // has or one it lacks (its offer to make the item answered Yes or No).
 enum class NameEntry { Picked, TypedKnown, TypedUnknownYes, TypedUnknownNo };
-// The line: Bolt 3 x 10.00 = 30.00, or the new line below the last.
-enum class Line { WithAmount, New };
+// The line: Bolt 3 x 10.00 = 30.00, the new line below the last, or an item
+// of the item file, Washer (W-1, "Flat washer") 3 x 2.00 = 6.00.
+enum class Line { WithAmount, New, KnownItem };
 
 const NameEntry kNameEntries[] = {NameEntry::Picked, NameEntry::TypedKnown, NameEntry::TypedUnknownYes,
                                   NameEntry::TypedUnknownNo};
@@ -687,9 +688,24 @@ protected:
         });
     }
 
+    // Row 1 made the item file's Washer, the totals (and the due) following.
+    void washerOnRowOne(const Document& d)
+    {
+        db_.execute(QStringLiteral("UPDATE %1 SET ItemName = 'Washer', ItemNumber = 'W-1', Description = "
+                                   "'Flat washer', Quantity = '3', UnitPrice = '2.00', Amount = '6.00' WHERE "
+                                   "%2 = '0000000001' AND strNumber = '0001'")
+                        .arg(QLatin1String(d.items), QLatin1String(d.link)));
+        db_.execute(QStringLiteral("UPDATE %1 SET SubTotal = '106.00', TotalAmnt = '106.00'%2")
+                        .arg(QLatin1String(d.header),
+                             d.paidDue ? QStringLiteral(", TotalDue = '101.00'") : QString()));
+    }
+
     void runNameCase(const Document& d, NameEntry entry, Line line, Way way, int k)
     {
-        SCOPED_TRACE(std::string(entryName(entry)) + " / " + (line == Line::New ? "new line" : "line with an amount")
+        SCOPED_TRACE(std::string(entryName(entry)) + " / "
+                     + (line == Line::New         ? "new line"
+                        : line == Line::KnownItem ? "line of a known item"
+                                                  : "line with an amount")
                      + " / " + wayName(way));
         ensureLoggedIn();
         if (HasFatalFailure())
@@ -697,12 +713,19 @@ protected:
         putDocumentBack(d);
         if (d.paidDue)
             settleFive(d);
+        if (line == Line::KnownItem)
+            washerOnRowOne(d);
         showDocument(d);
         if (HasFatalFailure())
             return;
         const bool known = entry == NameEntry::Picked || entry == NameEntry::TypedKnown;
-        // Each unknown name its own: one made by an earlier case is known.
-        const QString name = known ? QStringLiteral("Washer") : QStringLiteral("Sprocket %1").arg(k);
+        // Each unknown name its own: one made by an earlier case is known. A
+        // part of a known name is no name of it, and is offered as new (No
+        // makes nothing, so it serves every case).
+        const bool prefix = line == Line::KnownItem && entry == NameEntry::TypedUnknownNo;
+        const QString name = known    ? QStringLiteral("Washer")
+                             : prefix ? QStringLiteral("Washe")
+                                      : QStringLiteral("Sprocket %1").arg(k);
         const int rowsBefore = w_->itemRecordset().recordCount();
         const int row = line == Line::New ? rowsBefore : 0;
         toNameCell(row);
@@ -735,6 +758,29 @@ protected:
         });
         EXPECT_EQ(offered, !known) << boxes.join(u'\n').toStdString();
         EXPECT_EQ(itemsNamed(name), known || entry == NameEntry::TypedUnknownYes ? 1 : 0);
+        if (line == Line::KnownItem && !known) {
+            // The name alone changed: the line keeps the rest, and the total.
+            EXPECT_EQ(db_.query(QStringLiteral("SELECT ItemNumber || '|' || Description || '|' || Quantity || '|' || "
+                                               "UnitPrice || '|' || Amount FROM %1 WHERE %2 = '0000000001' AND "
+                                               "strNumber = '0001'")
+                                    .arg(QLatin1String(d.items), QLatin1String(d.link)))
+                          .rows.value(0)
+                          .value(0)
+                          .toString(),
+                      QStringLiteral("W-1|Flat washer|3|2.00|6.00"));
+            EXPECT_EQ(now.header.value(0), QStringLiteral("106.00")) << linesText(now);
+            // The item Yes makes is the line's as it shows.
+            if (entry == NameEntry::TypedUnknownYes) {
+                EXPECT_EQ(db_.query(QStringLiteral("SELECT ItemNumber || '|' || Description || '|' || UnitPrice "
+                                                   "FROM %1 WHERE ItemName = ?")
+                                        .arg(itemTable()),
+                                    {name})
+                              .rows.value(0)
+                              .value(0)
+                              .toString(),
+                          QStringLiteral("W-1|Flat washer|2.00"));
+            }
+        }
         // Whatever changed the total, the due stored beside it is the total
         // less what is paid.
         if (d.paidDue) {
@@ -775,7 +821,10 @@ std::vector<const Document*> allDocuments()
 // an amount or the new line; left by Tab, the list tab or Window > Close
 // All, and a name the item file lacks every other way too: the file holds
 // the name, quantity, price, amount and the total the window showed, and
-// the item file gains the name only by Yes.
+// the item file gains the name only by Yes. A name the item file lacks typed
+// over a line of one it has (a part of its name among them) changes the
+// name alone, and Yes makes the item of the line's number, description and
+// price.
 TEST_P(DocumentLines, AnItemNameOnALineIsStoredAsShown)
 {
     const Document& d = *GetParam();
@@ -794,6 +843,13 @@ TEST_P(DocumentLines, AnItemNameOnALineIsStoredAsShown)
                 if (HasFatalFailure())
                     return;
             }
+    // A name the item file lacks typed over one it has.
+    for (NameEntry entry : {NameEntry::TypedUnknownYes, NameEntry::TypedUnknownNo})
+        for (Way way : kNameWays) {
+            runNameCase(d, entry, Line::KnownItem, way, k++);
+            if (HasFatalFailure())
+                return;
+        }
 }
 
 // A row another program left as 2.5 x 10.00 = 25.00, a quantity this program

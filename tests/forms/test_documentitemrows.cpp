@@ -117,7 +117,8 @@ TYPED_TEST(DocumentItemRows, EachTypingPathStoresTheRowAsShownAndTheTotalAsItsRo
     const QString quantity = QStringLiteral("Quantity");
     const QString seeds = QStringLiteral("Seed Packet|SP-1|Tomato seeds|3|3.95|11.85");
     const QString widget = QStringLiteral("Widget|W-1|Blue widget| |19.99| ");
-    const QString gadget = QStringLiteral("Gadget| | |2| | ");
+    // A name that is no item changes the name alone.
+    const QString gadget = QStringLiteral("Gadget|B-1|Hex bolt|2|0.25|0.50");
     struct Path {
         const char* name;
         std::function<void(W&)> type;
