@@ -501,6 +501,58 @@ TEST_F(EmployeeWindow, AUserNameTakenElsewhereIsRefusedInsideTheSave)
     }
 }
 
+// A file from an earlier version holds one user name on two cards: either
+// card saved with it is refused, whatever else of it changed, until one of
+// them has a name of its own; Yes to the closing question tries again, is
+// told again and keeps the window open. Only looking at the cards says and stores nothing.
+TEST_F(EmployeeWindow, ACardOfANameTwoCardsHoldIsRefusedUntilOneHasItsOwn)
+{
+    insert("Employees", {{"strNumber", "0000000001"}, {"LastName", "Adams"}, {"UserName", "clerk"}});
+    insert("Employees", {{"strNumber", "0000000002"}, {"LastName", "Baker"}, {"UserName", "Clerk"}});
+    // Inside the main window, for its frame's close box.
+    showActive(qm::app::MDIMain::instance());
+    auto& w = qm::ui::instance<frmEmployees>();
+    w.showForm();
+    fitMainWindow(w);
+    clickTab(w.TabStrip1, 1);
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+
+    clickTab(w.TabStrip1, 1);
+    ASSERT_EQ(textOf(w.editField("LastName")), "Adams");
+    typeInto(w.editField("City"), "Helena");
+    const QString duplicate = "Please enter different User Name.";
+    boxes->expect(duplicate, "Duplicate User Name.", qm::ui::vbOK, kStop);
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(w.framePage(), w.FrameFile);
+    EXPECT_EQ(stored("City", "0000000001"), " ");
+    EXPECT_TRUE(focusIn(w.editField("UserName"))) << "the refusal shows where to mend it";
+
+    boxes->expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbYes);
+    boxes->expect(duplicate, "Duplicate User Name.", qm::ui::vbOK, kStop);
+    clickCloseBoxOf(&w);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    ASSERT_TRUE(qm::ui::hasInstance<frmEmployees>());
+    EXPECT_EQ(stored("City", "0000000001"), " ");
+
+    typeOver(w.editField("UserName"), "adams");
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(stored("UserName", "0000000001"), "adams");
+    EXPECT_EQ(stored("City", "0000000001"), "Helena");
+
+    // The other card's name is its own now.
+    clickThroughWindow(w.CommandNext);
+    clickTab(w.TabStrip1, 1);
+    ASSERT_EQ(textOf(w.editField("LastName")), "Baker");
+    typeInto(w.editField("City"), "Boston");
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(stored("City", "0000000002"), "Boston");
+    EXPECT_EQ(stored("UserName", "0000000002"), "Clerk");
+}
+
 // The stored hash is no one's to read: the list, its grid and what the
 // grid offers to assistive tools never hold the Password column.
 TEST_F(EmployeeWindow, NoListOrGridHoldsThePasswordColumn)
