@@ -974,8 +974,10 @@ qm::app::MDIMain& logInForWindows(const QString& folder)
     app::MDIMain& main = app::MDIMain::instance();
     main.ConnectString = database::connectStringFor(dsn.dsnPath);
     main.show();
-    main.beginSession({.success = true, .builtInAdministrator = true, .administration = true, .accounting = true,
-                       .fullName = QStringLiteral("System Administration")});
+    app::LogInResult admin;
+    admin.success = admin.builtInAdministrator = admin.administration = admin.accounting = true;
+    admin.fullName = QStringLiteral("System Administration");
+    main.beginSession(admin);
     settle(300);
     main.closeChildWindows();
     settle(100);

@@ -248,6 +248,20 @@ QString displayName(const QString& first, const QString& middle, const QString& 
     return name;
 }
 
+bool sameUserName(const QString& a, const QString& b)
+{
+    const QString x = data::trimBlanks(a);
+    return !x.isEmpty() && x.compare(data::trimBlanks(b), Qt::CaseInsensitive) == 0;
+}
+
+QString sharedUserNameMessage(const QString& userName, const QStringList& holders)
+{
+    return QStringLiteral("The user name \"%1\" belongs to more than one employee:\r\n%2\r\n"
+                          "No one can log in with it until the administrator gives each of them a user name "
+                          "of their own.")
+        .arg(userName, holders.join(QStringLiteral("\r\n")));
+}
+
 namespace {
 
 LogInResult adminLogIn(const QString& user, const QString& pass, const AdminCredentials& admin)
@@ -288,7 +302,27 @@ LogInResult employeeLogIn(const QString& user, const QString& pass, data::Connec
             r.accounting = true;
         }
     }
-    return r;
+    if (!r.success)
+        return r;
+    // Whoever else holds the name, letter case aside and active or not, would
+    // be this user too: nobody is let in under it. Every row is read, since
+    // the column folds only ASCII letters.
+    const data::QueryResult all = connection.query(
+        QStringLiteral("SELECT strNumber, UserName, FirstName, MiddleName, LastName FROM Employees "
+                       "ORDER BY strNumber, rowid"));
+    QStringList holders;
+    for (int i = 0; i < all.rows.size(); ++i)
+        if (sameUserName(all.text(i, QStringLiteral("UserName")), user))
+            holders << data::trimBlanks(all.text(i, QStringLiteral("strNumber")) + u' '
+                                        + displayName(all.text(i, QStringLiteral("FirstName")),
+                                                      all.text(i, QStringLiteral("MiddleName")),
+                                                      all.text(i, QStringLiteral("LastName"))));
+    if (holders.size() < 2)
+        return r;
+    LogInResult refused;
+    refused.sharedUserName = user;
+    refused.sharedBy = holders;
+    return refused;
 }
 
 } // namespace

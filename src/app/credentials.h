@@ -2,6 +2,7 @@
 // Log-in checks: the built-in administrator and the employee accounts.
 // Passwords are kept only as salted argon2id hashes and compared safely.
 #include <QString>
+#include <QStringList>
 #include <cstddef>
 #include <optional>
 
@@ -97,26 +98,41 @@ QString cleanLogInBox(const QString& text);
 // and middle followed by one blank: "Mary Ann Smith", "Mary Smith", "Mary ".
 QString displayName(const QString& first, const QString& middle, const QString& last);
 
+// Two user names are one name letter case aside ("Clerk" and "clerk"), and
+// blanks at either end aside; a blank name is no one's. The employee window
+// keeps a name to one employee by this rule, and the log-in refuses a name
+// it finds on several.
+bool sameUserName(const QString& a, const QString& b);
+
 struct LogInResult {
     bool success = false;
     bool builtInAdministrator = false;
     bool administration = false; // the Administration menu
     bool accounting = false;     // Accounting, Banking, Payroll and the two bank buttons
     QString fullName;            // "System Administration" or the employee's display name
+    // Refused because the user name belongs to more than one employee: the
+    // name as typed and its holders ("0000000001 Mary Smith"), in number order.
+    QString sharedUserName;
+    QStringList sharedBy;
 };
 
 // Checks the two typed boxes (cleaned here again, so a skipped focus-out
 // changes nothing). The administrator is recognised first, case-exactly and
 // without the database. Otherwise an active employee whose UserName equals
 // the typed name exactly (letter case included) and whose stored hash
-// matches the password logs in; several such rows add their rights and the
-// last gives the name. `connection` may be null: then only the administrator
-// can log in. Database errors propagate as data::DataError.
+// matches the password logs in, unless another employee (active or not)
+// holds the same name by sameUserName: a name on two cards names no one, and
+// the result says who holds it. `connection` may be null: then only the
+// administrator can log in. Database errors propagate as data::DataError.
 LogInResult CheckLogIn(const QString& userName, const QString& password,
                        const AdminCredentials& admin, data::Connection* connection);
 // The same, opening the database named by `connectString` (empty: no
 // database, only the administrator).
 LogInResult CheckLogIn(const QString& userName, const QString& password,
                        const AdminCredentials& admin, const QString& connectString);
+
+// Why a log-in under a user name several employees hold was refused, naming
+// the name and its holders, for the administrator to give each their own.
+QString sharedUserNameMessage(const QString& userName, const QStringList& holders);
 
 } // namespace qm::app

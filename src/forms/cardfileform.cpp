@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -270,7 +271,10 @@ void CardFileForm::buildWindow()
     connect(CommandDelete, &qm::ui::CommandButton::Click, this, &CardFileForm::CommandDelete_Click);
     connect(CommandSearch, &qm::ui::CommandButton::Click, this, &CardFileForm::CommandSearch_Click);
     connect(LabelstrNumber, &qm::ui::Label::Change, this, &CardFileForm::LabelstrNumber_Change);
-    connect(rs_, &data::Recordset::currentRowChanged, this, [this] { showCurrentRow(); });
+    connect(rs_, &data::Recordset::currentRowChanged, this, [this] {
+        if (!keepShown_)
+            showCurrentRow();
+    });
 }
 
 void CardFileForm::buildListPage()
@@ -647,6 +651,9 @@ void CardFileForm::showCurrentRow()
         shownOnce_ = shownOnce_ || row;
     }
     LabelstrNumber->setCaption(row ? rs_->field(QStringLiteral("strNumber")) : QString());
+    if (row && !unsavedNew_.isEmpty() && rs_->status() == data::RowStatus::New
+        && rs_->field(QStringLiteral("strNumber")) == unsavedNew_)
+        newShownAs_ = unsavedNew_;
     refreshPosition();
     rowShown();
 }
@@ -842,6 +849,9 @@ void CardFileForm::SaveFormData()
     if (saved)
         shown_.takeShown();
     afterSave(saved);
+    // Said once the save is done: the card is stored under another number.
+    if (const std::optional<RenumberedCard> told = std::exchange(renumbered_, std::nullopt))
+        qm::ui::msgBox(told->text, qm::ui::vbOKOnly | qm::ui::vbInformation, told->title);
 }
 
 bool CardFileForm::nameGiven()
@@ -876,39 +886,58 @@ bool CardFileForm::ADODB_ErrorSave()
     if (!rs_->isOpen())
         return false;
     try {
-        // What a window writes beside its rows is stored with them or not at all.
-        data::Transaction tx(conn_);
-        // A new card takes its number now, under the write lock, so that no
-        // other workstation stores the same one meanwhile.
         const bool storesNew = !unsavedNew_.isEmpty();
-        if (storesNew) {
-            const QString drawn = drawRecordNumber();
-            const int column = rs_->fieldIndex(QStringLiteral("strNumber"));
-            for (int row = 0; column >= 0 && row < rs_->recordCount(); ++row)
-                if (rs_->statusAt(row) == data::RowStatus::New
-                    && rs_->valueAt(row, column).toString() == unsavedNew_) {
-                    rs_->setValueAt(row, column, drawn);
-                    break;
-                }
-            if (drawn != unsavedNew_)
-                recordRenumbered(unsavedNew_, drawn);
-            unsavedNew_ = drawn;
+        std::optional<WriteRefusal> refusal;
+        {
+            // Undone, the write leaves the rows pending as they were: the
+            // boxes show them already.
+            const QScopedValueRollback keep(keepShown_, true);
+            // What a window writes beside its rows is stored with them or not at all.
+            data::Transaction tx(conn_);
+            // A new card takes its number now, under the write lock, so that no
+            // other workstation stores the same one meanwhile.
+            if (storesNew) {
+                const QString drawn = drawRecordNumber();
+                const int column = rs_->fieldIndex(QStringLiteral("strNumber"));
+                for (int row = 0; column >= 0 && row < rs_->recordCount(); ++row)
+                    if (rs_->statusAt(row) == data::RowStatus::New
+                        && rs_->valueAt(row, column).toString() == unsavedNew_) {
+                        rs_->setValueAt(row, column, drawn);
+                        break;
+                    }
+                if (drawn != unsavedNew_)
+                    recordRenumbered(unsavedNew_, drawn);
+                unsavedNew_ = drawn;
+            }
+            rs_->updateBatch();
+            if (storesNew) {
+                // A secret column gets its new value too, written without being read.
+                const data::TableDef* table = database::findTable(config_.table);
+                for (const auto& [column, value] :
+                     forms::newRowValues(table ? database::columnNames(*table) : QStringList(), unsavedNew_))
+                    if (config_.secretColumns.contains(column, Qt::CaseInsensitive))
+                        conn_.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE strNumber = ?")
+                                          .arg(data::quoteIdentifier(config_.table), data::quoteIdentifier(column)),
+                                      {value, unsavedNew_});
+            }
+            // What must differ from the other rows is checked against them
+            // as stored now, this card's row among them; refused, the
+            // transaction is undone as it goes.
+            refusal = refusedInWrite(conn_);
+            if (!refusal) {
+                saveBesideBatch(conn_);
+                tx.commit();
+            }
         }
-        rs_->updateBatch();
-        if (storesNew) {
-            // A secret column gets its new value too, written without being read.
-            const data::TableDef* table = database::findTable(config_.table);
-            for (const auto& [column, value] :
-                 forms::newRowValues(table ? database::columnNames(*table) : QStringList(), unsavedNew_))
-                if (config_.secretColumns.contains(column, Qt::CaseInsensitive))
-                    conn_.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE strNumber = ?")
-                                      .arg(data::quoteIdentifier(config_.table), data::quoteIdentifier(column)),
-                                  {value, unsavedNew_});
+        if (refusal) {
+            tellRefusal(*refusal);
+            return false;
         }
-        saveBesideBatch(conn_);
-        tx.commit();
         if (storesNew) {
+            if (!newShownAs_.isEmpty() && newShownAs_ != unsavedNew_)
+                renumbered_ = renumberedCardMessage(config_.recordNoun, newShownAs_, unsavedNew_);
             unsavedNew_.clear();
+            newShownAs_.clear();
             if (hasCurrentRow())
                 LabelstrNumber->setCaption(rs_->field(QStringLiteral("strNumber")));
         }
@@ -925,6 +954,17 @@ bool CardFileForm::ADODB_ErrorSave()
         reportSaveFailure(e);
         return false;
     }
+}
+
+void CardFileForm::tellRefusal(const WriteRefusal& refusal)
+{
+    if (!refusal.told)
+        qm::ui::msgBox(refusal.text, refusal.style, refusal.title);
+    if (refusal.field < 0 || refusal.field >= fields_.size())
+        return;
+    QWidget* box = fields_.at(refusal.field).widget;
+    if (box->isVisible() && isAncestorOf(box) && box->isEnabled())
+        box->setFocus(Qt::OtherFocusReason);
 }
 
 void CardFileForm::recordDeletedElsewhere()
@@ -1050,7 +1090,7 @@ void CardFileForm::CreateNewRecord()
         for (const auto& [column, value] : newRowValues(*number))
             rs_->setField(column, value);
         rs_->update();
-        unsavedNew_ = *number;
+        unsavedNew_ = newShownAs_ = *number;
         // Its blank name puts it first, as the list read again would.
         rs_->setSort(config_.nameColumn);
         moveToNumber(*number);

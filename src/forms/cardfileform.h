@@ -99,6 +99,27 @@ protected:
     // After the batch update of a save; `saved` false when it failed or
     // there was nothing to write into.
     virtual void afterSave(bool saved) { (void)saved; }
+    // A save refused by a check inside its write: said (unless `told`: the
+    // window said it already for the same key or click), and the box of
+    // `field` takes the focus.
+    struct WriteRefusal {
+        QString text;
+        QString title;
+        int style = 0;
+        int field = -1;
+        bool told = false;
+    };
+    // Inside the save's transaction, once its rows are written (a new card's
+    // row has its identity by then: recordset().rowIdentity()) and before
+    // what is written beside them: where a value must differ from every
+    // other stored row's, it is checked here, against them by their
+    // identity, under the write's lock. A refusal undoes the whole save:
+    // nothing is stored and every box keeps what it holds.
+    virtual std::optional<WriteRefusal> refusedInWrite(qm::data::Connection& connection)
+    {
+        (void)connection;
+        return std::nullopt;
+    }
     // Inside the save's transaction, after the rows: what the window writes
     // beside its record set. Throwing DataError undoes the whole save.
     virtual void saveBesideBatch(qm::data::Connection& connection) { (void)connection; }
@@ -194,6 +215,7 @@ private:
     void followStoredRow();
     void openList(const Statement& statement, bool withListFilter);
     void reportSaveFailure(const qm::data::DataError& error);
+    void tellRefusal(const WriteRefusal& refusal);
     void moveToNumber(const QString& number);
     // The refused save once more, with every value shown.
     void saveAgain();
@@ -234,6 +256,14 @@ private:
     // The number a new card is shown with until its first save stores it;
     // empty when no such card is in the list.
     QString unsavedNew_;
+    // The number that card showed last (a refused save may have drawn
+    // another since); a save that stores it under another says so.
+    QString newShownAs_;
+    // Said once the save that stored a new card under another number is done.
+    std::optional<RenumberedCard> renumbered_;
+    // While a save's transaction stands: undoing it puts the rows back to
+    // pending as they were, and the boxes keep what they show.
+    bool keepShown_ = false;
 };
 
 } // namespace qm::forms

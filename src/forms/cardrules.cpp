@@ -128,4 +128,12 @@ NamelessCard namelessCardMessage(const QString& nameCaption, const QString& reco
             recordNoun};
 }
 
+RenumberedCard renumberedCardMessage(const QString& recordNoun, const QString& shown, const QString& stored)
+{
+    return {QStringLiteral("Number %1 was taken by another record meanwhile.\r\n"
+                           "This %2 was saved as number %3.")
+                .arg(shown, recordNoun, stored),
+            QStringLiteral("Number Changed")};
+}
+
 } // namespace qm::forms

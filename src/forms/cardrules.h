@@ -67,6 +67,14 @@ struct NamelessCard {
 };
 NamelessCard namelessCardMessage(const QString& nameCaption, const QString& recordNoun);
 
+// Said once after a new card was stored under another number than the one
+// it showed (another record took that number meanwhile): both numbers.
+struct RenumberedCard {
+    QString text;
+    QString title;
+};
+RenumberedCard renumberedCardMessage(const QString& recordNoun, const QString& shown, const QString& stored);
+
 // A new record: the number, "USA" in Country, " " in every other column.
 QList<QPair<QString, QString>> newRowValues(const QStringList& columns, const QString& number);
 

@@ -378,13 +378,21 @@ QList<AccountRow> readAccount(data::Connection& connection, const QString& numbe
     return rows;
 }
 
-void insertAccount(data::Connection& connection, const AccountRow& row)
+bool insertAccount(data::Connection& connection, const AccountRow& row)
 {
     data::Transaction t(connection);
     connection.execute(QStringLiteral("INSERT INTO ChartofAccounts (AccountNumber,AccountType,"
                                       "AccountCategory,AccountDescription) VALUES (?,?,?,?)"),
                        {row.number, row.type, row.category, row.description});
+    // Every other row by its identity, as stored now: another workstation's
+    // account added since the chart was listed included.
+    const data::QueryResult others = connection.query(
+        QStringLiteral("SELECT 1 FROM ChartofAccounts WHERE AccountNumber = ? COLLATE BINARY AND rowid <> ?"),
+        {row.number, connection.lastInsertRowId()});
+    if (!others.rows.isEmpty())
+        return false; // rolled back
     t.commit();
+    return true;
 }
 
 int updateAccount(data::Connection& connection, const AccountRow& row)

@@ -147,7 +147,10 @@ QList<AccountRow> readChart(data::Connection& connection);
 // The rows carrying this number.
 QList<AccountRow> readAccount(data::Connection& connection, const QString& number);
 // One statement each, in a transaction; DataError on failure.
-void insertAccount(data::Connection& connection, const AccountRow& row);
+// The insert checks inside its own write, under its lock, that no other row
+// holds the number (character for character): false, nothing stored, when
+// one does, whatever a list read before showed.
+[[nodiscard]] bool insertAccount(data::Connection& connection, const AccountRow& row);
 // Every row with row.number takes the new type, category and description.
 int updateAccount(data::Connection& connection, const AccountRow& row);
 int deleteAccount(data::Connection& connection, const QString& number);

@@ -183,6 +183,7 @@ void frmChartofAccountsEdit::CommandEnterSave_Click()
         const QString numbers = ui::hasInstance<frmChartofAccounts>()
             ? ui::instance<frmChartofAccounts>().AccountNumbers
             : QString();
+        // Early, from the chart as last listed; the insert checks again in its write.
         if (isDuplicateNumber(TextAccountNumber->text(), numbers)) {
             tell(duplicateMessage());
             return;
@@ -221,6 +222,7 @@ void frmChartofAccountsEdit::SaveAccount()
         return;
     if (ask(saveConfirmation(*row)) != ui::vbOK)
         return;
+    bool stored = true;
     {
         ui::WaitCursor wait;
         try {
@@ -228,13 +230,19 @@ void frmChartofAccountsEdit::SaveAccount()
             if (editing)
                 updateAccount(c, *row);
             else
-                insertAccount(c, *row);
+                stored = insertAccount(c, *row);
             c.close();
         } catch (const data::DataError& e) {
             // The boxes keep what was typed; the window stays open.
             ui::showSaveFailure(e);
             return;
         }
+    }
+    // The number was stored meanwhile (the check before the question read
+    // the chart's last listing): refused as a duplicate, the boxes kept.
+    if (!stored) {
+        tell(duplicateMessage());
+        return;
     }
     auto& chart = ui::instance<frmChartofAccounts>();
     chart.showForm();

@@ -143,17 +143,26 @@ QString payrollEmployeeName(const QString& first, const QString& middle, const Q
     return first + forms::kBlank + middle + forms::kBlank + last;
 }
 
-bool userNameInUse(data::Connection& connection, const QString& userName, const QString& ownNumber)
+bool userNameInUse(data::Connection& connection, const QString& userName, qint64 ownRowid)
 {
     if (userName.trimmed().isEmpty())
         return false;
-    // The database folds only ASCII letters; every name is compared here.
+    // Every other row by its identity, never by a number a card shows: a new
+    // card's number may be another's stored card by now. The database folds
+    // only ASCII letters; every name is compared here.
     const data::QueryResult r = connection.query(
-        QStringLiteral("SELECT UserName FROM Employees WHERE Not(strNumber = ?)"), {ownNumber});
+        QStringLiteral("SELECT UserName FROM Employees WHERE rowid <> ?"), {ownRowid});
     for (int row = 0; row < r.rows.size(); ++row)
-        if (r.text(row, QStringLiteral("UserName")).compare(userName, Qt::CaseInsensitive) == 0)
+        if (app::sameUserName(r.text(row, QStringLiteral("UserName")), userName))
             return true;
     return false;
+}
+
+QString storedUserName(data::Connection& connection, qint64 rowid)
+{
+    const data::QueryResult r =
+        connection.query(QStringLiteral("SELECT UserName FROM Employees WHERE rowid = ?"), {rowid});
+    return r.rows.isEmpty() ? QString() : r.text(0, QStringLiteral("UserName"));
 }
 
 void savePasswordHash(data::Connection& connection, const QString& number, const QString& hash)

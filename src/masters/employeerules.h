@@ -84,9 +84,13 @@ QString payrollEmployeeName(const QString& first, const QString& middle, const Q
 
 // ---- User accounts -------------------------------------------------------------
 
-// True when an employee other than `ownNumber` has this user name, letter
-// case aside ("adams" and "Adams" are one name). A blank name is never in use.
-bool userNameInUse(data::Connection& connection, const QString& userName, const QString& ownNumber);
+// True when an employee other than the row stored under `ownRowid` (-1: a
+// card not stored, which leaves out none) has this user name, letter case
+// aside ("adams" and "Adams" are one name: app::sameUserName). A blank name
+// is never in use. The save asks it inside its write, of the name it stored.
+bool userNameInUse(data::Connection& connection, const QString& userName, qint64 ownRowid);
+// The user name stored in the employee row `rowid` ("" when there is none).
+QString storedUserName(data::Connection& connection, qint64 rowid);
 
 // Writes a password hash into the employee's row: with the log-in check the
 // only code that touches the Password column.

@@ -7,6 +7,7 @@
 #include "app/credentials.h"
 #include "app/defaultcache.h"
 #include "app/filters.h"
+#include "forms/toldonce.h"
 #include "masters/employeeconfig.h"
 #include "masters/employeerules.h"
 #include "platform/dialogs.h"
@@ -99,6 +100,7 @@ void frmEmployees::buildFileExtras()
     CheckActive = flagBox(QStringLiteral("Active"));
     CheckAdministration = flagBox(QStringLiteral("Administration"));
     CheckAccounting = flagBox(QStringLiteral("Accounting"));
+    userNameTold_ = new forms::ToldOnce(this);
 }
 
 QWidget* frmEmployees::takeField(const QString& column, QWidget** label)
@@ -270,8 +272,10 @@ void frmEmployees::rowReadAgain()
 
 void frmEmployees::afterSave(bool saved)
 {
-    if (saved)
-        flagsShown_.takeShown();
+    if (!saved)
+        return;
+    flagsShown_.takeShown();
+    pendingPassword_.reset();
 }
 
 void frmEmployees::flagClick(int flag)
@@ -394,6 +398,14 @@ void frmEmployees::showDateTip(int field)
     fieldWidget(field)->setToolTip(tip);
 }
 
+bool frmEmployees::userNameTaken(data::Connection& connection, const QString& name, qint64 ownRowid) const
+{
+    // The administrator's name is checked first at log-in, so an employee
+    // holding it could log in as the administrator.
+    return app::sameUserName(name, app::LoadAdminCredentials().userName)
+        || userNameInUse(connection, name, ownRowid);
+}
+
 void frmEmployees::UserNameValidate(int field)
 {
     const QString text = fieldText(field);
@@ -404,22 +416,43 @@ void frmEmployees::UserNameValidate(int field)
         setFieldText(field, name);
     if (name == forms::kBlank)
         return;
+    // A courtesy only: the save checks the name again inside its write. The
+    // card's own row is left out by its identity; a new card has none.
     qm::ui::WaitCursor wait;
-    const QString own = hasCurrentRow() ? recordset().field(QStringLiteral("strNumber")) : LabelstrNumber->caption();
     bool taken = false;
     try {
-        taken = userNameInUse(connection(), name, own);
+        taken = userNameTaken(connection(), name, hasCurrentRow() ? recordset().rowIdentity() : -1);
     } catch (const data::DataError&) {
-        // the database could not be asked; the name stays as typed
+        // the database could not be asked; the save's own check decides
     }
-    // The administrator's name is checked first at log-in, so an employee
-    // holding it could log in as the administrator.
-    if (name.compare(app::LoadAdminCredentials().userName, Qt::CaseInsensitive) == 0)
-        taken = true;
-    if (!taken)
+    if (!taken || userNameTold_->told())
         return;
+    // The name stays as typed, for the user to mend; a save refuses it.
     qm::ui::msgBox(kUserNameMessage, qm::ui::vbOKOnly | qm::ui::vbCritical, kUserNameTitle);
-    setFieldText(field, forms::kBlank);
+    userNameTold_->setTold();
+}
+
+std::optional<forms::CardFileForm::WriteRefusal> frmEmployees::refusedInWrite(data::Connection& connection)
+{
+    if (!hasCurrentRow())
+        return std::nullopt;
+    // The name as this save stored it, against every other row under the
+    // write's lock. A name already on two cards is refused too, whichever of
+    // them is saved, until each holds a name of its own.
+    const qint64 own = recordset().rowIdentity();
+    if (own < 0 || !userNameTaken(connection, storedUserName(connection, own), own))
+        return std::nullopt;
+    WriteRefusal refusal{kUserNameMessage, kUserNameTitle, qm::ui::vbOKOnly | qm::ui::vbCritical,
+                         fieldIndex(kUserName), userNameTold_->told()};
+    userNameTold_->setTold();
+    return refusal;
+}
+
+bool frmEmployees::saveRefusedEdits()
+{
+    // Saving again is asked for anew: a refusal is said again.
+    userNameTold_->forget();
+    return CardFileForm::saveRefusedEdits();
 }
 
 // ---------------------------------------------------------------------------
@@ -464,8 +497,8 @@ void frmEmployees::saveBesideBatch(data::Connection& connection)
 {
     if (!pendingPassword_)
         return;
+    // Kept until the save is done: undone, it is written again by the next.
     savePasswordHash(connection, pendingPassword_->first, pendingPassword_->second);
-    pendingPassword_.reset();
 }
 
 void frmEmployees::recordRenumbered(const QString& shown, const QString& stored)
@@ -481,9 +514,6 @@ bool frmEmployees::beforeSave()
 {
     if (!hasCurrentRow())
         return true;
-    // A name typed and not yet left (the window closing) is checked too:
-    // two employees never share a user name.
-    UserNameValidate(fieldIndex(kUserName));
     // A password typed and not yet left (the window closing) counts too.
     applyPassword();
     const QList<EmployeeFlag>& flags = employeeFlags();

@@ -14,6 +14,10 @@
 #include "forms/cardfileform.h"
 #include "masters/cardconfigs.h"
 
+namespace qm::forms {
+class ToldOnce;
+}
+
 namespace qm::masters {
 
 class frmEmployees : public forms::CardFileForm {
@@ -44,6 +48,8 @@ protected:
     void fieldValidate(int field, bool& cancel) override;
     void fieldClick(int field) override;
     bool beforeSave() override;
+    std::optional<WriteRefusal> refusedInWrite(qm::data::Connection& connection) override;
+    bool saveRefusedEdits() override;
     void saveBesideBatch(qm::data::Connection& connection) override;
     void recordRenumbered(const QString& shown, const QString& stored) override;
     std::optional<QString> valueToSave(int field) const override;
@@ -64,6 +70,8 @@ private:
     // The click rule of every check box: the flag into the current row.
     void flagClick(int flag);
     void UserNameValidate(int field);
+    // Another employee, or the administrator, holds the name.
+    bool userNameTaken(qm::data::Connection& connection, const QString& name, qint64 ownRowid) const;
     void TextPassword_Change();
     void TextPassword_Validate(bool& cancel);
     // The hash of a newly typed password into the current row.
@@ -83,6 +91,9 @@ private:
     // The record number and the hash the next save writes.
     std::optional<QPair<QString, QString>> pendingPassword_;
     bool showingRow_ = false;
+    // A name refused as its box is left is not said again by the save the
+    // same key or click makes.
+    forms::ToldOnce* userNameTold_ = nullptr;
 };
 
 } // namespace qm::masters

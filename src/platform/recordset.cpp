@@ -1249,6 +1249,16 @@ bool Recordset::currentRowStored() const
                 .rows.isEmpty();
 }
 
+qint64 Recordset::rowIdentity() const
+{
+    if (!d_->open || d_->disconnected || d_->readOnly)
+        return -1;
+    const int idx = d_->currentIdx();
+    if (idx < 0 || d_->rows[idx].gone || d_->rows[idx].status == RowStatus::New)
+        return -1;
+    return d_->rows[idx].rowid;
+}
+
 void Recordset::rereadKeepingEdits()
 {
     if (!d_->open || d_->disconnected || d_->readOnly)

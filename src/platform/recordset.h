@@ -160,6 +160,11 @@ public:
     // whatever its values now); false for a row added here and not saved,
     // or one removed elsewhere.
     bool currentRowStored() const;
+    // The identity the current row is stored under (its rowid), as this set
+    // holds it; -1 with no current row, or for a row added here and not
+    // stored. A row a batch stored inside a caller's transaction has one
+    // until that transaction is rolled back.
+    qint64 rowIdentity() const;
     // Reads the statement's rows again as stored now, this set's own edits
     // on top: values it did not change follow what is stored, rows stored
     // since come in, a row removed elsewhere goes (or is added anew where

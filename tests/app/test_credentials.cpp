@@ -236,8 +236,6 @@ TEST_F(LogInTest, EmployeesAndTheirRights)
         {"x') Or ('1'='1", "pw1", false, false, false, ""},
         {"Bob' --", "anything", false, false, false, ""},
         {"x' OR '1'='1", "pw5", true, false, false, "Odd Name"},  // cleaned like the stored name
-        {"Sam", "a", true, true, true, "Sam One"},                // only the row whose hash matches
-        {"Sam", "b", true, false, false, "Sam Two"},
         {"admin", "vuzt", true, true, true, "System Administration"},
     };
     for (const Case& c : cases) {
@@ -247,7 +245,86 @@ TEST_F(LogInTest, EmployeesAndTheirRights)
         EXPECT_EQ(r.accounting, c.accounting) << c.user;
         EXPECT_EQ(r.fullName, QString::fromUtf8(c.fullName)) << c.user;
         EXPECT_EQ(r.builtInAdministrator, QByteArray(c.user) == "admin") << c.user;
+        EXPECT_TRUE(r.sharedBy.isEmpty()) << c.user;
     }
+}
+
+// A user name on two employees (letter case and outer blanks aside, active
+// or not: the rule the employee window keeps) names no one. Nobody logs in
+// under it, whoever's password is typed, and the result names the name and
+// its holders; a wrong password hears only the usual refusal. Names of
+// their own and the administrator's log-in are as before.
+TEST_F(LogInTest, AUserNameOnTwoEmployeesLogsNoOneIn)
+{
+    const struct {
+        const char* number;
+        const char* userName;
+        const char* password;
+        const char* active;
+        const char* first;
+        const char* last;
+    } more[] = {
+        {"0000000010", "Clerk", "c1", "Yes", "Carla", "Clerk"},
+        {"0000000011", "clerk", "c2", "Yes", "Cliff", "Clerk"},
+        {"0000000012", "Ron", "r1", "Yes", "Ron", "Day"},
+        {"0000000013", "ron ", "r2", " ", "Ron", "Old"}, // inactive, another program's trailing blank
+        {"0000000014", "admin", "e1", "Yes", "Ada", "Min"},
+        {"0000000015", "ADMIN", "e2", "Yes", "Adam", "Min"},
+    };
+    for (const auto& e : more)
+        con_.execute(QStringLiteral("INSERT INTO Employees (strNumber, UserName, Password, Active, Administration, "
+                                    "Accounting, FirstName, MiddleName, LastName) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {QString::fromUtf8(e.number), QString::fromUtf8(e.userName), quickHash(e.password),
+                      QString::fromUtf8(e.active), QStringLiteral("Yes"), QStringLiteral("Yes"),
+                      QString::fromUtf8(e.first), QStringLiteral(" "), QString::fromUtf8(e.last)});
+
+    const QStringList clerks{"0000000010 Carla Clerk", "0000000011 Cliff Clerk"};
+    const QStringList sams{"0000000007 Sam One", "0000000008 Sam Two"};
+    const QStringList rons{"0000000012 Ron Day", "0000000013 Ron Old"};
+    const QStringList admins{"0000000014 Ada Min", "0000000015 Adam Min"};
+    struct Case {
+        const char* user;
+        const char* password;
+        QStringList sharedBy; // empty: not refused for a shared name
+        bool success;
+    };
+    const Case cases[] = {
+        {"Clerk", "c1", clerks, false},  // each holder's own password
+        {"clerk", "c2", clerks, false},
+        {" clerk ", "c2", clerks, false}, // the box cleaned
+        {"Sam", "a", sams, false},       // the same name exactly
+        {"Sam", "b", sams, false},
+        {"Ron", "r1", rons, false},      // the other holder inactive
+        {"admin", "e1", admins, false},  // employees named as the administrator
+        {"Clerk", "c2", {}, false},      // the other's password: the usual refusal
+        {"CLERK", "c1", {}, false},      // the log-in's name is case-exact
+        {"clerk", "wrong", {}, false},
+        {"admin", "vuzt", {}, true},     // the administrator's own log-in
+        {"Bob", "pw1", {}, true},        // a name of one's own
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.user) + " / " + c.password);
+        const LogInResult r = check(c.user, c.password);
+        EXPECT_EQ(r.success, c.success);
+        EXPECT_EQ(r.sharedBy, c.sharedBy);
+        EXPECT_EQ(r.sharedUserName, c.sharedBy.isEmpty() ? QString() : cleanLogInBox(QString::fromUtf8(c.user)));
+        if (!c.success) {
+            EXPECT_FALSE(r.administration);
+            EXPECT_FALSE(r.accounting);
+            EXPECT_EQ(r.fullName, QString());
+        }
+    }
+
+    // What the log-in window says of it.
+    EXPECT_EQ(sharedUserNameMessage("Clerk", clerks),
+              "The user name \"Clerk\" belongs to more than one employee:\r\n"
+              "0000000010 Carla Clerk\r\n0000000011 Cliff Clerk\r\n"
+              "No one can log in with it until the administrator gives each of them a user name of their own.");
+
+    // Given a name of its own, each logs in again.
+    con_.execute(QStringLiteral("UPDATE Employees SET UserName = 'clerk2' WHERE strNumber = '0000000011'"));
+    EXPECT_TRUE(check("Clerk", "c1").success);
+    EXPECT_TRUE(check("clerk2", "c2").success);
 }
 
 TEST_F(LogInTest, WithoutAConnectionOnlyTheAdministrator)

@@ -161,6 +161,55 @@ TEST_F(ShellTest, WrongCredentialsAreDeniedAndTheBoxesCleared)
     EXPECT_EQ(main().caption(), kCompany + QStringLiteral("  -  Bob Jones"));
 }
 
+// A user name two employees hold (one in capitals) logs neither in: the
+// window says why, naming the name and both employees, and empties the
+// boxes. The administrator logs in meanwhile; once the name is one
+// employee's alone, that employee logs in.
+TEST_F(ShellTest, AUserNameTwoEmployeesHoldLogsNeitherInAndSaysWhy)
+{
+    addEmployee(QStringLiteral("0000000001"), QStringLiteral("Clerk"), QStringLiteral("pw1"), QStringLiteral(" "),
+                QStringLiteral("Yes"), QStringLiteral("Carla"), QStringLiteral("Clerk"));
+    addEmployee(QStringLiteral("0000000002"), QStringLiteral("clerk"), QStringLiteral("pw2"), QStringLiteral("Yes"),
+                QStringLiteral("Yes"), QStringLiteral("Cliff"), QStringLiteral("Clerk"));
+    ShellDialogs dialogs;
+    start();
+    frmLogIn& w = logInWindow();
+    const struct {
+        const char* user;
+        const char* password;
+    } tries[] = {{"Clerk", "pw1"}, {"clerk", "pw2"}};
+    for (const auto& t : tries) {
+        SCOPED_TRACE(t.user);
+        dialogs.expect(QStringLiteral("The user name \"%1\" belongs to more than one employee:\r\n"
+                                      "0000000001 Carla Clerk\r\n0000000002 Cliff Clerk\r\n"
+                                      "No one can log in with it until the administrator gives each of them a "
+                                      "user name of their own.")
+                           .arg(QString::fromLatin1(t.user)),
+                       QStringLiteral("Access Denied"), ui::vbOK, ui::vbOKOnly + ui::vbCritical);
+        qm::test::clickThroughWindow(w.TextUserName);
+        QTest::keyClicks(w.TextUserName, QString::fromLatin1(t.user));
+        qm::test::keyThroughWindow(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), w.TextPassword);
+        QTest::keyClicks(w.TextPassword, QString::fromLatin1(t.password));
+        qm::test::keyThroughWindow(Qt::Key_Return);
+        waitForLogInCheck();
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_FALSE(w.succeeded());
+        EXPECT_FALSE(ui::hasInstance<frmLoadDefaults>());
+        EXPECT_EQ(w.TextUserName->text(), QString());
+        EXPECT_EQ(w.TextPassword->text(), QString());
+        EXPECT_EQ(shownOf(allRightsItems()), QStringList{});
+    }
+
+    logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
+    EXPECT_EQ(main().caption(), kCompany + QStringLiteral("  -  ") + kAdminName);
+    logOut(dialogs, QStringLiteral("2:05:07 PM"));
+
+    execute(QStringLiteral("UPDATE Employees SET UserName = 'cliff' WHERE strNumber = '0000000002'"));
+    logInAndLoad(QStringLiteral("Clerk"), QStringLiteral("pw1"));
+    EXPECT_EQ(main().caption(), kCompany + QStringLiteral("  -  Carla Clerk"));
+}
+
 // Enter in the password box logs in as the Enter button does: a wrong
 // password is still denied and both boxes cleared; the password typed with
 // a blank before it is cleaned as leaving the box would clean it.

@@ -235,7 +235,7 @@ TEST(AccountTable, ReadsInNumberTextOrderAndWritesBoundValues)
     auto c = db.open();
     c.execute("DELETE FROM ChartofAccounts");
     auto add = [&](const char* n, const char* desc) {
-        insertAccount(c, {n, "REVENUES", "OPERATING REVENUES", desc});
+        EXPECT_TRUE(insertAccount(c, {n, "REVENUES", "OPERATING REVENUES", desc})) << n;
     };
     add("402", "Service");
     add("401.2", "Sales Discounts");
@@ -250,11 +250,20 @@ TEST(AccountTable, ReadsInNumberTextOrderAndWritesBoundValues)
     EXPECT_EQ(order, (QStringList{" ", "1000", "401", "401.1", "401.2", "402"}));
 
     // Texts go in as values: quotes and statement text are stored as typed.
-    insertAccount(c, {"550", "OPERATING EXPENSES", "OTHER EXPENSES", "x'); DELETE FROM ChartofAccounts; --"});
+    EXPECT_TRUE(insertAccount(c, {"550", "OPERATING EXPENSES", "OTHER EXPENSES", "x'); DELETE FROM ChartofAccounts; --"}));
     EXPECT_EQ(readAccount(c, "550").value(0).description, "x'); DELETE FROM ChartofAccounts; --");
 
-    // Every row with the number takes the change; a delete takes them all.
-    insertAccount(c, {"402", "REVENUES", "OPERATING REVENUES", "Second 402"});
+    // A number stored already is refused by the insert itself, character
+    // for character; nothing of it is stored.
+    EXPECT_FALSE(insertAccount(c, {"402", "REVENUES", "OPERATING REVENUES", "Second 402"}));
+    EXPECT_EQ(readAccount(c, "402").size(), 1);
+    EXPECT_TRUE(insertAccount(c, {"402.0", "REVENUES", "OPERATING REVENUES", "Not 402 by text"}));
+    EXPECT_EQ(deleteAccount(c, "402.0"), 1);
+
+    // Every row with the number (a second one stored by an older version)
+    // takes the change; a delete takes them all.
+    c.execute("INSERT INTO ChartofAccounts (AccountNumber,AccountType,AccountCategory,AccountDescription) "
+              "VALUES ('402','REVENUES','OPERATING REVENUES','Second 402')");
     EXPECT_EQ(updateAccount(c, {"402", "REVENUES", "OTHER REVENUES", "Fees"}), 2);
     for (const AccountRow& r : readAccount(c, "402"))
         EXPECT_EQ(r, (AccountRow{"402", "REVENUES", "OTHER REVENUES", "Fees"}));

@@ -128,6 +128,51 @@ TEST_F(ChartWindows, CancelDuplicateAndOutOfRangeSaveNothingAndKeepTheBoxes)
     EXPECT_EQ(rows("101"), 1);
 }
 
+// The duplicate check before the question reads the chart as last listed;
+// the insert checks again inside its own write. A number another
+// workstation stored since is refused in the same words: nothing is stored
+// and the boxes keep what was typed. Another number is stored.
+TEST_F(ChartWindows, ANumberStoredElsewhereSinceTheListingIsRefusedByTheInsert)
+{
+    qm::test::clickThroughWindow(chart->CommandNew);
+    ASSERT_TRUE(edit->isShown());
+    qm::test::fitMainWindow(*edit);
+    qm::test::typeOver(edit->TextAccountNumber, "106");
+    ASSERT_TRUE(qm::test::pickFromList(edit->ComboAccountType, edit->ComboAccountType->itemText(0)));
+    ASSERT_TRUE(qm::test::pickFromList(edit->ComboAccountCategory, kCash));
+    qm::test::typeOver(edit->TextAccountDescription, "Change Fund");
+    db.open().execute("INSERT INTO ChartofAccounts (AccountNumber,AccountType,AccountCategory,AccountDescription) "
+                      "VALUES ('106','ASSETS','CASH RELATED ACCOUNTS','Petty Cash')");
+    ASSERT_FALSE(chart->AccountNumbers.contains("|106|"));
+
+    const auto confirm = [this](const QString& number) {
+        dialogs.expect("Do you want to enter and save the following account information?\r\n\r\n"
+                       "ASSETS\r\n      CASH RELATED ACCOUNTS\r\n            " + number + " Change Fund",
+                       kTitle, vbOK, qm::ui::vbOKCancel + qm::ui::vbExclamation);
+    };
+    confirm("106");
+    dialogs.expect("WARNING: Duplicate Account Number\r\nPlease enter a different Account Number!", kTitle, vbOK,
+                   qm::ui::vbOKOnly + qm::ui::vbExclamation);
+    qm::test::clickThroughWindow(edit->CommandEnterSave);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_EQ(rows("106"), 1);
+    EXPECT_EQ(db.open().query("SELECT AccountDescription FROM ChartofAccounts WHERE AccountNumber = '106'")
+                  .text(0, "AccountDescription"),
+              "Petty Cash");
+    EXPECT_TRUE(edit->isShown());
+    EXPECT_EQ(edit->TextAccountNumber->text(), "106");
+    EXPECT_EQ(edit->ComboAccountCategory->text(), kCash);
+    EXPECT_EQ(edit->TextAccountDescription->text(), "Change Fund");
+
+    qm::test::typeOver(edit->TextAccountNumber, "107");
+    confirm("107");
+    qm::test::clickThroughWindow(edit->CommandEnterSave);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_EQ(rows("107"), 1);
+    EXPECT_EQ(rows("106"), 1);
+    EXPECT_FALSE(edit->isShown());
+}
+
 TEST_F(ChartWindows, RefusesToDeleteOrChangeAProtectedAccount)
 {
     chart->ListChartofAccounts->setListIndex(lineIndex("      103 Undeposited Funds"));

@@ -180,38 +180,53 @@ TEST(EmployeeFields, PayrollColumnsAreTheSevenPayrollFields)
 
 // ---- User accounts --------------------------------------------------------------------
 
+// The card's own row is left out by its identity, never by its number: a
+// row of the same number (another's card stored under the number a new card
+// shows) is another's.
 TEST(EmployeeAccounts, UserNameInUseWhenAnotherEmployeeHasItLetterCaseAside)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("DB.mdb");
     ASSERT_TRUE(qm::database::createCompanyDatabase(path).ok());
     auto db = qm::data::Connection::openFile(path);
-    for (const auto& [number, name] : QList<QPair<QString, QString>>{
-             {"0000000001", "Bob"}, {"0000000002", "carol"}, {"0000000003", "o`neil"}, {"0000000004", " "}})
+    QList<qint64> rowids;
+    for (const auto& [number, name] : QList<QPair<QString, QString>>{{"0000000001", "Bob"},
+                                                                    {"0000000002", "carol"},
+                                                                    {"0000000003", "o`neil"},
+                                                                    {"0000000004", " "},
+                                                                    {"0000000001", "Eve "}}) {
         db.execute("INSERT INTO Employees (strNumber, UserName) VALUES (?, ?)", {number, name});
+        rowids << db.lastInsertRowId();
+    }
 
     struct Case {
         QString name;
-        QString own;
+        int own; // the row of the card saved; -1: a new card, stored nowhere
         bool inUse;
     };
     const Case cases[] = {
-        {"Bob", "0000000009", true},
-        {"Bob", "0000000001", false}, // the employee's own row
-        {"bob", "0000000009", true}, // letter case aside, the same name
-        {"BOB", "0000000002", true},
-        {"BOB", "0000000001", false},
-        {"carol", "0000000001", true},
-        {"o`neil", "0000000001", true},
-        {"o'neil", "0000000001", false},
-        {"dave", "0000000001", false},
-        {" ", "0000000001", false}, // a blank name is never a duplicate
-        {"", "0000000001", false},
-        {"%", "0000000001", false},
+        {"Bob", -1, true},
+        {"Bob", 0, false},  // the employee's own row
+        {"bob", -1, true},  // letter case aside, the same name
+        {"BOB", 1, true},
+        {"BOB", 0, false},
+        {"Bob", 4, true},   // the same number, another's row
+        {"eve", 0, true},   // a stored name's outer blanks aside
+        {"eve", 4, false},
+        {"carol", 0, true},
+        {"o`neil", 0, true},
+        {"o'neil", 0, false},
+        {"dave", 0, false},
+        {" ", -1, false},   // a blank name is never a duplicate
+        {"", -1, false},
+        {"%", -1, false},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(userNameInUse(db, c.name, c.own), c.inUse)
-            << c.name.toStdString() << " for " << c.own.toStdString();
+    for (const Case& c : cases) {
+        const qint64 own = c.own < 0 ? -1 : rowids.at(c.own);
+        EXPECT_EQ(userNameInUse(db, c.name, own), c.inUse) << c.name.toStdString() << " for row " << c.own;
+    }
+    EXPECT_EQ(storedUserName(db, rowids.at(2)), "o`neil");
+    EXPECT_EQ(storedUserName(db, -1), "");
 }
 
 TEST(EmployeeAccounts, TypedPasswordIsStoredOnlyAsAHashOfItsCleanedText)

@@ -3,6 +3,9 @@
 #include "masters/employeerules.h"
 #include "masters/frmemployees.h"
 #include "masters_fixture.h"
+#include "app/frame_clicks.h"
+#include "app/shellrules.h"
+#include "platform/leave_paths.h"
 #include "platform/datagrid.h"
 #include "platform/usformat.h"
 
@@ -235,6 +238,9 @@ TEST_F(EmployeeWindow, APasswordGoesWithANewEmployeeWhoseNumberWasTakenMeanwhile
     pressTab();
     insert("Employees", {{"strNumber", "0000000001"}, {"LastName", "Elsewhere"}, {"UserName", "else"},
                          {"Password", quickHash("Winter9")}, {"Active", "Yes"}});
+    boxes->expect("Number 0000000001 was taken by another record meanwhile.\r\n"
+                  "This Employee File was saved as number 0000000002.",
+                  "Number Changed", qm::ui::vbOK, qm::ui::vbOKOnly | qm::ui::vbInformation);
     clickTab(w.TabStrip1, 0);
     EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
     EXPECT_EQ(stored("LastName", "0000000002"), "Hara");
@@ -306,16 +312,18 @@ TEST_F(EmployeeWindow, UserNameChecks)
         QString shown;
         bool duplicate;
     };
+    // A name taken is said, and stays as typed for the user to mend: the
+    // save refuses it.
     const Case cases[] = {
-        {"Bob", " ", true},       // another employee's, exactly
-        {"bob", " ", true},       // letter case aside, the same name
-        {"BOB", " ", true},
+        {"Bob", "Bob", true},      // another employee's, exactly
+        {"bob", "bob", true},      // letter case aside, the same name
+        {"BOB", "BOB", true},
         {"carol", "carol", false}, // the employee's own
         {"Carol", "Carol", false},
-        {"o'neil", " ", true},    // stored with a backquote
-        {"Admin", " ", true},     // the administrator's
+        {"o'neil", "o`neil", true}, // stored with a backquote
+        {"Admin", "Admin", true},  // the administrator's
         {"  dave  ", "dave", false},
-        {"   ", " ", false},      // emptied: no look-up
+        {"   ", " ", false},       // emptied: no look-up
     };
     for (const Case& c : cases) {
         if (c.duplicate)
@@ -328,54 +336,221 @@ TEST_F(EmployeeWindow, UserNameChecks)
         EXPECT_FALSE(hasFocus(user)) << c.typed.toStdString();
     }
 
-    // A name refused is not stored; one accepted is.
+    // A name refused is not stored, nor anything of the card: the save, a
+    // click of its own, says so again. One accepted is stored.
+    typeInto(w.editField("City"), "Helena");
     typeInto(user, "Bob");
     boxes->expect("Please enter different User Name.", "Duplicate User Name.", qm::ui::vbOK, kStop);
-    pressTab();
     clickTab(w.TabStrip1, 0);
-    EXPECT_EQ(stored("UserName", "0000000002"), " ");
-    clickTab(w.TabStrip1, 1);
-    typeInto(user, "bobby");
+    EXPECT_TRUE(boxes->allAnswered());
+    EXPECT_EQ(w.framePage(), w.FrameFile);
+    EXPECT_EQ(textOf(user), "Bob");
+    EXPECT_EQ(stored("UserName", "0000000002"), "carol");
+    EXPECT_EQ(stored("City", "0000000002"), " ");
+    EXPECT_TRUE(focusIn(user)) << "the refusal leaves the focus in the name";
+    typeOver(user, "bobby");
     pressTab();
     clickTab(w.TabStrip1, 0);
     EXPECT_EQ(stored("UserName", "0000000002"), "bobby");
+    EXPECT_EQ(stored("City", "0000000002"), "Helena");
 }
 
-// The name is checked when the record is saved too, not only when its box
-// is left: closing the window, or changing page, with the name still in its
-// box never stores a second "adams".
-TEST_F(EmployeeWindow, ADuplicateUserNameIsRefusedWhenSavedWithoutLeavingTheBox)
+// Another workstation stores an employee with the user name "clerk": under
+// the number a new card shows (before anything is typed into it), or after
+// this card's name box was left without a word. The card's "clerk", in any
+// letter case, is refused by its save inside the write, whichever way it is
+// saved: the message once, nothing of the card stored, every box (the
+// password too) keeping what was typed. Mended, the card is stored with its
+// password; No to the closing question lets it go.
+TEST_F(EmployeeWindow, AUserNameTakenElsewhereIsRefusedInsideTheSave)
 {
-    insert("Employees", {{"strNumber", "0000000001"}, {"LastName", "Adams"}, {"UserName", "Adams"}});
-    insert("Employees", {{"strNumber", "0000000002"}, {"LastName", "Baker"}, {"UserName", " "}});
-    const struct {
+    insert("Employees", {{"strNumber", "0000000001"}, {"LastName", "Baker"}, {"City", "Dallas"}, {"Active", "Yes"}});
+    enum class When { BeforeTyping, AfterLeaving };
+    enum class By { ListTab, CloseBox, Exit };
+    struct Case {
+        bool newCard; // else Baker's stored card
+        When when;
         const char* typed;
-        bool byClosing;
-    } cases[] = {{"adams", true}, {"ADAMS", false}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.typed);
-        frmEmployees& w = open<frmEmployees>();
-        clickThroughWindow(w.CommandNext); // Baker
-        clickTab(w.TabStrip1, 1);
-        typeInto(w.editField("City"), "Helena");
-        typeInto(w.editField("UserName"), QString::fromLatin1(c.typed));
-        boxes->expect("Please enter different User Name.", "Duplicate User Name.", qm::ui::vbOK, kStop);
-        if (c.byClosing) {
-            w.close();
-            flushDeletes();
+        By by;
+        bool discard; // closing: No (else Cancel, then mended)
+    };
+    const Case cases[] = {
+        {true, When::BeforeTyping, "clerk", By::ListTab, false},
+        {true, When::AfterLeaving, "Clerk", By::ListTab, false},
+        {true, When::BeforeTyping, "CLERK", By::CloseBox, false},
+        {true, When::AfterLeaving, "clerk", By::CloseBox, true},
+        {true, When::AfterLeaving, "clerk", By::Exit, false},
+        {false, When::AfterLeaving, "clerk", By::ListTab, false},
+        {false, When::BeforeTyping, "Clerk", By::CloseBox, false},
+        {false, When::AfterLeaving, "clerk", By::Exit, false},
+        {true, When::BeforeTyping, "clerk", By::Exit, true}, // last: the program exits
+    };
+    const char* byName[] = {"list tab", "close box", "File > Exit"};
+    // File > Exit's log-out notice tells the time.
+    qm::us::setNow(QDateTime(QDate(2026, 6, 15), QTime(14, 5, 7)));
+    const struct ClearNow {
+        ~ClearNow() { qm::us::clearNow(); }
+    } clearNow;
+    auto& main = qm::app::MDIMain::instance();
+    const int stop = qm::ui::vbOKOnly | qm::ui::vbCritical;
+    int round = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.newCard ? "new card, " : "stored card, ")
+                     + (c.when == When::BeforeTyping ? "taken before typing, " : "taken after leaving, ")
+                     + c.typed + ", " + byName[int(c.by)] + (c.discard ? ", No" : ""));
+        const QString mended = QStringLiteral("pat%1").arg(++round);
+        showActive(main);
+        auto& w = qm::ui::instance<frmEmployees>();
+        w.showForm();
+        fitMainWindow(w);
+        // The number the other workstation takes: the one the new card shows.
+        QString elsewhere = "0000000009";
+        const QString shown = "0000000002";
+        if (c.newCard) {
+            boxes->expect(kNewText, "New Employee File", qm::ui::vbOK, kConfirm);
+            clickThroughWindow(w.CommandNew);
+            ASSERT_EQ(w.LabelstrNumber->caption(), shown);
+            elsewhere = shown;
+            typeInto(w.editField("LastName"), "Typed");
         } else {
-            clickTab(w.TabStrip1, 0);
+            clickTab(w.TabStrip1, 1);
+            ASSERT_EQ(textOf(w.editField("LastName")), "Baker");
+            typeInto(w.editField("City"), "Helena");
         }
-        EXPECT_TRUE(boxes->allAnswered());
-        EXPECT_EQ(stored("UserName", "0000000002"), " ");
-        EXPECT_EQ(stored("City", "0000000002"), "Helena") << "the rest of the record is saved";
-        EXPECT_EQ(count("SELECT count(*) FROM Employees WHERE UserName = 'adams' COLLATE NOCASE"), 1);
-        db().execute("UPDATE Employees SET City = ' ' WHERE strNumber = '0000000002'");
-        if (!c.byClosing) {
+        const auto takeIt = [&] {
+            insert("Employees", {{"strNumber", elsewhere}, {"LastName", "Other"}, {"UserName", "clerk"},
+                                 {"Password", quickHash("Winter9")}, {"Active", "Yes"}});
+        };
+        if (c.when == When::BeforeTyping)
+            takeIt();
+        typeInto(w.TextPassword, "Summer1");
+        QWidget* user = w.editField("UserName");
+        typeInto(user, QString::fromLatin1(c.typed));
+        if (c.when == When::AfterLeaving) {
+            pressTab(); // the name is no one's yet: nothing said
+            EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+            takeIt();
+        }
+
+        // Refused once, however the card is saved.
+        boxes->expect("Please enter different User Name.", "Duplicate User Name.", qm::ui::vbOK, stop);
+        if (c.by != By::ListTab)
+            boxes->expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle,
+                          c.discard ? qm::ui::vbNo : qm::ui::vbCancel);
+        if (c.by == By::Exit && c.discard)
+            boxes->expect(qm::app::logOutMessage(main.TimeIn, qm::us::longTime(qm::us::now().time())), "Log Out",
+                          qm::ui::vbOK);
+        switch (c.by) {
+        case By::ListTab:
+            clickTab(w.TabStrip1, 0);
+            break;
+        case By::CloseBox:
+            clickCloseBoxOf(&w);
+            break;
+        case By::Exit:
+            clickMenuItem(main.menuBar(), main.menuItem(QStringLiteral("mnuExit")));
+            break;
+        }
+        flushDeletes();
+        ASSERT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+
+        // Nothing of the card is stored; the other's employee is as it was.
+        EXPECT_EQ(count("SELECT count(*) FROM Employees WHERE LastName = 'Typed'"), 0);
+        EXPECT_EQ(stored("City", "0000000001"), "Dallas");
+        EXPECT_EQ(stored("UserName", "0000000001"), " ");
+        EXPECT_EQ(count("SELECT count(*) FROM Employees WHERE UserName = 'clerk' COLLATE NOCASE"), 1);
+        EXPECT_EQ(stored("LastName", elsewhere), "Other");
+        EXPECT_TRUE(logIn("clerk", "Winter9").success);
+        EXPECT_FALSE(logIn(QString::fromLatin1(c.typed), "Summer1").success);
+        if (c.discard) {
+            EXPECT_FALSE(qm::ui::hasInstance<frmEmployees>()) << "No lets the card go";
+        } else {
+            // Every box keeps what was typed, on the card's page.
+            ASSERT_TRUE(qm::ui::hasInstance<frmEmployees>());
+            EXPECT_TRUE(w.hasRefusedEdits());
+            EXPECT_EQ(w.framePage(), w.FrameFile);
+            EXPECT_EQ(textOf(user), QString::fromLatin1(c.typed));
+            EXPECT_EQ(textOf(w.TextPassword), "Summer1");
+            EXPECT_EQ(textOf(w.editField("LastName")), c.newCard ? "Typed" : "Baker");
+            EXPECT_EQ(textOf(w.editField("City")), c.newCard ? " " : "Helena");
+            EXPECT_EQ(w.LabelstrNumber->caption(), c.newCard ? shown : "0000000001");
+
+            // Mended, the card is stored with all of it; a new one under the
+            // next number, which it says.
+            typeOver(user, mended);
+            if (c.newCard)
+                boxes->expect("Number 0000000002 was taken by another record meanwhile.\r\n"
+                              "This Employee File was saved as number 0000000003.",
+                              "Number Changed", qm::ui::vbOK, qm::ui::vbOKOnly | qm::ui::vbInformation);
+            clickTab(w.TabStrip1, 0);
+            ASSERT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+            EXPECT_EQ(w.framePage(), w.FrameList);
+            const QString number = c.newCard ? "0000000003" : "0000000001";
+            EXPECT_EQ(stored("UserName", number), mended);
+            EXPECT_EQ(stored("LastName", number), c.newCard ? "Typed" : "Baker");
+            EXPECT_EQ(stored("City", number), c.newCard ? " " : "Helena");
+            EXPECT_TRUE(logIn(mended, "Summer1").success);
+            EXPECT_TRUE(logIn("clerk", "Winter9").success);
             w.close();
             flushDeletes();
         }
+        ASSERT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        // The file as it was for the next case.
+        db().execute("DELETE FROM Employees WHERE strNumber <> '0000000001'");
+        db().execute("UPDATE Employees SET City = 'Dallas', UserName = ' ', Password = ' '");
     }
+}
+
+// A file from an earlier version holds one user name on two cards: either
+// card saved with it is refused, whatever else of it changed, until one of
+// them has a name of its own; Yes to the closing question tries again, is
+// told again and keeps the window open. Only looking at the cards says and stores nothing.
+TEST_F(EmployeeWindow, ACardOfANameTwoCardsHoldIsRefusedUntilOneHasItsOwn)
+{
+    insert("Employees", {{"strNumber", "0000000001"}, {"LastName", "Adams"}, {"UserName", "clerk"}});
+    insert("Employees", {{"strNumber", "0000000002"}, {"LastName", "Baker"}, {"UserName", "Clerk"}});
+    // Inside the main window, for its frame's close box.
+    showActive(qm::app::MDIMain::instance());
+    auto& w = qm::ui::instance<frmEmployees>();
+    w.showForm();
+    fitMainWindow(w);
+    clickTab(w.TabStrip1, 1);
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+
+    clickTab(w.TabStrip1, 1);
+    ASSERT_EQ(textOf(w.editField("LastName")), "Adams");
+    typeInto(w.editField("City"), "Helena");
+    const QString duplicate = "Please enter different User Name.";
+    boxes->expect(duplicate, "Duplicate User Name.", qm::ui::vbOK, kStop);
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(w.framePage(), w.FrameFile);
+    EXPECT_EQ(stored("City", "0000000001"), " ");
+    EXPECT_TRUE(focusIn(w.editField("UserName"))) << "the refusal shows where to mend it";
+
+    boxes->expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbYes);
+    boxes->expect(duplicate, "Duplicate User Name.", qm::ui::vbOK, kStop);
+    clickCloseBoxOf(&w);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    ASSERT_TRUE(qm::ui::hasInstance<frmEmployees>());
+    EXPECT_EQ(stored("City", "0000000001"), " ");
+
+    typeOver(w.editField("UserName"), "adams");
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(stored("UserName", "0000000001"), "adams");
+    EXPECT_EQ(stored("City", "0000000001"), "Helena");
+
+    // The other card's name is its own now.
+    clickThroughWindow(w.CommandNext);
+    clickTab(w.TabStrip1, 1);
+    ASSERT_EQ(textOf(w.editField("LastName")), "Baker");
+    typeInto(w.editField("City"), "Boston");
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(stored("City", "0000000002"), "Boston");
+    EXPECT_EQ(stored("UserName", "0000000002"), "Clerk");
 }
 
 // The stored hash is no one's to read: the list, its grid and what the

@@ -1,7 +1,8 @@
 // No box of a card file keeps the user in it for being empty: a new card's
 // boxes are walked by clicks and Tabs, a stored card's boxes are emptied, and
 // the close box and File > Exit close the window. A card without its name is
-// refused at its save, naming the box, and nothing of it is stored. Over
+// refused at its save, naming the box, and nothing of it is stored; one stored
+// under another number than it showed says so. Over
 // every card-file window, opened as the program opens them, with one card on
 // file.
 #include <QComboBox>
@@ -273,14 +274,20 @@ TYPED_TEST(EmptyBoxes, ACardWithoutItsNameIsRefusedAtItsSaveAndNothingOfItIsStor
 }
 
 // New draws no number for good: the card is stored under the number drawn
-// at its save, past one another workstation stored meanwhile.
-TYPED_TEST(EmptyBoxes, ANewCardWhoseNumberWasTakenMeanwhileIsStoredUnderTheNextOne)
+// at its save, past one another workstation stored meanwhile, and says so
+// once, naming both numbers. A card stored under the number it showed, and
+// a later save of the same card, say nothing.
+TYPED_TEST(EmptyBoxes, ANewCardWhoseNumberWasTakenMeanwhileIsStoredUnderTheNextOneAndSaysSo)
 {
     auto& w = this->openWindow();
+    QWidget* name = w.editField(this->config.nameColumn);
     this->newCard(w);
     ASSERT_EQ(w.LabelstrNumber->caption(), "0000000002");
     this->insert(this->config.table, {{"strNumber", "0000000002"}, {this->config.nameColumn, "Elsewhere"}});
-    typeInto(w.editField(this->config.nameColumn), "Carter");
+    typeInto(name, "Carter");
+    this->boxes->expect("Number 0000000002 was taken by another record meanwhile.\r\nThis " + this->config.recordNoun
+                            + " was saved as number 0000000003.",
+                        "Number Changed", qm::ui::vbOK, qm::ui::vbOKOnly | qm::ui::vbInformation);
     clickTab(w.TabStrip1, 0);
     EXPECT_TRUE(this->boxes->allAnswered()) << this->boxes->shown().join(u'\n').toStdString();
     EXPECT_EQ(w.framePage(), w.FrameList);
@@ -290,6 +297,22 @@ TYPED_TEST(EmptyBoxes, ANewCardWhoseNumberWasTakenMeanwhileIsStoredUnderTheNextO
     EXPECT_EQ(this->cell(named, {"0000000003"}), "Carter");
     EXPECT_EQ(w.LabelstrNumber->caption(), "0000000003");
     EXPECT_EQ(this->cards(), 3);
+
+    // Saved again, the card is no new one: nothing said.
+    clickTab(w.TabStrip1, 1);
+    typeOver(name, "Carter Two");
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(this->boxes->allAnswered()) << this->boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(this->cell(named, {"0000000003"}), "Carter Two");
+
+    // A new card whose number is still free at its save: nothing said.
+    this->newCard(w);
+    ASSERT_EQ(w.LabelstrNumber->caption(), "0000000004");
+    typeInto(name, "Dunn");
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(this->boxes->allAnswered()) << this->boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(this->cell(named, {"0000000004"}), "Dunn");
+    EXPECT_EQ(this->cards(), 4);
 }
 
 } // namespace
