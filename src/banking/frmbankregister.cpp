@@ -420,6 +420,9 @@ void frmBankRegister::Form_Load()
     }
 
     ListData();
+    // The keys typed as the window opens go to the register, not to the
+    // tab strip that comes first in the round.
+    DataGrid1->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- Account, period, sort, tabs ---------------------------------------------------

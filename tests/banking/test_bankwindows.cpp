@@ -65,6 +65,30 @@ TEST_F(BankWindowTest, OpensOnTheRememberedAccountWithItsBalances)
     EXPECT_EQ(again.recordset()->recordCount(), 2);
 }
 
+// Opened on the account it remembers, the register has the keys at once:
+// the focus is in its grid on the row it stands on (before, on the tab
+// strip, where the keys typed went nowhere), and the first key moves it.
+TEST_F(BankWindowTest, OpensWithTheKeysInTheRegister)
+{
+    addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("D"), QStringLiteral("3/1/26"),
+             QStringLiteral("Deposit"), QStringLiteral(" "), QStringLiteral("100.00"), QStringLiteral(" "));
+    addTrans(QStringLiteral("2"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/2/26"),
+             QStringLiteral("Acme Supply"), QStringLiteral("30.00"), QStringLiteral(" "), QStringLiteral(" "));
+    openRegister().unload(); // the account remembered
+    qm::test::flushDeletes();
+
+    frmBankRegister& reg = ui::instance<frmBankRegister>();
+    reg.showForm();
+    qm::test::showActive(*reg.window());
+    ASSERT_EQ(reg.ComboAccount->text(), QStringLiteral("101 Cash"));
+    EXPECT_TRUE(qm::test::focusIn(reg.DataGrid1));
+    ASSERT_EQ(reg.LabelRecordCount->caption(), QStringLiteral("2 of 2"));
+    EXPECT_EQ(reg.DataGrid1->row(), 1);
+    qm::test::keyThroughWindow(Qt::Key_Up);
+    EXPECT_EQ(reg.LabelRecordCount->caption(), QStringLiteral("1 of 2"));
+    EXPECT_EQ(reg.DataGrid1->row(), 0);
+}
+
 // An account whose balances were never stored: the opening stores them on
 // a thread of its own, so the program goes on answering while it waits for
 // a lock held elsewhere (a timer of the interface keeps firing), and a

@@ -867,6 +867,51 @@ TEST(ComboBox, AHeadingIsNoPick)
     EXPECT_EQ(click.count(), 1);
 }
 
+// The arrows of a closed box step from what its text shows, whichever entry
+// was current before a window wrote the text: a prompt that is no entry
+// ("Select Account") stands before the first entry, so either arrow comes
+// to the first pick (Qt stepped from the entry last current and passed it
+// by); a text in other letters steps from its entry.
+TEST(ComboBox, TheArrowsOfAClosedBoxStepFromItsText)
+{
+    const struct {
+        const char* name;
+        const char* text; // written as a window writes a stored value
+        Qt::Key key;
+        const char* after;
+        int clicks;
+    } cases[] = {
+        {"DownFromAPrompt", "Select Account", Qt::Key_Down, "101 Cash", 1},
+        {"UpFromAPrompt", "Select Account", Qt::Key_Up, "101 Cash", 1},
+        {"DownFromNothing", "", Qt::Key_Down, "101 Cash", 1},
+        {"DownFromOtherLetters", "102 bank", Qt::Key_Down, "201 Payable", 1},
+        {"UpFromOtherLetters", "201 payable", Qt::Key_Up, "102 Bank", 1},
+        {"UpAtTheFirstInOtherLetters", "101 cash", Qt::Key_Up, "101 cash", 0},
+        {"DownFromAHeading", "LIABILITIES", Qt::Key_Down, "201 Payable", 1},
+        {"DownFromTheEntryShown", "101 Cash", Qt::Key_Down, "102 Bank", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget w;
+        auto* layout = new QVBoxLayout(&w);
+        auto* combo = new ComboBox(QStringLiteral("ComboChartofAccounts"), ComboBox::DropdownCombo, &w);
+        combo->setPickable([](const QString& entry) { return !entry.isEmpty() && entry.front().isDigit(); });
+        combo->addItems({QStringLiteral("ASSETS"), QStringLiteral("101 Cash"), QStringLiteral("102 Bank"),
+                         QStringLiteral("LIABILITIES"), QStringLiteral("201 Payable")});
+        combo->setCurrentIndex(2); // picked once, before the window wrote its text
+        combo->setText(QString::fromLatin1(c.text));
+        layout->addWidget(combo);
+        w.resize(240, 120);
+        showActive(w);
+        qm::test::clickThroughWindow(combo->lineEdit());
+        QSignalSpy click(combo, &ComboBox::Click);
+        qm::test::keyThroughWindow(c.key);
+        EXPECT_FALSE(combo->view()->isVisible());
+        EXPECT_EQ(combo->text(), QString::fromLatin1(c.after));
+        EXPECT_EQ(click.count(), c.clicks);
+    }
+}
+
 TEST(ListBox, RightClickLeavesTheSelectionAlone)
 {
     QWidget w;
