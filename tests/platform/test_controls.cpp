@@ -774,25 +774,17 @@ TEST_P(OpenListPick, TakesTheEntryItSays)
     ASSERT_TRUE(qm::test::focusIn(combo));
     combo->setText(QString::fromLatin1(c.text));
     QSignalSpy click(combo, &ComboBox::Click);
-    // The entries assistive programs are told of as they are: the list's
-    // current entry as it takes the focus, and each one it moves to while
-    // it has it (the offscreen platform carries no events, so they are
-    // counted where Qt raises them).
+    // The entries assistive programs are told of as they are: each entry
+    // the list makes current is told focused, whether the list has the
+    // focus yet or not (this Qt's list does so; the focus coming to the
+    // list names the list). The offscreen platform carries no events, so
+    // they are counted where Qt raises them.
     QStringList told;
     QObject listening; // goes before the window does
-    QAbstractItemView* view = combo->view();
-    const auto tell = [&](const QModelIndex& at) {
-        if (at.isValid())
-            told << at.data().toString();
-    };
-    QObject::connect(qApp, &QApplication::focusChanged, &listening, [&](QWidget*, QWidget* now) {
-        if (now == view)
-            tell(view->currentIndex());
-    });
-    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, &listening,
+    QObject::connect(combo->view()->selectionModel(), &QItemSelectionModel::currentChanged, &listening,
                      [&](const QModelIndex& now) {
-                         if (view->hasFocus())
-                             tell(now);
+                         if (now.isValid())
+                             told << now.data().toString();
                      });
     qm::test::keyThroughWindow(Qt::Key_Down, Qt::AltModifier);
     ASSERT_TRUE(combo->view()->isVisible());
