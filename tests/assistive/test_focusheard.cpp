@@ -321,14 +321,13 @@ TEST_P(ListOpenedHeard, AtTheEntryItHighlightsAlone)
         if (line.startsWith(QLatin1String("heard\tlist item\t")) && line.endsWith(QLatin1String("\t1")))
             items << line.section(u'\t', 2, 2);
     ASSERT_TRUE(combo->view()->isVisible());
-    const QModelIndexList highlighted = combo->view()->selectionModel()->selectedIndexes();
-    const QModelIndex current = combo->view()->currentIndex();
-    QStringList expected;
-    if (current.isValid() && highlighted.contains(current))
-        expected << current.data().toString();
-    EXPECT_EQ(items, expected) << "shown: " << shown.toStdString() << "\n"
-                               << client_.lines().mid(from).join(u'\n').toStdString();
-    EXPECT_EQ(highlighted.size(), expected.size());
+    // The entry shown, or none behind a prompt.
+    const QStringList expected = combo->findText(shown) >= 0 ? QStringList{shown} : QStringList();
+    QStringList highlighted;
+    for (const QModelIndex& at : combo->view()->selectionModel()->selectedIndexes())
+        highlighted << at.data().toString();
+    EXPECT_EQ(highlighted, expected);
+    EXPECT_EQ(items, expected) << client_.lines().mid(from).join(u'\n').toStdString();
     qm::test::keyThroughWindow(Qt::Key_Escape);
     EXPECT_EQ(combo->text(), shown);
     client_.send({QStringLiteral("stop")});
