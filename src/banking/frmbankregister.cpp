@@ -420,6 +420,17 @@ void frmBankRegister::Form_Load()
     }
 
     ListData();
+    // The keys typed as the window opens go to the register (not to the tab
+    // strip that comes first in the round), on its current row's first
+    // shown cell: the row comes in on a hidden column, where the arrows
+    // move nothing. With no account to list, they go to the account box.
+    if (!isBankAccountChosen()) {
+        ComboAccount->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (const int first = Adodc1->fieldIndex(QLatin1String(ShownColumns[0].field)); first >= 0)
+        DataGrid1->setCol(first);
+    DataGrid1->setFocus(Qt::OtherFocusReason);
 }
 
 // ---- Account, period, sort, tabs ---------------------------------------------------

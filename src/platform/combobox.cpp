@@ -381,8 +381,12 @@ void ComboBox::pickHighlighted()
     const QModelIndex at = view()->currentIndex();
     const int row = at.isValid() && isPickable(at.row()) ? at.row() : -1;
     hidePopup();
-    if (row < 0)
-        return;
+    if (row >= 0)
+        takeEntry(row);
+}
+
+void ComboBox::takeEntry(int row)
+{
     // As Qt takes an entry picked in the list.
     if (row != currentIndex())
         setCurrentIndex(row);
@@ -392,21 +396,43 @@ void ComboBox::pickHighlighted()
     emit textActivated(itemText(row));
 }
 
-int ComboBox::shownEntry() const
+bool ComboBox::stepFromText(int key)
 {
     if (style_ != DropdownCombo)
-        return isPickable(currentIndex()) ? currentIndex() : -1;
+        return false;
+    const int from = entryOfText();
+    if (from >= 0 && from == currentIndex() && itemText(from) == lineEdit()->text())
+        return false; // Qt steps from it
+    // A text that is no entry (a prompt) stands before the first entry:
+    // either arrow goes to the first pick.
+    const int step = from < 0 || key == Qt::Key_Down || key == Qt::Key_PageDown ? 1 : -1;
+    int to = from < 0 ? 0 : from + step;
+    while (to >= 0 && to < count() && !isPickable(to))
+        to += step;
+    if (to >= 0 && to < count())
+        takeEntry(to);
+    return true;
+}
+
+int ComboBox::entryOfText() const
+{
     const QString shown = lineEdit()->text();
     const int same = findText(shown, Qt::MatchExactly | Qt::MatchCaseSensitive);
     if (same >= 0)
-        return isPickable(same) ? same : -1;
+        return same;
     const QString bare = shown.trimmed();
     if (bare.isEmpty())
         return -1;
     for (int i = 0; i < count(); ++i)
         if (itemText(i).trimmed().compare(bare, Qt::CaseInsensitive) == 0)
-            return isPickable(i) ? i : -1;
+            return i;
     return -1;
+}
+
+int ComboBox::shownEntry() const
+{
+    const int entry = style_ == DropdownCombo ? entryOfText() : currentIndex();
+    return isPickable(entry) ? entry : -1;
 }
 
 void ComboBox::followText()
@@ -428,12 +454,22 @@ void ComboBox::showPopup()
         return;
     picking_ = true;
     followText();
-    // At the entry shown, or at none when the text is no entry (or a
-    // heading); made so again as the list takes the focus.
-    highlightShownEntry();
-    QComboBox::showPopup();
-    if (view()->isVisible())
+    {
+        // Qt makes the box's current entry the list's as it opens, whatever
+        // the text shows, and tells assistive programs so: behind a prompt
+        // its first entry would be heard focused, highlighted by nothing.
+        // Unheard here: the list is at the entry shown, or at none when the
+        // text is no entry (or a heading), made so again as it takes the
+        // focus.
+        const QSignalBlocker quiet(view()->selectionModel());
         highlightShownEntry();
+        QComboBox::showPopup();
+    }
+    if (!view()->isVisible())
+        return;
+    // Told once the list is open, from none: the entry highlighted is heard.
+    view()->selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    highlightShownEntry();
 }
 
 void ComboBox::hidePopup()
@@ -474,13 +510,16 @@ void ComboBox::keyPressEvent(QKeyEvent* event)
     if (QKeyEvent* e = runKeyPress(this, isSignalConnected(QMetaMethod::fromSignal(&ComboBox::KeyPress)), event, replacement)) {
         const bool listKey = e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter;
         // The arrows of a closed box step from the entry its text shows.
-        if (!view()->isVisible()
-            && (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down || e->key() == Qt::Key_PageUp
-                || e->key() == Qt::Key_PageDown))
+        const bool step = !view()->isVisible()
+                          && !(e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+                          && (e->key() == Qt::Key_Up || e->key() == Qt::Key_Down || e->key() == Qt::Key_PageUp
+                              || e->key() == Qt::Key_PageDown);
+        if (step)
             followText();
         const bool wasPicking = picking_;
         picking_ = picking_ || listKey;
-        QComboBox::keyPressEvent(e);
+        if (!step || !stepFromText(e->key()))
+            QComboBox::keyPressEvent(e);
         // F4 or Alt+Down opened the list: the entry chosen in it is a pick.
         if (!view()->isVisible())
             picking_ = wasPicking;

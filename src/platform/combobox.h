@@ -79,6 +79,14 @@ private:
     // text alone): the same text, else the same with case and outer blanks
     // aside; -1 when the text is no entry, or one that is no pick.
     int shownEntry() const;
+    // The same, a heading too: the entry of the text part's text, or -1.
+    int entryOfText() const;
+    // A closed box's arrow from a text the current entry does not show
+    // (Qt would step from that entry): the entry taken, as a pick; false
+    // when Qt's own step is the right one.
+    bool stepFromText(int key);
+    // `row` taken as Qt takes an entry picked in the list.
+    void takeEntry(int row);
     // The shown entry made the current one without a signal, so that the
     // list and the arrows start from it; the text stays as it is.
     void followText();

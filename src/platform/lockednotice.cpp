@@ -3,7 +3,6 @@
 #include "platform/forms.h"
 #include "platform/syscolor.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QTimer>
@@ -109,7 +108,7 @@ void LockedNotice::unlocked(const QWidget* box)
 }
 
 LockedNotice::LockedNotice(QWidget* window)
-    : QLabel(window)
+    : AlertNotice(window)
 {
     setObjectName(QStringLiteral("LockedNotice"));
     setFrameShape(QFrame::Box);
@@ -145,13 +144,10 @@ void LockedNotice::showFor(QWidget* box)
     at.setY(qMax(0, at.y()));
     notice->move(at);
     notice->raise();
-    notice->show();
     lockedNoticeTimer().start();
     // Told once for each run of keys, not at every key.
-    if (again)
-        return;
-    QAccessibleEvent shown(notice, QAccessible::Alert);
-    QAccessible::updateAccessibility(&shown);
+    if (!again)
+        notice->announce();
 }
 
 } // namespace qm::ui

@@ -1,15 +1,16 @@
 #pragma once
 // A key typed into a box locked against typing is not dropped in silence: a
 // notice under the box says why (its window's changes could not be saved,
-// or only that the box is locked), announced to assistive programs, gone
-// once the focus moves on, the box takes typing again or a few seconds
-// have passed.
-#include <QLabel>
+// or only that the box is locked), heard by assistive programs as it comes,
+// gone once the focus moves on, the box takes typing again or a few
+// seconds have passed.
+#include "platform/alertnotice.h"
+
 #include <QPointer>
 
 namespace qm::ui {
 
-class LockedNotice : public QLabel {
+class LockedNotice : public AlertNotice {
     Q_OBJECT
 public:
     // Said when the box's window holds no refused changes.

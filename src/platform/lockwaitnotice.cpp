@@ -2,7 +2,6 @@
 
 #include "platform/lockwait.h"
 
-#include <QAccessible>
 #include <QApplication>
 #include <QPointer>
 #include <QTimer>
@@ -93,8 +92,9 @@ QString LockWaitNotice::text()
 }
 
 LockWaitNotice::LockWaitNotice(QWidget* window)
-    : QLabel(text(), window)
+    : AlertNotice(window)
 {
+    setText(text());
     setObjectName(QStringLiteral("LockWaitNotice"));
     setAccessibleName(text());
     setFrameShape(QFrame::Box);
@@ -145,11 +145,8 @@ void LockWaitNotice::showNow()
         notice = new LockWaitNotice(window);
     g_shown = notice;
     notice->placeOn(window);
-    if (notice->isVisible())
-        return;
-    notice->show();
-    QAccessibleEvent shown(notice, QAccessible::Alert);
-    QAccessible::updateAccessibility(&shown);
+    if (!notice->isVisible())
+        notice->announce();
 }
 
 } // namespace qm::ui

@@ -3,12 +3,13 @@
 // lock: a notice on the window in front, announced to assistive programs,
 // gone once the wait is over. It says too that keys and clicks are not taken
 // meanwhile, and comes at once when one is dropped.
-#include <QLabel>
+#include "platform/alertnotice.h"
+
 #include <QtGlobal>
 
 namespace qm::ui {
 
-class LockWaitNotice : public QLabel {
+class LockWaitNotice : public AlertNotice {
     Q_OBJECT
 public:
     // The lock wait's observer (lockwait.h), installed by the application.

@@ -160,7 +160,8 @@ def listen(kind, seconds):
     heard = []
     def told(event):
         try:
-            heard.append((event.source.getRoleName(), event.source.name, event.detail1))
+            # A name of several lines is said on one.
+            heard.append((event.source.getRoleName(), event.source.name.replace("\n", " "), event.detail1))
         except Exception as error:
             heard.append(("?", str(error).replace("\n", " "), event.detail1))
     context = GLib.MainContext.default()

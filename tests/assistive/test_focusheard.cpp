@@ -262,3 +262,87 @@ TEST_F(FocusHeard, APickListIsHeardAtTheEntryItHighlights)
 }
 
 } // namespace
+
+namespace {
+
+// A list opened by the keys on each kind of box a window has, as a screen
+// reader hears it: the entries said focused as it opens are the entry it
+// highlights (the one Return takes), or none where it highlights none; a
+// prompt that is no entry ("Select Report", where Qt keeps the first
+// report current unseen; "Select Account") highlights none.
+struct OpenedList {
+    const char* command; // the menu item that opens the window
+    const char* combo;
+    Qt::Key key; // what opens the list
+    Qt::KeyboardModifiers modifiers;
+};
+
+void PrintTo(const OpenedList& c, std::ostream* os) { *os << c.combo; }
+
+class ListOpenedHeard : public FocusHeard, public ::testing::WithParamInterface<OpenedList> {};
+
+TEST_P(ListOpenedHeard, AtTheEntryItHighlightsAlone)
+{
+    const OpenedList& c = GetParam();
+    ui::Form* w = open(c.command);
+    ASSERT_NE(w, nullptr);
+    auto* combo = w->findChild<ui::ComboBox*>(QLatin1String(c.combo));
+    ASSERT_TRUE(combo && combo->isVisible());
+    // Come to by a click, as a user does; a list-only box's click opens its
+    // list, which Escape closes.
+    qm::test::clickThroughWindow(combo->lineEdit() ? static_cast<QWidget*>(combo->lineEdit()) : combo);
+    if (combo->view()->isVisible())
+        qm::test::keyThroughWindow(Qt::Key_Escape);
+    ASSERT_TRUE(qm::test::focusIn(combo));
+    ASSERT_FALSE(combo->view()->isVisible());
+    const QString shown = combo->text();
+
+    startClient();
+    client_.send({QStringLiteral("listen"), QStringLiteral("object:state-changed:focused"), QStringLiteral("60")});
+    ASSERT_FALSE(client_.await(QStringLiteral("listening")).isEmpty());
+    // Once the list or an entry of it is heard focused, and the rest of the
+    // same key has come too.
+    const qsizetype from = client_.lines().size();
+    qm::test::keyThroughWindow(c.key, c.modifiers);
+    const auto listHeard = [&] {
+        const QStringList lines = client_.lines().mid(from);
+        return std::any_of(lines.begin(), lines.end(), [](const QString& l) {
+            return (l.startsWith(QLatin1String("heard\tlist\t")) || l.startsWith(QLatin1String("heard\tlist item\t")))
+                   && l.endsWith(QLatin1String("\t1"));
+        });
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (!listHeard() && waited.elapsed() < 5000)
+        QTest::qWait(20);
+    QTest::qWait(300);
+    QStringList items;
+    for (const QString& line : client_.lines().mid(from))
+        if (line.startsWith(QLatin1String("heard\tlist item\t")) && line.endsWith(QLatin1String("\t1")))
+            items << line.section(u'\t', 2, 2);
+    ASSERT_TRUE(combo->view()->isVisible());
+    // The entry shown, or none behind a prompt.
+    const QStringList expected = combo->findText(shown) >= 0 ? QStringList{shown} : QStringList();
+    QStringList highlighted;
+    for (const QModelIndex& at : combo->view()->selectionModel()->selectedIndexes())
+        highlighted << at.data().toString();
+    EXPECT_EQ(highlighted, expected);
+    EXPECT_EQ(items, expected) << client_.lines().mid(from).join(u'\n').toStdString();
+    qm::test::keyThroughWindow(Qt::Key_Escape);
+    EXPECT_EQ(combo->text(), shown);
+    client_.send({QStringLiteral("stop")});
+    EXPECT_FALSE(client_.await(QStringLiteral("listened")).isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ListOpenedHeard,
+    ::testing::Values(OpenedList{"mnuCustomerReports", "ComboReports", Qt::Key_Down, Qt::AltModifier},
+                      OpenedList{"mnuVendorReports", "ComboReports", Qt::Key_F4, Qt::NoModifier},
+                      OpenedList{"mnuCustomersList", "ComboList", Qt::Key_Down, Qt::AltModifier},
+                      OpenedList{"mnuVendorsList", "ComboList", Qt::Key_F4, Qt::NoModifier},
+                      OpenedList{"mnuRegisterReconcile", "ComboAccount", Qt::Key_Down, Qt::AltModifier}),
+    [](const auto& info) {
+        return std::string(info.param.command + 3) + info.param.combo + (info.param.key == Qt::Key_F4 ? "F4" : "AltDown");
+    });
+
+} // namespace

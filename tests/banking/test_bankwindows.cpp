@@ -65,6 +65,40 @@ TEST_F(BankWindowTest, OpensOnTheRememberedAccountWithItsBalances)
     EXPECT_EQ(again.recordset()->recordCount(), 2);
 }
 
+// The register has the keys as it opens (before, its tab strip had them,
+// where they went nowhere): on the account it remembers, in its grid on
+// the row it stands on, where the first key moves it; with no account
+// remembered, in the account box, where the first key picks one.
+TEST_F(BankWindowTest, OpensWithTheKeysInTheRegister)
+{
+    addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("D"), QStringLiteral("3/1/26"),
+             QStringLiteral("Deposit"), QStringLiteral(" "), QStringLiteral("100.00"), QStringLiteral(" "));
+    addTrans(QStringLiteral("2"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/2/26"),
+             QStringLiteral("Acme Supply"), QStringLiteral("30.00"), QStringLiteral(" "), QStringLiteral(" "));
+    const auto opened = [] {
+        frmBankRegister& reg = ui::instance<frmBankRegister>();
+        reg.showForm();
+        qm::test::showActive(*reg.window());
+        return &reg;
+    };
+    frmBankRegister* reg = opened();
+    ASSERT_EQ(reg->ComboAccount->text(), QStringLiteral("Select Account"));
+    EXPECT_TRUE(qm::test::focusIn(reg->ComboAccount));
+    qm::test::keyThroughWindow(Qt::Key_Down);
+    EXPECT_EQ(reg->ComboAccount->text(), QStringLiteral("101 Cash")) << "the first account, as a pick";
+    EXPECT_EQ(reg->LabelRecordCount->caption(), QStringLiteral("2 of 2"));
+    reg->unload(); // the account remembered
+    qm::test::flushDeletes();
+
+    reg = opened();
+    ASSERT_EQ(reg->ComboAccount->text(), QStringLiteral("101 Cash"));
+    EXPECT_TRUE(qm::test::focusIn(reg->DataGrid1));
+    ASSERT_EQ(reg->LabelRecordCount->caption(), QStringLiteral("2 of 2"));
+    qm::test::keyThroughWindow(Qt::Key_Up);
+    EXPECT_EQ(reg->LabelRecordCount->caption(), QStringLiteral("1 of 2"));
+    EXPECT_EQ(reg->DataGrid1->row(), 0);
+}
+
 // An account whose balances were never stored: the opening stores them on
 // a thread of its own, so the program goes on answering while it waits for
 // a lock held elsewhere (a timer of the interface keeps firing), and a

@@ -774,25 +774,17 @@ TEST_P(OpenListPick, TakesTheEntryItSays)
     ASSERT_TRUE(qm::test::focusIn(combo));
     combo->setText(QString::fromLatin1(c.text));
     QSignalSpy click(combo, &ComboBox::Click);
-    // The entries assistive programs are told of as they are: the list's
-    // current entry as it takes the focus, and each one it moves to while
-    // it has it (the offscreen platform carries no events, so they are
-    // counted where Qt raises them).
+    // The entries assistive programs are told of as they are: each entry
+    // the list makes current is told focused, whether the list has the
+    // focus yet or not (this Qt's list does so; the focus coming to the
+    // list names the list). The offscreen platform carries no events, so
+    // they are counted where Qt raises them.
     QStringList told;
     QObject listening; // goes before the window does
-    QAbstractItemView* view = combo->view();
-    const auto tell = [&](const QModelIndex& at) {
-        if (at.isValid())
-            told << at.data().toString();
-    };
-    QObject::connect(qApp, &QApplication::focusChanged, &listening, [&](QWidget*, QWidget* now) {
-        if (now == view)
-            tell(view->currentIndex());
-    });
-    QObject::connect(view->selectionModel(), &QItemSelectionModel::currentChanged, &listening,
+    QObject::connect(combo->view()->selectionModel(), &QItemSelectionModel::currentChanged, &listening,
                      [&](const QModelIndex& now) {
-                         if (view->hasFocus())
-                             tell(now);
+                         if (now.isValid())
+                             told << now.data().toString();
                      });
     qm::test::keyThroughWindow(Qt::Key_Down, Qt::AltModifier);
     ASSERT_TRUE(combo->view()->isVisible());
@@ -865,6 +857,51 @@ TEST(ComboBox, AHeadingIsNoPick)
     qm::test::keyThroughWindow(Qt::Key_Down);
     EXPECT_EQ(combo->text(), QStringLiteral("201 Payable"));
     EXPECT_EQ(click.count(), 1);
+}
+
+// The arrows of a closed box step from what its text shows, whichever entry
+// was current before a window wrote the text: a prompt that is no entry
+// ("Select Account") stands before the first entry, so either arrow comes
+// to the first pick (Qt stepped from the entry last current and passed it
+// by); a text in other letters steps from its entry.
+TEST(ComboBox, TheArrowsOfAClosedBoxStepFromItsText)
+{
+    const struct {
+        const char* name;
+        const char* text; // written as a window writes a stored value
+        Qt::Key key;
+        const char* after;
+        int clicks;
+    } cases[] = {
+        {"DownFromAPrompt", "Select Account", Qt::Key_Down, "101 Cash", 1},
+        {"UpFromAPrompt", "Select Account", Qt::Key_Up, "101 Cash", 1},
+        {"DownFromNothing", "", Qt::Key_Down, "101 Cash", 1},
+        {"DownFromOtherLetters", "102 bank", Qt::Key_Down, "201 Payable", 1},
+        {"UpFromOtherLetters", "201 payable", Qt::Key_Up, "102 Bank", 1},
+        {"UpAtTheFirstInOtherLetters", "101 cash", Qt::Key_Up, "101 cash", 0},
+        {"DownFromAHeading", "LIABILITIES", Qt::Key_Down, "201 Payable", 1},
+        {"DownFromTheEntryShown", "101 Cash", Qt::Key_Down, "102 Bank", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget w;
+        auto* layout = new QVBoxLayout(&w);
+        auto* combo = new ComboBox(QStringLiteral("ComboChartofAccounts"), ComboBox::DropdownCombo, &w);
+        combo->setPickable([](const QString& entry) { return !entry.isEmpty() && entry.front().isDigit(); });
+        combo->addItems({QStringLiteral("ASSETS"), QStringLiteral("101 Cash"), QStringLiteral("102 Bank"),
+                         QStringLiteral("LIABILITIES"), QStringLiteral("201 Payable")});
+        combo->setCurrentIndex(2); // picked once, before the window wrote its text
+        combo->setText(QString::fromLatin1(c.text));
+        layout->addWidget(combo);
+        w.resize(240, 120);
+        showActive(w);
+        qm::test::clickThroughWindow(combo->lineEdit());
+        QSignalSpy click(combo, &ComboBox::Click);
+        qm::test::keyThroughWindow(c.key);
+        EXPECT_FALSE(combo->view()->isVisible());
+        EXPECT_EQ(combo->text(), QString::fromLatin1(c.after));
+        EXPECT_EQ(click.count(), c.clicks);
+    }
 }
 
 TEST(ListBox, RightClickLeavesTheSelectionAlone)

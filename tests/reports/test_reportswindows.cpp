@@ -131,6 +131,48 @@ TEST_F(ReportsWindows, OpenWithTheReportListPromptAndThisMonth)
     }
 }
 
+// The report list by the keys alone, as it opens showing its prompt: Down
+// comes to the first report (the prompt is no report; before, Down went to
+// the second and only Up reached the first), Down and Up go through every
+// report in turn and stop at the ends, and Up from the prompt comes to the
+// first report too. Calculate then runs the report shown.
+TEST_F(ReportsWindows, TheArrowsReachEveryReportFromThePrompt)
+{
+    addSamples();
+    for (const WindowCase& c : windowCases()) {
+        SCOPED_TRACE(c.name);
+        for (const Qt::Key first : {Qt::Key_Down, Qt::Key_Up}) {
+            DocumentReportForm& w = c.open();
+            qm::test::fitMainWindow(w);
+            qm::test::clickThroughWindow(w.ComboReports->lineEdit());
+            ASSERT_TRUE(qm::test::focusIn(w.ComboReports));
+            ASSERT_EQ(w.ComboReports->text(), "Select Report");
+            qm::test::keyThroughWindow(first);
+            EXPECT_FALSE(w.ComboReports->view()->isVisible());
+            EXPECT_EQ(w.ComboReports->text(), c.reports.first()) << (first == Qt::Key_Up ? "Up" : "Down");
+            if (first == Qt::Key_Up) {
+                qm::test::clickThroughWindow(w.CommandCalculate);
+                EXPECT_NE(w.TextReport->text(), c.prompt) << "the first report ran";
+                continue;
+            }
+            QStringList down{w.ComboReports->text()};
+            for (qsizetype i = 1; i <= c.reports.size(); ++i) {
+                qm::test::keyThroughWindow(Qt::Key_Down);
+                down << w.ComboReports->text();
+            }
+            QStringList up;
+            for (qsizetype i = 1; i <= c.reports.size(); ++i) {
+                qm::test::keyThroughWindow(Qt::Key_Up);
+                up << w.ComboReports->text();
+            }
+            // Each report once, then no further than the last and the first.
+            QStringList back(c.reports.rbegin() + 1, c.reports.rend());
+            EXPECT_EQ(down, c.reports + QStringList{c.reports.last()});
+            EXPECT_EQ(up, back + QStringList{c.reports.first()});
+        }
+    }
+}
+
 TEST_F(ReportsWindows, CalculateRunsOnlyAReportNamedExactly)
 {
     addSamples();
