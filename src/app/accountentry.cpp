@@ -67,8 +67,16 @@ bool isChartAccount(const QString& stored, const QString& barList)
     return isChartAccount(stored, barList.split(u'|', Qt::SkipEmptyParts));
 }
 
-QString rowWithoutAccountMessage(const QString& row)
+QString rowWithoutAccountMessage(const QString& row, const QString& account)
 {
+    // A text the chart lacks (another program's, an account since removed)
+    // is named, so the user knows which line to mend and why.
+    const QString shown = account.trimmed();
+    if (!shown.isEmpty())
+        return row
+               + QStringLiteral(" has an amount and the account \"%1\", which is not in the chart of accounts: "
+                                "nothing was saved.\r\nPick an account from the chart in its place.")
+                     .arg(shown);
     return row + QStringLiteral(" has an amount but no account of the chart: nothing was saved.\r\n")
            + kInvalidAccountMessage;
 }

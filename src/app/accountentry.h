@@ -31,7 +31,8 @@ inline const QString kInvalidAccountMessage = QStringLiteral("Please select a va
 inline const QString kInvalidAccountTitle = QStringLiteral("Chart of Accounts");
 
 // A save refused for a posting row (`row`: "Deposit item 2", "Line 3")
-// with an amount and no account of the chart.
-QString rowWithoutAccountMessage(const QString& row);
+// with an amount and no account of the chart; `account`, the text the row
+// holds, is named when it is not blank.
+QString rowWithoutAccountMessage(const QString& row, const QString& account = QString());
 
 } // namespace qm::app

@@ -20,7 +20,7 @@ std::optional<PostingRefusal> postingRefusal(const QList<PostingRow>& rows,
         const PostingRow& row = rows.at(r);
         if (postedAmount(row.amount) == Money{} || (isAccount && isAccount(row.account)))
             continue;
-        return PostingRefusal{r, row.label, app::rowWithoutAccountMessage(row.label)};
+        return PostingRefusal{r, row.label, app::rowWithoutAccountMessage(row.label, row.account)};
     }
     return std::nullopt;
 }

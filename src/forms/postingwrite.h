@@ -33,7 +33,8 @@ struct PostingRow {
 struct PostingRefusal {
     int row = -1;    // index into the rows given
     QString label;   // that row's label
-    QString message; // "Row 1 has an amount but no account of the chart: nothing was saved." ...
+    QString message; // "Row 1 has an amount but no account of the chart: nothing was saved." ...,
+                     // naming the account the row holds when the chart lacks it
 };
 
 // The amount a row posts: nil for a blank or non-numeric text.

@@ -585,8 +585,10 @@ bool frmGeneralJournal::SaveJournalLines()
         refused_ = false;
         return true;
     }
-    if (lines && refuseLineWithoutAccount()) {
-        // Nothing stored; the lines stay as typed, to be saved again.
+    // Every write of the entry stores its lines as they are, a date or an
+    // explanation too: none while a line posts where the chart cannot.
+    if (refuseLineWithoutAccount()) {
+        // Nothing stored; the lines and boxes stay as typed, to be saved again.
         refused_ = true;
         return false;
     }
@@ -661,6 +663,9 @@ bool frmGeneralJournal::refuseLineWithoutAccount()
     fieldChanged_ = false;
     lines_.setCurrentRow(r);
     showCurrentLine();
+    // The box may hold the focus already, for another line: what a refused
+    // text there gives way to is this line's account.
+    rememberedAccount_ = ComboChartofAccounts->text();
     ComboChartofAccounts->setFocus(Qt::OtherFocusReason);
     return true;
 }
@@ -668,6 +673,9 @@ bool frmGeneralJournal::refuseLineWithoutAccount()
 bool frmGeneralJournal::holdLineWithoutAccount()
 {
     writeBoundFields();
+    // Nothing typed: another line may be shown, the one to mend among them.
+    if (!lines_.hasPendingChanges() && !explanationPending_ && !datePending_)
+        return false;
     return refuseLineWithoutAccount();
 }
 
@@ -790,30 +798,45 @@ void frmGeneralJournal::ComboChartofAccounts_Click()
         ComboChartofAccounts->setText(rememberedAccount_);
         return;
     }
-    SaveJournalLines();
-    fieldChanged_ = true;
+    // Leaving the box saves again, unless the line refusal has just taken
+    // the focus to the line to mend.
+    if (SaveJournalLines() || !lineRefusal())
+        fieldChanged_ = true;
 }
 
 void frmGeneralJournal::ComboChartofAccounts_Validate(bool& cancel)
 {
     // No account yet: the keys may still go back to the date or the
     // explanation. A line with an amount and no account is refused when it
-    // is written, not here.
+    // is written, not here; so is the account a line already holds that the
+    // chart lacks, which the box must let the user take elsewhere.
     if (ComboChartofAccounts->text().trimmed().isEmpty())
         return;
     const std::optional<QString> account = app::accountNamedBy(ComboChartofAccounts->text(), accountLines_);
-    if (!account) {
+    if (!account && !showsLinesAccount()) {
         ui::msgBox(InvalidAccountMessage, ui::vbOKOnly + ui::vbExclamation, GeneralJournalTitle);
         ComboChartofAccounts->setText(rememberedAccount_);
         cancel = true;
         return;
     }
     // Stored as the chart writes it, whatever the letter case typed.
-    const QString fitted = fittedAccountText(*account);
-    if (fitted != ComboChartofAccounts->text())
-        ComboChartofAccounts->setText(fitted);
-    if (fieldChanged_ || storeAtNextLeave_)
-        SaveJournalLines();
+    if (account) {
+        const QString fitted = fittedAccountText(*account);
+        if (fitted != ComboChartofAccounts->text())
+            ComboChartofAccounts->setText(fitted);
+    }
+    const bool edited = fieldChanged_;
+    // An edit refused for a line the chart cannot post keeps the focus in
+    // the account box, now on that line; left again unedited, it lets go.
+    if ((edited || storeAtNextLeave_) && !SaveJournalLines() && edited && lineRefusal())
+        cancel = true;
+}
+
+bool frmGeneralJournal::showsLinesAccount() const
+{
+    return lines_.isOpen() && lines_.currentRow() >= 0
+           && lines_.status() != data::RowStatus::Deleted
+           && ComboChartofAccounts->text() == lines_.field(QStringLiteral("Description"));
 }
 
 void frmGeneralJournal::TextAmount_Change()

@@ -119,6 +119,8 @@ private:
     bool holdLineWithoutAccount();
     // The first line with an amount and no account of the chart.
     std::optional<forms::PostingRefusal> lineRefusal() const;
+    // The account box shows what the current line holds, unedited.
+    bool showsLinesAccount() const;
 
     void DTPicker3_LostFocus();
     void TextExplanation_Validate(bool& cancel);

@@ -390,21 +390,25 @@ QList<DroppedTrigger> takeDroppedTriggers()
 
 QString droppedTriggersText(const QList<DroppedTrigger>& dropped)
 {
-    QStringList names;
-    for (const DroppedTrigger& t : dropped)
+    // The statements are shown whole: the program keeps no log a bookkeeper
+    // could open, and whoever put a trigger there may need it again.
+    QStringList names, statements;
+    for (const DroppedTrigger& t : dropped) {
         names << QStringLiteral("%1 on the table %2").arg(t.name, t.table);
+        statements << t.sql;
+    }
     if (dropped.size() == 1)
         return QStringLiteral("The company file was changed by another program: it held a trigger that "
                               "Quillmont does not make, %1, which could change or remove records whenever "
-                              "they are saved.\r\nThe trigger was removed before anything was saved; its "
-                              "statement is in the program's log.")
-            .arg(names.first());
+                              "they are saved.\r\nThe trigger was removed before anything was saved. It "
+                              "was:\r\n%2")
+            .arg(names.first(), statements.first());
     return QStringLiteral("The company file was changed by another program: it held %1 triggers that "
                           "Quillmont does not make, which could change or remove records whenever they are "
-                          "saved:\r\n%2\r\nThe triggers were removed before anything was saved; their "
-                          "statements are in the program's log.")
+                          "saved:\r\n%2\r\nThe triggers were removed before anything was saved. They "
+                          "were:\r\n%3")
         .arg(dropped.size())
-        .arg(names.join(QStringLiteral("\r\n")));
+        .arg(names.join(QStringLiteral("\r\n")), statements.join(QStringLiteral("\r\n")));
 }
 
 QStringList rowIdentityFaults(sqlite3* db, bool* harmful)
@@ -441,14 +445,14 @@ void mendRowIdentity(sqlite3* db, const QString& path)
         sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
         refuse(faults, e);
     }
-    // What another program had put there can be made again from the log;
-    // the user is told by the window that opened the file.
+    // The user is told, statements and all, by the window that opened the
+    // file; standard error has them too for whoever runs it from a console.
     if (mending && !g.strange.isEmpty()) {
         QList<DroppedTrigger> dropped;
         for (const StrangeTrigger& t : std::as_const(g.strange)) {
             qWarning().noquote() << "Quillmont: dropped from" << path << "the trigger" << t.name
                                  << "as it was:" << t.sql;
-            dropped.append({path, t.name, t.table});
+            dropped.append({path, t.name, t.table, t.sql});
         }
         const QMutexLocker lock(&droppedMutex());
         droppedList() << dropped;

@@ -29,8 +29,8 @@ QStringList rowIdentityFaults(sqlite3* db, bool* harmful = nullptr);
 // missing or not as made, each table's mark then the highest of what was
 // recorded and the table's highest rowid, a mark that is no whole number
 // likewise, and every trigger made again as this version makes it. A
-// trigger dropped goes to the log as it was, and is kept for the user to be
-// told (takeDroppedTriggers). A trigger is every entry of the layout whose
+// trigger dropped is kept, statement and all, for the user to be told
+// (takeDroppedTriggers), and written to standard error. A trigger is every entry of the layout whose
 // type is "trigger" in any letters or whose statement makes one, as SQLite
 // loads them all; one not written as SQLite writes it is taken out of the
 // layout by hand. Throws
@@ -48,11 +48,13 @@ struct DroppedTrigger {
     QString file;
     QString name;
     QString table;
+    QString sql; // the statement as the file held it
 };
 // What openings dropped since this was last called, on any thread, each
 // once: the window that opened the file tells the user.
 QList<DroppedTrigger> takeDroppedTriggers();
-// The words that tell it, naming each trigger and its table.
+// The words that tell it, naming each trigger and its table and showing
+// its statement.
 QString droppedTriggersText(const QList<DroppedTrigger>& dropped);
 
 } // namespace qm::data

@@ -382,7 +382,9 @@ TEST_F(ShellTest, AnotherProgramsTriggerIsDroppedAtLogInAndToldOnce)
     data::takeDroppedTriggers();
     ShellDialogs dialogs;
     start();
-    dialogs.expect(data::droppedTriggersText({{dbPath, QStringLiteral("wipe"), QStringLiteral("Invoices")}}),
+    dialogs.expect(data::droppedTriggersText({{dbPath, QStringLiteral("wipe"), QStringLiteral("Invoices"),
+                                               QStringLiteral("CREATE TRIGGER wipe AFTER INSERT ON Invoices BEGIN "
+                                                              "DELETE FROM Customers; END")}}),
                    ui::kDroppedTriggersTitle, ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
     logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();

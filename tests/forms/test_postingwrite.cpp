@@ -18,9 +18,13 @@ const QStringList kChart = {QStringLiteral("ASSETS"), QStringLiteral("101 Cash")
 struct RefusalCase {
     const char* name;
     QList<PostingRow> rows;
-    int refused; // -1: none
+    int refused;              // -1: none
+    const char* named = nullptr; // the account the refusal names, when the row holds one
 };
 
+// A row with an amount and no account of the chart is refused: a blank one
+// is asked for its account, a text the chart lacks is named so the user
+// knows which to mend.
 TEST(PostingRefusal, FirstRowWithAnAmountAndNoAccountOfTheChart)
 {
     const QString blank = QStringLiteral(" ");
@@ -32,21 +36,26 @@ TEST(PostingRefusal, FirstRowWithAnAmountAndNoAccountOfTheChart)
         {"text that is no amount posts nothing", {{"abc", "", "Row 1"}}, -1},
         {"blank account", {{"10.00", "101 Cash", "Row 1"}, {"10.00", blank, "Row 2"}}, 1},
         {"negative amount", {{"(1.00)", "", "Row 1"}}, 0},
-        {"a heading is no account", {{"1", "ASSETS", "Row 1"}}, 0},
-        {"number alone is not the stored text", {{"1", "101", "Row 1"}}, 0},
-        {"a name no chart holds", {{"1", "999 Nowhere", "Row 1"}}, 0},
+        {"a heading is no account", {{"1", "ASSETS", "Row 1"}}, 0, "ASSETS"},
+        {"number alone is not the stored text", {{"1", "101", "Row 1"}}, 0, "101"},
+        {"a name no chart holds", {{"1", " 401 Sales Income ", "Line 1"}}, 0, "401 Sales Income"},
         {"the first of two", {{"1", "", "Row 1"}, {"2", "", "Row 2"}}, 0},
         {"amount with blanks around", {{" 12.50 ", "", "Row 1"}}, 0},
     };
     for (const RefusalCase& c : cases) {
         const std::optional<PostingRefusal> r = postingRefusal(c.rows, kChart);
         ASSERT_EQ(r ? r->row : -1, c.refused) << c.name;
-        if (r) {
-            EXPECT_EQ(r->label, c.rows.at(c.refused).label) << c.name;
-            EXPECT_TRUE(r->message.startsWith(r->label + QStringLiteral(" has an amount but no account of the chart: "
-                                                                       "nothing was saved.")))
-                << c.name;
-        }
+        if (!r)
+            continue;
+        EXPECT_EQ(r->label, c.rows.at(c.refused).label) << c.name;
+        const QString expected =
+            c.named ? r->label + QStringLiteral(" has an amount and the account \"%1\", which is not in the chart "
+                                                "of accounts: nothing was saved.\r\nPick an account from the chart "
+                                                "in its place.")
+                                     .arg(QString::fromUtf8(c.named))
+                    : r->label + QStringLiteral(" has an amount but no account of the chart: nothing was saved.\r\n"
+                                                "Please select a valid Account Description");
+        EXPECT_EQ(r->message, expected) << c.name;
     }
 }
 

@@ -1163,3 +1163,198 @@ TEST_F(JournalWindow, ARefusedAmountStopsCloseAllWithOneBox)
 }
 
 } // namespace
+
+// A stored entry whose second line posts to an account the chart lacks (as
+// another program or an older chart left it): each box of the entry left
+// with an edit, by Tab and by a click into another box, is told at once,
+// by a key, naming that account; nothing is stored, what was typed stays,
+// and the focus is on that line's account. Left again unedited the box lets
+// the user go; an account picked for the line then stores it all.
+namespace {
+
+const QString kUnknownAccount = "401 Sales Income";
+const QString kUnknownRefused = "Line 2 has an amount and the account \"401 Sales Income\", which is not in the chart "
+                                "of accounts: nothing was saved.\r\nPick an account from the chart in its place.";
+
+enum class LeftBy { Tab, Click };
+
+struct UnknownAccountEdit {
+    const char* name;
+    // Types the edit, the focus in the box; every key and click by the typist.
+    std::function<void(frmGeneralJournal&, qm::test::Typist&)> edit;
+    // Another box of the entry, clicked to leave it.
+    std::function<QWidget*(frmGeneralJournal&)> elsewhere;
+    // What was typed, still on show or pending.
+    std::function<void(frmGeneralJournal&)> kept;
+    // Once the line has its account: a column as stored, line by line.
+    const char* column;
+    QStringList stored;
+};
+
+void PrintTo(const UnknownAccountEdit& edit, std::ostream* os)
+{
+    *os << edit.name;
+}
+
+void PrintTo(LeftBy leftBy, std::ostream* os)
+{
+    *os << (leftBy == LeftBy::Tab ? "Tab" : "a click");
+}
+
+std::vector<UnknownAccountEdit> unknownAccountEdits()
+{
+    using qm::test::Typist;
+    const auto valueAt = [](frmGeneralJournal& w, int row, const char* column) {
+        return w.linesRecordset().valueAt(row, w.linesRecordset().fieldIndex(column)).toString();
+    };
+    return {
+        {"Explanation",
+         [](frmGeneralJournal& w, Typist& t) {
+             t.answering([&] { qm::test::clickThroughWindow(w.TextExplanation); });
+             t.press({QKeyCombination(Qt::Key_End)});
+             t.type(" banked");
+         },
+         [](frmGeneralJournal& w) -> QWidget* { return w.TextAmount; },
+         [](frmGeneralJournal& w) { EXPECT_EQ(w.TextExplanation->text(), "March sales banked"); },
+         "Explanation", {"March sales banked", "March sales banked"}},
+        {"Amount",
+         [](frmGeneralJournal& w, Typist& t) {
+             t.answering([&] { qm::test::clickThroughWindow(w.TextAmount); });
+             t.type("150");
+         },
+         [](frmGeneralJournal& w) -> QWidget* { return w.TextExplanation; },
+         [valueAt](frmGeneralJournal& w) { EXPECT_EQ(valueAt(w, 0, "Amount"), "150.00"); },
+         "Amount", {"150.00", "100.00"}},
+        {"Date",
+         [](frmGeneralJournal& w, Typist& t) {
+             t.answering([&] { qm::test::clickThroughWindow(w.DTPicker3->dateEdit()->findChild<QLineEdit*>()); });
+             t.type("03/12/26");
+         },
+         [](frmGeneralJournal& w) -> QWidget* { return w.TextExplanation; },
+         [](frmGeneralJournal& w) { EXPECT_EQ(w.DTPicker3->value(), QDate(2026, 3, 12)); },
+         "DateSort", {"20260312", "20260312"}},
+        {"Account",
+         [](frmGeneralJournal& w, Typist& t) {
+             t.answering([&] { qm::test::clickThroughWindow(w.ComboChartofAccounts->lineEdit()); });
+             t.press({QKeyCombination(Qt::Key_End), QKeyCombination(Qt::SHIFT | Qt::Key_Home)});
+             t.type("102");
+         },
+         [](frmGeneralJournal& w) -> QWidget* { return w.TextAmount; },
+         [valueAt](frmGeneralJournal& w) { EXPECT_EQ(valueAt(w, 0, "Description"), "102 Bank Account"); },
+         "Description", {"102 Bank Account", "401 Sales"}},
+    };
+}
+
+struct JournalUnknownAccount : JournalWindow,
+                               ::testing::WithParamInterface<std::tuple<UnknownAccountEdit, LeftBy>> {
+    // GJ-1 as stored: 101 Cash 100.00 / 401 Sales Income 100.00, shown on
+    // its entry tab at its first line.
+    void openEntry()
+    {
+        db.addJournalRow("0000000001", "20260310", "GJ-1", "101 Cash", "100.00", "March sales");
+        db.addJournalRow("0000000002", "20260310", "GJ-1", kUnknownAccount, "100.00", "March sales");
+        ASSERT_TRUE(qm::test::pickFromList(gj->ComboTime, "This Month"));
+        clickTab(1);
+        ASSERT_EQ(gj->LabelDocRef->caption(), "GJ-1");
+        ASSERT_EQ(gj->linesRecordset().currentRow(), 0);
+    }
+    // A test stopped while boxes wait for keys leaves none of them waiting.
+    void TearDown() override
+    {
+        dialogs.answerByKeys(false);
+        JournalWindow::TearDown();
+    }
+    QString storedEntry() const
+    {
+        return (stored("DateSort") + stored("Description") + stored("Explanation") + stored("Amount")
+                + stored("AmountSort"))
+            .join(u'|');
+    }
+};
+
+} // namespace
+
+TEST_P(JournalUnknownAccount, EveryBoxLeftWithAnEditSaysWhyAtOnce)
+{
+    const auto& [c, leftBy] = GetParam();
+    openEntry();
+    // Going through the lines writes nothing and says nothing.
+    qm::test::clickThroughWindow(gj->CommandNext2);
+    EXPECT_EQ(gj->ComboChartofAccounts->text(), kUnknownAccount);
+    qm::test::clickThroughWindow(gj->CommandFirst2);
+    EXPECT_EQ(gj->ComboChartofAccounts->text(), "101 Cash");
+    EXPECT_TRUE(dialogs.shown().isEmpty()) << dialogs.shown().join('\n').toStdString();
+    const QString before = storedEntry();
+
+    dialogs.answerByKeys();
+    qm::test::Typist typist;
+    c.edit(*gj, typist);
+    ASSERT_TRUE(dialogs.shown().isEmpty()) << dialogs.shown().join('\n').toStdString();
+    dialogs.expect(kUnknownRefused, "General Journal", vbOK, qm::ui::vbOKOnly + qm::ui::vbExclamation);
+    if (leftBy == LeftBy::Tab)
+        typist.press({QKeyCombination(Qt::Key_Tab)});
+    else
+        typist.answering([&] { qm::test::clickThroughWindow(c.elsewhere(*gj)); });
+    // Later boxes are the script's: one not foreseen fails the test, never waits.
+    dialogs.answerByKeys(false);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_EQ(dialogs.shown().size(), 1) << dialogs.shown().join('\n').toStdString();
+    EXPECT_TRUE(qm::test::focusIn(gj->ComboChartofAccounts));
+    EXPECT_EQ(gj->linesRecordset().currentRow(), 1);
+    EXPECT_EQ(gj->ComboChartofAccounts->text(), kUnknownAccount);
+    EXPECT_EQ(storedEntry(), before);
+    c.kept(*gj);
+
+    // Left again without an edit, the account box lets the user go.
+    typist.press({QKeyCombination(Qt::Key_Tab)});
+    EXPECT_FALSE(qm::test::focusIn(gj->ComboChartofAccounts));
+    EXPECT_EQ(dialogs.shown().size(), 1) << dialogs.shown().join('\n').toStdString();
+    EXPECT_EQ(storedEntry(), before);
+
+    // An account of the chart picked for the line stores it with the edit.
+    ASSERT_TRUE(qm::test::pickFromList(gj->ComboChartofAccounts, "401 Sales"));
+    EXPECT_EQ(dialogs.shown().size(), 1) << dialogs.shown().join('\n').toStdString();
+    EXPECT_EQ(stored(c.column), c.stored);
+    EXPECT_EQ(stored("Description").last(), "401 Sales");
+    EXPECT_EQ(gj->linesRecordset().hasPendingChanges(), false);
+    if (QString(c.column) == "Amount") {
+        // Balanced again before the entry is left.
+        qm::test::clickThroughWindow(gj->CommandFirst2);
+        typeAmount("100");
+    }
+    clickTab(0);
+    EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
+    EXPECT_EQ(dialogs.shown().size(), 1) << dialogs.shown().join('\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Boxes, JournalUnknownAccount,
+                         ::testing::Combine(::testing::ValuesIn(unknownAccountEdits()),
+                                            ::testing::Values(LeftBy::Tab, LeftBy::Click)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name)
+                                    + (std::get<1>(info.param) == LeftBy::Tab ? "ByTab" : "ByClick");
+                         });
+
+// Refused so, the entry never traps: the close box answered No lets the
+// window go with nothing of the edit stored.
+TEST_F(JournalUnknownAccount, TheCloseBoxAnsweredNoLetsTheWindowGo)
+{
+    openEntry();
+    qm::test::fitMainWindow(*gj);
+    const QString before = storedEntry();
+    dialogs.answerByKeys();
+    qm::test::Typist typist(Qt::Key_Return, {Qt::Key_Return, Qt::Key_N});
+    unknownAccountEdits().front().edit(*gj, typist);
+    dialogs.expect(kUnknownRefused, "General Journal", vbOK);
+    typist.press({QKeyCombination(Qt::Key_Tab)});
+    ASSERT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbNo);
+    typist.answering([&] { qm::test::clickCloseBoxOf(gj); });
+    dialogs.answerByKeys(false);
+    qm::test::flushDeletes();
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_FALSE(qm::ui::hasInstance<frmGeneralJournal>());
+    EXPECT_EQ(storedEntry(), before);
+    // The line is mended as another program would, for the books' check.
+    db.open().execute("UPDATE GeneralJournal SET Description = '401 Sales' WHERE strNumber = '0000000002'");
+}

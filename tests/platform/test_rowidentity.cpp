@@ -562,7 +562,8 @@ TEST(ForeignTriggers, AreKnownByTheirStatement)
 }
 
 // Every trigger an opening dropped is said once, in one box naming each and
-// its table; an opening that dropped none says nothing.
+// its table and showing its statement; an opening that dropped none says
+// nothing.
 TEST(ForeignTriggers, TheUserIsToldOnceForAnOpening)
 {
     QTemporaryDir dir;
@@ -582,8 +583,10 @@ TEST(ForeignTriggers, TheUserIsToldOnceForAnOpening)
     boxes.expect(QStringLiteral("The company file was changed by another program: it held 2 triggers that "
                                 "Quillmont does not make, which could change or remove records whenever they are "
                                 "saved:\r\nwipe on the table Invoices\r\nblank on the table Customers\r\nThe "
-                                "triggers were removed before anything was saved; their statements are in the "
-                                "program's log."),
+                                "triggers were removed before anything was saved. They were:\r\n"
+                                "CREATE TRIGGER wipe AFTER INSERT ON Invoices BEGIN DELETE FROM Customers; END\r\n"
+                                "CREATE TRIGGER blank AFTER UPDATE ON Customers BEGIN UPDATE Invoices SET "
+                                "Customer = NULL; END"),
                  qm::ui::kDroppedTriggersTitle, qm::ui::vbOK, qm::ui::vbOKOnly | qm::ui::vbExclamation);
     qm::ui::tellDroppedTriggers();
     EXPECT_TRUE(boxes.allAnswered()) << boxes.shown().join(u'\n').toStdString();
@@ -595,7 +598,8 @@ TEST(ForeignTriggers, TheUserIsToldOnceForAnOpening)
     boxes.expect(QStringLiteral("The company file was changed by another program: it held a trigger that "
                                 "Quillmont does not make, wipe on the table Invoices, which could change or remove "
                                 "records whenever they are saved.\r\nThe trigger was removed before anything was "
-                                "saved; its statement is in the program's log."),
+                                "saved. It was:\r\nCREATE TRIGGER wipe AFTER INSERT ON Invoices BEGIN DELETE FROM "
+                                "Customers; END"),
                  qm::ui::kDroppedTriggersTitle, qm::ui::vbOK, qm::ui::vbOKOnly | qm::ui::vbExclamation);
     qm::ui::tellDroppedTriggers();
     EXPECT_TRUE(boxes.allAnswered()) << boxes.shown().join(u'\n').toStdString();
