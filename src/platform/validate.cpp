@@ -14,6 +14,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace qm::ui {
 
 namespace {
@@ -28,6 +30,7 @@ QPointer<QWidget> g_pending;     // left for another window, not yet checked
 bool g_pendingLostFocus = false; // its LostFocus is held back
 QPointer<QWidget> g_refused;     // just refused: the click that left it is dropped, not asked again
 bool g_pressAgain = false;       // a press handed on again after a box its check put up
+int g_refusals = 0;              // checks that refused, ever
 
 struct DepthGuard {
     DepthGuard() { ++g_depth; }
@@ -195,12 +198,69 @@ bool ValidateFilter::runGuarded(Validating* control)
     bool cancelled = false;
     {
         DepthGuard guard;
+        const QScopedValueRollback<bool> checking(control->checking_, true);
         cancelled = control->runValidate();
     }
-    // A refused text stays to be checked again by the next leave or save.
-    if (widget)
+    if (cancelled)
+        ++g_refusals;
+    // A refused text stays to be checked again by the next leave or save;
+    // a passed one is what a later put back shows.
+    if (widget) {
         control->setUnchecked(cancelled);
+        if (!cancelled)
+            control->checkPassed();
+    }
     return cancelled;
+}
+
+int ValidateFilter::refusals()
+{
+    return g_refusals;
+}
+
+namespace {
+
+// The boxes of the window that check what is typed into them.
+QList<QPointer<QWidget>> checkedBoxesOf(QWidget* window)
+{
+    QList<QPointer<QWidget>> boxes;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        auto* v = dynamic_cast<Validating*>(w);
+        if (v && v->validatingWidget() == w)
+            boxes << w;
+    }
+    return boxes;
+}
+
+} // namespace
+
+void ValidateFilter::putBackWindow(QWidget* widget)
+{
+    QWidget* window = formOf(widget);
+    if (!window)
+        return;
+    // A box left for another window goes back with the rest, unchecked.
+    if (g_pending && within(window, g_pending)) {
+        g_pending->setProperty(kLostFocusHeld, QVariant());
+        g_pending.clear();
+    }
+    for (const QPointer<QWidget>& box : checkedBoxesOf(window)) {
+        auto* v = box ? dynamic_cast<Validating*>(box.data()) : nullptr;
+        if (v && v->isUnchecked())
+            v->putBack();
+    }
+}
+
+bool ValidateFilter::holdsRefusedText(QWidget* widget)
+{
+    QWidget* window = formOf(widget);
+    if (!window)
+        return false;
+    const QList<QPointer<QWidget>> boxes = checkedBoxesOf(window);
+    return std::any_of(boxes.begin(), boxes.end(), [](const QPointer<QWidget>& box) {
+        auto* v = box ? dynamic_cast<Validating*>(box.data()) : nullptr;
+        return v && box->isVisible() && v->hasValidateHandler() && v->canPutBack();
+    });
 }
 
 void ValidateFilter::refocusRefused(QWidget* box)

@@ -40,8 +40,26 @@ public:
     bool isUnchecked() const { return unchecked_; }
     void setUnchecked(bool unchecked) { unchecked_ = unchecked; }
 
+    // A box may refuse a text but never hold the user to it: what it showed
+    // before the text it holds was typed (what was stored, or what its check
+    // last passed) can always be put back, by Escape, Edit > Revert and a
+    // close answered No. True while it shows something else unchecked.
+    virtual bool canPutBack() const { return false; }
+    // Shows that text again, checked, as a write from code.
+    virtual void putBack() {}
+
+    // True while its Validate runs: what the handler writes into it is not
+    // passed yet.
+    bool isBeingChecked() const { return checking_; }
+
+protected:
+    // Its Validate passed what it shows.
+    virtual void checkPassed() {}
+
 private:
+    friend class ValidateFilter;
     bool unchecked_ = false;
+    bool checking_ = false;
 };
 
 // True while the LostFocus of a control left for another window waits for
@@ -89,6 +107,17 @@ public:
     // The check of the window holding `widget` being closed: the Validate of its focused
     // control when that holds an unchecked text. False when it refused.
     static bool validateClosing(QWidget* widget);
+
+    // Every box of the window holding `widget` that holds an unchecked text
+    // shows again what it held before (Validating::putBack): Edit > Revert,
+    // and a close whose question was answered No.
+    static void putBackWindow(QWidget* widget);
+    // Whether a shown box of that window holds a text it has not passed
+    // that a put back would take away: what a refusal left in it.
+    static bool holdsRefusedText(QWidget* widget);
+    // How many checks have refused so far: a close tells a refusal on its
+    // way from its other reasons to stay.
+    static int refusals();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
