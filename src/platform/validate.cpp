@@ -359,15 +359,28 @@ bool ValidateFilter::eventFilter(QObject* watched, QEvent* event)
             swallowRelease_ = top;
             return true;
         }
+        // The frame of the window being typed in (its title bar, its close
+        // box) takes no focus from a box holding a text not checked yet: the
+        // box is not left, and a close the click gives meets its check and
+        // the question that follows, not a save on the way out that a
+        // refusal's message would cut the click short with.
+        QPointer<QMdiSubWindow> ownFrame = g_pressAgain ? nullptr : frameTypedIn(hit);
         // A box the check put up took the pointer from the window while it
         // was up, and the press came back from it without its place: it
         // goes on as the press it was, so that the click still acts.
-        if (!g_pressAgain && mouse->scenePosition() != scene) {
+        if (!g_pressAgain && (mouse->scenePosition() != scene || ownFrame)) {
             QMouseEvent again(event->type(), scene, scene, global, mouse->button(), mouse->buttons(),
                               mouse->modifiers(), mouse->pointingDevice());
             again.setTimestamp(mouse->timestamp());
-            const QScopedValueRollback<bool> once(g_pressAgain, true);
-            QCoreApplication::sendEvent(window, &again);
+            const Qt::FocusPolicy kept = ownFrame ? ownFrame->focusPolicy() : Qt::NoFocus;
+            if (ownFrame)
+                ownFrame->setFocusPolicy(Qt::NoFocus);
+            {
+                const QScopedValueRollback<bool> once(g_pressAgain, true);
+                QCoreApplication::sendEvent(window, &again);
+            }
+            if (ownFrame)
+                ownFrame->setFocusPolicy(kept);
             return true;
         }
         return false;
@@ -403,6 +416,15 @@ bool ValidateFilter::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+QMdiSubWindow* ValidateFilter::frameTypedIn(QWidget* hit)
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(hit);
+    Validating* v = validatingControlOf(QApplication::focusWidget());
+    if (!frame || !v || !v->isUnchecked() || !v->hasValidateHandler() || !within(frame, v->validatingWidget()))
+        return nullptr;
+    return frame;
 }
 
 bool ValidateFilter::handleMousePress(QWidget* hit, QEvent*)

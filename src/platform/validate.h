@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
+class QMdiSubWindow;
 class QWidget;
 
 namespace qm::ui {
@@ -125,6 +126,8 @@ protected:
 private:
     explicit ValidateFilter(QObject* parent);
     bool handleMousePress(QWidget* target, QEvent* event);
+    // The frame `hit` is when it holds the box being typed in.
+    static QMdiSubWindow* frameTypedIn(QWidget* hit);
     bool handleTab(QWidget* receiver, bool backward);
     void handleFocusOut(QWidget* widget, int reason);
     // The check of a box the focus was taken from within its window.
