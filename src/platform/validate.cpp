@@ -196,16 +196,18 @@ bool ValidateFilter::runGuarded(Validating* control)
 {
     QPointer<QWidget> widget = control->validatingWidget();
     bool cancelled = false;
+    control->checking_ = true;
     {
         DepthGuard guard;
-        const QScopedValueRollback<bool> checking(control->checking_, true);
         cancelled = control->runValidate();
     }
     if (cancelled)
         ++g_refusals;
     // A refused text stays to be checked again by the next leave or save;
-    // a passed one is what a later put back shows.
+    // a passed one is what a later put back shows. (The handler may have
+    // closed the control's window meanwhile.)
     if (widget) {
+        control->checking_ = false;
         control->setUnchecked(cancelled);
         if (!cancelled)
             control->checkPassed();
