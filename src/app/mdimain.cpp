@@ -40,6 +40,7 @@
 #include "platform/forms.h"
 #include "platform/textfile.h"
 #include "platform/usformat.h"
+#include "platform/validate.h"
 
 namespace qm::app {
 
@@ -1219,7 +1220,10 @@ void MDIMain::mnuEditUndo_Click()
 
 void MDIMain::mnuEditRevert_Click()
 {
-    ui::msgBox(QStringLiteral("NOT DONE!"));
+    // What was typed in the window being worked in and not passed (a text
+    // a box refused) gives way to what was stored or last passed.
+    if (QWidget* focus = QApplication::focusWidget())
+        ui::ValidateFilter::putBackWindow(focus);
 }
 
 void MDIMain::mnuEditCut_Click()

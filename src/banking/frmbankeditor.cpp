@@ -119,10 +119,12 @@ void BankTransEditor::showStored()
         if (ui::holdsUncheckedText(box))
             keep.append({box, textOf(box)});
     showRow();
+    // Escape in it then shows what is stored now.
     for (const auto& [box, text] : keep) {
-        setTextOf(box, text);
-        if (ui::Validating* v = ui::validatingControlOf(box))
-            v->setUnchecked(true);
+        if (auto* t = qobject_cast<ui::TextBox*>(box))
+            t->showUnchecked(text);
+        else if (auto* c = qobject_cast<ui::ComboBox*>(box))
+            c->showUnchecked(text);
     }
 }
 

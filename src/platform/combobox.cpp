@@ -219,6 +219,12 @@ void ComboBox::init()
             setUnchecked(true); // until Validate passes it
             emit Change();
         });
+        // A pick, or a write while nothing typed is pending, is what a put
+        // back shows (typing reports its edit first).
+        connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString& now) {
+            if (!isUnchecked() && !isBeingChecked())
+                accepted_ = now;
+        });
         // A picked entry shows from its start, as a text written from code.
         connect(this, &QComboBox::currentIndexChanged, this, [this] { lineEdit()->home(false); });
     }
@@ -246,6 +252,8 @@ void ComboBox::setText(const QString& text)
         if (!hasFocus() && !lineEdit()->hasFocus())
             lineEdit()->home(false);
         setUnchecked(false);
+        if (!isBeingChecked())
+            accepted_ = text;
         emit Change();
     } else {
         setCurrentIndex(findText(text, Qt::MatchExactly));
@@ -479,6 +487,28 @@ void ComboBox::hidePopup()
     QTimer::singleShot(0, this, [this] { picking_ = false; });
 }
 
+bool ComboBox::canPutBack() const
+{
+    return style_ == DropdownCombo && isUnchecked() && text() != accepted_;
+}
+
+void ComboBox::putBack()
+{
+    if (style_ == DropdownCombo && text() != accepted_)
+        setText(accepted_);
+    setUnchecked(false);
+    if (lineEdit() && hasFocus())
+        lineEdit()->selectAll();
+}
+
+void ComboBox::showUnchecked(const QString& text)
+{
+    const QString accepted = accepted_;
+    setText(text);
+    accepted_ = accepted;
+    setUnchecked(true);
+}
+
 bool ComboBox::hasValidateHandler() const
 {
     return isSignalConnected(QMetaMethod::fromSignal(&ComboBox::Validate));
@@ -491,6 +521,13 @@ bool ComboBox::runValidate()
 
 void ComboBox::keyPressEvent(QKeyEvent* event)
 {
+    // Escape takes back what was typed, a text its check refused included.
+    if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier) && !locked_
+        && !view()->isVisible() && hasValidateHandler() && canPutBack()) {
+        putBack();
+        event->accept();
+        return;
+    }
     if (locked_) {
         switch (event->key()) {
         case Qt::Key_Up:

@@ -54,6 +54,11 @@ public:
     bool runValidate() override;
     QWidget* validatingWidget() override { return this; }
     void emitLostFocus() override { emit LostFocus(); }
+    bool canPutBack() const override;
+    void putBack() override;
+    // Shows `text` in the text part as the user's own, not yet passed, over
+    // what a write from code showed; a put back shows that write's text.
+    void showUnchecked(const QString& text);
 
     void showPopup() override;
     void hidePopup() override;
@@ -69,6 +74,7 @@ signals:
     void LostFocus();
 
 protected:
+    void checkPassed() override { accepted_ = text(); }
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -103,6 +109,7 @@ private:
     Style style_;
     bool locked_ = false;
     bool picking_ = false; // the popup is open or a list key is at work
+    QString accepted_;     // stored, picked or passed: what a put back shows
 };
 
 } // namespace qm::ui

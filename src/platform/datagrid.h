@@ -55,6 +55,13 @@ public:
     QWidget* validatingWidget() override { return this; }
     bool pressLeavesTyping(const QWidget* hit) const override;
     bool checksOwnTab() const override { return true; }
+    // The cell being typed shows what its row holds again.
+    bool canPutBack() const override { return editor_ && isUnchecked(); }
+    void putBack() override
+    {
+        cancelEdit();
+        setUnchecked(false);
+    }
 
     // Scrolls the current row into view (whatever column is current).
     void scrollToCurrentRow();

@@ -363,14 +363,15 @@ void Form::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    // Closing leaves the box being edited: a text it refuses keeps the
-    // window open with the focus in it.
-    if (!ValidateFilter::validateClosing(this)) {
-        event->ignore();
-        return;
-    }
-    bool cancel = false;
-    Form_QueryUnload(cancel, mode_);
+    // Closing leaves the box being edited, and the window's own close may
+    // check the others: a box refuses what it holds, but never keeps the
+    // user in the window. The question about changes not saved comes.
+    const int refusedBefore = ValidateFilter::refusals();
+    bool cancel = !ValidateFilter::validateClosing(this);
+    if (!cancel)
+        Form_QueryUnload(cancel, mode_);
+    if (cancel && ValidateFilter::refusals() != refusedBefore && ValidateFilter::holdsRefusedText(this))
+        cancel = !settleRefusedText();
     if (!cancel && hasRefusedEdits())
         cancel = !settleRefusedEdits();
     if (cancel) {
@@ -394,6 +395,31 @@ bool Form::settleRefusedEdits()
     case vbNo:
         discardRefusedEdits();
         return true;
+    default:
+        return false;
+    }
+}
+
+bool Form::settleRefusedText()
+{
+    switch (msgBox(kRefusedEditsText, vbYesNoCancel + vbExclamation, kRefusedEditsTitle)) {
+    case vbYes: {
+        // The save checks first: refused again, said again, the window stays.
+        if (!ValidateFilter::validateWindow(this))
+            return false;
+        bool cancel = false;
+        Form_QueryUnload(cancel, mode_);
+        return !cancel;
+    }
+    case vbNo: {
+        // Every box shows what was stored or last passed, the window drops
+        // what it holds unsaved, and closes as it closes.
+        ValidateFilter::putBackWindow(this);
+        discardRefusedEdits();
+        bool cancel = false;
+        Form_QueryUnload(cancel, mode_);
+        return !cancel;
+    }
     default:
         return false;
     }

@@ -27,8 +27,9 @@ enum class UnloadMode {
 };
 
 // Asked when a window closes (by itself, or by log-out or exit) while it
-// still holds edits its last save could not store: Yes saves them again,
-// No discards them, Cancel keeps the window open as it is.
+// still holds edits its last save could not store, or a box of it refused
+// its text on the way: Yes saves them again, No discards them, Cancel keeps
+// the window open as it is.
 inline const QString kRefusedEditsText =
     QStringLiteral("The changes in this window could not be saved.\r\n"
                    "Do you want to save them again?\r\n\r\n"
@@ -102,7 +103,9 @@ protected:
     // Saves the refused edits again; false when they were refused again
     // (the window has said why).
     virtual bool saveRefusedEdits() { return !hasRefusedEdits(); }
-    // Drops the refused edits: the window is closing without them.
+    // Drops the refused edits, and whatever else waits unsaved: the window
+    // is closing without them (after a save refused, or a box's refusal
+    // answered No).
     virtual void discardRefusedEdits() {}
 
     bool event(QEvent* event) override;
@@ -118,6 +121,10 @@ private:
     void finishUnload();
     // The question about refused edits; false keeps the window open.
     bool settleRefusedEdits();
+    // The same question when a box refused its text on the way out: Yes
+    // tries the save (its check refuses again), No puts every box back and
+    // drops the edits, Cancel stays. False keeps the window open.
+    bool settleRefusedText();
 
     QMdiSubWindow* sub_ = nullptr;
     QSize designSize_;

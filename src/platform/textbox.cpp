@@ -185,6 +185,10 @@ void TextBox::init()
         }
         const bool typed = std::exchange(typed_, false);
         setUnchecked(typed);
+        // Written from code, it is what a put back shows; not what its own
+        // check writes before it has passed.
+        if (!typed && !isBeingChecked())
+            accepted_ = now;
         inTypedChange_ = typed;
         emit Change();
         inTypedChange_ = false;
@@ -244,6 +248,30 @@ void TextBox::setSelText(const QString& text)
     insert(text);
 }
 
+bool TextBox::canPutBack() const
+{
+    return isUnchecked() && text() != accepted_;
+}
+
+void TextBox::putBack()
+{
+    if (text() != accepted_)
+        setText(accepted_);
+    setUnchecked(false);
+    // Ready to be typed over, as after a refusal that puts its text back.
+    if (hasFocus())
+        selectAll();
+}
+
+void TextBox::showUnchecked(const QString& text)
+{
+    const QString accepted = accepted_;
+    if (this->text() != text)
+        setText(text);
+    accepted_ = accepted;
+    setUnchecked(true);
+}
+
 bool TextBox::hasValidateHandler() const
 {
     return isSignalConnected(QMetaMethod::fromSignal(&TextBox::Validate));
@@ -256,6 +284,13 @@ bool TextBox::runValidate()
 
 void TextBox::keyPressEvent(QKeyEvent* event)
 {
+    // Escape takes back what was typed, a text its check refused included.
+    if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier) && !isReadOnly()
+        && hasValidateHandler() && canPutBack()) {
+        putBack();
+        event->accept();
+        return;
+    }
     std::unique_ptr<QKeyEvent> replacement;
     if (QKeyEvent* e = runKeyPress(this, isSignalConnected(QMetaMethod::fromSignal(&TextBox::KeyPress)), event, replacement))
         QLineEdit::keyPressEvent(e);

@@ -42,6 +42,11 @@ public:
     bool runValidate() override;
     QWidget* validatingWidget() override { return this; }
     void emitLostFocus() override { emit LostFocus(); }
+    bool canPutBack() const override;
+    void putBack() override;
+    // Shows `text` as the user's own, not yet passed, over what a write
+    // from code showed; a put back shows that write's text again.
+    void showUnchecked(const QString& text);
 
 signals:
     void Change();
@@ -54,6 +59,7 @@ signals:
     void DblClick();
 
 protected:
+    void checkPassed() override { accepted_ = text(); }
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
@@ -67,6 +73,7 @@ private:
     bool typed_ = false;         // the coming textChanged is the user's edit
     bool inTypedChange_ = false; // Change of the user's edit running
     QString shown_;              // put back when a wait refuses a text set
+    QString accepted_;           // stored or passed: what a put back shows
 };
 
 } // namespace qm::ui

@@ -14,6 +14,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
+
 namespace qm::ui {
 
 namespace {
@@ -28,6 +30,7 @@ QPointer<QWidget> g_pending;     // left for another window, not yet checked
 bool g_pendingLostFocus = false; // its LostFocus is held back
 QPointer<QWidget> g_refused;     // just refused: the click that left it is dropped, not asked again
 bool g_pressAgain = false;       // a press handed on again after a box its check put up
+int g_refusals = 0;              // checks that refused, ever
 
 struct DepthGuard {
     DepthGuard() { ++g_depth; }
@@ -193,14 +196,73 @@ bool ValidateFilter::runGuarded(Validating* control)
 {
     QPointer<QWidget> widget = control->validatingWidget();
     bool cancelled = false;
+    control->checking_ = true;
     {
         DepthGuard guard;
         cancelled = control->runValidate();
     }
-    // A refused text stays to be checked again by the next leave or save.
-    if (widget)
+    if (cancelled)
+        ++g_refusals;
+    // A refused text stays to be checked again by the next leave or save;
+    // a passed one is what a later put back shows. (The handler may have
+    // closed the control's window meanwhile.)
+    if (widget) {
+        control->checking_ = false;
         control->setUnchecked(cancelled);
+        if (!cancelled)
+            control->checkPassed();
+    }
     return cancelled;
+}
+
+int ValidateFilter::refusals()
+{
+    return g_refusals;
+}
+
+namespace {
+
+// The boxes of the window that check what is typed into them.
+QList<QPointer<QWidget>> checkedBoxesOf(QWidget* window)
+{
+    QList<QPointer<QWidget>> boxes;
+    for (QWidget* w : window->findChildren<QWidget*>()) {
+        auto* v = dynamic_cast<Validating*>(w);
+        if (v && v->validatingWidget() == w)
+            boxes << w;
+    }
+    return boxes;
+}
+
+} // namespace
+
+void ValidateFilter::putBackWindow(QWidget* widget)
+{
+    QWidget* window = formOf(widget);
+    if (!window)
+        return;
+    // A box left for another window goes back with the rest, unchecked.
+    if (g_pending && within(window, g_pending)) {
+        g_pending->setProperty(kLostFocusHeld, QVariant());
+        g_pending.clear();
+    }
+    for (const QPointer<QWidget>& box : checkedBoxesOf(window)) {
+        auto* v = box ? dynamic_cast<Validating*>(box.data()) : nullptr;
+        if (v && v->isUnchecked())
+            v->putBack();
+    }
+}
+
+bool ValidateFilter::holdsRefusedText(QWidget* widget)
+{
+    QWidget* window = formOf(widget);
+    if (!window)
+        return false;
+    const QList<QPointer<QWidget>> boxes = checkedBoxesOf(window);
+    return std::any_of(boxes.begin(), boxes.end(), [](const QPointer<QWidget>& box) {
+        auto* v = box ? dynamic_cast<Validating*>(box.data()) : nullptr;
+        return v && box->isVisible() && v->hasValidateHandler() && v->canPutBack();
+    });
 }
 
 void ValidateFilter::refocusRefused(QWidget* box)
@@ -299,15 +361,28 @@ bool ValidateFilter::eventFilter(QObject* watched, QEvent* event)
             swallowRelease_ = top;
             return true;
         }
+        // The frame of the window being typed in (its title bar, its close
+        // box) takes no focus from a box holding a text not checked yet: the
+        // box is not left, and a close the click gives meets its check and
+        // the question that follows, not a save on the way out that a
+        // refusal's message would cut the click short with.
+        QPointer<QMdiSubWindow> ownFrame = g_pressAgain ? nullptr : frameTypedIn(hit);
         // A box the check put up took the pointer from the window while it
         // was up, and the press came back from it without its place: it
         // goes on as the press it was, so that the click still acts.
-        if (!g_pressAgain && mouse->scenePosition() != scene) {
+        if (!g_pressAgain && (mouse->scenePosition() != scene || ownFrame)) {
             QMouseEvent again(event->type(), scene, scene, global, mouse->button(), mouse->buttons(),
                               mouse->modifiers(), mouse->pointingDevice());
             again.setTimestamp(mouse->timestamp());
-            const QScopedValueRollback<bool> once(g_pressAgain, true);
-            QCoreApplication::sendEvent(window, &again);
+            const Qt::FocusPolicy kept = ownFrame ? ownFrame->focusPolicy() : Qt::NoFocus;
+            if (ownFrame)
+                ownFrame->setFocusPolicy(Qt::NoFocus);
+            {
+                const QScopedValueRollback<bool> once(g_pressAgain, true);
+                QCoreApplication::sendEvent(window, &again);
+            }
+            if (ownFrame)
+                ownFrame->setFocusPolicy(kept);
             return true;
         }
         return false;
@@ -343,6 +418,15 @@ bool ValidateFilter::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+QMdiSubWindow* ValidateFilter::frameTypedIn(QWidget* hit)
+{
+    auto* frame = qobject_cast<QMdiSubWindow*>(hit);
+    Validating* v = validatingControlOf(QApplication::focusWidget());
+    if (!frame || !v || !v->isUnchecked() || !v->hasValidateHandler() || !within(frame, v->validatingWidget()))
+        return nullptr;
+    return frame;
 }
 
 bool ValidateFilter::handleMousePress(QWidget* hit, QEvent*)

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 
+class QMdiSubWindow;
 class QWidget;
 
 namespace qm::ui {
@@ -40,8 +41,26 @@ public:
     bool isUnchecked() const { return unchecked_; }
     void setUnchecked(bool unchecked) { unchecked_ = unchecked; }
 
+    // A box may refuse a text but never hold the user to it: what it showed
+    // before the text it holds was typed (what was stored, or what its check
+    // last passed) can always be put back, by Escape, Edit > Revert and a
+    // close answered No. True while it shows something else unchecked.
+    virtual bool canPutBack() const { return false; }
+    // Shows that text again, checked, as a write from code.
+    virtual void putBack() {}
+
+    // True while its Validate runs: what the handler writes into it is not
+    // passed yet.
+    bool isBeingChecked() const { return checking_; }
+
+protected:
+    // Its Validate passed what it shows.
+    virtual void checkPassed() {}
+
 private:
+    friend class ValidateFilter;
     bool unchecked_ = false;
+    bool checking_ = false;
 };
 
 // True while the LostFocus of a control left for another window waits for
@@ -90,12 +109,25 @@ public:
     // control when that holds an unchecked text. False when it refused.
     static bool validateClosing(QWidget* widget);
 
+    // Every box of the window holding `widget` that holds an unchecked text
+    // shows again what it held before (Validating::putBack): Edit > Revert,
+    // and a close whose question was answered No.
+    static void putBackWindow(QWidget* widget);
+    // Whether a shown box of that window holds a text it has not passed
+    // that a put back would take away: what a refusal left in it.
+    static bool holdsRefusedText(QWidget* widget);
+    // How many checks have refused so far: a close tells a refusal on its
+    // way from its other reasons to stay.
+    static int refusals();
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     explicit ValidateFilter(QObject* parent);
     bool handleMousePress(QWidget* target, QEvent* event);
+    // The frame `hit` is when it holds the box being typed in.
+    static QMdiSubWindow* frameTypedIn(QWidget* hit);
     bool handleTab(QWidget* receiver, bool backward);
     void handleFocusOut(QWidget* widget, int reason);
     // The check of a box the focus was taken from within its window.

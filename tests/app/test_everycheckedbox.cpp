@@ -3,7 +3,8 @@
 // beside it and the details its New command shows. Each box is found by what
 // its check refuses when it is left with Tab; the refused text is then taken
 // out of the box every other way, and each time the check speaks, the focus
-// comes back to the box and the text reaches no table of the company file.
+// comes back to the box and the text reaches no table of the company file;
+// Escape then puts back what the box held before.
 // A window added to the registry is walked without a word here.
 #include "every_window_shell.h"
 #include "registry_walk.h"
@@ -224,6 +225,27 @@ protected:
             qm::test::clickThroughWindow(box);
     }
 
+    // A box may refuse but never hold the user: Escape over the refused
+    // text shows what the box held before it, says nothing and keeps the
+    // focus there.
+    void escapePutsBack(ui::Form* form, const QPointer<QWidget>& box, const QString& probe, const QString& held)
+    {
+        if (!box || form->isUnloaded() || !box->isVisible())
+            return;
+        SCOPED_TRACE("Escape");
+        if (!refusedOnTab(box, probe))
+            qm::test::typeOver(box, probe);
+        ASSERT_TRUE(focusIn(box));
+        const int before = dialogs_->messages;
+        qm::test::keyThroughWindow(Qt::Key_Escape);
+        qm::test::flushDeletes();
+        EXPECT_EQ(dialogs_->messages, before) << dialogs_->texts.mid(before).join(u'\n').toStdString();
+        ASSERT_FALSE(form->isUnloaded());
+        EXPECT_TRUE(box && focusIn(box)) << "the focus left the box";
+        EXPECT_EQ(textOf(box), held) << "Escape did not put back what the box held";
+        ++escapes_;
+    }
+
     static QString nameOf(const ui::Form* form)
     {
         return QString::fromLatin1(form->metaObject()->className()).section(QStringLiteral("::"), -1);
@@ -267,12 +289,17 @@ protected:
             for (const QString& probe : kProbes) {
                 if (!box)
                     break;
+                // What the box held before the probe (an earlier one it took included).
+                const QString held = textOf(box);
                 if (!refusedOnTab(box, probe))
                     continue;
                 ++boxes_;
                 checked_ << nameOf(form) + QLatin1Char('.') + box->objectName();
                 const bool restores = !textOf(box).contains(probe.left(2));
                 leaveEveryWay(form, box, probe, restores);
+                if (HasFatalFailure())
+                    return;
+                escapePutsBack(form, box, probe, held);
                 break;
             }
             restore(box, original);
@@ -285,6 +312,7 @@ protected:
     AnsweringDialogs* dialogs_ = nullptr;
     int boxes_ = 0;
     int leaves_ = 0;
+    int escapes_ = 0;
     QStringList checked_;
     QStringList walked_;
 };
@@ -308,10 +336,12 @@ TEST_F(EveryCheckedBox, ARefusedTextIsCheckedEveryWayItsBoxIsLeftAndNeverStored)
         return;
     RecordProperty("checked boxes", checked_.join(u' ').toStdString());
     std::cout << walked_.join(u' ').toStdString() << "\n";
-    std::cout << "windows " << windows << ", checked boxes " << boxes_ << ", ways out " << leaves_ << "\n"
+    std::cout << "windows " << windows << ", checked boxes " << boxes_ << ", ways out " << leaves_
+              << ", put back by Escape " << escapes_ << "\n"
               << checked_.join(u' ').toStdString() << std::endl;
     EXPECT_GT(windows, 30);
     EXPECT_GT(boxes_, 10);
+    EXPECT_EQ(escapes_, boxes_) << "every refusing box was put back by Escape";
 }
 
 } // namespace

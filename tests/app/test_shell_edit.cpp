@@ -95,10 +95,10 @@ TEST_F(EditMenuTest, ItemsFollowTheFocusOfEditFields)
     EXPECT_EQ(enabled(), switched);
     EXPECT_TRUE(main().menuItem(QStringLiteral("mnuEditRevert"))->isEnabled());
 
+    // With nothing typed to take back it does nothing, and says nothing.
     qm::test::ScriptedDialogs dialogs;
-    dialogs.expect(QStringLiteral("NOT DONE!"), QStringLiteral("Quillmont"), ui::vbOK, ui::vbOKOnly);
     run("mnuEditRevert");
-    EXPECT_TRUE(dialogs.allAnswered());
+    EXPECT_EQ(dialogs.shown(), QStringList());
 }
 
 TEST_F(EditMenuTest, UndoRestoresThePreviousTextAndNeverEmptiesAField)

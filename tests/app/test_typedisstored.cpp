@@ -12,10 +12,13 @@
 // company file holds what the window showed, each row's amount is its
 // quantity times its price, the totals are the rows', every amount reads
 // back whole, and the books hold together; a value refused leaves the file
-// as it was.
+// as it was. A stored document's date emptied is refused the same way, and
+// no way out holds the user to it: Escape and Edit > Revert put the stored
+// date back, and every close asks about the change, its No letting it go.
 #include "document_shell.h"
 #include "frame_clicks.h"
 
+#include <QApplication>
 #include <QCursor>
 #include <QFile>
 #include <QTemporaryDir>
@@ -26,12 +29,14 @@
 #include <cmath>
 #include <ostream>
 
+#include "app/shellrules.h"
 #include "forms/invoiceamounts.h"
 #include "forms/invoicegrid.h"
 #include "forms/transactionform.h"
 #include "ledger/frmloadgjtxt.h"
 #include "platform/datagrid.h"
 #include "platform/leave_paths.h"
+#include "platform/usformat.h"
 #include "support/books_check.h"
 #include "support/company_fixture.h"
 #include "support/printed_pdf.h"
@@ -916,5 +921,173 @@ TEST_P(DocumentLines, OpenedGoneThroughPrintedAndClosedWritesNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, DocumentLines, ::testing::ValuesIn(allDocuments()), documentName);
+
+// ---- The date emptied: refused, and never a trap ----
+
+// The ways out of a date box that refuses what it holds: Escape and Edit >
+// Revert put the stored date back; each close (the window's close box,
+// Window > Close All, File > Log Out, File > Exit, the main window's close)
+// says why the date is refused and asks about the changes: Cancel keeps
+// the window, Yes tries the save, which refuses again, No lets the edit go
+// and the window (and the session, where the way ends it) goes.
+enum class DateWay { Escape, Revert, CloseBox, CloseAll, LogOut, Exit, MainClose };
+
+const DateWay kDateWays[] = {DateWay::Escape, DateWay::Revert, DateWay::CloseBox, DateWay::CloseAll,
+                             DateWay::LogOut, DateWay::Exit,   DateWay::MainClose};
+
+const char* dateWayName(DateWay w)
+{
+    switch (w) {
+    case DateWay::Escape: return "Escape";
+    case DateWay::Revert: return "Revert";
+    case DateWay::CloseBox: return "CloseBox";
+    case DateWay::CloseAll: return "CloseAll";
+    case DateWay::LogOut: return "LogOut";
+    case DateWay::Exit: return "Exit";
+    case DateWay::MainClose: return "MainClose";
+    }
+    return "";
+}
+
+// The ways that close, as the amounts' table names them.
+Way closingWay(DateWay w)
+{
+    switch (w) {
+    case DateWay::CloseBox: return Way::CloseBox;
+    case DateWay::CloseAll: return Way::CloseAll;
+    case DateWay::LogOut: return Way::LogOut;
+    case DateWay::Exit: return Way::Exit;
+    default: return Way::MainClose;
+    }
+}
+
+class EmptiedDate : public DocumentWindowTest, public ::testing::WithParamInterface<const Document*> {
+protected:
+    const Document& document() const override { return *GetParam(); }
+
+    QString storedDate()
+    {
+        const data::QueryResult r =
+            db_.query(QStringLiteral("SELECT DateCreated || '|' || DateSort FROM %1 WHERE strNumber = '0000000001'")
+                          .arg(QLatin1String(document().header)));
+        return r.rows.isEmpty() ? QStringLiteral("<none>") : r.rows.first().first().toString();
+    }
+
+    // The date clicked and emptied by the keys: Ctrl+A, Backspace.
+    void emptyDate()
+    {
+        ui::TextBox* box = w_->TextDateCreated;
+        qm::test::Typist().answering([box] { qm::test::clickThroughWindow(box); });
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        qm::test::Typist().press({QKeyCombination(Qt::ControlModifier, Qt::Key_A), QKeyCombination(Qt::Key_Backspace)});
+        ASSERT_EQ(box->text(), QString());
+    }
+
+    // The boxes a close brings up, in turn, and the keys that answer them.
+    void expectClose(DateWay way, ui::MsgBoxResult answer)
+    {
+        if (way == DateWay::MainClose)
+            dialogs().expect(app::exitQuestion(), app::kExitTitle, ui::vbYes);
+        dialogs().expect(us::kNoDateMessage, QStringLiteral("Date"), ui::vbOK);
+        dialogs().expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, answer,
+                         ui::vbYesNoCancel + ui::vbExclamation);
+        // Yes tries the save: its check refuses the date again.
+        if (answer == ui::vbYes)
+            dialogs().expect(us::kNoDateMessage, QStringLiteral("Date"), ui::vbOK);
+    }
+
+    static Qt::Key keyFor(ui::MsgBoxResult answer)
+    {
+        return answer == ui::vbYes ? Qt::Key_Y : answer == ui::vbNo ? Qt::Key_N : Qt::Key_Escape;
+    }
+
+    // The window still open on its document, the date box empty and in the
+    // focus, the session as it was.
+    void expectHeld()
+    {
+        ASSERT_TRUE(w_) << "the window stays";
+        EXPECT_EQ(w_->frontPage(), w_->FrameFile);
+        EXPECT_EQ(w_->TextDateCreated->text(), QString());
+        EXPECT_EQ(QApplication::focusWidget(), w_->TextDateCreated);
+        EXPECT_TRUE(main().isVisible());
+        EXPECT_TRUE(main().isLoggedIn());
+    }
+
+    void runWay(DateWay way)
+    {
+        SCOPED_TRACE(dateWayName(way));
+        const Document& d = document();
+        showDocument(d);
+        if (HasFatalFailure())
+            return;
+        const QString stored = storedDate();
+        ASSERT_EQ(stored, QStringLiteral("07/03/26|20260703"));
+        ASSERT_EQ(w_->TextDateCreated->text(), QStringLiteral("07/03/26"));
+        emptyDate();
+        if (HasFatalFailure())
+            return;
+        const qsizetype said = dialogs().shown().size();
+        switch (way) {
+        case DateWay::Escape:
+        case DateWay::Revert:
+            if (way == DateWay::Escape)
+                qm::test::Typist().press({QKeyCombination(Qt::Key_Escape)});
+            else
+                qm::test::Typist().answering([this] {
+                    qm::test::clickMenuItem(main().menuBar(), main().menuItem(QStringLiteral("mnuEditRevert")));
+                });
+            EXPECT_EQ(dialogs().shown().mid(said), QStringList()) << "nothing to say";
+            EXPECT_EQ(w_->TextDateCreated->text(), QStringLiteral("07/03/26"));
+            EXPECT_EQ(QApplication::focusWidget(), w_->TextDateCreated);
+            // Left and stored with the rest, as the stored date.
+            qm::test::Typist().press({QKeyCombination(Qt::Key_Tab)});
+            EXPECT_NE(QApplication::focusWidget(), w_->TextDateCreated);
+            qm::test::Typist().answering([this] { qm::test::clickTab(w_->TabStrip1, 0); });
+            EXPECT_EQ(w_->frontPage(), w_->FrameList);
+            EXPECT_EQ(dialogs().shown().mid(said), QStringList());
+            break;
+        default:
+            for (const ui::MsgBoxResult answer : {ui::vbCancel, ui::vbYes, ui::vbNo}) {
+                SCOPED_TRACE(answer == ui::vbCancel ? "Cancel" : answer == ui::vbYes ? "Yes" : "No");
+                expectClose(way, answer);
+                QList<Qt::Key> keys{Qt::Key_Return, keyFor(answer)};
+                if (answer == ui::vbYes)
+                    keys << Qt::Key_Return;
+                leaveBy(closingWay(way), keys);
+                EXPECT_TRUE(allAnswered());
+                if (answer != ui::vbNo) {
+                    expectHeld();
+                    if (HasFatalFailure())
+                        return;
+                }
+                EXPECT_EQ(storedDate(), stored);
+            }
+            // No: the window went, and the session where the way ends it.
+            EXPECT_EQ(w_, nullptr) << "the window closed";
+            EXPECT_EQ(main().isLoggedIn(), way == DateWay::CloseBox || way == DateWay::CloseAll);
+            EXPECT_EQ(main().isVisible(), way != DateWay::Exit && way != DateWay::MainClose);
+            break;
+        }
+        EXPECT_EQ(storedDate(), stored);
+    }
+};
+
+// A stored document's date emptied, then each way out in turn: none keeps
+// the user in the window, and the document keeps the date it was stored
+// with.
+TEST_P(EmptiedDate, EveryWayOutPutsTheStoredDateBackOrLetsTheEditGo)
+{
+    for (const DateWay way : kDateWays) {
+        runWay(way);
+        if (HasFatalFailure())
+            return;
+    }
+    // Opened again, it shows the date it keeps.
+    showDocument(document());
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(w_->TextDateCreated->text(), QStringLiteral("07/03/26"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, EmptiedDate, ::testing::ValuesIn(allDocuments()), documentName);
 
 } // namespace

@@ -208,6 +208,13 @@ TEST_F(DbSetup, ARefusedStartNumberIsCheckedEveryWayItsBoxIsLeft)
             {
                 Dialogs d;
                 d.expect(b.message, b.title, vbOK, qm::ui::vbOKOnly);
+                // A close then asks about the change: Yes tries the save,
+                // whose check refuses the text again.
+                if (QLatin1String(way.name) == QLatin1String("close")) {
+                    d.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbYes,
+                             qm::ui::vbYesNoCancel + qm::ui::vbExclamation);
+                    d.expect(b.message, b.title, vbOK, qm::ui::vbOKOnly);
+                }
                 way.leave();
                 QApplication::processEvents();
             }

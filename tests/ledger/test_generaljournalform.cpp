@@ -1119,8 +1119,9 @@ TEST_F(JournalWindow, TheAmountBoxRefusesWhatItCannotHoldByItsNameAndStoresWhatI
 }
 
 // A refused amount, then Window > Close All: each action tells the one
-// refusal once, by the box's name, answered once; the window stays with the
-// text typed and nothing of it is stored.
+// refusal once, by the box's name, answered once (Close All then asks about
+// the change, and Cancel stays); the window stays with the text typed and
+// nothing of it is stored.
 TEST_F(JournalWindow, ARefusedAmountStopsCloseAllWithOneBox)
 {
     newEntry();
@@ -1144,13 +1145,15 @@ TEST_F(JournalWindow, ARefusedAmountStopsCloseAllWithOneBox)
         for (const bool closeAll : {false, true}) {
             const qsizetype before = dialogs.shown().size();
             dialogs.expect(c.message, "Amount", vbOK, qm::ui::vbOKOnly + qm::ui::vbExclamation);
-            if (closeAll)
+            if (closeAll) {
+                dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbCancel);
                 qm::test::clickMenuItem(main.menuBar(), main.menuItem(QStringLiteral("mnuWindowClose")));
-            else
+            } else {
                 qm::test::keyThroughWindow(Qt::Key_Tab);
+            }
             qm::test::flushDeletes();
             EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
-            EXPECT_EQ(dialogs.shown().size() - before, 1) << dialogs.shown().join('\n').toStdString();
+            EXPECT_EQ(dialogs.shown().size() - before, closeAll ? 2 : 1) << dialogs.shown().join('\n').toStdString();
             EXPECT_FALSE(gj->isUnloaded());
             EXPECT_EQ(QApplication::focusWidget(), gj->TextAmount);
             EXPECT_EQ(gj->TextAmount->text(), QString::fromLatin1(c.typed));

@@ -13,7 +13,9 @@
 #include "platform/lockwait.h"
 #include "platform/forms.h"
 #include "platform/validate.h"
+#include "app/frame_clicks.h"
 #include "ui_helpers.h"
+#include "support/scripted_dialogs.h"
 #include "support/write_lock.h"
 
 using namespace qm::ui;
@@ -283,11 +285,15 @@ TEST_F(PagedWindow, AnotherPageWaitsForTheBoxesOfTheWindow)
     EXPECT_EQ(clicks, 1);
 }
 
-// Closing a window leaves the box being edited: a text it refuses keeps the
-// window open with the focus in it, and the close handler never sees it.
+// Closing a window leaves the box being edited: a text it refuses is said,
+// and the question about the change follows, whichever way the window is
+// closed. Cancel keeps the window with the text and the focus, Yes tries the
+// save (whose check refuses again), No puts back what the box held and the
+// window's own close runs over that.
 struct CloseLog {
     int validates = 0;
     int queries = 0;
+    QString closedOver; // what the box held when the window's own close ran
 };
 
 class FieldForm : public Form {
@@ -296,11 +302,70 @@ public:
     CloseLog* log = nullptr;
 
 protected:
-    void Form_QueryUnload(bool&, UnloadMode) override { ++log->queries; }
+    void Form_QueryUnload(bool&, UnloadMode) override
+    {
+        ++log->queries;
+        log->closedOver = box->text();
+    }
 };
 
-TEST(ValidateOnClose, ClosingAWindowChecksTheBoxBeingEdited)
+TEST(ValidateOnClose, ARefusedBoxAsksAndNeverKeepsTheWindow)
 {
+    qm::test::ScriptedDialogs dialogs;
+    CloseLog log;
+    FieldForm& form = createNew<FieldForm>();
+    form.log = &log;
+    QObject::connect(form.box, &TextBox::Validate, [&log, &form](bool& cancel) {
+        ++log.validates;
+        cancel = form.box->text().contains(u'x');
+    });
+    form.box->setText(QStringLiteral("12"));
+    form.setTopLevel(true);
+    form.showForm();
+    QApplication::setActiveWindow(&form);
+    form.box->setFocus();
+    QTest::keyClick(form.box, Qt::Key_End);
+    QTest::keyClicks(form.box, QStringLiteral("3x"));
+    QPointer<FieldForm> alive(&form);
+    const auto ask = [&dialogs](MsgBoxResult answer) {
+        dialogs.expect(kRefusedEditsText, kRefusedEditsTitle, answer, vbYesNoCancel + vbExclamation);
+    };
+    for (UnloadMode mode : {UnloadMode::ControlMenu, UnloadMode::Code, UnloadMode::MdiForm}) {
+        ask(vbCancel);
+        EXPECT_FALSE(form.unload(mode));
+        qm::test::flushDeletes();
+        ASSERT_FALSE(alive.isNull());
+        EXPECT_EQ(QApplication::focusWidget(), form.box);
+    }
+    EXPECT_EQ(log.validates, 3);
+    EXPECT_EQ(log.queries, 0);
+    EXPECT_EQ(form.box->text(), QStringLiteral("123x"));
+
+    // Yes: the save's check refuses the text again, and the window stays.
+    ask(vbYes);
+    EXPECT_FALSE(form.unload(UnloadMode::Code));
+    qm::test::flushDeletes();
+    ASSERT_FALSE(alive.isNull());
+    EXPECT_EQ(log.validates, 5);
+    EXPECT_EQ(log.queries, 0);
+    EXPECT_EQ(QApplication::focusWidget(), form.box);
+
+    // No: the box holds what it held before the typing when the window's
+    // own close runs, and the window goes.
+    ask(vbNo);
+    EXPECT_TRUE(form.unload(UnloadMode::ControlMenu));
+    qm::test::flushDeletes();
+    EXPECT_EQ(log.validates, 6);
+    EXPECT_EQ(log.queries, 1);
+    EXPECT_EQ(log.closedOver, QStringLiteral("12"));
+    EXPECT_TRUE(alive.isNull());
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+}
+
+// A text the box's check passes closes the window without a question.
+TEST(ValidateOnClose, ATextTheCheckPassesClosesAsItIs)
+{
+    qm::test::ScriptedDialogs dialogs;
     CloseLog log;
     FieldForm& form = createNew<FieldForm>();
     form.log = &log;
@@ -312,24 +377,71 @@ TEST(ValidateOnClose, ClosingAWindowChecksTheBoxBeingEdited)
     form.showForm();
     QApplication::setActiveWindow(&form);
     form.box->setFocus();
-    QTest::keyClicks(form.box, QStringLiteral("12x"));
-    QPointer<FieldForm> alive(&form);
-    for (UnloadMode mode : {UnloadMode::ControlMenu, UnloadMode::Code, UnloadMode::MdiForm}) {
-        EXPECT_FALSE(form.unload(mode));
-        qm::test::flushDeletes();
-        ASSERT_FALSE(alive.isNull());
-        EXPECT_EQ(QApplication::focusWidget(), form.box);
-    }
-    EXPECT_EQ(log.validates, 3);
-    EXPECT_EQ(log.queries, 0);
-    EXPECT_EQ(form.box->text(), QStringLiteral("12x"));
-
-    QTest::keyClick(form.box, Qt::Key_Backspace);
+    QTest::keyClicks(form.box, QStringLiteral("12"));
     EXPECT_TRUE(form.unload(UnloadMode::ControlMenu));
     qm::test::flushDeletes();
-    EXPECT_EQ(log.validates, 4);
+    EXPECT_EQ(log.validates, 1);
     EXPECT_EQ(log.queries, 1);
-    EXPECT_TRUE(alive.isNull());
+    EXPECT_EQ(log.closedOver, QStringLiteral("12"));
+    EXPECT_EQ(dialogs.shown(), QStringList());
+}
+
+// Escape in a box holding a text not checked yet puts back what it held
+// before the typing: what was written from code, or what its check last
+// passed; never what its check wrote while refusing. Nothing else sees the
+// key then; a box holding nothing to take back leaves Escape to its window.
+TEST_F(FieldWindow, EscapePutsBackWhatTheBoxHeldBeforeTheTyping)
+{
+    int escapesToWindow = 0;
+    struct EscapeCounter : QObject {
+        int* count;
+        explicit EscapeCounter(int* c) : count(c) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(e)->key() == Qt::Key_Escape)
+                ++*count;
+            return false;
+        }
+    } counter(&escapesToWindow);
+    window.installEventFilter(&counter);
+    // The check cleans what it refuses too: that is no text to go back to.
+    QObject::disconnect(first, &TextBox::Validate, nullptr, nullptr);
+    QObject::connect(first, &TextBox::Validate, [this](bool& cancel) {
+        ++validates;
+        first->setText(first->text().trimmed());
+        cancel = first->text().contains(u'x');
+    });
+    first->setText(QStringLiteral("stored"));
+
+    QTest::keyClick(first, Qt::Key_End);
+    QTest::keyClicks(first, QStringLiteral(" x "));
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_EQ(validates, 1);
+    EXPECT_EQ(first->text(), QStringLiteral("stored x"));
+    ASSERT_EQ(QApplication::focusWidget(), first);
+    QTest::keyClick(first, Qt::Key_Escape);
+    EXPECT_EQ(first->text(), QStringLiteral("stored"));
+    EXPECT_FALSE(first->isUnchecked());
+    EXPECT_EQ(escapesToWindow, 0);
+    // Left now as any box is.
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), second);
+
+    // What the check passed is what Escape then puts back.
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_End);
+    QTest::keyClicks(first, QStringLiteral(" 2 "));
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_EQ(first->text(), QStringLiteral("stored 2"));
+    first->setFocus();
+    QTest::keyClick(first, Qt::Key_End);
+    QTest::keyClicks(first, QStringLiteral("x"));
+    QTest::keyClick(first, Qt::Key_Escape);
+    EXPECT_EQ(first->text(), QStringLiteral("stored 2"));
+
+    // Nothing typed: Escape goes on to the window.
+    QTest::keyClick(first, Qt::Key_Escape);
+    EXPECT_EQ(escapesToWindow, 1);
 }
 
 // An untouched box is not checked on the way out.
@@ -368,7 +480,7 @@ public:
 struct TwoWindows : ::testing::Test {
     QWidget main;
     QMdiArea* area = new QMdiArea(&main);
-    SavingForm* first = nullptr;
+    QPointer<SavingForm> first;
     SavingForm* second = nullptr;
     QStringList saved;
     int validates = 0;
@@ -396,6 +508,10 @@ struct TwoWindows : ::testing::Test {
     }
     void TearDown() override
     {
+        // What the first box refuses goes, so that the windows close
+        // without the question about it.
+        if (first)
+            QTest::keyClick(first->box, Qt::Key_Escape);
         closeAll();
         qm::test::flushDeletes();
         Form::setMdiHost(nullptr);
@@ -466,6 +582,33 @@ TEST_F(TwoWindows, AClickOnAnotherWindowsTitleBarRunsTheCheck)
     EXPECT_EQ(validates, 2);
     EXPECT_EQ(area->activeSubWindow(), sub);
     EXPECT_EQ(saved, QStringList{"12"});
+}
+
+// The close box of the window being typed in, clicked where its frame
+// paints it: the box is not left for the frame (its LostFocus saves
+// nothing), the close meets its check and asks about the change. Cancel
+// keeps the window as it was; No closes it, the box as it was before the
+// typing: nothing of the refused text is saved.
+TEST_F(TwoWindows, ItsCloseBoxOverARefusedTextAsksAndSavesNothing)
+{
+    qm::test::ScriptedDialogs dialogs;
+    QPointer<SavingForm> alive(first);
+    QMdiSubWindow* sub = first->subWindow();
+    for (const MsgBoxResult answer : {vbCancel, vbNo}) {
+        dialogs.expect(kRefusedEditsText, kRefusedEditsTitle, answer, vbYesNoCancel + vbExclamation);
+        qm::test::clickAt(sub, qm::test::closeButtonOf(sub));
+        qm::test::flushDeletes();
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_EQ(saved.filter(QStringLiteral("x")), QStringList());
+        if (answer == vbCancel) {
+            EXPECT_TRUE(saved.isEmpty()) << saved.join(u',').toStdString();
+            ASSERT_TRUE(alive && !alive->isUnloaded());
+            EXPECT_EQ(QApplication::focusWidget(), first->box);
+            EXPECT_EQ(first->box->text(), QStringLiteral("12x"));
+        }
+    }
+    EXPECT_TRUE(!alive || alive->isUnloaded());
+    EXPECT_EQ(validates, 2);
 }
 
 TEST_F(TwoWindows, AKeyInTheOtherWindowRunsTheCheckFirst)

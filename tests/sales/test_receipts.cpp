@@ -597,10 +597,12 @@ TEST_F(ReceiptWindowTest, ATypedReceiptTypeOtherThanTheTwoIsRefusedAndNeverStore
     }
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Receipts")), 1);
 
-    // Closed as it stands: the check says why, the window stays with the
-    // focus in the box, and nothing of it is stored.
+    // Closed as it stands: the check says why and the question about the
+    // change follows; Cancel keeps the window with the focus in the box, and
+    // nothing of it is stored.
     QPointer<frmReceipts> alive(&w);
     dialogs.expect(QStringLiteral("Please select a valid Receipt Type."), QStringLiteral("Receipt Type"), ui::vbOK);
+    dialogs.expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbCancel);
     w.unload(ui::UnloadMode::ControlMenu);
     qm::test::flushDeletes();
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
