@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScreen>
 
 #include <algorithm>
@@ -59,6 +60,7 @@ void MonthView::popUp(QWidget* under, const QRect& area)
     if (!under || !under->isVisible())
         return;
     QWidget* focus = QApplication::focusWidget();
+    under_ = under;
     focusBack_ = focus && focus != this && !isAncestorOf(focus) ? focus : under;
     setAccessibleName(spokenNameFor(under));
     followWindow();
@@ -89,6 +91,20 @@ void MonthView::showEvent(QShowEvent* event)
 {
     followWindow();
     QCalendarWidget::showEvent(event);
+}
+
+void MonthView::mousePressEvent(QMouseEvent* event)
+{
+    // A press outside closes the month and goes on to what it was made on,
+    // as it would with the month shut; on the month's opener it only closes
+    // it (handed on, it would open the month again).
+    const QPoint at = event->globalPosition().toPoint();
+    const auto on = [at](const QWidget* w) {
+        return w && w->isVisible() && QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).contains(at);
+    };
+    setAttribute(Qt::WA_NoMouseReplay, on(under_) || on(focusBack_));
+    // Not the calendar's own, which keeps every press from going on.
+    QWidget::mousePressEvent(event);
 }
 
 bool MonthView::eventFilter(QObject* watched, QEvent* event)

@@ -35,6 +35,7 @@ signals:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -45,6 +46,7 @@ private:
     void tellDayFocused();
 
     QAbstractItemView* days_ = nullptr;
+    QPointer<QWidget> under_;
     QPointer<QWidget> focusBack_;
 };
 

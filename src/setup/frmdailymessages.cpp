@@ -76,7 +76,7 @@ frmDailyMessages::frmDailyMessages()
     for (ui::CommandButton* b : {CommandNew, CommandDelete, CommandPrint})
         bottom->addWidget(b);
     layout->addLayout(bottom);
-    // Opened over the grid by hand, outside the layout.
+    // Opened at the date's cell, outside the layout.
     MonthViewDateCreated = new ui::MonthView(QStringLiteral("MonthViewDateCreated"), this);
     MonthViewDateCreated->hide();
     setClientSizeTwips(7200, 5400);

@@ -116,7 +116,7 @@ TEST_F(FocusHeard, IsOfTheReportBoxAndTheTabStripNotOfTheWindowsFrame)
 // the day it comes to (Page Down from February 2026 too, whose March puts
 // the day in the same cell) and nothing else; Return at the date box,
 // which then shows that day. Payroll's pay period and the invoice window's
-// date.
+// date; and payroll's ending date opened and closed by clicks.
 TEST_F(FocusHeard, InACalendarAtItsDay)
 {
     SweepDialogs dialogs; // New's questions answered Yes
@@ -165,6 +165,23 @@ TEST_F(FocusHeard, InACalendarAtItsDay)
     };
     work(payroll.TextDateFrom, payroll.CommandDateFrom, QDate(2026, 2, 10), QStringLiteral("Pay Period Calendar"),
          {{Qt::Key_Right, QDate(2026, 2, 11)}, {Qt::Key_PageDown, QDate(2026, 3, 11)}});
+    // Opened by a click: a second click on its button closes it (and does
+    // not open it again), and so does a click elsewhere. (Where the month
+    // could take the pointer, that click goes on to what it was made on;
+    // this desktop gives popups no grab, and Qt hands nothing on then.)
+    const QString endingDate = payroll.TextDateTo->text();
+    qm::test::clickThroughWindow(payroll.CommandDateTo);
+    ASSERT_TRUE(payroll.MonthViewDateTo->isVisible());
+    qm::test::clickThroughWindow(payroll.CommandDateTo);
+    QTest::qWait(100);
+    EXPECT_FALSE(payroll.MonthViewDateTo->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), payroll.CommandDateTo);
+    qm::test::clickThroughWindow(payroll.CommandDateTo);
+    ASSERT_TRUE(payroll.MonthViewDateTo->isVisible());
+    qm::test::clickThroughWindow(payroll.TextNotes);
+    QTest::qWait(100);
+    EXPECT_FALSE(payroll.MonthViewDateTo->isVisible());
+    EXPECT_EQ(payroll.TextDateTo->text(), endingDate) << "no day taken";
 
     ui::Form* invoices = nullptr;
     focusedBy([&] { invoices = open("mnuCustomersInvoices"); });
