@@ -34,6 +34,11 @@ MonthView::MonthView(QWidget* parent)
 {
     // A window of its own, so that no page it opens over cuts it.
     setWindowFlags(Qt::Popup);
+    // Weeks from Sunday and English names, whatever the machine's language.
+    setLocale(QLocale(QLocale::English, QLocale::UnitedStates));
+    // A date is typed into its box, which refuses a year outside the window
+    // in words; the month only walks to a day and picks it.
+    setDateEditEnabled(false);
     followWindow();
     days_ = findChild<QAbstractItemView*>();
     if (days_)

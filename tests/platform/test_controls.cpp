@@ -378,6 +378,8 @@ const MonthKeys kMonthKeys[] = {
     {"Page Down, Return", {Qt::Key_PageDown, Qt::Key_Return}, QDate(2026, 4, 6)},
     {"Page Up twice, Down, Return", {Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_Down, Qt::Key_Return}, QDate(2026, 1, 13)},
     {"Return", {Qt::Key_Return}, QDate(2026, 3, 6)},
+    {"End, Return", {Qt::Key_End, Qt::Key_Return}, QDate(2026, 3, 31)},
+    {"digits typed, Return", {Qt::Key_1, Qt::Key_2, Qt::Key_Return}, QDate(2026, 3, 6)},
     {"Escape", {Qt::Key_Escape}, std::nullopt},
     {"Right, Page Down, Escape", {Qt::Key_Right, Qt::Key_PageDown, Qt::Key_Escape}, std::nullopt},
 };
@@ -443,6 +445,34 @@ TEST(MonthView, ItsButtonOpensItToTheKeys)
         }
         EXPECT_EQ(QApplication::focusWidget(), button) << "the focus went on by itself";
     }
+}
+
+// Every day shown is heard by its whole date, the neighbouring months'
+// days too, and the calendar by the day chosen; the weeks run from Sunday
+// whatever the machine's language. March 2026 begins on one, after the last
+// week of February; its week numbers and day names are no days.
+TEST(MonthView, EachDayIsHeardByItsWholeDate)
+{
+    MonthView month;
+    month.setValue(QDate(2026, 3, 6));
+    auto* days = month.findChild<QAbstractItemView*>();
+    ASSERT_NE(days, nullptr);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(days);
+    ASSERT_NE(face, nullptr);
+    QAccessibleTableInterface* table = face->tableInterface();
+    ASSERT_NE(table, nullptr);
+    const auto heard = [table](int row, int column) {
+        QAccessibleInterface* cell = table->cellAt(row, column);
+        return cell ? cell->text(QAccessible::Name) : QStringLiteral("no cell");
+    };
+    EXPECT_EQ(heard(0, 1), QStringLiteral("Sun"));
+    EXPECT_EQ(heard(1, 0), QStringLiteral("9"));
+    EXPECT_EQ(heard(1, 1), QStringLiteral("Sunday, February 22, 2026"));
+    EXPECT_EQ(heard(2, 1), QStringLiteral("Sunday, March 1, 2026"));
+    EXPECT_EQ(heard(2, 6), QStringLiteral("Friday, March 6, 2026"));
+    EXPECT_EQ(heard(6, 7), QStringLiteral("Saturday, April 4, 2026"));
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Calendar"));
+    EXPECT_EQ(face->text(QAccessible::Value), QStringLiteral("Friday, March 6, 2026"));
 }
 
 // Opened near the bottom of the screen, the month stands above its button,
