@@ -2535,9 +2535,7 @@ void TransactionForm::CommandDateCreated_Click()
     } else {
         MonthViewDateCreated->setValue(us::today());
     }
-    MonthViewDateCreated->move(TextDateCreated->mapTo(FrameFile, QPoint(0, TextDateCreated->height())));
-    MonthViewDateCreated->show();
-    MonthViewDateCreated->raise();
+    MonthViewDateCreated->popUp(TextDateCreated);
 }
 
 void TransactionForm::MonthViewDateCreated_DateClick(const QDate& date)

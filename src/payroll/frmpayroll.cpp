@@ -370,7 +370,7 @@ QWidget* frmPayroll::buildDetailsPage()
     layout->addLayout(buttons);
     layout->addStretch(1);
 
-    // The calendars open over the page, outside its layout.
+    // The calendars open below their buttons, outside the page's layout.
     auto calendar = [page](const char* name) {
         auto* m = new qm::ui::MonthView(QLatin1String(name), page);
         m->hide();
@@ -966,11 +966,7 @@ void frmPayroll::calendarButton(TextBox* box, qm::ui::MonthView* calendar, QWidg
     } else {
         calendar->setValue(us::today());
     }
-    calendar->adjustSize();
-    const QPoint below = button->mapTo(FrameDetails, QPoint(0, button->height()));
-    calendar->move(std::max(0, std::min(below.x(), FrameDetails->width() - calendar->width())), below.y());
-    calendar->show();
-    calendar->raise();
+    calendar->popUp(button);
 }
 
 void frmPayroll::calendarDateClick(TextBox* box, qm::ui::MonthView* calendar, const QDate& date)

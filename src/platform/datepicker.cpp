@@ -2,6 +2,7 @@
 
 #include "platform/controlevents.h"
 #include "platform/dialogs.h"
+#include "platform/monthview.h"
 #include "platform/twips.h"
 #include "platform/usformat.h"
 
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QStyleOptionComboBox>
 
@@ -37,10 +39,10 @@ public:
     // The range follows the clock, which tests move.
     void followWindow() { setDateRange(QDate(us::firstWindowYear(), 1, 1), QDate(us::lastWindowYear(), 12, 31)); }
 
-    // Opens the calendar as a click on the drop-down arrow does.
-    void openCalendar()
+    // Where the drop-down arrow is drawn: the box is drawn as an editable
+    // combo box while it has a calendar.
+    QRect arrowRect() const
     {
-        // The box is drawn as an editable combo box while it has a calendar.
         QStyleOptionComboBox opt;
         opt.initFrom(this);
         opt.editable = true;
@@ -48,13 +50,7 @@ public:
         QRect arrow = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxArrow, this);
         if (!arrow.isValid() || arrow.isEmpty())
             arrow = QRect(width() - 12, 0, 12, height());
-        const QPoint at = arrow.center();
-        QMouseEvent press(QEvent::MouseButtonPress, at, mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(this, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(this, &release);
+        return arrow;
     }
 
 protected:
@@ -375,6 +371,23 @@ void DatePicker::userTick(bool on)
     emit Change();
 }
 
+// The month opens at the date the box holds; only a day picked there (a
+// click, or Return) sets the box, as typing it does: the arrows walk the
+// month alone, and Escape leaves the box as it was.
+void DatePicker::openMonth()
+{
+    if (!month_) {
+        month_ = new MonthView(QStringLiteral("monthView"), this);
+        connect(month_, &MonthView::DateClick, this, [this](const QDate& date) {
+            if (edit_->isEnabled() && edit_->date() != date)
+                edit_->setDate(date);
+        });
+    }
+    static_cast<PickerDateEdit*>(edit_)->followWindow();
+    month_->setValue(edit_->date());
+    month_->popUp(edit_);
+}
+
 void DatePicker::setDisplayFormat(const QString& format)
 {
     edit_->setDisplayFormat(format);
@@ -389,7 +402,7 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* event)
             return true;
         if (watched != check_ && edit_->isEnabled()) {
             if (isCalendarKey(key)) {
-                static_cast<PickerDateEdit*>(edit_)->openCalendar();
+                openMonth();
                 return true;
             }
             if (showCheck_ && isPlainSpace(key)) {
@@ -397,6 +410,13 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* event)
                 return true;
             }
         }
+    }
+    // A click on the arrow opens the picker's own month, not the box's.
+    if (watched == edit_ && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+        && edit_->isEnabled() && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton
+        && static_cast<PickerDateEdit*>(edit_)->arrowRect().contains(static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        openMonth();
+        return true;
     }
     // The picker gets and loses the focus as one control: a move between
     // its tick and its date is neither.

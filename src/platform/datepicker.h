@@ -9,10 +9,13 @@ class QDateEdit;
 
 namespace qm::ui {
 
+class MonthView;
+
 // A date box that may hold no date (its check box cleared). It is one Tab
 // stop: the date box while a date is ticked (Space clears the tick, F4 or
-// Alt+Down opens the calendar), the tick box while none is (Space ticks it
-// and the focus goes on into the date).
+// Alt+Down opens the calendar, as a click on its arrow does), the tick box
+// while none is (Space ticks it and the focus goes on into the date). The
+// calendar is the one month every calendar button opens (monthview.h).
 //
 // It shows MM/DD/YY, which reads back through the century window, so it
 // holds the window's years alone (usformat.h), whether its date is stored
@@ -59,8 +62,10 @@ private:
     void userTick(bool on);
     // Which part is the picker's Tab stop, from the tick.
     void placeStop();
+    void openMonth();
     QCheckBox* check_ = nullptr;
     QDateEdit* edit_ = nullptr;
+    MonthView* month_ = nullptr;
     bool showCheck_ = false;
     bool fromCode_ = false;
     bool movingInside_ = false;

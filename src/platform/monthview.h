@@ -1,12 +1,22 @@
 #pragma once
 #include <QCalendarWidget>
 #include <QDate>
+#include <QPointer>
+
+class QAbstractItemView;
 
 namespace qm::ui {
 
 // A calendar whose clicked date a window stores as MM/DD/YY: it offers the
 // years of the century window alone (usformat.h), as they stand when it
 // is shown, so that no date clicked comes back in another century.
+//
+// It opens in a window of its own (`popUp`), drawn whole whatever the page
+// under it, with the keyboard in it: the arrows move the day, Page Up and
+// Page Down the month, Return picks the day as a click on it does
+// (DateClick), Escape closes it and nothing is set. Either way the focus
+// goes back to the control the user opened it from. Assistive programs
+// hear it as "<opener> Calendar", its focused day by its whole date.
 class MonthView : public QCalendarWidget {
     Q_OBJECT
 public:
@@ -15,14 +25,29 @@ public:
     QDate value() const { return selectedDate(); }
     void setValue(const QDate& date); // from code: no DateClick
 
+    // Shows the month below `area` of `under` (all of it when empty), or
+    // above where the screen has no room below, and gives it the keyboard.
+    void popUp(QWidget* under, const QRect& area = QRect());
+
 signals:
+    // A day clicked, or Return on the day shown.
     void DateClick(const QDate& date);
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void followWindow();
+    void pick(const QDate& date);
+    void giveFocusBack();
+    // Tells assistive programs that the day shown has the focus.
+    void tellDayFocused();
+
+    QAbstractItemView* days_ = nullptr;
+    QPointer<QWidget> under_;
+    QPointer<QWidget> focusBack_;
 };
 
 } // namespace qm::ui

@@ -1,9 +1,11 @@
 #include "platform/viewaccessible.h"
 #include "platform/syscolor.h"
+#include "platform/usformat.h"
 
 #include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QHash>
 #include <QHeaderView>
@@ -74,6 +76,32 @@ QString comboName(const QWidget* w)
 
 // ---- Lists, grids and calendars ----------------------------------------------
 
+// The calendar whose days a view shows, if any.
+QCalendarWidget* calendarOf(const QAbstractItemView* view)
+{
+    return view ? qobject_cast<QCalendarWidget*>(view->parentWidget()) : nullptr;
+}
+
+// The day a cell of a calendar's month stands for: its number, in the month
+// shown, or in the one before or after (the first week's high numbers, the
+// last weeks' low ones). None for a heading.
+QDate calendarDay(const QCalendarWidget* calendar, const QModelIndex& cell)
+{
+    bool ok = false;
+    const int day = cell.data(Qt::DisplayRole).toInt(&ok);
+    const bool namesRow = calendar->horizontalHeaderFormat() != QCalendarWidget::NoHorizontalHeader;
+    const bool weeksColumn = calendar->verticalHeaderFormat() == QCalendarWidget::ISOWeekNumbers;
+    if (!ok || (namesRow && cell.row() == 0) || (weeksColumn && cell.column() == 0))
+        return {};
+    const int week = cell.row() - (namesRow ? 1 : 0);
+    QDate month(calendar->yearShown(), calendar->monthShown(), 1);
+    if (week == 0 && day > 7)
+        month = month.addMonths(-1);
+    else if (week >= 4 && day < 15)
+        month = month.addMonths(1);
+    return QDate(month.year(), month.month(), day);
+}
+
 // Children are laid out as the views number them in their own events: a
 // list's rows one by one; a table's cells row by row with its column
 // headings first and a row heading before each row.
@@ -89,6 +117,15 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
+        // A calendar's days are heard as the calendar, with the day chosen.
+        if (const QCalendarWidget* calendar = calendarOf(view())) {
+            if (t == QAccessible::Name) {
+                const QString name = calendar->accessibleName();
+                return name.isEmpty() ? QStringLiteral("Calendar") : name;
+            }
+            if (t == QAccessible::Value)
+                return us::longDate(calendar->selectedDate());
+        }
         const QString s = QAccessibleWidget::text(t);
         return t == QAccessible::Name && s.isEmpty() ? comboName(view()) : s;
     }
@@ -284,6 +321,12 @@ public:
         if (column_ < 0)
             return view_->model()->headerData(row_, Qt::Vertical).toString();
         const QModelIndex i = index();
+        // A day of a calendar by its whole date, "Friday, January 16, 2026".
+        if (const QCalendarWidget* calendar = calendarOf(view_)) {
+            const QDate day = calendarDay(calendar, i);
+            if (day.isValid())
+                return us::longDate(day);
+        }
         const QVariant spoken = i.data(Qt::AccessibleTextRole);
         return spoken.isValid() ? spoken.toString() : i.data(Qt::DisplayRole).toString();
     }

@@ -76,7 +76,7 @@ frmDailyMessages::frmDailyMessages()
     for (ui::CommandButton* b : {CommandNew, CommandDelete, CommandPrint})
         bottom->addWidget(b);
     layout->addLayout(bottom);
-    // Laid over the grid by hand, outside the layout.
+    // Opened at the date's cell, outside the layout.
     MonthViewDateCreated = new ui::MonthView(QStringLiteral("MonthViewDateCreated"), this);
     MonthViewDateCreated->hide();
     setClientSizeTwips(7200, 5400);
@@ -112,7 +112,6 @@ void frmDailyMessages::Form_Load()
 {
     ui::WaitCursor wait;
     MonthViewDateCreated->hide();
-    MonthViewDateCreated->move(DataGrid1->pos());
     ComboTime->addItems(dailyPresets());
     setPreset(QStringLiteral("Today"));
     try {
@@ -486,14 +485,6 @@ void frmDailyMessages::DataGrid1_RowColChange(int lastRow, int lastCol)
         hideCalendar();
         return;
     }
-    const int row = DataGrid1->row();
-    const int left = DataGrid1->x() + ui::twipsToPixels(DataGrid1->columnLeftTwips(kColDate));
-    const int rowTop = DataGrid1->y() + ui::twipsToPixels(DataGrid1->rowTopTwips(row));
-    const int below = rowTop + ui::twipsToPixels(220);
-    MonthViewDateCreated->adjustSize();
-    const int h = MonthViewDateCreated->height();
-    const int topY = height() - h - ui::twipsToPixels(220) < below ? rowTop - h : below;
-    MonthViewDateCreated->move(left, qMax(0, topY));
     const std::optional<QDate> d = us::parseDate(Adodc1.field(QStringLiteral("DateMessage")));
     if (d) {
         MonthViewDateCreated->setValue(*d);
@@ -503,9 +494,8 @@ void frmDailyMessages::DataGrid1_RowColChange(int lastRow, int lastCol)
         Adodc1.setField(QStringLiteral("DateMessage"), us::displayDate(today));
         Adodc1.setField(QStringLiteral("DateSort"), us::dateSort(today));
     }
-    MonthViewDateCreated->show();
-    MonthViewDateCreated->raise();
-    MonthViewDateCreated->setFocus();
+    // Below the date's cell, or above it where there is no room below.
+    MonthViewDateCreated->popUp(DataGrid1->viewport(), DataGrid1->visualRect(DataGrid1->currentIndex()));
 }
 
 void frmDailyMessages::MonthViewDateCreated_DateClick(const QDate& date)

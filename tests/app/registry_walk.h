@@ -8,11 +8,15 @@
 #include "app/scramble.h"
 #include "database/schema.h"
 #include "platform/data.h"
+#include "platform/controls.h"
 #include "platform/datagrid.h"
 #include "platform/forms.h"
 #include "platform/textfile.h"
 #include "platform/ui_helpers.h"
 
+#include <QAccessible>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTabBar>
 #include <functional>
@@ -147,6 +151,47 @@ inline bool forEachRegistryWindow(const std::function<bool(const QPointer<ui::Fo
         flushDeletes();
     }
     return true;
+}
+
+// The calendar and picker buttons of a window as it shows now, each with
+// the date box it sets: a button heard as a calendar, or a date picker
+// standing beside a text box; its date box is the text box right before
+// it on its row.
+inline QList<std::pair<QLineEdit*, QWidget*>> calendarButtons(QWidget* form)
+{
+    const auto placed = [form](QWidget* w) { return QRect(w->mapTo(form, QPoint(0, 0)), w->size()); };
+    const auto heardAsCalendar = [](QWidget* w) {
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(w);
+        return (face && face->text(QAccessible::Name).contains(QLatin1String("Calendar")))
+               || w->toolTip().contains(QLatin1String("Calendar"));
+    };
+    QList<std::pair<QLineEdit*, QWidget*>> out;
+    for (QWidget* w : form->findChildren<QWidget*>()) {
+        if (!w->isVisible() || !w->isEnabled())
+            continue;
+        const bool calendar = qobject_cast<ui::CommandButton*>(w) && heardAsCalendar(w);
+        if (!calendar && !qobject_cast<ui::DatePicker*>(w))
+            continue;
+        const QRect button = placed(w);
+        QLineEdit* box = nullptr;
+        int nearest = 0;
+        for (QLineEdit* e : form->findChildren<QLineEdit*>()) {
+            if (!e->isVisible() || e->objectName().isEmpty() || e->objectName().startsWith(QLatin1String("qt_"))
+                || qobject_cast<QComboBox*>(e->parentWidget()) || w->isAncestorOf(e))
+                continue;
+            const QRect r = placed(e);
+            const int gap = button.left() - r.right();
+            if (gap < -2 || gap > button.height() * 2 || r.top() > button.center().y() || r.bottom() < button.center().y())
+                continue;
+            if (!box || gap < nearest) {
+                box = e;
+                nearest = gap;
+            }
+        }
+        if (box)
+            out.append({box, w});
+    }
+    return out;
 }
 
 } // namespace qm::test

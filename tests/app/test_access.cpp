@@ -1187,44 +1187,6 @@ TEST_F(AccessTest, RightOnATabStripWithNoDocumentIsAClickOnTheNextTab)
         }
 }
 
-// The calendar and picker buttons of a window as it shows now, each with
-// the date box it sets: a button heard as a calendar, or a date picker
-// standing beside a text box; its date box is the text box right before
-// it on its row.
-QList<std::pair<QLineEdit*, QWidget*>> calendarButtons(QWidget* form)
-{
-    const auto placed = [form](QWidget* w) { return QRect(w->mapTo(form, QPoint(0, 0)), w->size()); };
-    QList<std::pair<QLineEdit*, QWidget*>> out;
-    for (QWidget* w : form->findChildren<QWidget*>()) {
-        if (!w->isVisible() || !w->isEnabled())
-            continue;
-        const bool calendar = qobject_cast<ui::CommandButton*>(w)
-                              && (spokenName(w).contains(QLatin1String("Calendar"))
-                                  || w->toolTip().contains(QLatin1String("Calendar")));
-        if (!calendar && !qobject_cast<ui::DatePicker*>(w))
-            continue;
-        const QRect button = placed(w);
-        QLineEdit* box = nullptr;
-        int nearest = 0;
-        for (QLineEdit* e : form->findChildren<QLineEdit*>()) {
-            if (!e->isVisible() || e->objectName().isEmpty() || e->objectName().startsWith(QLatin1String("qt_"))
-                || qobject_cast<QComboBox*>(e->parentWidget()) || w->isAncestorOf(e))
-                continue;
-            const QRect r = placed(e);
-            const int gap = button.left() - r.right();
-            if (gap < -2 || gap > button.height() * 2 || r.top() > button.center().y() || r.bottom() < button.center().y())
-                continue;
-            if (!box || gap < nearest) {
-                box = e;
-                nearest = gap;
-            }
-        }
-        if (box)
-            out.append({box, w});
-    }
-    return out;
-}
-
 // In every window of the registry, on each of its pages: Tab from a date
 // box goes to its calendar or picker button, and Shift+Tab from that
 // button back to the box; and no Tab from the window's first stop is
@@ -1256,7 +1218,7 @@ TEST_F(AccessTest, TabMeetsEachCalendarAfterItsDateBoxAndNeverAFrame)
                 qm::test::clickAt(tabs, tabs->tabRect(page).center());
                 qm::test::flushDeletes();
             }
-            for (const auto& [box, button] : calendarButtons(f)) {
+            for (const auto& [box, button] : qm::test::calendarButtons(f)) {
                 const QString pair = window + QStringLiteral(" / ") + box->objectName() + QStringLiteral(" > ")
                                      + button->objectName();
                 if (pairs.contains(pair))

@@ -9,10 +9,13 @@
 #include "shell_fixture.h"
 #include "window_sweep.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QAccessible>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QScreen>
 #include <QTabBar>
 #include <QTest>
 #include <functional>
@@ -382,6 +385,150 @@ TEST_F(EveryDateBox, EveryDateTextBoxReadsATypedDateOneWay)
     std::cout << "date boxes: " << found.join(u' ').toStdString() << std::endl;
     EXPECT_GE(found.size(), 15) << found.join(u'\n').toStdString();
     EXPECT_GE(stores, 15);
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " faults:\n" << wrong.join(u'\n').toStdString();
+}
+
+// Every calendar of every window, on each of its pages, worked by the keys
+// alone: come to by Tab (a calendar button from its date box, a picker from
+// the stop before it) and opened by Space (F4 in a picker), it holds the
+// keys, is heard at its day and is drawn whole on the screen; Right and
+// Return set the box it belongs to (and the text box beside a picker) to
+// the day after the one it showed, and nothing is said; opened again,
+// Right and Escape leave them as they were. The focus comes back to the
+// button or the box each time, never on to the next box.
+TEST_F(EveryDateBox, EveryCalendarIsWorkedByTheKeys)
+{
+    ASSERT_TRUE(qm::test::seedRowsOfEveryWindow(dbPath));
+    SweepDialogs dialogs;
+    start();
+    logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
+    closeEveryWindow(main());
+
+    QStringList worked, wrong;
+    const auto work = [&](const QString& name, QLineEdit* box, QWidget* opener) {
+        auto* picker = qobject_cast<ui::DatePicker*>(opener);
+        const auto shown = [&]() -> std::optional<QDate> {
+            return picker ? picker->value() : us::parseBoxDate(box->text());
+        };
+        const auto back = [&] { return focusIn(opener) || (box && focusIn(box)); };
+        const auto comeToIt = [&] {
+            if (picker)
+                return comeTo(picker, Way::Tab);
+            if (!focusIn(box))
+                qm::test::clickThroughWindow(box);
+            if (!focusIn(box))
+                return false;
+            qm::test::keyThroughWindow(Qt::Key_Tab);
+            return focusIn(opener);
+        };
+        const auto open = [&]() -> ui::MonthView* {
+            qm::test::keyThroughWindow(picker ? Qt::Key_F4 : Qt::Key_Space);
+            return qobject_cast<ui::MonthView*>(QApplication::activePopupWidget());
+        };
+        if (!comeToIt()) {
+            wrong << name + QStringLiteral(": cannot be come to by Tab");
+            return;
+        }
+        const QDate from = shown().value_or(us::today());
+        const qsizetype said = dialogs.seen.size();
+        ui::MonthView* month = open();
+        if (!month) {
+            wrong << name + QStringLiteral(": opened no calendar");
+            return;
+        }
+        QWidget* focus = QApplication::focusWidget();
+        if (!focus || (focus != month && !month->isAncestorOf(focus)))
+            wrong << name + QStringLiteral(": the keys are not in the calendar");
+        if (month->height() < month->sizeHint().height() || month->width() < month->sizeHint().width()
+            || !month->screen()->availableGeometry().contains(month->geometry()))
+            wrong << name + QStringLiteral(": drawn at ") + QString::number(month->width()) + u'x'
+                         + QString::number(month->height()) + QStringLiteral(", whole is ")
+                         + QString::number(month->sizeHint().width()) + u'x'
+                         + QString::number(month->sizeHint().height());
+        QAccessibleInterface* face = QAccessible::queryAccessibleInterface(month->findChild<QAbstractItemView*>());
+        QAccessibleInterface* day = face ? face->focusChild() : nullptr;
+        if (!face || !face->text(QAccessible::Name).endsWith(QLatin1String("Calendar")) || !day
+            || day->text(QAccessible::Name) != us::longDate(from))
+            wrong << name + QStringLiteral(": heard as ") + (face ? face->text(QAccessible::Name) : QString())
+                         + QStringLiteral(" at ") + (day ? day->text(QAccessible::Name) : QStringLiteral("no day"));
+        qm::test::keyThroughWindow(Qt::Key_Right);
+        qm::test::keyThroughWindow(Qt::Key_Return);
+        const QDate next = from.addDays(1);
+        if (month->isVisible())
+            wrong << name + QStringLiteral(": Return left the calendar open");
+        if (shown() != next || (box && us::parseDate(box->text()) != next))
+            wrong << name + QStringLiteral(": Right, Return from ") + us::displayDate(from) + QStringLiteral(" shows ")
+                         + (picker ? picker->dateEdit()->text() : QString()) + u' ' + (box ? box->text() : QString());
+        if (!back())
+            wrong << name + QStringLiteral(": after Return the focus is on ")
+                         + (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("nothing"));
+        if (dialogs.seen.size() > said)
+            wrong << name + QStringLiteral(": Return said ") + dialogs.seen.mid(said).join(QStringLiteral(" | "));
+
+        if (!focusIn(opener) && !comeToIt()) {
+            wrong << name + QStringLiteral(": cannot be come to again");
+            return;
+        }
+        const std::optional<QDate> kept = shown();
+        const QString boxKept = box ? box->text() : QString();
+        month = open();
+        if (!month) {
+            wrong << name + QStringLiteral(": opened no calendar again");
+            return;
+        }
+        qm::test::keyThroughWindow(Qt::Key_Right);
+        qm::test::keyThroughWindow(Qt::Key_Escape);
+        if (month->isVisible())
+            wrong << name + QStringLiteral(": Escape left the calendar open");
+        if (shown() != kept || (box && box->text() != boxKept))
+            wrong << name + QStringLiteral(": Right, Escape changed the date");
+        if (!focusIn(opener))
+            wrong << name + QStringLiteral(": after Escape the focus is on ")
+                         + (QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QStringLiteral("nothing"));
+        if (dialogs.seen.size() > said)
+            wrong << name + QStringLiteral(": Escape said ") + dialogs.seen.mid(said).join(QStringLiteral(" | "));
+    };
+
+    qm::test::forEachRegistryWindow([&](const QPointer<ui::Form>& f) {
+        const QString window = QString::fromLatin1(f->metaObject()->className()).section(QStringLiteral("::"), -1);
+        qm::test::showActive(*f->window());
+        if (!f->isTopLevelForm())
+            qm::test::fitMainWindow(*f);
+        QTabBar* tabs = nullptr;
+        for (QTabBar* t : f->findChildren<QTabBar*>())
+            if (t->isVisible() && t->count() > 1 && !tabs)
+                tabs = t;
+        for (int page = 0; page < (tabs ? tabs->count() : 1) && f && !f->isUnloaded(); ++page) {
+            if (tabs && tabs->currentIndex() != page) {
+                qm::test::clickAt(tabs, tabs->tabRect(page).center());
+                qm::test::flushDeletes();
+            }
+            // The calendar buttons with their boxes, then every picker
+            // holding a date, with the box it sets where it has one.
+            QList<std::pair<QLineEdit*, QWidget*>> openers = qm::test::calendarButtons(f);
+            for (ui::DatePicker* p : f->findChildren<ui::DatePicker*>()) {
+                const bool paired = std::any_of(openers.begin(), openers.end(), [p](const auto& o) { return o.second == p; });
+                if (!paired && p->isVisible() && p->isEnabled() && p->hasDate())
+                    openers.append({nullptr, p});
+            }
+            for (const auto& [box, opener] : openers) {
+                const QString name = window + QStringLiteral(" / ") + opener->objectName();
+                if (worked.contains(name) || !f || f->isUnloaded())
+                    continue;
+                worked << name;
+                work(name, box, opener);
+            }
+        }
+        return true;
+    });
+    std::cout << "calendars: " << worked.join(QStringLiteral(", ")).toStdString() << std::endl;
+    for (const char* expected :
+         {"frmPayroll / CommandDateFrom", "frmPayroll / CommandDateTo", "frmPayroll / CommandDatePaycheck",
+          "frmInvoices / CommandDateCreated", "frmReceipts / CommandDateCreated", "frmCreditMemos / CommandDateCreated",
+          "frmVendorPurchaseOrders / CommandDateCreated", "frmVendorInvoices / CommandDateCreated",
+          "frmBankPayment / DTPicker1", "frmBankDeposit / DTPicker1", "frmTrialBalance / DTPicker1",
+          "frmGeneralLedger / DTPicker2", "frmBankRegister / DTPicker1"})
+        EXPECT_TRUE(worked.contains(QString::fromLatin1(expected))) << expected;
     EXPECT_TRUE(wrong.isEmpty()) << wrong.size() << " faults:\n" << wrong.join(u'\n').toStdString();
 }
 

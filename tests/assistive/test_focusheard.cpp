@@ -5,8 +5,12 @@
 // reader says the window's title for it).
 #include "bus_shell.h"
 
+#include "app/defaultcache.h"
 #include "app/window_sweep.h"
 #include "forms/reportform.h"
+#include "forms/transactionform.h"
+#include "payroll/frmpayroll.h"
+#include "platform/usformat.h"
 #include "platform/tabstrip.h"
 #include "support/qstring_print.h"
 
@@ -104,6 +108,98 @@ TEST_F(FocusHeard, IsOfTheReportBoxAndTheTabStripNotOfTheWindowsFrame)
         if (!line.startsWith(QLatin1String("heard\t"))) {
             EXPECT_FALSE(line.contains(QLatin1String("error"))) << line.toStdString();
         }
+}
+
+// A calendar button as a screen reader's user works it, come to by Tab
+// from its date box: Space is heard in the calendar, by its name and last
+// at its day by the whole date; each key that moves the day is heard at
+// the day it comes to (Page Down from February 2026 too, whose March puts
+// the day in the same cell) and nothing else; Return at the date box,
+// which then shows that day. Payroll's pay period and the invoice window's
+// date; and payroll's ending date opened and closed by clicks.
+TEST_F(FocusHeard, InACalendarAtItsDay)
+{
+    SweepDialogs dialogs; // New's questions answered Yes
+    execute(QStringLiteral("INSERT INTO Employees (strNumber, LastName, FirstName, MiddleName, Active, "
+                           "MarriageStat, Allowances, HourlyRate) VALUES "
+                           "('0000000009', 'Smith', 'John', ' ', 'Yes', 'Single', '1', '10.00')"));
+    LoadDefaultArray(connectString);
+    main().menuItem(QStringLiteral("mnuPayroll"))->trigger();
+    qm::test::flushDeletes();
+    auto& payroll = ui::instance<payroll::frmPayroll>();
+    qm::test::fitMainWindow(payroll);
+    payroll.ListEmployees->setListIndex(0);
+    qm::test::clickThroughWindow(payroll.CommandCreate);
+    ASSERT_TRUE(payroll.TextDateFrom->isVisible());
+    qm::test::clickThroughWindow(payroll.TextDateFrom);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2/10/26"));
+
+    startClient();
+    client_.send({QStringLiteral("listen"), QStringLiteral("object:state-changed:focused"), QStringLiteral("90")});
+    ASSERT_FALSE(client_.await(QStringLiteral("listening")).isEmpty());
+
+    const auto work = [&](QLineEdit* box, QWidget* button, QDate day, const QString& calendar,
+                          const QList<std::pair<Qt::Key, QDate>>& moves) {
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        focusedBy(key(Qt::Key_Tab));
+        ASSERT_EQ(QApplication::focusWidget(), button);
+        // Qt's view tells its day as it takes the focus, then itself.
+        const QString atDay = QStringLiteral("table cell\t") + us::longDate(day);
+        const QStringList opened = focusedBy(key(Qt::Key_Space));
+        EXPECT_TRUE(opened.contains(QStringLiteral("table\t") + calendar)) << opened.join(u' ').toStdString();
+        EXPECT_EQ(opened.value(opened.size() - 1), atDay) << opened.join(u' ').toStdString();
+        EXPECT_EQ(opened.size(), opened.count(atDay) + 1) << opened.join(u' ').toStdString();
+        for (const auto& [k, to] : moves) {
+            // A new month is told twice by Qt's view, at the same day.
+            const QStringList heard = focusedBy(key(k));
+            EXPECT_FALSE(heard.isEmpty());
+            EXPECT_EQ(heard.count(QStringLiteral("table cell\t") + us::longDate(to)), heard.size())
+                << heard.join(u' ').toStdString();
+            day = to;
+        }
+        const QStringList back = focusedBy(key(Qt::Key_Return));
+        ASSERT_FALSE(back.isEmpty());
+        EXPECT_EQ(back.last(), QStringLiteral("text\t") + spokenName(box)) << back.join(u' ').toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(box->text(), us::displayDate(day));
+    };
+    work(payroll.TextDateFrom, payroll.CommandDateFrom, QDate(2026, 2, 10), QStringLiteral("Pay Period Calendar"),
+         {{Qt::Key_Right, QDate(2026, 2, 11)}, {Qt::Key_PageDown, QDate(2026, 3, 11)}});
+    // Opened by a click: a second click on its button closes it (and does
+    // not open it again), and so does a click elsewhere. (Where the month
+    // could take the pointer, that click goes on to what it was made on;
+    // this desktop gives popups no grab, and Qt hands nothing on then.)
+    const QString endingDate = payroll.TextDateTo->text();
+    qm::test::clickThroughWindow(payroll.CommandDateTo);
+    ASSERT_TRUE(payroll.MonthViewDateTo->isVisible());
+    qm::test::clickThroughWindow(payroll.CommandDateTo);
+    QTest::qWait(100);
+    EXPECT_FALSE(payroll.MonthViewDateTo->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), payroll.CommandDateTo);
+    qm::test::clickThroughWindow(payroll.CommandDateTo);
+    ASSERT_TRUE(payroll.MonthViewDateTo->isVisible());
+    qm::test::clickThroughWindow(payroll.TextNotes);
+    QTest::qWait(100);
+    EXPECT_FALSE(payroll.MonthViewDateTo->isVisible());
+    EXPECT_EQ(payroll.TextDateTo->text(), endingDate) << "no day taken";
+
+    ui::Form* invoices = nullptr;
+    focusedBy([&] { invoices = open("mnuCustomersInvoices"); });
+    auto* form = qobject_cast<forms::TransactionForm*>(invoices);
+    ASSERT_NE(form, nullptr);
+    auto* newButton = form->findChild<QWidget*>(QStringLiteral("CommandNew"));
+    ASSERT_NE(newButton, nullptr);
+    focusedBy([&] { qm::test::clickThroughWindow(newButton); });
+    ASSERT_TRUE(form->TextDateCreated->isVisible());
+    focusedBy([&] { qm::test::clickThroughWindow(form->TextDateCreated); });
+    const QDate shown = us::parseDate(form->TextDateCreated->text()).value_or(us::today());
+    work(form->TextDateCreated, form->CommandDateCreated, shown, QStringLiteral("Date Calendar"),
+         {{Qt::Key_Right, shown.addDays(1)}});
+
+    client_.send({QStringLiteral("stop")});
+    EXPECT_FALSE(client_.await(QStringLiteral("listened")).isEmpty());
+    main().closeChildWindows();
+    qm::test::flushDeletes();
 }
 
 } // namespace

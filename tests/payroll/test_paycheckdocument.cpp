@@ -420,6 +420,79 @@ INSTANTIATE_TEST_SUITE_P(Locks, PaycheckLongLock,
                          ::testing::Values(WriteLock::Reserved, WriteLock::Exclusive, WriteLock::Reading),
                          [](const auto& info) { return std::string(lockKindName(info.param)); });
 
+// Each calendar worked by the keys alone, come to by Tab from its date box:
+// Space opens it with the keys in it, Escape closes it leaving box and
+// figures as they were and the focus on its button; Right and Return set
+// the day after and put the focus into the box, and the paycheck is worked
+// out for the period that makes (six days are paid as days, seven as a
+// week), as a typed date does, without a word.
+TEST_F(PaycheckDocument, ACalendarWorkedByTheKeysSetsItsDateAndThePeriodFollows)
+{
+    frmPayroll& w = open();
+    create(w);
+    ASSERT_TRUE(pickFromList(w.ComboBankAccount, "101 Cash"));
+    typeInto(w.TextDateFrom, "1/1/26");
+    typeInto(w.TextDateTo, "1/6/26");
+    typeInto(w.TextHourlyHours, "40");
+    pressKey(Qt::Key_Tab);
+    ASSERT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    const QString byTheDay = w.TextFedIncomeTax->text();
+    ASSERT_NE(byTheDay, "(36.00)");
+    const qsizetype said = boxes->shown().size();
+
+    const struct {
+        qm::ui::TextBox* box;
+        qm::ui::CommandButton* button;
+        qm::ui::MonthView* month;
+    } calendars[] = {{w.TextDateFrom, w.CommandDateFrom, w.MonthViewDateFrom},
+                     {w.TextDateTo, w.CommandDateTo, w.MonthViewDateTo},
+                     {w.TextDatePaycheck, w.CommandDatePaycheck, w.MonthViewDatePaycheck}};
+    for (const auto& c : calendars) {
+        SCOPED_TRACE(c.button->objectName().toStdString());
+        const QString before = c.box->text();
+        const QString figures = w.TextFedIncomeTax->text();
+        clickThroughWindow(c.box);
+        keyThroughWindow(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), c.button);
+        for (const Qt::Key k : {Qt::Key_Space, Qt::Key_Right, Qt::Key_Escape})
+            keyThroughWindow(k);
+        EXPECT_FALSE(c.month->isVisible());
+        EXPECT_EQ(c.box->text(), before);
+        EXPECT_EQ(w.TextFedIncomeTax->text(), figures);
+        EXPECT_EQ(QApplication::focusWidget(), c.button);
+    }
+    const struct {
+        int calendar;
+        const char* date;
+        const char* withheld;
+    } picks[] = {{1, "01/07/26", "(36.00)"}, {2, nullptr, "(36.00)"}};
+    for (const auto& p : picks) {
+        const auto& c = calendars[p.calendar];
+        SCOPED_TRACE(c.button->objectName().toStdString());
+        const QDate shown = qm::us::parseBoxDate(c.box->text()).value_or(qm::us::today());
+        clickThroughWindow(c.box);
+        keyThroughWindow(Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), c.button);
+        keyThroughWindow(Qt::Key_Space);
+        ASSERT_TRUE(c.month->isVisible());
+        EXPECT_EQ(QApplication::activePopupWidget(), c.month);
+        for (const Qt::Key k : {Qt::Key_Right, Qt::Key_Return})
+            keyThroughWindow(k);
+        EXPECT_FALSE(c.month->isVisible());
+        EXPECT_EQ(c.box->text(), p.date ? QString::fromLatin1(p.date) : qm::us::displayDate(shown.addDays(1)));
+        EXPECT_EQ(w.TextFedIncomeTax->text(), p.withheld);
+        EXPECT_EQ(QApplication::focusWidget(), c.box);
+    }
+    EXPECT_EQ(boxes->shown().size(), said) << boxes->shown().join(u'\n').toStdString();
+    // Stored as a typed date is.
+    boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+    clickThroughWindow(w.CommandEnterSave);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(paycheck("DateTo"), "01/07/26");
+    EXPECT_EQ(paycheck("FedIncomeTax"), "(36.00)");
+}
+
+
 // Delete under a lock, or of a paycheck deleted elsewhere meanwhile: the one
 // shown stays shown with what was typed into it, nothing of it goes apart,
 // and another's paycheck under its number is never deleted.

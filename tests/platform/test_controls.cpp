@@ -7,10 +7,12 @@
 #include <QTemporaryDir>
 #include <QDateEdit>
 #include <QMimeData>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 #include <functional>
+#include <optional>
 
 #include "platform/controls.h"
 #include "platform/lockednotice.h"
@@ -359,24 +361,182 @@ TEST(DatePicker, IsOneTabStopAndItsTickIsReachedFromTheKeyboard)
         << "typing goes on into the date: " << focusName().toStdString();
 }
 
-// The calendar opens from the keyboard, as it does with a click on the arrow.
-TEST(DatePicker, F4OrAltDownOpensTheCalendar)
+// --- The month a calendar button or a date picker opens -----------------------
+
+// What is pressed in the open month, and the day it then sets (none: the
+// month closes and nothing is set).
+struct MonthKeys {
+    const char* name;
+    QList<QKeyCombination> keys;
+    std::optional<QDate> sets;
+};
+
+// From Friday, March 6, 2026.
+const MonthKeys kMonthKeys[] = {
+    {"Right, Return", {Qt::Key_Right, Qt::Key_Return}, QDate(2026, 3, 7)},
+    {"Left, Up, Enter", {Qt::Key_Left, Qt::Key_Up, Qt::Key_Enter}, QDate(2026, 2, 26)},
+    {"Page Down, Return", {Qt::Key_PageDown, Qt::Key_Return}, QDate(2026, 4, 6)},
+    {"Page Up twice, Down, Return", {Qt::Key_PageUp, Qt::Key_PageUp, Qt::Key_Down, Qt::Key_Return}, QDate(2026, 1, 13)},
+    {"Return", {Qt::Key_Return}, QDate(2026, 3, 6)},
+    {"End, Return", {Qt::Key_End, Qt::Key_Return}, QDate(2026, 3, 31)},
+    {"digits typed, Return", {Qt::Key_1, Qt::Key_2, Qt::Key_Return}, QDate(2026, 3, 6)},
+    {"Escape", {Qt::Key_Escape}, std::nullopt},
+    {"Right, Page Down, Escape", {Qt::Key_Right, Qt::Key_PageDown, Qt::Key_Escape}, std::nullopt},
+};
+
+bool inMonth(const MonthView* month)
 {
-    const QKeyCombination keys[] = {QKeyCombination(Qt::Key_F4), QKeyCombination(Qt::AltModifier, Qt::Key_Down)};
-    for (const QKeyCombination k : keys) {
+    QWidget* f = QApplication::focusWidget();
+    return f && (f == month || month->isAncestorOf(f));
+}
+
+// The day the open month says is focused to assistive programs, and the
+// calendar's own name.
+std::pair<QString, QString> heardOf(MonthView* month)
+{
+    auto* days = month->findChild<QAbstractItemView*>();
+    QAccessibleInterface* face = days ? QAccessible::queryAccessibleInterface(days) : nullptr;
+    QAccessibleInterface* day = face ? face->focusChild() : nullptr;
+    return {face ? face->text(QAccessible::Name) : QString(), day ? day->text(QAccessible::Name) : QString()};
+}
+
+// A calendar button opens the month with the keyboard in it, heard at its
+// day: the keys walk it there and Return picks the day as a click does;
+// Escape sets nothing. The focus comes back to the button either way, and
+// the month is drawn whole below it.
+TEST(MonthView, ItsButtonOpensItToTheKeys)
+{
+    for (const MonthKeys& c : kMonthKeys) {
+        SCOPED_TRACE(c.name);
         QWidget w;
         auto* layout = new QVBoxLayout(&w);
-        auto* picker = new DatePicker(QStringLiteral("DTPicker1"), &w);
-        layout->addWidget(picker);
-        picker->setValue(QDate(2024, 3, 1));
+        auto* button = new CommandButton(QStringLiteral("CommandDate"), QStringLiteral("..."), &w);
+        button->setAccessibleName(QStringLiteral("Pay Period Calendar"));
+        auto* after = new TextBox(QStringLiteral("TextAfter"), &w);
+        layout->addWidget(button);
+        layout->addWidget(after);
+        auto* month = new MonthView(QStringLiteral("MonthViewDate"), &w);
+        QObject::connect(button, &CommandButton::Click, month, [=] {
+            month->setValue(QDate(2026, 3, 6));
+            month->popUp(button);
+        });
+        QSignalSpy picked(month, &MonthView::DateClick);
         showActive(w);
-        picker->setFocus();
-        qm::test::pressKey(k.key(), k.keyboardModifiers());
-        QWidget* popup = QApplication::activePopupWidget();
-        EXPECT_NE(popup, nullptr) << QKeySequence(k).toString().toStdString();
-        if (popup)
-            popup->close();
-        EXPECT_EQ(picker->value(), QDate(2024, 3, 1));
+        button->setFocus(Qt::TabFocusReason);
+        qm::test::keyThroughWindow(Qt::Key_Space);
+        ASSERT_TRUE(month->isVisible());
+        EXPECT_EQ(QApplication::activePopupWidget(), month);
+        EXPECT_TRUE(inMonth(month));
+        EXPECT_GE(month->height(), month->sizeHint().height()) << "every week row";
+        EXPECT_GE(month->width(), month->sizeHint().width());
+        EXPECT_GE(month->geometry().top(), button->mapToGlobal(QPoint(0, button->height())).y()) << "below its button";
+        EXPECT_EQ(heardOf(month), std::make_pair(QStringLiteral("Pay Period Calendar"),
+                                                 QStringLiteral("Friday, March 6, 2026")));
+        for (qsizetype k = 0; k < c.keys.size(); ++k) {
+            if (k == c.keys.size() - 1 && c.sets) {
+                EXPECT_EQ(heardOf(month).second, qm::us::longDate(*c.sets)) << "heard at the day it picks";
+            }
+            qm::test::keyThroughWindow(c.keys.at(k).key(), c.keys.at(k).keyboardModifiers());
+        }
+        EXPECT_FALSE(month->isVisible());
+        ASSERT_EQ(picked.count(), c.sets ? 1 : 0);
+        if (c.sets) {
+            EXPECT_EQ(picked.at(0).at(0).toDate(), *c.sets);
+        }
+        EXPECT_EQ(QApplication::focusWidget(), button) << "the focus went on by itself";
+    }
+}
+
+// Every day shown is heard by its whole date, the neighbouring months'
+// days too, and the calendar by the day chosen; the weeks run from Sunday
+// whatever the machine's language. March 2026 begins on one, after the last
+// week of February; its week numbers and day names are no days.
+TEST(MonthView, EachDayIsHeardByItsWholeDate)
+{
+    MonthView month;
+    month.setValue(QDate(2026, 3, 6));
+    auto* days = month.findChild<QAbstractItemView*>();
+    ASSERT_NE(days, nullptr);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(days);
+    ASSERT_NE(face, nullptr);
+    QAccessibleTableInterface* table = face->tableInterface();
+    ASSERT_NE(table, nullptr);
+    const auto heard = [table](int row, int column) {
+        QAccessibleInterface* cell = table->cellAt(row, column);
+        return cell ? cell->text(QAccessible::Name) : QStringLiteral("no cell");
+    };
+    EXPECT_EQ(heard(0, 1), QStringLiteral("Sun"));
+    EXPECT_EQ(heard(1, 0), QStringLiteral("9"));
+    EXPECT_EQ(heard(1, 1), QStringLiteral("Sunday, February 22, 2026"));
+    EXPECT_EQ(heard(2, 1), QStringLiteral("Sunday, March 1, 2026"));
+    EXPECT_EQ(heard(2, 6), QStringLiteral("Friday, March 6, 2026"));
+    EXPECT_EQ(heard(6, 7), QStringLiteral("Saturday, April 4, 2026"));
+    EXPECT_EQ(face->text(QAccessible::Name), QStringLiteral("Calendar"));
+    EXPECT_EQ(face->text(QAccessible::Value), QStringLiteral("Friday, March 6, 2026"));
+}
+
+// Opened near the bottom of the screen, the month stands above its button,
+// whole and on the screen.
+TEST(MonthView, OpensAboveWhereThereIsNoRoomBelow)
+{
+    QWidget w;
+    auto* button = new CommandButton(QStringLiteral("CommandDate"), QStringLiteral("..."), &w);
+    button->resize(40, 24);
+    auto* month = new MonthView(QStringLiteral("MonthViewDate"), &w);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    w.setGeometry(screen.left() + 10, screen.bottom() - 40, 100, 30);
+    showActive(w);
+    month->popUp(button);
+    ASSERT_TRUE(month->isVisible());
+    EXPECT_LE(month->geometry().bottom(), button->mapToGlobal(QPoint(0, 0)).y());
+    EXPECT_TRUE(screen.contains(month->geometry())) << "on the screen";
+    EXPECT_GE(month->height(), month->sizeHint().height());
+    month->hide();
+}
+
+// A date picker's arrow, F4 and Alt+Down open the same month: only the day
+// picked there sets the picker (one Change), Escape leaves it as it was,
+// and the focus is back in the picker's date box.
+TEST(DatePicker, ItsMonthSetsItOnlyByAPick)
+{
+    enum class Open { F4, AltDown, Arrow };
+    for (const Open open : {Open::F4, Open::AltDown, Open::Arrow}) {
+        for (const MonthKeys& c : kMonthKeys) {
+            SCOPED_TRACE(std::string(c.name) + (open == Open::F4 ? " after F4" : open == Open::AltDown ? " after Alt+Down" : " after a click"));
+            QWidget w;
+            const PickerBetween boxes = pickerBetweenBoxes(w);
+            DatePicker* picker = boxes.picker;
+            picker->setSpokenName(QStringLiteral("From"));
+            picker->setValue(QDate(2026, 3, 6));
+            showActive(w);
+            QSignalSpy change(picker, &DatePicker::Change);
+            QDateEdit* edit = picker->dateEdit();
+            if (open == Open::Arrow) {
+                qm::test::clickAt(edit, QPoint(edit->width() - 6, edit->height() / 2));
+            } else {
+                boxes.before->setFocus(Qt::TabFocusReason);
+                qm::test::keyThroughWindow(Qt::Key_Tab);
+                ASSERT_TRUE(qm::test::focusIn(edit));
+                qm::test::keyThroughWindow(open == Open::F4 ? Qt::Key_F4 : Qt::Key_Down,
+                                           open == Open::F4 ? Qt::NoModifier : Qt::AltModifier);
+            }
+            auto* month = picker->findChild<MonthView*>();
+            ASSERT_NE(month, nullptr);
+            ASSERT_TRUE(month->isVisible());
+            EXPECT_TRUE(inMonth(month));
+            EXPECT_EQ(heardOf(month), std::make_pair(QStringLiteral("From Calendar"), QStringLiteral("Friday, March 6, 2026")));
+            for (const QKeyCombination k : c.keys) {
+                qm::test::keyThroughWindow(k.key(), k.keyboardModifiers());
+                if (month->isVisible()) {
+                    EXPECT_EQ(picker->value(), QDate(2026, 3, 6)) << "the arrows walk the month alone";
+                }
+            }
+            EXPECT_FALSE(month->isVisible());
+            EXPECT_EQ(picker->value(), c.sets.value_or(QDate(2026, 3, 6)));
+            EXPECT_EQ(change.count(), c.sets && *c.sets != QDate(2026, 3, 6) ? 1 : 0);
+            EXPECT_TRUE(qm::test::focusIn(edit)) << "the focus went on by itself";
+            EXPECT_EQ(boxes.after->text(), QString());
+        }
     }
 }
 

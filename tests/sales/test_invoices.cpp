@@ -4,6 +4,7 @@
 
 #include "forms/periods.h"
 
+#include <QAbstractItemView>
 #include <QMenu>
 #include <QScopeGuard>
 #include <QTimer>
@@ -617,6 +618,13 @@ TEST_F(InvoiceWindowTest, ADateBoxTakesTheYearsOfTheCenturyWindowAlone)
     EXPECT_EQ(w.MonthViewDateCreated->minimumDate(), QDate(1951, 1, 1));
     EXPECT_EQ(w.MonthViewDateCreated->maximumDate(), QDate(2050, 12, 31));
     EXPECT_EQ(w.MonthViewDateCreated->value(), QDate(1951, 1, 1));
+    // Drawn whole: the month and year above, and every week row.
+    EXPECT_GE(w.MonthViewDateCreated->height(), w.MonthViewDateCreated->sizeHint().height());
+    EXPECT_GE(w.MonthViewDateCreated->width(), w.MonthViewDateCreated->sizeHint().width());
+    auto* days = w.MonthViewDateCreated->findChild<QAbstractItemView*>();
+    ASSERT_NE(days, nullptr);
+    const QModelIndex lastWeek = days->model()->index(days->model()->rowCount() - 1, days->model()->columnCount() - 1);
+    EXPECT_TRUE(days->viewport()->rect().contains(days->visualRect(lastWeek))) << "every week row";
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
 }
 

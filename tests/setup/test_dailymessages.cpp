@@ -186,6 +186,32 @@ TEST_F(DailyMessagesWindow, CalendarSetsTheDateOfTheRow)
               QStringLiteral("06/25/26 20260625"));
 }
 
+// The calendar a note's date cell opens takes the keys: Right and Return
+// store the day after, Escape closes it leaving the date; the focus comes
+// back to the grid either way.
+TEST_F(DailyMessagesWindow, TheDatesCalendarIsWorkedByTheKeys)
+{
+    note(QStringLiteral("00001"), today, QStringLiteral("move me"));
+    frmDailyMessages& w = open();
+    ASSERT_EQ(w.recordset().recordCount(), 1);
+    const QString storedDate = QStringLiteral("SELECT DateMessage || ' ' || DateSort FROM DailyMessages");
+    const QDate next = today.addDays(1);
+    for (const Qt::Key last : {Qt::Key_Escape, Qt::Key_Return}) {
+        SCOPED_TRACE(last == Qt::Key_Escape ? "Escape" : "Return");
+        qm::test::clickCell(w.DataGrid1, 0, 3);
+        qm::test::clickCell(w.DataGrid1, 0, 2);
+        ASSERT_TRUE(w.MonthViewDateCreated->isVisible());
+        EXPECT_TRUE(qm::test::focusIn(w.MonthViewDateCreated));
+        EXPECT_GE(w.MonthViewDateCreated->height(), w.MonthViewDateCreated->sizeHint().height());
+        qm::test::keyThroughWindow(Qt::Key_Right);
+        qm::test::keyThroughWindow(last);
+        EXPECT_FALSE(w.MonthViewDateCreated->isVisible());
+        EXPECT_EQ(cell(storedDate), last == Qt::Key_Escape ? us::displayDate(today) + u' ' + us::dateSort(today)
+                                                           : us::displayDate(next) + u' ' + us::dateSort(next));
+        EXPECT_TRUE(qm::test::focusIn(w.DataGrid1));
+    }
+}
+
 TEST_F(DailyMessagesWindow, ASaveRefusedByAChangeElsewhereShowsTheRowAndTheNextSaveStoresIt)
 {
     note(QStringLiteral("00001"), today, QStringLiteral("first"));
