@@ -153,6 +153,36 @@ inline bool forEachRegistryWindow(const std::function<bool(const QPointer<ui::Fo
     return true;
 }
 
+// The window's class name as the walks name it ("frmPayroll").
+inline QString windowName(const ui::Form* f)
+{
+    return QString::fromLatin1(f->metaObject()->className()).section(QStringLiteral("::"), -1);
+}
+
+// The window shown in front, then each page of its tab strip (its first
+// one of more than one page) clicked in turn, `onPage` told each page's
+// caption ("" without a strip). Stops once the window is gone; returns the
+// strip, if any.
+inline QTabBar* forEachPage(const QPointer<ui::Form>& f, const std::function<void(const QString&)>& onPage)
+{
+    showActive(*f->window());
+    if (!f->isTopLevelForm())
+        fitMainWindow(*f);
+    QTabBar* tabs = nullptr;
+    for (QTabBar* t : f->findChildren<QTabBar*>())
+        if (t->isVisible() && t->count() > 1 && !tabs)
+            tabs = t;
+    for (int page = 0; page < (tabs ? tabs->count() : 1) && f && !f->isUnloaded(); ++page) {
+        if (tabs && tabs->currentIndex() != page) {
+            clickAt(tabs, tabs->tabRect(page).center());
+            flushDeletes();
+        }
+        if (f && !f->isUnloaded())
+            onPage(tabs ? tabs->tabText(page) : QString());
+    }
+    return tabs;
+}
+
 // The calendar and picker buttons of a window as it shows now, each with
 // the date box it sets: a button heard as a calendar, or a date picker
 // standing beside a text box; its date box is the text box right before

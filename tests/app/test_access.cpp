@@ -1198,7 +1198,7 @@ TEST_F(AccessTest, TabMeetsEachCalendarAfterItsDateBoxAndNeverAFrame)
     logInAsAdministrator();
     QStringList pairs, wrong, frames;
     qm::test::forEachRegistryWindow([&](const QPointer<ui::Form>& f) {
-        const QString window = QString::fromLatin1(f->metaObject()->className()).section(QStringLiteral("::"), -1);
+        const QString window = qm::test::windowName(f);
         qm::test::showActive(*f->window());
         if (!f->isTopLevelForm())
             qm::test::fitMainWindow(*f);
@@ -1209,15 +1209,7 @@ TEST_F(AccessTest, TabMeetsEachCalendarAfterItsDateBoxAndNeverAFrame)
             if (focus.told.contains(QStringLiteral("QMdiSubWindow")))
                 frames << window + QStringLiteral(": ") + focus.told.join(u' ');
         }
-        QTabBar* tabs = nullptr;
-        for (QTabBar* t : f->findChildren<QTabBar*>())
-            if (t->isVisible() && t->count() > 1 && !tabs)
-                tabs = t;
-        for (int page = 0; page < (tabs ? tabs->count() : 1) && f && !f->isUnloaded(); ++page) {
-            if (tabs && tabs->currentIndex() != page) {
-                qm::test::clickAt(tabs, tabs->tabRect(page).center());
-                qm::test::flushDeletes();
-            }
+        qm::test::forEachPage(f, [&](const QString&) {
             for (const auto& [box, button] : qm::test::calendarButtons(f)) {
                 const QString pair = window + QStringLiteral(" / ") + box->objectName() + QStringLiteral(" > ")
                                      + button->objectName();
@@ -1240,7 +1232,7 @@ TEST_F(AccessTest, TabMeetsEachCalendarAfterItsDateBoxAndNeverAFrame)
                 if (now != box)
                     wrong << pair + QStringLiteral(": Shift+Tab went to ") + (now ? now->objectName() : QStringLiteral("nothing"));
             }
-        }
+        });
         return true;
     });
     std::cout << "calendar buttons: " << pairs.join(QStringLiteral(", ")).toStdString() << std::endl;

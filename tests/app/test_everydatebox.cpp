@@ -345,25 +345,12 @@ TEST_F(EveryDateBox, EveryDateTextBoxReadsATypedDateOneWay)
         }
     };
     qm::test::forEachRegistryWindow([&](const QPointer<ui::Form>& f) {
-        const QString window = QString::fromLatin1(f->metaObject()->className()).section(QStringLiteral("::"), -1);
-        qm::test::showActive(*f->window());
-        if (!f->isTopLevelForm())
-            qm::test::fitMainWindow(*f);
-        QTabBar* tabs = nullptr;
-        for (QTabBar* t : f->findChildren<QTabBar*>())
-            if (t->isVisible() && t->count() > 1 && !tabs)
-                tabs = t;
+        const QString window = qm::test::windowName(f);
         QList<QWidget*> done;
         QList<QPair<QPointer<ui::TextBox>, QDate>> toStore;
-        for (int page = 0; page < (tabs ? tabs->count() : 1) && f && !f->isUnloaded(); ++page) {
-            if (tabs && tabs->currentIndex() != page) {
-                qm::test::clickAt(tabs, tabs->tabRect(page).center());
-                qm::test::flushDeletes();
-            }
-            if (f && !f->isUnloaded())
-                walkPage(f, window + (tabs ? QStringLiteral(" [") + tabs->tabText(page) + u']' : QString()), done,
-                         toStore);
-        }
+        QTabBar* tabs = qm::test::forEachPage(f, [&](const QString& page) {
+            walkPage(f, window + (page.isEmpty() ? QString() : QStringLiteral(" [") + page + u']'), done, toStore);
+        });
         if (toStore.isEmpty() || !f || f->isUnloaded())
             return true;
         // Saved as the window saves: its save button, or its list's tab.
@@ -490,19 +477,8 @@ TEST_F(EveryDateBox, EveryCalendarIsWorkedByTheKeys)
     };
 
     qm::test::forEachRegistryWindow([&](const QPointer<ui::Form>& f) {
-        const QString window = QString::fromLatin1(f->metaObject()->className()).section(QStringLiteral("::"), -1);
-        qm::test::showActive(*f->window());
-        if (!f->isTopLevelForm())
-            qm::test::fitMainWindow(*f);
-        QTabBar* tabs = nullptr;
-        for (QTabBar* t : f->findChildren<QTabBar*>())
-            if (t->isVisible() && t->count() > 1 && !tabs)
-                tabs = t;
-        for (int page = 0; page < (tabs ? tabs->count() : 1) && f && !f->isUnloaded(); ++page) {
-            if (tabs && tabs->currentIndex() != page) {
-                qm::test::clickAt(tabs, tabs->tabRect(page).center());
-                qm::test::flushDeletes();
-            }
+        const QString window = qm::test::windowName(f);
+        qm::test::forEachPage(f, [&](const QString&) {
             // The calendar buttons with their boxes, then every picker
             // holding a date, with the box it sets where it has one.
             QList<std::pair<QLineEdit*, QWidget*>> openers = qm::test::calendarButtons(f);
@@ -518,7 +494,7 @@ TEST_F(EveryDateBox, EveryCalendarIsWorkedByTheKeys)
                 worked << name;
                 work(name, box, opener);
             }
-        }
+        });
         return true;
     });
     std::cout << "calendars: " << worked.join(QStringLiteral(", ")).toStdString() << std::endl;
