@@ -123,6 +123,28 @@ protected:
         EXPECT_TRUE(dialogs_->allAnswered()) << dialogs_->shown().join(u'\n').toStdString();
     }
 
+    // What the assistive program heard ("role\tname", the lines that end
+    // in a 1: focused, on show) from line `from` on, once a line `until`
+    // accepts came (or five seconds passed; no `until`: no wait) and the rest of the same keys
+    // had `settleMs` to come too.
+    QStringList heardSince(qsizetype from, const std::function<bool(const QString&)>& until, int settleMs)
+    {
+        const auto heard = [&] {
+            const QStringList lines = client_.lines().mid(from);
+            return std::any_of(lines.begin(), lines.end(), until);
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (until && !heard() && waited.elapsed() < 5000)
+            QTest::qWait(20);
+        QTest::qWait(settleMs);
+        QStringList told;
+        for (const QString& line : client_.lines().mid(from))
+            if (line.startsWith(QLatin1String("heard\t")) && line.endsWith(QLatin1String("\t1")))
+                told << line.section(u'\t', 1, 2);
+        return told;
+    }
+
     std::optional<ShellDialogs> dialogs_;
     qm::test::AssistiveClient client_;
     std::optional<bool> answeredInWait_;

@@ -45,22 +45,10 @@ protected:
         const qsizetype from = client_.lines().size();
         move();
         // The move reaches its control once its events are handled.
-        const auto heard = [&] {
+        return heardSince(from, [](const QString& line) {
             QWidget* reached = QApplication::focusWidget();
-            const QString named = u'\t' + (reached ? spokenName(reached) : QString()) + QStringLiteral("\t1");
-            const QStringList lines = client_.lines().mid(from);
-            return std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.endsWith(named); });
-        };
-        QElapsedTimer waited;
-        waited.start();
-        while (!heard() && waited.elapsed() < 5000)
-            QTest::qWait(20);
-        QTest::qWait(300);
-        QStringList focused;
-        for (const QString& line : client_.lines().mid(from))
-            if (line.startsWith(QLatin1String("heard\t")) && line.endsWith(QLatin1String("\t1")))
-                focused << line.section(u'\t', 1, 2);
-        return focused;
+            return line.endsWith(u'\t' + (reached ? spokenName(reached) : QString()) + QStringLiteral("\t1"));
+        }, 300);
     }
     static std::function<void()> key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -400,22 +388,14 @@ TEST_P(ListOpenedHeard, AtTheEntryItHighlightsAlone)
     // same key has come too.
     const qsizetype from = client_.lines().size();
     qm::test::keyThroughWindow(c.key, c.modifiers);
-    const auto listHeard = [&] {
-        const QStringList lines = client_.lines().mid(from);
-        return std::any_of(lines.begin(), lines.end(), [](const QString& l) {
-            return (l.startsWith(QLatin1String("heard\tlist\t")) || l.startsWith(QLatin1String("heard\tlist item\t")))
-                   && l.endsWith(QLatin1String("\t1"));
-        });
-    };
-    QElapsedTimer waited;
-    waited.start();
-    while (!listHeard() && waited.elapsed() < 5000)
-        QTest::qWait(20);
-    QTest::qWait(300);
+    const QStringList heard = heardSince(from, [](const QString& l) {
+        return (l.startsWith(QLatin1String("heard\tlist\t")) || l.startsWith(QLatin1String("heard\tlist item\t")))
+               && l.endsWith(QLatin1String("\t1"));
+    }, 300);
     QStringList items;
-    for (const QString& line : client_.lines().mid(from))
-        if (line.startsWith(QLatin1String("heard\tlist item\t")) && line.endsWith(QLatin1String("\t1")))
-            items << line.section(u'\t', 2, 2);
+    for (const QString& told : heard)
+        if (told.startsWith(QLatin1String("list item\t")))
+            items << told.section(u'\t', 1, 1);
     ASSERT_TRUE(combo->view()->isVisible());
     // The entry shown, or none behind a prompt.
     const QStringList expected = combo->findText(shown) >= 0 ? QStringList{shown} : QStringList();

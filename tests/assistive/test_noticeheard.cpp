@@ -83,20 +83,10 @@ protected:
     {
         const qsizetype from = client_.lines().size();
         typed();
-        const auto heard = [&] {
-            const QStringList lines = client_.lines().mid(from);
-            return std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(until); });
-        };
-        QElapsedTimer waited;
-        waited.start();
-        while (!until.isEmpty() && !heard() && waited.elapsed() < 5000)
-            QTest::qWait(20);
-        QTest::qWait(500);
-        QStringList shown;
-        for (const QString& line : client_.lines().mid(from))
-            if (line.startsWith(QLatin1String("heard\t")) && line.endsWith(QLatin1String("\t1")))
-                shown << line.section(u'\t', 1, 2);
-        return shown;
+        std::function<bool(const QString&)> heard;
+        if (!until.isEmpty())
+            heard = [&](const QString& l) { return l.contains(until); };
+        return heardSince(from, heard, 500);
     }
 };
 
