@@ -390,12 +390,16 @@ QList<DroppedTrigger> takeDroppedTriggers()
 
 QString droppedTriggersText(const QList<DroppedTrigger>& dropped)
 {
-    // The statements are shown whole: the program keeps no log a bookkeeper
-    // could open, and whoever put a trigger there may need it again.
+    // The statements are shown: the program keeps no log a bookkeeper could
+    // open, and whoever put a trigger there may need it again. One too long
+    // for a message box is cut (standard error has it whole).
+    constexpr qsizetype kShown = 1000;
     QStringList names, statements;
     for (const DroppedTrigger& t : dropped) {
         names << QStringLiteral("%1 on the table %2").arg(t.name, t.table);
-        statements << t.sql;
+        statements << (t.sql.size() <= kShown ? t.sql
+                                              : t.sql.left(kShown)
+                                                    + QStringLiteral(" ... (%1 more characters)").arg(t.sql.size() - kShown));
     }
     if (dropped.size() == 1)
         return QStringLiteral("The company file was changed by another program: it held a trigger that "

@@ -603,4 +603,17 @@ TEST(ForeignTriggers, TheUserIsToldOnceForAnOpening)
                  qm::ui::kDroppedTriggersTitle, qm::ui::vbOK, qm::ui::vbOKOnly | qm::ui::vbExclamation);
     qm::ui::tellDroppedTriggers();
     EXPECT_TRUE(boxes.allAnswered()) << boxes.shown().join(u'\n').toStdString();
+
+    // A statement too long for a message box is cut, saying how much is left out.
+    const QString update = QStringLiteral("UPDATE Invoices SET Customer = '%1';").arg(QString(2000, u'x'));
+    const QString statement = QStringLiteral("CREATE TRIGGER long AFTER INSERT ON Invoices BEGIN ") + update
+                              + QStringLiteral(" END");
+    damage(path, statement.toUtf8().constData());
+    Connection::openFile(path).close();
+    const QList<DroppedTrigger> told = takeDroppedTriggers();
+    ASSERT_EQ(told.size(), 1);
+    const QString text = droppedTriggersText(told);
+    EXPECT_TRUE(text.endsWith(QStringLiteral("It was:\r\n") + told.first().sql.left(1000)
+                              + QStringLiteral(" ... (%1 more characters)").arg(told.first().sql.size() - 1000)))
+        << text.right(200).toStdString();
 }
