@@ -283,10 +283,10 @@ void DatePicker::init()
     for (QWidget* inner : edit_->findChildren<QWidget*>())
         inner->installEventFilter(this);
 
-    connect(check_, &QCheckBox::clicked, this, [this](bool on) { userTick(on); });
+    connect(check_, &QCheckBox::clicked, &life_, [this](bool on) { userTick(on); });
     // The date shown, put back when a wait refuses a date set meanwhile.
     static constexpr const char* kShown = "qmShownDate";
-    connect(edit_, &QDateEdit::dateChanged, this, [this] {
+    connect(edit_, &QDateEdit::dateChanged, &life_, [this] {
         if (!fromCode_ && textSetRefusedDuringWait(edit_, [this] { edit_->setDate(edit_->property(kShown).toDate()); }))
             return;
         edit_->setProperty(kShown, edit_->date());

@@ -8,7 +8,7 @@ MonthView::MonthView(QWidget* parent)
     : QCalendarWidget(parent)
 {
     followWindow();
-    connect(this, &QCalendarWidget::clicked, this, [this](const QDate& d) {
+    connect(this, &QCalendarWidget::clicked, &life_, [this](const QDate& d) {
         if (us::inCenturyWindow(d))
             emit DateClick(d);
     });

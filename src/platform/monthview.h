@@ -1,5 +1,6 @@
 #pragma once
 #include <QCalendarWidget>
+#include "platform/lifetime.h"
 #include <QDate>
 
 namespace qm::ui {
@@ -23,6 +24,7 @@ protected:
 
 private:
     void followWindow();
+    Lifetime life_; // last: ends first (lifetime.h)
 };
 
 } // namespace qm::ui

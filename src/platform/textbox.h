@@ -1,5 +1,6 @@
 #pragma once
 #include <QLineEdit>
+#include "platform/lifetime.h"
 #include "platform/validate.h"
 
 namespace qm::ui {
@@ -67,6 +68,7 @@ private:
     bool typed_ = false;         // the coming textChanged is the user's edit
     bool inTypedChange_ = false; // Change of the user's edit running
     QString shown_;              // put back when a wait refuses a text set
+    Lifetime life_; // last: ends first (lifetime.h)
 };
 
 } // namespace qm::ui
