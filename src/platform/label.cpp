@@ -120,7 +120,7 @@ void Label::setActsAsButton()
     setStyleSheet(QStringLiteral("QLabel:focus { border: 1px dotted; }"));
     const QKeySequence key = QKeySequence::mnemonic(caption_);
     if (!key.isEmpty())
-        connect(new QShortcut(key, this), &QShortcut::activated, this, &Label::Click);
+        connect(new QShortcut(key, this), &QShortcut::activated, &life_, [this] { emit Click(); });
 }
 
 void Label::keyPressEvent(QKeyEvent* event)
