@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "platform/accessiblecontrol.h"
 #include "platform/editswitch.h"
 #include "platform/textfile.h"
 
@@ -24,7 +25,8 @@ public:
         : QAccessibleWidget(page, QAccessible::Document)
     {
     }
-    QTextBrowser* page() const { return static_cast<QTextBrowser*>(widget()); }
+    QTextBrowser* page() const { return ui::detail::controlOf<QTextBrowser>(object()); }
+    bool isValid() const override { return page() && QAccessibleWidget::isValid(); }
     QTextDocument* document() const { return page()->document(); }
 
     QAccessible::State state() const override

@@ -31,8 +31,9 @@ class FirstClickSelects : public QObject {
 public:
     static constexpr const char* kName = "qm_firstClickSelects";
 
+    // It dies with the picker's own destructor, before the picker's parts.
     FirstClickSelects(ui::ComboBox* picker, QLineEdit* edit)
-        : QObject(edit)
+        : QObject(picker->lifetime())
         , picker_(picker)
         , edit_(edit)
     {
@@ -110,7 +111,7 @@ public:
     static constexpr const char* kName = "qm_followsCell";
 
     FollowsCell(ui::ComboBox* picker, ui::DataGrid* grid)
-        : QObject(picker)
+        : QObject(picker->lifetime())
         , picker_(picker)
         , grid_(grid)
     {
@@ -153,10 +154,11 @@ private:
 
 void placeOverCell(ui::ComboBox* picker, ui::DataGrid* grid, int row, int column, const QString& text)
 {
+    QObject* life = picker->lifetime();
     if (QLineEdit* edit = picker->lineEdit(); edit
-        && !edit->findChild<QObject*>(QString::fromLatin1(FirstClickSelects::kName), Qt::FindDirectChildrenOnly))
+        && !life->findChild<QObject*>(QString::fromLatin1(FirstClickSelects::kName), Qt::FindDirectChildrenOnly))
         new FirstClickSelects(picker, edit);
-    auto* follows = picker->findChild<FollowsCell*>(QString::fromLatin1(FollowsCell::kName), Qt::FindDirectChildrenOnly);
+    auto* follows = life->findChild<FollowsCell*>(QString::fromLatin1(FollowsCell::kName), Qt::FindDirectChildrenOnly);
     if (!follows)
         follows = new FollowsCell(picker, grid);
     follows->set(row, column);

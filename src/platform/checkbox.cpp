@@ -7,7 +7,7 @@ namespace qm::ui {
 CheckBox::CheckBox(QWidget* parent)
     : QCheckBox(parent)
 {
-    connect(this, &QCheckBox::toggled, this, [this](bool on) {
+    connect(this, &QCheckBox::toggled, &life_, [this](bool on) {
         // An assistive program's toggle during a lock wait is refused, as a
         // click then is.
         if (detail::textSetRefusedDuringWait(this, [this, on] { setChecked(!on); }))

@@ -1,5 +1,6 @@
 #pragma once
 #include <QCheckBox>
+#include "platform/lifetime.h"
 
 namespace qm::ui {
 
@@ -17,6 +18,9 @@ public:
 signals:
     // The value changed, by the user or from code.
     void Click();
+
+private:
+    Lifetime life_; // last: ends first (lifetime.h)
 };
 
 } // namespace qm::ui

@@ -1,5 +1,6 @@
 #include "platform/combobox.h"
 
+#include "platform/accessiblecontrol.h"
 #include "platform/lengthlimit.h"
 #include "platform/controlevents.h"
 #include "platform/syscolor.h"
@@ -47,7 +48,8 @@ public:
         : QAccessibleWidget(combo, QAccessible::ComboBox)
     {
     }
-    QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
+    QComboBox* combo() const { return detail::controlOf<QComboBox>(object()); }
+    bool isValid() const override { return combo() && QAccessibleWidget::isValid(); }
 
     QString text(QAccessible::Text t) const override
     {
@@ -115,11 +117,12 @@ QAccessibleInterface* comboBoxAccessible(const QString& className, QObject* obje
 // hear an entry that Return does not take. The entry the list opens at is
 // made current (and highlighted) before the list takes the focus, or none
 // is. Tab takes the highlighted entry as Return does and goes on from the
-// box; Return with nothing highlighted closes the list.
+// box; Return with nothing highlighted closes the list. It dies with the
+// box's own destructor, before the list does.
 class ListKeys : public QObject {
 public:
     explicit ListKeys(ComboBox* combo)
-        : QObject(combo)
+        : QObject(&combo->life_)
         , combo_(combo)
     {
         combo->view()->installEventFilter(this);
@@ -215,23 +218,23 @@ void ComboBox::init()
         // No completion and no adding of typed texts to the list.
         setInsertPolicy(QComboBox::NoInsert);
         setCompleter(nullptr);
-        connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+        connect(lineEdit(), &QLineEdit::textEdited, &life_, [this] {
             setUnchecked(true); // until Validate passes it
             emit Change();
         });
         // A pick, or a write while nothing typed is pending, is what a put
         // back shows (typing reports its edit first).
-        connect(lineEdit(), &QLineEdit::textChanged, this, [this](const QString& now) {
+        connect(lineEdit(), &QLineEdit::textChanged, &life_, [this](const QString& now) {
             if (!isUnchecked() && !isBeingChecked())
                 accepted_ = now;
         });
         // A picked entry shows from its start, as a text written from code.
-        connect(this, &QComboBox::currentIndexChanged, this, [this] { lineEdit()->home(false); });
+        connect(this, &QComboBox::currentIndexChanged, &life_, [this] { lineEdit()->home(false); });
     }
     // Qt also reports an activation when Return confirms a typed text that
     // matches an entry; only a pick from the list or the arrow keys is a
     // Click here.
-    connect(this, &QComboBox::activated, this, [this] {
+    connect(this, &QComboBox::activated, &life_, [this] {
         if (picking_ || style_ == DropdownList)
             emit Click();
     });
@@ -300,12 +303,12 @@ void ComboBox::setPickable(std::function<bool(const QString&)> pickable)
     const bool first = !pickable_;
     pickable_ = std::move(pickable);
     if (first) {
-        connect(model(), &QAbstractItemModel::rowsInserted, this,
+        connect(model(), &QAbstractItemModel::rowsInserted, &life_,
                 [this](const QModelIndex& parent, int from, int to) {
                     if (parent == rootModelIndex())
                         markPickable(from, to);
                 });
-        connect(model(), &QAbstractItemModel::dataChanged, this,
+        connect(model(), &QAbstractItemModel::dataChanged, &life_,
                 [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
                     if (from.parent() == rootModelIndex()
                         && (roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole)))
@@ -484,7 +487,7 @@ void ComboBox::hidePopup()
 {
     QComboBox::hidePopup();
     // The activation of a picked entry follows the hiding.
-    QTimer::singleShot(0, this, [this] { picking_ = false; });
+    QTimer::singleShot(0, &life_, [this] { picking_ = false; });
 }
 
 bool ComboBox::canPutBack() const

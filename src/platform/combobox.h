@@ -1,6 +1,7 @@
 #pragma once
 #include <QComboBox>
 #include <functional>
+#include "platform/lifetime.h"
 #include "platform/validate.h"
 
 namespace qm::ui {
@@ -63,6 +64,11 @@ public:
     void showPopup() override;
     void hidePopup() override;
 
+    // The owner and context of the filters and connections that others put
+    // on the box or its parts and that call the box (a cell picker's): they
+    // end with the box's own destructor (lifetime.h).
+    QObject* lifetime() { return &life_; }
+
 signals:
     // An entry was chosen (mouse or keys) or selected from code.
     void Click();
@@ -110,6 +116,7 @@ private:
     bool locked_ = false;
     bool picking_ = false; // the popup is open or a list key is at work
     QString accepted_;     // stored, picked or passed: what a put back shows
+    Lifetime life_; // last: ends first
 };
 
 } // namespace qm::ui

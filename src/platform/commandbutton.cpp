@@ -33,7 +33,7 @@ void CommandButton::init()
     setAutoDefault(true); // Enter clicks the focused button, as Space does
     // A click that comes while a statement waits for a lock (an assistive
     // program's, one from code) is carried out once the wait is over.
-    connect(this, &QPushButton::clicked, this, [this] {
+    connect(this, &QPushButton::clicked, &life_, [this] {
         data::LockWait::afterWait(this, [this] { runHandler([this] { emit Click(); }); });
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 #include <QPushButton>
+#include "platform/lifetime.h"
 #include "platform/validate.h"
 
 namespace qm::ui {
@@ -21,6 +22,7 @@ signals:
 
 private:
     void init();
+    Lifetime life_; // last: ends first (lifetime.h)
 };
 
 } // namespace qm::ui

@@ -51,29 +51,29 @@ void DataGrid::init()
     verticalHeader()->setDefaultSectionSize(std::max(twipsToPixels(240), fontMetrics().height()) + 4);
     // A bold header over the selected cell would outgrow its column.
     horizontalHeader()->setHighlightSections(false);
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+    connect(model_, &QAbstractItemModel::modelReset, &life_, [this] {
         content_.clear();
         // The rows are measured once the window has set its columns (a
         // sort, a filter and the captions that follow the reading cost no
         // pass of their own), or as the grid is shown.
         if (!rowsDue_) {
             rowsDue_ = true;
-            QMetaObject::invokeMethod(this, [this] { measureRowsDue(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(&life_, [this] { measureRowsDue(); }, Qt::QueuedConnection);
         }
         measureColumns(0, -1, true);
     });
-    connect(model_, &QAbstractItemModel::headerDataChanged, this, [this] { measureColumns(1, 0, true); });
-    connect(model_, &QAbstractItemModel::dataChanged, this,
+    connect(model_, &QAbstractItemModel::headerDataChanged, &life_, [this] { measureColumns(1, 0, true); });
+    connect(model_, &QAbstractItemModel::dataChanged, &life_,
             [this](const QModelIndex& from, const QModelIndex& to, const QList<int>& roles) {
                 // A new alignment or colour changes no width.
                 if (roles.isEmpty() || roles.contains(Qt::DisplayRole))
                     measureColumns(from.row(), to.row(), false);
             });
-    connect(model_, &QAbstractItemModel::rowsAboutToBeInserted, this, [this](const QModelIndex&, int first, int last) {
+    connect(model_, &QAbstractItemModel::rowsAboutToBeInserted, &life_, [this](const QModelIndex&, int first, int last) {
         const int top = rowAt(0);
         shiftOnInsert_ = top >= 0 && first <= top ? last - first + 1 : 0;
     });
-    connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
+    connect(model_, &QAbstractItemModel::rowsInserted, &life_, [this](const QModelIndex&, int first, int last) {
         // A long list read in steps: a few rows of each step tell the widths.
         constexpr int kMeasuredOfInserted = 200;
         measureColumns(first, std::min(last, first + kMeasuredOfInserted - 1), false);
@@ -90,16 +90,17 @@ void DataGrid::init()
             shiftOnInsert_ = 0;
         }
     });
-    connect(model_, &RecordsetModel::BeforeColUpdate, this, &DataGrid::BeforeColUpdate);
-    connect(model_, &RecordsetModel::AfterColUpdate, this, &DataGrid::AfterColUpdate);
-    connect(model_, &RecordsetModel::columnsChanged, this, &DataGrid::applyColumns);
-    connect(model_, &QAbstractItemModel::modelReset, this, [this] {
+    connect(model_, &RecordsetModel::BeforeColUpdate, &life_,
+            [this](int column, const QString& old, bool& cancel) { emit BeforeColUpdate(column, old, cancel); });
+    connect(model_, &RecordsetModel::AfterColUpdate, &life_, [this](int column) { emit AfterColUpdate(column); });
+    connect(model_, &RecordsetModel::columnsChanged, &life_, [this] { applyColumns(); });
+    connect(model_, &QAbstractItemModel::modelReset, &life_, [this] {
         if (const Recordset* rs = model_->recordset())
             followRecordset(rs->currentRow());
     });
-    connect(this, &QAbstractItemView::doubleClicked, this, [this] { runHandler([this] { emit DblClick(); }); });
+    connect(this, &QAbstractItemView::doubleClicked, &life_, [this] { runHandler([this] { emit DblClick(); }); });
     // Scrolled by the user to the top of a list still read from its end.
-    connect(verticalScrollBar(), &QScrollBar::actionTriggered, this, [this] {
+    connect(verticalScrollBar(), &QScrollBar::actionTriggered, &life_, [this] {
         showCurrent_ = false;
         const Recordset* rs = model_->recordset();
         if (rs && rs->isReadingRest() && verticalScrollBar()->sliderPosition() <= verticalScrollBar()->minimum())
@@ -110,10 +111,10 @@ void DataGrid::init()
 void DataGrid::setRecordset(Recordset* recordset)
 {
     if (Recordset* old = model_->recordset())
-        disconnect(old, &Recordset::currentRowChanged, this, nullptr);
+        disconnect(old, &Recordset::currentRowChanged, &life_, nullptr);
     model_->setRecordset(recordset);
     if (recordset) {
-        connect(recordset, &Recordset::currentRowChanged, this, &DataGrid::followRecordset);
+        connect(recordset, &Recordset::currentRowChanged, &life_, [this](int row) { followRecordset(row); });
         followRecordset(recordset->currentRow());
     }
 }

@@ -12,6 +12,7 @@
 #include <QTableView>
 
 #include "platform/data.h"
+#include "platform/lifetime.h"
 #include "platform/recordsetmodel.h"
 #include "platform/validate.h"
 
@@ -172,6 +173,9 @@ private:
     // The editor being opened came without a click or a key of its own (the
     // typing carried on by Tab or Enter, or code): its first click selects.
     bool openedUnclicked_ = false;
+    // Last: ends first, and with it the delegate that filters the cell
+    // editors (lifetime.h).
+    Lifetime life_;
 };
 
 } // namespace qm::ui

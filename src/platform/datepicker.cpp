@@ -279,10 +279,10 @@ void DatePicker::init()
     for (QWidget* inner : edit_->findChildren<QWidget*>())
         inner->installEventFilter(this);
 
-    connect(check_, &QCheckBox::clicked, this, [this](bool on) { userTick(on); });
+    connect(check_, &QCheckBox::clicked, &life_, [this](bool on) { userTick(on); });
     // The date shown, put back when a wait refuses a date set meanwhile.
     static constexpr const char* kShown = "qmShownDate";
-    connect(edit_, &QDateEdit::dateChanged, this, [this] {
+    connect(edit_, &QDateEdit::dateChanged, &life_, [this] {
         if (!fromCode_ && textSetRefusedDuringWait(edit_, [this] { edit_->setDate(edit_->property(kShown).toDate()); }))
             return;
         edit_->setProperty(kShown, edit_->date());
@@ -378,7 +378,7 @@ void DatePicker::openMonth()
 {
     if (!month_) {
         month_ = new MonthView(QStringLiteral("monthView"), this);
-        connect(month_, &MonthView::DateClick, this, [this](const QDate& date) {
+        connect(month_, &MonthView::DateClick, &life_, [this](const QDate& date) {
             if (edit_->isEnabled() && edit_->date() != date)
                 edit_->setDate(date);
         });

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <QWidget>
 #include <optional>
+#include "platform/lifetime.h"
 #include "platform/validate.h"
 
 class QDateEdit;
@@ -69,6 +70,7 @@ private:
     bool showCheck_ = false;
     bool fromCode_ = false;
     bool movingInside_ = false;
+    Lifetime life_; // last: ends first (lifetime.h)
 };
 
 } // namespace qm::ui

@@ -7,7 +7,7 @@ namespace qm::ui {
 DirList::DirList(QWidget* parent)
     : QListWidget(parent)
 {
-    connect(this, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem* it) {
+    connect(this, &QListWidget::itemDoubleClicked, &life_, [this](QListWidgetItem* it) {
         QDir dir(path_);
         if (it->text() == QLatin1String(".."))
             dir.cdUp();

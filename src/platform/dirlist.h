@@ -1,5 +1,6 @@
 #pragma once
 #include <QListWidget>
+#include "platform/lifetime.h"
 
 namespace qm::ui {
 
@@ -17,6 +18,7 @@ signals:
 private:
     void refresh();
     QString path_;
+    Lifetime life_; // last: ends first (lifetime.h)
 };
 
 } // namespace qm::ui

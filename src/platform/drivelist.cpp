@@ -11,7 +11,7 @@ DriveList::DriveList(QWidget* parent)
 {
     installComboBoxAccessible();
     refresh();
-    connect(this, &QComboBox::currentTextChanged, this, [this] { emit Change(); });
+    connect(this, &QComboBox::currentTextChanged, &life_, [this] { emit Change(); });
 }
 
 void DriveList::refresh()

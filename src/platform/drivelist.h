@@ -1,5 +1,6 @@
 #pragma once
 #include <QComboBox>
+#include "platform/lifetime.h"
 
 namespace qm::ui {
 
@@ -14,6 +15,9 @@ public:
 
 signals:
     void Change();
+
+private:
+    Lifetime life_; // last: ends first (lifetime.h)
 };
 
 } // namespace qm::ui

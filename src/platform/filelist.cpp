@@ -7,8 +7,8 @@ namespace qm::ui {
 FileList::FileList(QWidget* parent)
     : QListWidget(parent)
 {
-    connect(this, &QListWidget::itemClicked, this, [this] { emit Click(); });
-    connect(this, &QListWidget::itemDoubleClicked, this, [this] { emit DblClick(); });
+    connect(this, &QListWidget::itemClicked, &life_, [this] { emit Click(); });
+    connect(this, &QListWidget::itemDoubleClicked, &life_, [this] { emit DblClick(); });
 }
 
 void FileList::setPath(const QString& path)

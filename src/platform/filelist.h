@@ -1,5 +1,6 @@
 #pragma once
 #include <QListWidget>
+#include "platform/lifetime.h"
 
 namespace qm::ui {
 
@@ -22,6 +23,7 @@ signals:
 private:
     QString path_;
     QString pattern_ = QStringLiteral("*.*");
+    Lifetime life_; // last: ends first (lifetime.h)
 };
 
 } // namespace qm::ui

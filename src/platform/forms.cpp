@@ -17,6 +17,7 @@
 #include "platform/dataerror.h"
 #include "platform/dialogs.h"
 #include "platform/droppedtriggers.h"
+#include "platform/lifetime.h"
 #include "platform/validate.h"
 
 namespace qm::ui {
@@ -61,7 +62,7 @@ public:
         setWindowIcon(form->windowIcon());
         // A control given the focus (by Tab, an access key or from code)
         // is scrolled into sight.
-        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { reveal(now); });
+        connect(qApp, &QApplication::focusChanged, &life_, [this](QWidget*, QWidget* now) { reveal(now); });
     }
 
     QSize sizeHint() const override
@@ -144,6 +145,8 @@ private:
         bring(horizontalScrollBar(), place.left(), place.left() + place.width(), shown.left(), shown.width());
         bring(verticalScrollBar(), place.top(), place.top() + place.height(), shown.top(), shown.height());
     }
+
+    Lifetime life_; // last: ends first (lifetime.h)
 };
 
 // A window of its own is heard as a window; inside its frame in the main

@@ -65,7 +65,7 @@ bool firstClickSelects(QLineEdit* editor, QEvent* event)
 } // namespace
 
 GridDelegate::GridDelegate(DataGrid* grid)
-    : QStyledItemDelegate(grid)
+    : QStyledItemDelegate(&grid->life_)
     , grid_(grid)
 {
 }
@@ -96,7 +96,7 @@ QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     editor->setProperty(kFirstClickSelects, std::exchange(grid_->openedUnclicked_, false));
     grid_->model_->takeRefused(); // only this edit's refusal holds it in its cell
     DataGrid* grid = grid_;
-    connect(editor, &QLineEdit::textEdited, grid, [grid, editor] {
+    connect(editor, &QLineEdit::textEdited, &grid->life_, [grid, editor] {
         // Typed, not yet committed: a save or a close commits it first.
         grid->setUnchecked(true);
         editor->setProperty(kReporting, true);

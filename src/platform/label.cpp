@@ -1,5 +1,6 @@
 #include "platform/label.h"
 
+#include "platform/accessiblecontrol.h"
 #include "platform/accesskey.h"
 #include "platform/datepicker.h"
 
@@ -19,7 +20,8 @@ public:
         : QAccessibleWidget(label, QAccessible::Button)
     {
     }
-    Label* label() const { return static_cast<Label*>(widget()); }
+    Label* label() const { return detail::controlOf<Label>(object()); }
+    bool isValid() const override { return label() && QAccessibleWidget::isValid(); }
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name)
@@ -118,7 +120,7 @@ void Label::setActsAsButton()
     setStyleSheet(QStringLiteral("QLabel:focus { border: 1px dotted; }"));
     const QKeySequence key = QKeySequence::mnemonic(caption_);
     if (!key.isEmpty())
-        connect(new QShortcut(key, this), &QShortcut::activated, this, &Label::Click);
+        connect(new QShortcut(key, this), &QShortcut::activated, &life_, [this] { emit Click(); });
 }
 
 void Label::keyPressEvent(QKeyEvent* event)

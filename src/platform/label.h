@@ -1,5 +1,6 @@
 #pragma once
 #include <QLabel>
+#include "platform/lifetime.h"
 
 namespace qm::ui {
 
@@ -41,6 +42,7 @@ private:
     void render();
     QString caption_;
     bool actsAsButton_ = false;
+    Lifetime life_; // last: ends first (lifetime.h)
 };
 
 } // namespace qm::ui

@@ -28,7 +28,7 @@ void ListBox::init(bool multiSelect)
 {
     multi_ = multiSelect;
     setSelectionMode(multiSelect ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
-    connect(this, &QListWidget::currentRowChanged, this, [this] {
+    connect(this, &QListWidget::currentRowChanged, &life_, [this] {
         if (multi_)
             return;
         // A mouse press makes the row current before it selects it; Click
@@ -41,11 +41,11 @@ void ListBox::init(bool multiSelect)
             return;
         emit Click();
     });
-    connect(this, &QListWidget::itemClicked, this, [this] {
+    connect(this, &QListWidget::itemClicked, &life_, [this] {
         if (multi_)
             emit Click();
     });
-    connect(this, &QListWidget::itemDoubleClicked, this, [this] { runHandler([this] { emit DblClick(); }); });
+    connect(this, &QListWidget::itemDoubleClicked, &life_, [this] { runHandler([this] { emit DblClick(); }); });
 }
 
 void ListBox::addItem(const QString& text)

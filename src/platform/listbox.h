@@ -1,5 +1,6 @@
 #pragma once
 #include <QListWidget>
+#include "platform/lifetime.h"
 
 namespace qm::ui {
 
@@ -47,6 +48,7 @@ private:
     bool clickPending_ = false; // the press made another row current
     bool pickList_ = false;
     bool fromCode_ = false;     // setListIndex at work
+    Lifetime life_; // last: ends first (lifetime.h)
 };
 
 } // namespace qm::ui

@@ -1,5 +1,6 @@
 #include "platform/longtextbox.h"
 
+#include "platform/accessiblecontrol.h"
 #include "platform/clipboard.h"
 #include "platform/controlevents.h"
 #include "platform/syscolor.h"
@@ -44,7 +45,8 @@ public:
         : QAccessibleWidget(box, QAccessible::EditableText)
     {
     }
-    LongTextBox* box() const { return static_cast<LongTextBox*>(widget()); }
+    LongTextBox* box() const { return detail::controlOf<LongTextBox>(object()); }
+    bool isValid() const override { return box() && QAccessibleWidget::isValid(); }
 
     QAccessible::State state() const override
     {

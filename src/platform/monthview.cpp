@@ -43,8 +43,8 @@ MonthView::MonthView(QWidget* parent)
     days_ = findChild<QAbstractItemView*>();
     if (days_)
         days_->installEventFilter(this);
-    connect(this, &QCalendarWidget::clicked, this, &MonthView::pick);
-    connect(this, &QCalendarWidget::activated, this, &MonthView::pick);
+    connect(this, &QCalendarWidget::clicked, &life_, [this](const QDate& d) { pick(d); });
+    connect(this, &QCalendarWidget::activated, &life_, [this](const QDate& d) { pick(d); });
 }
 
 MonthView::MonthView(const QString& objectName, QWidget* parent)

@@ -1,5 +1,6 @@
 #pragma once
 #include <QCalendarWidget>
+#include "platform/lifetime.h"
 #include <QDate>
 #include <QPointer>
 
@@ -48,6 +49,8 @@ private:
     QAbstractItemView* days_ = nullptr;
     QPointer<QWidget> under_;
     QPointer<QWidget> focusBack_;
+
+    Lifetime life_; // last: ends first (lifetime.h)
 };
 
 } // namespace qm::ui

@@ -213,7 +213,7 @@ void MultiLineTextBox::init()
     ValidateFilter::ensureInstalled();
     setTabChangesFocus(true);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    connect(this, &QPlainTextEdit::textChanged, this, [this] {
+    connect(this, &QPlainTextEdit::textChanged, &life_, [this] {
         if (textSetRefusedDuringWait(this, [this] { setPlainText(shown_); }))
             return;
         shown_ = toPlainText();

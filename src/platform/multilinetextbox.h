@@ -1,5 +1,6 @@
 #pragma once
 #include <QPlainTextEdit>
+#include "platform/lifetime.h"
 #include "platform/validate.h"
 
 namespace qm::ui {
@@ -64,6 +65,7 @@ private:
     int fromDocPos(int docPos) const;
     int maxLength_ = 0;
     QString shown_; // put back when a wait refuses a text set
+    Lifetime life_; // last: ends first (lifetime.h)
 };
 
 } // namespace qm::ui

@@ -5,7 +5,7 @@ namespace qm::ui {
 OptionButton::OptionButton(QWidget* parent)
     : QRadioButton(parent)
 {
-    connect(this, &QRadioButton::toggled, this, [this](bool on) {
+    connect(this, &QRadioButton::toggled, &life_, [this](bool on) {
         if (on)
             emit Click();
     });

@@ -1,5 +1,6 @@
 #pragma once
 #include <QRadioButton>
+#include "platform/lifetime.h"
 
 namespace qm::ui {
 
@@ -15,6 +16,9 @@ public:
 signals:
     // Became the chosen option, by the user or from code.
     void Click();
+
+private:
+    Lifetime life_; // last: ends first (lifetime.h)
 };
 
 } // namespace qm::ui

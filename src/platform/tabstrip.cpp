@@ -16,7 +16,7 @@ TabStrip::TabStrip(QWidget* parent)
     setExpanding(false);
     // A tab picked while a statement waits for a lock (by an assistive
     // program) is acted on once the wait is over.
-    connect(this, &QTabBar::currentChanged, this, [this] {
+    connect(this, &QTabBar::currentChanged, &life_, [this] {
         // The strip is heard by its page in front: assistive programs keep
         // a name they were told until told it changed.
         QAccessibleEvent renamed(this, QAccessible::NameChanged);

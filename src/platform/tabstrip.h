@@ -1,5 +1,6 @@
 #pragma once
 #include <QTabBar>
+#include "platform/lifetime.h"
 
 namespace qm::ui {
 
@@ -32,6 +33,7 @@ protected:
 
 private:
     bool adding_ = false;
+    Lifetime life_; // last: ends first (lifetime.h)
 };
 
 } // namespace qm::ui

@@ -171,8 +171,8 @@ void TextBox::init()
     // What the user types stays unchecked until Validate passes it; a text
     // written from code replaces it (textEdited comes first, for the user's
     // edits only).
-    connect(this, &QLineEdit::textEdited, this, [this] { typed_ = true; });
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& now) {
+    connect(this, &QLineEdit::textEdited, &life_, [this] { typed_ = true; });
+    connect(this, &QLineEdit::textChanged, &life_, [this](const QString& now) {
         if (textSetRefusedDuringWait(this, [this] { QLineEdit::setText(shown_); })) {
             typed_ = false;
             return;

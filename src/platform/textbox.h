@@ -1,5 +1,6 @@
 #pragma once
 #include <QLineEdit>
+#include "platform/lifetime.h"
 #include "platform/validate.h"
 
 namespace qm::ui {
@@ -74,6 +75,7 @@ private:
     bool inTypedChange_ = false; // Change of the user's edit running
     QString shown_;              // put back when a wait refuses a text set
     QString accepted_;           // stored or passed: what a put back shows
+    Lifetime life_; // last: ends first (lifetime.h)
 };
 
 } // namespace qm::ui

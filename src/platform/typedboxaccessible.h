@@ -7,6 +7,8 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 
+#include "platform/accessiblecontrol.h"
+
 #include <limits>
 
 namespace qm::ui::detail {
@@ -20,7 +22,8 @@ public:
         : QAccessibleWidget(box, QAccessible::EditableText)
     {
     }
-    Box* box() const { return static_cast<Box*>(widget()); }
+    Box* box() const { return controlOf<Box>(object()); }
+    bool isValid() const override { return box() && QAccessibleWidget::isValid(); }
 
     QString text(QAccessible::Text t) const override
     {

@@ -1,4 +1,5 @@
 #include "platform/viewaccessible.h"
+#include "platform/accessiblecontrol.h"
 #include "platform/syscolor.h"
 #include "platform/usformat.h"
 
@@ -111,7 +112,8 @@ public:
         : QAccessibleWidget(view, qobject_cast<QTableView*>(view) ? QAccessible::Table : QAccessible::List)
     {
     }
-    QAbstractItemView* view() const { return static_cast<QAbstractItemView*>(widget()); }
+    QAbstractItemView* view() const { return detail::controlOf<QAbstractItemView>(object()); }
+    bool isValid() const override { return view() && QAccessibleWidget::isValid(); }
     QTableView* table() const { return qobject_cast<QTableView*>(view()); }
     QAbstractItemModel* model() const { return view()->model(); }
 
@@ -291,18 +293,21 @@ public:
     {
     }
 
+    // The view, while it is one.
+    QAbstractItemView* view() const { return detail::controlOf<QAbstractItemView>(view_.data()); }
     QModelIndex index() const
     {
-        if (!view_ || !view_->model() || row_ < 0 || column_ < 0)
+        QAbstractItemView* v = view();
+        if (!v || !v->model() || row_ < 0 || column_ < 0)
             return {};
-        return view_->model()->index(row_, column_, view_->rootIndex());
+        return v->model()->index(row_, column_, v->rootIndex());
     }
     bool isHeading() const { return row_ < 0 || column_ < 0; }
 
-    bool isValid() const override { return view_ && (isHeading() || index().isValid()); }
+    bool isValid() const override { return view() && (isHeading() || index().isValid()); }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return view_ ? view_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(view_); }
+    QWindow* window() const override { return view() ? view()->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(view()); }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
@@ -310,16 +315,16 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        if (!view_ || !view_->model() || (t != QAccessible::Name && t != QAccessible::Value))
+        if (!view() || !view()->model() || (t != QAccessible::Name && t != QAccessible::Value))
             return {};
         if (t == QAccessible::Value)
             return {};
         if (row_ < 0 && column_ < 0)
             return {};
         if (row_ < 0)
-            return view_->model()->headerData(column_, Qt::Horizontal).toString();
+            return view()->model()->headerData(column_, Qt::Horizontal).toString();
         if (column_ < 0)
-            return view_->model()->headerData(row_, Qt::Vertical).toString();
+            return view()->model()->headerData(row_, Qt::Vertical).toString();
         const QModelIndex i = index();
         // A day of a calendar by its whole date, "Friday, January 16, 2026".
         if (const QCalendarWidget* calendar = calendarOf(view_)) {
@@ -333,16 +338,16 @@ public:
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override
     {
-        if (!view_)
+        if (!view())
             return {};
         QRect r;
         if (!isHeading())
-            r = view_->visualRect(index());
-        else if (auto* table = qobject_cast<QTableView*>(view_.data()); table && row_ < 0 && column_ >= 0)
+            r = view()->visualRect(index());
+        else if (auto* table = qobject_cast<QTableView*>(view()); table && row_ < 0 && column_ >= 0)
             return QRect(table->horizontalHeader()->mapToGlobal(
                              QPoint(table->horizontalHeader()->sectionViewportPosition(column_), 0)),
                          QSize(table->horizontalHeader()->sectionSize(column_), table->horizontalHeader()->height()));
-        return r.isValid() ? QRect(view_->viewport()->mapToGlobal(r.topLeft()), r.size()) : QRect();
+        return r.isValid() ? QRect(view()->viewport()->mapToGlobal(r.topLeft()), r.size()) : QRect();
     }
     QAccessible::Role role() const override
     {
@@ -350,24 +355,24 @@ public:
             return QAccessible::ColumnHeader;
         if (column_ < 0)
             return QAccessible::RowHeader;
-        return qobject_cast<QTableView*>(view_.data()) ? QAccessible::Cell : QAccessible::ListItem;
+        return qobject_cast<QTableView*>(view()) ? QAccessible::Cell : QAccessible::ListItem;
     }
     QAccessible::State state() const override
     {
         QAccessible::State s;
-        if (!view_)
+        if (!view())
             return s;
-        const QRect shown(view_->viewport()->mapToGlobal(QPoint(0, 0)), view_->viewport()->size());
-        if (!view_->isVisible() || !shown.intersects(rect()))
+        const QRect shown(view()->viewport()->mapToGlobal(QPoint(0, 0)), view()->viewport()->size());
+        if (!view()->isVisible() || !shown.intersects(rect()))
             s.invisible = true;
         if (isHeading())
             return s;
         const QModelIndex i = index();
-        QItemSelectionModel* selection = view_->selectionModel();
+        QItemSelectionModel* selection = view()->selectionModel();
         if (selection && selection->isSelected(i))
             s.selected = true;
         // Only the list the keyboard is in has a focused row.
-        if (selection && selection->currentIndex() == i && holdsFocus(view_))
+        if (selection && selection->currentIndex() == i && holdsFocus(view()))
             s.focused = true;
         // A drop-down list's heading is no pick.
         if (!(i.flags() & Qt::ItemIsEnabled))
@@ -375,12 +380,12 @@ public:
         if (i.flags() & Qt::ItemIsSelectable) {
             s.selectable = true;
             s.focusable = true;
-            s.multiSelectable = view_->selectionMode() == QAbstractItemView::MultiSelection;
-            s.extSelectable = view_->selectionMode() == QAbstractItemView::ExtendedSelection;
+            s.multiSelectable = view()->selectionMode() == QAbstractItemView::MultiSelection;
+            s.extSelectable = view()->selectionMode() == QAbstractItemView::ExtendedSelection;
         }
         if (i.data(Qt::CheckStateRole).toInt() == Qt::Checked)
             s.checked = true;
-        if (hasLockedLook(view_))
+        if (hasLockedLook(view()))
             s.readOnly = true;
         return s;
     }
@@ -394,12 +399,12 @@ public:
     // ---- The cell interface ----
     bool isSelected() const override
     {
-        return view_ && view_->selectionModel() && view_->selectionModel()->isSelected(index());
+        return view() && view()->selectionModel() && view()->selectionModel()->isSelected(index());
     }
     QList<QAccessibleInterface*> columnHeaderCells() const override
     {
         auto* table = parentTable();
-        QAccessibleInterface* h = table && qobject_cast<QTableView*>(view_.data()) ? table->child(column_ + 1) : nullptr;
+        QAccessibleInterface* h = table && qobject_cast<QTableView*>(view()) ? table->child(column_ + 1) : nullptr;
         return h ? QList<QAccessibleInterface*>{h} : QList<QAccessibleInterface*>{};
     }
     QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
@@ -412,7 +417,7 @@ public:
 private:
     QAccessibleInterface* parentTable() const { return parent(); }
 
-    QPointer<QAbstractItemView> view_;
+    QPointer<QObject> view_;
     int row_;
     int column_;
 };
@@ -437,10 +442,12 @@ public:
         , index_(index)
     {
     }
-    bool isValid() const override { return bar_ && index_ < bar_->count(); }
+    // The strip, while it is one.
+    QTabBar* bar() const { return detail::controlOf<QTabBar>(bar_.data()); }
+    bool isValid() const override { return bar() && index_ < bar()->count(); }
     QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return bar_ ? bar_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(bar_); }
+    QWindow* window() const override { return bar() ? bar()->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(bar()); }
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
@@ -450,11 +457,11 @@ public:
         if (!isValid())
             return {};
         if (t == QAccessible::Name) {
-            const QString name = bar_->accessibleTabName(index_);
-            return name.isEmpty() ? bar_->tabText(index_) : name;
+            const QString name = bar()->accessibleTabName(index_);
+            return name.isEmpty() ? bar()->tabText(index_) : name;
         }
         if (t == QAccessible::Description)
-            return bar_->tabToolTip(index_);
+            return bar()->tabToolTip(index_);
         return {};
     }
     void setText(QAccessible::Text, const QString&) override {}
@@ -462,8 +469,8 @@ public:
     {
         if (!isValid())
             return {};
-        const QRect r = bar_->tabRect(index_);
-        return QRect(bar_->mapToGlobal(r.topLeft()), r.size());
+        const QRect r = bar()->tabRect(index_);
+        return QRect(bar()->mapToGlobal(r.topLeft()), r.size());
     }
     QAccessible::Role role() const override { return QAccessible::PageTab; }
     QAccessible::State state() const override
@@ -471,13 +478,13 @@ public:
         QAccessible::State s;
         if (!isValid())
             return s;
-        const bool current = bar_->currentIndex() == index_;
+        const bool current = bar()->currentIndex() == index_;
         s.selectable = s.checkable = s.focusable = true;
         s.selected = s.checked = current;
-        s.invisible = !bar_->isVisible() || !bar_->isTabVisible(index_);
-        s.disabled = !bar_->isTabEnabled(index_);
+        s.invisible = !bar()->isVisible() || !bar()->isTabVisible(index_);
+        s.disabled = !bar()->isTabEnabled(index_);
         // Only the strip the keyboard is in has a focused tab.
-        s.focused = current && holdsFocus(bar_);
+        s.focused = current && holdsFocus(bar());
         return s;
     }
     void* interface_cast(QAccessible::InterfaceType t) override
@@ -488,12 +495,12 @@ public:
     void doAction(const QString& action) override
     {
         if (action == pressAction() && isValid())
-            bar_->setCurrentIndex(index_);
+            bar()->setCurrentIndex(index_);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    QPointer<QTabBar> bar_;
+    QPointer<QObject> bar_;
     int index_;
 };
 
@@ -505,7 +512,8 @@ public:
         : QAccessibleWidget(bar, QAccessible::PageTabList)
     {
     }
-    QTabBar* bar() const { return static_cast<QTabBar*>(widget()); }
+    QTabBar* bar() const { return detail::controlOf<QTabBar>(object()); }
+    bool isValid() const override { return bar() && QAccessibleWidget::isValid(); }
     QString text(QAccessible::Text t) const override
     {
         if (t == QAccessible::Name && bar()->currentIndex() >= 0) {

@@ -13,8 +13,11 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <optional>
+#include <memory>
 
+#include "forms/cellpickers.h"
 #include "platform/controls.h"
+#include "platform/datagrid.h"
 #include "platform/lockednotice.h"
 #include "platform/usformat.h"
 #include "support/scripted_dialogs.h"
@@ -1063,6 +1066,112 @@ TEST(ComboBox, TheArrowsOfAClosedBoxStepFromItsText)
         EXPECT_EQ(click.count(), c.clicks);
     }
 }
+
+// A combo box taken down with its window (a document window closed) calls
+// nothing of itself while its parts go: the filters on its list and text
+// part end with the box's own destructor, before the list and the text
+// part are taken down. Each kind of box, its list opened and keyed once,
+// then closed again or still open as the window goes.
+namespace {
+
+enum class BoxKind { Editable, ListOnly, CellPicker };
+
+struct TakeDownCase {
+    const char* name;
+    BoxKind kind;
+    bool listOpen; // still open as the window goes
+};
+
+void PrintTo(const TakeDownCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ComboTakeDown : public ::testing::TestWithParam<TakeDownCase> {};
+
+} // namespace
+
+TEST_P(ComboTakeDown, ItsFiltersGoBeforeItsParts)
+{
+    const TakeDownCase& c = GetParam();
+    qm::data::Recordset rs; // the item grid's rows, outliving the window
+    auto window = std::make_unique<QWidget>();
+    window->resize(480, 260);
+    auto* before = new QLineEdit(window.get());
+    before->setGeometry(0, 0, 200, 24);
+    auto* combo = new ComboBox(QStringLiteral("ComboItem"),
+                               c.kind == BoxKind::ListOnly ? ComboBox::DropdownList : ComboBox::DropdownCombo,
+                               window.get());
+    combo->addItems({QStringLiteral("Ink"), QStringLiteral("Paper"), QStringLiteral("Pen")});
+    DataGrid* grid = nullptr;
+    if (c.kind == BoxKind::CellPicker) {
+        rs.openDisconnected({qm::data::Column{"ItemName", 72}, qm::data::Column{"Quantity", 16}});
+        for (const char* name : {"Pen", "Ink"}) {
+            rs.addNew();
+            rs.setField("ItemName", QString::fromLatin1(name));
+            rs.setField("Quantity", QStringLiteral("1"));
+            rs.update();
+        }
+        rs.moveFirst();
+        grid = new DataGrid(QStringLiteral("DataGrid2"), window.get());
+        grid->setGeometry(0, 40, 460, 200);
+        grid->setRecordset(&rs);
+        combo->setFocusPolicy(Qt::ClickFocus);
+        qm::forms::editCellsInPickers(grid, [combo] { return combo; });
+    } else {
+        combo->setGeometry(0, 40, 200, 24);
+    }
+    showActive(*window);
+    if (grid) {
+        qm::test::clickCell(grid, 0, 0);
+        qm::forms::placeOverCell(combo, grid, 0, 0, QStringLiteral("Pen"));
+        qm::test::clickThroughWindow(combo->lineEdit()); // onto the picker over the cell
+    } else {
+        qm::test::clickThroughWindow(before);
+        qm::test::keyThroughWindow(Qt::Key_Tab);
+    }
+    ASSERT_TRUE(qm::test::focusIn(combo));
+    qm::test::keyThroughWindow(Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(combo->view()->isVisible());
+    qm::test::keyThroughWindow(Qt::Key_Down);
+    qm::test::keyThroughWindow(Qt::Key_Up);
+    if (!c.listOpen) {
+        qm::test::keyThroughWindow(Qt::Key_Escape);
+        ASSERT_FALSE(combo->view()->isVisible());
+    }
+    ASSERT_EQ(combo->view()->isVisible(), c.listOpen);
+
+    QStringList gone;
+    const auto note = [&gone](QObject* object, const QString& what) {
+        QObject::connect(object, &QObject::destroyed, [&gone, what] { gone << what; });
+    };
+    const QObjectList filters = combo->lifetime()->children();
+    ASSERT_FALSE(filters.isEmpty());
+    for (QObject* filter : filters)
+        note(filter, QStringLiteral("filter"));
+    note(combo->view(), QStringLiteral("list"));
+    if (combo->lineEdit())
+        note(combo->lineEdit(), QStringLiteral("text part"));
+    window.reset();
+    ASSERT_EQ(gone.count(QStringLiteral("filter")), filters.size()) << gone.join(u',').toStdString();
+    EXPECT_LT(gone.lastIndexOf(QStringLiteral("filter")), gone.indexOf(QStringLiteral("list")))
+        << gone.join(u',').toStdString();
+    if (c.kind != BoxKind::ListOnly) {
+        EXPECT_LT(gone.lastIndexOf(QStringLiteral("filter")), gone.indexOf(QStringLiteral("text part")))
+            << gone.join(u',').toStdString();
+    }
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "the open list went with its box";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ComboTakeDown,
+    ::testing::Values(TakeDownCase{"Editable", BoxKind::Editable, false},
+                      TakeDownCase{"EditableListOpen", BoxKind::Editable, true},
+                      TakeDownCase{"ListOnly", BoxKind::ListOnly, false},
+                      TakeDownCase{"ListOnlyListOpen", BoxKind::ListOnly, true},
+                      TakeDownCase{"CellPicker", BoxKind::CellPicker, false},
+                      TakeDownCase{"CellPickerListOpen", BoxKind::CellPicker, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(ListBox, RightClickLeavesTheSelectionAlone)
 {

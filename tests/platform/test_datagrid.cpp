@@ -4,6 +4,7 @@
 #include <QSignalSpy>
 #include <QStyledItemDelegate>
 #include <gtest/gtest.h>
+#include <utility>
 
 #include "platform/controls.h"
 #include "platform/datagrid.h"
@@ -212,6 +213,23 @@ TEST_F(ItemGrid, EveryKeystrokeInTheCellEditorIsAChange)
     QApplication::processEvents(); // the delegate commits queued
     EXPECT_EQ(ended.count(), 1);
     EXPECT_EQ(rs.field("Quantity"), QStringLiteral("12"));
+}
+
+// A grid taken down while a cell is being typed (its window closed) calls
+// nothing of itself as the editor goes and gives up the focus: the
+// delegate that filters the editor ends with the grid's own destructor,
+// before the editor does.
+TEST_F(ItemGrid, TakenDownWhileACellIsTypedItsEditorsFilterGoesFirst)
+{
+    qm::test::clickCell(grid, 1, 1);
+    qm::test::Typist().type(QStringLiteral("Ink"));
+    ASSERT_NE(grid->editor(), nullptr);
+    ASSERT_TRUE(grid->editor()->hasFocus());
+    QStringList gone;
+    QObject::connect(grid->itemDelegate(), &QObject::destroyed, [&gone] { gone << QStringLiteral("filter"); });
+    QObject::connect(grid->editor(), &QObject::destroyed, [&gone] { gone << QStringLiteral("editor"); });
+    delete std::exchange(grid, nullptr);
+    EXPECT_EQ(gone, (QStringList{QStringLiteral("filter"), QStringLiteral("editor")}));
 }
 
 // What is typed into a cell enters its row at one point, the grid's commit,
