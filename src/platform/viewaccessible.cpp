@@ -327,7 +327,7 @@ public:
             return view()->model()->headerData(row_, Qt::Vertical).toString();
         const QModelIndex i = index();
         // A day of a calendar by its whole date, "Friday, January 16, 2026".
-        if (const QCalendarWidget* calendar = calendarOf(view_)) {
+        if (const QCalendarWidget* calendar = calendarOf(view())) {
             const QDate day = calendarDay(calendar, i);
             if (day.isValid())
                 return us::longDate(day);
