@@ -309,21 +309,29 @@ protected:
     }
 };
 
-TEST(ValidateOnClose, ARefusedBoxAsksAndNeverKeepsTheWindow)
+// Shown and active, the focus in its box, whose check refuses a text
+// holding an x.
+FieldForm& showFieldForm(CloseLog& log, const QString& text)
 {
-    qm::test::ScriptedDialogs dialogs;
-    CloseLog log;
     FieldForm& form = createNew<FieldForm>();
     form.log = &log;
     QObject::connect(form.box, &TextBox::Validate, [&log, &form](bool& cancel) {
         ++log.validates;
         cancel = form.box->text().contains(u'x');
     });
-    form.box->setText(QStringLiteral("12"));
+    form.box->setText(text);
     form.setTopLevel(true);
     form.showForm();
     QApplication::setActiveWindow(&form);
     form.box->setFocus();
+    return form;
+}
+
+TEST(ValidateOnClose, ARefusedBoxAsksAndNeverKeepsTheWindow)
+{
+    qm::test::ScriptedDialogs dialogs;
+    CloseLog log;
+    FieldForm& form = showFieldForm(log, QStringLiteral("12"));
     QTest::keyClick(form.box, Qt::Key_End);
     QTest::keyClicks(form.box, QStringLiteral("3x"));
     QPointer<FieldForm> alive(&form);
@@ -367,16 +375,7 @@ TEST(ValidateOnClose, ATextTheCheckPassesClosesAsItIs)
 {
     qm::test::ScriptedDialogs dialogs;
     CloseLog log;
-    FieldForm& form = createNew<FieldForm>();
-    form.log = &log;
-    QObject::connect(form.box, &TextBox::Validate, [&log, &form](bool& cancel) {
-        ++log.validates;
-        cancel = form.box->text().contains(u'x');
-    });
-    form.setTopLevel(true);
-    form.showForm();
-    QApplication::setActiveWindow(&form);
-    form.box->setFocus();
+    FieldForm& form = showFieldForm(log, QString());
     QTest::keyClicks(form.box, QStringLiteral("12"));
     EXPECT_TRUE(form.unload(UnloadMode::ControlMenu));
     qm::test::flushDeletes();
