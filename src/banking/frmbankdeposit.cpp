@@ -959,10 +959,7 @@ bool frmBankDeposit::takeBackChangedDelete()
     ItemDelete& item = *deleting_;
     if (Adodc1->undelete(item.mark)) {
         const int row = Adodc1->currentRow();
-        bool changed = false;
-        for (int c = 0; !changed && c < Adodc1->fieldCount() && c < item.asRead.size(); ++c)
-            changed = Adodc1->originalValueAt(row, c) != item.asRead.at(c);
-        if (!changed) {
+        if (!Adodc1->readDiffersFrom(row, item.asRead)) {
             // The change was another's: the delete stands.
             Adodc1->deleteCurrent();
             return false;

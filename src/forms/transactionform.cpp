@@ -2411,10 +2411,7 @@ bool TransactionForm::takeBackChangedDelete()
     ItemDelete& item = *itemDelete_;
     if (items_->undelete(item.mark)) {
         const int row = items_->currentRow();
-        bool changed = false;
-        for (int c = 0; !changed && c < items_->fieldCount() && c < item.asRead.size(); ++c)
-            changed = items_->originalValueAt(row, c) != item.asRead.at(c);
-        if (!changed) {
+        if (!items_->readDiffersFrom(row, item.asRead)) {
             // The change was beside the row: its delete waits with the rest
             // for the next save.
             items_->deleteCurrent();

@@ -656,6 +656,14 @@ QVariant Recordset::originalValueAt(int row, int column) const
     return r.status == RowStatus::New ? QVariant() : r.orig.at(column);
 }
 
+bool Recordset::readDiffersFrom(int row, const QList<QVariant>& before) const
+{
+    for (int c = 0; c < fieldCount() && c < before.size(); ++c)
+        if (originalValueAt(row, c) != before.at(c))
+            return true;
+    return false;
+}
+
 RowStatus Recordset::statusAt(int row) const
 {
     if (row < 0 || row >= d_->view.size())

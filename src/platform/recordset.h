@@ -83,6 +83,9 @@ public:
     QVariant valueAt(int row, int column) const;
     // The value as last read from the table (null for a row added here).
     QVariant originalValueAt(int row, int column) const;
+    // Whether the row as last read differs from the values read before
+    // (the first of them, as many as were kept): changed elsewhere since.
+    bool readDiffersFrom(int row, const QList<QVariant>& before) const;
     void setValueAt(int row, int column, const QVariant& value);
     RowStatus statusAt(int row) const;
 
