@@ -223,7 +223,8 @@ void BankTransEditor::copyBoxes(QWidget* passed)
 
 bool BankTransEditor::refusePosting()
 {
-    if (!postingRefusal())
+    const std::optional<forms::PostingRefusal> refusal = postingRefusal();
+    if (!refusal)
         return false;
     // A write that comes while the refusal is up, or that the same key or
     // click set going, is refused with it, not told again.
@@ -233,25 +234,22 @@ bool BankTransEditor::refusePosting()
     if (ui::ValidateFilter::isValidating()) {
         // From a box's check: told once the key or click that left the box
         // has moved the focus, so that the focus ends on the account.
-        QTimer::singleShot(0, this, &BankTransEditor::tellNoAccount);
+        QTimer::singleShot(0, this, [this, found = *refusal] { tellNoAccount(found); });
         return true;
     }
-    tellNoAccount();
+    tellNoAccount(*refusal);
     return true;
 }
 
-void BankTransEditor::tellNoAccount()
+void BankTransEditor::tellNoAccount(const forms::PostingRefusal& refusal)
 {
-    const std::optional<forms::PostingRefusal> refusal = refusalToTell();
-    if (!refusal)
-        return;
     telling_ = true;
     const auto done = qScopeGuard([this] { telling_ = false; });
-    ui::msgBox(refusal->message, ui::vbOKOnly + ui::vbExclamation, app::kInvalidAccountTitle);
+    ui::msgBox(refusal.message, ui::vbOKOnly + ui::vbExclamation, app::kInvalidAccountTitle);
     if (!isVisible())
         showForm();
     activateWindow();
-    focusRefusedAccount(*refusal);
+    focusRefusedAccount(refusal);
 }
 
 forms::WriteOutcome BankTransEditor::storeAgain()

@@ -91,7 +91,6 @@ protected:
     virtual bool closingWithEdits(bool& cancel, qm::ui::UnloadMode mode) = 0;
     // What a write would post without its account of the chart.
     virtual std::optional<forms::PostingRefusal> postingRefusal() const = 0;
-    virtual std::optional<forms::PostingRefusal> refusalToTell() const { return postingRefusal(); }
     virtual void focusRefusedAccount(const forms::PostingRefusal& refusal) = 0;
     // Opens the document shown, unstored, as a new one; may throw DataError.
     virtual void startAgainAsNew() = 0;
@@ -110,7 +109,8 @@ protected:
     // An amount without its account of the chart: said once, the focus on
     // the account; true when the write may not go on.
     bool refusePosting();
-    void tellNoAccount();
+    // Told as it was found, whatever the boxes hold by the time it is told.
+    void tellNoAccount(const forms::PostingRefusal& refusal);
     // A write refused already for this key or click is not tried again.
     bool refusedForThisAction() const;
     // A write with nothing to store: nothing waits.

@@ -478,13 +478,6 @@ std::optional<forms::PostingRefusal> frmBankPayment::postingRefusal() const
     return forms::postingRefusal({row}, [this](const QString& text) { return app::isChartAccount(text, ValidAccounts); });
 }
 
-std::optional<forms::PostingRefusal> frmBankPayment::refusalToTell() const
-{
-    // Told as refused when it was found, whatever the boxes hold by then.
-    const QString label = QStringLiteral("The payment");
-    return forms::PostingRefusal{0, label, app::rowWithoutAccountMessage(label)};
-}
-
 void frmBankPayment::focusRefusedAccount(const forms::PostingRefusal&)
 {
     ComboChartofAccounts->setFocus(Qt::OtherFocusReason);

@@ -84,7 +84,6 @@ protected:
     QList<QWidget*> boxes() const override;
     bool closingWithEdits(bool& cancel, qm::ui::UnloadMode mode) override;
     std::optional<forms::PostingRefusal> postingRefusal() const override;
-    std::optional<forms::PostingRefusal> refusalToTell() const override;
     void focusRefusedAccount(const forms::PostingRefusal& refusal) override;
     void startAgainAsNew() override;
 

@@ -317,6 +317,42 @@ TEST_F(RowWithoutAccount, PaymentConflictsSecondSaveIsRefused)
     EXPECT_EQ(bank("Notes", QStringLiteral("1")), QStringLiteral("march rent"));
 }
 
+// A payment stored by another program under an account the chart lacks:
+// a changed amount is refused naming that account, and nothing is stored
+// until the account is mended.
+TEST_F(RowWithoutAccount, APaymentUnderAnAccountTheChartLacksIsRefusedNamingIt)
+{
+    addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/2/26"),
+             QStringLiteral("Acme Supply"), QStringLiteral("25.00"), QStringLiteral(" "), QStringLiteral("(25.00)"));
+    db.execute(QStringLiteral("UPDATE BankTrans SET Account = '999 Old Rent' WHERE strNumber = '0000000001'"));
+    frmBankRegister& reg = openRegister();
+    openRow(reg, QStringLiteral("1"));
+    frmBankPayment& pay = ui::instance<frmBankPayment>();
+    ASSERT_TRUE(pay.isVisible());
+    ASSERT_EQ(pay.ComboChartofAccounts->text(), QStringLiteral("999 Old Rent"));
+    qm::test::ScriptedDialogs& dialogs = dialogs_;
+    const QString refused = QStringLiteral(
+        "The payment has an amount and the account \"999 Old Rent\", which is not in the chart of accounts: "
+        "nothing was saved.\r\nPick an account from the chart in its place.");
+    qm::test::typeOver(pay.TextAmount, QStringLiteral("30"));
+    qm::test::keyThroughWindow(Qt::Key_Tab);
+    dialogs.expect(refused, AccountTitle, ui::vbOK);
+    qm::test::clickThroughWindow(pay.CommandEnterSave);
+    qm::test::flushDeletes();
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_TRUE(qm::test::focusIn(pay.ComboChartofAccounts));
+    EXPECT_EQ(pay.TextAmount->text(), QStringLiteral("30.00"));
+    EXPECT_EQ(bank("Payment", QStringLiteral("1")), QStringLiteral("25.00"));
+
+    qm::test::giveAccount(qm::test::AccountWay::Number, pay.ComboChartofAccounts, false,
+                          QStringLiteral("520 Rent Expense"), QStringLiteral("520"), dialogs, AccountTitle);
+    qm::test::clickThroughWindow(pay.CommandEnterSave);
+    qm::test::flushDeletes();
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(bank("Payment", QStringLiteral("1")), QStringLiteral("30.00"));
+    EXPECT_EQ(bank("Account", QStringLiteral("1")), QStringLiteral("520 Rent Expense"));
+}
+
 TEST_F(RowWithoutAccount, DepositConflictsSecondSaveIsRefused)
 {
     addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("D"), QStringLiteral("3/2/26"),
