@@ -42,6 +42,30 @@ public:
 protected:
     qm::test::ScriptedDialogs dialogs_;
 
+    // Payment 1, its amount typed over with 30: the save is refused with
+    // `refusal`, nothing stored and the focus on the account; given 520 Rent
+    // Expense, the next save stores it.
+    void refusedThenMended(frmBankPayment& pay, const QString& refusal)
+    {
+        dialogs_.expect(refusal, AccountTitle, ui::vbOK);
+        qm::test::clickThroughWindow(pay.CommandEnterSave);
+        qm::test::flushDeletes();
+        EXPECT_TRUE(dialogs_.allAnswered()) << dialogs_.shown().join(u'\n').toStdString();
+        EXPECT_TRUE(pay.isVisible());
+        EXPECT_TRUE(qm::test::focusIn(pay.ComboChartofAccounts));
+        EXPECT_EQ(pay.TextAmount->text(), QStringLiteral("30.00"));
+        EXPECT_EQ(bank("Payment", QStringLiteral("1")), QStringLiteral("25.00"));
+        EXPECT_EQ(bank("Notes", QStringLiteral("1")), QStringLiteral(" "));
+
+        qm::test::giveAccount(qm::test::AccountWay::Number, pay.ComboChartofAccounts, false,
+                              QStringLiteral("520 Rent Expense"), QStringLiteral("520"), dialogs_, AccountTitle);
+        qm::test::clickThroughWindow(pay.CommandEnterSave);
+        qm::test::flushDeletes();
+        EXPECT_TRUE(dialogs_.allAnswered()) << dialogs_.shown().join(u'\n').toStdString();
+        EXPECT_EQ(bank("Payment", QStringLiteral("1")), QStringLiteral("30.00"));
+        EXPECT_EQ(bank("Account", QStringLiteral("1")), QStringLiteral("520 Rent Expense"));
+    }
+
     ui::Form& editor(BankEditor e)
     {
         if (e == BankEditor::Payment)
@@ -298,22 +322,7 @@ TEST_F(RowWithoutAccount, PaymentConflictsSecondSaveIsRefused)
     EXPECT_EQ(pay.ComboChartofAccounts->text(), QStringLiteral(" "));
     EXPECT_EQ(pay.TextAmount->text(), QStringLiteral("30.00"));
 
-    dialogs.expect(PaymentRefused, AccountTitle, ui::vbOK);
-    qm::test::clickThroughWindow(pay.CommandEnterSave);
-    qm::test::flushDeletes();
-    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
-    EXPECT_TRUE(pay.isVisible());
-    EXPECT_TRUE(qm::test::focusIn(pay.ComboChartofAccounts));
-    EXPECT_EQ(bank("Payment", QStringLiteral("1")), QStringLiteral("25.00"));
-    EXPECT_EQ(bank("Notes", QStringLiteral("1")), QStringLiteral(" "));
-
-    qm::test::giveAccount(qm::test::AccountWay::Number, pay.ComboChartofAccounts, false,
-                          QStringLiteral("520 Rent Expense"), QStringLiteral("520"), dialogs, AccountTitle);
-    qm::test::clickThroughWindow(pay.CommandEnterSave);
-    qm::test::flushDeletes();
-    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
-    EXPECT_EQ(bank("Payment", QStringLiteral("1")), QStringLiteral("30.00"));
-    EXPECT_EQ(bank("Account", QStringLiteral("1")), QStringLiteral("520 Rent Expense"));
+    refusedThenMended(pay, PaymentRefused);
     EXPECT_EQ(bank("Notes", QStringLiteral("1")), QStringLiteral("march rent"));
 }
 
@@ -330,27 +339,12 @@ TEST_F(RowWithoutAccount, APaymentUnderAnAccountTheChartLacksIsRefusedNamingIt)
     frmBankPayment& pay = ui::instance<frmBankPayment>();
     ASSERT_TRUE(pay.isVisible());
     ASSERT_EQ(pay.ComboChartofAccounts->text(), QStringLiteral("999 Old Rent"));
-    qm::test::ScriptedDialogs& dialogs = dialogs_;
     const QString refused = QStringLiteral(
         "The payment has an amount and the account \"999 Old Rent\", which is not in the chart of accounts: "
         "nothing was saved.\r\nPick an account from the chart in its place.");
     qm::test::typeOver(pay.TextAmount, QStringLiteral("30"));
     qm::test::keyThroughWindow(Qt::Key_Tab);
-    dialogs.expect(refused, AccountTitle, ui::vbOK);
-    qm::test::clickThroughWindow(pay.CommandEnterSave);
-    qm::test::flushDeletes();
-    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
-    EXPECT_TRUE(qm::test::focusIn(pay.ComboChartofAccounts));
-    EXPECT_EQ(pay.TextAmount->text(), QStringLiteral("30.00"));
-    EXPECT_EQ(bank("Payment", QStringLiteral("1")), QStringLiteral("25.00"));
-
-    qm::test::giveAccount(qm::test::AccountWay::Number, pay.ComboChartofAccounts, false,
-                          QStringLiteral("520 Rent Expense"), QStringLiteral("520"), dialogs, AccountTitle);
-    qm::test::clickThroughWindow(pay.CommandEnterSave);
-    qm::test::flushDeletes();
-    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
-    EXPECT_EQ(bank("Payment", QStringLiteral("1")), QStringLiteral("30.00"));
-    EXPECT_EQ(bank("Account", QStringLiteral("1")), QStringLiteral("520 Rent Expense"));
+    refusedThenMended(pay, refused);
 }
 
 TEST_F(RowWithoutAccount, DepositConflictsSecondSaveIsRefused)
