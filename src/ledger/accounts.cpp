@@ -366,16 +366,74 @@ QList<AccountRow> readChart(data::Connection& connection)
     return rows;
 }
 
-QList<AccountRow> readAccount(data::Connection& connection, const QString& number)
+namespace {
+
+const QString kAccountNumber = QStringLiteral("AccountNumber");
+
+} // namespace
+
+void openChart(data::Connection& connection, data::Recordset& chart)
 {
-    const data::QueryResult r = connection.query(
-        QStringLiteral("SELECT AccountNumber, AccountType, AccountCategory, AccountDescription "
-                       "FROM ChartofAccounts WHERE (AccountNumber = ?)"),
-        {number});
-    QList<AccountRow> rows;
-    for (int i = 0; i < r.rows.size(); ++i)
-        rows.append(rowAt(r, i));
-    return rows;
+    chart.open(connection,
+               QStringLiteral("SELECT * FROM ChartofAccounts WHERE NOT (AccountNumber = ?) ORDER BY AccountNumber"),
+               {QString()});
+}
+
+void openAccount(data::Connection& connection, data::Recordset& rows, const QString& number)
+{
+    rows.open(connection, QStringLiteral("SELECT * FROM ChartofAccounts WHERE (AccountNumber = ?)"), {number});
+}
+
+QList<AccountRow> accountRows(const data::Recordset& rows)
+{
+    QList<AccountRow> out;
+    if (!rows.isOpen())
+        return out;
+    const int number = rows.fieldIndex(kAccountNumber);
+    const int type = rows.fieldIndex(QStringLiteral("AccountType"));
+    const int category = rows.fieldIndex(QStringLiteral("AccountCategory"));
+    const int description = rows.fieldIndex(QStringLiteral("AccountDescription"));
+    for (int r = 0; r < rows.recordCount(); ++r)
+        out.append({rows.valueAt(r, number).toString(), rows.valueAt(r, type).toString(),
+                    rows.valueAt(r, category).toString(), rows.valueAt(r, description).toString()});
+    return out;
+}
+
+ListedDelete deleteListedAccount(data::Connection& connection, data::Recordset& chart, const QString& number)
+{
+    const int column = chart.fieldIndex(kAccountNumber);
+    QList<data::Recordset::Bookmark> listed;
+    for (int r = 0; r < chart.recordCount(); ++r)
+        if (chart.valueAt(r, column).toString() == number) {
+            chart.setCurrentRow(r);
+            listed << chart.bookmark();
+        }
+    const auto storedRows = [&connection, &number] {
+        return connection.query(QStringLiteral("SELECT 1 FROM ChartofAccounts WHERE (AccountNumber = ?)"), {number})
+            .rows.size();
+    };
+    try {
+        data::Transaction t(connection);
+        for (const data::Recordset::Bookmark mark : listed)
+            if (chart.moveToBookmark(mark))
+                chart.deleteCurrent();
+        chart.updateBatch();
+        // A row given the number since the listing was read is no part of
+        // what the user saw: the delete waits for the user to see it.
+        if (storedRows() > 0)
+            throw data::DataError(data::ErrorKind::Conflict,
+                                  QStringLiteral("Another row was given account number %1 at another workstation "
+                                                 "after the chart was read.").arg(number));
+        t.commit();
+    } catch (const data::DataError& e) {
+        // The deletes are taken back: after a change elsewhere the rows
+        // come back as stored now.
+        chart.cancelBatch();
+        if (e.kind() != data::ErrorKind::Conflict)
+            throw;
+        return storedRows() == 0 ? ListedDelete::DeletedElsewhere : ListedDelete::ChangedElsewhere;
+    }
+    return listed.isEmpty() ? ListedDelete::DeletedElsewhere : ListedDelete::Deleted;
 }
 
 bool insertAccount(data::Connection& connection, const AccountRow& row)
@@ -393,26 +451,6 @@ bool insertAccount(data::Connection& connection, const AccountRow& row)
         return false; // rolled back
     t.commit();
     return true;
-}
-
-int updateAccount(data::Connection& connection, const AccountRow& row)
-{
-    data::Transaction t(connection);
-    const int n = connection.execute(
-        QStringLiteral("UPDATE ChartofAccounts SET AccountNumber = ?,AccountType = ?,"
-                       "AccountCategory = ?,AccountDescription = ? WHERE (AccountNumber = ?)"),
-        {row.number, row.type, row.category, row.description, row.number});
-    t.commit();
-    return n;
-}
-
-int deleteAccount(data::Connection& connection, const QString& number)
-{
-    data::Transaction t(connection);
-    const int n = connection.execute(
-        QStringLiteral("DELETE FROM ChartofAccounts WHERE (AccountNumber = ?)"), {number});
-    t.commit();
-    return n;
 }
 
 } // namespace qm::ledger

@@ -144,15 +144,30 @@ AccountPickList buildAccountPickList(const QList<AccountRow>& rows);
 
 // Every account with a number, in ascending number text (letter case aside).
 QList<AccountRow> readChart(data::Connection& connection);
-// The rows carrying this number.
-QList<AccountRow> readAccount(data::Connection& connection, const QString& number);
-// One statement each, in a transaction; DataError on failure.
+// The same rows held by a record set, each by its identity, as the chart
+// window lists them: a delete takes them as they were read.
+void openChart(data::Connection& connection, data::Recordset& chart);
+// The rows carrying this number, as the account edit window holds them for
+// its save.
+void openAccount(data::Connection& connection, data::Recordset& rows, const QString& number);
+// The rows such a record set shows, in its order.
+QList<AccountRow> accountRows(const data::Recordset& rows);
 // The insert checks inside its own write, under its lock, that no other row
 // holds the number (character for character): false, nothing stored, when
 // one does, whatever a list read before showed.
 [[nodiscard]] bool insertAccount(data::Connection& connection, const AccountRow& row);
-// Every row with row.number takes the new type, category and description.
-int updateAccount(data::Connection& connection, const AccountRow& row);
-int deleteAccount(data::Connection& connection, const QString& number);
+
+// What a delete of an account as listed met.
+enum class ListedDelete {
+    Deleted,          // every row of it, as read
+    ChangedElsewhere, // a row changed, or another row given its number, since: nothing deleted
+    DeletedElsewhere, // no row of it is stored any more: nothing to delete
+};
+// Deletes the rows of account `number` that `chart` (opened by openChart on
+// `connection`) holds, in one write that compares each with what was read
+// and finds no other row of that number. Refused, nothing is deleted and
+// `chart` holds the rows as stored now. Any other failure throws DataError,
+// the listing as it was.
+ListedDelete deleteListedAccount(data::Connection& connection, data::Recordset& chart, const QString& number);
 
 } // namespace qm::ledger

@@ -64,6 +64,14 @@ void frmChartofAccounts::Form_Load()
     ListAccounts();
 }
 
+void frmChartofAccounts::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
+{
+    // The edit window goes first: one holding a refused save asks, and
+    // staying keeps both.
+    if (ui::hasInstance<frmChartofAccountsEdit>() && !ui::instance<frmChartofAccountsEdit>().unload(mode))
+        cancel = true;
+}
+
 void frmChartofAccounts::Form_Unload()
 {
     if (ui::hasInstance<frmChartofAccountsEdit>())
@@ -76,14 +84,34 @@ void frmChartofAccounts::ListAccounts()
     AccountNumbers.clear();
     ui::WaitCursor wait;
     try {
-        data::Connection c = data::Connection::open(mainConnectString());
-        const ChartListing listing = buildChartListing(readChart(c));
-        c.close();
+        conn_ = data::Connection::open(mainConnectString());
+        openChart(conn_, chart_);
+        const ChartListing listing = buildChartListing(accountRows(chart_));
         ListChartofAccounts->addItems(listing.lines);
         AccountNumbers = listing.accountNumbers;
     } catch (const data::DataError& e) {
+        chart_.close();
         ui::showFailure(e, ui::vbOKOnly + ui::vbCritical, ChartTitle);
     }
+}
+
+ListedDelete frmChartofAccounts::deleteListed(const QString& number)
+{
+    if (!chart_.isOpen())
+        throw data::DataError(data::ErrorKind::Other, QStringLiteral("The chart of accounts could not be read."));
+    const ListedDelete outcome = deleteListedAccount(conn_, chart_, number);
+    ListAccounts();
+    selectAccount(number);
+    return outcome;
+}
+
+void frmChartofAccounts::selectAccount(const QString& number)
+{
+    for (int i = 0; i < ListChartofAccounts->listCount(); ++i)
+        if (accountNumberOfLine(ListChartofAccounts->list(i)) == number) {
+            ListChartofAccounts->setListIndex(i);
+            return;
+        }
 }
 
 void frmChartofAccounts::showEditWindow()
@@ -123,20 +151,7 @@ void frmChartofAccounts::EditSelectedAccount()
     editNumber_ = *number;
     showEditWindow();
     auto& edit = ui::instance<frmChartofAccountsEdit>();
-    try {
-        data::Connection c = data::Connection::open(mainConnectString());
-        for (const AccountRow& row : readAccount(c, editNumber_)) {
-            edit.TextAccountNumber->setText(editNumber_);
-            if (const auto type = typeByStored(row.type))
-                edit.ComboAccountType->setText(type->shown);
-            if (const auto category = categoryByStored(row.category))
-                edit.ComboAccountCategory->setText(category->shown);
-            edit.TextAccountDescription->setText(row.description);
-        }
-        c.close();
-    } catch (const data::DataError& e) {
-        ui::showFailure(e, ui::vbOKOnly + ui::vbCritical, ChartTitle);
-    }
+    edit.readAccount(editNumber_);
     edit.enterEditMode();
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The chart of accounts window: every account grouped under its type and
 // category, the way into the account edit window, and the chart printout.
+#include "ledger/accounts.h"
 #include "platform/controls.h"
+#include "platform/data.h"
 #include "platform/forms.h"
 
 #include <functional>
@@ -17,6 +19,12 @@ public:
     void ListAccounts();
     // The listed numbers, each followed by "|".
     QString AccountNumbers;
+    // Deletes the account `number` as the list shows it (the edit window's
+    // Delete). The list is read again after it, showing the rows as stored
+    // now; a line of the account is selected while one is listed.
+    ListedDelete deleteListed(const QString& number);
+    // Selects the line of the account `number`, when listed.
+    void selectAccount(const QString& number);
 
     ui::ListBox* ListChartofAccounts;
     ui::CommandButton* CommandNew;
@@ -35,6 +43,7 @@ public:
 
 protected:
     void Form_Load() override;
+    void Form_QueryUnload(bool& cancel, ui::UnloadMode mode) override;
     void Form_Unload() override;
 
 private:
@@ -42,6 +51,8 @@ private:
     // Shows the edit window, placed below and right of this one when it was hidden.
     void showEditWindow();
     QString editNumber_;
+    data::Connection conn_;
+    data::Recordset chart_; // the rows listed, each by its identity
 };
 
 } // namespace qm::ledger

@@ -84,6 +84,21 @@ frmChartofAccountsEdit::frmChartofAccountsEdit()
     connect(CommandEnterSave, &ui::CommandButton::Click, this,
             &frmChartofAccountsEdit::CommandEnterSave_Click);
     connect(CommandDelete, &ui::CommandButton::Click, this, &frmChartofAccountsEdit::CommandDelete_Click);
+
+    // In the order the chart's Edit fills them: a type shown first fills
+    // the category list, then the category and the description are shown.
+    shown_.add({QStringLiteral("AccountType"), [this] { return ComboAccountType->text(); },
+                [this](const QString& stored) {
+                    if (const auto type = typeByStored(stored))
+                        ComboAccountType->setText(type->shown);
+                }});
+    shown_.add({QStringLiteral("AccountCategory"), [this] { return ComboAccountCategory->text(); },
+                [this](const QString& stored) {
+                    if (const auto category = categoryByStored(stored))
+                        ComboAccountCategory->setText(category->shown);
+                }});
+    shown_.add({QStringLiteral("AccountDescription"), [this] { return TextAccountDescription->text(); },
+                [this](const QString& stored) { TextAccountDescription->setText(stored); }});
 }
 
 void frmChartofAccountsEdit::Form_Load()
@@ -110,6 +125,8 @@ void frmChartofAccountsEdit::hideForm()
 
 void frmChartofAccountsEdit::enterNewMode()
 {
+    rows_.close();
+    refused_ = false;
     TextAccountNumber->setLocked(false);
     ui::setBackColor(TextAccountNumber, ui::SysColor::Window);
     TextAccountNumber->setText(QString());
@@ -117,6 +134,28 @@ void frmChartofAccountsEdit::enterNewMode()
     ComboAccountCategory->setText(QString());
     TextAccountDescription->setText(QString());
     LabelCommand->setCaption(newMode());
+}
+
+void frmChartofAccountsEdit::readAccount(const QString& number)
+{
+    rows_.close();
+    refused_ = false;
+    try {
+        conn_ = data::Connection::open(mainConnectString());
+        openAccount(conn_, rows_, number);
+    } catch (const data::DataError& e) {
+        rows_.close();
+        ui::showFailure(e, ui::vbOKOnly + ui::vbCritical, ChartTitle);
+    }
+    // With none read the boxes keep what they held; the save then finds the
+    // account gone.
+    if (rows_.isOpen() && rows_.recordCount() > 0) {
+        rows_.moveLast();
+        TextAccountNumber->setText(number);
+        shown_.showRow(rows_);
+    } else {
+        shown_.takeShown();
+    }
 }
 
 void frmChartofAccountsEdit::enterEditMode()
@@ -222,18 +261,22 @@ void frmChartofAccountsEdit::SaveAccount()
         return;
     if (ask(saveConfirmation(*row)) != ui::vbOK)
         return;
+    if (editing) {
+        refused_ = true;
+        if (storeEdits(*row))
+            backToChart(accountLine(row->number, row->description));
+        return;
+    }
     bool stored = true;
     {
         ui::WaitCursor wait;
         try {
             data::Connection c = data::Connection::open(mainConnectString());
-            if (editing)
-                updateAccount(c, *row);
-            else
-                stored = insertAccount(c, *row);
+            stored = insertAccount(c, *row);
             c.close();
         } catch (const data::DataError& e) {
             // The boxes keep what was typed; the window stays open.
+            refused_ = true;
             ui::showSaveFailure(e);
             return;
         }
@@ -244,14 +287,128 @@ void frmChartofAccountsEdit::SaveAccount()
         tell(duplicateMessage());
         return;
     }
+    backToChart(accountLine(row->number, row->description));
+}
+
+bool frmChartofAccountsEdit::storeEdits(const AccountRow& row)
+{
+    ui::WaitCursor wait;
+    if (!rows_.isOpen() || rows_.recordCount() == 0)
+        return storeDeletedAgain(row);
+    // Only what the user changed is written, into the rows as read: what
+    // another workstation stored since in a box left alone stays theirs.
+    const QString values[] = {row.type, row.category, row.description};
+    for (int box = 0; box < shown_.size(); ++box) {
+        if (!shown_.changed(box))
+            continue;
+        const int column = rows_.fieldIndex(shown_.column(box));
+        for (int r = 0; r < rows_.recordCount(); ++r)
+            if (rows_.valueAt(r, column).toString() != values[box])
+                rows_.setValueAt(r, column, values[box]);
+    }
+    try {
+        bool stored = false;
+        {
+            data::Transaction t(conn_);
+            rows_.updateBatch();
+            // With nothing changed, only a look tells a delete made elsewhere.
+            for (int r = 0; r < rows_.recordCount() && !stored; ++r) {
+                rows_.setCurrentRow(r);
+                stored = rows_.currentRowStored();
+            }
+            if (stored)
+                t.commit();
+        }
+        rows_.moveLast();
+        if (!stored)
+            return storeDeletedAgain(row);
+    } catch (const data::DataError& e) {
+        if (e.kind() == data::ErrorKind::Conflict) {
+            const QList<int> removed = rows_.removedRows();
+            if (int(removed.size()) == rows_.recordCount())
+                return storeDeletedAgain(row);
+            // A second row of the number deleted there goes; the boxes left
+            // alone show the account as stored now.
+            for (qsizetype i = removed.size() - 1; i >= 0; --i)
+                rows_.dropRemoved(removed.at(i));
+            rows_.moveLast();
+            shown_.followRow(rows_);
+            const QString category = ComboAccountCategory->text();
+            fillCategories(ComboAccountType->text());
+            ComboAccountCategory->setText(category);
+            // The chart too lists it as stored now.
+            if (ui::hasInstance<frmChartofAccounts>()) {
+                auto& chart = ui::instance<frmChartofAccounts>();
+                chart.ListAccounts();
+                chart.selectAccount(row.number);
+            }
+        }
+        // The boxes keep what was typed, the window stays open: a save
+        // again stores what is shown.
+        ui::showSaveFailure(e);
+        return false;
+    }
+    shown_.takeShown();
+    return true;
+}
+
+bool frmChartofAccountsEdit::storeDeletedAgain(const AccountRow& row)
+{
+    if (ui::msgBox(ui::removedRowQuestion(QStringLiteral("Account ") + row.number),
+                   ui::vbYesNo + ui::vbExclamation, ui::kDataEditSaveTitle)
+        != ui::vbYes) {
+        // Let go: nothing of it is stored, and the chart shows it gone.
+        rows_.close();
+        backToChart(std::nullopt);
+        return false;
+    }
+    bool stored = false;
+    try {
+        stored = insertAccount(conn_, row);
+    } catch (const data::DataError& e) {
+        ui::showSaveFailure(e);
+        return false;
+    }
+    // Another account took the number meanwhile: said, nothing stored.
+    if (!stored) {
+        tell(duplicateMessage());
+        return false;
+    }
+    try {
+        openAccount(conn_, rows_, row.number);
+        rows_.moveLast();
+    } catch (const data::DataError&) {
+        rows_.close(); // read again at the next Edit
+    }
+    shown_.takeShown();
+    return true;
+}
+
+void frmChartofAccountsEdit::backToChart(const std::optional<QString>& select)
+{
+    refused_ = false;
     auto& chart = ui::instance<frmChartofAccounts>();
     chart.showForm();
     chart.ListAccounts();
-    const QString line = accountLine(row->number, row->description);
-    for (int i = 0; i < chart.ListChartofAccounts->listCount(); ++i)
-        if (chart.ListChartofAccounts->list(i) == line)
-            chart.ListChartofAccounts->setListIndex(i);
+    if (select)
+        for (int i = 0; i < chart.ListChartofAccounts->listCount(); ++i)
+            if (chart.ListChartofAccounts->list(i) == *select)
+                chart.ListChartofAccounts->setListIndex(i);
     hideForm();
+}
+
+// Yes to the closing question: the save again, its confirmation included.
+bool frmChartofAccountsEdit::saveRefusedEdits()
+{
+    CommandEnterSave_Click();
+    return !refused_;
+}
+
+// No: the account as stored stays; nothing typed here is kept.
+void frmChartofAccountsEdit::discardRefusedEdits()
+{
+    rows_.cancelBatch();
+    refused_ = false;
 }
 
 void frmChartofAccountsEdit::CommandDelete_Click()
@@ -271,20 +428,29 @@ void frmChartofAccountsEdit::CommandDelete_Click()
         tell(*refusal);
         return;
     }
-    {
-        ui::WaitCursor wait;
-        try {
-            data::Connection c = data::Connection::open(mainConnectString());
-            deleteAccount(c, *number);
-            c.close();
-        } catch (const data::DataError& e) {
-            ui::showSaveFailure(e);
-            return;
+    // The account as the list shows it: changed elsewhere since, it is
+    // listed as stored now and asked about again.
+    bool gone = false;
+    ui::deleteAsSeen(QStringLiteral("account"), [&] {
+        ListedDelete outcome = ListedDelete::Deleted;
+        {
+            ui::WaitCursor wait;
+            try {
+                outcome = chart.deleteListed(*number);
+            } catch (const data::DataError& e) {
+                ui::showSaveFailure(e);
+                return false;
+            }
         }
-    }
+        if (outcome == ListedDelete::DeletedElsewhere)
+            ui::msgBox(ui::deletedAlreadyText(QStringLiteral("account")), ui::vbOKOnly + ui::vbExclamation,
+                       ui::kDataEditSaveTitle);
+        gone = outcome != ListedDelete::ChangedElsewhere;
+        return outcome == ListedDelete::ChangedElsewhere;
+    });
     chart.showForm();
-    chart.ListAccounts();
-    hideForm();
+    if (gone)
+        hideForm();
 }
 
 } // namespace qm::ledger

@@ -1,8 +1,11 @@
 #pragma once
 // The account edit window: creates, changes and deletes one account, within
 // its category's number range, never one of the protected accounts.
+#include "ledger/accounts.h"
 #include "platform/controls.h"
+#include "platform/data.h"
 #include "platform/forms.h"
+#include "platform/shownrow.h"
 
 namespace qm::ledger {
 
@@ -34,19 +37,42 @@ public:
     // The modes the chart window sets.
     static QString newMode() { return QStringLiteral("New Account"); }
     static QString editMode() { return QStringLiteral("Edit Account"); }
-    // The chart window's New and Edit.
+    // The chart window's New and Edit: Edit reads the account's rows, shows
+    // them in the boxes (the last one when several carry the number) and
+    // keeps them as read for the save.
     void enterNewMode();
+    void readAccount(const QString& number);
     void enterEditMode();
 
     bool isShown() const;
     void hideForm();
 
+    // The last save was refused (a change or delete elsewhere, a lock): the
+    // boxes hold what it could not store until a save stores it, another
+    // account is taken up, or closing drops it.
+    bool hasRefusedEdits() const override { return refused_; }
+
 protected:
     void Form_Load() override;
+    bool saveRefusedEdits() override;
+    void discardRefusedEdits() override;
 
 private:
     void ValidateAccount();
     void fillCategories(const QString& typeShown);
+    // The edit mode's write of the boxes the user changed into the rows as
+    // read; false when it was refused (said, the boxes kept).
+    bool storeEdits(const AccountRow& row);
+    // The account was deleted at another workstation: asked whether it is
+    // stored again as shown; false when it was not.
+    bool storeDeletedAgain(const AccountRow& row);
+    // After a save or delete: the chart listed again, the edit window hidden.
+    void backToChart(const std::optional<QString>& select);
+
+    data::Connection conn_;
+    data::Recordset rows_; // edit mode: the account's rows as read
+    data::ShownRow shown_; // what the boxes were shown of them
+    bool refused_ = false;
 };
 
 } // namespace qm::ledger

@@ -250,26 +250,67 @@ TEST(AccountTable, ReadsInNumberTextOrderAndWritesBoundValues)
     EXPECT_EQ(order, (QStringList{" ", "1000", "401", "401.1", "401.2", "402"}));
 
     // Texts go in as values: quotes and statement text are stored as typed.
+    const auto rowsOf = [&](const QString& number) {
+        qm::data::Recordset rs;
+        openAccount(c, rs, number);
+        return accountRows(rs);
+    };
     EXPECT_TRUE(insertAccount(c, {"550", "OPERATING EXPENSES", "OTHER EXPENSES", "x'); DELETE FROM ChartofAccounts; --"}));
-    EXPECT_EQ(readAccount(c, "550").value(0).description, "x'); DELETE FROM ChartofAccounts; --");
+    EXPECT_EQ(rowsOf("550").value(0).description, "x'); DELETE FROM ChartofAccounts; --");
 
     // A number stored already is refused by the insert itself, character
     // for character; nothing of it is stored.
     EXPECT_FALSE(insertAccount(c, {"402", "REVENUES", "OPERATING REVENUES", "Second 402"}));
-    EXPECT_EQ(readAccount(c, "402").size(), 1);
+    EXPECT_EQ(rowsOf("402").size(), 1);
     EXPECT_TRUE(insertAccount(c, {"402.0", "REVENUES", "OPERATING REVENUES", "Not 402 by text"}));
-    EXPECT_EQ(deleteAccount(c, "402.0"), 1);
+    EXPECT_EQ(rowsOf("402.0").size(), 1);
+}
 
-    // Every row with the number (a second one stored by an older version)
-    // takes the change; a delete takes them all.
-    c.execute("INSERT INTO ChartofAccounts (AccountNumber,AccountType,AccountCategory,AccountDescription) "
-              "VALUES ('402','REVENUES','OPERATING REVENUES','Second 402')");
-    EXPECT_EQ(updateAccount(c, {"402", "REVENUES", "OTHER REVENUES", "Fees"}), 2);
-    for (const AccountRow& r : readAccount(c, "402"))
-        EXPECT_EQ(r, (AccountRow{"402", "REVENUES", "OTHER REVENUES", "Fees"}));
-    EXPECT_EQ(deleteAccount(c, "402"), 2);
-    EXPECT_TRUE(readAccount(c, "402").isEmpty());
-    EXPECT_EQ(readAccount(c, "401").size(), 1);
+// The chart's delete takes an account as the listing read it: every row of
+// its number, in one write. A row changed there, deleted there or given the
+// number there since the listing refuses it whole (nothing deleted, the
+// listing holding the rows as stored now), or finds nothing left to delete.
+TEST(AccountTable, ADeleteTakesTheAccountAsListedOrNothing)
+{
+    const struct {
+        const char* name;
+        const char* elsewhere; // run between the listing and the delete
+        ListedDelete outcome;
+        int left;              // rows of 409 stored after it
+        const char* listed;    // 409's description in the listing after it
+    } cases[] = {
+        {"untouched", "", ListedDelete::Deleted, 0, "Service"},
+        {"another row given the number there", "INSERT INTO ChartofAccounts VALUES ('409','REVENUES','OPERATING REVENUES','Fees')", ListedDelete::ChangedElsewhere, 2, "Service"},
+        {"changed there", "UPDATE ChartofAccounts SET AccountDescription = 'Services' WHERE AccountNumber = '409'", ListedDelete::ChangedElsewhere, 1, "Services"},
+        {"deleted there", "DELETE FROM ChartofAccounts WHERE AccountNumber = '409'", ListedDelete::DeletedElsewhere, 0, ""},
+        {"deleted and made again there", "DELETE FROM ChartofAccounts WHERE AccountNumber = '409';"
+         "INSERT INTO ChartofAccounts VALUES ('409','REVENUES','OPERATING REVENUES','Service')", ListedDelete::ChangedElsewhere, 1, ""},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        qm::test::CompanyDb db;
+        auto c = db.open();
+        ASSERT_TRUE(insertAccount(c, {"409", "REVENUES", "OPERATING REVENUES", "Service"}));
+        qm::data::Recordset chart;
+        openChart(c, chart);
+        for (const QString& statement : QString::fromLatin1(k.elsewhere).split(u';', Qt::SkipEmptyParts))
+            db.open().execute(statement);
+        const int unrelated = db.count("SELECT * FROM ChartofAccounts WHERE NOT AccountNumber = '409'");
+
+        EXPECT_EQ(deleteListedAccount(c, chart, "409"), k.outcome);
+        EXPECT_EQ(db.count("SELECT * FROM ChartofAccounts WHERE AccountNumber = '409'"), k.left);
+        EXPECT_EQ(db.count("SELECT * FROM ChartofAccounts WHERE NOT AccountNumber = '409'"), unrelated);
+        // A refused delete is taken back: the listing holds the rows as
+        // stored now, the other accounts among them.
+        QString listed;
+        for (const AccountRow& r : accountRows(chart))
+            if (r.number == "409")
+                listed = r.description;
+        if (k.outcome != ListedDelete::Deleted) {
+            EXPECT_EQ(listed, QString::fromLatin1(k.listed));
+            EXPECT_EQ(accountRows(chart).size(), unrelated + (*k.listed ? 1 : 0));
+        }
+    }
 }
 
 } // namespace

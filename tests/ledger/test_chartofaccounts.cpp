@@ -6,6 +6,7 @@
 #include "ledger/frmchartofaccountsedit.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
+#include "platform/savefailure.h"
 #include "platform/ui_helpers.h"
 #include "support/scripted_dialogs.h"
 #include "support/whole_books.h"
@@ -253,6 +254,9 @@ TEST_F(ChartWindows, AFailedSaveSaysSoAndKeepsWhatWasTyped)
     EXPECT_EQ(edit->TextAccountNumber->text(), "106");
     EXPECT_EQ(edit->TextAccountDescription->text(), "Change Fund");
     db.open().execute("ALTER TABLE ChartofAccountsGone RENAME TO ChartofAccounts");
+    // What the save could not store is asked about when the window goes.
+    EXPECT_TRUE(edit->hasRefusedEdits());
+    dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbNo);
 }
 
 TEST_F(ChartWindows, LeavingTheNumberBoxCleansAndChecksIt)
@@ -326,5 +330,136 @@ TEST_P(ChartTypePick, FillsTheCategoriesAndStoresTheAccount)
 INSTANTIATE_TEST_SUITE_P(Table, ChartTypePick,
                          ::testing::Values(qm::test::PickBy::Mouse, qm::test::PickBy::AltDown, qm::test::PickBy::F4),
                          [](const auto& info) { return std::string(qm::test::pickByName(info.param)); });
+
+
+// Account 105 Petty Cash, opened in Account - Edit by a double click, is
+// changed or deleted at another workstation after the window read it; here
+// its description is then typed over and saved, or the account deleted.
+// Each time what is said, what the windows show and what the file holds,
+// then the user's answer. Nothing is overwritten unasked, nothing reported
+// saved that is not stored.
+struct ChartElsewhereCase {
+    const char* name;
+    bool deleteHere;
+    bool deletedThere;
+    QString said;                      // the question or notice that comes
+    qm::ui::MsgBoxResult answer;       // given to it by a key
+    int style;
+    const char* shownBehind;           // the chart's selected line meanwhile ("" none)
+    const char* storedAfter;           // 105's description once answered ("" none)
+    bool editStays;                    // the edit window still on show
+};
+
+void PrintTo(const ChartElsewhereCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const QString kTyped = "Petty Cash Box";
+const QString kTheirs = "Petty Cash Fund";
+
+std::vector<ChartElsewhereCase> chartElsewhereCases()
+{
+    const int notice = qm::ui::vbOKOnly + qm::ui::vbExclamation;
+    const int removed = qm::ui::vbYesNo + qm::ui::vbExclamation;
+    const int again = qm::ui::vbYesNo + qm::ui::vbExclamation + qm::ui::vbDefaultButton2;
+    const QString storeAgain = qm::ui::removedRowQuestion("Account 105");
+    const QString deleteAgain = qm::ui::changedBeforeDeleteQuestion("account");
+    return {
+        {"EditChangedThere", false, false, qm::test::changedElsewhereText(), vbOK, notice,
+         "      105 Petty Cash Fund", "Petty Cash Fund", true},
+        {"EditDeletedThereStoredAgain", false, true, storeAgain, qm::ui::vbYes, removed, "      105 Petty Cash",
+         "Petty Cash Box", false},
+        {"EditDeletedThereLetGo", false, true, storeAgain, qm::ui::vbNo, removed, "      105 Petty Cash", "", false},
+        {"DeleteChangedThereKept", true, false, deleteAgain, qm::ui::vbNo, again, "      105 Petty Cash Fund",
+         "Petty Cash Fund", true},
+        {"DeleteChangedThereDeletedAsItIsNow", true, false, deleteAgain, qm::ui::vbYes, again,
+         "      105 Petty Cash Fund", "", false},
+        {"DeleteDeletedThere", true, true, qm::ui::deletedAlreadyText("account"), vbOK, notice, "", "", false},
+    };
+}
+
+struct ChartElsewhere : ChartWindows, ::testing::WithParamInterface<ChartElsewhereCase> {
+    void TearDown() override
+    {
+        dialogs.answerByKeys(false);
+        ChartWindows::TearDown();
+    }
+    QString stored105() const
+    {
+        const auto r = db.open().query("SELECT AccountDescription FROM ChartofAccounts WHERE AccountNumber = '105'");
+        return r.rows.size() == 1 ? r.text(0, "AccountDescription") : QString(r.rows.size(), u'?');
+    }
+    static Qt::Key keyFor(qm::ui::MsgBoxResult answer)
+    {
+        return answer == qm::ui::vbYes ? Qt::Key_Y : answer == qm::ui::vbNo ? Qt::Key_N : Qt::Key_Return;
+    }
+    void expectSaveConfirmation(const QString& description)
+    {
+        dialogs.expect("Do you want to enter and save the following account information?\r\n\r\n"
+                       "ASSETS\r\n      CASH RELATED ACCOUNTS\r\n            105 " + description,
+                       kTitle, vbOK, qm::ui::vbOKCancel + qm::ui::vbExclamation);
+    }
+};
+
+TEST_P(ChartElsewhere, IsSaidAndShownAndNothingIsOverwrittenUnasked)
+{
+    const ChartElsewhereCase& k = GetParam();
+    qm::test::fitMainWindow(*chart);
+    qm::test::doubleClickRow(chart->ListChartofAccounts, "      105 Petty Cash");
+    ASSERT_TRUE(edit->isShown());
+    ASSERT_EQ(edit->TextAccountDescription->text(), "Petty Cash");
+    qm::test::fitMainWindow(*edit);
+    if (!k.deleteHere)
+        qm::test::typeOver(edit->TextAccountDescription, kTyped);
+    // Another workstation, after the read and before the save.
+    db.open().execute(k.deletedThere ? "DELETE FROM ChartofAccounts WHERE AccountNumber = '105'"
+                                     : "UPDATE ChartofAccounts SET AccountDescription = 'Petty Cash Fund' "
+                                       "WHERE AccountNumber = '105'");
+
+    dialogs.answerByKeys();
+    if (k.deleteHere)
+        dialogs.expect("WARNING: Account will be Deleted\r\nDo you want to Delete Selected Account?\r\n\r\n"
+                       "105 Petty Cash",
+                       kTitle, vbOK, qm::ui::vbOKCancel + qm::ui::vbExclamation);
+    else
+        expectSaveConfirmation(kTyped);
+    dialogs.expect(k.said, "Data Edit/Save", k.answer, k.style).whileShown([&] {
+        // What the question is answered on: the chart as stored now, the
+        // file untouched by this workstation.
+        EXPECT_EQ(chart->ListChartofAccounts->text(), QString::fromLatin1(k.shownBehind));
+        EXPECT_EQ(stored105(), k.deletedThere ? QString() : kTheirs);
+    });
+    qm::test::Typist typist(Qt::Key_Return, {Qt::Key_Return, keyFor(k.answer)});
+    typist.answering([&] { qm::test::clickThroughWindow(k.deleteHere ? edit->CommandDelete : edit->CommandEnterSave); });
+    dialogs.answerByKeys(false);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_EQ(dialogs.shown().size(), 2) << dialogs.shown().join('\n').toStdString();
+    EXPECT_EQ(stored105(), QString::fromLatin1(k.storedAfter));
+    EXPECT_EQ(edit->isShown(), k.editStays);
+    const int listed = lineIndex("      105 " + QString::fromLatin1(k.storedAfter));
+    EXPECT_EQ(listed >= 0, *k.storedAfter != 0);
+    if (!k.editStays && *k.storedAfter) {
+        EXPECT_EQ(chart->ListChartofAccounts->listIndex(), listed);
+    }
+    EXPECT_EQ(edit->hasRefusedEdits(), !k.deleteHere && k.editStays);
+
+    if (!k.deleteHere && k.editStays) {
+        // What was typed is kept; saved again, it is stored over theirs,
+        // now that the user has seen it.
+        EXPECT_TRUE(edit->isShown());
+        EXPECT_EQ(edit->TextAccountDescription->text(), kTyped);
+        expectSaveConfirmation(kTyped);
+        qm::test::clickThroughWindow(edit->CommandEnterSave);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+        EXPECT_EQ(stored105(), kTyped);
+        EXPECT_FALSE(edit->isShown());
+        EXPECT_EQ(chart->ListChartofAccounts->text(), "      105 " + kTyped);
+        EXPECT_FALSE(edit->hasRefusedEdits());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ChartElsewhere, ::testing::ValuesIn(chartElsewhereCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
