@@ -1222,8 +1222,10 @@ void MDIMain::mnuEditRevert_Click()
 {
     // What was typed in the window being worked in and not passed (a text
     // a box refused) gives way to what was stored or last passed.
-    if (QWidget* focus = QApplication::focusWidget())
+    if (QWidget* focus = QApplication::focusWidget()) {
         ui::ValidateFilter::putBackWindow(focus);
+        emit EditReverted(focus);
+    }
 }
 
 void MDIMain::mnuEditCut_Click()

@@ -95,6 +95,12 @@ public:
     void mnuWindowTileHorizon_Click();
     void mnuWindowClose_Click();
 
+signals:
+    // Edit > Revert was given with the focus on `focus`, after its window's
+    // boxes were put back: a window that holds a refused edit beyond its
+    // boxes takes that back too.
+    void EditReverted(QWidget* focus);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
 

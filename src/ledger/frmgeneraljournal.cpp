@@ -3,6 +3,7 @@
 #include "forms/documenttransaction.h"
 
 #include "app/accountentry.h"
+#include "app/mdimain.h"
 #include "ledger/accounts.h"
 #include "ledger/accountsshell.h"
 #include "ledger/generaljournal.h"
@@ -16,6 +17,7 @@
 #include "platform/validate.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -273,6 +275,7 @@ void frmGeneralJournal::connectHandlers()
     connect(TextAmount, &ui::TextBox::LostFocus, this, &frmGeneralJournal::TextAmount_LostFocus);
     connect(OptionIncrease, &ui::OptionButton::Click, this, &frmGeneralJournal::OptionIncrease_Click);
     connect(OptionDecrease, &ui::OptionButton::Click, this, &frmGeneralJournal::OptionDecrease_Click);
+    connect(&app::MDIMain::instance(), &app::MDIMain::EditReverted, this, &frmGeneralJournal::editReverted);
 }
 
 void frmGeneralJournal::layFrames()
@@ -409,12 +412,28 @@ void frmGeneralJournal::TabStrip1_Click()
     if (tabFromCode_)
         return;
     if (TabStrip1->selectedIndex() == 0) {
-        // Lines a save refused are saved again first; refused again, they
-        // stay on show, pending, and so does the entry.
-        if ((fieldChanged_ || retryableRefusal()) && !SaveJournalLines() && retryableRefusal()) {
-            selectTabFromCode(1);
-            showPage(FrameEntry);
-            return;
+        // An edit typed since is saved first; one refused (then, or before)
+        // is asked about: Yes saves it again, No drops it, Cancel stays.
+        if (fieldChanged_ && !refused_)
+            SaveJournalLines();
+        if (refused_) {
+            switch (ui::msgBox(ui::kRefusedEditsText, ui::vbYesNoCancel + ui::vbExclamation, ui::kRefusedEditsTitle)) {
+            case ui::vbYes:
+                // Refused again, it is said again.
+                toldNoAccount_->forget();
+                if (SaveJournalLines())
+                    break;
+                [[fallthrough]];
+            case ui::vbCancel:
+                selectTabFromCode(1);
+                showPage(FrameEntry);
+                return;
+            default:
+                // The entry as stored goes to the list as it is.
+                dropEntryEdits();
+                balanceCheckDue_ = false;
+                break;
+            }
         }
         // Every attempt checks: an entry that does not balance is never left.
         if (balanceCheckDue_ && !entryMayBeLeft()) {
@@ -477,13 +496,35 @@ void frmGeneralJournal::CommandDelete_Click()
                    QStringLiteral("Delete Journal Entry"))
         != ui::vbOK)
         return;
-    try {
-        deleteEntry(conn_, docRef);
-    } catch (const data::DataError& e) {
-        showLocked(e);
+    // The entry as the list read it: changed elsewhere since, it is listed
+    // as stored now and asked about again.
+    ui::deleteAsSeen(QStringLiteral("journal entry"), [this, &docRef] {
+        EntryDelete outcome = EntryDelete::Deleted;
+        try {
+            outcome = deleteListedEntry(conn_, list_, docRef);
+        } catch (const data::DataError& e) {
+            showLocked(e);
+            return false;
+        }
+        RefreshJournalList();
+        selectListedEntry(docRef);
+        if (outcome == EntryDelete::DeletedElsewhere)
+            ui::msgBox(ui::deletedAlreadyText(QStringLiteral("journal entry")), ui::vbOKOnly + ui::vbExclamation,
+                       ui::kDataEditSaveTitle);
+        return outcome == EntryDelete::ChangedElsewhere;
+    });
+}
+
+void frmGeneralJournal::selectListedEntry(const QString& docRef)
+{
+    if (!list_.isOpen())
         return;
-    }
-    RefreshJournalList();
+    const int column = list_.fieldIndex(QStringLiteral("DocRef"));
+    for (int r = 0; r < list_.recordCount(); ++r)
+        if (list_.valueAt(r, column).toString() == docRef) {
+            list_.setCurrentRow(r);
+            return;
+        }
 }
 
 void frmGeneralJournal::CommandNew_Click()
@@ -579,9 +620,14 @@ bool frmGeneralJournal::SaveJournalLines()
     if (!ui::ValidateFilter::validateWindow(this))
         return false;
     writeBoundFields();
-    const bool lines = lines_.hasPendingChanges();
+    // The entry's explanation and date go into every line as read, so
+    // that the write meets a line changed elsewhere as any other change.
     const bool entryFields = explanationPending_ || datePending_;
-    if (!lines && !entryFields) {
+    if (explanationPending_)
+        setEntryExplanation(lines_, cleanExplanation(TextExplanation->text()));
+    if (datePending_)
+        setEntryDate(lines_, DTPicker3->value());
+    if (!lines_.hasPendingChanges() && !entryFields) {
         refused_ = false;
         return true;
     }
@@ -595,21 +641,14 @@ bool frmGeneralJournal::SaveJournalLines()
     // The lines, the explanation and the date of the entry: all or none.
     forms::DocumentTransaction write(conn_);
     write.rows(lines_);
-    const QString docRef = LabelDocRef->caption();
-    write.step([this, &docRef](data::Connection& c) {
-        if (explanationPending_)
-            updateEntryExplanation(c, docRef, cleanExplanation(TextExplanation->text()));
-        if (datePending_)
-            updateEntryDate(c, docRef, DTPicker3->value());
-    });
+    if (entryFields) {
+        const QString docRef = LabelDocRef->caption();
+        write.step([this, docRef](data::Connection& c) { requireEveryLineRead(c, docRef, lines_.recordCount()); });
+    }
     const forms::WriteOutcome outcome = write.commit();
     if (outcome == forms::WriteOutcome::Stored) {
-        refused_ = storeAtNextLeave_ = false;
-        if (entryFields) {
-            // Every line carries them: read the lines again as stored.
-            explanationPending_ = datePending_ = false;
-            LoadJournalLines();
-        }
+        // The lines as shown are stored: the line and the box in use stay.
+        refused_ = storeAtNextLeave_ = explanationPending_ = datePending_ = false;
         return true;
     }
     refused_ = true;
@@ -620,9 +659,10 @@ bool frmGeneralJournal::SaveJournalLines()
     if (outcome == forms::WriteOutcome::ChangedElsewhere) {
         fieldChanged_ = false;
         storeAtNextLeave_ = true;
-        const bool removedOnly = lines_.conflictCount() == int(lines_.removedRows().size());
+        const int conflicts = lines_.conflictCount();
+        const bool removedOnly = conflicts > 0 && conflicts == int(lines_.removedRows().size());
         ui::askRemovedRows(lines_, [](int row) { return QStringLiteral("Line %1").arg(row + 1); });
-        showCurrentLine();
+        followStoredEntry();
         if (removedOnly)
             return false;
     }
@@ -630,6 +670,36 @@ bool frmGeneralJournal::SaveJournalLines()
     // typed, editable and pending too: the next save stores what is shown.
     showLocked(*write.error());
     return false;
+}
+
+void frmGeneralJournal::followStoredEntry()
+{
+    // Lines stored or changed there since come in, each with what was typed
+    // into it here on top.
+    try {
+        lines_.rereadKeepingEdits();
+    } catch (const data::DataError&) {
+        // unreadable now: the next save meets the same change
+    }
+    showCurrentLine();
+    // The entry's boxes left alone show it as stored now; one being typed
+    // into keeps what is typed.
+    if (!explanationPending_ && !TextExplanation->isUnchecked()) {
+        TextExplanation->setText(entryValue(QStringLiteral("Explanation")));
+        if (TextExplanation->hasFocus())
+            TextExplanation->selectAllText();
+    }
+    if (!datePending_)
+        if (const auto date = us::parseDate(entryValue(QStringLiteral("DateTrans"))))
+            DTPicker3->setValue(*date);
+    fieldChanged_ = false;
+}
+
+QString frmGeneralJournal::entryValue(const QString& column) const
+{
+    if (!lines_.isOpen() || lines_.recordCount() == 0)
+        return {};
+    return lines_.originalValueAt(0, lines_.fieldIndex(column)).toString();
 }
 
 std::optional<forms::PostingRefusal> frmGeneralJournal::lineRefusal() const
@@ -929,10 +999,42 @@ bool frmGeneralJournal::saveRefusedEdits()
 // whether that balances or not.
 void frmGeneralJournal::discardRefusedEdits()
 {
+    dropEntryEdits();
+    balanceCheckDue_ = false;
+}
+
+void frmGeneralJournal::dropEntryEdits()
+{
     lines_.cancelBatch();
     fieldChanged_ = refused_ = explanationPending_ = datePending_ = storeAtNextLeave_ = false;
-    balanceCheckDue_ = false;
     showCurrentLine();
+    if (lines_.isOpen() && lines_.recordCount() > 0) {
+        TextExplanation->setText(entryValue(QStringLiteral("Explanation")));
+        if (const auto date = us::parseDate(entryValue(QStringLiteral("DateTrans"))))
+            DTPicker3->setValue(*date);
+    }
+    rememberedAccount_ = ComboChartofAccounts->text();
+    fieldChanged_ = false;
+}
+
+// Escape in the entry, past what a box puts back itself, and Edit > Revert
+// take a refused edit back: the entry as stored, the line and the box in
+// use kept.
+void frmGeneralJournal::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier) && refused_
+        && FrameEntry->isVisible()) {
+        dropEntryEdits();
+        event->accept();
+        return;
+    }
+    ui::Form::keyPressEvent(event);
+}
+
+void frmGeneralJournal::editReverted(QWidget* focus)
+{
+    if (refused_ && focus && FrameEntry->isAncestorOf(focus))
+        dropEntryEdits();
 }
 
 void frmGeneralJournal::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)

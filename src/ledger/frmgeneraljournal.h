@@ -80,6 +80,7 @@ protected:
     bool saveRefusedEdits() override;
     void discardRefusedEdits() override;
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -95,6 +96,17 @@ private:
     void ShowJournalLines();
     void LoadJournalLines();
     bool SaveJournalLines();
+    // After a write refused by a change elsewhere: the lines read again as
+    // stored now (lines added since among them), what was typed on top; the
+    // entry's boxes left alone show it as stored.
+    void followStoredEntry();
+    // The entry's date or explanation as stored, from its first line.
+    QString entryValue(const QString& column) const;
+    // Back to the entry as stored: every pending edit of its lines and boxes
+    // dropped, the current line kept.
+    void dropEntryEdits();
+    void editReverted(QWidget* focus);
+    void selectListedEntry(const QString& docRef);
     // A line with an amount and no account of the chart: told, shown with
     // the focus in its account box, and true.
     bool refuseLineWithoutAccount();

@@ -259,37 +259,81 @@ QString createEntry(data::Connection& connection, const QDate& date)
     return docRef;
 }
 
-int updateEntryDate(data::Connection& connection, const QString& docRef,
-                    const std::optional<QDate>& date)
+namespace {
+
+void setOnEveryLine(data::Recordset& lines, const QString& column, const QString& value)
 {
-    const QString sort = date ? us::dateSort(*date) : kBlank;
-    const QString trans = date ? us::displayDate(*date) : kBlank;
-    data::Transaction t(connection);
-    const int n = connection.execute(
-        QStringLiteral("UPDATE GeneralJournal SET DateSort = ?,DateTrans = ? WHERE (DocRef = ?)"),
-        {sort, trans, docRef});
-    t.commit();
-    return n;
+    const int c = lines.fieldIndex(column);
+    for (int r = 0; c >= 0 && r < lines.recordCount(); ++r) {
+        const QVariant now = lines.valueAt(r, c);
+        if (now.isNull() || now.toString() != value)
+            lines.setValueAt(r, c, value);
+    }
 }
 
-int updateEntryExplanation(data::Connection& connection, const QString& docRef,
-                           const QString& explanation)
+int storedLines(data::Connection& connection, const QString& docRef)
 {
-    data::Transaction t(connection);
-    const int n = connection.execute(
-        QStringLiteral("UPDATE GeneralJournal SET Explanation = ? WHERE (DocRef = ?)"),
-        {explanation, docRef});
-    t.commit();
-    return n;
+    return int(connection.query(QStringLiteral("SELECT 1 FROM GeneralJournal WHERE (DocRef = ?)"), {docRef})
+                   .rows.size());
 }
 
-int deleteEntry(data::Connection& connection, const QString& docRef)
+} // namespace
+
+void setEntryExplanation(data::Recordset& lines, const QString& explanation)
 {
-    data::Transaction t(connection);
-    const int n = connection.execute(
-        QStringLiteral("DELETE FROM GeneralJournal WHERE (DocRef = ?)"), {docRef});
-    t.commit();
-    return n;
+    setOnEveryLine(lines, QStringLiteral("Explanation"), explanation);
+}
+
+void setEntryDate(data::Recordset& lines, const std::optional<QDate>& date)
+{
+    setOnEveryLine(lines, QStringLiteral("DateSort"), date ? us::dateSort(*date) : kBlank);
+    setOnEveryLine(lines, QStringLiteral("DateTrans"), date ? us::displayDate(*date) : kBlank);
+}
+
+void requireEveryLineRead(data::Connection& connection, const QString& docRef, int linesRead)
+{
+    const int stored = storedLines(connection, docRef);
+    if (stored > linesRead)
+        throw data::DataError(data::ErrorKind::Conflict,
+                              QStringLiteral("%1 line(s) were added to entry %2 at another workstation after it "
+                                             "was read.")
+                                  .arg(stored - linesRead)
+                                  .arg(docRef));
+}
+
+EntryDelete deleteListedEntry(data::Connection& connection, data::Recordset& list, const QString& docRef)
+{
+    const QString filter = list.filter();
+    list.setFilter(QString());
+    const int column = list.fieldIndex(QStringLiteral("DocRef"));
+    QList<data::Recordset::Bookmark> listed;
+    for (int r = 0; r < list.recordCount(); ++r)
+        if (list.valueAt(r, column).toString() == docRef) {
+            list.setCurrentRow(r);
+            listed << list.bookmark();
+        }
+    EntryDelete outcome = listed.isEmpty() ? EntryDelete::DeletedElsewhere : EntryDelete::Deleted;
+    try {
+        data::Transaction t(connection);
+        for (const data::Recordset::Bookmark mark : listed)
+            if (list.moveToBookmark(mark))
+                list.deleteCurrent();
+        list.updateBatch();
+        // A line added since is no part of what the user saw.
+        requireEveryLineRead(connection, docRef, 0);
+        t.commit();
+    } catch (const data::DataError& e) {
+        // The deletes are taken back: after a change elsewhere the lines
+        // come back as stored now.
+        list.cancelBatch();
+        if (e.kind() != data::ErrorKind::Conflict) {
+            list.setFilter(filter);
+            throw;
+        }
+        outcome = storedLines(connection, docRef) == 0 ? EntryDelete::DeletedElsewhere : EntryDelete::ChangedElsewhere;
+    }
+    list.setFilter(filter);
+    return outcome;
 }
 
 } // namespace qm::ledger

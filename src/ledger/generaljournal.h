@@ -117,11 +117,27 @@ QStringList readRowNumbers(data::Connection& connection);
 // A new entry of one line dated `date`, numbered inside one transaction so
 // that its numbers are drawn and used together. Returns its DocRef.
 QString createEntry(data::Connection& connection, const QDate& date);
-// The entry's date (or " " for none) and explanation on every line of it.
-int updateEntryDate(data::Connection& connection, const QString& docRef,
-                    const std::optional<QDate>& date);
-int updateEntryExplanation(data::Connection& connection, const QString& docRef,
-                           const QString& explanation);
-int deleteEntry(data::Connection& connection, const QString& docRef);
+// The entry's date and explanation are every line's. Typed, they are
+// written into each line `lines` holds (the date's DateSort and DateTrans
+// " " for none), so that the write compares each line with what was read.
+void setEntryExplanation(data::Recordset& lines, const QString& explanation);
+void setEntryDate(data::Recordset& lines, const std::optional<QDate>& date);
+// Inside the write of such a change: refuses it as a change made elsewhere
+// when the entry has more lines stored than `linesRead` (another
+// workstation added one since), which would go without it.
+void requireEveryLineRead(data::Connection& connection, const QString& docRef, int linesRead);
+
+// What a delete of an entry as listed met.
+enum class EntryDelete {
+    Deleted,          // every line of it, as read
+    ChangedElsewhere, // a line changed, or another line added, since: nothing deleted
+    DeletedElsewhere, // no line of it is stored any more: nothing to delete
+};
+// Deletes the lines of entry `docRef` that `list` (read on `connection`)
+// holds, those its filter hides too, in one write that compares each with
+// what was read and finds no other line of the entry. Refused, nothing is
+// deleted and `list` holds the lines as stored now; any other failure
+// throws DataError. The filter is kept.
+EntryDelete deleteListedEntry(data::Connection& connection, data::Recordset& list, const QString& docRef);
 
 } // namespace qm::ledger

@@ -224,23 +224,82 @@ TEST(JournalTable, EntriesAreNumberedAndWrittenWhole)
     EXPECT_EQ(c.query("SELECT strNumber FROM GeneralJournal WHERE DocRef = 'GJ-11'").text(0, "strNumber"),
               "0000000043");
 
-    // Date and explanation reach every line of the entry and no other.
+    // Date and explanation reach every line of the entry read, and no other
+    // entry; one typed as stored changes nothing.
     db.addJournalRow("0000000044", "20260101", "GJ-10", "202 AP", "1.00");
-    EXPECT_EQ(updateEntryExplanation(c, "GJ-10", "Owner`s loan"), 2);
-    EXPECT_EQ(updateEntryDate(c, "GJ-10", QDate(2026, 2, 14)), 2);
+    qm::data::Recordset lines;
+    lines.open(c, "SELECT * FROM GeneralJournal WHERE (DocRef = ?)", {"GJ-10"});
+    setEntryExplanation(lines, " ");
+    EXPECT_FALSE(lines.hasPendingChanges());
+    setEntryExplanation(lines, "Owner`s loan");
+    setEntryDate(lines, QDate(2026, 2, 14));
+    lines.updateBatch();
     r = c.query("SELECT * FROM GeneralJournal WHERE DocRef = ?", {"GJ-10"});
+    ASSERT_EQ(r.rows.size(), 2);
     for (int i = 0; i < r.rows.size(); ++i) {
         EXPECT_EQ(r.text(i, "Explanation"), "Owner`s loan");
         EXPECT_EQ(r.text(i, "DateSort"), "20260214");
         EXPECT_EQ(r.text(i, "DateTrans"), "02/14/26");
     }
-    EXPECT_EQ(updateEntryDate(c, "GJ-10", std::nullopt), 2);
+    setEntryDate(lines, std::nullopt);
+    lines.updateBatch();
     EXPECT_EQ(c.query("SELECT DateSort, DateTrans FROM GeneralJournal WHERE DocRef = 'GJ-10'").text(0, "DateTrans"), " ");
     EXPECT_EQ(c.query("SELECT Explanation FROM GeneralJournal WHERE DocRef = 'GJ-9'").text(0, "Explanation"), " ");
 
-    EXPECT_EQ(deleteEntry(c, "GJ-10"), 2);
-    EXPECT_EQ(db.count("SELECT * FROM GeneralJournal WHERE DocRef = 'GJ-10'"), 0);
-    EXPECT_EQ(db.count("SELECT * FROM GeneralJournal"), 4);
+    // A line added to the entry since it was read refuses such a write.
+    EXPECT_NO_THROW(requireEveryLineRead(c, "GJ-10", 2));
+    db.addJournalRow("0000000045", "20260101", "GJ-10", "101 Cash", "2.00");
+    try {
+        requireEveryLineRead(c, "GJ-10", 2);
+        ADD_FAILURE() << "a line added elsewhere passed";
+    } catch (const qm::data::DataError& e) {
+        EXPECT_EQ(e.kind(), qm::data::ErrorKind::Conflict);
+        EXPECT_EQ(e.message(), "1 line(s) were added to entry GJ-10 at another workstation after it was read.");
+    }
+}
+
+// An entry is deleted as the list read it, the lines its period hides
+// included: a line changed or added there since refuses the delete whole
+// (the list holds the lines as stored now); one deleted there whole leaves
+// nothing to delete.
+TEST(JournalTable, AnEntryIsDeletedAsListedOrNotAtAll)
+{
+    const struct {
+        const char* name;
+        const char* elsewhere;
+        EntryDelete outcome;
+        int left; // lines of GJ-2 stored after it
+    } cases[] = {
+        {"untouched", "", EntryDelete::Deleted, 0},
+        {"a line changed there", "UPDATE GeneralJournal SET Amount = '5.00' WHERE strNumber = '0000000003'",
+         EntryDelete::ChangedElsewhere, 2},
+        {"a line added there",
+         "INSERT INTO GeneralJournal (strNumber,DocRef,Description,Amount) VALUES ('0000000009','GJ-2','101 Cash','1.00')",
+         EntryDelete::ChangedElsewhere, 3},
+        {"a line deleted there", "DELETE FROM GeneralJournal WHERE strNumber = '0000000003'",
+         EntryDelete::ChangedElsewhere, 1},
+        {"deleted there whole", "DELETE FROM GeneralJournal WHERE DocRef = 'GJ-2'", EntryDelete::DeletedElsewhere, 0},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        qm::test::CompanyDb db;
+        db.addJournalRow("0000000001", "20260301", "GJ-1", "101 Cash", "1.00");
+        db.addJournalRow("0000000002", "20260301", "GJ-2", "101 Cash", "3.00");
+        db.addJournalRow("0000000003", "20260402", "GJ-2", "401 Sales", "3.00");
+        auto c = db.open();
+        qm::data::Recordset list;
+        list.open(c, "SELECT * FROM GeneralJournal WHERE NOT (DocRef = ?)", {QString()});
+        // Only March is shown: GJ-2's second line is hidden by the period.
+        list.setFilter("DateSort <= '20260331'");
+        if (*k.elsewhere)
+            db.open().execute(QString::fromLatin1(k.elsewhere));
+
+        EXPECT_EQ(deleteListedEntry(c, list, "GJ-2"), k.outcome);
+        EXPECT_EQ(db.count("SELECT * FROM GeneralJournal WHERE DocRef = 'GJ-2'"), k.left);
+        EXPECT_EQ(db.count("SELECT * FROM GeneralJournal WHERE DocRef = 'GJ-1'"), 1);
+        EXPECT_EQ(list.filter(), "DateSort <= '20260331'");
+        EXPECT_EQ(list.recordCount(), k.outcome == EntryDelete::Deleted || k.left == 0 ? 1 : 2);
+    }
 }
 
 } // namespace

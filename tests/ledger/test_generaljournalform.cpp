@@ -473,8 +473,9 @@ TEST_F(JournalWindow, AnAmountTooLongForItsColumnSaysSoAndStaysEditable)
 }
 
 // Lines typed while another workstation holds the file stay on show, pending:
-// leaving for the list saves them again or keeps the entry; once the lock is
-// gone the same click stores exactly what is shown.
+// leaving for the list asks about them, Yes saving them again (refused again
+// while the lock is held: the entry stays) and Cancel staying; once the lock
+// is gone Yes stores exactly what is shown and goes on to the list.
 TEST_F(JournalWindow, LinesRefusedByALockStayPendingAndTheListTabSavesThemAgain)
 {
     newEntry();
@@ -493,9 +494,12 @@ TEST_F(JournalWindow, LinesRefusedByALockStayPendingAndTheListTabSavesThemAgain)
         EXPECT_TRUE(gj->hasRefusedEdits());
         EXPECT_FALSE(gj->TextAmount->isLocked());
 
-        // Twice: each attempt to leave saves again, is refused, and stays.
-        for (int attempt = 0; attempt < 2; ++attempt) {
-            dialogs.expect(qm::ui::kLockedMessage, "Database Locked", vbOK);
+        // Each attempt to leave asks; Yes is refused again, Cancel stays.
+        for (const auto answer : {qm::ui::vbYes, qm::ui::vbCancel}) {
+            dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, answer,
+                           qm::ui::vbYesNoCancel + qm::ui::vbExclamation);
+            if (answer == qm::ui::vbYes)
+                dialogs.expect(qm::ui::kLockedMessage, "Database Locked", vbOK);
             clickTab(0);
             EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
             EXPECT_EQ(gj->TabStrip1->selectedIndex(), 1);
@@ -507,7 +511,8 @@ TEST_F(JournalWindow, LinesRefusedByALockStayPendingAndTheListTabSavesThemAgain)
             EXPECT_EQ(stored("Amount"), QStringList{"100.00"}) << "nothing more stored";
         }
         lock.release();
-        // Released: the same click stores what is shown and leaves.
+        // Released: Yes stores what is shown and leaves.
+        dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbYes);
         clickTab(0);
     }
     EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
@@ -520,8 +525,8 @@ TEST_F(JournalWindow, LinesRefusedByALockStayPendingAndTheListTabSavesThemAgain)
 
 // The entry's explanation and date are stored on every line as their box is
 // left. Refused by a lock, the typed value stays on show and pending: leaving
-// for the list tries again (and stays while the lock is held), and once the
-// lock is gone the same click stores it; closing meanwhile asks.
+// for the list or closing asks, and Yes tries again (and stays while the lock
+// is held), storing it once the lock is gone.
 TEST_F(JournalWindow, AnExplanationOrDateRefusedByALockStaysPendingUntilStored)
 {
     const struct Case {
@@ -569,12 +574,14 @@ TEST_F(JournalWindow, AnExplanationOrDateRefusedByALockStaysPendingUntilStored)
         EXPECT_EQ(stored(c.column, docRef), before);
 
         if (!c.close) {
-            // Held: leaving tries again and stays, the typed value on show.
+            // Held: Yes tries again and stays, the typed value on show.
+            dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbYes);
             dialogs.expect(qm::ui::kLockedMessage, "Database Locked", vbOK);
             clickTab(0);
             EXPECT_EQ(gj->TabStrip1->selectedIndex(), 1);
             EXPECT_EQ(stored(c.column, docRef), before);
             lock.reset();
+            dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbYes);
             clickTab(0);
             EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
         } else {
@@ -983,7 +990,7 @@ const QString kLineRefused = "Line 1 has an amount but no account of the chart: 
 struct JournalLineTrigger {
     const char* name;
     std::function<void(JournalWindow&)> write;
-    bool asksFirst = false; // the closing question comes before the refusal, answered Yes
+    bool asksFirst = false; // the question about changes not saved comes first, answered Yes
 };
 
 struct JournalLineWithoutAccount : JournalWindow, ::testing::WithParamInterface<JournalLineTrigger> {};
@@ -1006,7 +1013,7 @@ std::vector<JournalLineTrigger> journalLineTriggers()
          }},
         {"AnotherLineClicked", [](JournalWindow& t) { qm::test::clickCell(t.gj->DataGrid2, 1, 5); }},
         {"NextLineButton", [](JournalWindow& t) { qm::test::clickThroughWindow(t.gj->CommandNext2); }},
-        {"ListTab", [](JournalWindow& t) { t.clickTab(0); }},
+        {"ListTab", [](JournalWindow& t) { t.clickTab(0); }, true},
         {"ClosingAnsweredYes", [](JournalWindow& t) { EXPECT_FALSE(t.gj->subWindow()->close()); }, true},
     };
 }
@@ -1248,8 +1255,7 @@ std::vector<UnknownAccountEdit> unknownAccountEdits()
     };
 }
 
-struct JournalUnknownAccount : JournalWindow,
-                               ::testing::WithParamInterface<std::tuple<UnknownAccountEdit, LeftBy>> {
+struct JournalWithUnknownAccount : JournalWindow {
     // GJ-1 as stored: 101 Cash 100.00 / 401 Sales Income 100.00, shown on
     // its entry tab at its first line.
     void openEntry()
@@ -1273,7 +1279,25 @@ struct JournalUnknownAccount : JournalWindow,
                 + stored("AmountSort"))
             .join(u'|');
     }
+    // The explanation edited and left by Tab: refused at once, by a key, the
+    // keys then in line 2's account box.
+    void refuseExplanationEdit()
+    {
+        dialogs.answerByKeys();
+        qm::test::Typist typist;
+        unknownAccountEdits().front().edit(*gj, typist);
+        dialogs.expect(kUnknownRefused, "General Journal", vbOK);
+        typist.press({QKeyCombination(Qt::Key_Tab)});
+        dialogs.answerByKeys(false);
+        ASSERT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+        ASSERT_TRUE(gj->hasRefusedEdits());
+        ASSERT_EQ(gj->linesRecordset().currentRow(), 1);
+        ASSERT_EQ(gj->TextExplanation->text(), "March sales banked");
+    }
 };
+
+struct JournalUnknownAccount : JournalWithUnknownAccount,
+                               ::testing::WithParamInterface<std::tuple<UnknownAccountEdit, LeftBy>> {};
 
 } // namespace
 
@@ -1340,7 +1364,7 @@ INSTANTIATE_TEST_SUITE_P(Boxes, JournalUnknownAccount,
 
 // Refused so, the entry never traps: the close box answered No lets the
 // window go with nothing of the edit stored.
-TEST_F(JournalUnknownAccount, TheCloseBoxAnsweredNoLetsTheWindowGo)
+TEST_F(JournalWithUnknownAccount, TheCloseBoxAnsweredNoLetsTheWindowGo)
 {
     openEntry();
     qm::test::fitMainWindow(*gj);
@@ -1360,4 +1384,323 @@ TEST_F(JournalUnknownAccount, TheCloseBoxAnsweredNoLetsTheWindowGo)
     EXPECT_EQ(storedEntry(), before);
     // The line is mended as another program would, for the books' check.
     db.open().execute("UPDATE GeneralJournal SET Description = '401 Sales' WHERE strNumber = '0000000002'");
+}
+
+// The explanation of that entry edited and refused at once, the keys then
+// in line 2's account box: picking an account of the chart there stores it
+// all in one write, and line 2 stays shown with the keys where they were,
+// so that what is typed next changes line 2, never line 1.
+TEST_F(JournalWithUnknownAccount, AMendedLineStaysShownWithTheKeysInItsBox)
+{
+    openEntry();
+    qm::test::fitMainWindow(*gj);
+    refuseExplanationEdit();
+    qm::test::Typist typist;
+
+    ASSERT_TRUE(qm::test::pickFromList(gj->ComboChartofAccounts, "401 Sales"));
+    EXPECT_EQ(stored("Description"), (QStringList{"101 Cash", "401 Sales"}));
+    EXPECT_EQ(stored("Explanation"), (QStringList{"March sales banked", "March sales banked"}));
+    EXPECT_FALSE(gj->hasRefusedEdits());
+    EXPECT_EQ(gj->linesRecordset().currentRow(), 1);
+    EXPECT_EQ(gj->LabelstrNumber->caption(), "0000000002");
+    EXPECT_EQ(gj->ComboChartofAccounts->text(), "401 Sales");
+    EXPECT_EQ(gj->TextAmount->text(), "100.00");
+    EXPECT_EQ(gj->TextExplanation->text(), "March sales banked");
+    EXPECT_TRUE(qm::test::focusIn(gj->ComboChartofAccounts));
+
+    // The next keys, in the same box, change line 2.
+    typist.press({QKeyCombination(Qt::Key_End), QKeyCombination(Qt::SHIFT | Qt::Key_Home)});
+    typist.type("402");
+    typist.press({QKeyCombination(Qt::Key_Tab)});
+    EXPECT_EQ(stored("Description"), (QStringList{"101 Cash", "402 Boarding and Grooming Revenue"}));
+    EXPECT_TRUE(dialogs.shown().size() == 1) << dialogs.shown().join('\n').toStdString();
+}
+
+// A refused edit of the entry never needs the window closed to be dropped:
+// Escape in a box of the entry (past what the box puts back itself) and
+// Edit > Revert take it back to the entry as stored, the line shown and the
+// keys where they were; the file is as before the edit.
+struct JournalRefusedEditDropped : JournalWithUnknownAccount, ::testing::WithParamInterface<const char*> {};
+
+TEST_P(JournalRefusedEditDropped, BackToTheEntryAsStored)
+{
+    openEntry();
+    qm::test::fitMainWindow(*gj);
+    const QString before = storedEntry();
+    refuseExplanationEdit();
+
+    QWidget* box = nullptr;
+    if (QString(GetParam()) == "EscapeInTheAccountBox") {
+        box = gj->ComboChartofAccounts;
+        ASSERT_TRUE(qm::test::focusIn(gj->ComboChartofAccounts));
+        qm::test::keyThroughWindow(Qt::Key_Escape);
+    } else if (QString(GetParam()) == "EscapeInTheAmountBox") {
+        qm::test::clickThroughWindow(gj->TextAmount);
+        box = gj->TextAmount;
+        qm::test::keyThroughWindow(Qt::Key_Escape);
+    } else {
+        qm::test::clickThroughWindow(gj->TextAmount);
+        box = gj->TextAmount;
+        auto& main = qm::app::MDIMain::instance();
+        qm::test::clickMenuItem(main.menuBar(), main.menuItem(QStringLiteral("mnuEditRevert")));
+    }
+    EXPECT_FALSE(gj->hasRefusedEdits());
+    EXPECT_FALSE(gj->linesRecordset().hasPendingChanges());
+    EXPECT_EQ(gj->TextExplanation->text(), "March sales");
+    EXPECT_EQ(gj->linesRecordset().currentRow(), 1);
+    EXPECT_EQ(gj->ComboChartofAccounts->text(), kUnknownAccount);
+    EXPECT_TRUE(qm::test::focusIn(box));
+    EXPECT_EQ(storedEntry(), before);
+    EXPECT_EQ(dialogs.shown().size(), 1) << dialogs.shown().join('\n').toStdString();
+
+    // Nothing is held: the list is come to without a question.
+    clickTab(0);
+    EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_EQ(storedEntry(), before);
+    db.open().execute("UPDATE GeneralJournal SET Description = '401 Sales' WHERE strNumber = '0000000002'");
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, JournalRefusedEditDropped,
+                         ::testing::Values("EscapeInTheAccountBox", "EscapeInTheAmountBox", "EditRevert"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// The list tab over a refused edit asks "Changes Not Saved": Cancel stays
+// as it is, Yes saves again (refused again, said again, it stays), No drops
+// the edit and shows the list, the file as before the edit.
+TEST_F(JournalWithUnknownAccount, TheListTabOverARefusedEditAsks)
+{
+    openEntry();
+    qm::test::fitMainWindow(*gj);
+    const QString before = storedEntry();
+    refuseExplanationEdit();
+
+    const auto question = [this](qm::ui::MsgBoxResult answer) {
+        dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, answer,
+                       qm::ui::vbYesNoCancel + qm::ui::vbExclamation);
+    };
+    const auto stays = [&](const char* how) {
+        EXPECT_TRUE(dialogs.allAnswered()) << how << ": " << dialogs.shown().join('\n').toStdString();
+        EXPECT_EQ(gj->TabStrip1->selectedIndex(), 1) << how;
+        EXPECT_TRUE(gj->FrameEntry->isVisible()) << how;
+        EXPECT_TRUE(gj->hasRefusedEdits()) << how;
+        EXPECT_EQ(gj->TextExplanation->text(), "March sales banked") << how;
+        EXPECT_EQ(storedEntry(), before) << how;
+    };
+    question(qm::ui::vbCancel);
+    clickTab(0);
+    stays("Cancel");
+    question(qm::ui::vbYes);
+    dialogs.expect(kUnknownRefused, "General Journal", vbOK);
+    clickTab(0);
+    stays("Yes");
+    EXPECT_TRUE(qm::test::focusIn(gj->ComboChartofAccounts));
+    EXPECT_EQ(gj->linesRecordset().currentRow(), 1);
+
+    question(qm::ui::vbNo);
+    clickTab(0);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
+    EXPECT_TRUE(gj->FrameList->isVisible());
+    EXPECT_FALSE(gj->hasRefusedEdits());
+    EXPECT_EQ(storedEntry(), before);
+    db.open().execute("UPDATE GeneralJournal SET Description = '401 Sales' WHERE strNumber = '0000000002'");
+}
+
+namespace {
+
+// GJ-1 as stored: 101 Cash 100.00 / 401 Sales 100.00, "March sales",
+// dated 03/10/26. Its date or its explanation is typed here and the box
+// left by Tab, after another workstation changed the entry since the window
+// read it: what is said, what is shown, what the file holds; then the next
+// box left stores what is shown, the other's change kept beside it.
+struct JournalElsewhereCase {
+    const char* name;
+    bool date;                  // the date typed, else the explanation
+    const char* elsewhere;      // the other workstation's statements, ';' between
+    QStringList said;           // answered by a key each: Return, or Y to a question
+    std::function<void(frmGeneralJournal&)> shown;
+    QStringList storedBefore;   // the edited column, line by line, once said
+    QStringList storedAfter;    // ... once the next box is left
+    const char* keptColumn;     // the other's change, still stored after
+    QStringList kept;
+};
+
+void PrintTo(const JournalElsewhereCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+const char* const kTheirExplanation = "UPDATE GeneralJournal SET Explanation = 'Cash sales' WHERE DocRef = 'GJ-1'";
+const char* const kTheirAccount =
+    "UPDATE GeneralJournal SET Description = '402 Boarding and Grooming Revenue' WHERE strNumber = '0000000002'";
+const char* const kTheirLine =
+    "INSERT INTO GeneralJournal (strNumber,DateSort,DateTrans,DocRef,Description,Explanation,AmountSort,Amount) "
+    "VALUES ('0000000003','20260310','03/10/26','GJ-1',' ','March sales',' ',' ')";
+const char* const kEntryDeleted = "DELETE FROM GeneralJournal WHERE DocRef = 'GJ-1'";
+
+std::vector<JournalElsewhereCase> journalElsewhereCases()
+{
+    const QString added = "The changes could not be saved.\r\n1 line(s) were added to entry GJ-1 at another "
+                          "workstation after it was read.\r\nTheir changes are shown now, and what you typed is "
+                          "kept: save again to store what is shown.";
+    const QStringList removed = {qm::ui::removedRowQuestion("Line 1"), qm::ui::removedRowQuestion("Line 2")};
+    const QStringList typedText(2, "March sales banked");
+    const QStringList typedDate(2, "20260312");
+    const auto kept = [](const char* explanation, const char* date) {
+        return [explanation, date](frmGeneralJournal& w) {
+            EXPECT_EQ(w.TextExplanation->text(), QString::fromLatin1(explanation));
+            EXPECT_EQ(w.DTPicker3->value(), QDate::fromString(QString::fromLatin1(date), "MM/dd/yy").addYears(100));
+        };
+    };
+    return {
+        {"ExplanationOverTheirExplanation", false, kTheirExplanation, {qm::test::changedElsewhereText(2)},
+         kept("March sales banked", "03/10/26"), {"Cash sales", "Cash sales"}, typedText, "DateSort",
+         {"20260310", "20260310"}},
+        {"DateBesideTheirExplanation", true, kTheirExplanation, {qm::test::changedElsewhereText(2)},
+         kept("Cash sales", "03/12/26"), {"20260310", "20260310"}, typedDate, "Explanation",
+         {"Cash sales", "Cash sales"}},
+        {"ExplanationBesideTheirAccount", false, kTheirAccount, {qm::test::changedElsewhereText(1)},
+         [](frmGeneralJournal& w) {
+             EXPECT_EQ(w.linesRecordset().valueAt(1, w.linesRecordset().fieldIndex("Description")).toString(),
+                       "402 Boarding and Grooming Revenue");
+         },
+         {"March sales", "March sales"}, typedText, "Description",
+         {"101 Cash", "402 Boarding and Grooming Revenue"}},
+        {"DateBesideTheirAccount", true, kTheirAccount, {qm::test::changedElsewhereText(1)},
+         kept("March sales", "03/12/26"), {"20260310", "20260310"}, typedDate, "Description",
+         {"101 Cash", "402 Boarding and Grooming Revenue"}},
+        {"ExplanationBesideTheirLine", false, kTheirLine, {added},
+         [](frmGeneralJournal& w) { EXPECT_EQ(w.linesRecordset().recordCount(), 3); },
+         {"March sales", "March sales", "March sales"}, QStringList(3, "March sales banked"), "Description",
+         {"101 Cash", "401 Sales", " "}},
+        {"DateBesideTheirLine", true, kTheirLine, {added},
+         [](frmGeneralJournal& w) { EXPECT_EQ(w.linesRecordset().recordCount(), 3); },
+         {"20260310", "20260310", "20260310"}, QStringList(3, "20260312"), "Description",
+         {"101 Cash", "401 Sales", " "}},
+        {"ExplanationOfAnEntryDeletedThere", false, kEntryDeleted, removed,
+         [](frmGeneralJournal& w) { EXPECT_EQ(w.linesRecordset().recordCount(), 2); }, {}, typedText, "Description",
+         {"101 Cash", "401 Sales"}},
+        {"DateOfAnEntryDeletedThere", true, kEntryDeleted, removed,
+         [](frmGeneralJournal& w) { EXPECT_EQ(w.linesRecordset().recordCount(), 2); }, {}, typedDate, "Description",
+         {"101 Cash", "401 Sales"}},
+    };
+}
+
+struct JournalElsewhere : JournalWindow, ::testing::WithParamInterface<JournalElsewhereCase> {
+    void TearDown() override
+    {
+        dialogs.answerByKeys(false);
+        JournalWindow::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_P(JournalElsewhere, IsSaidShownAndStoredBesideTheirsAtTheNextLeave)
+{
+    const JournalElsewhereCase& k = GetParam();
+    for (const char* line : {"('0000000001','20260310','03/10/26','GJ-1','101 Cash','March sales','2000000100','100.00')",
+                             "('0000000002','20260310','03/10/26','GJ-1','401 Sales','March sales','2000000100','100.00')"})
+        db.open().execute(QString("INSERT INTO GeneralJournal (strNumber,DateSort,DateTrans,DocRef,Description,"
+                                  "Explanation,AmountSort,Amount) VALUES ") + line);
+    ASSERT_TRUE(qm::test::pickFromList(gj->ComboTime, "This Month"));
+    clickTab(1);
+    ASSERT_EQ(gj->LabelDocRef->caption(), "GJ-1");
+    qm::test::fitMainWindow(*gj);
+    const char* column = k.date ? "DateSort" : "Explanation";
+    // The other workstation, after the window read the entry.
+    for (const QString& statement : QString::fromLatin1(k.elsewhere).split(u';', Qt::SkipEmptyParts))
+        db.open().execute(statement);
+
+    dialogs.answerByKeys();
+    QList<Qt::Key> answers;
+    for (const QString& text : k.said) {
+        const bool question = text.contains("Store it again");
+        dialogs.expect(text, "Data Edit/Save", question ? qm::ui::vbYes : vbOK);
+        answers << (question ? Qt::Key_Y : Qt::Key_Return);
+    }
+    qm::test::Typist typist(Qt::Key_Return, answers);
+    if (k.date) {
+        typist.answering([&] { qm::test::clickThroughWindow(gj->DTPicker3->dateEdit()->findChild<QLineEdit*>()); });
+        typist.type("03/12/26");
+    } else {
+        typist.answering([&] { qm::test::clickThroughWindow(gj->TextExplanation); });
+        typist.press({QKeyCombination(Qt::Key_End)});
+        typist.type(" banked");
+    }
+    typist.press({QKeyCombination(Qt::Key_Tab)});
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_EQ(dialogs.shown().size(), k.said.size()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_TRUE(gj->hasRefusedEdits());
+    EXPECT_EQ(stored(column), k.storedBefore);
+    if (k.date)
+        EXPECT_EQ(gj->DTPicker3->value(), QDate(2026, 3, 12));
+    else
+        EXPECT_EQ(gj->TextExplanation->text(), "March sales banked");
+    k.shown(*gj);
+
+    // The next box left stores what is shown, nothing more said.
+    typist.press({QKeyCombination(Qt::Key_Tab)});
+    dialogs.answerByKeys(false);
+    EXPECT_EQ(dialogs.shown().size(), k.said.size()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_FALSE(gj->hasRefusedEdits());
+    EXPECT_EQ(stored(column), k.storedAfter);
+    EXPECT_EQ(stored(k.keptColumn), k.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, JournalElsewhere, ::testing::ValuesIn(journalElsewhereCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The list's Delete takes the entry as listed: one whose line another
+// workstation changed since is listed as stored now and asked about again
+// (No keeps it, Yes deletes it as it is now); one deleted there already is
+// said to be so. Either way no other entry is touched.
+TEST_F(JournalWindow, AnEntryChangedOrDeletedElsewhereIsDeletedOnlyAsSeen)
+{
+    const struct {
+        const char* name;
+        const char* elsewhere;
+        QString said;
+        qm::ui::MsgBoxResult answer;
+        int left;
+    } cases[] = {
+        {"changed there, kept", "UPDATE GeneralJournal SET Explanation = 'Rent' WHERE strNumber = '0000000002'",
+         qm::ui::changedBeforeDeleteQuestion("journal entry"), qm::ui::vbNo, 2},
+        {"changed there, deleted as it is now",
+         "UPDATE GeneralJournal SET Explanation = 'Rent' WHERE strNumber = '0000000002'",
+         qm::ui::changedBeforeDeleteQuestion("journal entry"), qm::ui::vbYes, 0},
+        {"deleted there", "DELETE FROM GeneralJournal WHERE DocRef = 'GJ-4'",
+         qm::ui::deletedAlreadyText("journal entry"), vbOK, 0},
+    };
+    db.addJournalRow("0000000009", "20260305", "GJ-3", "101 Cash", "5.00");
+    db.addJournalRow("0000000010", "20260305", "GJ-3", "401 Sales", "5.00");
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        db.open().execute("DELETE FROM GeneralJournal WHERE DocRef = 'GJ-4'");
+        db.addJournalRow("0000000001", "20260310", "GJ-4", "101 Cash", "10.00");
+        db.addJournalRow("0000000002", "20260310", "GJ-4", "401 Sales", "10.00");
+        ASSERT_TRUE(qm::test::pickFromList(gj->ComboTime, "This Month"));
+        qm::test::clickThroughWindow(gj->CommandLast);
+        ASSERT_EQ(gj->listRecordset().field("DocRef"), "GJ-4");
+        db.open().execute(k.elsewhere);
+
+        dialogs.expect("Do you want to Delete Journal Entry GJ-4 ?", "Delete Journal Entry", vbOK);
+        dialogs.expect(k.said, "Data Edit/Save", k.answer).whileShown([&] {
+            if (k.answer != vbOK) {
+                // Listed as stored now, its line selected.
+                auto& list = gj->listRecordset();
+                EXPECT_EQ(list.field("DocRef"), "GJ-4");
+                QStringList explanations;
+                for (int r = 0; r < list.recordCount(); ++r)
+                    explanations << list.valueAt(r, list.fieldIndex("Explanation")).toString();
+                EXPECT_TRUE(explanations.contains("Rent"));
+            }
+        });
+        qm::test::clickThroughWindow(gj->CommandDelete);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+        EXPECT_EQ(db.count("SELECT * FROM GeneralJournal WHERE DocRef = 'GJ-4'"), k.left);
+        EXPECT_EQ(db.count("SELECT * FROM GeneralJournal WHERE DocRef = 'GJ-3'"), 2);
+        EXPECT_EQ(gj->listRecordset().recordCount(), 2 + k.left);
+    }
 }
