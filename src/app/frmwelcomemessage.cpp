@@ -71,22 +71,24 @@ void frmWelcomeMessage::Form_Load()
         return;
     try {
         data::Connection c = data::Connection::open(main.ConnectString);
-        const data::QueryResult rows = c.query(
-            QStringLiteral("SELECT DateCreated, LogInMessage FROM LogInMessage WHERE Not(DateCreated = ?)"),
-            {QStringLiteral("")});
-        c.close();
-        for (int i = 0; i < rows.rows.size(); ++i) {
-            const QString date = rows.text(i, QStringLiteral("DateCreated"));
-            const QString message = rows.text(i, QStringLiteral("LogInMessage"));
-            if (!date.isEmpty())
-                LabelDateCreated->setCaption(date);
-            if (!message.isEmpty())
-                TextLogInMessage->setText(message);
-        }
+        rows_.open(c, QStringLiteral("SELECT * FROM LogInMessage WHERE Not(DateCreated = ?)"), {QStringLiteral("")});
     } catch (const data::DataError& e) {
+        rows_.close();
         ui::showFailure(QStringLiteral("The log-in message could not be read.\r\n") + ui::failureText(e),
                         ui::blamesAnotherWorkstation(e), ui::vbOKOnly + ui::vbExclamation, caption());
+        return;
     }
+    const int dateColumn = rows_.fieldIndex(QStringLiteral("DateCreated"));
+    const int messageColumn = rows_.fieldIndex(QStringLiteral("LogInMessage"));
+    for (int i = 0; i < rows_.recordCount(); ++i) {
+        const QString date = rows_.valueAt(i, dateColumn).toString();
+        const QString message = rows_.valueAt(i, messageColumn).toString();
+        if (!date.isEmpty())
+            LabelDateCreated->setCaption(date);
+        if (!message.isEmpty())
+            TextLogInMessage->setText(message);
+    }
+    shownMessage_ = TextLogInMessage->text();
 }
 
 void frmWelcomeMessage::TextLogInMessage_Change()
@@ -129,7 +131,16 @@ void frmWelcomeMessage::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
     TextLogInMessage->setText(cleaned);
     changed_ = false; // putting the cleaned text back is no new change
     while (!SaveLogInMessage()) {
-        // Only a lock or a change elsewhere is worth retrying.
+        // Changed or deleted elsewhere since it was read: said, shown as
+        // stored now beside what was typed, and stored at the next close.
+        if (lastSaveError_ && lastSaveError_->kind() == data::ErrorKind::Conflict) {
+            followStoredMessage();
+            ui::showSaveFailure(*lastSaveError_);
+            changed_ = true;
+            cancel = true;
+            return;
+        }
+        // Only a lock is worth retrying.
         if (lastSaveError_ && !ui::blamesAnotherWorkstation(*lastSaveError_)) {
             ui::showSaveFailure(*lastSaveError_);
             cancel = true;
@@ -149,23 +160,66 @@ void frmWelcomeMessage::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
 
 bool frmWelcomeMessage::SaveLogInMessage()
 {
-    MDIMain& main = MDIMain::instance();
-    if (main.ConnectString.isEmpty())
+    if (!rows_.isOpen())
         return true;
     QString today = us::shortDate(us::today());
     FilterDate(today);
+    // Every row read takes the message and the date, each compared with
+    // what was read as it is written.
+    const int dateColumn = rows_.fieldIndex(QStringLiteral("DateCreated"));
+    const int messageColumn = rows_.fieldIndex(QStringLiteral("LogInMessage"));
+    const QString message = TextLogInMessage->text();
+    for (int r = 0; r < rows_.recordCount(); ++r) {
+        if (rows_.valueAt(r, dateColumn).toString() != today)
+            rows_.setValueAt(r, dateColumn, today);
+        if (rows_.valueAt(r, messageColumn).toString() != message)
+            rows_.setValueAt(r, messageColumn, message);
+    }
     try {
-        data::Connection c = data::Connection::open(main.ConnectString);
-        c.execute(QStringLiteral("UPDATE LogInMessage SET DateCreated = ?,LogInMessage = ? "
-                                 "WHERE Not(DateCreated = ?)"),
-                  {today, TextLogInMessage->text(), QStringLiteral("")});
-        c.close();
+        // Opened afresh, as every save of this window is: a company file
+        // gone since it was read is said, never written through the handle
+        // that read it.
+        data::Connection::open(MDIMain::instance().ConnectString).close();
+        rows_.updateBatch();
     } catch (const data::DataError& e) {
         lastSaveError_ = e;
         return false;
     }
     lastSaveError_.reset();
+    shownMessage_ = message;
     return true;
+}
+
+void frmWelcomeMessage::followStoredMessage()
+{
+    const QList<int> removed = rows_.removedRows();
+    for (qsizetype i = removed.size() - 1; i >= 0; --i)
+        rows_.dropRemoved(removed.at(i));
+    try {
+        rows_.rereadKeepingEdits();
+    } catch (const data::DataError&) {
+        // unreadable now: the next save meets the same change
+    }
+    const bool typed = TextLogInMessage->text() != shownMessage_;
+    const int dateColumn = rows_.fieldIndex(QStringLiteral("DateCreated"));
+    const int messageColumn = rows_.fieldIndex(QStringLiteral("LogInMessage"));
+    QString date, message;
+    for (int r = 0; r < rows_.recordCount(); ++r) {
+        // The date is the save's own: it follows what is stored.
+        rows_.setValueAt(r, dateColumn, rows_.originalValueAt(r, dateColumn));
+        if (!typed)
+            rows_.setValueAt(r, messageColumn, rows_.originalValueAt(r, messageColumn));
+        if (const QString d = rows_.originalValueAt(r, dateColumn).toString(); !d.isEmpty())
+            date = d;
+        if (const QString m = rows_.originalValueAt(r, messageColumn).toString(); !m.isEmpty())
+            message = m;
+    }
+    if (!date.isEmpty())
+        LabelDateCreated->setCaption(date);
+    if (!typed && !message.isEmpty()) {
+        TextLogInMessage->setText(message);
+        shownMessage_ = message;
+    }
 }
 
 } // namespace qm::app

@@ -32,8 +32,14 @@ private:
     void LabelDateCreated_Change();
     // False when the database refused the update.
     bool SaveLogInMessage();
+    // After a save refused by a change elsewhere: the rows as stored now
+    // (one deleted there let go: this window never inserts one), the box
+    // following them unless the user typed into it.
+    void followStoredMessage();
     std::optional<data::DataError> lastSaveError_; // why the last save failed
 
+    data::Recordset rows_;   // the message's rows, as read
+    QString shownMessage_;   // what the box was shown of them
     bool changed_ = false;
 };
 

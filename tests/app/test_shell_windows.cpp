@@ -1,6 +1,7 @@
 #include "app/frmhelp.h"
 #include "app/frmwelcomemessage.h"
 #include "shell_fixture.h"
+#include "platform/leave_paths.h"
 
 #include <QDir>
 #include <QTextBrowser>
@@ -120,6 +121,71 @@ TEST_F(WindowTest, LogInMessageThatCannotBeSavedKeepsTheWindowOpen)
     EXPECT_FALSE(w.unload(ui::UnloadMode::ControlMenu));
     EXPECT_EQ(w.TextLogInMessage->text(), QStringLiteral("Keep me"));
     EXPECT_TRUE(w.unload(ui::UnloadMode::ControlMenu)) << "a second close leaves";
+}
+
+// The log-in message changed or deleted at another workstation after the
+// editor read it: closing (by its close box) says so and stays, the box
+// keeping what was typed or showing theirs when nothing was, the date label
+// showing theirs; nothing of theirs is overwritten until the next close,
+// which stores what is shown (and nothing where no row is left: the editor
+// never adds one).
+TEST_F(WindowTest, LogInMessageChangedOrDeletedElsewhereIsSaidAndStoredAtTheNextClose)
+{
+    us::setNow(QDateTime(QDate(2026, 5, 7), QTime(10, 0)));
+    const struct {
+        const char* name;
+        const char* typed;     // nullptr: the box is left alone
+        const char* elsewhere; // the other workstation's statements, ';' between
+        const char* shown;     // the box once told
+        const char* dateShown; // the label once told
+        const char* storedThen;   // the message stored once told
+        const char* storedAfter;  // ... after the next close ("" no row)
+    } cases[] = {
+        {"typed, changed there", "Closed Monday",
+         "UPDATE LogInMessage SET DateCreated = '05/06/26', LogInMessage = 'Inventory Friday'", "Closed Monday",
+         "05/06/26", "Inventory Friday", "Closed Monday"},
+        {"left alone, changed there", nullptr,
+         "UPDATE LogInMessage SET DateCreated = '05/06/26', LogInMessage = 'Inventory Friday'", "Inventory Friday",
+         "05/06/26", "Inventory Friday", "Inventory Friday"},
+        {"typed, deleted there", "Closed Monday", "DELETE FROM LogInMessage", "Closed Monday", "01/02/25", "", ""},
+        {"typed, made again there", "Closed Monday",
+         "DELETE FROM LogInMessage;INSERT INTO LogInMessage VALUES ('05/06/26','Restored')", "Closed Monday",
+         "05/06/26", "Restored", "Closed Monday"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        execute(QStringLiteral("DELETE FROM LogInMessage"));
+        execute(QStringLiteral("INSERT INTO LogInMessage VALUES ('01/02/25','Log In Message')"));
+        ShellDialogs dialogs;
+        frmWelcomeMessage& w = openEditor();
+        qm::test::fitMainWindow(w);
+        if (c.typed) {
+            qm::test::clickThroughWindow(w.TextLogInMessage);
+            QTest::keyClick(w.TextLogInMessage, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(w.TextLogInMessage, QString::fromLatin1(c.typed));
+        }
+        for (const QString& statement : QString::fromLatin1(c.elsewhere).split(u';', Qt::SkipEmptyParts))
+            execute(statement);
+        const auto storedNow = [this] {
+            const data::QueryResult r = query(QStringLiteral("SELECT LogInMessage FROM LogInMessage"));
+            return r.rows.isEmpty() ? QString() : r.text(0, QStringLiteral("LogInMessage"));
+        };
+
+        dialogs.expect(qm::test::changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK,
+                       ui::vbOKOnly + ui::vbExclamation);
+        qm::test::clickCloseBoxOf(&w);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        ASSERT_TRUE(ui::hasInstance<frmWelcomeMessage>());
+        EXPECT_EQ(w.TextLogInMessage->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(w.LabelDateCreated->caption(), QString::fromLatin1(c.dateShown));
+        EXPECT_EQ(storedNow(), QString::fromLatin1(c.storedThen));
+
+        qm::test::clickCloseBoxOf(&w);
+        qm::test::flushDeletes();
+        EXPECT_FALSE(ui::hasInstance<frmWelcomeMessage>());
+        EXPECT_EQ(storedNow(), QString::fromLatin1(c.storedAfter));
+        EXPECT_EQ(query(QStringLiteral("SELECT * FROM LogInMessage")).rows.size(), *c.storedAfter ? 1 : 0);
+    }
 }
 
 TEST_F(WindowTest, HelpWindowBrowsesTheManualOutsideTheFrame)
