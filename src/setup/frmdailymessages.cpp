@@ -130,22 +130,23 @@ void frmDailyMessages::purgeOldNotes()
     if (connect.isEmpty())
         return;
     data::Connection c = data::Connection::open(connect);
-    const data::QueryResult r =
-        c.query(QStringLiteral("SELECT DateMessage FROM DailyMessages WHERE Not(strNumber = ?) "), {QString()});
+    // The notes old by the rule as stored when it is applied: read again
+    // inside the delete's own write, so a date changed elsewhere meanwhile
+    // is judged as it is now.
     const QDate today = us::today();
-    QStringList dates;
-    QSet<QString> seen;
-    for (int i = 0; i < r.rows.size(); ++i) {
-        const QString d = r.text(i, QStringLiteral("DateMessage"));
-        if (!seen.contains(d) && dailyNoteExpired(d, today)) {
-            seen.insert(d);
-            dates << d;
-        }
-    }
-    if (!dates.isEmpty()) {
+    const auto expired = [&c, &today] {
+        const data::QueryResult r = c.query(
+            QStringLiteral("SELECT rowid, DateMessage FROM DailyMessages WHERE Not(strNumber = ?) "), {QString()});
+        QList<qint64> rows;
+        for (int i = 0; i < r.rows.size(); ++i)
+            if (dailyNoteExpired(r.text(i, QStringLiteral("DateMessage")), today))
+                rows << r.rows.at(i).value(0).toLongLong();
+        return rows;
+    };
+    if (!expired().isEmpty()) {
         data::Transaction t(c);
-        for (const QString& d : dates)
-            c.execute(QStringLiteral("DELETE FROM DailyMessages WHERE (DateMessage = ?)"), {d});
+        for (const qint64 rowid : expired())
+            c.execute(QStringLiteral("DELETE FROM DailyMessages WHERE rowid = ?"), {rowid});
         t.commit();
     }
     c.close();
@@ -275,12 +276,19 @@ bool frmDailyMessages::ADODB_ErrorSave()
     } catch (const data::DataError& e) {
         refused_ = true;
         // A row changed here and deleted elsewhere comes back only when the
-        // user says so.
+        // user says so; asked, that is all that is said of it.
+        const int conflicts = Adodc1.conflictCount();
+        const bool removedOnly = e.kind() == data::ErrorKind::Conflict && conflicts > 0
+                                 && conflicts == int(Adodc1.removedRows().size());
         if (e.kind() == data::ErrorKind::Conflict)
             ui::askRemovedRows(Adodc1, [](int row) { return QStringLiteral("Message %1").arg(row + 1); });
-        // The refused rows stay on show with what was typed into them.
-        Adodc1.setFilterConflicting();
-        ui::showSaveFailure(e);
+        // The refused rows stay on show with what was typed into them (a
+        // row stored again among the period's rows, to be stored by the
+        // next save).
+        if (!removedOnly) {
+            Adodc1.setFilterConflicting();
+            ui::showSaveFailure(e);
+        }
         LockGrid();
         return false;
     }
@@ -437,14 +445,42 @@ void frmDailyMessages::CommandDelete_Click()
         return;
     if (!Adodc1.isOpen() || Adodc1.recordCount() < 1 || !onRow())
         return;
-    Adodc1.deleteCurrent();
-    ADODB_ErrorSave();
+    // What waits unsaved goes first, so that a refused delete is taken
+    // back alone.
+    if (!SaveCurrentRow() || (Adodc1.hasPendingChanges() && !ADODB_ErrorSave()))
+        return;
+    // The note as shown: changed elsewhere since, it is shown as stored now
+    // and asked about again.
+    ui::deleteAsSeen(QStringLiteral("message"), [this] { return onRow() && deleteShownNote(); });
     edited_ = false;
     LabelRecordCount->setCaption(Adodc1Caption + QStringLiteral(" of ") + QString::number(Adodc1.recordCount()));
     if (ComboTime->text() == QLatin1String("New"))
         setPreset(QStringLiteral("Today"));
     if (Adodc1.recordCount() == 0)
         LockGrid();
+}
+
+bool frmDailyMessages::deleteShownNote()
+{
+    const data::Recordset::Bookmark deleted = Adodc1.bookmark();
+    Adodc1.deleteCurrent();
+    try {
+        Adodc1.updateBatch();
+        return false;
+    } catch (const data::DataError& e) {
+        // Taken back alone, as stored now after a change elsewhere: it
+        // never goes through with a later save made for another edit.
+        const bool shown = Adodc1.undelete(deleted);
+        if (e.kind() != data::ErrorKind::Conflict) {
+            ui::showSaveFailure(e);
+            return false;
+        }
+        if (!shown)
+            ui::msgBox(ui::deletedAlreadyText(QStringLiteral("message")), ui::vbOKOnly | ui::vbExclamation,
+                       ui::kDataEditSaveTitle);
+        LabelstrNumber_Change();
+        return shown;
+    }
 }
 
 void frmDailyMessages::CommandPrint_Click()

@@ -70,6 +70,9 @@ private:
     bool SaveCurrentRow();
     void cleanRow(int row);
     bool ADODB_ErrorSave();
+    // Deletes the note shown; true when it was found changed elsewhere
+    // since it was read, and is shown as stored now.
+    bool deleteShownNote();
     void LockGrid();
     void UnlockGrid();
     void LabelstrNumber_Change();

@@ -359,3 +359,84 @@ TEST_F(SetupTest, NewNumbersAreDrawnAndInsertedUnderOneWriteLock)
     EXPECT_EQ(insertNumberedRow(mine, table, nextLookupNumber, name), std::nullopt);
     EXPECT_EQ(cell(QStringLiteral("SELECT count(*) FROM DepartmentNames")), QStringLiteral("2"));
 }
+
+// A note of two, changed here or deleted here while another workstation
+// changed or deleted it after the window read it: what is said, what the
+// grid shows, what the file holds, then the user's answer. A note typed
+// and deleted there comes back only when the user says so (and then at the
+// next save); a delete takes the note only as the user has seen it.
+TEST_F(DailyMessagesWindow, ANoteChangedOrDeletedElsewhereIsSaidAndNeverOverwrittenUnasked)
+{
+    const struct {
+        const char* name;
+        bool deleteHere;
+        const char* elsewhere;
+        QString said;
+        ui::MsgBoxResult answer;
+        int style;
+        const char* shownBehind; // 00002's message on show while it is asked ("" none)
+        const char* storedAfter; // 00002's message once answered and moved on ("" none)
+        const char* shownAfter;  // ... as the grid shows it ("" none)
+    } cases[] = {
+        {"typed, deleted there, stored again", false, "DELETE FROM DailyMessages WHERE strNumber = '00002'",
+         ui::removedRowQuestion(QStringLiteral("Message 2")), ui::vbYes, ui::vbYesNo | ui::vbExclamation, "mine",
+         "mine", "mine"},
+        {"typed, deleted there, let go", false, "DELETE FROM DailyMessages WHERE strNumber = '00002'",
+         ui::removedRowQuestion(QStringLiteral("Message 2")), ui::vbNo, ui::vbYesNo | ui::vbExclamation, "mine", "",
+         ""},
+        {"deleted here, changed there, kept", true,
+         "UPDATE DailyMessages SET Message = 'changed elsewhere' WHERE strNumber = '00002'",
+         ui::changedBeforeDeleteQuestion(QStringLiteral("message")), ui::vbNo,
+         ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2, "changed elsewhere", "changed elsewhere",
+         "changed elsewhere"},
+        {"deleted here, changed there, deleted as it is now", true,
+         "UPDATE DailyMessages SET Message = 'changed elsewhere' WHERE strNumber = '00002'",
+         ui::changedBeforeDeleteQuestion(QStringLiteral("message")), ui::vbYes,
+         ui::vbYesNo | ui::vbExclamation | ui::vbDefaultButton2, "changed elsewhere", "", ""},
+        {"deleted here, deleted there", true, "DELETE FROM DailyMessages WHERE strNumber = '00002'",
+         ui::deletedAlreadyText(QStringLiteral("message")), ui::vbOK, kNotice, "", "", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("DELETE FROM DailyMessages"));
+        note(QStringLiteral("00001"), today, QStringLiteral("first"));
+        note(QStringLiteral("00002"), today, QStringLiteral("second"));
+        frmDailyMessages& w = open();
+        qm::test::fitMainWindow(w);
+        ASSERT_EQ(w.recordset().recordCount(), 2);
+        const int row = w.recordset().valueAt(0, 0).toString() == QLatin1String("00002") ? 0 : 1;
+        const auto shownMessage = [&w]() -> QString {
+            for (int r = 0; r < w.recordset().recordCount(); ++r)
+                if (w.recordset().valueAt(r, 0).toString() == QLatin1String("00002"))
+                    return w.recordset().valueAt(r, 3).toString();
+            return QString();
+        };
+        const auto storedMessage = [this] {
+            return cell(QStringLiteral("SELECT Message FROM DailyMessages WHERE strNumber = '00002'"));
+        };
+        if (c.deleteHere)
+            qm::test::clickCell(w.DataGrid1, row, 3);
+        else
+            typeIntoCell(w.DataGrid1, row, 3, QStringLiteral("mine"));
+        exec(QString::fromLatin1(c.elsewhere));
+
+        if (c.deleteHere)
+            boxes->expect(QStringLiteral("WARNING: Message will be Deleted.\r\nDo you want to Delete Message?"),
+                          QStringLiteral("Delete Daily Message"), ui::vbOK, kConfirm);
+        boxes->expect(c.said, QStringLiteral("Data Edit/Save"), c.answer, c.style).whileShown([&] {
+            EXPECT_EQ(shownMessage(), QString::fromLatin1(c.shownBehind));
+        });
+        qm::test::clickThroughWindow(c.deleteHere ? w.CommandDelete : w.CommandFirst);
+        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        // A move on stores what is shown.
+        qm::test::clickThroughWindow(w.CommandLast);
+        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        EXPECT_EQ(storedMessage(), *c.storedAfter ? QString::fromLatin1(c.storedAfter) : QStringLiteral("<none>"));
+        EXPECT_EQ(shownMessage(), QString::fromLatin1(c.shownAfter));
+        EXPECT_EQ(cell(QStringLiteral("SELECT Message FROM DailyMessages WHERE strNumber = '00001'")),
+                  QStringLiteral("first"));
+        EXPECT_FALSE(w.hasRefusedEdits());
+        EXPECT_TRUE(w.unload());
+        qm::test::flushDeletes();
+    }
+}
