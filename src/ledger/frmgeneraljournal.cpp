@@ -823,13 +823,41 @@ void frmGeneralJournal::CommandDelete2_Click()
         return;
     if (!lines_.isOpen() || lines_.currentRow() < 0)
         return;
-    writeBoundFields();
+    // What else waits is stored first, so that a refused delete is taken
+    // back alone.
+    if ((refused_ || explanationPending_ || datePending_ || lines_.hasPendingChanges()) && !SaveJournalLines())
+        return;
+    // The line as shown: changed elsewhere since, it is shown as stored now
+    // and asked about again.
+    ui::deleteAsSeen(QStringLiteral("line"), [this] { return deleteShownLine(); });
+}
+
+bool frmGeneralJournal::deleteShownLine()
+{
+    if (lines_.currentRow() < 0)
+        return false;
+    const data::Recordset::Bookmark deleted = lines_.bookmark();
     lines_.deleteCurrent();
-    lines_.moveNext();
-    if (lines_.isEOF() && lines_.recordCount() > 0)
-        lines_.moveLast();
+    forms::DocumentTransaction write(conn_);
+    write.rows(lines_);
+    const forms::WriteOutcome outcome = write.commit();
+    const bool shown = outcome != forms::WriteOutcome::Stored && lines_.undelete(deleted);
+    if (outcome == forms::WriteOutcome::ChangedElsewhere && shown) {
+        showCurrentLine();
+        return true;
+    }
+    if (!shown) {
+        lines_.moveNext();
+        if (lines_.isEOF() && lines_.recordCount() > 0)
+            lines_.moveLast();
+    }
     showCurrentLine();
-    SaveJournalLines();
+    if (outcome == forms::WriteOutcome::ChangedElsewhere)
+        ui::msgBox(ui::deletedAlreadyText(QStringLiteral("line")), ui::vbOKOnly + ui::vbExclamation,
+                   ui::kDataEditSaveTitle);
+    else if (outcome != forms::WriteOutcome::Stored)
+        showLocked(*write.error());
+    return false;
 }
 
 // ---- Fields ---------------------------------------------------------------------

@@ -107,6 +107,9 @@ private:
     void dropEntryEdits();
     void editReverted(QWidget* focus);
     void selectListedEntry(const QString& docRef);
+    // Deletes the line shown; true when it was found changed elsewhere since
+    // it was read, and is shown as stored now.
+    bool deleteShownLine();
     // A line with an amount and no account of the chart: told, shown with
     // the focus in its account box, and true.
     bool refuseLineWithoutAccount();

@@ -1704,3 +1704,55 @@ TEST_F(JournalWindow, AnEntryChangedOrDeletedElsewhereIsDeletedOnlyAsSeen)
         EXPECT_EQ(gj->listRecordset().recordCount(), 2 + k.left);
     }
 }
+
+// A line's Delete takes the line as shown: changed there since, it is shown
+// as stored now and asked about again (No keeps it, Yes deletes it as it is
+// now); deleted there already, that is said.
+TEST_F(JournalWindow, ALineChangedOrDeletedElsewhereIsDeletedOnlyAsSeen)
+{
+    const struct {
+        const char* name;
+        const char* elsewhere;
+        QString said;
+        qm::ui::MsgBoxResult answer;
+        int left;
+    } cases[] = {
+        {"changed there, kept", "UPDATE GeneralJournal SET Explanation = 'spare' WHERE strNumber = '0000000003'",
+         qm::ui::changedBeforeDeleteQuestion("line"), qm::ui::vbNo, 3},
+        {"changed there, deleted as it is now",
+         "UPDATE GeneralJournal SET Explanation = 'spare' WHERE strNumber = '0000000003'",
+         qm::ui::changedBeforeDeleteQuestion("line"), qm::ui::vbYes, 2},
+        {"deleted there", "DELETE FROM GeneralJournal WHERE strNumber = '0000000003'",
+         qm::ui::deletedAlreadyText("line"), vbOK, 2},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        db.open().execute("DELETE FROM GeneralJournal");
+        db.addJournalRow("0000000001", "20260310", "GJ-1", "101 Cash", "100.00");
+        db.addJournalRow("0000000002", "20260310", "GJ-1", "401 Sales", "100.00");
+        db.addJournalRow("0000000003", "20260310", "GJ-1", " ", " ");
+        ASSERT_TRUE(qm::test::pickFromList(gj->ComboTime, "This Month"));
+        clickTab(1);
+        ASSERT_EQ(gj->LabelDocRef->caption(), "GJ-1");
+        qm::test::clickThroughWindow(gj->CommandLast2);
+        ASSERT_EQ(gj->LabelstrNumber->caption(), "0000000003");
+        db.open().execute(k.elsewhere);
+
+        dialogs.expect(kDeleteLine, "General Journal Entry", vbOK);
+        dialogs.expect(k.said, "Data Edit/Save", k.answer).whileShown([&] {
+            if (k.answer == vbOK)
+                return;
+            auto& lines = gj->linesRecordset();
+            EXPECT_EQ(gj->LabelstrNumber->caption(), "0000000003");
+            EXPECT_EQ(lines.valueAt(lines.currentRow(), lines.fieldIndex("Explanation")).toString(), "spare");
+        });
+        qm::test::clickThroughWindow(gj->CommandDelete2);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+        EXPECT_EQ(db.count("SELECT * FROM GeneralJournal WHERE DocRef = 'GJ-1'"), k.left);
+        EXPECT_EQ(gj->linesRecordset().recordCount(), k.left);
+        EXPECT_FALSE(gj->hasRefusedEdits());
+        EXPECT_FALSE(gj->linesRecordset().hasPendingChanges());
+        clickTab(0);
+        ASSERT_EQ(gj->TabStrip1->selectedIndex(), 0);
+    }
+}
