@@ -1434,6 +1434,10 @@ TEST_P(JournalRefusedEditDropped, BackToTheEntryAsStored)
         box = gj->ComboChartofAccounts;
         ASSERT_TRUE(qm::test::focusIn(gj->ComboChartofAccounts));
         qm::test::keyThroughWindow(Qt::Key_Escape);
+    } else if (QString(GetParam()) == "EscapeInTheDateBox") {
+        box = gj->DTPicker3;
+        qm::test::clickThroughWindow(gj->DTPicker3->dateEdit()->findChild<QLineEdit*>());
+        qm::test::keyThroughWindow(Qt::Key_Escape);
     } else if (QString(GetParam()) == "EscapeInTheAmountBox") {
         qm::test::clickThroughWindow(gj->TextAmount);
         box = gj->TextAmount;
@@ -1462,7 +1466,8 @@ TEST_P(JournalRefusedEditDropped, BackToTheEntryAsStored)
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, JournalRefusedEditDropped,
-                         ::testing::Values("EscapeInTheAccountBox", "EscapeInTheAmountBox", "EditRevert"),
+                         ::testing::Values("EscapeInTheAccountBox", "EscapeInTheDateBox", "EscapeInTheAmountBox",
+                                           "EditRevert"),
                          [](const auto& info) { return std::string(info.param); });
 
 // The list tab over a refused edit asks "Changes Not Saved": Cancel stays
