@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QRegularExpression>
 #include <QTextStream>
 #include <sodium.h>
 #include <termios.h>
@@ -38,6 +39,54 @@ bool sameSecret(const QString& a, const QString& b)
     crypto_generichash(db, sizeof db, reinterpret_cast<const unsigned char*>(ub.constData()),
                        static_cast<unsigned long long>(ub.size()), nullptr, 0);
     return sodium_memcmp(da, db, sizeof da) == 0;
+}
+
+thread_local PasswordCheckTally t_tally;
+
+// An argon2 hash string's parts: its kind and version, memory in KiB,
+// passes and lanes. Nothing for a text that is no such string.
+struct HashLimits {
+    QString kind;
+    unsigned long long version = 0;
+    unsigned long long memoryKiB = 0;
+    unsigned long long passes = 0;
+    unsigned long long lanes = 0;
+};
+
+std::optional<HashLimits> hashLimits(const QString& hash)
+{
+    static const QRegularExpression form(QStringLiteral(
+        "^\\$(argon2id|argon2i)\\$v=(\\d{1,9})\\$m=(\\d{1,12}),t=(\\d{1,9}),p=(\\d{1,9})\\$[A-Za-z0-9+/]+\\$[A-Za-z0-9+/]+$"));
+    const QRegularExpressionMatch m = form.match(hash);
+    if (!m.hasMatch())
+        return std::nullopt;
+    return HashLimits{m.captured(1), m.captured(2).toULongLong(), m.captured(3).toULongLong(),
+                      m.captured(4).toULongLong(), m.captured(5).toULongLong()};
+}
+
+// Every hash check goes through here, counted.
+bool checkHash(const QString& hash, const QString& password)
+{
+    const std::optional<HashLimits> limits = hashLimits(hash);
+    if (!limits || !sodiumReady())
+        return false;
+    const QByteArray h = hash.toLatin1();
+    if (h.size() >= crypto_pwhash_STRBYTES)
+        return false;
+    ++t_tally.checks;
+    t_tally.work += limits->memoryKiB * limits->passes;
+    const QByteArray p = password.toUtf8();
+    return crypto_pwhash_str_verify(h.constData(), p.constData(), static_cast<unsigned long long>(p.size())) == 0;
+}
+
+// The stored hash checked, or the fixed one like `model` where the stored
+// text is none: the same work either way, and only a real hash matches.
+bool checkStoredOrFixed(const QString& stored, const QString& password, const QString& model)
+{
+    if (hashLimits(stored))
+        return checkHash(stored, password);
+    (void)checkHash(fixedHashLike(model), password);
+    return false;
 }
 
 bool adminPasswordMatches(const QString& stored, const QString& typed)
@@ -76,15 +125,34 @@ bool isPasswordHash(const QString& stored)
 
 bool verifyPassword(const QString& stored, const QString& password)
 {
-    if (!isPasswordHash(stored) || !sodiumReady())
+    if (!isPasswordHash(stored))
         return false;
-    const QByteArray h = stored.toLatin1();
-    if (h.size() >= crypto_pwhash_STRBYTES)
-        return false;
-    const QByteArray p = password.toUtf8();
-    return crypto_pwhash_str_verify(h.constData(), p.constData(),
-                                    static_cast<unsigned long long>(p.size()))
-           == 0;
+    return checkHash(stored, password);
+}
+
+QString fixedHashLike(const QString& model)
+{
+    // A file's hash asking for more than the sensitive limits would make
+    // every refused log-in that costly: the interactive ones stand in.
+    HashLimits l{QStringLiteral("argon2id"), 19, crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE / 1024,
+                 crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE, 1};
+    if (const std::optional<HashLimits> m = hashLimits(model);
+        m && m->memoryKiB <= crypto_pwhash_argon2id_MEMLIMIT_SENSITIVE / 1024
+        && m->passes <= crypto_pwhash_argon2id_OPSLIMIT_SENSITIVE && m->lanes <= 16)
+        l = *m;
+    // A zero salt of 16 bytes and a zero digest of 32, in argon2's base64.
+    return QStringLiteral("$%1$v=%2$m=%3,t=%4,p=%5$%6$%7")
+        .arg(l.kind)
+        .arg(l.version)
+        .arg(l.memoryKiB)
+        .arg(l.passes)
+        .arg(l.lanes)
+        .arg(QString(22, u'A'), QString(43, u'A'));
+}
+
+PasswordCheckTally passwordCheckTally()
+{
+    return t_tally;
 }
 
 AdminCredentials defaultAdminCredentials()
@@ -262,6 +330,25 @@ QString sharedUserNameMessage(const QString& userName, const QStringList& holder
         .arg(userName, holders.join(QStringLiteral("\r\n")));
 }
 
+QString administratorsNameMessage(const QString& userName, const QStringList& holders)
+{
+    if (holders.size() == 1)
+        return QStringLiteral("The user name \"%1\" is the administrator's, and an employee holds it too:\r\n%2\r\n"
+                              "The employee cannot log in with it until the administrator gives the employee a user "
+                              "name of their own.")
+            .arg(userName, holders.constFirst());
+    return QStringLiteral("The user name \"%1\" is the administrator's, and employees hold it too:\r\n%2\r\n"
+                          "They cannot log in with it until the administrator gives each of them a user name of "
+                          "their own.")
+        .arg(userName, holders.join(QStringLiteral("\r\n")));
+}
+
+QString sharedNameRefusal(const LogInResult& result)
+{
+    return result.administratorsName ? administratorsNameMessage(result.sharedUserName, result.sharedBy)
+                                     : sharedUserNameMessage(result.sharedUserName, result.sharedBy);
+}
+
 namespace {
 
 LogInResult adminLogIn(const QString& user, const QString& pass, const AdminCredentials& admin)
@@ -277,7 +364,8 @@ LogInResult adminLogIn(const QString& user, const QString& pass, const AdminCred
     return r;
 }
 
-LogInResult employeeLogIn(const QString& user, const QString& pass, data::Connection& connection)
+LogInResult employeeLogIn(const QString& user, const QString& pass, const QString& adminName,
+                          data::Connection& connection)
 {
     LogInResult r;
     // The column compares without case; the name must match exactly, so the
@@ -286,10 +374,19 @@ LogInResult employeeLogIn(const QString& user, const QString& pass, data::Connec
         QStringLiteral("SELECT UserName, Password, Administration, Accounting, FirstName, "
                        "MiddleName, LastName FROM Employees WHERE (UserName = ?) AND (Active = ?)"),
         {user, QStringLiteral("Yes")});
+    // Where no active employee holds the name, or one holds it without a
+    // hash, a fixed hash like the company's own is checked instead: the time
+    // a refusal takes tells nobody which names exist.
+    const data::QueryResult models = connection.query(
+        QStringLiteral("SELECT Password FROM Employees WHERE substr(Password, 1, 8) = ? ORDER BY rowid LIMIT 1"),
+        {QStringLiteral("$argon2i")});
+    const QString model = models.rows.isEmpty() ? QString() : models.text(0, QStringLiteral("Password"));
+    bool checked = false;
     for (int i = 0; i < rows.rows.size(); ++i) {
         if (rows.text(i, QStringLiteral("UserName")) != user)
             continue;
-        if (!verifyPassword(rows.text(i, QStringLiteral("Password")), pass))
+        checked = true;
+        if (!checkStoredOrFixed(rows.text(i, QStringLiteral("Password")), pass, model))
             continue;
         r.success = true;
         r.fullName = displayName(rows.text(i, QStringLiteral("FirstName")),
@@ -302,11 +399,15 @@ LogInResult employeeLogIn(const QString& user, const QString& pass, data::Connec
             r.accounting = true;
         }
     }
+    if (!checked)
+        (void)checkStoredOrFixed(QString(), pass, model);
     if (!r.success)
         return r;
     // Whoever else holds the name, letter case aside and active or not, would
     // be this user too: nobody is let in under it. Every row is read, since
-    // the column folds only ASCII letters.
+    // the column folds only ASCII letters. The administrator's name is never
+    // an employee's: the administrator logs in under it with the
+    // administrator's password (checked before this), the employee not at all.
     const data::QueryResult all = connection.query(
         QStringLiteral("SELECT strNumber, UserName, FirstName, MiddleName, LastName FROM Employees "
                        "ORDER BY strNumber, rowid"));
@@ -317,11 +418,13 @@ LogInResult employeeLogIn(const QString& user, const QString& pass, data::Connec
                                         + displayName(all.text(i, QStringLiteral("FirstName")),
                                                       all.text(i, QStringLiteral("MiddleName")),
                                                       all.text(i, QStringLiteral("LastName"))));
-    if (holders.size() < 2)
+    const bool administrators = sameUserName(user, adminName);
+    if (holders.size() < 2 && !administrators)
         return r;
     LogInResult refused;
     refused.sharedUserName = user;
     refused.sharedBy = holders;
+    refused.administratorsName = administrators;
     return refused;
 }
 
@@ -335,7 +438,7 @@ LogInResult CheckLogIn(const QString& userName, const QString& password,
     LogInResult r = adminLogIn(user, pass, admin);
     if (r.success || !connection || !connection->isOpen())
         return r;
-    return employeeLogIn(user, pass, *connection);
+    return employeeLogIn(user, pass, admin.userName, *connection);
 }
 
 LogInResult CheckLogIn(const QString& userName, const QString& password,
@@ -348,7 +451,7 @@ LogInResult CheckLogIn(const QString& userName, const QString& password,
     if (r.success || connectString.isEmpty())
         return r;
     data::Connection c = data::Connection::open(connectString);
-    r = employeeLogIn(user, pass, c);
+    r = employeeLogIn(user, pass, admin.userName, c);
     c.close();
     return r;
 }

@@ -28,6 +28,20 @@ bool isPasswordHash(const QString& stored);
 // stored text that is no hash never matches: clear passwords are refused.
 bool verifyPassword(const QString& stored, const QString& password);
 
+// A hash of the kind and limits of `model` (the interactive limits when
+// `model` is no hash) that no password matches: a constant salt and an
+// all-zero digest. Checked in place of a hash the log-in lacks, so that a
+// refusal costs the same whoever the name is.
+QString fixedHashLike(const QString& model);
+
+// The password hashes this thread has checked: how many, and their work
+// (memory in KiB times passes, summed). Tests read it in place of a clock.
+struct PasswordCheckTally {
+    unsigned long long checks = 0;
+    unsigned long long work = 0;
+};
+PasswordCheckTally passwordCheckTally();
+
 // ---- Built-in administrator -------------------------------------------------
 
 struct AdminCredentials {
@@ -110,10 +124,12 @@ struct LogInResult {
     bool administration = false; // the Administration menu
     bool accounting = false;     // Accounting, Banking, Payroll and the two bank buttons
     QString fullName;            // "System Administration" or the employee's display name
-    // Refused because the user name belongs to more than one employee: the
-    // name as typed and its holders ("0000000001 Mary Smith"), in number order.
+    // Refused because the user name belongs to more than one employee, or
+    // to an employee and the administrator: the name as typed and the
+    // employees holding it ("0000000001 Mary Smith"), in number order.
     QString sharedUserName;
     QStringList sharedBy;
+    bool administratorsName = false; // the name is the administrator's too
 };
 
 // Checks the two typed boxes (cleaned here again, so a skipped focus-out
@@ -121,9 +137,13 @@ struct LogInResult {
 // without the database. Otherwise an active employee whose UserName equals
 // the typed name exactly (letter case included) and whose stored hash
 // matches the password logs in, unless another employee (active or not)
-// holds the same name by sameUserName: a name on two cards names no one, and
-// the result says who holds it. `connection` may be null: then only the
-// administrator can log in. Database errors propagate as data::DataError.
+// holds the same name by sameUserName, or the name is the administrator's
+// by that rule: a name on two cards names no one, and the result says who
+// holds it. A name no active employee holds is checked against a fixed hash
+// (fixedHashLike the company's own), so that an unknown, an inactive and a
+// known name are refused after the same work. `connection` may be null:
+// then only the administrator can log in. Database errors propagate as
+// data::DataError.
 LogInResult CheckLogIn(const QString& userName, const QString& password,
                        const AdminCredentials& admin, data::Connection* connection);
 // The same, opening the database named by `connectString` (empty: no
@@ -134,5 +154,10 @@ LogInResult CheckLogIn(const QString& userName, const QString& password,
 // Why a log-in under a user name several employees hold was refused, naming
 // the name and its holders, for the administrator to give each their own.
 QString sharedUserNameMessage(const QString& userName, const QStringList& holders);
+// The same for the administrator's name on an employee's card.
+QString administratorsNameMessage(const QString& userName, const QStringList& holders);
+// The refusal the log-in window shows for a result whose name is shared
+// (sharedBy not empty).
+QString sharedNameRefusal(const LogInResult& result);
 
 } // namespace qm::app

@@ -68,9 +68,9 @@ CurrencyEntry checkCurrencyEntry(const QString& typed, const CurrencyEntryRules&
     // refused, the reason is its size.
     const std::optional<numscan::Number> scanned = numscan::scan(rules.testTyped ? typed : t);
     if (!scanned)
-        return {t, true, false, rules.message};
+        return {t, true, false, rules.message, kCurrencyEntryTitle};
     const std::optional<numscan::Number> cleaned = rules.testTyped ? numscan::scan(t) : scanned;
-    const CurrencyEntry tooLarge{t, true, true, tooLargeMessage(rules, cleaned && cleaned->negative)};
+    const CurrencyEntry tooLarge{t, true, true, tooLargeMessage(rules, cleaned && cleaned->negative), rules.what};
     std::optional<Money> value = us::ccur(t);
     // Beyond the money range; the most negative amount has no positive
     // counterpart.

@@ -46,6 +46,9 @@ struct CurrencyEntry {
     bool refused = false;  // the focus stays in the box and `message` is shown
     bool tooLarge = false; // refused as a number larger than the box holds
     QString message{};     // when refused: the limit for a number too large, else the rules' message
+    // The refusal's title: "Currency" for a text that is no amount, whichever
+    // box; the box's name (`what`) for a number beyond its limit.
+    QString title{};
 };
 
 // A text that is exactly " " is left alone, whatever the rules. A number is

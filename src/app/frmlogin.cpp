@@ -174,8 +174,7 @@ void frmLogIn::checked(const Check& check)
             ui::msgBox(QStringLiteral("The company database could not be opened.\r\n") + check.failure->message(),
                        ui::vbOKOnly + ui::vbCritical, QStringLiteral("Log In"));
         else if (!result.sharedBy.isEmpty())
-            ui::msgBox(sharedUserNameMessage(result.sharedUserName, result.sharedBy), ui::vbOKOnly + ui::vbCritical,
-                       QStringLiteral("Access Denied"));
+            ui::msgBox(sharedNameRefusal(result), ui::vbOKOnly + ui::vbCritical, QStringLiteral("Access Denied"));
         else
             ui::msgBox(QStringLiteral("Please Enter Correct User Name & Password.\r\n "),
                        ui::vbOKOnly + ui::vbCritical, QStringLiteral("Access Denied"));

@@ -62,7 +62,7 @@ std::optional<CellRefusal> typedCellRefusal(const ItemColumn& column, const QStr
             typed, {.sign = app::AmountSign::AsTyped, .maxLength = column.cut, .what = column.caption});
         if (!e.refused || (sizeOnly && !e.tooLarge))
             return std::nullopt;
-        return CellRefusal{e.message, title};
+        return CellRefusal{e.message, e.title};
     }
     if (column.cleaner != CellCleaner::Quantity)
         return std::nullopt;

@@ -219,14 +219,14 @@ void TransactionForm::buildFilePage()
             nameTypedInCell_ = true;
     });
     connect(DataGrid2, &ui::DataGrid::BeforeColUpdate, this, &TransactionForm::checkTypedCell);
-    // A letter an amount cell drops is said once for the edit, under the cell's name.
+    // A letter an amount cell drops is said once for the edit.
     connect(DataGrid2, &ui::DataGrid::KeyRefused, this, [this](int column) {
         const ItemColumn* ic = itemColumnOf(column);
         QLineEdit* editor = DataGrid2->editor();
         if (!ic || !editor || editor->property("qmKeyRefusedTold").toBool())
             return;
         editor->setProperty("qmKeyRefusedTold", true);
-        QTimer::singleShot(0, this, [title = ic->caption] {
+        QTimer::singleShot(0, this, [title = app::kCurrencyEntryTitle] {
             ui::msgBox(app::kCurrencyEntryMessage, ui::vbOKOnly + ui::vbExclamation, title);
         });
     });
@@ -652,10 +652,9 @@ void TransactionForm::fieldValidate(int field, bool& cancel)
         const app::CurrencyEntry e = app::checkCurrencyEntry(box->text(), *rules);
         if (e.refused) {
             cancel = true;
-            // Under the box's own name, whatever the refusal; nothing of the
-            // refused text is kept.
-            refuseTypedBox(box, e.message,
-                           box->accessibleName().isEmpty() ? app::kCurrencyEntryTitle : box->accessibleName());
+            // Under "Currency", a number beyond the box's limit under its
+            // name; nothing of the refused text is kept.
+            refuseTypedBox(box, e.message, e.title);
             return;
         }
         box->setText(e.text);

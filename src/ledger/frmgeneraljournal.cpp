@@ -957,7 +957,7 @@ void frmGeneralJournal::TextAmount_Validate(bool& cancel)
     TextAmount->setText(check.text);
     if (!check.valid) {
         cancel = true;
-        ui::msgBox(check.message, ui::vbOKOnly + ui::vbExclamation, kAmountName);
+        ui::msgBox(check.message, ui::vbOKOnly + ui::vbExclamation, check.title);
         return;
     }
     if (check.numeric)

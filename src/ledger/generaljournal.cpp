@@ -89,6 +89,7 @@ AmountCheck checkAmountBox(const QString& boxText)
     if (e.refused) {
         check.valid = false;
         check.message = e.message;
+        check.title = e.title;
         return check;
     }
     check.numeric = check.text != kBlank;

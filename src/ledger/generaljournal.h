@@ -47,6 +47,7 @@ struct AmountCheck {
     bool valid = true;
     bool numeric = false; // AmountSort is to be set
     QString message{}; // why it is not valid
+    QString title{};   // and the title it is said under
 };
 // The box as it is heard and named in its refusals, and its column's width.
 inline const QString kAmountName = QStringLiteral("Amount");

@@ -4,15 +4,23 @@
 #include "platform/savefailure.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScreen>
 #include <QStringList>
+#include <QStyle>
+
+#include <climits>
 
 #include <utility>
 
@@ -333,19 +341,123 @@ std::optional<FileChoice> Dialogs::saveFile(const FileRequest& request)
     return showSave(request);
 }
 
+namespace {
+
+QMessageBox::Icon qtIcon(int style)
+{
+    switch (msgBoxIcon(style)) {
+    case vbCritical: return QMessageBox::Critical;
+    case vbQuestion: return QMessageBox::Question;
+    case vbExclamation: return QMessageBox::Warning;
+    case vbInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+
+// The screen's room for a box shown now.
+QRect screenRoom()
+{
+    QScreen* screen = nullptr;
+    if (QWidget* parent = dialogParent())
+        screen = parent->screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 800, 600);
+}
+
+// A message box grows with its text and wraps only between words: a text
+// taller than half the screen, or a word nearly as wide as the screen (a
+// statement without blanks), would put its title, its buttons or its words
+// off the screen.
+bool fitsAMessageBox(const QString& text, const QRect& room)
+{
+    const QFontMetrics metrics(QApplication::font("QMessageBox"));
+    const int line = qMin(room.width() / 2, 500);
+    const QRect used = metrics.boundingRect(QRect(0, 0, line, INT_MAX), Qt::TextWordWrap, text);
+    return used.width() <= room.width() - 160 && used.height() <= room.height() / 2;
+}
+
+// The same message in a box of a size that fits the screen: its text
+// scrolls and wraps (anywhere in a word too long for a line). The keys
+// start in the text, which the arrows and page keys scroll and assistive
+// programs read; Return answers the default button as in a message box,
+// Escape as closing it.
+MsgBoxResult showScrollingMessage(const QString& text, int style, const QString& title, const QRect& room)
+{
+    QDialog box(dialogParent());
+    box.setObjectName(QStringLiteral("ScrollingMessage"));
+    box.setWindowTitle(title);
+    box.setAccessibleName(title);
+    auto* grid = new QGridLayout(&box);
+    if (const QMessageBox::Icon icon = qtIcon(style); icon != QMessageBox::NoIcon) {
+        const QStyle::StandardPixmap kind = icon == QMessageBox::Critical   ? QStyle::SP_MessageBoxCritical
+                                            : icon == QMessageBox::Question ? QStyle::SP_MessageBoxQuestion
+                                            : icon == QMessageBox::Warning  ? QStyle::SP_MessageBoxWarning
+                                                                            : QStyle::SP_MessageBoxInformation;
+        const int size = box.style()->pixelMetric(QStyle::PM_MessageBoxIconSize, nullptr, &box);
+        auto* picture = new QLabel(&box);
+        picture->setPixmap(box.style()->standardIcon(kind, nullptr, &box).pixmap(size, size));
+        grid->addWidget(picture, 0, 0, Qt::AlignTop);
+    }
+    auto* view = new QPlainTextEdit(&box);
+    view->setObjectName(QStringLiteral("MessageText"));
+    view->setReadOnly(true);
+    view->setTabChangesFocus(true);
+    view->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    view->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    view->setAccessibleName(title);
+    view->setPlainText(text);
+    grid->addWidget(view, 0, 1);
+    auto* buttons = new QDialogButtonBox(&box);
+    const QList<MsgBoxResult> answers = buttonsOf(style);
+    const int def = qMin(msgBoxDefaultButton(style), static_cast<int>(answers.size()) - 1);
+    QList<QPushButton*> pushed;
+    for (int i = 0; i < answers.size(); ++i) {
+        QPushButton* b = buttons->addButton(static_cast<QDialogButtonBox::StandardButton>(qtButton(answers.at(i))));
+        b->setDefault(i == def);
+        pushed << b;
+    }
+    grid->addWidget(buttons, 1, 0, 1, 2);
+    MsgBoxResult answer = msgBoxEscapeResult(style);
+    QObject::connect(buttons, &QDialogButtonBox::clicked, &box, [&](QAbstractButton* clicked) {
+        const qsizetype i = pushed.indexOf(static_cast<QPushButton*>(clicked));
+        if (i >= 0)
+            answer = answers.at(i);
+        box.accept();
+    });
+
+    // About seventy characters a line, within the screen less room for the
+    // frame and title.
+    const QFontMetrics metrics(view->font());
+    const QSize frame(48, 96);
+    const int width = qMin(metrics.averageCharWidth() * 72 + 120, room.width() - frame.width());
+    const int wanted = metrics.boundingRect(QRect(0, 0, width - 120, INT_MAX), Qt::TextWrapAnywhere, text).height()
+                       + buttons->sizeHint().height() + 64;
+    const int height = qMin(qMax(wanted, metrics.lineSpacing() * 8), room.height() * 3 / 4);
+    box.resize(qMax(width, box.minimumSizeHint().width()), height);
+    box.setMaximumSize(room.size() - frame);
+    box.move(room.center() - QPoint(box.width() / 2, box.height() / 2));
+    // Shown and made active here, the focus in the text, as a message box
+    // is by the window system.
+    box.setModal(true);
+    view->setFocus();
+    box.show();
+    box.activateWindow();
+    box.exec();
+    return answer;
+}
+
+} // namespace
+
 MsgBoxResult QtDialogs::showMessage(const QString& text, int style, const QString& title)
 {
+    if (const QRect room = screenRoom(); !fitsAMessageBox(lineBreaks(text), room))
+        return showScrollingMessage(lineBreaks(text), style, title, room);
     QMessageBox box(dialogParent());
     box.setWindowTitle(title);
     box.setText(lineBreaks(text));
     box.setTextFormat(Qt::PlainText);
-    switch (msgBoxIcon(style)) {
-    case vbCritical: box.setIcon(QMessageBox::Critical); break;
-    case vbQuestion: box.setIcon(QMessageBox::Question); break;
-    case vbExclamation: box.setIcon(QMessageBox::Warning); break;
-    case vbInformation: box.setIcon(QMessageBox::Information); break;
-    default: box.setIcon(QMessageBox::NoIcon); break;
-    }
+    box.setIcon(qtIcon(style));
     const QList<MsgBoxResult> buttons = buttonsOf(style);
     for (MsgBoxResult r : buttons)
         box.addButton(qtButton(r));

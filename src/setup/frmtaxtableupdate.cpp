@@ -80,7 +80,9 @@ void frmTaxTableUpdate::DownloadTaxTable()
     setStatus(QStringLiteral("Connecting to the download site . . . . ."));
 
     // The old table stays until the new one has been fetched and checked.
-    const FetchResult fetched = fetchTaxTable(taxTableUrl(taxTableHost()));
+    // No host is built in: without one set, nothing is fetched.
+    const QString host = taxTableHost();
+    const FetchResult fetched = host.isEmpty() ? FetchResult{false, {}, kNoTaxTableHost} : fetchTaxTable(taxTableUrl(host));
     InstallResult installed;
     if (fetched.ok)
         installed = installTaxTable(fetched.bytes, taxTablePath());
@@ -98,13 +100,8 @@ void frmTaxTableUpdate::DownloadTaxTable()
     LabelWarning->show();
     setStatus(QStringLiteral("Tax Table installation was not Complete"));
     LabelReason->setCaption(installed.error);
-    ui::msgBox(QStringLiteral("Download was not successfull.\r\n"
-                              "An internet connection must be established.\r\n"
-                              "If you wish to receive the Update File \r\n"
-                              "by email please contact us.\r\n"
-                              "\r\n")
-                   + QString::fromLatin1(kTaxTableEmail),
-               ui::vbOKOnly | ui::vbExclamation, QStringLiteral("Tax Table Update"));
+    ui::msgBox(taxTableDownloadFailedText(taxTablePath()), ui::vbOKOnly | ui::vbExclamation,
+               QStringLiteral("Tax Table Update"));
 }
 
 void frmTaxTableUpdate::keyPressEvent(QKeyEvent* event)

@@ -4,6 +4,7 @@
 #include "platform/textfile.h"
 #include "setup/taxtable.h"
 
+#include <QDir>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -25,7 +26,7 @@ QString taxTableHost()
         if (!host.isEmpty())
             return host;
     }
-    return QString::fromLatin1(kDefaultTaxTableHost);
+    return QString();
 }
 
 bool setTaxTableHost(const QString& host)
@@ -77,6 +78,18 @@ FetchResult fetchTaxTable(const QUrl& url, int timeoutMs)
     }
     delete reply;
     return result;
+}
+
+QString taxTableDownloadFailedText(const QString& tablePath)
+{
+    return QStringLiteral("Download was not successfull.\r\n"
+                          "An internet connection must be established.\r\n"
+                          "If you wish to receive the Update File \r\n"
+                          "by email please contact us.\r\n"
+                          "\r\n"
+                          "To install a tax table by hand, see \"Installing a tax table by hand\" in the README: "
+                          "the table is the file %1.")
+        .arg(QDir::toNativeSeparators(tablePath));
 }
 
 InstallResult installTaxTable(const QByteArray& bytes, const QString& path)

@@ -8,15 +8,11 @@
 
 namespace qm::setup {
 
-// Placeholder of the maker's download endpoint until a real one is set.
-inline constexpr const char* kDefaultTaxTableHost = "https://download.quillmont.example";
-// Where the failure message sends the user for an update by e-mail.
-inline constexpr const char* kTaxTableEmail = "taxtables@quillmont.example";
 inline constexpr int kTaxTableTimeoutMs = 30000;
 
 // Settings file (one scrambled value) holding the download host.
 QString taxTableHostFilePath();
-// The host from the settings file, or the placeholder when there is none.
+// The host from the settings file; "" when none is set: no host is built in.
 QString taxTableHost();
 bool setTaxTableHost(const QString& host);
 // host + "/TaxTable.txt"; a host without a scheme is taken as https.
@@ -35,6 +31,12 @@ struct InstallResult {
     bool ok = false;
     QString error;
 };
+// What a failed download says: where no host answers, a table is put in
+// place by hand, as the README tells.
+QString taxTableDownloadFailedText(const QString& tablePath);
+// Why nothing was fetched where no host is set.
+inline const QString kNoTaxTableHost = QStringLiteral("no download host is set");
+
 // Checks the bytes (downloadProblem) and writes them unchanged to `path`
 // through a temporary file. Anything wrong leaves `path` as it was.
 InstallResult installTaxTable(const QByteArray& bytes, const QString& path);

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <sodium.h>
+#include <tuple>
 
 using namespace qm::app;
 
@@ -338,4 +339,150 @@ TEST_F(LogInTest, WithoutAConnectionOnlyTheAdministrator)
     EXPECT_TRUE(CheckLogIn(QStringLiteral("admin"), QStringLiteral("vuzt"),
                            defaultAdminCredentials(), nullptr)
                     .success);
+}
+
+// A refused log-in checks one hash of the company's own limits whatever the
+// name: unknown, inactive, active with a wrong password, held in other
+// letters, or held with a clear password or none. Counted, not timed: the
+// work of each refusal is that of the active name's, and the refusal is the
+// same result.
+TEST_F(LogInTest, ARefusalCostsTheSameWhoeverTheNameIs)
+{
+    const auto refusal = [&](const char* user, const char* password) {
+        const PasswordCheckTally before = passwordCheckTally();
+        const LogInResult r = check(user, password);
+        const PasswordCheckTally after = passwordCheckTally();
+        EXPECT_FALSE(r.success);
+        EXPECT_TRUE(r.sharedBy.isEmpty());
+        EXPECT_EQ(r.fullName, QString());
+        return std::pair{after.checks - before.checks, after.work - before.work};
+    };
+    const auto known = refusal("Bob", "wrong");
+    ASSERT_EQ(known.first, 1u);
+    ASSERT_GT(known.second, 0u);
+    const struct {
+        const char* user;
+        const char* password;
+    } names[] = {
+        {"Nobody", "wrong"}, // no such employee
+        {"Ann", "wrong"},    // inactive
+        {"Ann", "pw2"},      // inactive, her own password
+        {"bob", "pw1"},      // held in other letters
+        {"Pat", "plain"},    // a clear password stored
+        {"", ""},            // nothing typed
+        {" ", " "},          // a new employee's untyped name
+    };
+    for (const auto& n : names) {
+        SCOPED_TRACE(std::string(n.user) + " / " + n.password);
+        EXPECT_EQ(refusal(n.user, n.password), known);
+    }
+}
+
+// The stand-in hash: the kind and limits of the one it is made like (the
+// interactive ones for none, or for limits beyond the sensitive ones), well
+// formed, so that checking it does the whole work, and matched by nothing.
+TEST(PasswordHash, TheFixedHashIsLikeTheCompanysAndMatchesNothing)
+{
+    const QString quick = quickHash("pw");
+    struct Case {
+        QString model;
+        unsigned long long ops;
+        std::size_t mem;
+    };
+    const Case cases[] = {
+        {quick, crypto_pwhash_argon2id_OPSLIMIT_MIN, crypto_pwhash_argon2id_MEMLIMIT_MIN},
+        {QString(), crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE, crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE},
+        {QStringLiteral("plain"), crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE,
+         crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE},
+        {QStringLiteral("$argon2id$v=19$m=67108864,t=2,p=1$AAAAAAAAAAAAAAAAAAAAAA$"
+                        "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"),
+         crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE, crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.model.toStdString());
+        const QString fixed = fixedHashLike(c.model);
+        EXPECT_TRUE(isPasswordHash(fixed));
+        EXPECT_EQ(crypto_pwhash_str_needs_rehash(fixed.toLatin1().constData(), c.ops, c.mem), 0)
+            << fixed.toStdString();
+    }
+    const QString fixed = fixedHashLike(quick);
+    EXPECT_EQ(fixedHashLike(quickHash("other")), fixed) << "one fixed hash, whatever the password";
+    const PasswordCheckTally before = passwordCheckTally();
+    for (const char* p : {"", "pw", "AAAA"})
+        EXPECT_FALSE(verifyPassword(fixed, QString::fromUtf8(p))) << p;
+    EXPECT_EQ(passwordCheckTally().checks - before.checks, 3u);
+}
+
+// An employee whose user name is the administrator's (letter case and outer
+// blanks aside) logs in under it with neither password: whoever types the
+// name and the administrator's password is the administrator, and the
+// employee's own password is refused in words naming the card, so that the
+// administrator gives it another name. A wrong password hears only the
+// usual refusal. With the administrator named otherwise, the same employee
+// logs in as any other.
+TEST_F(LogInTest, TheAdministratorsNameOnAnEmployeeAdmitsOnlyTheAdministrator)
+{
+    for (const auto& e : {std::tuple{"0000000020", "admin", "e1", "Ada", "Min"},
+                          std::tuple{"0000000021", "Boss", "e2", "Bo", "Ss"}})
+        con_.execute(QStringLiteral("INSERT INTO Employees (strNumber, UserName, Password, Active, Administration, "
+                                    "Accounting, FirstName, MiddleName, LastName) VALUES (?, ?, ?, 'Yes', ' ', ' ', "
+                                    "?, ' ', ?)"),
+                     {QString::fromUtf8(std::get<0>(e)), QString::fromUtf8(std::get<1>(e)),
+                      quickHash(std::get<2>(e)), QString::fromUtf8(std::get<3>(e)),
+                      QString::fromUtf8(std::get<4>(e))});
+    const AdminCredentials admin = defaultAdminCredentials();
+    const AdminCredentials boss{QStringLiteral("boss"), quickHash("s3cret")};
+    const QStringList ada{"0000000020 Ada Min"};
+    const QStringList bo{"0000000021 Bo Ss"};
+    struct Case {
+        const AdminCredentials* administrator;
+        const char* user;
+        const char* password;
+        bool success;
+        bool builtIn;
+        QStringList sharedBy; // refused in words naming these cards
+    };
+    const Case cases[] = {
+        {&admin, "admin", "e1", false, false, ada}, // the employee's own password
+        {&admin, " admin ", "e1", false, false, ada},
+        {&admin, "admin", "vuzt", true, true, {}}, // the administrator's
+        {&admin, "admin", "wrong", false, false, {}},
+        {&admin, "Boss", "e2", true, false, {}},
+        {&boss, "Boss", "e2", false, false, bo}, // letter case aside
+        {&boss, "boss", "s3cret", true, true, {}},
+        {&boss, "Boss", "s3cret", false, false, {}}, // the administrator's name is case-exact
+        {&boss, "admin", "e1", true, false, {}},     // no longer the administrator's name
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.administrator->userName.toStdString() + ": " + c.user + " / " + c.password);
+        const LogInResult r = CheckLogIn(QString::fromUtf8(c.user), QString::fromUtf8(c.password), *c.administrator,
+                                         &con_);
+        EXPECT_EQ(r.success, c.success);
+        EXPECT_EQ(r.builtInAdministrator, c.builtIn);
+        EXPECT_EQ(r.sharedBy, c.sharedBy);
+        EXPECT_EQ(r.administratorsName, !c.sharedBy.isEmpty());
+        if (!c.success) {
+            EXPECT_FALSE(r.administration);
+            EXPECT_FALSE(r.accounting);
+            EXPECT_EQ(r.fullName, QString());
+        }
+    }
+
+    // What the log-in window says of it, for one card and for several.
+    LogInResult one;
+    one.sharedUserName = QStringLiteral("admin");
+    one.sharedBy = ada;
+    one.administratorsName = true;
+    EXPECT_EQ(sharedNameRefusal(one),
+              "The user name \"admin\" is the administrator's, and an employee holds it too:\r\n"
+              "0000000020 Ada Min\r\n"
+              "The employee cannot log in with it until the administrator gives the employee a user name of their "
+              "own.");
+    one.sharedBy << "0000000022 Al Min";
+    EXPECT_EQ(sharedNameRefusal(one),
+              "The user name \"admin\" is the administrator's, and employees hold it too:\r\n"
+              "0000000020 Ada Min\r\n0000000022 Al Min\r\n"
+              "They cannot log in with it until the administrator gives each of them a user name of their own.");
+    one.administratorsName = false;
+    EXPECT_EQ(sharedNameRefusal(one), sharedUserNameMessage("admin", one.sharedBy));
 }

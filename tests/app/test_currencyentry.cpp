@@ -102,6 +102,9 @@ TEST(CurrencyEntry, EveryRuleOverBlanksSignsSeparatorsDecimalsAndRange)
         if (!c.tooLarge) {
             EXPECT_EQ(e.message, c.refused ? c.rules.message : QString());
         }
+        // No amount is said under "Currency" whatever the box; a number
+        // beyond the box's limit under the box's name.
+        EXPECT_EQ(e.title, !c.refused ? QString() : c.tooLarge ? c.rules.what : QStringLiteral("Currency"));
     }
 }
 
@@ -173,6 +176,7 @@ TEST(CurrencyEntry, ANumberTooLargeIsRefusedWithTheLimitOfItsBox)
         const CurrencyEntry e = checkCurrencyEntry(QString::fromLatin1(c.typed), c.rules);
         EXPECT_TRUE(e.refused);
         EXPECT_EQ(e.message, QString::fromLatin1(c.message));
+        EXPECT_EQ(e.title, e.tooLarge ? c.rules.what : QStringLiteral("Currency"));
     }
     EXPECT_FALSE(checkCurrencyEntry(QStringLiteral("-999999999.99"), unitPrice).refused);
 }

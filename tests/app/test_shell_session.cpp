@@ -210,6 +210,39 @@ TEST_F(ShellTest, AUserNameTwoEmployeesHoldLogsNeitherInAndSaysWhy)
     EXPECT_EQ(main().caption(), kCompany + QStringLiteral("  -  Carla Clerk"));
 }
 
+// An employee holding the administrator's user name in other letters is
+// told, with her own password, that the name is the administrator's, and
+// logs in no more; the administrator logs in under the name with his.
+TEST_F(ShellTest, AnEmployeeUnderTheAdministratorsNameIsToldToGiveItUp)
+{
+    addEmployee(QStringLiteral("0000000001"), QStringLiteral("Admin"), QStringLiteral("pw1"), QStringLiteral("Yes"),
+                QStringLiteral("Yes"), QStringLiteral("Ada"), QStringLiteral("Min"));
+    ShellDialogs dialogs;
+    start();
+    frmLogIn& w = logInWindow();
+    dialogs.expect(QStringLiteral("The user name \"Admin\" is the administrator's, and an employee holds it too:\r\n"
+                                  "0000000001 Ada Min\r\n"
+                                  "The employee cannot log in with it until the administrator gives the employee a "
+                                  "user name of their own."),
+                   QStringLiteral("Access Denied"), ui::vbOK, ui::vbOKOnly + ui::vbCritical);
+    qm::test::clickThroughWindow(w.TextUserName);
+    QTest::keyClicks(w.TextUserName, QStringLiteral(" Admin"));
+    qm::test::keyThroughWindow(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), w.TextPassword);
+    QTest::keyClicks(w.TextPassword, QStringLiteral("pw1"));
+    qm::test::keyThroughWindow(Qt::Key_Return);
+    waitForLogInCheck();
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_FALSE(w.succeeded());
+    EXPECT_FALSE(ui::hasInstance<frmLoadDefaults>());
+    EXPECT_EQ(w.TextUserName->text(), QString());
+    EXPECT_EQ(w.TextPassword->text(), QString());
+    EXPECT_EQ(shownOf(allRightsItems()), QStringList{});
+
+    logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
+    EXPECT_EQ(main().caption(), kCompany + QStringLiteral("  -  ") + kAdminName);
+}
+
 // Enter in the password box logs in as the Enter button does: a wrong
 // password is still denied and both boxes cleared; the password typed with
 // a blank before it is cleaned as leaving the box would clean it.

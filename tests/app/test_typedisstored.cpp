@@ -99,6 +99,15 @@ const char* nameOf(Input i)
 
 bool isCell(Input i) { return i == Input::Quantity || i == Input::UnitPrice; }
 
+// The title of its refusal: a text no amount is is said under "Currency"
+// in every money box and cell; a number beyond a limit, and a quantity,
+// under the box's name.
+const char* titleOf(Input i, Typed t)
+{
+    const bool noAmount = t == Typed::Word || t == Typed::TwoAmounts;
+    return noAmount && i != Input::Quantity ? "Currency" : nameOf(i);
+}
+
 const char* typedName(Typed t)
 {
     switch (t) {
@@ -480,8 +489,8 @@ protected:
             << (w_ ? shown() : typedShown).header.join(u',').toStdString() << "\nstored "
             << now.rows.join(u',').toStdString() << " | " << now.header.join(u',').toStdString();
         const QStringList boxes = dialogs().shown().mid(said);
-        const bool named = std::any_of(boxes.begin(), boxes.end(), [input](const QString& box) {
-            return box.contains(QStringLiteral("\" / \"%1\" [").arg(QLatin1String(nameOf(input))));
+        const bool named = std::any_of(boxes.begin(), boxes.end(), [input, typed](const QString& box) {
+            return box.contains(QStringLiteral("\" / \"%1\" [").arg(QLatin1String(titleOf(input, typed))));
         });
         if (typed == Typed::Fits) {
             EXPECT_FALSE(named) << boxes.join(u'\n').toStdString();
@@ -492,7 +501,7 @@ protected:
             // Taken, nothing holds a way that closes.
             EXPECT_EQ(w_ == nullptr, closes(way)) << "the window is " << (w_ ? "open" : "closed");
         } else {
-            // Refused by its name, and nothing of it kept.
+            // Refused under its title, and nothing of it kept.
             EXPECT_TRUE(named) << boxes.join(u'\n').toStdString();
             EXPECT_EQ(now.rows, before.rows);
             EXPECT_EQ(now.header, before.header);

@@ -94,6 +94,11 @@ TEST(JournalFields, LeavingTheAmountBox)
         EXPECT_EQ(check.valid, c.valid);
         EXPECT_EQ(check.numeric, c.numeric);
         EXPECT_EQ(check.message, c.message);
+        // A word is no amount whichever box says so; a number beyond the
+        // box's limit names the box.
+        EXPECT_EQ(check.title, QString::fromLatin1(c.valid                                           ? ""
+                                                   : QByteArray(c.message).startsWith("Please") ? "Currency"
+                                                                                                 : "Amount"));
     }
     // Every amount the box takes sorts as it orders: the sort texts have
     // ten whole digits from the smallest to the largest.

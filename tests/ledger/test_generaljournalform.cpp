@@ -811,7 +811,7 @@ TEST_F(JournalWindow, AnAmountLeftForAnotherWindowIsCheckedBeforeItIsSaved)
     const QStringList sort = stored("AmountSort");
 
     qm::test::typeOver(gj->TextAmount, "12abc");
-    dialogs.expect("Please enter a valid currency amount.", "Amount", vbOK);
+    dialogs.expect("Please enter a valid currency amount.", "Currency", vbOK);
     qm::test::clickIntoWindow(other->box);
     EXPECT_TRUE(dialogs.allAnswered());
     EXPECT_EQ(QApplication::focusWidget(), gj->TextAmount);
@@ -821,7 +821,7 @@ TEST_F(JournalWindow, AnAmountLeftForAnotherWindowIsCheckedBeforeItIsSaved)
 
     // Brought forward without a click: checked once the switch is done, the
     // window comes back with the box and its text, and nothing is saved.
-    dialogs.expect("Please enter a valid currency amount.", "Amount", vbOK);
+    dialogs.expect("Please enter a valid currency amount.", "Currency", vbOK);
     qm::app::MDIMain::instance().findChild<QMdiArea*>()->setActiveSubWindow(other->subWindow());
     QApplication::processEvents();
     QApplication::processEvents();
@@ -866,7 +866,7 @@ TEST_F(JournalWindow, TheAmountIsCheckedEveryWayItsBoxIsLeft)
     EXPECT_EQ(stored("AmountSort"), QStringList{"1999999995"});
 
     const auto line = [this] { return (stored("Amount") + stored("AmountSort")).join(u'|'); };
-    qm::test::refusedTextIsNeverStored(t, dialogs, "Please enter a valid currency amount.", "Amount", line,
+    qm::test::refusedTextIsNeverStored(t, dialogs, "Please enter a valid currency amount.", "Currency", line,
                                        "12abc", qm::test::everyLeave());
     EXPECT_EQ(gj->linesRecordset().recordCount(), 1);
 
@@ -1104,7 +1104,9 @@ TEST_F(JournalWindow, TheAmountBoxRefusesWhatItCannotHoldByItsNameAndStoresWhatI
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         qm::test::typeOver(gj->TextAmount, c.typed);
-        dialogs.expect(c.message, "Amount", vbOK);
+        // A word is no amount, whichever box; a number beyond the box's
+        // limit names the box.
+        dialogs.expect(c.message, QByteArray(c.message).startsWith("Please") ? "Currency" : "Amount", vbOK);
         qm::test::clickThroughWindow(gj->TextExplanation);
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
         EXPECT_EQ(QApplication::focusWidget(), gj->TextAmount);
@@ -1151,7 +1153,8 @@ TEST_F(JournalWindow, ARefusedAmountStopsCloseAllWithOneBox)
         qm::test::typeOver(gj->TextAmount, c.typed);
         for (const bool closeAll : {false, true}) {
             const qsizetype before = dialogs.shown().size();
-            dialogs.expect(c.message, "Amount", vbOK, qm::ui::vbOKOnly + qm::ui::vbExclamation);
+            dialogs.expect(c.message, c.message.startsWith("Please") ? "Currency" : "Amount", vbOK,
+                           qm::ui::vbOKOnly + qm::ui::vbExclamation);
             if (closeAll) {
                 dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbCancel);
                 qm::test::clickMenuItem(main.menuBar(), main.menuItem(QStringLiteral("mnuWindowClose")));

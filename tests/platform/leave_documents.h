@@ -52,8 +52,8 @@ void documentBoxesNeverStoreARefusedText(ScriptedDialogs& dialogs, data::Connect
         const char* mendedStored;
     };
     const Box boxes[] = {
-        {"Discount", "Discount", "abc", "Please enter a valid currency amount.", "Discount", true, "7", "7.00"},
-        {"Shipping", "Shipping", "abc", "Please enter a valid currency amount.", "Shipping", true, "7", "7.00"},
+        {"Discount", "Discount", "abc", "Please enter a valid currency amount.", "Currency", true, "7", "7.00"},
+        {"Shipping", "Shipping", "abc", "Please enter a valid currency amount.", "Currency", true, "7", "7.00"},
         {"DateCreated", "DateCreated || '|' || DateSort", "", "Please enter a valid date.", "Date", false, "4/1/2026",
          "04/01/26|20260401"},
     };
@@ -83,8 +83,8 @@ void documentBoxesNeverStoreARefusedText(ScriptedDialogs& dialogs, data::Connect
         if (column == QLatin1String("DateCreated")) {
             EXPECT_TRUE(qm::us::isBoxDate(stored().section(u'|', 0, 0))) << "a new document is dated";
         }
-        // Refused under the box's own name; a box whose refusal puts back
-        // what it held shows that again.
+        // Refused under the title of what it is; a box whose refusal puts
+        // back what it held shows that again.
         refusedTextIsNeverStored(t, dialogs, QString::fromLatin1(b.message), QString::fromLatin1(b.title), stored,
                                  QString::fromLatin1(b.typed), documentLeaves(), b.restores);
         EXPECT_EQ(db.query(QStringLiteral("SELECT strNumber FROM %1").arg(table)).rows.size(), documents);
@@ -139,14 +139,14 @@ void arrowingPastTheLastItemRowStoresNoRow(ScriptedDialogs& dialogs, data::Conne
     EXPECT_EQ(storedRows(), rows);
 
     // A letter a money cell refuses, typed on the new line, makes no row;
-    // the cell says why under its name.
+    // the cell says why.
     const int unitPrice = grid->gridModel()->columnIndex(QStringLiteral("UnitPrice"));
     ASSERT_GE(unitPrice, 0);
     clickCell(grid, last, unitPrice);
     if (rows > 0)
         pressKey(Qt::Key_Down);
     ASSERT_EQ(grid->currentIndex().row(), rows);
-    dialogs.expect(QStringLiteral("Please enter a valid currency amount."), QStringLiteral("Unit Price"), qm::ui::vbOK);
+    dialogs.expect(QStringLiteral("Please enter a valid currency amount."), QStringLiteral("Currency"), qm::ui::vbOK);
     typeKeys(grid, QStringLiteral("x"));
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     pressKey(Qt::Key_Escape);

@@ -330,7 +330,7 @@ TEST_F(PurchaseOrderWindowTest, DiscountRefusesABarredNumberThatShippingAccepts)
     frmVendorPurchaseOrders& w = openWindow();
     w.CreateNewRecord();
     qm::test::typeOver(w.TextDiscount, QStringLiteral("1|0"));
-    dialogs.expect(QStringLiteral("Please enter a valid currency amount."), QStringLiteral("Discount"), ui::vbOK,
+    dialogs.expect(QStringLiteral("Please enter a valid currency amount."), QStringLiteral("Currency"), ui::vbOK,
                    ui::vbOKOnly + ui::vbExclamation);
     w.TextShipping->setFocus();
     QApplication::processEvents();

@@ -240,7 +240,7 @@ TEST_F(VendorReturnWindowTest, AmountBoxesCheckTheirTextWhenLeft)
         SCOPED_TRACE(std::string(c.box->objectName().toStdString()) + " " + c.typed);
         qm::test::typeOver(c.box, QString::fromLatin1(c.typed));
         if (c.refused)
-            dialogs.expect(QStringLiteral("Please enter a valid currency amount."), c.box->accessibleName(), ui::vbOK,
+            dialogs.expect(QStringLiteral("Please enter a valid currency amount."), QStringLiteral("Currency"), ui::vbOK,
                            ui::vbOKOnly + ui::vbExclamation);
         w.TextNotes->setFocus();
         QApplication::processEvents();

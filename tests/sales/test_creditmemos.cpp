@@ -226,7 +226,7 @@ TEST_F(CreditMemoWindowTest, TotalsFollowTaxDiscountAndShipping)
     EXPECT_EQ(w.TextDiscount->text(), QStringLiteral("10.00"));
     // Refused, nothing of it is kept: the box shows what it held.
     qm::test::typeOver(w.TextShipping, QStringLiteral("1|0"));
-    dialogs.expect(QStringLiteral("Please enter a valid currency amount."), QStringLiteral("Shipping"), ui::vbOK,
+    dialogs.expect(QStringLiteral("Please enter a valid currency amount."), QStringLiteral("Currency"), ui::vbOK,
                    ui::vbOKOnly + ui::vbExclamation);
     leave(w.TextShipping, w.TextNotes);
     EXPECT_EQ(w.TextShipping->text(), QStringLiteral(" "));

@@ -147,10 +147,11 @@ namespace {
 struct TypedAmount {
     const char* name;
     const char* text;
+    bool noAmount = false; // a text that is no amount at all
 };
 constexpr TypedAmount kTypedAmounts[] = {
-    {"16 digits", "1234567890123456"}, {"1E400", "1E400"},  {"past the column", "99999999999"},
-    {"two amounts", "71.0071.00"},     {"a word", "abc"},
+    {"16 digits", "1234567890123456"},     {"1E400", "1E400"},   {"past the column", "99999999999"},
+    {"two amounts", "71.0071.00", true}, {"a word", "abc", true},
 };
 
 class AmountTableTest : public DocumentLimitTest {
@@ -273,7 +274,12 @@ protected:
                 const qsizetype from = dialogs.shown().size();
                 typeIntoSelectedCell(grid, QString::fromLatin1(field), QString::fromLatin1(t.text));
                 qm::test::clickCell(grid, 0, column(grid, QStringLiteral("Description")));
-                expectNamed(dialogs, from, grid->gridModel()->columnCaption(column(grid, QString::fromLatin1(field))));
+                // No amount is told under "Currency"; a number too large, or
+                // no quantity, under the cell's name.
+                expectNamed(dialogs, from,
+                            t.noAmount && QByteArray(field) == "UnitPrice"
+                                ? QStringLiteral("Currency")
+                                : grid->gridModel()->columnCaption(column(grid, QString::fromLatin1(field))));
                 qm::test::clickTab(w.TabStrip1, 0);
                 qm::test::clickTab(w.TabStrip1, 1);
                 expectShownIsStored(w);
@@ -285,7 +291,7 @@ protected:
                 const qsizetype from = dialogs.shown().size();
                 qm::test::typeOver(box, QString::fromLatin1(t.text));
                 qm::test::clickThroughWindow(w.TextNotes);
-                expectNamed(dialogs, from, box->accessibleName());
+                expectNamed(dialogs, from, t.noAmount ? QStringLiteral("Currency") : box->accessibleName());
                 if (QApplication::focusWidget() == box) {
                     qm::test::typeOver(box, QStringLiteral("1"));
                     qm::test::clickThroughWindow(w.TextNotes);

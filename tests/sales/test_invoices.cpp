@@ -469,7 +469,7 @@ TEST_F(InvoiceWindowTest, AmountFieldsRefuseTextAndFileTabChecksTheSubtotal)
         QApplication::processEvents();
         w.TextDiscount->setText(QString::fromLatin1(c.typed));
         if (c.refused)
-            dialogs.expect(QStringLiteral("Please enter a valid currency amount."), QStringLiteral("Discount"),
+            dialogs.expect(QStringLiteral("Please enter a valid currency amount."), QStringLiteral("Currency"),
                            ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
         w.TextShipping->setFocus();
         QApplication::processEvents();

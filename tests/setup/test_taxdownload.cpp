@@ -1,5 +1,6 @@
 #include "setup_fixture.h"
 
+#include <QDir>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -73,11 +74,18 @@ QByteArray fileBytes(const QString& path)
 
 const QString kConfirmText = QStringLiteral("Current tax table will be downloaded.\r\nDo you want to Update the Tax Table?");
 const QString kTitle = QStringLiteral("Tax Table Update");
-const QString kFailedText = QStringLiteral("Download was not successfull.\r\n"
-                                           "An internet connection must be established.\r\n"
-                                           "If you wish to receive the Update File \r\n"
-                                           "by email please contact us.\r\n\r\n")
-                            + QString::fromLatin1(kTaxTableEmail);
+// The six lines, the last one where the README tells how to put a table in
+// place by hand, and the file it is: no e-mail address, no host.
+QString failedText()
+{
+    return QStringLiteral("Download was not successfull.\r\n"
+                          "An internet connection must be established.\r\n"
+                          "If you wish to receive the Update File \r\n"
+                          "by email please contact us.\r\n\r\n"
+                          "To install a tax table by hand, see \"Installing a tax table by hand\" in the README: "
+                          "the table is the file ")
+        + QDir::toNativeSeparators(files::inProgramFolder(QStringLiteral("TaxTable.txt"))) + QLatin1Char('.');
+}
 
 } // namespace
 
@@ -85,7 +93,7 @@ using TaxTableDownload = SetupTest;
 
 TEST_F(TaxTableDownload, HostComesFromTheSettingsFile)
 {
-    EXPECT_EQ(taxTableHost(), QString::fromLatin1(kDefaultTaxTableHost));
+    EXPECT_EQ(taxTableHost(), QString()) << "no host is built in";
     ASSERT_TRUE(setTaxTableHost(QStringLiteral("http://127.0.0.1:8080")));
     EXPECT_EQ(taxTableHost(), QStringLiteral("http://127.0.0.1:8080"));
     EXPECT_EQ(taxTableUrl(taxTableHost()).toString(), QStringLiteral("http://127.0.0.1:8080/TaxTable.txt"));
@@ -174,30 +182,38 @@ TEST_F(TaxTableDownload, FailedOrBadDownloadKeepsTheOldTable)
         QByteArray status;
         QByteArray body;
         bool serve;
+        bool hostSet;
+        const char* reason; // why, when the test knows it whole
     } cases[] = {
-        {"empty answer", "200 OK", QByteArray(), true},
-        {"portal page", "200 OK", "<html>Please sign in</html>", true},
-        {"not found", "404 Not Found", "gone", true},
-        {"nobody listening", "", "", false},
+        {"empty answer", "200 OK", QByteArray(), true, true, nullptr},
+        {"portal page", "200 OK", "<html>Please sign in</html>", true, true, nullptr},
+        {"not found", "404 Not Found", "gone", true, true, nullptr},
+        {"nobody listening", "", "", false, true, nullptr},
+        {"no host set", "", "", false, false, "The download failed: no download host is set."},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(files::writeBytes(taxTablePath(), kOldTable));
         std::unique_ptr<LocalServer> server;
+        QFile::remove(taxTableHostFilePath());
         if (c.serve) {
             server = std::make_unique<LocalServer>(c.status, c.body);
             ASSERT_TRUE(server->listening());
             ASSERT_TRUE(setTaxTableHost(server->host()));
-        } else {
+        } else if (c.hostSet) {
             ASSERT_TRUE(setTaxTableHost(closedHost()));
         }
         frmTaxTableUpdate& w = shown(ui::instance<frmTaxTableUpdate>());
         boxes->expect(kConfirmText, kTitle, ui::vbOK, kConfirm);
-        boxes->expect(kFailedText, kTitle, ui::vbOK, kNotice);
-        w.CommandDownload->click();
+        boxes->expect(failedText(), kTitle, ui::vbOK, kNotice);
+        qm::test::clickAt(w.CommandDownload, w.CommandDownload->rect().center());
+        EXPECT_TRUE(boxes->allAnswered()) << c.what;
         ASSERT_TRUE(ui::hasInstance<frmTaxTableUpdate>()) << c.what;
         EXPECT_EQ(w.statusText(), QStringLiteral("Tax Table installation was not Complete")) << c.what;
         EXPECT_TRUE(w.warningShown()) << c.what;
         EXPECT_FALSE(w.failureReason().isEmpty()) << c.what;
+        if (c.reason) {
+            EXPECT_EQ(w.failureReason(), QString::fromLatin1(c.reason));
+        }
         EXPECT_EQ(fileBytes(taxTablePath()), kOldTable) << c.what;
         w.unload();
         qm::test::flushDeletes();
