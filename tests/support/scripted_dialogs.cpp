@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QEventLoop>
 #include <QMdiSubWindow>
 #include <QPointer>
@@ -376,7 +377,9 @@ void Typist::step()
         give(Keystroke{0, QKeyCombination(firstAnswers_.isEmpty() ? answer_ : firstAnswers_.takeFirst())});
         return;
     }
-    if (acting_) {
+    // A key's handler that turns the event loop before its box comes up
+    // would otherwise see the typist gone, and the box wait for ever.
+    if (acting_ || giving_ > 0) {
         QTimer::singleShot(1, this, &Typist::step);
         return;
     }
@@ -399,6 +402,8 @@ void Typist::give(const Keystroke& key)
     if (!target)
         return;
     QPointer<QWidget> at = target;
+    ++giving_;
+    const auto given = qScopeGuard([this] { --giving_; });
     if (key.ascii) {
         QTest::keyPress(target, key.ascii);
         if (at)

@@ -140,6 +140,8 @@ private:
     QList<Keystroke> keys_;
     bool running_ = false;
     bool acting_ = false;
+    // Keys whose handling is still running (a box of theirs may come yet).
+    int giving_ = 0;
     int keysAtBoxes_ = 0;
     std::function<void()> finished_;
 };
