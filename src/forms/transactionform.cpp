@@ -2543,8 +2543,10 @@ void TransactionForm::MonthViewDateCreated_DateClick(const QDate& date)
         rs_->setField(QStringLiteral("DateSort"), us::dateSort(date));
     }
     UpdateItemDates();
-    MonthViewDateCreated->hide();
+    // The focus before the month closes: the date box alone is told, with
+    // its new date (closed first, the month hands the focus to its button).
     TextDateCreated->setFocus();
+    MonthViewDateCreated->hide();
 }
 
 void TransactionForm::UpdateItemDates()
