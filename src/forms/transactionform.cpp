@@ -13,6 +13,7 @@
 #include "platform/dialogs.h"
 #include "platform/editswitch.h"
 #include "platform/lockwait.h"
+#include "platform/syscolor.h"
 #include "platform/textfile.h"
 #include "platform/usformat.h"
 #include "platform/validate.h"
@@ -429,7 +430,12 @@ void TransactionForm::connectField(int field)
             m->selectAllText();
         HidePopups();
     };
-    auto validate = [this, field](bool& cancel) { fieldValidate(field, cancel); };
+    // A box left while it is locked keeps what it holds: its check would
+    // clean, look up or write what the user could not type.
+    auto validate = [this, field, box](bool& cancel) {
+        if (!boxLocked(box))
+            fieldValidate(field, cancel);
+    };
     if (auto* t = qobject_cast<ui::TextBox*>(box)) {
         connect(t, &ui::TextBox::GotFocus, this, gotFocus);
         connect(t, &ui::TextBox::Change, this, [this, field] { fieldChanged(field); });
@@ -1054,25 +1060,46 @@ void TransactionForm::subtotalCheck(bool always)
 
 void TransactionForm::applyEditLock()
 {
-    setFieldsLocked(headerLockRule() || documentReadOnly() || refusalLocked_);
+    const bool header = headerLockRule() || documentReadOnly() || refusalLocked_;
     const bool rows = documentShown() && !documentReadOnly() && !refusalLocked_ && !itemsLockedTillMove_;
-    DataGrid2->setLocked(!rows);
-    if (!rows)
-        for (ui::ComboBox* picker : cellPickers_)
-            picker->hide();
+    // Every control of the page follows one of the two decisions, whether
+    // or not it is a field of the row: the tax percent changes the sales
+    // tax and total as a field does, a calendar or pick list puts a value
+    // into a box, and a control a window adds is covered without being
+    // named. Print only reads what is shown.
+    for (QWidget* control : FrameFile->findChildren<QWidget*>()) {
+        if (control == CommandPrint)
+            continue;
+        const bool overRows = control == DataGrid2 || cellPickers_.contains(qobject_cast<ui::ComboBox*>(control));
+        lockControl(control, overRows ? !rows : header);
+    }
+    ActionDeleteItem->setEnabled(rows);
 }
 
-void TransactionForm::setFieldsLocked(bool locked)
+void TransactionForm::lockControl(QWidget* control, bool locked)
 {
-    for (const Field& f : fields_) {
-        if (!f.rule.lockable)
-            continue;
-        if (auto* t = qobject_cast<ui::TextBox*>(f.box))
+    // A box read-only without the locked look is only shown (a number, a
+    // total): never made editable.
+    const auto shownOnly = [](const QWidget* box, bool readOnly) { return readOnly && !ui::hasLockedLook(box); };
+    if (auto* t = qobject_cast<ui::TextBox*>(control)) {
+        if (!shownOnly(t, t->isReadOnly()))
             t->setLocked(locked);
-        else if (auto* m = qobject_cast<ui::MultiLineTextBox*>(f.box))
+    } else if (auto* m = qobject_cast<ui::MultiLineTextBox*>(control)) {
+        if (!shownOnly(m, m->isReadOnly()))
             m->setLocked(locked);
-        else if (auto* c = qobject_cast<ui::ComboBox*>(f.box))
-            c->setLocked(locked);
+    } else if (auto* c = qobject_cast<ui::ComboBox*>(control)) {
+        c->setLocked(locked);
+        if (locked && cellPickers_.contains(c))
+            c->hide();
+    } else if (auto* g = qobject_cast<ui::DataGrid*>(control)) {
+        g->setLocked(locked);
+    } else if (qobject_cast<ui::CommandButton*>(control) || qobject_cast<ui::ListBox*>(control)
+               || qobject_cast<ui::MonthView*>(control)) {
+        // What they open or pick goes into a box or the file: no click
+        // while it is locked, and a list or month open over the page goes.
+        control->setEnabled(!locked);
+        if (locked && !qobject_cast<ui::CommandButton*>(control))
+            control->hide();
     }
 }
 
@@ -2542,8 +2569,10 @@ void TransactionForm::MonthViewDateCreated_DateClick(const QDate& date)
         rs_->setField(QStringLiteral("DateSort"), us::dateSort(date));
     }
     UpdateItemDates();
-    MonthViewDateCreated->hide();
+    // The focus before the month closes: the date box alone is told, with
+    // its new date (closed first, the month hands the focus to its button).
     TextDateCreated->setFocus();
+    MonthViewDateCreated->hide();
 }
 
 void TransactionForm::UpdateItemDates()
@@ -2574,7 +2603,7 @@ void TransactionForm::UpdateItemDates()
 
 void TransactionForm::TextTaxPercent_Validate(bool& cancel)
 {
-    if (TextTaxPercent->text() == forms::kBlank)
+    if (TextTaxPercent->text() == forms::kBlank || TextTaxPercent->isLocked())
         return;
     QString t = TextTaxPercent->text();
     app::FilterText(t);

@@ -49,7 +49,6 @@ struct HeaderFieldRule {
     QString column;
     FieldCleaner cleaner = FieldCleaner::Text;
     int cut = 0;              // cut after cleaning; 0: none
-    bool lockable = true;     // among the controls LockFields covers
     bool saved = true;        // cleaned and written by the save
     bool marksChange = true;  // its Change sets HeaderChanged on File/Edit
     bool marksTotals = false; // its Change sets TotalsChanged on File/Edit
@@ -496,7 +495,8 @@ protected:
     // none where none is shown, none of a document read-only for good, not
     // the fields a save refused by a lock held elsewhere has locked, not
     // the rows of a document shown without any until the current cell
-    // moves. Asked on every cell move, tab change and record move.
+    // moves. Asked on every cell move, tab change and record move; it
+    // holds for every control of the File/Edit page (lockControl).
     void applyEditLock();
     void HidePopups();
     bool ADODB_ErrorSave();
@@ -611,7 +611,8 @@ private:
     // The subtotal from the item rows, the totals worked again when it
     // differs from the one shown (`always`: in any case).
     void subtotalCheck(bool always = false);
-    void setFieldsLocked(bool locked);
+    // One control under the edit lock's decision (applyEditLock).
+    void lockControl(QWidget* control, bool locked);
     void gridChange();
     void gridAfterColUpdate(int column);
     void gridAfterColEdit(int column);

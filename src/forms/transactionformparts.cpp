@@ -64,7 +64,6 @@ HeaderFieldRule TransactionForm::shownOnlyRule(const char* column, FieldCleaner 
     HeaderFieldRule r;
     r.column = QString::fromLatin1(column);
     r.cleaner = cleaner;
-    r.lockable = false;
     r.saved = saved;
     r.marksChange = false;
     r.toolTip = QString::fromLatin1(tip);

@@ -973,8 +973,10 @@ void frmPayroll::calendarDateClick(TextBox* box, qm::ui::MonthView* calendar, co
 {
     // The paycheck's DateSort follows its date when the paycheck is saved.
     box->setText(us::displayDate(date));
-    calendar->hide();
+    // The focus before the month closes: the date box alone is told, with
+    // its new date (closed first, the month hands the focus to its button).
     box->setFocus(Qt::OtherFocusReason);
+    calendar->hide();
 }
 
 void frmPayroll::ComboBankAccount_Validate(bool& cancel)

@@ -18,6 +18,7 @@
 #include <QSignalBlocker>
 #include <QStandardItemModel>
 #include <QTimer>
+#include <QWheelEvent>
 #include <memory>
 
 namespace qm::ui {
@@ -564,6 +565,15 @@ void ComboBox::keyPressEvent(QKeyEvent* event)
         if (!view()->isVisible())
             picking_ = wasPicking;
     }
+}
+
+void ComboBox::wheelEvent(QWheelEvent* event)
+{
+    if (locked_) {
+        event->ignore();
+        return;
+    }
+    QComboBox::wheelEvent(event);
 }
 
 void ComboBox::focusInEvent(QFocusEvent* event)

@@ -84,6 +84,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // A locked box keeps its entry: the wheel scrolls what holds it instead.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void init();

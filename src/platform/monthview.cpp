@@ -5,9 +5,11 @@
 #include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -15,16 +17,35 @@ namespace qm::ui {
 
 namespace {
 
-// "Pay Period Calendar": the opener's name, calendar said once.
-QString spokenNameFor(QWidget* opener)
+// "Pay Period Calendar": the opener's name, calendar said once; `kept`
+// (the month's own) where the opener has none (a grid's viewport).
+QString spokenNameFor(QWidget* opener, const QString& kept)
 {
     QAccessibleInterface* face = opener ? QAccessible::queryAccessibleInterface(opener) : nullptr;
     const QString name = face ? face->text(QAccessible::Name).trimmed() : QString();
     if (name.isEmpty())
-        return QStringLiteral("Calendar");
+        return kept.isEmpty() ? QStringLiteral("Calendar") : kept;
     if (name.contains(QLatin1String("Calendar"), Qt::CaseInsensitive))
         return name;
     return name + QStringLiteral(" Calendar");
+}
+
+// The keys Qt's view walks the days with.
+bool walksTheDays(const QKeyEvent* key)
+{
+    switch (key->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -53,6 +74,21 @@ MonthView::MonthView(const QString& objectName, QWidget* parent)
     setObjectName(objectName);
 }
 
+void MonthView::setSpokenName(const QString& name)
+{
+    ownName_ = name;
+    nameDays(name);
+}
+
+void MonthView::nameDays(const QString& name)
+{
+    // Told as it changes, to the object that has it.
+    if (accessibleName() != name)
+        setAccessibleName(name);
+    if (days_ && days_->accessibleName() != name)
+        days_->setAccessibleName(name);
+}
+
 void MonthView::setValue(const QDate& date)
 {
     followWindow();
@@ -67,7 +103,9 @@ void MonthView::popUp(QWidget* under, const QRect& area)
     QWidget* focus = QApplication::focusWidget();
     under_ = under;
     focusBack_ = focus && focus != this && !isAncestorOf(focus) ? focus : under;
-    setAccessibleName(spokenNameFor(under));
+    // The days hold the focus: they carry the name themselves, and a
+    // screen reader that met them before is told it anew.
+    nameDays(spokenNameFor(under, ownName_));
     followWindow();
     ensurePolished();
     // Whole: every week row and the month and year above them.
@@ -100,9 +138,12 @@ void MonthView::showEvent(QShowEvent* event)
 
 void MonthView::mousePressEvent(QMouseEvent* event)
 {
-    // A press outside closes the month and goes on to what it was made on,
-    // as it would with the month shut; on the month's opener it only closes
-    // it (handed on, it would open the month again).
+    // A press outside closes the month. Qt hands it on to what it was made
+    // on only where the platform replays a press outside a popup; under X
+    // (this program's desktop) it does not, and the press is lost once it
+    // has closed the month, as with every drop-down list of the program.
+    // Where it is handed on, a press on the month's opener is not: it would
+    // open the month again.
     const QPoint at = event->globalPosition().toPoint();
     const auto on = [at](const QWidget* w) {
         return w && w->isVisible() && QRect(w->mapToGlobal(QPoint(0, 0)), w->size()).contains(at);
@@ -114,13 +155,37 @@ void MonthView::mousePressEvent(QMouseEvent* event)
 
 bool MonthView::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == days_ && event->type() == QEvent::KeyPress
-        && static_cast<QKeyEvent*>(event)->matches(QKeySequence::Cancel)) {
-        hide();
-        giveFocusBack();
-        return true;
+    if (watched == days_ && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Cancel)) {
+            closeMonth();
+            return true;
+        }
+        if (walksTheDays(key)) {
+            walkDays(key);
+            return true;
+        }
     }
     return QCalendarWidget::eventFilter(watched, event);
+}
+
+void MonthView::walkDays(QKeyEvent* key)
+{
+    // Into another month Qt's view makes the day current twice, once as it
+    // shows the month and once as it selects the day, and tells assistive
+    // programs of each: it walks unheard, and the day it comes to is made
+    // current (and told) once.
+    QItemSelectionModel* selection = days_->selectionModel();
+    {
+        const QSignalBlocker quiet(selection);
+        static_cast<QObject*>(days_)->event(key);
+    }
+    const QModelIndex day = selection->currentIndex();
+    if (!day.isValid())
+        return;
+    selection->clearCurrentIndex();
+    selection->setCurrentIndex(day, QItemSelectionModel::SelectCurrent);
+    days_->viewport()->update();
 }
 
 // The window moves with the year.
@@ -135,10 +200,18 @@ void MonthView::pick(const QDate& date)
         return;
     const QPointer<MonthView> self(this);
     emit DateClick(date);
-    if (!self || !isVisible())
-        return;
-    hide();
+    if (self && isVisible())
+        closeMonth();
+}
+
+// The focus goes first, while the month is still open: closed, the month
+// then hands it to the control that has it already, which is told once
+// (closed first, the month hands it to the window's last control, the
+// opener, which is told before the box the focus goes on to).
+void MonthView::closeMonth()
+{
     giveFocusBack();
+    hide();
 }
 
 // Where the window's own handler put no focus: to the control the month

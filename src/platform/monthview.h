@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class QAbstractItemView;
+class QKeyEvent;
 
 namespace qm::ui {
 
@@ -16,8 +17,10 @@ namespace qm::ui {
 // under it, with the keyboard in it: the arrows move the day, Page Up and
 // Page Down the month, Return picks the day as a click on it does
 // (DateClick), Escape closes it and nothing is set. Either way the focus
-// goes back to the control the user opened it from. Assistive programs
-// hear it as "<opener> Calendar", its focused day by its whole date.
+// goes back to the control the user opened it from, or where the window's
+// DateClick put it, and is told there once. Assistive programs hear it as
+// "<opener> Calendar", its focused day by its whole date, once for each
+// key that walks to it.
 class MonthView : public QCalendarWidget {
     Q_OBJECT
 public:
@@ -28,7 +31,10 @@ public:
 
     // Shows the month below `area` of `under` (all of it when empty), or
     // above where the screen has no room below, and gives it the keyboard.
+    // It is heard by `under`'s name, or by its own where `under` has none.
     void popUp(QWidget* under, const QRect& area = QRect());
+    // Its own name ("Date Calendar"), for an opener that has none.
+    void setSpokenName(const QString& name);
 
 signals:
     // A day clicked, or Return on the day shown.
@@ -42,6 +48,13 @@ protected:
 private:
     void followWindow();
     void pick(const QDate& date);
+    // The month and its days, which hold the focus, heard by `name`.
+    void nameDays(const QString& name);
+    // A key that walks the days, told once at the day it comes to.
+    void walkDays(QKeyEvent* key);
+    // Closed, the focus back where the window put it or on the control it
+    // was opened from.
+    void closeMonth();
     void giveFocusBack();
     // Tells assistive programs that the day shown has the focus.
     void tellDayFocused();
@@ -49,6 +62,7 @@ private:
     QAbstractItemView* days_ = nullptr;
     QPointer<QWidget> under_;
     QPointer<QWidget> focusBack_;
+    QString ownName_;
 
     Lifetime life_; // last: ends first (lifetime.h)
 };

@@ -119,10 +119,12 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
-        // A calendar's days are heard as the calendar, with the day chosen.
+        // A calendar's days are heard by their own name (the month gives
+        // them its opener's) or the calendar's, with the day chosen.
         if (const QCalendarWidget* calendar = calendarOf(view())) {
             if (t == QAccessible::Name) {
-                const QString name = calendar->accessibleName();
+                const QString name =
+                    view()->accessibleName().isEmpty() ? calendar->accessibleName() : view()->accessibleName();
                 return name.isEmpty() ? QStringLiteral("Calendar") : name;
             }
             if (t == QAccessible::Value)

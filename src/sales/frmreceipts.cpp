@@ -154,12 +154,9 @@ ui::TextBox* frmReceipts::subTotalBox() const
 
 void frmReceipts::fileTabEntered()
 {
+    // A deposited receipt keeps its date and its invoice: its calendar and
+    // invoice buttons lock with its boxes (documentReadOnly).
     showInvoiceLink();
-    // A deposited receipt keeps its date and its invoice.
-    const bool editable = !readOnlyReceipt();
-    CommandDateCreated->setEnabled(editable);
-    CommandInvoices->setEnabled(editable);
-    ListInvoices->setEnabled(editable);
 }
 
 void frmReceipts::showInvoiceLink()

@@ -6,7 +6,9 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSet>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -78,7 +80,10 @@ frmDailyMessages::frmDailyMessages()
     layout->addLayout(bottom);
     // Opened at the date's cell, outside the layout.
     MonthViewDateCreated = new ui::MonthView(QStringLiteral("MonthViewDateCreated"), this);
+    MonthViewDateCreated->setSpokenName(QStringLiteral("Date Calendar"));
     MonthViewDateCreated->hide();
+    DataGrid1->installEventFilter(this);
+    DataGrid1->viewport()->installEventFilter(this);
     setClientSizeTwips(7200, 5400);
 
     connect(ComboTime, &ui::ComboBox::Click, this, &frmDailyMessages::ComboTime_Click);
@@ -517,10 +522,14 @@ void frmDailyMessages::DataGrid1_RowColChange(int lastRow, int lastCol)
         if (!ADODB_ErrorSave())
             return;
     }
-    if (DataGrid1->col() != kColDate || !onRow() || locked_) {
-        hideCalendar();
+    // The month belongs to the cell it was opened on.
+    hideCalendar();
+}
+
+void frmDailyMessages::openCalendar()
+{
+    if (DataGrid1->col() != kColDate || !onRow() || locked_)
         return;
-    }
     const std::optional<QDate> d = us::parseDate(Adodc1.field(QStringLiteral("DateMessage")));
     if (d) {
         MonthViewDateCreated->setValue(*d);
@@ -542,8 +551,30 @@ void frmDailyMessages::MonthViewDateCreated_DateClick(const QDate& date)
         Adodc1.setField(QStringLiteral("DateSort"), us::dateSort(date));
     }
     SaveCurrentRow();
-    hideCalendar();
+    // The focus before the month closes, so that the grid alone is told.
     DataGrid1->setFocus();
+    hideCalendar();
+}
+
+bool frmDailyMessages::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == DataGrid1 && event->type() == QEvent::KeyPress && !DataGrid1->editor()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool asked = key->key() == Qt::Key_F4
+                           || (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier));
+        if (asked && DataGrid1->col() == kColDate) {
+            openCalendar();
+            return true;
+        }
+    }
+    // Released on the date cell the press made current (or that was).
+    if (watched == DataGrid1->viewport() && event->type() == QEvent::MouseButtonRelease) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton
+            && DataGrid1->indexAt(mouse->position().toPoint()) == DataGrid1->currentIndex())
+            openCalendar();
+    }
+    return ui::Form::eventFilter(watched, event);
 }
 
 void frmDailyMessages::DataGrid1_GotFocus()

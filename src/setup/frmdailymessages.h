@@ -60,6 +60,8 @@ public:
 
 protected:
     void Form_Load() override;
+    // F4 or Alt+Down on the date cell, and a click on it, open its calendar.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void Form_QueryUnload(bool& cancel, ui::UnloadMode mode) override;
     bool saveRefusedEdits() override;
     void discardRefusedEdits() override;
@@ -78,6 +80,9 @@ private:
     void LabelstrNumber_Change();
     bool onRow() const;
     void hideCalendar();
+    // The current note's date in the calendar over its cell, only when the
+    // user asks for it: the keys walk the date column without it.
+    void openCalendar();
     void setPickers(const QDate& from, const QDate& to);
     void filterByPeriod();
     // Before the list is read again: a refused save is tried once more, and

@@ -7,6 +7,8 @@
 // boxes look, are heard and take typing as editable boxes again.
 #include "document_shell.h"
 
+#include <QListWidget>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <functional>
 #include <optional>
@@ -291,6 +293,157 @@ TEST_P(LockedAfterRefusedClose, LockedBoxesLookAndAreHeardLockedUntilTheSaveGoes
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LockedAfterRefusedClose, ::testing::ValuesIn(kWindows),
+                         [](const auto& info) { return std::string(info.param.window + 3); });
+
+// Every control of a document window through which a stored value can
+// change locks with the rest after the refusal, whether or not it is a
+// field of the document: a key typed into any box changes nothing and
+// brings the notice, a list opens nowhere, and the buttons that open a
+// calendar, a pick list or another window take no click. Before, the tax
+// percent took "5" (the sales tax and total followed on screen and the next
+// Yes stored them), and the calendar, invoice and message buttons worked.
+// What the next save stores once the lock is gone is what was shown.
+class LockedDocumentControls : public LockedAfterRefusedClose {
+protected:
+    static const char* headerTableOf(const char* window)
+    {
+        for (const DocumentTables& d : {documents::kInvoice, documents::kReceipt, documents::kCreditMemo,
+                                        documents::kPurchaseOrder, documents::kVendorInvoice,
+                                        documents::kVendorReturn})
+            if (QLatin1String(d.window) == QLatin1String(window))
+                return d.header;
+        return nullptr;
+    }
+
+    // What the page shows: every box's text and every item cell.
+    static QStringList shownOn(forms::TransactionForm* w)
+    {
+        QStringList shown;
+        for (QWidget* box : w->FrameFile->findChildren<QWidget*>()) {
+            const QString text = forms::TransactionForm::boxText(box);
+            if (!box->objectName().isEmpty() && !qobject_cast<ui::Label*>(box))
+                shown << box->objectName() + u'=' + text;
+        }
+        const QAbstractItemModel* m = w->DataGrid2->gridModel();
+        for (int r = 0; r < m->rowCount(); ++r)
+            for (int c = 0; c < m->columnCount(); ++c)
+                shown << m->index(r, c).data().toString();
+        return shown;
+    }
+
+    // A part of a control the test reaches through the control (a combo
+    // box's text, a grid's viewport and scroll bars).
+    static bool partOfControl(const QWidget* w, const QWidget* page)
+    {
+        for (const QWidget* p = w->parentWidget(); p && p != page; p = p->parentWidget())
+            if (qobject_cast<const QComboBox*>(p) || qobject_cast<const QAbstractScrollArea*>(p))
+                return true;
+        return false;
+    }
+};
+
+TEST_P(LockedDocumentControls, TakeNoKeyNoPickAndNoClick)
+{
+    const LockingWindow c = GetParam();
+    ASSERT_TRUE(openWindow(QLatin1String(c.window), OpenKind::SingleCascade));
+    qm::test::flushDeletes();
+    QPointer<forms::TransactionForm> w = shownWindow<forms::TransactionForm>();
+    ASSERT_TRUE(w);
+    qm::test::fitMainWindow(*w);
+    typeDocument(w, c);
+    if (HasFatalFailure())
+        return;
+    refuseSave(w->TabStrip1);
+    ASSERT_EQ(w->frontPage(), w->FrameFile);
+    closeAndStay(w);
+    if (HasFatalFailure())
+        return;
+
+    const QStringList before = shownOn(w);
+    const QString total = w->TextTotalAmnt->text();
+    QStringList checked;
+    // The grid last: leaving it saves, which the lock would refuse again.
+    QList<QWidget*> controls = w->FrameFile->findChildren<QWidget*>();
+    controls.removeOne(w->DataGrid2);
+    controls.append(w->DataGrid2);
+    for (QWidget* control : controls) {
+        if (!control->isVisible() || control->focusPolicy() == Qt::NoFocus || partOfControl(control, w->FrameFile))
+            continue;
+        const QString name = control->objectName();
+        SCOPED_TRACE(name.toStdString());
+        if (control == w->DataGrid2) {
+            // The item name's cell, where a pick list lies over the cell:
+            // none comes, and a key is refused and told.
+            qm::test::clickCell(w->DataGrid2, 0, columnOf(w, "ItemName"));
+            qm::test::Typist().type(QStringLiteral("5"));
+            expectToldWhy(w->DataGrid2);
+            for (const QComboBox* picker : w->FrameFile->findChildren<QComboBox*>())
+                EXPECT_FALSE(picker->isVisible() && picker->geometry().intersects(w->DataGrid2->geometry()))
+                    << picker->objectName().toStdString();
+            EXPECT_FALSE(w->ActionDeleteItem->isEnabled());
+        } else if (qobject_cast<ui::TextBox*>(control) || qobject_cast<ui::MultiLineTextBox*>(control)
+                   || qobject_cast<ui::ComboBox*>(control)) {
+            auto* line = qobject_cast<QLineEdit*>(control);
+            auto* multi = qobject_cast<QPlainTextEdit*>(control);
+            const bool shownOnly = ((line && line->isReadOnly()) || (multi && multi->isReadOnly()))
+                                   && !ui::hasLockedLook(control);
+            if (shownOnly)
+                continue; // a number or total the window works out
+            EXPECT_TRUE(forms::TransactionForm::boxLocked(control));
+            QWidget* at = control;
+            if (auto* combo = qobject_cast<QComboBox*>(control); combo && combo->lineEdit())
+                at = combo->lineEdit();
+            qm::test::clickThroughWindow(at);
+            qm::test::Typist().type(QStringLiteral("5"));
+            expectToldWhy(control);
+            if (auto* combo = qobject_cast<QComboBox*>(control)) {
+                qm::test::keyThroughWindow(Qt::Key_Down, Qt::AltModifier);
+                EXPECT_FALSE(combo->view()->isVisible());
+            }
+        } else if (qobject_cast<ui::CommandButton*>(control)) {
+            if (control == w->CommandPrint)
+                continue; // it only reads what is shown
+            EXPECT_FALSE(control->isEnabled());
+            qm::test::clickThroughWindow(control);
+            EXPECT_FALSE(w->MonthViewDateCreated->isVisible());
+            for (const QListWidget* list : w->FrameFile->findChildren<QListWidget*>())
+                EXPECT_FALSE(list->isVisible()) << list->objectName().toStdString();
+        } else if (control->isEnabled()) {
+            ADD_FAILURE() << "a control the edit lock does not know: " << control->metaObject()->className();
+        }
+        checked << name;
+    }
+    EXPECT_TRUE(checked.contains(QStringLiteral("TextTaxPercent"))) << checked.join(u' ').toStdString();
+    EXPECT_TRUE(checked.contains(QStringLiteral("CommandDateCreated"))) << checked.join(u' ').toStdString();
+    const QStringList after = shownOn(w);
+    for (qsizetype i = 0; i < std::min(before.size(), after.size()); ++i)
+        EXPECT_EQ(after.at(i), before.at(i));
+    EXPECT_EQ(after.size(), before.size());
+    expectAllAnswered();
+
+    // The lock gone, the next save stores what was shown.
+    lock_.reset();
+    qm::test::clickTab(w->TabStrip1, 0);
+    expectAllAnswered();
+    EXPECT_FALSE(w->hasRefusedEdits());
+    const char* header = headerTableOf(c.window);
+    ASSERT_TRUE(header);
+    const data::QueryResult r = query(QStringLiteral("SELECT TotalAmnt, Notes FROM %1").arg(QLatin1String(header)));
+    ASSERT_EQ(r.rows.size(), 1);
+    EXPECT_EQ(r.text(0, QStringLiteral("TotalAmnt")), total);
+    EXPECT_EQ(r.text(0, QStringLiteral("Notes")), QStringLiteral("call first"));
+}
+
+const LockingWindow kLockedDocuments[] = {
+    {"frmInvoices", "ComboCustomerName", "Acme Supply", false},
+    {"frmCreditMemos", "ComboCustomerName", "Acme Supply", false},
+    {"frmReceipts", "ComboCustomerName", "Acme Supply", false},
+    {"frmVendorPurchaseOrders", "ComboVendorName", "Bolt Supply", false},
+    {"frmVendorInvoices", "ComboVendorName", "Bolt Supply", true},
+    {"frmVendorReturns", "ComboVendorName", "Bolt Supply", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, LockedDocumentControls, ::testing::ValuesIn(kLockedDocuments),
                          [](const auto& info) { return std::string(info.param.window + 3); });
 
 } // namespace

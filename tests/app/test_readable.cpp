@@ -380,9 +380,18 @@ struct TabWalk {
 // Ctrl+Tab), then what lies below it; a date picker is one stop. Before the
 // first control of a page lies only the tab strip. Assistive programs hear
 // of every stop: each has an accessible interface with a role, focused.
+// Each File/Edit page shows a document (on one without, every control is
+// locked and its buttons are no stops).
 TEST_F(ReadableTest, TabFollowsTheReadingOrderOfEachWindow)
 {
     SweepDialogs dialogs;
+    execute(QStringLiteral("INSERT INTO Receipts (strNumber, Receipt, DateSort, DateCreated, CustomerName, "
+                           "ReceiptType, Undeposited) VALUES ('0000000001', 'R-1', '20260701', '07/01/26', "
+                           "'Acme Supply', 'Payment Receipt', 'yes')"));
+    for (const char* table : {"VendorPOrders", "VendorInvoices", "VendorReturns"})
+        execute(QStringLiteral("INSERT INTO %1 (strNumber, DateSort, DateCreated, VendorName) VALUES "
+                               "('0000000001', '20260701', '07/01/26', 'Acme Supply')")
+                    .arg(QLatin1String(table)));
     startAsAdministrator();
     closeEverything(dialogs);
     const QStringList customerBlock = {QStringLiteral("ComboCustomerName"), QStringLiteral("TextAddress"),
@@ -414,8 +423,9 @@ TEST_F(ReadableTest, TabFollowsTheReadingOrderOfEachWindow)
          customerBlock + date + list({"TextInvoice", "CommandInvoices", "DataGrid2", "CommandMessage"})},
         {"mnuCustomersReceipts", 1,
          customerBlock
-             + list({"ComboReceiptType", "TextInvoice", "TextDateCreated", "ComboPaymentMethod", "TextPaymentName",
-                     "TextAuthorNumber", "TextExpireDate", "DataGrid2", "CommandMessage"})},
+             + list({"ComboReceiptType", "TextInvoice", "CommandInvoices", "TextDateCreated", "CommandDateCreated",
+                     "ComboPaymentMethod", "TextPaymentName", "TextAuthorNumber", "TextExpireDate", "DataGrid2",
+                     "CommandMessage"})},
         {"mnuPurchaseOrders", 1,
          vendorBlock + shipBlock + date
              + list({"TextVendorInvoice", "TextSalesRep", "ComboPurchaseTerms", "ComboShippingMethod", "DataGrid2",

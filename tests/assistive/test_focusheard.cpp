@@ -10,7 +10,9 @@
 #include "forms/reportform.h"
 #include "forms/transactionform.h"
 #include "payroll/frmpayroll.h"
+#include "platform/datagrid.h"
 #include "platform/usformat.h"
+#include "setup/frmdailymessages.h"
 #include "platform/tabstrip.h"
 #include "support/qstring_print.h"
 
@@ -99,12 +101,15 @@ TEST_F(FocusHeard, IsOfTheReportBoxAndTheTabStripNotOfTheWindowsFrame)
 }
 
 // A calendar button as a screen reader's user works it, come to by Tab
-// from its date box: Space is heard in the calendar, by its name and last
-// at its day by the whole date; each key that moves the day is heard at
-// the day it comes to (Page Down from February 2026 too, whose March puts
-// the day in the same cell) and nothing else; Return at the date box,
-// which then shows that day. Payroll's pay period and the invoice window's
-// date; and payroll's ending date opened and closed by clicks.
+// from its date box: Space is heard in the calendar, the days by the
+// opener's own name (payroll's three months each by its own) and last at
+// its day by the whole date; each key that moves the day is heard once,
+// at the day it comes to, and nothing else (before, a key into another
+// month told the day twice: Page Down from February 2026, whose March puts
+// the day in the same cell, an arrow over the month's end, Page Up); Return
+// is heard once, at the date box, which then shows that day (before, at
+// the button first). Payroll's three dates and the invoice window's; and
+// payroll's ending date opened and closed by clicks.
 TEST_F(FocusHeard, InACalendarAtItsDay)
 {
     SweepDialogs dialogs; // New's questions answered Yes
@@ -119,13 +124,12 @@ TEST_F(FocusHeard, InACalendarAtItsDay)
     payroll.ListEmployees->setListIndex(0);
     qm::test::clickThroughWindow(payroll.CommandCreate);
     ASSERT_TRUE(payroll.TextDateFrom->isVisible());
-    qm::test::clickThroughWindow(payroll.TextDateFrom);
-    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2/10/26"));
 
     startClient();
-    client_.send({QStringLiteral("listen"), QStringLiteral("object:state-changed:focused"), QStringLiteral("90")});
+    client_.send({QStringLiteral("listen"), QStringLiteral("object:state-changed:focused"), QStringLiteral("120")});
     ASSERT_FALSE(client_.await(QStringLiteral("listening")).isEmpty());
 
+    QStringList calendarsHeard; // the names the opened months were heard by
     const auto work = [&](QLineEdit* box, QWidget* button, QDate day, const QString& calendar,
                           const QList<std::pair<Qt::Key, QDate>>& moves) {
         ASSERT_EQ(QApplication::focusWidget(), box);
@@ -134,29 +138,46 @@ TEST_F(FocusHeard, InACalendarAtItsDay)
         // Qt's view tells its day as it takes the focus, then itself.
         const QString atDay = QStringLiteral("table cell\t") + us::longDate(day);
         const QStringList opened = focusedBy(key(Qt::Key_Space));
+        for (const QString& heard : opened)
+            if (heard.startsWith(QLatin1String("table\t")))
+                calendarsHeard << heard.section(u'\t', 1);
         EXPECT_TRUE(opened.contains(QStringLiteral("table\t") + calendar)) << opened.join(u' ').toStdString();
         EXPECT_EQ(opened.value(opened.size() - 1), atDay) << opened.join(u' ').toStdString();
         EXPECT_EQ(opened.size(), opened.count(atDay) + 1) << opened.join(u' ').toStdString();
         for (const auto& [k, to] : moves) {
-            // A new month is told twice by Qt's view, at the same day.
             const QStringList heard = focusedBy(key(k));
-            EXPECT_FALSE(heard.isEmpty());
-            EXPECT_EQ(heard.count(QStringLiteral("table cell\t") + us::longDate(to)), heard.size())
-                << heard.join(u' ').toStdString();
+            EXPECT_EQ(heard, QStringList{QStringLiteral("table cell\t") + us::longDate(to)})
+                << "from " << day.toString(Qt::ISODate).toStdString();
             day = to;
         }
         const QStringList back = focusedBy(key(Qt::Key_Return));
-        ASSERT_FALSE(back.isEmpty());
-        EXPECT_EQ(back.last(), QStringLiteral("text\t") + spokenName(box)) << back.join(u' ').toStdString();
+        EXPECT_EQ(back, QStringList{QStringLiteral("text\t") + spokenName(box)});
         EXPECT_EQ(QApplication::focusWidget(), box);
         EXPECT_EQ(box->text(), us::displayDate(day));
     };
-    work(payroll.TextDateFrom, payroll.CommandDateFrom, QDate(2026, 2, 10), QStringLiteral("Pay Period Calendar"),
-         {{Qt::Key_Right, QDate(2026, 2, 11)}, {Qt::Key_PageDown, QDate(2026, 3, 11)}});
+    // Each date typed first, as a user does, and its calendar worked.
+    const auto typedThenWorked = [&](QLineEdit* box, QWidget* button, QDate day, const QString& calendar,
+                                     const QList<std::pair<Qt::Key, QDate>>& moves) {
+        SCOPED_TRACE(calendar.toStdString());
+        focusedBy([&] { qm::test::typeOver(box, us::displayDate(day)); });
+        work(box, button, day, calendar, moves);
+    };
+    typedThenWorked(payroll.TextDateFrom, payroll.CommandDateFrom, QDate(2026, 2, 10),
+                    QStringLiteral("Pay Period Calendar"),
+                    {{Qt::Key_Right, QDate(2026, 2, 11)}, {Qt::Key_PageDown, QDate(2026, 3, 11)}});
+    typedThenWorked(payroll.TextDateTo, payroll.CommandDateTo, QDate(2026, 3, 31),
+                    QStringLiteral("Ending Date Calendar"),
+                    {{Qt::Key_Right, QDate(2026, 4, 1)}, {Qt::Key_PageUp, QDate(2026, 3, 1)}});
+    typedThenWorked(payroll.TextDatePaycheck, payroll.CommandDatePaycheck, QDate(2026, 4, 28),
+                    QStringLiteral("Date Calendar"),
+                    {{Qt::Key_Down, QDate(2026, 5, 5)}, {Qt::Key_Up, QDate(2026, 4, 28)}});
+    EXPECT_EQ(calendarsHeard, (QStringList{QStringLiteral("Pay Period Calendar"), QStringLiteral("Ending Date Calendar"),
+                                           QStringLiteral("Date Calendar")}));
+
     // Opened by a click: a second click on its button closes it (and does
-    // not open it again), and so does a click elsewhere. (Where the month
-    // could take the pointer, that click goes on to what it was made on;
-    // this desktop gives popups no grab, and Qt hands nothing on then.)
+    // not open it again), and so does a click elsewhere, which is lost: this
+    // desktop gives popups no grab, and Qt hands nothing on then, as with
+    // every drop-down list of the program.
     const QString endingDate = payroll.TextDateTo->text();
     qm::test::clickThroughWindow(payroll.CommandDateTo);
     ASSERT_TRUE(payroll.MonthViewDateTo->isVisible());
@@ -183,6 +204,63 @@ TEST_F(FocusHeard, InACalendarAtItsDay)
     const QDate shown = us::parseDate(form->TextDateCreated->text()).value_or(us::today());
     work(form->TextDateCreated, form->CommandDateCreated, shown, QStringLiteral("Date Calendar"),
          {{Qt::Key_Right, shown.addDays(1)}});
+
+    client_.send({QStringLiteral("stop")});
+    EXPECT_FALSE(client_.await(QStringLiteral("listened")).isEmpty());
+    main().closeChildWindows();
+    qm::test::flushDeletes();
+}
+
+// Daily Messages' date column walked by the keys, as a screen reader's user
+// goes down the notes: each Down is heard at the next note's date alone,
+// and no month opens (before, the month opened by itself whenever the keys
+// came into the column, and had to be closed by Escape before each Down).
+// F4 and Alt+Down open it, heard as the date's calendar at the note's day;
+// Escape and Return take the keys back to the grid, heard there once.
+TEST_F(FocusHeard, DailyMessagesDatesWalkedWithoutAMonthUntilOneIsAskedFor)
+{
+    const QDate today = us::today();
+    for (const char* number : {"00001", "00002", "00003"})
+        execute(QStringLiteral("INSERT INTO DailyMessages (strNumber, DateSort, DateMessage, Message) "
+                               "VALUES (?, ?, ?, ?)"),
+                {QLatin1String(number), us::dateSort(today), us::displayDate(today),
+                 QStringLiteral("note ") + QLatin1String(number)});
+    auto* notes = qobject_cast<setup::frmDailyMessages*>(open("mnuDailyMessages"));
+    ASSERT_NE(notes, nullptr);
+    qm::test::fitMainWindow(*notes);
+    ASSERT_EQ(notes->recordset().recordCount(), 3);
+    ui::DataGrid* grid = notes->DataGrid1;
+    constexpr int kDate = 2, kMessage = 3;
+    qm::test::clickCell(grid, 0, kMessage);
+    ASSERT_TRUE(qm::test::focusIn(grid));
+
+    startClient();
+    client_.send({QStringLiteral("listen"), QStringLiteral("object:state-changed:focused"), QStringLiteral("60")});
+    ASSERT_FALSE(client_.await(QStringLiteral("listening")).isEmpty());
+    const QString day = us::displayDate(today);
+    // Into the column, then down its notes.
+    for (const auto& [k, row] : {std::pair{Qt::Key_Left, 0}, std::pair{Qt::Key_Down, 1}, std::pair{Qt::Key_Down, 2}}) {
+        SCOPED_TRACE(row);
+        const QStringList heard = focusedBy(key(k));
+        EXPECT_FALSE(notes->MonthViewDateCreated->isVisible());
+        EXPECT_EQ(grid->row(), row);
+        EXPECT_EQ(grid->col(), kDate);
+        EXPECT_EQ(heard, QStringList{QStringLiteral("table cell\t") + day});
+    }
+    for (const auto& [k, modifiers] : {std::pair{Qt::Key_F4, Qt::KeyboardModifiers(Qt::NoModifier)},
+                                       std::pair{Qt::Key_Down, Qt::KeyboardModifiers(Qt::AltModifier)}}) {
+        const QStringList opened = focusedBy(key(k, modifiers));
+        ASSERT_TRUE(notes->MonthViewDateCreated->isVisible());
+        EXPECT_TRUE(opened.contains(QStringLiteral("table\tDate Calendar"))) << opened.join(u' ').toStdString();
+        EXPECT_EQ(opened.value(opened.size() - 1), QStringLiteral("table cell\t") + us::longDate(today))
+            << opened.join(u' ').toStdString();
+        const QStringList back = focusedBy(key(k == Qt::Key_F4 ? Qt::Key_Escape : Qt::Key_Return));
+        EXPECT_FALSE(notes->MonthViewDateCreated->isVisible());
+        EXPECT_TRUE(qm::test::focusIn(grid));
+        // Once, at the grid, as any return to a grid is heard.
+        EXPECT_EQ(back, QStringList{QStringLiteral("table\t") + spokenName(grid)});
+        EXPECT_EQ(grid->row(), 2);
+    }
 
     client_.send({QStringLiteral("stop")});
     EXPECT_FALSE(client_.await(QStringLiteral("listened")).isEmpty());

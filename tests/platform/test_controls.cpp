@@ -845,11 +845,13 @@ TEST(ComboBox, AListClosedByAClickElsewhereLeavesNoPickBehind)
     EXPECT_EQ(click.count(), 0);
 }
 
-TEST(ComboBox, ALockedBoxOpensNoListFromTheKeyboard)
+// Nor from the wheel, which Qt's list-only box turns into a pick of the
+// next entry (before, a locked one took it: a card file's list field).
+TEST(ComboBox, ALockedBoxOpensNoListFromTheKeyboardAndTakesNoEntryFromTheWheel)
 {
     QWidget w;
     auto* combo = new ComboBox(QStringLiteral("ComboAccount"), ComboBox::DropdownList, &w);
-    combo->addItems({QStringLiteral("Alpha"), QStringLiteral("Beta")});
+    combo->addItems({QStringLiteral("Alpha"), QStringLiteral("Beta"), QStringLiteral("Gamma")});
     combo->setLocked(true);
     showActive(w);
     qm::test::clickThroughWindow(combo); // a locked box opens no list for the mouse either
@@ -858,8 +860,14 @@ TEST(ComboBox, ALockedBoxOpensNoListFromTheKeyboard)
         qm::test::keyThroughWindow(k.key, k.modifiers);
         EXPECT_FALSE(combo->view()->isVisible());
     }
+    for (int i = 0; i < 2; ++i)
+        qm::test::wheelAt(combo, combo->rect().center(), -1);
     EXPECT_EQ(click.count(), 0);
     EXPECT_EQ(combo->text(), QStringLiteral("Alpha"));
+    // Unlocked, the wheel picks as Qt's box does: the proof that it reached it.
+    combo->setLocked(false);
+    qm::test::wheelAt(combo, combo->rect().center(), -1);
+    EXPECT_EQ(combo->text(), QStringLiteral("Beta"));
 }
 
 // A list opened by the keys over entries with headings among them (a

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QTabBar>
 #include <QTest>
+#include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -50,6 +51,19 @@ inline void doubleClickAt(QWidget* target, QPoint at, Qt::MouseButton button = Q
     QWidget* top = target->window();
     activateForClick(top);
     QTest::mouseDClick(top->windowHandle(), button, Qt::NoModifier, target->mapTo(top, at));
+    QApplication::processEvents();
+}
+
+// The mouse wheel turned `steps` notches (down when negative) with the
+// pointer at `at`, handed to the window as the window system hands it.
+inline void wheelAt(QWidget* target, QPoint at, int steps)
+{
+    QWidget* top = target->window();
+    activateForClick(top);
+    const QPoint inTop = target->mapTo(top, at);
+    QWheelEvent wheel(inTop, top->mapToGlobal(inTop), QPoint(), QPoint(0, 120 * steps), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QGuiApplication::sendEvent(top->windowHandle(), &wheel);
     QApplication::processEvents();
 }
 

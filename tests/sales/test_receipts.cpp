@@ -353,17 +353,20 @@ TEST_F(ReceiptWindowTest, NewReceiptsAreUndepositedAndDepositedOnesAreReadOnly)
         pick(w.ComboList, QStringLiteral("List All - by Receipt"));
         w.TabStrip1->selectTab(1);
         ASSERT_EQ(w.TextReceipt->text(), QStringLiteral("R-2"));
+        // The tax percent too: it changes the receipt's sales tax and total.
         for (QWidget* box : std::initializer_list<QWidget*>{w.TextDateCreated, w.ComboCustomerName, w.TextInvoice,
-                                                            w.ComboPaymentMethod, w.TextNotes, w.TextSalesTax})
+                                                            w.ComboPaymentMethod, w.TextNotes, w.TextSalesTax,
+                                                            w.TextTaxPercent})
             EXPECT_EQ(forms::TransactionForm::boxLocked(box), c.locked) << box->objectName().toStdString();
         EXPECT_EQ(w.DataGrid2->gridModel()->allowUpdate(), !c.locked);
         EXPECT_EQ(w.CommandInvoices->isEnabled(), !c.locked);
-        EXPECT_FALSE(forms::TransactionForm::boxLocked(w.TextTaxPercent));
+        EXPECT_EQ(w.CommandDateCreated->isEnabled(), !c.locked);
         if (c.locked) {
             // Locked, it looks locked as every locked box does.
             EXPECT_TRUE(ui::hasLockedLook(w.TextDateCreated));
             EXPECT_EQ(w.TextDateCreated->palette().color(QPalette::Base), ui::lockedBackColor());
-            // A tax percent typed on a deposited receipt leaves its amounts alone.
+            // A tax percent written from code on a deposited receipt leaves
+            // its amounts alone.
             w.TextTaxPercent->setText(QStringLiteral("50"));
             EXPECT_EQ(w.TextTotalAmnt->text(), QStringLiteral("10.00"));
             w.TabStrip1->selectTab(0);

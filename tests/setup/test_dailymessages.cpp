@@ -1,6 +1,7 @@
 #include "setup_fixture.h"
 
 #include <QDateEdit>
+#include <QTableView>
 #include <QLineEdit>
 #include <functional>
 
@@ -167,47 +168,76 @@ TEST_F(DailyMessagesWindow, NewNoteTypedMessageAndDelete)
     EXPECT_EQ(w.LabelRecordCount->caption().endsWith(QStringLiteral(" of 0")), true);
 }
 
-TEST_F(DailyMessagesWindow, CalendarSetsTheDateOfTheRow)
+// A click on the date cell opens the month at the row's date (the date
+// cannot be typed), and a day clicked there is the row's date, stored.
+TEST_F(DailyMessagesWindow, ACalendarOpenedByAClickSetsTheDateOfTheRow)
 {
     note(QStringLiteral("00001"), today, QStringLiteral("move me"));
     frmDailyMessages& w = open();
     ASSERT_EQ(w.recordset().recordCount(), 1);
-    w.DataGrid1->setCurrentIndex(w.DataGrid1->model()->index(0, 2));
-    QApplication::processEvents();
-    EXPECT_TRUE(w.MonthViewDateCreated->isVisible());
-    EXPECT_EQ(w.MonthViewDateCreated->value(), today);
-    // The date cannot be typed.
     EXPECT_FALSE(w.DataGrid1->model()->flags(w.DataGrid1->model()->index(0, 2)) & Qt::ItemIsEditable);
+    qm::test::clickCell(w.DataGrid1, 0, 2);
+    ASSERT_TRUE(w.MonthViewDateCreated->isVisible());
+    EXPECT_EQ(w.MonthViewDateCreated->value(), today);
 
-    emit w.MonthViewDateCreated->DateClick(QDate(2026, 6, 25));
-    QApplication::processEvents();
+    // The 20th of the month shown: a number no other month's day there has.
+    auto* days = w.MonthViewDateCreated->findChild<QTableView*>();
+    ASSERT_NE(days, nullptr);
+    QModelIndex twentieth;
+    for (int r = 0; r < days->model()->rowCount() && !twentieth.isValid(); ++r)
+        for (int c = 0; c < days->model()->columnCount(); ++c)
+            if (days->model()->index(r, c).data().toString() == QLatin1String("20"))
+                twentieth = days->model()->index(r, c);
+    ASSERT_TRUE(twentieth.isValid());
+    qm::test::clickCell(days, twentieth.row(), twentieth.column());
     EXPECT_FALSE(w.MonthViewDateCreated->isVisible());
+    const QDate picked(today.year(), today.month(), 20);
     EXPECT_EQ(cell(QStringLiteral("SELECT DateMessage || ' ' || DateSort FROM DailyMessages")),
-              QStringLiteral("06/25/26 20260625"));
+              us::displayDate(picked) + u' ' + us::dateSort(picked));
 }
 
-// The calendar a note's date cell opens takes the keys: Right and Return
-// store the day after, Escape closes it leaving the date; the focus comes
-// back to the grid either way.
-TEST_F(DailyMessagesWindow, TheDatesCalendarIsWorkedByTheKeys)
+// The date column is walked by the keys as any other (before, the month
+// opened whenever the keys came into it, and had to be closed by Escape
+// before each Down). F4 or Alt+Down opens it, which then takes the keys:
+// Right and Return store the day after, Escape closes it leaving the date;
+// the focus comes back to the grid either way.
+TEST_F(DailyMessagesWindow, TheDatesCalendarOpensWhenAskedAndIsWorkedByTheKeys)
 {
-    note(QStringLiteral("00001"), today, QStringLiteral("move me"));
+    note(QStringLiteral("00001"), today, QStringLiteral("first"));
+    note(QStringLiteral("00002"), today, QStringLiteral("second"));
+    note(QStringLiteral("00003"), today, QStringLiteral("third"));
     frmDailyMessages& w = open();
-    ASSERT_EQ(w.recordset().recordCount(), 1);
-    const QString storedDate = QStringLiteral("SELECT DateMessage || ' ' || DateSort FROM DailyMessages");
+    ASSERT_EQ(w.recordset().recordCount(), 3);
+    qm::test::clickCell(w.DataGrid1, 0, 3);
+    for (const Qt::Key k : {Qt::Key_Left, Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
+        qm::test::keyThroughWindow(k);
+        EXPECT_EQ(w.DataGrid1->col(), 2);
+        EXPECT_FALSE(w.MonthViewDateCreated->isVisible());
+        EXPECT_TRUE(qm::test::focusIn(w.DataGrid1));
+    }
+    ASSERT_EQ(w.DataGrid1->row(), 1);
+    const QString number = w.recordset().field(QStringLiteral("strNumber"));
+    const QString storedDate =
+        QStringLiteral("SELECT DateMessage || ' ' || DateSort FROM DailyMessages WHERE strNumber = '%1'").arg(number);
     const QDate next = today.addDays(1);
-    for (const Qt::Key last : {Qt::Key_Escape, Qt::Key_Return}) {
-        SCOPED_TRACE(last == Qt::Key_Escape ? "Escape" : "Return");
-        qm::test::clickCell(w.DataGrid1, 0, 3);
-        qm::test::clickCell(w.DataGrid1, 0, 2);
+    struct Opening {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        Qt::Key last;
+    };
+    for (const Opening o : {Opening{Qt::Key_F4, Qt::NoModifier, Qt::Key_Escape},
+                            Opening{Qt::Key_Down, Qt::AltModifier, Qt::Key_Return}}) {
+        SCOPED_TRACE(o.last == Qt::Key_Escape ? "F4, Escape" : "Alt+Down, Return");
+        qm::test::keyThroughWindow(o.key, o.modifiers);
         ASSERT_TRUE(w.MonthViewDateCreated->isVisible());
+        EXPECT_EQ(w.DataGrid1->row(), 1) << "the key moved no row";
         EXPECT_TRUE(qm::test::focusIn(w.MonthViewDateCreated));
         EXPECT_GE(w.MonthViewDateCreated->height(), w.MonthViewDateCreated->sizeHint().height());
         qm::test::keyThroughWindow(Qt::Key_Right);
-        qm::test::keyThroughWindow(last);
+        qm::test::keyThroughWindow(o.last);
         EXPECT_FALSE(w.MonthViewDateCreated->isVisible());
-        EXPECT_EQ(cell(storedDate), last == Qt::Key_Escape ? us::displayDate(today) + u' ' + us::dateSort(today)
-                                                           : us::displayDate(next) + u' ' + us::dateSort(next));
+        EXPECT_EQ(cell(storedDate), o.last == Qt::Key_Escape ? us::displayDate(today) + u' ' + us::dateSort(today)
+                                                             : us::displayDate(next) + u' ' + us::dateSort(next));
         EXPECT_TRUE(qm::test::focusIn(w.DataGrid1));
     }
 }
