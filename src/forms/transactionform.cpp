@@ -55,6 +55,7 @@ TransactionForm::TransactionForm(TransactionSpec spec, QWidget* parent)
     rs_ = new data::Recordset(this);
     items_ = new data::Recordset(this);
     buildWindow();
+    registerUnsavedEdits();
     setClientSizeTwips(11400, 8400);
     connect(rs_, &data::Recordset::currentRowChanged, this, [this] { showCurrentRow(); });
     connect(rs_, &data::Recordset::moreRowsRead, this, &TransactionForm::moreListRowsRead);
@@ -763,27 +764,6 @@ void TransactionForm::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
     SaveFormData();
     // What the save could not store (a row without its account among it)
     // is asked about by the window's close: save again, discard or stay.
-}
-
-bool TransactionForm::saveRefusedEdits()
-{
-    saveAgain();
-    return !saveRefused_;
-}
-
-void TransactionForm::saveAgain()
-{
-    // Everything shown goes, whether or not it was edited since.
-    HeaderChanged = ItemsChanged = true;
-    SaveFormData();
-}
-
-void TransactionForm::discardRefusedEdits()
-{
-    items_->cancelBatch();
-    rs_->cancelBatch();
-    saveRefused_ = retotal_ = deletedElsewhere_ = refusalLocked_ = false;
-    clearMarks();
 }
 
 void TransactionForm::applyPeriodFilter()
@@ -1543,7 +1523,7 @@ void TransactionForm::storeAgainAsNew()
 void TransactionForm::dropDocument(bool listAgain)
 {
     deletedElsewhere_ = false;
-    discardRefusedEdits();
+    unsavedEdits().drop();
     bringToFront(FrameList);
     TabStrip1->restoreTab(0);
     shownTab_ = 0;
@@ -2431,7 +2411,7 @@ bool TransactionForm::takeBackChangedDelete()
     // The delete was all there was to store: nothing of it stands, and the
     // document shows as stored now.
     const QString number = LabelstrNumber->caption();
-    discardRefusedEdits();
+    unsavedEdits().drop();
     showStoredDocument(number);
     subtotalCheck(false);
     return true;

@@ -142,11 +142,6 @@ public:
     // asks for it: every write works them out itself (paidDueOnFile).
     virtual void CalculateTotalDue();
 
-    // The last save of the shown document was refused: its edits (header
-    // and rows) are on show, pending, and the window stays on its page
-    // until a save stores them or closing discards them.
-    bool hasRefusedEdits() const override { return saveRefused_; }
-
     // The footer editor puts a saved message here.
     void setMessageText(const QString& text);
 
@@ -488,7 +483,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void Form_QueryUnload(bool& cancel, ui::UnloadMode mode) override;
     bool saveRefusedEdits() override;
-    void discardRefusedEdits() override;
     void TabStrip1_Click();
     void BindFields();
     void DataGrid1_Connect();
@@ -591,6 +585,9 @@ private:
         HeaderFieldRule rule;
     };
     void buildWindow();
+    // The parts that hold the window's unsaved edits, for the window base's
+    // question and its drop.
+    void registerUnsavedEdits();
     void buildListPage();
     void buildFilePage();
     void buildSearchPage();
