@@ -1419,6 +1419,18 @@ TEST_P(UnsavedBesideRefusal, HeaderEditsBesideARefusedDateGoWithNo)
     }
 }
 
+TEST_P(UnsavedBesideRefusal, GridEditsBesideARefusedCellGoWithNoAndAreStoredByYes)
+{
+    for (const DateWay way : kCloseWays) {
+        runWay(Beside::Grid, way);
+        if (HasFatalFailure())
+            return;
+        runGridYes(way);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
 TEST_P(UnsavedBesideRefusal, ADateTheRowsTookGoesWithNoBesideARefusedTaxPercent)
 {
     for (const DateWay way : kCloseWays) {
