@@ -310,6 +310,11 @@ bool TransactionForm::pickerKeyToGrid(ui::ComboBox* picker, QKeyEvent* key)
                 && r < items_->recordCount())
                 picker->setText(items_->valueAt(r, c).toString());
             pickerFilling_ = false;
+            // Escape on a row its typing began, nothing else kept: no row.
+            if (holdsNothingTyped(items_->currentRow())) {
+                picker->hide();
+                takeBackEmptyNewRow();
+            }
         },
         [this] { showCellPickers(); });
 }
@@ -1156,6 +1161,8 @@ void TransactionForm::SaveFormData()
     if (!ui::ValidateFilter::validateWindow(this))
         return;
     ui::WaitCursor wait;
+    // A row stands for something typed and kept on it.
+    dropEmptyNewRows();
     // Rows typed where no document is shown belong to none: never stored.
     if ((!hasCurrentHeader() || LabelstrNumber->caption().isEmpty()) && items_->isOpen()
         && items_->hasPendingChanges()) {
@@ -2128,6 +2135,10 @@ void TransactionForm::gridAfterColEdit(int column)
     // show again what the row gives.
     if (typing_ && typing_->cell)
         restoreTyping();
+    if (!addingRow_ && holdsNothingTyped(items_->currentRow())) {
+        takeBackEmptyNewRow();
+        return;
+    }
     cleanItemCell(items_->currentRow(), column);
     // A name the grid's own cell editor wrote takes the rule of one typed
     // into the picker.

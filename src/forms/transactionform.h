@@ -638,6 +638,14 @@ private:
     // and totals following.
     void amountFromRow(int row);
     void addGridRow();
+    // A row added on the grid's new line that holds nothing typed and kept
+    // (every shown cell blank).
+    bool holdsNothingTyped(int row) const;
+    // The current row, begun by typing on the new line, taken back as if
+    // never begun when its edit ended with nothing kept (refused, Escape).
+    void takeBackEmptyNewRow();
+    // Every such row, before a write: none is stored.
+    void dropEmptyNewRows();
     // The grid stands on the line below the last row, which is no row yet.
     bool onNewItemLine() const;
     // Makes that line a row of the document (something is typed or picked there).

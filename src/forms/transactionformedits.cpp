@@ -1,5 +1,6 @@
-// The document windows' unsaved edits: what holds them, and how a refused
-// save is tried again.
+// The document windows' unsaved edits: what holds them, how a refused save
+// is tried again, and the item grid's new line, which becomes a row of the
+// document only by something typed there and kept.
 #include "forms/transactionform.h"
 
 #include "forms/invoiceamounts.h"
@@ -41,6 +42,48 @@ void TransactionForm::saveAgain()
     // Everything shown goes, whether or not it was edited since.
     HeaderChanged = ItemsChanged = true;
     SaveFormData();
+}
+
+bool TransactionForm::holdsNothingTyped(int row) const
+{
+    if (!items_->isOpen() || row < 0 || row >= items_->recordCount() || items_->statusAt(row) != data::RowStatus::New)
+        return false;
+    for (const ItemColumn& c : spec_.itemColumns) {
+        const int column = items_->fieldIndex(c.field);
+        if (column >= 0 && !items_->valueAt(row, column).toString().trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+void TransactionForm::takeBackEmptyNewRow()
+{
+    const int row = items_->isOpen() ? items_->currentRow() : -1;
+    if (!holdsNothingTyped(row))
+        return;
+    // As if never begun: the grid stands on its new line again.
+    const int column = DataGrid2->col();
+    items_->deleteCurrent();
+    items_->setCurrentRow(-1);
+    --ItemCount;
+    if (column >= 0)
+        DataGrid2->setCurrentIndex(DataGrid2->gridModel()->index(items_->recordCount(), column));
+}
+
+void TransactionForm::dropEmptyNewRows()
+{
+    if (!items_->isOpen())
+        return;
+    const data::Recordset::Bookmark current = items_->bookmark();
+    for (int row = items_->recordCount() - 1; row >= 0; --row) {
+        if (!holdsNothingTyped(row))
+            continue;
+        items_->setCurrentRow(row);
+        items_->deleteCurrent();
+        --ItemCount;
+    }
+    if (current < 0 || !items_->moveToBookmark(current))
+        items_->setCurrentRow(-1);
 }
 
 } // namespace qm::forms

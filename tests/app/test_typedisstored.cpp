@@ -16,7 +16,8 @@
 // no way out holds the user to it: Escape and Edit > Revert put the stored
 // date back, and every close asks about the change, its No letting it go,
 // with every other edit made since the last save (a note, a box, a row's
-// quantity, a row added), the company file as it was to the byte.
+// quantity, a row added), the company file as it was to the byte. A row
+// begun on the grid's new line with nothing typed there and kept is no row.
 #include "document_shell.h"
 #include "frame_clicks.h"
 
@@ -1479,5 +1480,76 @@ TEST_P(UnsavedBesideRefusal, WhatTheGridsLeaveStoredStaysAndNoDropsWhatCameAfter
 
 INSTANTIATE_TEST_SUITE_P(Documents, UnsavedBesideRefusal, ::testing::ValuesIn(allDocuments()), documentName);
 
+// ---- The grid's new line: a row only by what is typed there and kept ----
+
+// On the new line below the last row, each cell that takes typing: a key
+// typed and Escape, and where the cell refuses a value (a quantity that is
+// no number, a price larger than the cell holds) that value left by Tab.
+// Typing began a row; nothing of it was kept, so the row is taken back at
+// once, as if never begun, and the window's close stores no blank row.
+class NewItemLine : public DocumentWindowTest, public ::testing::WithParamInterface<const Document*> {
+protected:
+    const Document& document() const override { return *GetParam(); }
+
+    // The new line's cell of `field` clicked (from row 1's Description).
+    void toNewLine(const QString& field)
+    {
+        ui::DataGrid* grid = w_->DataGrid2;
+        const data::Recordset& items = w_->itemRecordset();
+        qm::test::Typist().answering([&] {
+            qm::test::clickCell(grid, 0, items.fieldIndex(QStringLiteral("Description")));
+            qm::test::clickCell(grid, items.recordCount(), items.fieldIndex(field));
+        });
+    }
+
+    // The rows as read, nothing pending, the grid's new line below them.
+    void expectNoRowBegun(const char* what)
+    {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(w_->itemRecordset().recordCount(), 2);
+        EXPECT_FALSE(w_->itemRecordset().hasPendingChanges());
+        EXPECT_EQ(w_->DataGrid2->gridModel()->rowCount(), 3);
+    }
+};
+
+TEST_P(NewItemLine, ARowWithNothingTypedAndKeptIsTakenBackAndNeverStored)
+{
+    const Document& d = document();
+    showDocument(d);
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray before = fileBytes();
+    for (const forms::ItemColumn& c : w_->spec().itemColumns) {
+        if (c.readOnly)
+            continue;
+        SCOPED_TRACE(c.field.toStdString());
+        const bool money = c.cleaner == forms::CellCleaner::Currency;
+        toNewLine(c.field);
+        qm::test::Typist().type(money ? QStringLiteral("7") : QStringLiteral("x"));
+        qm::test::Typist().press({QKeyCombination(Qt::Key_Escape)});
+        expectNoRowBegun("a key and Escape");
+        QString refused;
+        if (c.cleaner == forms::CellCleaner::Quantity)
+            refused = QStringLiteral("abc");
+        else if (money)
+            refused = QStringLiteral("99999999999.99");
+        if (refused.isEmpty())
+            continue;
+        const qsizetype said = dialogs().shown().size();
+        toNewLine(c.field);
+        qm::test::Typist().type(refused);
+        qm::test::Typist().press({QKeyCombination(Qt::Key_Tab)});
+        EXPECT_GT(dialogs().shown().size(), said) << "refused";
+        expectNoRowBegun("a value refused");
+    }
+    // Closed as it is, nothing refused: no row is stored.
+    QPointer<forms::TransactionForm> w = w_;
+    qm::test::Typist().answering([&] { qm::test::clickCloseBoxOf(w); });
+    qm::test::flushDeletes();
+    EXPECT_TRUE(w.isNull() || w->isUnloaded());
+    EXPECT_EQ(stored(d).rows.size(), 6);
+    EXPECT_TRUE(fileBytes() == before) << "the company file was written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, NewItemLine, ::testing::ValuesIn(allDocuments()), documentName);
 
 } // namespace
