@@ -13,7 +13,8 @@ void TransactionForm::registerUnsavedEdits()
     ui::UnsavedEdits& edits = unsavedEdits();
     // A cell being typed goes before the rows it would enter, and the
     // amounts shown for it with it.
-    edits.addPart([this] { return DataGrid2->editor() != nullptr; }, [this] { DataGrid2->cancelEdit(); });
+    edits.addPart([this] { return DataGrid2->editor() && DataGrid2->isUnchecked(); },
+                  [this] { DataGrid2->cancelEdit(); });
     edits.addPart([] { return false; }, [this] { restoreTyping(); });
     // The rows changed, added and deleted (the item dates a new date gave
     // them among them), then the header with its notes, amounts, paid and

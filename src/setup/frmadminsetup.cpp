@@ -70,7 +70,8 @@ frmAdminSetup::frmAdminSetup()
     connect(&Adodc1, &data::Recordset::currentRowChanged, this, &frmAdminSetup::showStrNumber);
     // The list's unsaved edits: a cell being typed and the rows.
     ui::UnsavedEdits& edits = unsavedEdits();
-    edits.addPart([this] { return DataGrid1->editor() != nullptr; }, [this] { DataGrid1->cancelEdit(); });
+    edits.addPart([this] { return DataGrid1->editor() && DataGrid1->isUnchecked(); },
+                  [this] { DataGrid1->cancelEdit(); });
     edits.addRecordset(&Adodc1);
     edits.addMark(&edited_);
     edits.setRefusedMark(&refused_);

@@ -103,7 +103,8 @@ frmDailyMessages::frmDailyMessages()
     connect(&Adodc1, &data::Recordset::currentRowChanged, this, &frmDailyMessages::LabelstrNumber_Change);
     // The messages' unsaved edits: a cell being typed and the rows.
     ui::UnsavedEdits& edits = unsavedEdits();
-    edits.addPart([this] { return DataGrid1->editor() != nullptr; }, [this] { DataGrid1->cancelEdit(); });
+    edits.addPart([this] { return DataGrid1->editor() && DataGrid1->isUnchecked(); },
+                  [this] { DataGrid1->cancelEdit(); });
     edits.addRecordset(&Adodc1);
     edits.addMark(&edited_);
     edits.setRefusedMark(&refused_);

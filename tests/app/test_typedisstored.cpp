@@ -1116,6 +1116,9 @@ enum class Beside { Header, Grid, AfterDelete, Dated };
 
 const DateWay kCloseWays[] = {DateWay::CloseBox, DateWay::CloseAll, DateWay::LogOut, DateWay::Exit};
 
+// Row 1, Bolt, with its quantity changed to 4: quantity, price, amount.
+const QStringList kRowOneAtFour = {QStringLiteral("4"), QStringLiteral("10.00"), QStringLiteral("40.00")};
+
 class UnsavedBesideRefusal : public EmptiedDate {
 protected:
     void SetUp() override
@@ -1251,7 +1254,8 @@ protected:
             ASSERT_EQ(w_->TextTotalAmnt->text(), QStringLiteral("135.00"));
         }
         if (beside == Beside::Dated) {
-            qm::test::Typist().answering([this] { qm::test::typeOver(w_->TextDateCreated, QStringLiteral("07/04/26")); });
+            qm::test::Typist().answering(
+                [this] { qm::test::typeOver(w_->TextDateCreated, QStringLiteral("07/04/26")); });
             qm::test::Typist().press({QKeyCombination(Qt::Key_Tab)});
             ASSERT_EQ(w_->TextDateCreated->text(), QStringLiteral("07/04/26"));
             ASSERT_EQ(cell(1, "DateItem"), QStringLiteral("07/04/26")) << "the rows take the date";
@@ -1397,7 +1401,7 @@ protected:
         closeAnswering(Beside::Grid, way, ui::vbYes);
         expectClosed(way);
         const Amounts now = stored(d);
-        EXPECT_EQ(now.rows.mid(0, 3), (QStringList{QStringLiteral("4"), QStringLiteral("10.00"), QStringLiteral("40.00")}));
+        EXPECT_EQ(now.rows.mid(0, 3), kRowOneAtFour);
         EXPECT_EQ(now.rows.size(), 9) << "the added row is stored";
         EXPECT_EQ(now.header.value(4), QStringLiteral("140.00"));
         const data::QueryResult notes =
@@ -1463,7 +1467,7 @@ TEST_P(UnsavedBesideRefusal, WhatTheGridsLeaveStoredStaysAndNoDropsWhatCameAfter
     qm::test::Typist().answering([this] { qm::test::typeOver(w_->TextNotes, QStringLiteral("call first")); });
     ASSERT_EQ(w_->TextNotes->text(), QStringLiteral("call first"));
     const Amounts left = stored(d);
-    EXPECT_EQ(left.rows.mid(0, 3), (QStringList{QStringLiteral("4"), QStringLiteral("10.00"), QStringLiteral("40.00")}));
+    EXPECT_EQ(left.rows.mid(0, 3), kRowOneAtFour);
     EXPECT_EQ(left.header.value(4), QStringLiteral("140.00"));
     if (settledTable()) {
         EXPECT_EQ(settledPaidDue(), QStringLiteral("140.00|360.00"));
