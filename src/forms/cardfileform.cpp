@@ -597,7 +597,6 @@ void CardFileForm::saveAgain()
     SaveFormData();
 }
 
-
 void CardFileForm::openList(const Statement& given, bool withListFilter)
 {
     // A secret column never reaches the list, the fields or the grid.

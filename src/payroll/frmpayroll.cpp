@@ -673,7 +673,6 @@ bool frmPayroll::saveRefusedEdits()
     return !saveRefused_;
 }
 
-
 void frmPayroll::ListPaychecks()
 {
     qm::ui::WaitCursor wait;

@@ -78,8 +78,10 @@ public:
     virtual bool hasRefusedEdits() const { return edits_.refused(); }
     // Whether anything of the window waits to be stored.
     virtual bool hasUnsavedEdits() const { return edits_.any(); }
-    // The window's unsaved edits, whatever part of it holds them.
+    // The window's unsaved edits, whatever part of it holds them; the
+    // window registers its parts here.
     const UnsavedEdits& unsavedEdits() const { return edits_; }
+    UnsavedEdits& unsavedEdits() { return edits_; }
 
     // Designed size of the client area; the MDI frame is fitted to it.
     void setClientSizeTwips(int width, int height);
@@ -113,8 +115,6 @@ protected:
     // is closing without them (after a save refused, or a box's refusal
     // answered No). By default every part its unsaved edits hold.
     virtual void discardRefusedEdits() { edits_.drop(); }
-    // Where the window registers the parts that hold its unsaved edits.
-    UnsavedEdits& unsavedEdits() { return edits_; }
 
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;

@@ -21,8 +21,8 @@ namespace qm::ui {
 class UnsavedEdits {
 public:
     // The set's rows added, deleted or holding a value other than read are
-    // edits; dropped, its batch is cancelled and every row reads as read (a window bound to its current row shows
-    // it again as the set says so).
+    // edits; dropped, its batch is cancelled and every row reads as read (a
+    // window bound to its current row shows it again as the set says so).
     void addRecordset(data::Recordset* rs);
     // Boxes shown from a row and written into it only by the save: a box
     // the user changed holds an edit. The window shows its row again after
