@@ -162,6 +162,15 @@ CardFileForm::CardFileForm(CardFileConfig config, QWidget* parent)
 {
     rs_ = new data::Recordset(this);
     buildWindow();
+    // The card's unsaved edits: its row (a new card's among it), the boxes
+    // shown from it, and what marks them. Dropped, the row shows as stored.
+    qm::ui::UnsavedEdits& edits = unsavedEdits();
+    edits.addRecordset(rs_);
+    edits.addShownRow(&shown_);
+    edits.addPart([] { return false; }, [this] { unsavedNew_.clear(); });
+    edits.addMark(&RecordChanged);
+    edits.addMark(&deletedElsewhere_);
+    edits.setRefusedMark(&saveRefused_);
 }
 
 CardFileForm::~CardFileForm() = default;
@@ -588,14 +597,6 @@ void CardFileForm::saveAgain()
     SaveFormData();
 }
 
-void CardFileForm::discardRefusedEdits()
-{
-    rs_->cancelBatch();
-    unsavedNew_.clear();
-    saveRefused_ = deletedElsewhere_ = false;
-    RecordChanged = false;
-}
-
 void CardFileForm::openList(const Statement& given, bool withListFilter)
 {
     // A secret column never reaches the list, the fields or the grid.
@@ -976,7 +977,7 @@ void CardFileForm::recordDeletedElsewhere()
         return;
     }
     // Let go: the list as stored now, without it.
-    discardRefusedEdits();
+    unsavedEdits().drop();
     List();
 }
 

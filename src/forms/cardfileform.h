@@ -61,10 +61,6 @@ public:
     static bool boxLocked(const QWidget* box);
 
     bool recordChanged() const { return RecordChanged; }
-    // The last save was refused: the row's edits are on show, pending, and
-    // the window stays on its page until a save stores them or closing
-    // discards them.
-    bool hasRefusedEdits() const override { return saveRefused_; }
     // The list as read, with its pending changes.
     const qm::data::Recordset& listRecordset() const { return *rs_; }
     QString listStatementText() const { return listStatement_; }
@@ -142,7 +138,6 @@ protected:
     void Form_Load() override;
     void Form_QueryUnload(bool& cancel, qm::ui::UnloadMode mode) override;
     bool saveRefusedEdits() override;
-    void discardRefusedEdits() override;
     void List();
     void BindFields();
     void DataGrid1_Connect();

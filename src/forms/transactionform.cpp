@@ -56,6 +56,7 @@ TransactionForm::TransactionForm(TransactionSpec spec, QWidget* parent)
     rs_ = new data::Recordset(this);
     items_ = new data::Recordset(this);
     buildWindow();
+    registerUnsavedEdits();
     setClientSizeTwips(11400, 8400);
     connect(rs_, &data::Recordset::currentRowChanged, this, [this] { showCurrentRow(); });
     connect(rs_, &data::Recordset::moreRowsRead, this, &TransactionForm::moreListRowsRead);
@@ -310,6 +311,11 @@ bool TransactionForm::pickerKeyToGrid(ui::ComboBox* picker, QKeyEvent* key)
                 && r < items_->recordCount())
                 picker->setText(items_->valueAt(r, c).toString());
             pickerFilling_ = false;
+            // Escape on a row its typing began, nothing else kept: no row.
+            if (holdsNothingTyped(items_->currentRow())) {
+                picker->hide();
+                takeBackEmptyNewRow();
+            }
         },
         [this] { showCellPickers(); });
 }
@@ -770,27 +776,6 @@ void TransactionForm::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
     // is asked about by the window's close: save again, discard or stay.
 }
 
-bool TransactionForm::saveRefusedEdits()
-{
-    saveAgain();
-    return !saveRefused_;
-}
-
-void TransactionForm::saveAgain()
-{
-    // Everything shown goes, whether or not it was edited since.
-    HeaderChanged = ItemsChanged = true;
-    SaveFormData();
-}
-
-void TransactionForm::discardRefusedEdits()
-{
-    items_->cancelBatch();
-    rs_->cancelBatch();
-    saveRefused_ = retotal_ = deletedElsewhere_ = refusalLocked_ = false;
-    clearMarks();
-}
-
 void TransactionForm::applyPeriodFilter()
 {
     const QString filter = period_->transactionFilter();
@@ -1202,6 +1187,8 @@ void TransactionForm::SaveFormData()
     if (!ui::ValidateFilter::validateWindow(this))
         return;
     ui::WaitCursor wait;
+    // A row stands for something typed and kept on it.
+    dropEmptyNewRows();
     // Rows typed where no document is shown belong to none: never stored.
     if ((!hasCurrentHeader() || LabelstrNumber->caption().isEmpty()) && items_->isOpen()
         && items_->hasPendingChanges()) {
@@ -1569,7 +1556,7 @@ void TransactionForm::storeAgainAsNew()
 void TransactionForm::dropDocument(bool listAgain)
 {
     deletedElsewhere_ = false;
-    discardRefusedEdits();
+    unsavedEdits().drop();
     bringToFront(FrameList);
     TabStrip1->restoreTab(0);
     shownTab_ = 0;
@@ -2174,6 +2161,10 @@ void TransactionForm::gridAfterColEdit(int column)
     // show again what the row gives.
     if (typing_ && typing_->cell)
         restoreTyping();
+    if (!addingRow_ && holdsNothingTyped(items_->currentRow())) {
+        takeBackEmptyNewRow();
+        return;
+    }
     cleanItemCell(items_->currentRow(), column);
     // A name the grid's own cell editor wrote takes the rule of one typed
     // into the picker.
@@ -2457,7 +2448,7 @@ bool TransactionForm::takeBackChangedDelete()
     // The delete was all there was to store: nothing of it stands, and the
     // document shows as stored now.
     const QString number = LabelstrNumber->caption();
-    discardRefusedEdits();
+    unsavedEdits().drop();
     showStoredDocument(number);
     subtotalCheck(false);
     return true;

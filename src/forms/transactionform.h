@@ -141,11 +141,6 @@ public:
     // asks for it: every write works them out itself (paidDueOnFile).
     virtual void CalculateTotalDue();
 
-    // The last save of the shown document was refused: its edits (header
-    // and rows) are on show, pending, and the window stays on its page
-    // until a save stores them or closing discards them.
-    bool hasRefusedEdits() const override { return saveRefused_; }
-
     // The footer editor puts a saved message here.
     void setMessageText(const QString& text);
 
@@ -487,7 +482,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void Form_QueryUnload(bool& cancel, ui::UnloadMode mode) override;
     bool saveRefusedEdits() override;
-    void discardRefusedEdits() override;
     void TabStrip1_Click();
     void BindFields();
     void DataGrid1_Connect();
@@ -591,6 +585,9 @@ private:
         HeaderFieldRule rule;
     };
     void buildWindow();
+    // The parts that hold the window's unsaved edits, for the window base's
+    // question and its drop.
+    void registerUnsavedEdits();
     void buildListPage();
     void buildFilePage();
     void buildSearchPage();
@@ -642,6 +639,14 @@ private:
     // and totals following.
     void amountFromRow(int row);
     void addGridRow();
+    // A row added on the grid's new line that holds nothing typed and kept
+    // (every shown cell blank).
+    bool holdsNothingTyped(int row) const;
+    // The current row, begun by typing on the new line, taken back as if
+    // never begun when its edit ended with nothing kept (refused, Escape).
+    void takeBackEmptyNewRow();
+    // Every such row, before a write: none is stored.
+    void dropEmptyNewRows();
     // The grid stands on the line below the last row, which is no row yet.
     bool onNewItemLine() const;
     // Makes that line a row of the document (something is typed or picked there).

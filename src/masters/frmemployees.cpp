@@ -54,6 +54,10 @@ frmEmployees::frmEmployees(QWidget* parent)
     for (int i = 0; i < fieldCount(); ++i)
         if (isDateColumn(fieldConfig(i).column))
             connect(static_cast<TextBox*>(fieldWidget(i)), &TextBox::Change, this, [this, i] { showDateTip(i); });
+    // A password typed waits with the card's other edits; dropped, the row
+    // shown again empties its box.
+    unsavedEdits().addPart([this] { return !TextPassword->text().isEmpty() || pendingPassword_.has_value(); },
+                           [] {});
 }
 
 // ---------------------------------------------------------------------------

@@ -67,6 +67,14 @@ frmPayroll::frmPayroll()
     Adodc1 = new data::Recordset(this);
     buildWindow();
     connectHandlers();
+    // The paycheck's unsaved edits: its boxes, written into the row by the
+    // save alone, and the row. Dropped, the boxes show it as stored.
+    qm::ui::UnsavedEdits& edits = unsavedEdits();
+    edits.addRecordset(Adodc1);
+    edits.addShownRow(&shown_);
+    edits.addMark(&PaycheckChanged);
+    edits.setRefusedMark(&saveRefused_);
+    edits.afterDrop([this] { showCurrentRow(); });
 }
 
 frmPayroll::~frmPayroll() = default;
@@ -663,13 +671,6 @@ bool frmPayroll::saveRefusedEdits()
 {
     SavePaycheck();
     return !saveRefused_;
-}
-
-void frmPayroll::discardRefusedEdits()
-{
-    Adodc1->cancelBatch();
-    saveRefused_ = false;
-    PaycheckChanged = false;
 }
 
 void frmPayroll::ListPaychecks()

@@ -105,9 +105,6 @@ public:
 
     // ---- State ----
     bool paycheckChanged() const { return PaycheckChanged; }
-    // The last save was refused: the paycheck's edits are on show, pending,
-    // until a save stores them or closing discards them.
-    bool hasRefusedEdits() const override { return saveRefused_; }
     bool calculating() const { return Calculating; }
     const qm::data::Recordset& paycheckRecordset() const { return *Adodc1; }
     // The page in front.
@@ -120,7 +117,6 @@ protected:
     void Form_QueryUnload(bool& cancel, qm::ui::UnloadMode mode) override;
     bool saveRefusedEdits() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    void discardRefusedEdits() override;
 
 private:
     struct Bound {

@@ -373,7 +373,11 @@ void Form::closeEvent(QCloseEvent* event)
     bool cancel = !ValidateFilter::validateClosing(this);
     if (!cancel)
         Form_QueryUnload(cancel, mode_);
-    if (cancel && ValidateFilter::refusals() != refusedBefore && ValidateFilter::holdsRefusedText(this))
+    // A refusal on the way never ends the close in silence: the question
+    // comes while a box holds the text refused, or while edits wait beside
+    // a refusal that left nothing of itself (a grid's cell).
+    if (cancel && ValidateFilter::refusals() != refusedBefore
+        && (ValidateFilter::holdsRefusedText(this) || hasUnsavedEdits()))
         cancel = !settleRefusedText();
     if (!cancel && hasRefusedEdits())
         cancel = !settleRefusedEdits();

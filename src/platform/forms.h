@@ -11,6 +11,8 @@
 #include <typeindex>
 #include <type_traits>
 
+#include "platform/unsavededits.h"
+
 class QMdiArea;
 class QStackedWidget;
 class QMdiSubWindow;
@@ -72,8 +74,14 @@ public:
     // True while the window shows edits its last save could not store (a
     // lock, a row changed elsewhere, a value its column cannot hold). They
     // stay on show, pending, until a save stores them or the user discards
-    // them on closing.
-    virtual bool hasRefusedEdits() const { return false; }
+    // them on closing. By default its unsaved edits say so.
+    virtual bool hasRefusedEdits() const { return edits_.refused(); }
+    // Whether anything of the window waits to be stored.
+    virtual bool hasUnsavedEdits() const { return edits_.any(); }
+    // The window's unsaved edits, whatever part of it holds them; the
+    // window registers its parts here.
+    const UnsavedEdits& unsavedEdits() const { return edits_; }
+    UnsavedEdits& unsavedEdits() { return edits_; }
 
     // Designed size of the client area; the MDI frame is fitted to it.
     void setClientSizeTwips(int width, int height);
@@ -105,8 +113,8 @@ protected:
     virtual bool saveRefusedEdits() { return !hasRefusedEdits(); }
     // Drops the refused edits, and whatever else waits unsaved: the window
     // is closing without them (after a save refused, or a box's refusal
-    // answered No).
-    virtual void discardRefusedEdits() {}
+    // answered No). By default every part its unsaved edits hold.
+    virtual void discardRefusedEdits() { edits_.drop(); }
 
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
@@ -126,6 +134,7 @@ private:
     // drops the edits, Cancel stays. False keeps the window open.
     bool settleRefusedText();
 
+    UnsavedEdits edits_;
     QMdiSubWindow* sub_ = nullptr;
     QSize designSize_;
     UnloadMode mode_ = UnloadMode::ControlMenu;

@@ -941,6 +941,22 @@ void Recordset::deleteCurrent()
 
 bool Recordset::hasPendingChanges() const { return d_->hasPending(); }
 
+bool Recordset::holdsEdits() const
+{
+    // A worked-out column is the write's own, never a user's edit.
+    const auto edited = [this](const Impl::Row& r) {
+        for (int c = 0; c < r.cur.size(); ++c)
+            if (r.cur.at(c) != r.orig.at(c)
+                && !(c < d_->origins.size() && d_->workedOut.contains(d_->origins.at(c), Qt::CaseInsensitive)))
+                return true;
+        return false;
+    };
+    return std::any_of(d_->rows.begin(), d_->rows.end(), [&edited](const Impl::Row& r) {
+        return !r.gone && (r.status == RowStatus::New || r.status == RowStatus::Deleted || r.removed
+                           || (r.status == RowStatus::Modified && edited(r)));
+    });
+}
+
 bool Recordset::isRemovedAt(int row) const
 {
     if (row < 0 || row >= d_->view.size())

@@ -143,6 +143,10 @@ public:
     QStringList workedOut() const;
 
     bool hasPendingChanges() const;
+    // A row added or deleted here, or a value other than the one read: what
+    // a user would lose (a value written back to what was read is none, nor
+    // a worked-out column's).
+    bool holdsEdits() const;
     // Writes every new, modified and deleted row in one transaction. Each
     // change is checked against the values originally read; a row changed or
     // removed meanwhile is a conflict: what is stored now becomes the row as

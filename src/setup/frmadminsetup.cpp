@@ -68,6 +68,14 @@ frmAdminSetup::frmAdminSetup()
     connect(DataGrid1, &ui::DataGrid::RowColChange, this, &frmAdminSetup::DataGrid1_RowColChange);
     connect(DataGrid1, &ui::DataGrid::LostFocus, this, &frmAdminSetup::DataGrid1_LostFocus);
     connect(&Adodc1, &data::Recordset::currentRowChanged, this, &frmAdminSetup::showStrNumber);
+    // The list's unsaved edits: a cell being typed and the rows.
+    ui::UnsavedEdits& edits = unsavedEdits();
+    edits.addPart([this] { return DataGrid1->editor() && DataGrid1->isUnchecked(); },
+                  [this] { DataGrid1->cancelEdit(); });
+    edits.addRecordset(&Adodc1);
+    edits.addMark(&edited_);
+    edits.setRefusedMark(&refused_);
+    edits.afterDrop([this] { UnlockGrid(); });
 }
 
 frmAdminSetup::~frmAdminSetup()
@@ -345,13 +353,6 @@ bool frmAdminSetup::saveRefusedEdits()
     return SaveCurrentRow();
 }
 
-void frmAdminSetup::discardRefusedEdits()
-{
-    Adodc1.cancelBatch();
-    refused_ = false;
-    edited_ = false;
-    UnlockGrid();
-}
 
 bool frmAdminSetup::openList(const QString& caption)
 {

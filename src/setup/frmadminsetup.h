@@ -24,9 +24,6 @@ public:
     const LookupList* list() const { return list_; }
     bool isGridLocked() const { return locked_; }
     bool isEdited() const { return edited_; }
-    // The last save was refused: its rows are on show, pending, until a
-    // save stores them or closing discards them.
-    bool hasRefusedEdits() const override { return refused_; }
     data::Recordset& recordset() { return Adodc1; }
 
     ui::DataGrid* DataGrid1 = nullptr;
@@ -56,7 +53,6 @@ protected:
     void Form_Load() override;
     void Form_QueryUnload(bool& cancel, ui::UnloadMode mode) override;
     bool saveRefusedEdits() override;
-    void discardRefusedEdits() override;
 
 private:
     bool SaveCurrentRow();

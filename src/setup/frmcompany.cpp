@@ -86,6 +86,17 @@ frmCompany::frmCompany()
     connect(ComboCoType, &ui::ComboBox::Validate, this, &frmCompany::ComboCoType_Validate);
     connect(ComboAccntMeth, &ui::ComboBox::Validate, this, &frmCompany::ComboAccntMeth_Validate);
     connect(TabStrip1, &ui::TabStrip::Click, this, &frmCompany::TabStrip1_Click);
+    // The company's unsaved edits: the boxes, written into the row by the
+    // save alone, and the row. Dropped, the boxes show it as stored.
+    ui::UnsavedEdits& edits = unsavedEdits();
+    edits.addRecordset(&Adodc1);
+    edits.addShownRow(&shown_);
+    edits.addMark(&RecordChanged);
+    edits.setRefusedMark(&refused_);
+    edits.afterDrop([this] {
+        if (onRow())
+            shown_.showRow(Adodc1);
+    });
 
     setClientSizeTwips(7200, 6600);
 }
@@ -289,10 +300,5 @@ bool frmCompany::saveRefusedEdits()
     return SaveCompany();
 }
 
-void frmCompany::discardRefusedEdits()
-{
-    Adodc1.cancelBatch();
-    refused_ = RecordChanged = false;
-}
 
 } // namespace qm::setup

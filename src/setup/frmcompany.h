@@ -23,9 +23,6 @@ public:
     void OpenTaxTable();
 
     bool recordChanged() const { return RecordChanged; }
-    // The last save was refused: the typed values are on show, pending,
-    // until a save stores them or closing discards them.
-    bool hasRefusedEdits() const override { return refused_; }
     // A text box by its control name (TextCompanyName ... TextEIN).
     ui::TextBox* textBox(const QString& name) const { return boxes_.value(name); }
 
@@ -44,7 +41,6 @@ protected:
     void Form_Load() override;
     void Form_QueryUnload(bool& cancel, ui::UnloadMode mode) override;
     bool saveRefusedEdits() override;
-    void discardRefusedEdits() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

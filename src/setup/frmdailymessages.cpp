@@ -106,6 +106,13 @@ frmDailyMessages::frmDailyMessages()
     connect(MonthViewDateCreated, &ui::MonthView::DateClick, this,
             &frmDailyMessages::MonthViewDateCreated_DateClick);
     connect(&Adodc1, &data::Recordset::currentRowChanged, this, &frmDailyMessages::LabelstrNumber_Change);
+    // The messages' unsaved edits: a cell being typed and the rows.
+    ui::UnsavedEdits& edits = unsavedEdits();
+    edits.addPart([this] { return DataGrid1->editor() && DataGrid1->isUnchecked(); },
+                  [this] { DataGrid1->cancelEdit(); });
+    edits.addRecordset(&Adodc1);
+    edits.addMark(&edited_);
+    edits.setRefusedMark(&refused_);
 }
 
 frmDailyMessages::~frmDailyMessages()
@@ -611,11 +618,5 @@ bool frmDailyMessages::saveRefusedEdits()
     return SaveCurrentRow();
 }
 
-void frmDailyMessages::discardRefusedEdits()
-{
-    Adodc1.cancelBatch();
-    refused_ = false;
-    edited_ = false;
-}
 
 } // namespace qm::setup

@@ -18,9 +18,6 @@ public:
 
     bool isGridLocked() const { return locked_; }
     bool isEdited() const { return edited_; }
-    // The last save was refused: its rows are on show, pending, until a
-    // save stores them or closing discards them.
-    bool hasRefusedEdits() const override { return refused_; }
     data::Recordset& recordset() { return Adodc1; }
     // Adodc1's caption: the current position.
     QString positionCaption() const { return Adodc1Caption; }
@@ -64,7 +61,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void Form_QueryUnload(bool& cancel, ui::UnloadMode mode) override;
     bool saveRefusedEdits() override;
-    void discardRefusedEdits() override;
 
 private:
     void purgeOldNotes();

@@ -13,6 +13,7 @@
 #include "support/scripted_dialogs.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPointer>
 #include <QTabBar>
@@ -34,19 +35,21 @@ struct BoxCase {
     const char* title;
     const char* stored;  // the statement that reads what the file holds
     const char* shows;   // what the box shows of it
+    const char* other = nullptr; // another box of the record, typed beside it
+    const char* otherTyped = nullptr;
 };
 
 const BoxCase kCases[] = {
     {"CardAmount", "frmInventoryItems", 1, "TextUnitPrice", "abc", "Please enter a valid currency amount.",
-     "Currency", "SELECT UnitPrice FROM Items", "9.00"},
+     "Currency", "SELECT UnitPrice FROM Items", "9.00", "TextItemNumber", "H-2"},
     {"CardDate", "frmEmployees", 1, "TextDateHired", "13/45/07", "Please enter a valid date.", "Date",
-     "SELECT DateHired FROM Employees WHERE strNumber = '0000000001'", "01/05/20"},
+     "SELECT DateHired FROM Employees WHERE strNumber = '0000000001'", "01/05/20", "TextFirstName", "Anna"},
     {"BankEditorDate", "frmBankRegister", -1, "TextDate", "", "Please enter a valid date.", "Date",
      "SELECT DateTrans || '|' || DateSort FROM BankTrans WHERE strNumber = '0000000001'", "07/01/26"},
     {"PaycheckDate", "frmPayroll", 2, "TextDatePaycheck", "", "Please enter a valid date.", "Date",
-     "SELECT DatePaycheck || '|' || DateSort FROM Paychecks", "07/03/26"},
+     "SELECT DatePaycheck || '|' || DateSort FROM Paychecks", "07/03/26", "TextNotes", "July"},
     {"CompanyType", "frmCompany", 1, "ComboCoType", "xq", "Please select a valid Company Type", "Company Type",
-     "SELECT CoType FROM Company", "Corporation"},
+     "SELECT CoType FROM Company", "Corporation", "TextEIN", "12-3456789"},
 };
 
 void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
@@ -189,6 +192,67 @@ TEST_P(RefusedBox, EscapePutsTheStoredValueBackAndTheCloseBoxsNoLetsItGo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, RefusedBox, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Another box of the record typed beside the refused one: the close box's
+// No lets both go, the company file as it was to the byte; Cancel first
+// keeps both on show.
+class RefusedBesideOther : public RefusedBox {
+protected:
+    QByteArray fileBytes() const
+    {
+        QFile f(dbPath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+std::vector<BoxCase> casesWithOther()
+{
+    std::vector<BoxCase> out;
+    for (const BoxCase& c : kCases)
+        if (c.other)
+            out.push_back(c);
+    return out;
+}
+
+TEST_P(RefusedBesideOther, NoLetsEveryBoxTypedGo)
+{
+    const BoxCase& c = GetParam();
+    QPointer<ui::Form> w = openOnRecord(c);
+    ASSERT_TRUE(w);
+    QWidget* box = w->findChild<QWidget*>(QLatin1String(c.box));
+    QWidget* other = w->findChild<QWidget*>(QLatin1String(c.other));
+    ASSERT_TRUE(box && box->isVisible() && other && other->isVisible());
+    const QByteArray before = fileBytes();
+    ASSERT_FALSE(before.isEmpty());
+
+    const QString otherTyped = QLatin1String(c.otherTyped);
+    qm::test::Typist().answering([&] { qm::test::typeOver(other, otherTyped); });
+    ASSERT_EQ(textOf(other), otherTyped);
+    qm::test::Typist().answering([&] { qm::test::typeOver(box, QLatin1String(c.typed)); });
+    ASSERT_TRUE(qm::test::focusIn(box));
+
+    for (const ui::MsgBoxResult answer : {ui::vbCancel, ui::vbNo}) {
+        SCOPED_TRACE(answer == ui::vbCancel ? "Cancel" : "No");
+        dialogs_->expect(QLatin1String(c.message), QLatin1String(c.title), ui::vbOK);
+        dialogs_->expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, answer,
+                         ui::vbYesNoCancel + ui::vbExclamation);
+        qm::test::Typist(Qt::Key_Return, {Qt::Key_Return, answer == ui::vbNo ? Qt::Key_N : Qt::Key_Escape})
+            .answering([w] { qm::test::clickCloseBoxOf(w); });
+        qm::test::flushDeletes();
+        EXPECT_TRUE(allAnswered());
+        EXPECT_TRUE(fileBytes() == before) << "the company file was written";
+        if (answer == ui::vbCancel) {
+            ASSERT_TRUE(w && !w->isUnloaded()) << "the window stays";
+            EXPECT_EQ(textOf(other), otherTyped);
+            EXPECT_TRUE(qm::test::focusIn(box));
+        }
+    }
+    EXPECT_TRUE(!w || w->isUnloaded()) << "the window closed";
+    EXPECT_TRUE(main().isLoggedIn());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, RefusedBesideOther, ::testing::ValuesIn(casesWithOther()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -14,7 +14,10 @@
 // back whole, and the books hold together; a value refused leaves the file
 // as it was. A stored document's date emptied is refused the same way, and
 // no way out holds the user to it: Escape and Edit > Revert put the stored
-// date back, and every close asks about the change, its No letting it go.
+// date back, and every close asks about the change, its No letting it go,
+// with every other edit made since the last save (a note, a box, a row's
+// quantity, a row added), the company file as it was to the byte. A row
+// begun on the grid's new line with nothing typed there and kept is no row.
 #include "document_shell.h"
 #include "frame_clicks.h"
 
@@ -444,6 +447,25 @@ protected:
         w_ = w && !w->isUnloaded() ? w.data() : nullptr;
     }
 
+    // The document as it was first stored, its window closed.
+    void putDocumentBack(const Document& d)
+    {
+        qm::test::Typist().answering([] { ui::closeAll(); });
+        qm::test::flushDeletes();
+        w_ = nullptr;
+        db_.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = '0000000001'")
+                        .arg(QLatin1String(d.items), QLatin1String(d.link)));
+        db_.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(d.header)));
+        insertDocument(d);
+    }
+
+    // Every byte of the company file.
+    QByteArray fileBytes() const
+    {
+        QFile f(dbPath);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
     // Every amount of the document reads back as the number it was written
     // as: its whole money text, never one cut to its column.
     void expectAmountsReadBack(const Amounts& a)
@@ -640,18 +662,6 @@ protected:
         return l;
     }
 
-    // The document as it was first stored, its window closed.
-    void putDocumentBack(const Document& d)
-    {
-        qm::test::Typist().answering([] { ui::closeAll(); });
-        qm::test::flushDeletes();
-        w_ = nullptr;
-        db_.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = '0000000001'")
-                        .arg(QLatin1String(d.items), QLatin1String(d.link)));
-        db_.execute(QStringLiteral("DELETE FROM %1").arg(QLatin1String(d.header)));
-        insertDocument(d);
-    }
-
     // 5.00 of the document settled by another on file (a receipt, a vendor
     // return), its paid and due stored so: a total changed by a line is
     // then due less than itself.
@@ -808,13 +818,6 @@ protected:
         }
         for (const qm::test::BooksFault& f : qm::test::booksFaults(db_))
             ADD_FAILURE() << f.text().toStdString();
-    }
-
-    // Every byte of the company file.
-    QByteArray fileBytes() const
-    {
-        QFile f(dbPath);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
 };
 
@@ -1098,5 +1101,468 @@ TEST_P(EmptiedDate, EveryWayOutPutsTheStoredDateBackOrLetsTheEditGo)
 }
 
 INSTANTIATE_TEST_SUITE_P(Documents, EmptiedDate, ::testing::ValuesIn(allDocuments()), documentName);
+
+// ---- A refusal beside the window's other unsaved edits ----
+
+// What waits unsaved beside the refusal a close meets:
+//  - Header: a note typed, the city changed and shipping added, beside the
+//    emptied date;
+//  - Grid: a note typed, row 1's quantity changed to 4 and a row added on
+//    the new line, beside a quantity typed into the added row that the
+//    close itself refuses (the grid never left: nothing of it stored);
+//  - AfterDelete: row 2 deleted (stored by its own write, as a row's
+//    delete always is), then a note typed beside the emptied date;
+//  - Dated: a note typed and the date changed (the rows take it too),
+//    beside a tax percent that is no number.
+// Each close (the close box, Window > Close All, File > Log Out, File >
+// Exit) says why, then asks: Cancel keeps everything on show and stores
+// nothing; Yes tries the save (the date is refused again and everything
+// stays; the grid's refusal left nothing, so all that is shown is stored);
+// No lets every unsaved edit go, the company file as it was to the byte, the
+// paid and due of the invoice a receipt, credit memo or return settles with
+// it.
+enum class Beside { Header, Grid, AfterDelete, Dated };
+
+const DateWay kCloseWays[] = {DateWay::CloseBox, DateWay::CloseAll, DateWay::LogOut, DateWay::Exit};
+
+// Row 1, Bolt, with its quantity changed to 4: quantity, price, amount.
+const QStringList kRowOneAtFour = {QStringLiteral("4"), QStringLiteral("10.00"), QStringLiteral("40.00")};
+
+class UnsavedBesideRefusal : public EmptiedDate {
+protected:
+    void SetUp() override
+    {
+        EmptiedDate::SetUp();
+        if (HasFatalFailure())
+            return;
+        settleInvoice();
+    }
+
+    // The invoice the document settles: 500.00, of which this document's
+    // 130.00 is paid.
+    const char* settledTable() const
+    {
+        const QLatin1String header(document().header);
+        if (header == QLatin1String("Receipts") || header == QLatin1String("CreditMemos"))
+            return "Invoices";
+        return header == QLatin1String("VendorReturns") ? "VendorInvoices" : nullptr;
+    }
+
+    void settleInvoice()
+    {
+        const char* table = settledTable();
+        if (!table)
+            return;
+        const bool vendor = QLatin1String(table) == QLatin1String("VendorInvoices");
+        const QString number = vendor ? QStringLiteral("VI-9") : QStringLiteral("I-9");
+        db_.execute(QStringLiteral("DELETE FROM %1 WHERE strNumber = '0000000009'").arg(QLatin1String(table)));
+        db_.execute(QStringLiteral("DELETE FROM %1 WHERE InvoiceNumber = '0000000009'")
+                        .arg(vendor ? QStringLiteral("VendorInvoiceItems") : QStringLiteral("InvoiceItems")));
+        qm::test::insertWholeRow(db_, QLatin1String(table),
+                                 {{QStringLiteral("strNumber"), QStringLiteral("0000000009")},
+                                  {QStringLiteral("Invoice"), number},
+                                  {QStringLiteral("DateSort"), QStringLiteral("20260701")},
+                                  {QStringLiteral("DateCreated"), QStringLiteral("07/01/26")},
+                                  {QLatin1String(document().party), QLatin1String(document().partyName)},
+                                  {QStringLiteral("SubTotal"), QStringLiteral("500.00")},
+                                  {QStringLiteral("TotalAmnt"), QStringLiteral("500.00")},
+                                  {QStringLiteral("TotalPaid"), QStringLiteral("130.00")},
+                                  {QStringLiteral("TotalDue"), QStringLiteral("370.00")}});
+        qm::test::Values row = {{QStringLiteral("InvoiceNumber"), QStringLiteral("0000000009")},
+                                {QStringLiteral("strNumber"), QStringLiteral("0001")},
+                                {QStringLiteral("DateSort"), QStringLiteral("20260701")},
+                                {QStringLiteral("DateItem"), QStringLiteral("07/01/26")},
+                                {QStringLiteral("ItemName"), QStringLiteral("Bolt")},
+                                {QStringLiteral("Quantity"), QStringLiteral("50")},
+                                {QStringLiteral("UnitPrice"), QStringLiteral("10.00")},
+                                {QStringLiteral("Amount"), QStringLiteral("500.00")}};
+        if (vendor)
+            row += {QStringLiteral("Account"), QStringLiteral("501 Purchases")};
+        qm::test::insertWholeRow(db_, vendor ? QStringLiteral("VendorInvoiceItems") : QStringLiteral("InvoiceItems"),
+                                 row);
+        db_.execute(QStringLiteral("UPDATE %1 SET Invoice = ?").arg(QLatin1String(document().header)), {number});
+    }
+
+    // The document and the invoice it settles as first stored; its window
+    // was closed by the way before.
+    void restoreDocument()
+    {
+        ASSERT_EQ(w_, nullptr);
+        const Document& d = document();
+        db_.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = '0000000001'")
+                        .arg(QLatin1String(d.items), QLatin1String(d.link)));
+        db_.execute(QStringLiteral("DELETE FROM %1 WHERE strNumber = '0000000001'").arg(QLatin1String(d.header)));
+        insertDocument(d);
+        settleInvoice();
+    }
+
+    // The settled invoice's paid and due, "<none>" where the document
+    // settles none.
+    QString settledPaidDue()
+    {
+        const char* table = settledTable();
+        if (!table)
+            return QStringLiteral("<none>");
+        return db_.query(QStringLiteral("SELECT TotalPaid || '|' || TotalDue FROM %1 WHERE strNumber = '0000000009'")
+                             .arg(QLatin1String(table)))
+            .rows.value(0)
+            .value(0)
+            .toString();
+    }
+
+    // A cell of the item grid, as it shows.
+    QString cell(int row, const char* field) const
+    {
+        return w_->DataGrid2->gridModel()
+            ->index(row, w_->itemRecordset().fieldIndex(QLatin1String(field)))
+            .data()
+            .toString();
+    }
+
+    // A cell clicked (from another, so that no click opens its editor
+    // late) and typed into a key at a time, left by Tab where `leave`.
+    void typeCell(int row, const char* field, const QString& text, bool leave)
+    {
+        ui::DataGrid* grid = w_->DataGrid2;
+        const data::Recordset& items = w_->itemRecordset();
+        qm::test::Typist().answering([&] {
+            qm::test::clickCell(grid, row == 0 ? 1 : 0, items.fieldIndex(QStringLiteral("Description")));
+            qm::test::clickCell(grid, row, items.fieldIndex(QLatin1String(field)));
+        });
+        qm::test::Typist().type(text);
+        if (leave)
+            qm::test::Typist().press({QKeyCombination(Qt::Key_Tab)});
+    }
+
+    // The edits of `beside`, made as a user makes them; nothing of them
+    // stored (the delete's own write aside).
+    void makeEdits(Beside beside)
+    {
+        const QString note = QStringLiteral("call first");
+        if (beside == Beside::AfterDelete) {
+            // Row 2 chosen and deleted by the Delete key, its question OK'd.
+            ui::DataGrid* grid = w_->DataGrid2;
+            qm::test::Typist().answering(
+                [&] { qm::test::clickCell(grid, 1, w_->itemRecordset().fieldIndex(QStringLiteral("Description"))); });
+            qm::test::Typist().press({QKeyCombination(Qt::Key_Delete)});
+            ASSERT_EQ(w_->itemRecordset().recordCount(), 1);
+            // Stored at once, with the total it leaves.
+            ASSERT_EQ(stored(document()).rows, (QStringList{QStringLiteral("3"), QStringLiteral("10.00"),
+                                                            QStringLiteral("30.00")}));
+            ASSERT_EQ(stored(document()).header.value(4), QStringLiteral("30.00"));
+            afterDelete_ = fileBytes();
+        }
+        qm::test::Typist().answering([this, &note] { qm::test::typeOver(w_->TextNotes, note); });
+        ASSERT_EQ(w_->TextNotes->text(), note);
+        if (beside == Beside::Header) {
+            qm::test::Typist().answering([this] { qm::test::typeOver(w_->TextCity, QStringLiteral("Dover")); });
+            ASSERT_EQ(w_->TextCity->text(), QStringLiteral("Dover"));
+            // Shipping retotals the document: its total, and the paid and
+            // due it would store, wait with the rest.
+            qm::test::Typist().answering([this] { qm::test::typeOver(w_->TextShipping, QStringLiteral("5")); });
+            ASSERT_EQ(w_->TextTotalAmnt->text(), QStringLiteral("135.00"));
+        }
+        if (beside == Beside::Dated) {
+            qm::test::Typist().answering(
+                [this] { qm::test::typeOver(w_->TextDateCreated, QStringLiteral("07/04/26")); });
+            qm::test::Typist().press({QKeyCombination(Qt::Key_Tab)});
+            ASSERT_EQ(w_->TextDateCreated->text(), QStringLiteral("07/04/26"));
+            ASSERT_EQ(cell(1, "DateItem"), QStringLiteral("07/04/26")) << "the rows take the date";
+            qm::test::Typist().answering([this] { qm::test::typeOver(w_->TextTaxPercent, QStringLiteral("abc")); });
+            ASSERT_TRUE(qm::test::focusIn(w_->TextTaxPercent));
+            return;
+        }
+        if (beside == Beside::Grid) {
+            typeCell(0, "Quantity", QStringLiteral("4"), true);
+            ASSERT_EQ(cell(0, "Quantity"), QStringLiteral("4"));
+            typeCell(2, "Description", QStringLiteral("Washers"), true);
+            ASSERT_EQ(w_->itemRecordset().recordCount(), 3);
+            // A quantity the close refuses, still being typed.
+            typeCell(2, "Quantity", QStringLiteral("abc"), false);
+            ASSERT_TRUE(w_->DataGrid2->editor());
+            return;
+        }
+        emptyDate();
+    }
+
+    // Everything typed still on show, the window open, the session too.
+    void expectShown(Beside beside)
+    {
+        ASSERT_TRUE(w_) << "the window stays";
+        EXPECT_EQ(w_->frontPage(), w_->FrameFile);
+        EXPECT_EQ(w_->TextNotes->text(), QStringLiteral("call first"));
+        if (beside == Beside::Header) {
+            EXPECT_EQ(w_->TextCity->text(), QStringLiteral("Dover"));
+            EXPECT_EQ(w_->TextTotalAmnt->text(), QStringLiteral("135.00"));
+        }
+        if (beside == Beside::Grid) {
+            EXPECT_EQ(cell(0, "Quantity"), QStringLiteral("4"));
+            EXPECT_EQ(cell(0, "Amount"), QStringLiteral("40.00"));
+            EXPECT_EQ(cell(2, "Description"), QStringLiteral("Washers"));
+        } else if (beside == Beside::Dated) {
+            EXPECT_EQ(w_->TextDateCreated->text(), QStringLiteral("07/04/26"));
+            EXPECT_EQ(cell(1, "DateItem"), QStringLiteral("07/04/26"));
+            EXPECT_EQ(w_->TextTaxPercent->text(), QStringLiteral("abc"));
+        } else {
+            EXPECT_EQ(w_->TextDateCreated->text(), QString());
+        }
+        EXPECT_TRUE(main().isLoggedIn());
+    }
+
+    // The boxes a close brings up: the refusal, the question answered,
+    // and for a Yes the date's refusal again.
+    void expectClose(Beside beside, ui::MsgBoxResult answer)
+    {
+        if (beside == Beside::Dated) {
+            const QString refusal = QStringLiteral("Please enter a valid number.");
+            const QString title = QStringLiteral("Sales Tax Percent");
+            dialogs().expect(refusal, title, ui::vbOK);
+            dialogs().expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, answer,
+                             ui::vbYesNoCancel + ui::vbExclamation);
+            if (answer == ui::vbYes)
+                dialogs().expect(refusal, title, ui::vbOK);
+            return;
+        }
+        if (beside != Beside::Grid) {
+            EmptiedDate::expectClose(DateWay::CloseBox, answer);
+            return;
+        }
+        dialogs().expect(QStringLiteral("Please enter a valid quantity."), QStringLiteral("Quantity"), ui::vbOK);
+        dialogs().expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, answer, ui::vbYesNoCancel + ui::vbExclamation);
+    }
+
+    void closeAnswering(Beside beside, DateWay way, ui::MsgBoxResult answer)
+    {
+        SCOPED_TRACE(answer == ui::vbCancel ? "Cancel" : answer == ui::vbYes ? "Yes" : "No");
+        expectClose(beside, answer);
+        QList<Qt::Key> keys{Qt::Key_Return, keyFor(answer)};
+        if (answer == ui::vbYes && beside != Beside::Grid)
+            keys << Qt::Key_Return;
+        leaveBy(closingWay(way), keys);
+        EXPECT_TRUE(allAnswered());
+    }
+
+    // The window gone, and the session where the way ends it.
+    void expectClosed(DateWay way)
+    {
+        EXPECT_EQ(w_, nullptr) << "the window closed";
+        EXPECT_EQ(main().isLoggedIn(), way == DateWay::CloseBox || way == DateWay::CloseAll);
+        EXPECT_EQ(main().isVisible(), way != DateWay::Exit);
+    }
+
+    void runWay(Beside beside, DateWay way)
+    {
+        SCOPED_TRACE(dateWayName(way));
+        const Document& d = document();
+        restoreDocument();
+        showDocument(d);
+        if (HasFatalFailure())
+            return;
+        const QByteArray before = fileBytes();
+        makeEdits(beside);
+        if (HasFatalFailure())
+            return;
+        const QString paidDue = settledPaidDue();
+        const QByteArray unsaved = beside == Beside::AfterDelete ? afterDelete_ : before;
+        EXPECT_TRUE(fileBytes() == unsaved) << "nothing typed is stored yet";
+
+        // Cancel: everything stays, nothing stored.
+        closeAnswering(beside, way, ui::vbCancel);
+        expectShown(beside);
+        if (HasFatalFailure())
+            return;
+        EXPECT_TRUE(fileBytes() == unsaved) << "Cancel stored something";
+        if (beside != Beside::Grid) {
+            // Yes: the date is refused again, and everything stays.
+            closeAnswering(beside, way, ui::vbYes);
+            expectShown(beside);
+            if (HasFatalFailure())
+                return;
+            EXPECT_TRUE(fileBytes() == unsaved) << "a Yes refused again stored something";
+        } else {
+            // Typed again, for the close to refuse it.
+            typeCell(2, "Quantity", QStringLiteral("abc"), false);
+        }
+
+        // No: every unsaved edit goes.
+        closeAnswering(beside, way, ui::vbNo);
+        expectClosed(way);
+        EXPECT_TRUE(fileBytes() == unsaved) << "No stored an edit it was to let go";
+        EXPECT_EQ(settledPaidDue(), paidDue);
+        if (beside == Beside::AfterDelete) {
+            EXPECT_EQ(stored(d).rows.size(), 3) << "the row's delete stays stored";
+        }
+    }
+
+    // The grid's close answered Yes: all that is shown is stored in one
+    // write, the settled invoice's paid and due following its total.
+    void runGridYes(DateWay way)
+    {
+        SCOPED_TRACE(dateWayName(way));
+        const Document& d = document();
+        restoreDocument();
+        showDocument(d);
+        if (HasFatalFailure())
+            return;
+        makeEdits(Beside::Grid);
+        if (HasFatalFailure())
+            return;
+        closeAnswering(Beside::Grid, way, ui::vbYes);
+        expectClosed(way);
+        const Amounts now = stored(d);
+        EXPECT_EQ(now.rows.mid(0, 3), kRowOneAtFour);
+        EXPECT_EQ(now.rows.size(), 9) << "the added row is stored";
+        EXPECT_EQ(now.header.value(4), QStringLiteral("140.00"));
+        const data::QueryResult notes =
+            db_.query(QStringLiteral("SELECT Notes FROM %1").arg(QLatin1String(d.header)));
+        EXPECT_EQ(notes.rows.value(0).value(0).toString(), QStringLiteral("call first"));
+        if (settledTable()) {
+            EXPECT_EQ(settledPaidDue(), QStringLiteral("140.00|360.00"));
+        }
+    }
+
+    QByteArray afterDelete_;
+};
+
+TEST_P(UnsavedBesideRefusal, HeaderEditsBesideARefusedDateGoWithNo)
+{
+    for (const DateWay way : kCloseWays) {
+        runWay(Beside::Header, way);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+TEST_P(UnsavedBesideRefusal, GridEditsBesideARefusedCellGoWithNoAndAreStoredByYes)
+{
+    for (const DateWay way : kCloseWays) {
+        runWay(Beside::Grid, way);
+        if (HasFatalFailure())
+            return;
+        runGridYes(way);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+TEST_P(UnsavedBesideRefusal, ADateTheRowsTookGoesWithNoBesideARefusedTaxPercent)
+{
+    for (const DateWay way : kCloseWays) {
+        runWay(Beside::Dated, way);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+TEST_P(UnsavedBesideRefusal, ARowsDeleteStaysStoredAndTheEditsAfterItGoWithNo)
+{
+    for (const DateWay way : kCloseWays) {
+        runWay(Beside::AfterDelete, way);
+        if (HasFatalFailure())
+            return;
+    }
+}
+
+// What a save point stores stays stored: row 1's quantity changed, the grid
+// left for the notes stores it (leaving the item grid saves), with the
+// totals and the paid and due it makes; a note typed after, and the date
+// emptied, are what No then lets go.
+TEST_P(UnsavedBesideRefusal, WhatTheGridsLeaveStoredStaysAndNoDropsWhatCameAfter)
+{
+    const Document& d = document();
+    showDocument(d);
+    ASSERT_FALSE(HasFatalFailure());
+    typeCell(0, "Quantity", QStringLiteral("4"), true);
+    qm::test::Typist().answering([this] { qm::test::typeOver(w_->TextNotes, QStringLiteral("call first")); });
+    ASSERT_EQ(w_->TextNotes->text(), QStringLiteral("call first"));
+    const Amounts left = stored(d);
+    EXPECT_EQ(left.rows.mid(0, 3), kRowOneAtFour);
+    EXPECT_EQ(left.header.value(4), QStringLiteral("140.00"));
+    if (settledTable()) {
+        EXPECT_EQ(settledPaidDue(), QStringLiteral("140.00|360.00"));
+    }
+    const QByteArray afterLeave = fileBytes();
+    emptyDate();
+    ASSERT_FALSE(HasFatalFailure());
+    closeAnswering(Beside::Header, DateWay::CloseBox, ui::vbNo);
+    expectClosed(DateWay::CloseBox);
+    EXPECT_TRUE(fileBytes() == afterLeave) << "No stored the note or the date";
+    EXPECT_EQ(db_.query(QStringLiteral("SELECT Notes FROM %1").arg(QLatin1String(d.header))).rows.value(0).value(0),
+              QStringLiteral(" "));
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, UnsavedBesideRefusal, ::testing::ValuesIn(allDocuments()), documentName);
+
+// ---- The grid's new line: a row only by what is typed there and kept ----
+
+// On the new line below the last row, each cell that takes typing: a key
+// typed and Escape, and where the cell refuses a value (a quantity that is
+// no number, a price larger than the cell holds) that value left by Tab.
+// Typing began a row; nothing of it was kept, so the row is taken back at
+// once, as if never begun, and the window's close stores no blank row.
+class NewItemLine : public DocumentWindowTest, public ::testing::WithParamInterface<const Document*> {
+protected:
+    const Document& document() const override { return *GetParam(); }
+
+    // The new line's cell of `field` clicked (from row 1's Description).
+    void toNewLine(const QString& field)
+    {
+        ui::DataGrid* grid = w_->DataGrid2;
+        const data::Recordset& items = w_->itemRecordset();
+        qm::test::Typist().answering([&] {
+            qm::test::clickCell(grid, 0, items.fieldIndex(QStringLiteral("Description")));
+            qm::test::clickCell(grid, items.recordCount(), items.fieldIndex(field));
+        });
+    }
+
+    // The rows as read, nothing pending, the grid's new line below them.
+    void expectNoRowBegun(const char* what)
+    {
+        SCOPED_TRACE(what);
+        EXPECT_EQ(w_->itemRecordset().recordCount(), 2);
+        EXPECT_FALSE(w_->itemRecordset().hasPendingChanges());
+        EXPECT_EQ(w_->DataGrid2->gridModel()->rowCount(), 3);
+    }
+};
+
+TEST_P(NewItemLine, ARowWithNothingTypedAndKeptIsTakenBackAndNeverStored)
+{
+    const Document& d = document();
+    showDocument(d);
+    ASSERT_FALSE(HasFatalFailure());
+    const QByteArray before = fileBytes();
+    for (const forms::ItemColumn& c : w_->spec().itemColumns) {
+        if (c.readOnly)
+            continue;
+        SCOPED_TRACE(c.field.toStdString());
+        const bool money = c.cleaner == forms::CellCleaner::Currency;
+        toNewLine(c.field);
+        qm::test::Typist().type(money ? QStringLiteral("7") : QStringLiteral("x"));
+        qm::test::Typist().press({QKeyCombination(Qt::Key_Escape)});
+        expectNoRowBegun("a key and Escape");
+        QString refused;
+        if (c.cleaner == forms::CellCleaner::Quantity)
+            refused = QStringLiteral("abc");
+        else if (money)
+            refused = QStringLiteral("99999999999.99");
+        if (refused.isEmpty())
+            continue;
+        const qsizetype said = dialogs().shown().size();
+        toNewLine(c.field);
+        qm::test::Typist().type(refused);
+        qm::test::Typist().press({QKeyCombination(Qt::Key_Tab)});
+        EXPECT_GT(dialogs().shown().size(), said) << "refused";
+        expectNoRowBegun("a value refused");
+    }
+    // Closed as it is, nothing refused: no row is stored.
+    QPointer<forms::TransactionForm> w = w_;
+    qm::test::Typist().answering([&] { qm::test::clickCloseBoxOf(w); });
+    qm::test::flushDeletes();
+    EXPECT_TRUE(w.isNull() || w->isUnloaded());
+    EXPECT_EQ(stored(d).rows.size(), 6);
+    EXPECT_TRUE(fileBytes() == before) << "the company file was written";
+}
+
+INSTANTIATE_TEST_SUITE_P(Documents, NewItemLine, ::testing::ValuesIn(allDocuments()), documentName);
 
 } // namespace

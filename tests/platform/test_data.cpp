@@ -1,5 +1,6 @@
 #include "platform/data.h"
 #include "platform/textfile.h"
+#include "platform/unsavededits.h"
 #include "support/event_loop_watch.h"
 #include "support/write_lock.h"
 
@@ -727,6 +728,84 @@ TEST_F(DataTest, BoxesLeftAloneFollowTheRowReadAgainAfterAConflict)
     EXPECT_EQ(column(db, QStringLiteral("SELECT ItemName || ' ' || Category || ' ' || TotalDue FROM Items "
                                         "WHERE strNumber = '0000000002'")),
               QStringList{"Plantain fruit 2.00"});
+}
+
+// A window's unsaved edits, whatever holds them: a row changed, one added
+// and one deleted, a box typed, and what the window keeps aside (here a
+// typed cell whose drop writes into the row it was being typed for) all
+// count, a value put back as read or a worked-out column does not; a drop
+// takes every one back, the rows as read, and clears the marks, the
+// refused one too. Nothing reaches the file.
+TEST_F(DataTest, UnsavedEditsAreDroppedWhateverPartHoldsThem)
+{
+    Recordset rs;
+    rs.open(db, QStringLiteral("SELECT * FROM Items"));
+    rs.setSort(QStringLiteral("strNumber"));
+    QString typed;
+    ShownRow shown;
+    shown.add({QStringLiteral("ItemName"), [&typed] { return typed; }, [&typed](const QString& v) { typed = v; }});
+    shown.showRow(rs);
+    QString aside;
+    bool changed = false, refused = false;
+    qm::ui::UnsavedEdits edits;
+    edits.addRecordset(&rs);
+    edits.addShownRow(&shown);
+    edits.addMark(&changed);
+    edits.setRefusedMark(&refused);
+    edits.addPart([&aside] { return !aside.isEmpty(); }, [&aside, &rs] {
+        // Written into the row as it goes, as a closing cell editor does.
+        if (!aside.isEmpty())
+            rs.setField(QStringLiteral("Category"), std::exchange(aside, QString()));
+    });
+    int shownAgain = 0;
+    edits.afterDrop([&] {
+        ++shownAgain;
+        shown.showRow(rs);
+    });
+    EXPECT_FALSE(edits.any());
+
+    const auto pending = [&](const char* what, const std::function<void()>& edit) {
+        SCOPED_TRACE(what);
+        rs.moveFirst();
+        edit();
+        changed = true;
+        EXPECT_TRUE(edits.any());
+        edits.drop();
+        EXPECT_FALSE(edits.any());
+        EXPECT_FALSE(changed);
+        EXPECT_EQ(rs.recordCount(), 5);
+        EXPECT_EQ(typed, rs.field(QStringLiteral("ItemName")));
+    };
+    pending("a row changed", [&] { rs.setField(QStringLiteral("Category"), QStringLiteral("hardware")); });
+    // A value typed and put back as it was is no edit, nor a column every
+    // write works out again itself.
+    rs.moveFirst();
+    rs.setField(QStringLiteral("Category"), QStringLiteral("hardware"));
+    rs.setField(QStringLiteral("Category"), QStringLiteral("tools"));
+    rs.setWorkedOut({QStringLiteral("TotalDue")});
+    rs.setField(QStringLiteral("TotalDue"), QStringLiteral("1.00"));
+    EXPECT_TRUE(rs.hasPendingChanges());
+    EXPECT_FALSE(edits.any());
+    edits.drop();
+    pending("a row added", [&] {
+        rs.addNew();
+        rs.setField(QStringLiteral("ItemName"), QStringLiteral("Nail"));
+        rs.update();
+    });
+    pending("a row deleted", [&] { rs.deleteCurrent(); });
+    pending("a box typed", [&] { typed = QStringLiteral("Mallet"); });
+    pending("a part aside", [&] { aside = QStringLiteral("hardware"); });
+    refused = true;
+    EXPECT_TRUE(edits.refused());
+    edits.drop();
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(shownAgain, 7);
+
+    rs.updateBatch();
+    EXPECT_EQ(column(db, QStringLiteral("SELECT ItemName || ' ' || Category || ' ' || TotalDue FROM Items "
+                                        "ORDER BY strNumber")),
+              (QStringList{"Hammer tools 10.00", "banana food 0.00", "Apple food (5.00)", "Bolt TOOLS 1,250.00",
+                           "apricot food 3.00"}));
 }
 
 // Read again while another workstation changed, removed and added rows: each

@@ -67,6 +67,9 @@ protected:
             qm::test::pressKey(Qt::Key_Return);
             QApplication::processEvents();
         };
+        // A document made without rows: the typing begins one, which the
+        // refusal takes back, so no row is stored.
+        const QString noAccount = w.itemRecordset().recordCount() > 0 ? QStringLiteral(" ") : QStringLiteral("<none>");
         for (const char* typed : {"ASSETS", "10", "1", "Cas"}) {
             SCOPED_TRACE(typed);
             dialogs.expect(QStringLiteral("Please select a valid Account Description"), QStringLiteral("Chart of Accounts"),
@@ -76,7 +79,7 @@ protected:
             EXPECT_EQ(cell(grid, 0, QStringLiteral("Account")), QStringLiteral(" "));
         }
         qm::test::clickTab(w.TabStrip1, 0);
-        EXPECT_EQ(stored(), QStringLiteral(" "));
+        EXPECT_EQ(stored(), noAccount);
 
         // A whole account is taken as the chart writes it.
         qm::test::clickTab(w.TabStrip1, 1);
