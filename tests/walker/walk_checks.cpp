@@ -168,6 +168,7 @@ FormShot Session::shoot(ui::Form* f) const
             if (field < 0)
                 continue;
             QWidget* box = doc->fieldBox(field);
+            shot.recordBoxes.insert(box->objectName());
             shot.fields.insert(column, normalized(forms::TransactionForm::boxText(box)));
             if (qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box))
                 (forms::TransactionForm::boxLocked(box) ? shot.locked : shot.open).insert(box->objectName());
@@ -182,13 +183,20 @@ FormShot Session::shoot(ui::Form* f) const
         for (int c = 0; c < model->columnCount(); ++c)
             if (!model->isColumnHidden(c) && model->recordset())
                 shot.itemColumns << model->recordset()->fieldName(c);
+        ui::DataGrid* grid = doc->DataGrid2;
         for (int r = 0; r < model->rowCount() && !shot.itemTable.isEmpty(); ++r) {
-            if (model->isAddNewRow(r))
+            const bool typing = grid->editor() && grid->currentIndex().row() == r;
+            if (model->isAddNewRow(r) && !typing)
                 continue;
             QMap<QString, QString> row;
-            for (int c = 0; c < model->columnCount(); ++c)
-                if (!model->isColumnHidden(c) && model->recordset())
-                    row.insert(model->recordset()->fieldName(c), normalized(model->index(r, c).data().toString()));
+            for (int c = 0; c < model->columnCount(); ++c) {
+                if (model->isColumnHidden(c) || !model->recordset())
+                    continue;
+                // The cell being typed shows its editor's text.
+                const QString text = typing && grid->currentIndex().column() == c ? grid->editor()->text()
+                                                                                   : model->index(r, c).data().toString();
+                row.insert(model->recordset()->fieldName(c), normalized(text));
+            }
             shot.items << row;
         }
     } else if (auto* card = qobject_cast<forms::CardFileForm*>(f)) {
@@ -197,8 +205,20 @@ FormShot Session::shoot(ui::Form* f) const
         if (card->listRecordset().currentRow() >= 0)
             shot.number = card->listRecordset().field(QStringLiteral("strNumber"));
         for (const forms::FieldConfig& field : card->config().fields)
-            if (QWidget* box = card->editField(field.column))
+            if (QWidget* box = card->editField(field.column)) {
+                shot.recordBoxes.insert(box->objectName());
                 shot.fields.insert(field.column, normalized(forms::CardFileForm::boxText(box)));
+            }
+    } else {
+        // An editor's boxes are its record's, but for a list's and a period's.
+        for (auto it = shot.texts.cbegin(); it != shot.texts.cend(); ++it) {
+            const QString& name = it.key();
+            if (!name.contains(u'[') && !name.contains(QLatin1String("Search")) && !name.contains(QLatin1String("List"))
+                && !name.contains(QLatin1String("Time")) && !name.contains(QLatin1String("Sort"))
+                && name != QLatin1String("DTPicker1") && name != QLatin1String("DTPicker2")
+                && name != QLatin1String("ComboAccount"))
+                shot.recordBoxes.insert(name);
+        }
     }
     return shot;
 }
@@ -286,10 +306,12 @@ void Session::noteTyped(const Step& s, QWidget* focus)
     switch (s.act) {
     case Act::TypeInto:
         typedColumn_ = columnOf(s.control);
+        typedControl_ = s.control;
         typedText_ = s.text;
         break;
     case Act::TypeCell:
         typedColumn_ = s.field;
+        typedControl_ = s.control + u'.' + s.field;
         typedText_ = s.text;
         break;
     case Act::TypeKeys: {
@@ -298,10 +320,12 @@ void Session::noteTyped(const Step& s, QWidget* focus)
             if (auto* g = qobject_cast<ui::DataGrid*>(w)) {
                 if (g->gridModel()->recordset() && g->currentIndex().isValid())
                     column = g->gridModel()->recordset()->fieldName(g->currentIndex().column());
+                typedControl_ = g->objectName() + u'.' + column;
                 break;
             }
             if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) {
                 column = columnOf(w->objectName());
+                typedControl_ = w->objectName();
                 break;
             }
         }
@@ -336,11 +360,26 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
     if (!rules.isEmpty())
         return rules.first();
 
-    // A refused text is stored nowhere in its column.
+    // A refused text is stored nowhere in its column: a box that refused
+    // it keeps the focus (a grid its cell).
     bool refusal = false;
     for (const ShownBox& b : boxes)
         refusal = refusal || isRefusal(b);
-    if (refusal && !typedColumn_.isEmpty() && isRefusedPoolText(typedText_)
+    QString focusedControl;
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (auto* g = qobject_cast<ui::DataGrid*>(w)) {
+            focusedControl = g->objectName() + u'.'
+                             + (g->gridModel()->recordset() && g->currentIndex().isValid()
+                                    ? g->gridModel()->recordset()->fieldName(g->currentIndex().column())
+                                    : QString());
+            break;
+        }
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) {
+            focusedControl = w->objectName();
+            break;
+        }
+    }
+    if (refusal && !typedColumn_.isEmpty() && focusedControl == typedControl_ && isRefusedPoolText(typedText_)
         && !refused_.contains(qMakePair(typedColumn_, typedText_)))
         refused_ << qMakePair(typedColumn_, typedText_);
     for (const auto& [column, text] : refused_)
@@ -443,7 +482,7 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
             // The boxes typed into since, where they show otherwise than then.
             QSet<QString> boxes;
             for (qsizetype t = g.typed; t < typed_.size(); ++t)
-                if (typed_.at(t).first == g.formKey && !typed_.at(t).second.contains(QLatin1String("Search")))
+                if (typed_.at(t).first == g.formKey && shot.recordBoxes.contains(typed_.at(t).second))
                     boxes.insert(typed_.at(t).second);
             QStringList typed;
             for (auto it = shot.texts.cbegin(); it != shot.texts.cend(); ++it)
@@ -646,8 +685,11 @@ bool Session::elsewhere(Step& s)
     other.commit();
     other.close();
     touched_.insert(table);
-    if (kind == ElsewhereKind::Change)
+    if (kind == ElsewhereKind::Change) {
+        // A later change of theirs replaces an earlier one of the same value.
+        theirs_.removeIf([&](const Theirs& t) { return t.table == table && t.rowid == rowid && t.column == column; });
         theirs_ << Theirs{table, rowid, column, s.text, dialogs_->shown().size()};
+    }
     else
         gone_ << Gone{table, keyColumn, key, shot.key, shot.texts, dialogs_->shown().size(), typed_.size(), false};
     return true;
@@ -755,6 +797,12 @@ WalkResult Session::run(const QList<Step>* replay)
         transcript << QStringLiteral("%1. %2").arg(i + 1).arg(s.words());
         for (const ShownBox& b : dialogs_->since(boxes))
             transcript << QStringLiteral("      box %1").arg(b.words());
+        // QM_WALK_WATCH=TextNotes: what a box shows after each step.
+        if (const QString watch = qEnvironmentVariable("QM_WALK_WATCH"); !watch.isEmpty())
+            for (ui::Form* f : shownForms())
+                for (QWidget* w : f->findChildren<QWidget*>(watch))
+                    if (auto* e = qobject_cast<QLineEdit*>(w))
+                        transcript << QStringLiteral("      (%1 shows \"%2\")").arg(watch, e->text());
         std::optional<Finding> f = check(s, before, was, boxes, focus);
         releaseLockIfDue(i);
         // QM_WALK_GO_ON=1: every finding is told and the walk goes on.

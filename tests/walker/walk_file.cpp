@@ -266,6 +266,7 @@ QList<Finding> fileRules(data::Connection& connection, const FileImage& now, con
         const QString items = QString::fromLatin1(d.items);
         const QString header = QString::fromLatin1(d.header);
         const int link = now.columnOf(items, QString::fromLatin1(d.link));
+        const int amount = now.columnOf(items, QStringLiteral("Amount"));
         QList<int> filled;
         for (const char* c : kItemColumns)
             if (const int i = now.columnOf(items, QString::fromLatin1(c)); i >= 0)
@@ -273,9 +274,11 @@ QList<Finding> fileRules(data::Connection& connection, const FileImage& now, con
         const auto blankRows = [&](const FileImage& image) {
             QHash<QString, int> count;
             for (const QStringList& row : image.rows.value(items)) {
+                // A write works a blank row's amount out as 0.00; nothing else
+                // of it is the program's own.
                 bool blank = true;
                 for (int c : filled)
-                    blank = blank && (blankValue(row.value(c)) || zeroText(row.value(c)));
+                    blank = blank && (blankValue(row.value(c)) || (c == amount && zeroText(row.value(c))));
                 if (blank)
                     count[row.value(link)] += 1;
             }

@@ -46,6 +46,8 @@ struct FormShot {
     QStringList itemColumns;       // the grid's shown columns
     QList<QMap<QString, QString>> items; // each row shown: column -> cell (normalized)
     bool refused = false;          // hasRefusedEdits()
+    // The boxes that show the record (a list's or a search's are not).
+    QSet<QString> recordBoxes;
     // A document window's header boxes: those locked now, those taking typing.
     QSet<QString> locked, open;
 };
@@ -114,6 +116,7 @@ private:
     // refusing it names what was refused.
     QString typedColumn_;
     QString typedText_;
+    QString typedControl_; // the box, or the grid's name and "." and its column
     // Texts refused by a box, by the column they were typed for.
     QList<QPair<QString, QString>> refused_;
     // Values another workstation stored: they stay unless a box said so.
