@@ -4,7 +4,7 @@
 // every way out, each question answered at random by key or click), the
 // company file checked after each. A failure prints the seed and the steps,
 // cut to the fewest that still fail, in words to replay by hand, and writes
-// them to a file that `--replay` runs again.
+// them to a file that `--replay` runs again (walk_main.cpp).
 #include <QDir>
 #include <QFile>
 #include <QTextStream>
@@ -20,37 +20,6 @@ namespace {
 QString stepsFile(const QString& window, quint64 seed)
 {
     return QDir::current().filePath(QStringLiteral("walk-%1-%2.steps").arg(window).arg(seed));
-}
-
-void writeSteps(const QString& path, const QString& window, const QList<Step>& steps)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return;
-    QTextStream out(&f);
-    out << "# window " << window << '\n';
-    for (const Step& s : steps)
-        out << s.encoded() << '\n';
-}
-
-bool readSteps(const QString& path, QString& window, QList<Step>& steps)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    QTextStream in(&f);
-    while (!in.atEnd()) {
-        const QString line = in.readLine().trimmed();
-        if (line.startsWith(QLatin1String("# window ")))
-            window = line.mid(9).trimmed();
-        else if (!line.isEmpty() && !line.startsWith(u'#')) {
-            const std::optional<Step> s = Step::decoded(line);
-            if (!s)
-                return false;
-            steps << *s;
-        }
-    }
-    return true;
 }
 
 // What a failure says: the seed, what failed, the cut steps in words.
@@ -82,7 +51,7 @@ TEST_P(Walk, FindsNothing)
 {
     const WalkerOptions& options = walkerOptions();
     const Target& target = GetParam();
-    if (!options.replay.isEmpty() || (!options.window.isEmpty() && findTarget(options.window) != &target))
+    if (!options.window.isEmpty() && findTarget(options.window) != &target)
         GTEST_SKIP() << "another window asked for";
     for (int n = 0; n < options.seeds; ++n) {
         WalkOptions o;
@@ -105,7 +74,7 @@ TEST_P(Walk, FindsNothing)
         const QList<Step> failing = walked.steps.mid(0, walked.failedAfter + 1);
         Cut cut;
         if (options.cut)
-            cut = cutWalk(o, failing, *walked.finding);
+            cut = cutWalk(o, failing, *walked.finding, 400, options.cutSeconds);
         else
             cut.steps = failing;
         const QString file = stepsFile(QLatin1String(target.words), o.seed);
@@ -116,25 +85,5 @@ TEST_P(Walk, FindsNothing)
 
 INSTANTIATE_TEST_SUITE_P(Windows, Walk, ::testing::ValuesIn(targets()),
                          [](const auto& info) { return std::string(info.param.words); });
-
-// A walk written by a failure, replayed as it was written.
-TEST(WalkReplay, StepsFromFile)
-{
-    const WalkerOptions& options = walkerOptions();
-    if (options.replay.isEmpty())
-        GTEST_SKIP() << "no --replay file given";
-    QString window;
-    QList<Step> steps;
-    ASSERT_TRUE(readSteps(options.replay, window, steps)) << options.replay.toStdString();
-    WalkOptions o;
-    o.window = window;
-    QStringList words;
-    const WalkResult r = walkOnce(o, &steps, &words);
-    for (const QString& line : words)
-        std::printf("%s\n", qPrintable(line));
-    if (r.finding)
-        ADD_FAILURE() << "after step " << r.failedAfter + 1 << ", " << r.finding->kind.toStdString() << ": "
-                      << r.finding->what.toStdString();
-}
 
 } // namespace

@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QTabBar>
 
@@ -92,6 +93,32 @@ QString textColumnOf(const QString& table)
         {QStringLiteral("ChartofAccounts"), QStringLiteral("AccountDescription")},
     };
     return columns.value(table, QStringLiteral("Notes"));
+}
+
+// The rowid of the first row whose `column` is `value`; -1 when none.
+qint64 rowidOf(const FileImage& image, const QString& table, const QString& column, const QString& value)
+{
+    const int c = image.columnOf(table, column);
+    const QMap<qint64, QStringList> rows = image.rows.value(table);
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+        if (it.value().value(c) == value)
+            return it.key();
+    return -1;
+}
+
+const char* documentDisplay(const QString& header)
+{
+    for (const DocumentTables& d : documentTables())
+        if (header == QLatin1String(d.header))
+            return d.display;
+    return "strNumber";
+}
+
+QString sortedNames(const QSet<QString>& names)
+{
+    QStringList out = names.values();
+    out.sort();
+    return out.join(u',');
 }
 
 bool anyBoxSays(const QList<ShownBox>& boxes, std::initializer_list<const char*> words)
@@ -178,13 +205,16 @@ FormShot Session::shoot(ui::Form* f) const
                 .insert(doc->TextTaxPercent->objectName());
         // The rows are the document's once its page has been in front.
         ui::RecordsetModel* model = doc->DataGrid2->gridModel();
-        if (doc->frontPage() != doc->FrameFile)
-            shot.itemTable.clear();
+        shot.itemsShown = doc->frontPage() == doc->FrameFile;
         for (int c = 0; c < model->columnCount(); ++c)
             if (!model->isColumnHidden(c) && model->recordset())
                 shot.itemColumns << model->recordset()->fieldName(c);
         ui::DataGrid* grid = doc->DataGrid2;
-        for (int r = 0; r < model->rowCount() && !shot.itemTable.isEmpty(); ++r) {
+        if (grid->editor() && model->recordset() && grid->currentIndex().isValid()) {
+            const QString typing = model->recordset()->fieldName(grid->currentIndex().column());
+            shot.namingItem = typing == QLatin1String("ItemName") || typing == QLatin1String("ItemNumber");
+        }
+        for (int r = 0; r < model->rowCount() && shot.itemsShown; ++r) {
             const bool typing = grid->editor() && grid->currentIndex().row() == r;
             if (model->isAddNewRow(r) && !typing)
                 continue;
@@ -254,13 +284,14 @@ std::optional<Finding> Session::storedAsShown(const FormShot& shot, const FileIm
     }
     QStringList differ;
     for (auto it = shot.fields.cbegin(); it != shot.fields.cend(); ++it) {
-        if (now.columnOf(shot.table, it.key()) < 0)
+        // A phone number is stored as its keypad digits ("x" as 9).
+        if (now.columnOf(shot.table, it.key()) < 0 || it.key().contains(QLatin1String("Phone")))
             continue;
         const QString stored = normalized(now.value(shot.table, rowid, it.key()));
         if (!sameShown(it.value(), stored))
             differ << QStringLiteral("%1 shown \"%2\", stored \"%3\"").arg(it.key(), it.value(), stored);
     }
-    if (!shot.itemTable.isEmpty()) {
+    if (shot.itemsShown && !shot.namingItem) {
         QStringList shown, stored;
         const QStringList columns = shot.itemColumns;
         const int link = now.columnOf(shot.itemTable, shot.itemLink);
@@ -353,6 +384,16 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
         return Finding{QStringLiteral("window stopped answering"),
                        QStringLiteral("the box or window \"%1\" stayed up after the step").arg(what)};
     }
+    if (!lockRefused_.isEmpty()) {
+        const QString why = std::exchange(lockRefused_, QString());
+        QStringList open;
+        for (ui::Form* f : shownForms())
+            open << formKey(f);
+        return Finding{QStringLiteral("file left locked"),
+                       QStringLiteral("between two steps another workstation could not lock the company file for two "
+                                      "seconds (%1); open: %2")
+                           .arg(why, open.join(QStringLiteral(", ")))};
+    }
     const FileImage now = readImage(reader_);
     image_ = now;
 
@@ -426,14 +467,19 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
                                QStringLiteral("%1 took typing (\"%2\" -> \"%3\") while %4 of its boxes were locked (%5)")
                                    .arg(typedInto, shot.texts.value(typedInto), after.texts.value(typedInto))
                                    .arg(lockedOfOpen)
-                                   .arg(QStringList(shot.locked.values()).join(u','))};
+                                   .arg(sortedNames(shot.locked))};
         }
     }
     for (const FormShot& shot : before)
         if (shot.kind == QLatin1String("document"))
             everOpen_[shot.key] |= shot.open;
 
-    // Another workstation's change stays unless a box said so.
+    // Another workstation's change stays unless a box said so, or a window
+    // showed it before the user typed over it.
+    for (Theirs& t : theirs_)
+        for (const FormShot& shot : before)
+            for (const QString& v : shot.texts)
+                t.seen = t.seen || (!v.isEmpty() && v == normalized(t.value));
     for (qsizetype i = 0; i < theirs_.size(); ++i) {
         const Theirs t = theirs_.at(i);
         if (!now.rows.value(t.table).contains(t.rowid)) {
@@ -444,7 +490,7 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
         if (v == t.value)
             continue;
         theirs_.removeAt(i--);
-        if (!anyBoxSays(dialogs_->since(t.boxes), {"workstation"}))
+        if (!t.seen && !anyBoxSays(dialogs_->since(t.boxes), {"workstation"}))
             return Finding{QStringLiteral("their change overwritten"),
                            QStringLiteral("%1 row %2: %3 stored \"%4\" at another workstation, now \"%5\", and no box said so")
                                .arg(t.table)
@@ -603,9 +649,7 @@ bool Session::elsewhere(Step& s)
 {
     const ElsewhereKind kind = static_cast<ElsewhereKind>(s.row);
     if (kind == ElsewhereKind::Lock) {
-        lock_ = std::make_unique<test::WriteLock>(dbPath_);
-        lockUntil_ = stepIndex_ + qMax(1, s.key);
-        return true;
+        return takeLock(qMax(1, s.key));
     }
     ui::Form* f = formByKey(s.form);
     if (!f)
@@ -667,11 +711,25 @@ bool Session::elsewhere(Step& s)
             QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(data::quoteIdentifier(table), data::quoteIdentifier(keyColumn)),
             {key});
     }
-    if (changed == 0 || int(test::booksFaults(other).size()) > faultsBefore) {
+    // A document another one names (a receipt its invoice, a return its
+    // vendor invoice) is not deleted there: the program's own delete keeps it.
+    bool named = false;
+    if (kind == ElsewhereKind::Delete && shot.kind == QLatin1String("document")) {
+        const QString display = image_.value(table, rowidOf(image_, table, keyColumn, key),
+                                             QString::fromLatin1(documentDisplay(table)));
+        // Every column "Invoice" but the document's own display number.
+        const int own = QLatin1String(documentDisplay(table)) == QLatin1String("Invoice") ? 1 : 0;
+        named = valuesIn(image_, QStringLiteral("Invoice"), display) > own
+                || valuesIn(image_, QStringLiteral("VendorInvoice"), display) > 0;
+        named = named && !display.trimmed().isEmpty();
+    }
+    if (changed == 0 || named || int(test::booksFaults(other).size()) > faultsBefore) {
         other.rollback();
         other.close();
         transcript << QStringLiteral("   (not done: %1)")
-                          .arg(changed == 0 ? QStringLiteral("no such record") : QStringLiteral("it would break the books"));
+                          .arg(changed == 0 ? QStringLiteral("no such record")
+                               : named      ? QStringLiteral("another document names it")
+                                            : QStringLiteral("it would break the books"));
         return false;
     }
     qint64 rowid = -1;
@@ -697,7 +755,7 @@ bool Session::elsewhere(Step& s)
 
 std::optional<Finding> Session::leave()
 {
-    lock_.reset();
+    dropLock();
     const app::MDIMain& main = app::MDIMain::instance();
     for (int round = 0; round < 3 && main.isLoggedIn(); ++round) {
         if (round > 0) {
@@ -729,7 +787,7 @@ std::optional<Finding> Session::leave()
         const QList<FormShot> before = shootAll();
         const FileImage was = readImage(reader_);
         const qsizetype boxes = dialogs_->shown().size();
-        QWidget* focus = QApplication::focusWidget();
+        QPointer<QWidget> focus = QApplication::focusWidget();
         dialogs_->beginStep(stepIndex_ + 1, {}, nullptr);
         dialogs_->leaving = true;
         transcript << QStringLiteral("%1. (to end) File > Log Out, every question answered No, every notice OK")
@@ -786,9 +844,14 @@ WalkResult Session::run(const QList<Step>* replay)
         const QList<FormShot> before = shootAll();
         const FileImage was = readImage(reader_);
         const qsizetype boxes = dialogs_->shown().size();
-        QWidget* focus = QApplication::focusWidget();
+        QPointer<QWidget> focus = QApplication::focusWidget();
         dialogs_->beginStep(i, s.answers, replay ? nullptr : &rng_);
-        perform(s);
+        std::optional<Finding> thrown;
+        try {
+            perform(s);
+        } catch (const std::exception& e) {
+            thrown = Finding{QStringLiteral("exception"), QString::fromLocal8Bit(e.what())};
+        }
         settle();
         s.answers = dialogs_->given();
         noteTyped(s, focus);
@@ -803,7 +866,14 @@ WalkResult Session::run(const QList<Step>* replay)
                 for (QWidget* w : f->findChildren<QWidget*>(watch))
                     if (auto* e = qobject_cast<QLineEdit*>(w))
                         transcript << QStringLiteral("      (%1 shows \"%2\")").arg(watch, e->text());
-        std::optional<Finding> f = check(s, before, was, boxes, focus);
+        std::optional<Finding> f = thrown;
+        if (!f) {
+            try {
+                f = check(s, before, was, boxes, focus);
+            } catch (const std::exception& e) {
+                f = Finding{QStringLiteral("exception"), QString::fromLocal8Bit(e.what())};
+            }
+        }
         releaseLockIfDue(i);
         // QM_WALK_GO_ON=1: every finding is told and the walk goes on.
         if (f && qEnvironmentVariableIsSet("QM_WALK_GO_ON")) {

@@ -3,6 +3,10 @@
 #include "walk_session.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QTextStream>
+
+#include <cstdio>
 
 namespace qm::walk {
 
@@ -13,6 +17,57 @@ WalkResult walkOnce(const WalkOptions& options, const QList<Step>* steps, QStrin
     if (transcript)
         *transcript = session.transcript;
     return r;
+}
+
+void writeSteps(const QString& path, const QString& window, const QList<Step>& steps)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return;
+    QTextStream out(&f);
+    out << "# window " << window << '\n';
+    for (const Step& s : steps)
+        out << s.encoded() << '\n';
+}
+
+bool readSteps(const QString& path, QString& window, QList<Step>& steps)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    QTextStream in(&f);
+    while (!in.atEnd()) {
+        const QString line = in.readLine().trimmed();
+        if (line.startsWith(QLatin1String("# window ")))
+            window = line.mid(9).trimmed();
+        else if (!line.isEmpty() && !line.startsWith(u'#')) {
+            const std::optional<Step> s = Step::decoded(line);
+            if (!s)
+                return false;
+            steps << *s;
+        }
+    }
+    return !window.isEmpty();
+}
+
+int replayFile(const QString& path)
+{
+    WalkOptions o;
+    QList<Step> steps;
+    if (!readSteps(path, o.window, steps)) {
+        std::fprintf(stderr, "%s: not a walk's steps\n", qPrintable(path));
+        return 2;
+    }
+    QStringList words;
+    const WalkResult r = walkOnce(o, &steps, &words);
+    for (const QString& line : words)
+        std::printf("%s\n", qPrintable(line));
+    if (!r.finding) {
+        std::printf("No check failed.\n");
+        return 0;
+    }
+    std::printf("After step %d, %s: %s\n", r.failedAfter + 1, qPrintable(r.finding->kind), qPrintable(r.finding->what));
+    return 1;
 }
 
 Cut cutWalk(const WalkOptions& options, const QList<Step>& failing, const Finding& finding, int maxReplays,

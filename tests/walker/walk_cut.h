@@ -24,4 +24,11 @@ Cut cutWalk(const WalkOptions& options, const QList<Step>& failing, const Findin
 // A walk, or a replay of `steps`, with its words.
 WalkResult walkOnce(const WalkOptions& options, const QList<Step>* steps, QStringList* transcript);
 
+// A walk's steps in a file, one a line after the window's name, and back.
+void writeSteps(const QString& path, const QString& window, const QList<Step>& steps);
+bool readSteps(const QString& path, QString& window, QList<Step>& steps);
+
+// Replays the steps of a file, telling each; 0 when no check failed.
+int replayFile(const QString& path);
+
 } // namespace qm::walk

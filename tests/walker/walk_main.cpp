@@ -4,7 +4,8 @@
 //   test_walker                         a few seeds of every window (as CTest runs it)
 //   test_walker --window Invoices --seed 7 --count 50 --steps 60
 //   test_walker --replay walk-Invoices-7.steps
-//   --no-cut: a failing walk is reported whole; --verbose: every walk's steps are printed
+//   --no-cut: a failing walk is reported whole; --cut-seconds N: the cut's time (60);
+//   --verbose: every walk's steps are printed
 #include <QApplication>
 #include <QFile>
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "platform/connection.h"
 #include "platform/rowidentity.h"
 #include "support/write_lock.h"
+#include "walk_cut.h"
 #include "walk_options.h"
 
 namespace {
@@ -75,6 +77,8 @@ int main(int argc, char** argv)
         o.steps = qMax(1, value.toInt());
     if (takeOption(argc, argv, "window", value))
         o.window = value;
+    if (takeOption(argc, argv, "cut-seconds", value))
+        o.cutSeconds = qMax(1, value.toInt());
     if (takeOption(argc, argv, "replay", value))
         o.replay = value;
     if (takeFlag(argc, argv, "no-cut"))
@@ -86,5 +90,7 @@ int main(int argc, char** argv)
     ::testing::UnitTest::GetInstance()->listeners().Append(new NothingPendingFromTheTestBefore);
     qm::test::setProgramLockWaitMs(qm::data::Connection::defaultBusyTimeout());
     qm::data::Connection::setDefaultBusyTimeout(100);
+    if (!o.replay.isEmpty())
+        return qm::walk::replayFile(o.replay);
     return RUN_ALL_TESTS();
 }

@@ -9,8 +9,9 @@ struct WalkerOptions {
     int seeds = 2;   // seeds per window: firstSeed, firstSeed + 1, ...
     int steps = 25;  // steps per walk
     QString window;  // one window only ("Invoices" or "frmInvoices"); "" every window
-    QString replay;  // a file of steps to replay instead
+    QString replay;  // a file of steps replayed instead of the tests
     bool cut = true; // a failing walk is cut to its fewest steps
+    int cutSeconds = 60; // within this long (CTest's groups have ten minutes)
     bool verbose = false;
 };
 

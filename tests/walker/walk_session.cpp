@@ -20,6 +20,8 @@
 #include "platform/ui_helpers.h"
 #include "print/frmrtf.h"
 #include "support/write_lock.h"
+
+#include <sqlite3.h>
 #include "app/every_window.h"
 #include "walk_company.h"
 
@@ -27,6 +29,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QStyle>
@@ -164,6 +167,35 @@ void menuCommand(const QString& name)
 
 } // namespace
 
+// Another workstation's write lock on the company file: a connection of
+// its own in a write transaction. Nothing of this program holds the file
+// between two steps, so a lock that cannot be had within two seconds says
+// that something does.
+struct Session::OtherLock {
+    sqlite3* db = nullptr;
+    bool held = false;
+    QString error;
+    explicit OtherLock(const QString& path)
+    {
+        if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+            error = QString::fromUtf8(sqlite3_errmsg(db));
+            return;
+        }
+        QDeadlineTimer deadline(2000);
+        while (!(held = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK)
+               && !deadline.hasExpired())
+            QTest::qWait(20);
+        if (!held)
+            error = QString::fromUtf8(sqlite3_errmsg(db));
+    }
+    ~OtherLock()
+    {
+        if (held)
+            sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+};
+
 Session::Session(const WalkOptions& options)
     : options_(options)
     // Each window walks its own way from one seed.
@@ -216,7 +248,7 @@ void Session::end()
 {
     if (!registered_)
         return;
-    lock_.reset();
+    dropLock();
     // Whatever is still open goes, every question answered so that it goes;
     // a window that keeps itself open (a trap the walk has reported) is
     // taken down, so that the next walk starts as the program starts.
@@ -377,10 +409,31 @@ void Session::settle()
 
 void Session::releaseLockIfDue(int step)
 {
-    if (lock_ && step >= lockUntil_) {
-        lock_.reset();
-        lockUntil_ = -1;
+    if (lock_ && step >= lockUntil_)
+        dropLock();
+}
+
+bool Session::takeLock(int steps)
+{
+    if (lock_) {
+        // Held already: held on.
+        lockUntil_ = qMax(lockUntil_, stepIndex_ + steps);
+        return true;
     }
+    lock_ = std::make_unique<OtherLock>(dbPath_);
+    if (!lock_->held) {
+        lockRefused_ = lock_->error;
+        lock_.reset();
+        return false;
+    }
+    lockUntil_ = stepIndex_ + steps;
+    return true;
+}
+
+void Session::dropLock()
+{
+    lock_.reset();
+    lockUntil_ = -1;
 }
 
 bool Session::perform(Step& s)

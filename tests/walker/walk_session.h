@@ -43,6 +43,8 @@ struct FormShot {
     QString number;                // its strNumber ("" when none)
     QMap<QString, QString> fields; // column -> what its box shows (normalized)
     QString itemTable, itemLink;   // a document's rows
+    bool itemsShown = false;       // the rows on show are the document's (its page was in front)
+    bool namingItem = false;       // an item's name or number is being typed: its commit fills the row
     QStringList itemColumns;       // the grid's shown columns
     QList<QMap<QString, QString>> items; // each row shown: column -> cell (normalized)
     bool refused = false;          // hasRefusedEdits()
@@ -82,6 +84,8 @@ private:
     bool perform(Step& step);
     void settle();
     void releaseLockIfDue(int step);
+    bool takeLock(int steps);
+    void dropLock();
     bool elsewhere(Step& step);
 
     // ---- checks ----
@@ -109,8 +113,11 @@ private:
     int stepIndex_ = 0;
 
     // Another workstation's lock, held until the end of step `lockUntil_`.
-    std::unique_ptr<test::WriteLock> lock_;
+    struct OtherLock;
+    std::unique_ptr<OtherLock> lock_;
     int lockUntil_ = -1;
+    // Why the other workstation could not take its lock, for the checks.
+    QString lockRefused_;
 
     // What the walk typed last and where (a column's name), so that a box
     // refusing it names what was refused.
@@ -126,6 +133,7 @@ private:
         QString column;
         QString value;
         qsizetype boxes = 0; // boxes shown when it was stored
+        bool seen = false;   // a window showed it since: what is typed over it is the user's choice
     };
     QList<Theirs> theirs_;
     // Records another workstation deleted while a window showed them.
