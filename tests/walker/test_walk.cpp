@@ -51,7 +51,8 @@ TEST_P(Walk, FindsNothing)
 {
     const WalkerOptions& options = walkerOptions();
     const Target& target = GetParam();
-    if (!options.window.isEmpty() && findTarget(options.window) != &target)
+    const Target* asked = options.window.isEmpty() ? nullptr : findTarget(options.window);
+    if (!options.window.isEmpty() && (!asked || qstrcmp(asked->window, target.window) != 0))
         GTEST_SKIP() << "another window asked for";
     for (int n = 0; n < options.seeds; ++n) {
         WalkOptions o;

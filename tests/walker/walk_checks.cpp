@@ -434,9 +434,17 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
         onlyNotices = onlyNotices && b.buttons() == ui::vbOKOnly;
     static const QList<int> quietKeys = {Qt::Key_Home, Qt::Key_End, Qt::Key_Backspace, Qt::Key_A, Qt::Key_Z,
                                          Qt::Key_Escape};
+    // The main window's menu is another window for a window of its own (a
+    // bank editor): going there leaves its box, which may save.
+    bool inOwnWindow = false;
+    for (QWidget* w = focusBefore; w; w = w->parentWidget())
+        if (auto* f = qobject_cast<ui::Form*>(w)) {
+            inOwnWindow = f->isTopLevelForm();
+            break;
+        }
     const bool quiet = (s.act == Act::TypeKeys && isTextEntry(focusBefore))
                        || (s.act == Act::Key && quietKeys.contains(s.key) && isTextEntry(focusBefore))
-                       || (s.act == Act::Menu && s.control != QLatin1String("mnuEditPaste"));
+                       || (s.act == Act::Menu && s.control != QLatin1String("mnuEditPaste") && !inOwnWindow);
     if (quiet && onlyNotices && !(now == was))
         return Finding{QStringLiteral("write without a save"),
                        QStringLiteral("the step stored: %1").arg(differences(was, now).join(QStringLiteral("; ")))};
@@ -791,7 +799,8 @@ std::optional<Finding> Session::leave()
         dialogs_->beginStep(stepIndex_ + 1, {}, nullptr);
         dialogs_->leaving = true;
         transcript << QStringLiteral("%1. (to end) File > Log Out, every question answered No, every notice OK")
-                          .arg(stepIndex_ + 2);
+                          .arg(round == 0 ? QString::number(stepIndex_ + 2)
+                                          : QStringLiteral("%1%2").arg(stepIndex_ + 2).arg(QChar(u'a' + round)));
         perform(s);
         settle();
         for (const ShownBox& b : dialogs_->since(boxes))
@@ -818,8 +827,12 @@ WalkResult Session::run(const QList<Step>* replay)
     WalkResult result;
     QString error;
     transcript.clear();
-    transcript << QStringLiteral("   (start the program on the walk's company, log in as the administrator, open %1)")
-                      .arg(target_ ? QLatin1String(target_->words) : options_.window);
+    const QString window = target_ ? QLatin1String(target_->window) : options_.window;
+    const QString opening = window == QLatin1String("frmBankDeposit")   ? QStringLiteral("the bank register, click New and Deposit, answer Yes")
+                            : window == QLatin1String("frmBankPayment") ? QStringLiteral("the bank register, click New and Payment, answer Yes")
+                            : target_                                   ? QLatin1String(target_->words)
+                                                                        : window;
+    transcript << QStringLiteral("   (start the program on the walk's company, log in as the administrator, open %1)").arg(opening);
     if (!begin(error)) {
         result.finding = Finding{QStringLiteral("start"), error};
         end();
