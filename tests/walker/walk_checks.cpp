@@ -515,6 +515,14 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
         bool back = false;
         for (const QStringList& row : now.rows.value(g.table))
             back = back || row.value(keyColumn) == g.key;
+        // A New draws the next number, which the deleted record may have had.
+        bool newAsked = false;
+        for (const ShownBox& b : boxes)
+            newAsked = newAsked || b.title.startsWith(QLatin1String("New "));
+        if (back && ((s.act == Act::Button && s.control == QLatin1String("CommandNew")) || newAsked)) {
+            g.done = true;
+            continue;
+        }
         if (back) {
             g.done = true;
             bool asked = false;

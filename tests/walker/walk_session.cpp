@@ -27,6 +27,8 @@
 
 #include <QAbstractItemView>
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QFile>
@@ -231,6 +233,8 @@ bool Session::begin(QString& error)
     };
     reader_ = data::Connection::openFile(dbPath_);
     start_ = image_ = readImage(reader_);
+    // What Edit > Paste gives is the walk's own, not an earlier walk's.
+    QGuiApplication::clipboard()->clear();
     app::startShell();
     test::showActive(app::MDIMain::instance());
     if (!logIn()) {
