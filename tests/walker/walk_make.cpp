@@ -344,6 +344,7 @@ std::optional<Step> Session::make()
             at(s, f, l);
             s.row = pick(l->count());
             s.text = l->item(s.row)->text();
+            s.by = chance(40) ? 1 : 0; // a double click
             return s;
         }
         case Act::Tab: {

@@ -530,7 +530,10 @@ bool Session::perform(Step& s)
         auto* list = qobject_cast<QListWidget*>(w);
         if (!needs(list && s.row >= 0 && s.row < list->count()))
             return false;
-        test::clickCell(list, s.row);
+        if (s.by == 1)
+            test::doubleClickCell(list, s.row);
+        else
+            test::clickCell(list, s.row);
         return true;
     }
     case Act::Tab: {

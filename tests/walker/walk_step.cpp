@@ -95,7 +95,8 @@ QString Step::words() const
         w = QStringLiteral("%1: click %2").arg(in, what);
         break;
     case Act::ListEntry:
-        w = QStringLiteral("%1: click %2 in the list %3").arg(in, quoted(text), control);
+        w = QStringLiteral("%1: %4 %2 in the list %3")
+                .arg(in, quoted(text), control, by == 1 ? QStringLiteral("double-click") : QStringLiteral("click"));
         break;
     case Act::Tab:
         w = QStringLiteral("%1: click the tab %2").arg(in, quoted(text));
