@@ -4,7 +4,7 @@
 //   test_walker                         a few seeds of every window (as CTest runs it)
 //   test_walker --window Invoices --seed 7 --count 50 --steps 60
 //   test_walker --replay walk-Invoices-7.steps
-//   --no-cut: a failing walk is reported whole; --cut-seconds N: the cut's time (60);
+//   --no-cut: a failing walk is reported whole; --cut-seconds N: the cut's time (30);
 //   --verbose: every walk's steps are printed
 #include <QApplication>
 #include <QFile>

@@ -11,7 +11,7 @@ struct WalkerOptions {
     QString window;  // one window only ("Invoices" or "frmInvoices"); "" every window
     QString replay;  // a file of steps replayed instead of the tests
     bool cut = true; // a failing walk is cut to its fewest steps
-    int cutSeconds = 60; // within this long (CTest's groups have ten minutes)
+    int cutSeconds = 30; // within this long: CTest gives a group of six windows ten minutes
     bool verbose = false;
 };
 
