@@ -1,0 +1,920 @@
+// What a walk checks after each step, and the walk itself.
+#include "walk_session.h"
+
+#include "app/mdimain.h"
+#include "app/shellrules.h"
+#include "banking/frmbankdeposit.h"
+#include "banking/frmbankeditor.h"
+#include "banking/frmbankregister.h"
+#include "forms/cardfileform.h"
+#include "forms/transactionform.h"
+#include "ledger/frmchartofaccountsedit.h"
+#include "ledger/frmgeneraljournal.h"
+#include "payroll/frmpayroll.h"
+#include "platform/controls.h"
+#include "platform/datagrid.h"
+#include "platform/forms.h"
+#include "platform/money.h"
+#include "platform/usformat.h"
+#include "support/books_check.h"
+#include "support/write_lock.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTabBar>
+
+#include "platform/ui_helpers.h"
+
+namespace qm::walk {
+
+namespace {
+
+// Only letters and digits: what a cleaner's spacing, capitals and
+// punctuation leave alike.
+QString loose(const QString& normalizedText)
+{
+    if (normalizedText.startsWith(QLatin1String("M:")) || normalizedText.startsWith(QLatin1String("D:")))
+        return normalizedText;
+    QString out;
+    for (const QChar c : normalizedText)
+        if (c.isLetterOrNumber())
+            out += c;
+    return out;
+}
+
+bool sameShown(const QString& shown, const QString& stored)
+{
+    const QString a = loose(shown);
+    const QString b = loose(stored);
+    // A long text a save cuts to its column.
+    return a == b || (b.size() >= 20 && a.startsWith(b));
+}
+
+bool isTextEntry(QWidget* w)
+{
+    return qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w);
+}
+
+// A box that refused a value typed (not a lock, a conflict or a notice).
+bool isRefusal(const ShownBox& b)
+{
+    static const QStringList notRefusals = {QStringLiteral("Database Locked"), QStringLiteral("Data Edit/Save"),
+                                            QStringLiteral("Log Out")};
+    return b.buttons() == ui::vbOKOnly && !notRefusals.contains(b.title)
+           && !b.text.contains(QLatin1String("workstation"), Qt::CaseInsensitive);
+}
+
+// The column a box or cell holds, by the box's name.
+QString columnOf(const QString& control)
+{
+    QString c = control;
+    for (const char* prefix : {"Text", "Combo", "DTPicker"})
+        if (c.startsWith(QLatin1String(prefix)) && c.size() > int(qstrlen(prefix)))
+            c = c.mid(int(qstrlen(prefix)));
+    if (c == QLatin1String("Date"))
+        return QStringLiteral("DateTrans");
+    return c;
+}
+
+// A free-text column of a record: what another workstation changes.
+QString textColumnOf(const QString& table)
+{
+    static const QHash<QString, QString> columns = {
+        {QStringLiteral("Items"), QStringLiteral("Description")},
+        {QStringLiteral("VendorItems"), QStringLiteral("Description")},
+        {QStringLiteral("Payee"), QStringLiteral("Address2")},
+        {QStringLiteral("Employees"), QStringLiteral("Address2")},
+        {QStringLiteral("GeneralJournal"), QStringLiteral("Explanation")},
+        {QStringLiteral("ChartofAccounts"), QStringLiteral("AccountDescription")},
+    };
+    return columns.value(table, QStringLiteral("Notes"));
+}
+
+// The rowid of the first row whose `column` is `value`; -1 when none.
+qint64 rowidOf(const FileImage& image, const QString& table, const QString& column, const QString& value)
+{
+    const int c = image.columnOf(table, column);
+    const QMap<qint64, QStringList> rows = image.rows.value(table);
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+        if (it.value().value(c) == value)
+            return it.key();
+    return -1;
+}
+
+const char* documentDisplay(const QString& header)
+{
+    for (const DocumentTables& d : documentTables())
+        if (header == QLatin1String(d.header))
+            return d.display;
+    return "strNumber";
+}
+
+QString sortedNames(const QSet<QString>& names)
+{
+    QStringList out = names.values();
+    out.sort();
+    return out.join(u',');
+}
+
+bool anyBoxSays(const QList<ShownBox>& boxes, std::initializer_list<const char*> words)
+{
+    for (const ShownBox& b : boxes)
+        for (const char* w : words)
+            if (b.text.contains(QLatin1String(w), Qt::CaseInsensitive))
+                return true;
+    return false;
+}
+
+} // namespace
+
+QString normalized(const QString& text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t == kNull)
+        return {};
+    static const QRegularExpression moneyish(QStringLiteral("^\\(?-?\\$?[0-9,]*\\.?[0-9]+\\)?$"));
+    if (moneyish.match(t).hasMatch())
+        if (const std::optional<Money> m = Money::parse(t))
+            return QStringLiteral("M:") + m->toFixed2();
+    static const QRegularExpression dateish(QStringLiteral("^[0-9]{1,2}/[0-9]{1,2}/[0-9]{2,4}$"));
+    if (dateish.match(t).hasMatch())
+        if (const std::optional<QDate> d = us::parseDate(t))
+            return QStringLiteral("D:") + d->toString(Qt::ISODate);
+    return t.simplified().toCaseFolded();
+}
+
+FormShot Session::shoot(ui::Form* f) const
+{
+    FormShot shot;
+    shot.form = f;
+    shot.key = formKey(f);
+    shot.kind = QStringLiteral("other");
+    shot.refused = f->hasRefusedEdits();
+    for (QWidget* w : f->findChildren<QWidget*>()) {
+        const QString name = w->objectName();
+        if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
+            continue;
+        if (auto* combo = qobject_cast<QComboBox*>(w))
+            shot.texts.insert(name, normalized(combo->currentText()));
+        else if (auto* e = qobject_cast<QLineEdit*>(w))
+            shot.texts.insert(name, normalized(e->text()));
+        else if (auto* m = qobject_cast<QPlainTextEdit*>(w))
+            shot.texts.insert(name, normalized(m->toPlainText()));
+        else if (auto* d = qobject_cast<ui::DatePicker*>(w))
+            shot.texts.insert(name, normalized(d->dateEdit()->text()));
+        else if (auto* g = qobject_cast<ui::DataGrid*>(w)) {
+            ui::RecordsetModel* model = g->gridModel();
+            for (int r = 0; r < model->rowCount(); ++r)
+                for (int c = 0; c < model->columnCount(); ++c) {
+                    if (model->isColumnHidden(c))
+                        continue;
+                    QString text = model->index(r, c).data().toString();
+                    if (g->editor() && g->currentIndex().row() == r && g->currentIndex().column() == c)
+                        text = g->editor()->text();
+                    const QString column = model->recordset() ? model->recordset()->fieldName(c) : model->columnCaption(c);
+                    shot.texts.insert(QStringLiteral("%1[%2].%3").arg(name).arg(r).arg(column), normalized(text));
+                }
+        }
+    }
+    if (auto* doc = qobject_cast<forms::TransactionForm*>(f)) {
+        shot.kind = QStringLiteral("document");
+        const data::Recordset& rs = doc->headerRecordset();
+        shot.table = doc->spec().document.headerTable;
+        shot.itemTable = doc->spec().document.itemTable;
+        shot.itemLink = doc->spec().document.itemLink;
+        if (rs.currentRow() >= 0)
+            shot.number = rs.field(QStringLiteral("strNumber"));
+        for (int i = 0; i < rs.fieldCount(); ++i) {
+            const QString column = rs.fieldName(i);
+            const int field = doc->fieldIndexOf(column);
+            if (field < 0)
+                continue;
+            QWidget* box = doc->fieldBox(field);
+            shot.recordBoxes.insert(box->objectName());
+            shot.fields.insert(column, normalized(forms::TransactionForm::boxText(box)));
+            if (qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box))
+                (forms::TransactionForm::boxLocked(box) ? shot.locked : shot.open).insert(box->objectName());
+        }
+        if (doc->TextTaxPercent)
+            (forms::TransactionForm::boxLocked(doc->TextTaxPercent) ? shot.locked : shot.open)
+                .insert(doc->TextTaxPercent->objectName());
+        // The rows are the document's once its page has been in front.
+        ui::RecordsetModel* model = doc->DataGrid2->gridModel();
+        shot.itemsShown = doc->frontPage() == doc->FrameFile;
+        for (int c = 0; c < model->columnCount(); ++c)
+            if (!model->isColumnHidden(c) && model->recordset())
+                shot.itemColumns << model->recordset()->fieldName(c);
+        ui::DataGrid* grid = doc->DataGrid2;
+        if (grid->editor() && model->recordset() && grid->currentIndex().isValid()) {
+            const QString typing = model->recordset()->fieldName(grid->currentIndex().column());
+            shot.namingItem = typing == QLatin1String("ItemName") || typing == QLatin1String("ItemNumber");
+        }
+        for (int r = 0; r < model->rowCount() && shot.itemsShown; ++r) {
+            const bool typing = grid->editor() && grid->currentIndex().row() == r;
+            if (model->isAddNewRow(r) && !typing)
+                continue;
+            QMap<QString, QString> row;
+            for (int c = 0; c < model->columnCount(); ++c) {
+                if (model->isColumnHidden(c) || !model->recordset())
+                    continue;
+                // The cell being typed shows its editor's text.
+                const QString text = typing && grid->currentIndex().column() == c ? grid->editor()->text()
+                                                                                   : model->index(r, c).data().toString();
+                row.insert(model->recordset()->fieldName(c), normalized(text));
+            }
+            shot.items << row;
+        }
+    } else if (auto* card = qobject_cast<forms::CardFileForm*>(f)) {
+        shot.kind = QStringLiteral("card");
+        shot.table = card->config().table;
+        if (card->listRecordset().currentRow() >= 0)
+            shot.number = card->listRecordset().field(QStringLiteral("strNumber"));
+        for (const forms::FieldConfig& field : card->config().fields)
+            if (QWidget* box = card->editField(field.column)) {
+                shot.recordBoxes.insert(box->objectName());
+                shot.fields.insert(field.column, normalized(forms::CardFileForm::boxText(box)));
+            }
+    } else {
+        // An editor's boxes are its record's, but for a list's and a period's.
+        for (auto it = shot.texts.cbegin(); it != shot.texts.cend(); ++it) {
+            const QString& name = it.key();
+            if (!name.contains(u'[') && !name.contains(QLatin1String("Search")) && !name.contains(QLatin1String("List"))
+                && !name.contains(QLatin1String("Time")) && !name.contains(QLatin1String("Sort"))
+                && name != QLatin1String("DTPicker1") && name != QLatin1String("DTPicker2")
+                && name != QLatin1String("ComboAccount"))
+                shot.recordBoxes.insert(name);
+        }
+    }
+    return shot;
+}
+
+QList<FormShot> Session::shootAll() const
+{
+    QList<FormShot> out;
+    for (ui::Form* f : ui::loadedForms())
+        if (!f->isUnloaded())
+            out << shoot(f);
+    return out;
+}
+
+std::optional<Finding> Session::storedAsShown(const FormShot& shot, const FileImage& now) const
+{
+    if (shot.number.trimmed().isEmpty() || shot.table.isEmpty())
+        return std::nullopt;
+    const int numberColumn = now.columnOf(shot.table, QStringLiteral("strNumber"));
+    qint64 rowid = -1;
+    const QMap<qint64, QStringList> rows = now.rows.value(shot.table);
+    for (auto it = rows.cbegin(); it != rows.cend(); ++it)
+        if (it.value().value(numberColumn) == shot.number)
+            rowid = it.key();
+    bool anyShown = false;
+    for (const QString& v : shot.fields)
+        anyShown = anyShown || !loose(v).isEmpty();
+    if (rowid < 0) {
+        if (!anyShown || shot.kind == QLatin1String("card"))
+            return std::nullopt; // a new card left blank, or one the save numbered anew (said so)
+        return Finding{QStringLiteral("stored other than shown"),
+                       QStringLiteral("%1 closed showing %2 %3, which the file does not hold")
+                           .arg(shot.key, shot.table, shot.number)};
+    }
+    QStringList differ;
+    for (auto it = shot.fields.cbegin(); it != shot.fields.cend(); ++it) {
+        // A phone number is stored as its keypad digits ("x" as 9).
+        if (now.columnOf(shot.table, it.key()) < 0 || it.key().contains(QLatin1String("Phone")))
+            continue;
+        const QString stored = normalized(now.value(shot.table, rowid, it.key()));
+        if (!sameShown(it.value(), stored))
+            differ << QStringLiteral("%1 shown \"%2\", stored \"%3\"").arg(it.key(), it.value(), stored);
+    }
+    if (shot.itemsShown && !shot.namingItem) {
+        QStringList shown, stored;
+        const QStringList columns = shot.itemColumns;
+        const int link = now.columnOf(shot.itemTable, shot.itemLink);
+        for (const QMap<QString, QString>& row : shot.items) {
+            QStringList cells;
+            for (const QString& c : columns)
+                cells << loose(row.value(c));
+            shown << cells.join(u'|');
+        }
+        for (const QStringList& row : now.rows.value(shot.itemTable)) {
+            if (row.value(link) != shot.number)
+                continue;
+            QStringList cells;
+            for (const QString& c : columns)
+                cells << loose(normalized(row.value(now.columnOf(shot.itemTable, c))));
+            stored << cells.join(u'|');
+        }
+        shown.sort();
+        stored.sort();
+        if (shown != stored)
+            differ << QStringLiteral("rows (%1) shown [%2], stored [%3]")
+                          .arg(columns.join(u'|'), shown.join(QStringLiteral("; ")), stored.join(QStringLiteral("; ")));
+    }
+    if (differ.isEmpty())
+        return std::nullopt;
+    return Finding{QStringLiteral("stored other than shown"),
+                   QStringLiteral("%1 closed and saved %2 %3 otherwise than it showed it: %4")
+                       .arg(shot.key, shot.table, shot.number, differ.join(QStringLiteral("; ")))};
+}
+
+void Session::noteTyped(const Step& s, QWidget* focus)
+{
+    if (s.act == Act::TypeInto || s.act == Act::Pick)
+        typed_ << qMakePair(s.form, s.control);
+    if (s.act == Act::TypeCell)
+        typed_ << qMakePair(s.form, QStringLiteral("%1[%2].%3").arg(s.control).arg(s.row).arg(s.field));
+    if (s.act == Act::TypeKeys && focus)
+        for (QWidget* w = focus; w; w = w->parentWidget())
+            if (auto* f = qobject_cast<ui::Form*>(w)) {
+                typed_ << qMakePair(formKey(f), focus->objectName());
+                break;
+            }
+    switch (s.act) {
+    case Act::TypeInto:
+        typedColumn_ = columnOf(s.control);
+        typedControl_ = s.control;
+        typedText_ = s.text;
+        break;
+    case Act::TypeCell:
+        typedColumn_ = s.field;
+        typedControl_ = s.control + u'.' + s.field;
+        typedText_ = s.text;
+        break;
+    case Act::TypeKeys: {
+        QString column;
+        for (QWidget* w = focus; w; w = w->parentWidget()) {
+            if (auto* g = qobject_cast<ui::DataGrid*>(w)) {
+                if (g->gridModel()->recordset() && g->currentIndex().isValid())
+                    column = g->gridModel()->recordset()->fieldName(g->currentIndex().column());
+                typedControl_ = g->objectName() + u'.' + column;
+                break;
+            }
+            if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) {
+                column = columnOf(w->objectName());
+                typedControl_ = w->objectName();
+                break;
+            }
+        }
+        typedColumn_ = column;
+        typedText_ = s.text;
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& before, const FileImage& was,
+                                      qsizetype boxesBefore, QWidget* focusBefore)
+{
+    const QList<ShownBox> boxes = dialogs_->since(boxesBefore);
+    if (!dialogs_->troubles.isEmpty()) {
+        const QString t = dialogs_->troubles.join(QStringLiteral("; "));
+        dialogs_->troubles.clear();
+        return Finding{QStringLiteral("box"), t};
+    }
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        const QString what = modal->windowTitle();
+        modal->close();
+        return Finding{QStringLiteral("window stopped answering"),
+                       QStringLiteral("the box or window \"%1\" stayed up after the step").arg(what)};
+    }
+    if (!lockRefused_.isEmpty()) {
+        const QString why = std::exchange(lockRefused_, QString());
+        QStringList open;
+        for (ui::Form* f : shownForms())
+            open << formKey(f);
+        return Finding{QStringLiteral("file left locked"),
+                       QStringLiteral("between two steps another workstation could not lock the company file for two "
+                                      "seconds (%1); open: %2")
+                           .arg(why, open.join(QStringLiteral(", ")))};
+    }
+    const FileImage now = readImage(reader_);
+    image_ = now;
+
+    const QList<Finding> rules = fileRules(reader_, now, was, start_);
+    if (!rules.isEmpty())
+        return rules.first();
+
+    // A refused text is stored nowhere in its column: a box that refused
+    // it keeps the focus (a grid its cell).
+    bool refusal = false;
+    for (const ShownBox& b : boxes)
+        refusal = refusal || isRefusal(b);
+    QString focusedControl;
+    for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+        if (auto* g = qobject_cast<ui::DataGrid*>(w)) {
+            focusedControl = g->objectName() + u'.'
+                             + (g->gridModel()->recordset() && g->currentIndex().isValid()
+                                    ? g->gridModel()->recordset()->fieldName(g->currentIndex().column())
+                                    : QString());
+            break;
+        }
+        if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) {
+            focusedControl = w->objectName();
+            break;
+        }
+    }
+    if (refusal && !typedColumn_.isEmpty() && focusedControl == typedControl_ && isRefusedPoolText(typedText_)
+        && !refused_.contains(qMakePair(typedColumn_, typedText_)))
+        refused_ << qMakePair(typedColumn_, typedText_);
+    for (const auto& [column, text] : refused_)
+        if (valuesIn(now, column, text) > valuesIn(start_, column, text))
+            return Finding{QStringLiteral("refused value stored"),
+                           QStringLiteral("\"%1\", refused when typed for %2, is stored in %2").arg(text, column)};
+
+    // Keys in a box, Escape, Revert and Undo save nothing.
+    bool onlyNotices = true;
+    for (const ShownBox& b : boxes)
+        onlyNotices = onlyNotices && b.buttons() == ui::vbOKOnly;
+    static const QList<int> quietKeys = {Qt::Key_Home, Qt::Key_End, Qt::Key_Backspace, Qt::Key_A, Qt::Key_Z,
+                                         Qt::Key_Escape};
+    // The main window's menu is another window for a window of its own (a
+    // bank editor): going there leaves its box, which may save.
+    bool inOwnWindow = false;
+    for (QWidget* w = focusBefore; w; w = w->parentWidget())
+        if (auto* f = qobject_cast<ui::Form*>(w)) {
+            inOwnWindow = f->isTopLevelForm();
+            break;
+        }
+    const bool quiet = (s.act == Act::TypeKeys && isTextEntry(focusBefore))
+                       || (s.act == Act::Key && quietKeys.contains(s.key) && isTextEntry(focusBefore))
+                       || (s.act == Act::Menu && s.control != QLatin1String("mnuEditPaste") && !inOwnWindow);
+    if (quiet && onlyNotices && !(now == was))
+        return Finding{QStringLiteral("write without a save"),
+                       QStringLiteral("the step stored: %1").arg(differences(was, now).join(QStringLiteral("; ")))};
+
+    // A document window's boxes locked after a refused save are locked alike.
+    if ((s.act == Act::TypeInto || s.act == Act::TypeKeys) && focusBefore) {
+        QString typedForm = s.form;
+        QString typedInto = s.control;
+        if (s.act == Act::TypeKeys) {
+            typedInto = focusBefore->objectName();
+            for (QWidget* w = focusBefore; w; w = w->parentWidget())
+                if (auto* f = qobject_cast<ui::Form*>(w)) {
+                    typedForm = formKey(f);
+                    break;
+                }
+        }
+        for (const FormShot& shot : before) {
+            if (shot.kind != QLatin1String("document") || !shot.form || shot.key != typedForm
+                || !shot.open.contains(typedInto))
+                continue;
+            const QSet<QString> open = everOpen_.value(shot.key);
+            const int lockedOfOpen = int((shot.locked & open).size());
+            if (lockedOfOpen == 0 || lockedOfOpen * 2 < open.size())
+                continue;
+            const FormShot after = shoot(shot.form);
+            if (after.texts.value(typedInto) != shot.texts.value(typedInto))
+                return Finding{QStringLiteral("typing into a locked window"),
+                               QStringLiteral("%1 took typing (\"%2\" -> \"%3\") while %4 of its boxes were locked (%5)")
+                                   .arg(typedInto, shot.texts.value(typedInto), after.texts.value(typedInto))
+                                   .arg(lockedOfOpen)
+                                   .arg(sortedNames(shot.locked))};
+        }
+    }
+    for (const FormShot& shot : before)
+        if (shot.kind == QLatin1String("document"))
+            everOpen_[shot.key] |= shot.open;
+
+    // Another workstation's change stays unless a box said so, or a window
+    // showed it before the user typed over it.
+    for (Theirs& t : theirs_)
+        for (const FormShot& shot : before)
+            for (const QString& v : shot.texts)
+                t.seen = t.seen || (!v.isEmpty() && v == normalized(t.value));
+    for (qsizetype i = 0; i < theirs_.size(); ++i) {
+        const Theirs t = theirs_.at(i);
+        if (!now.rows.value(t.table).contains(t.rowid)) {
+            theirs_.removeAt(i--);
+            continue;
+        }
+        const QString v = now.value(t.table, t.rowid, t.column);
+        if (v == t.value)
+            continue;
+        theirs_.removeAt(i--);
+        if (!t.seen && !anyBoxSays(dialogs_->since(t.boxes), {"workstation"}))
+            return Finding{QStringLiteral("their change overwritten"),
+                           QStringLiteral("%1 row %2: %3 stored \"%4\" at another workstation, now \"%5\", and no box said so")
+                               .arg(t.table)
+                               .arg(t.rowid)
+                               .arg(t.column, t.value, v)};
+    }
+    // A record deleted there comes back only when the user said so, and the
+    // edits typed into it afterwards do not vanish unsaid.
+    for (Gone& g : gone_) {
+        if (g.done)
+            continue;
+        const QList<ShownBox> since = dialogs_->since(g.boxes);
+        const int keyColumn = now.columnOf(g.table, g.keyColumn);
+        bool back = false;
+        for (const QStringList& row : now.rows.value(g.table))
+            back = back || row.value(keyColumn) == g.key;
+        // A New draws the next number, which the deleted record may have had.
+        bool newAsked = false;
+        for (const ShownBox& b : boxes)
+            newAsked = newAsked || b.title.startsWith(QLatin1String("New "));
+        if (back && ((s.act == Act::Button && s.control == QLatin1String("CommandNew")) || newAsked)) {
+            g.done = true;
+            continue;
+        }
+        if (back) {
+            g.done = true;
+            bool asked = false;
+            for (const ShownBox& b : since)
+                asked = asked || (b.isQuestion() && b.answer == ui::vbYes);
+            if (!asked)
+                return Finding{QStringLiteral("deleted record back unasked"),
+                               QStringLiteral("%1 %2, deleted at another workstation, is stored again and no question was answered Yes")
+                                   .arg(g.table, g.key)};
+            continue;
+        }
+        for (const FormShot& shot : before) {
+            if (shot.key != g.formKey)
+                continue;
+            const bool closed = !shot.form || shot.form->isUnloaded() || !shot.form->isVisible();
+            if (!closed)
+                continue;
+            g.done = true;
+            // The boxes typed into since, where they show otherwise than then.
+            QSet<QString> boxes;
+            for (qsizetype t = g.typed; t < typed_.size(); ++t)
+                if (typed_.at(t).first == g.formKey && shot.recordBoxes.contains(typed_.at(t).second))
+                    boxes.insert(typed_.at(t).second);
+            QStringList typed;
+            for (auto it = shot.texts.cbegin(); it != shot.texts.cend(); ++it)
+                if (boxes.contains(it.key()) && g.texts.contains(it.key()) && !sameShown(it.value(), g.texts.value(it.key())))
+                    typed << QStringLiteral("%1 \"%2\"").arg(it.key(), it.value());
+            if (!typed.isEmpty() && !anyBoxSays(since, {"deleted", "workstation"}))
+                return Finding{QStringLiteral("edits vanished unsaid"),
+                               QStringLiteral("%1 closed with %2 typed into %3 %4, which another workstation had deleted; "
+                                              "nothing was stored and no box said so")
+                                   .arg(shot.key, typed.join(QStringLiteral(", ")), g.table, g.key)};
+        }
+    }
+
+    if (!isWayOut(s.act))
+        return std::nullopt;
+
+    // The way out goes on, or a question says why not.
+    const app::MDIMain& main = app::MDIMain::instance();
+    const auto gone = [](const FormShot& shot) {
+        return !shot.form || shot.form->isUnloaded() || !shot.form->isVisible();
+    };
+    bool completed = true;
+    if (s.act == Act::CloseBox) {
+        for (const FormShot& shot : before)
+            if (shot.key == s.form)
+                completed = gone(shot);
+    } else if (s.act == Act::CloseAll) {
+        for (const FormShot& shot : before)
+            if (shot.form && shot.form->isVisible() == false && !shot.form->isUnloaded())
+                continue;
+            else
+                completed = completed && gone(shot);
+    } else {
+        completed = !main.isLoggedIn();
+    }
+    // A window the Parts keep open by a rule of its own says so: the journal
+    // an entry that does not balance, the payment editor edits not saved by
+    // its Save Edits & Exit.
+    const auto keptByItsRule = [](const ShownBox& b) {
+        return b.title == QLatin1String("WARNING") || b.text == QLatin1String("Form_QueryUnload");
+    };
+    bool asked = false;
+    for (const ShownBox& b : boxes)
+        asked = asked || b.isQuestion() || keptByItsRule(b);
+    if (!completed && !asked) {
+        QStringList said;
+        for (const ShownBox& b : boxes)
+            said << b.words();
+        return Finding{QStringLiteral("way out stopped in silence"),
+                       QStringLiteral("the window or session stayed and no question was asked%1")
+                           .arg(said.isEmpty() ? QStringLiteral(" (no box at all)")
+                                               : QStringLiteral("; the boxes: ") + said.join(QStringLiteral("; ")))};
+    }
+
+    QList<ShownBox> settle;
+    for (const ShownBox& b : boxes)
+        if (b.title == ui::kRefusedEditsTitle)
+            settle << b;
+    const QSet<QString> ignored = {QStringLiteral("BankTrans.Reconcile")};
+    if (!settle.isEmpty()) {
+        bool allNo = true, allCancel = true;
+        for (const ShownBox& b : settle) {
+            allNo = allNo && b.answer == ui::vbNo;
+            allCancel = allCancel && b.answer == ui::vbCancel;
+        }
+        if (allNo || allCancel) {
+            const QStringList stored = differences(was, now, {}, ignored);
+            if (!stored.isEmpty())
+                return Finding{allNo ? QStringLiteral("No stored edits") : QStringLiteral("Cancel stored edits"),
+                               QStringLiteral("\"%1\" answered %2, yet the file changed: %3")
+                                   .arg(ui::kRefusedEditsTitle, allNo ? QStringLiteral("No") : QStringLiteral("Cancel"),
+                                        stored.join(QStringLiteral("; ")))};
+        }
+        // Cancel keeps every box typed into as typed, where nothing else
+        // (another workstation's change shown meanwhile) came between.
+        bool onlyTheQuestion = allCancel;
+        for (const ShownBox& b : boxes)
+            onlyTheQuestion = onlyTheQuestion
+                              && (b.title == ui::kRefusedEditsTitle || isRefusal(b) || b.title == app::kExitTitle);
+        if (onlyTheQuestion) {
+            for (const FormShot& shot : before) {
+                if (gone(shot) || !shot.form)
+                    continue;
+                QSet<QString> typedHere;
+                for (const auto& [form, control] : typed_)
+                    if (form == shot.key)
+                        typedHere.insert(control);
+                const FormShot after = shoot(shot.form);
+                QStringList lost;
+                for (auto it = shot.texts.cbegin(); it != shot.texts.cend(); ++it)
+                    if (typedHere.contains(it.key()) && after.texts.contains(it.key())
+                        && !sameShown(it.value(), after.texts.value(it.key())))
+                        lost << QStringLiteral("%1 \"%2\" -> \"%3\"").arg(it.key(), it.value(), after.texts.value(it.key()));
+                if (!lost.isEmpty())
+                    return Finding{QStringLiteral("Cancel lost what was shown"),
+                                   QStringLiteral("%1 answered Cancel, yet %2 shows otherwise: %3")
+                                       .arg(ui::kRefusedEditsTitle, shot.key, lost.join(QStringLiteral("; ")))};
+            }
+        }
+    }
+
+    // A window closed by a plain close or Yes holds what it showed.
+    bool plain = true;
+    for (const ShownBox& b : boxes)
+        plain = plain
+                && ((b.title == ui::kRefusedEditsTitle && b.answer == ui::vbYes) || b.title == QLatin1String("Log Out")
+                    || (b.title == app::kExitTitle && b.answer == ui::vbYes));
+    if (plain)
+        for (const FormShot& shot : before)
+            if (gone(shot) && (shot.kind == QLatin1String("document") || shot.kind == QLatin1String("card"))
+                && !touched_.contains(shot.table) && !shot.refused)
+                if (std::optional<Finding> f = storedAsShown(shot, now))
+                    return f;
+    return std::nullopt;
+}
+
+bool Session::elsewhere(Step& s)
+{
+    const ElsewhereKind kind = static_cast<ElsewhereKind>(s.row);
+    if (kind == ElsewhereKind::Lock) {
+        return takeLock(qMax(1, s.key));
+    }
+    ui::Form* f = formByKey(s.form);
+    if (!f)
+        return false;
+    QString table, keyColumn = QStringLiteral("strNumber"), key;
+    QList<QPair<QString, QString>> dependents; // table, column naming the key
+    const FormShot shot = shoot(f);
+    if (shot.kind == QLatin1String("document")) {
+        table = shot.table;
+        key = shot.number;
+        dependents << qMakePair(shot.itemTable, shot.itemLink);
+    } else if (shot.kind == QLatin1String("card")) {
+        table = shot.table;
+        key = shot.number;
+    } else if (auto* editor = qobject_cast<banking::BankTransEditor*>(f)) {
+        table = QStringLiteral("BankTrans");
+        key = editor->strNumber();
+        dependents << qMakePair(QStringLiteral("BankDeposits"), QStringLiteral("BankTrans"));
+    } else if (auto* reg = qobject_cast<banking::frmBankRegister*>(f)) {
+        table = QStringLiteral("BankTrans");
+        if (reg->onRow())
+            key = reg->currentField(QStringLiteral("strNumber"));
+        dependents << qMakePair(QStringLiteral("BankDeposits"), QStringLiteral("BankTrans"));
+    } else if (auto* gj = qobject_cast<ledger::frmGeneralJournal*>(f)) {
+        table = QStringLiteral("GeneralJournal");
+        keyColumn = QStringLiteral("DocRef");
+        if (gj->listRecordset().currentRow() >= 0)
+            key = gj->listRecordset().field(QStringLiteral("DocRef"));
+    } else if (auto* account = qobject_cast<ledger::frmChartofAccountsEdit*>(f)) {
+        table = QStringLiteral("ChartofAccounts");
+        keyColumn = QStringLiteral("AccountNumber");
+        key = account->TextAccountNumber->text().trimmed();
+    } else if (auto* pay = qobject_cast<payroll::frmPayroll*>(f)) {
+        table = QStringLiteral("Paychecks");
+        if (pay->paycheckRecordset().currentRow() >= 0)
+            key = pay->paycheckRecordset().field(QStringLiteral("strNumber"));
+    }
+    if (table.isEmpty() || key.trimmed().isEmpty()) {
+        transcript << QStringLiteral("   (not done: the window shows no stored record)");
+        return false;
+    }
+    const QString column = textColumnOf(table);
+    s.field = column;
+    data::Connection other = data::Connection::openFile(dbPath_);
+    const int faultsBefore = int(test::booksFaults(other).size());
+    other.begin();
+    int changed = 0;
+    if (kind == ElsewhereKind::Change) {
+        changed = other.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
+                                    .arg(data::quoteIdentifier(table), data::quoteIdentifier(column),
+                                         data::quoteIdentifier(keyColumn)),
+                                {s.text, key});
+    } else {
+        for (const auto& [items, link] : dependents)
+            other.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
+                              .arg(data::quoteIdentifier(items), data::quoteIdentifier(link)),
+                          {key});
+        changed = other.execute(
+            QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(data::quoteIdentifier(table), data::quoteIdentifier(keyColumn)),
+            {key});
+    }
+    // A document another one names (a receipt its invoice, a return its
+    // vendor invoice) is not deleted there: the program's own delete keeps it.
+    bool named = false;
+    if (kind == ElsewhereKind::Delete && shot.kind == QLatin1String("document")) {
+        const QString display = image_.value(table, rowidOf(image_, table, keyColumn, key),
+                                             QString::fromLatin1(documentDisplay(table)));
+        // Every column "Invoice" but the document's own display number.
+        const int own = QLatin1String(documentDisplay(table)) == QLatin1String("Invoice") ? 1 : 0;
+        named = valuesIn(image_, QStringLiteral("Invoice"), display) > own
+                || valuesIn(image_, QStringLiteral("VendorInvoice"), display) > 0;
+        named = named && !display.trimmed().isEmpty();
+    }
+    if (changed == 0 || named || int(test::booksFaults(other).size()) > faultsBefore) {
+        other.rollback();
+        other.close();
+        transcript << QStringLiteral("   (not done: %1)")
+                          .arg(changed == 0 ? QStringLiteral("no such record")
+                               : named      ? QStringLiteral("another document names it")
+                                            : QStringLiteral("it would break the books"));
+        return false;
+    }
+    qint64 rowid = -1;
+    if (kind == ElsewhereKind::Change) {
+        const data::QueryResult r = other.query(
+            QStringLiteral("SELECT rowid FROM %1 WHERE %2 = ?").arg(data::quoteIdentifier(table), data::quoteIdentifier(keyColumn)),
+            {key});
+        if (!r.rows.isEmpty())
+            rowid = r.rows.first().first().toLongLong();
+    }
+    other.commit();
+    other.close();
+    touched_.insert(table);
+    if (kind == ElsewhereKind::Change) {
+        // A later change of theirs replaces an earlier one of the same value.
+        theirs_.removeIf([&](const Theirs& t) { return t.table == table && t.rowid == rowid && t.column == column; });
+        theirs_ << Theirs{table, rowid, column, s.text, dialogs_->shown().size()};
+    }
+    else
+        gone_ << Gone{table, keyColumn, key, shot.key, shot.texts, dialogs_->shown().size(), typed_.size(), false};
+    return true;
+}
+
+std::optional<Finding> Session::leave()
+{
+    dropLock();
+    const app::MDIMain& main = app::MDIMain::instance();
+    for (int round = 0; round < 3 && main.isLoggedIn(); ++round) {
+        if (round > 0) {
+            // As a person gets out of what holds them: Escape, Edit > Revert,
+            // and each window's first tab (the list), where a window keeps
+            // an entry until it is left.
+            transcript << QStringLiteral("   (to end: Escape, Edit > Revert and each window's first tab)");
+            dialogs_->beginStep(stepIndex_ + 1, {}, nullptr);
+            dialogs_->leaving = true;
+            for (ui::Form* f : shownForms()) {
+                if (!f->isVisible())
+                    continue;
+                test::showActive(*f->window());
+                test::keyThroughWindow(Qt::Key_Escape);
+                Step revert;
+                revert.act = Act::Menu;
+                revert.control = QStringLiteral("mnuEditRevert");
+                perform(revert);
+                for (QTabBar* t : f->findChildren<QTabBar*>())
+                    if (t->isVisible() && t->count() > 1) {
+                        test::clickTab(t, 0);
+                        break;
+                    }
+                settle();
+            }
+        }
+        Step s;
+        s.act = Act::LogOut;
+        const QList<FormShot> before = shootAll();
+        const FileImage was = readImage(reader_);
+        const qsizetype boxes = dialogs_->shown().size();
+        QPointer<QWidget> focus = QApplication::focusWidget();
+        dialogs_->beginStep(stepIndex_ + 1, {}, nullptr);
+        dialogs_->leaving = true;
+        transcript << QStringLiteral("%1. (to end) File > Log Out, every question answered No, every notice OK")
+                          .arg(round == 0 ? QString::number(stepIndex_ + 2)
+                                          : QStringLiteral("%1%2").arg(stepIndex_ + 2).arg(QChar(u'a' + round)));
+        perform(s);
+        settle();
+        for (const ShownBox& b : dialogs_->since(boxes))
+            transcript << QStringLiteral("      box %1").arg(b.words());
+        std::optional<Finding> f = check(s, before, was, boxes, focus);
+        dialogs_->leaving = false;
+        if (f)
+            return f;
+    }
+    if (main.isLoggedIn()) {
+        QStringList open;
+        for (ui::Form* w : shownForms())
+            open << formKey(w);
+        return Finding{QStringLiteral("trapped"),
+                       QStringLiteral("File > Log Out, every question answered No, Escape, Edit > Revert and the "
+                                      "first tabs left the session open (%1)")
+                           .arg(open.join(QStringLiteral(", ")))};
+    }
+    return std::nullopt;
+}
+
+WalkResult Session::run(const QList<Step>* replay)
+{
+    WalkResult result;
+    QString error;
+    transcript.clear();
+    const QString window = target_ ? QLatin1String(target_->window) : options_.window;
+    const QString opening = window == QLatin1String("frmBankDeposit")   ? QStringLiteral("the bank register, click New and Deposit, answer Yes")
+                            : window == QLatin1String("frmBankPayment") ? QStringLiteral("the bank register, click New and Payment, answer Yes")
+                            : target_                                   ? QLatin1String(target_->words)
+                                                                        : window;
+    transcript << QStringLiteral("   (start the program on the walk's company, log in as the administrator, open %1)").arg(opening);
+    if (!begin(error)) {
+        result.finding = Finding{QStringLiteral("start"), error};
+        end();
+        return result;
+    }
+    const int count = replay ? int(replay->size()) : options_.steps;
+    for (int i = 0; i < count; ++i) {
+        stepIndex_ = i;
+        if (!ensureSession(i)) {
+            result.failedAfter = i;
+            result.finding = Finding{QStringLiteral("start"), QStringLiteral("the session could not be taken up again")};
+            break;
+        }
+        Step s;
+        if (replay) {
+            s = replay->at(i);
+        } else if (const std::optional<Step> made = make()) {
+            s = *made;
+        } else {
+            break;
+        }
+        const QList<FormShot> before = shootAll();
+        const FileImage was = readImage(reader_);
+        const qsizetype boxes = dialogs_->shown().size();
+        QPointer<QWidget> focus = QApplication::focusWidget();
+        dialogs_->beginStep(i, s.answers, replay ? nullptr : &rng_);
+        std::optional<Finding> thrown;
+        try {
+            perform(s);
+        } catch (const std::exception& e) {
+            thrown = Finding{QStringLiteral("exception"), QString::fromLocal8Bit(e.what())};
+        }
+        settle();
+        s.answers = dialogs_->given();
+        noteTyped(s, focus);
+        result.steps << s;
+        result.ran = i + 1;
+        transcript << QStringLiteral("%1. %2").arg(i + 1).arg(s.words());
+        for (const ShownBox& b : dialogs_->since(boxes))
+            transcript << QStringLiteral("      box %1").arg(b.words());
+        // QM_WALK_WATCH=TextNotes: what a box shows after each step.
+        if (const QString watch = qEnvironmentVariable("QM_WALK_WATCH"); !watch.isEmpty())
+            for (ui::Form* f : shownForms())
+                for (QWidget* w : f->findChildren<QWidget*>(watch))
+                    if (auto* e = qobject_cast<QLineEdit*>(w))
+                        transcript << QStringLiteral("      (%1 shows \"%2\")").arg(watch, e->text());
+        std::optional<Finding> f = thrown;
+        if (!f) {
+            try {
+                f = check(s, before, was, boxes, focus);
+            } catch (const std::exception& e) {
+                f = Finding{QStringLiteral("exception"), QString::fromLocal8Bit(e.what())};
+            }
+        }
+        releaseLockIfDue(i);
+        // QM_WALK_GO_ON=1: every finding is told and the walk goes on.
+        if (f && qEnvironmentVariableIsSet("QM_WALK_GO_ON")) {
+            transcript << QStringLiteral("      (finding, going on: %1: %2)").arg(f->kind, f->what);
+            f.reset();
+        }
+        if (f) {
+            result.failedAfter = i;
+            result.finding = f;
+            break;
+        }
+    }
+    if (!result.finding) {
+        if (std::optional<Finding> f = leave()) {
+            result.failedAfter = int(result.steps.size());
+            result.finding = f;
+        }
+    }
+    end();
+    return result;
+}
+
+} // namespace qm::walk

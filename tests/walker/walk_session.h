@@ -1,0 +1,165 @@
+#pragma once
+// One walk on a company of its own: the program started on it and the
+// administrator logged in, the window opened, then step after step, each
+// made from the seed on what the windows show (or replayed), done with real
+// keys and clicks, every box answered as the step says, and the file read
+// and checked after it. The first check that fails ends the walk.
+#include <QHash>
+#include <QMap>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+#include <optional>
+#include <random>
+
+#include "platform/data.h"
+#include "walk.h"
+#include "walk_dialogs.h"
+#include "walk_file.h"
+
+class QWidget;
+
+namespace qm::ui {
+class Form;
+}
+namespace qm::test {
+class EveryWindowRegistered;
+class WriteLock;
+} // namespace qm::test
+
+namespace qm::walk {
+
+// What a window showed before a step, for the checks after it.
+struct FormShot {
+    QPointer<ui::Form> form;
+    QString key;                   // formKey()
+    QString kind;                  // "document", "card", "other"
+    QMap<QString, QString> texts;  // every box and cell, as normalized
+    // The record on show, where the window is a document or a card window.
+    QString table;                 // its table
+    QString number;                // its strNumber ("" when none)
+    QMap<QString, QString> fields; // column -> what its box shows (normalized)
+    QString itemTable, itemLink;   // a document's rows
+    bool itemsShown = false;       // the rows on show are the document's (its page was in front)
+    bool namingItem = false;       // an item's name or number is being typed: its commit fills the row
+    QStringList itemColumns;       // the grid's shown columns
+    QList<QMap<QString, QString>> items; // each row shown: column -> cell (normalized)
+    bool refused = false;          // hasRefusedEdits()
+    // The boxes that show the record (a list's or a search's are not).
+    QSet<QString> recordBoxes;
+    // A document window's header boxes: those locked now, those taking typing.
+    QSet<QString> locked, open;
+};
+
+class Session {
+public:
+    explicit Session(const WalkOptions& options);
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Walks `options.steps` steps made from the seed, or the steps of
+    // `replay` in turn. Each step is told in `transcript` as it is done.
+    WalkResult run(const QList<Step>* replay = nullptr);
+
+    QStringList transcript;
+
+private:
+    // ---- the program ----
+    bool begin(QString& error);
+    void end();
+    bool logIn();
+    bool ensureSession(int step);
+    bool openTarget();
+    QList<ui::Form*> shownForms() const;
+    QString formKey(const ui::Form* form) const;
+    ui::Form* formByKey(const QString& key) const;
+    bool isBeside(const ui::Form* form) const;
+
+    // ---- steps ----
+    std::optional<Step> make();
+    bool perform(Step& step);
+    void settle();
+    void releaseLockIfDue(int step);
+    bool takeLock(int steps);
+    void dropLock();
+    bool elsewhere(Step& step);
+
+    // ---- checks ----
+    FormShot shoot(ui::Form* form) const;
+    QList<FormShot> shootAll() const;
+    std::optional<Finding> check(const Step& step, const QList<FormShot>& before, const FileImage& was,
+                                 qsizetype boxesBefore, QWidget* focusBefore);
+    std::optional<Finding> storedAsShown(const FormShot& shot, const FileImage& now) const;
+    void noteTyped(const Step& step, QWidget* focus);
+    std::optional<Finding> leave();
+
+    WalkOptions options_;
+    std::mt19937_64 rng_;
+    std::unique_ptr<QTemporaryDir> folder_;
+    QString dbPath_;
+    QString previousFolder_;
+    std::unique_ptr<test::EveryWindowRegistered> registered_;
+    std::unique_ptr<WalkDialogs> dialogs_;
+    data::Connection reader_;
+    FileImage start_;
+    FileImage image_;
+    const Target* target_ = nullptr;
+    QSet<QString> besideKeys_;
+    QSet<QString> touched_; // tables another workstation changed during the walk
+    int stepIndex_ = 0;
+
+    // Another workstation's lock, held until the end of step `lockUntil_`.
+    struct OtherLock;
+    std::unique_ptr<OtherLock> lock_;
+    int lockUntil_ = -1;
+    // Why the other workstation could not take its lock, for the checks.
+    QString lockRefused_;
+
+    // What the walk typed last and where (a column's name), so that a box
+    // refusing it names what was refused.
+    QString typedColumn_;
+    QString typedText_;
+    QString typedControl_; // the box, or the grid's name and "." and its column
+    // Texts refused by a box, by the column they were typed for.
+    QList<QPair<QString, QString>> refused_;
+    // Values another workstation stored: they stay unless a box said so.
+    struct Theirs {
+        QString table;
+        qint64 rowid = 0;
+        QString column;
+        QString value;
+        qsizetype boxes = 0; // boxes shown when it was stored
+        bool seen = false;   // a window showed it since: what is typed over it is the user's choice
+    };
+    QList<Theirs> theirs_;
+    // Records another workstation deleted while a window showed them.
+    struct Gone {
+        QString table;
+        QString keyColumn;
+        QString key;
+        QString formKey;
+        QMap<QString, QString> texts; // the window's texts then
+        qsizetype boxes = 0;
+        qsizetype typed = 0; // typed_'s size then
+        bool done = false;
+    };
+    // Every box typed into or picked from: (window, control).
+    QList<QPair<QString, QString>> typed_;
+    QList<Gone> gone_;
+    // Boxes of the document windows seen taking typing, by window.
+    QHash<QString, QSet<QString>> everOpen_;
+};
+
+// Whether a text is one the walk types to be refused (a date of month 13,
+// an amount past every limit): a box that refuses it must store it nowhere.
+bool isRefusedPoolText(const QString& text);
+
+// Text of a box or cell as the checks compare it: blanks, letter case,
+// money and dates each read one way.
+QString normalized(const QString& text);
+
+} // namespace qm::walk
