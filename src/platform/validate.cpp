@@ -149,9 +149,10 @@ bool onCloseButton(QMdiSubWindow* frame, QPoint at)
 // A press that starts a way out of a window or of the session: on the main
 // window's menu bar (its commands check what they act on themselves, and
 // its ways out close through the check and the question about changes not
-// saved), or on a frame's close button. A box left for another window is
-// not checked for it: the close that follows checks it and asks, where a
-// refusal here would drop the press and end the way out in silence.
+// saved), or on a frame's close button. A box left for another window, or
+// holding the focus in one, is not checked for it: the close that follows
+// checks it and asks, where a refusal here would drop the press and end the
+// way out in silence.
 bool pressLeadsOut(QWidget* hit, QWidget* top, QPoint pos)
 {
     for (QWidget* w = hit; w; w = w->parentWidget()) {
@@ -409,11 +410,12 @@ bool ValidateFilter::eventFilter(QObject* watched, QEvent* event)
         const QPointF scene = mouse->scenePosition();
         const QPointF global = mouse->globalPosition();
         QWidget* hit = top->childAt(pos);
-        if (g_pending && !within(g_pending, hit ? hit : top) && !pressLeadsOut(hit, top, pos) && !checkPending()) {
+        const bool leadsOut = pressLeadsOut(hit, top, pos);
+        if (g_pending && !within(g_pending, hit ? hit : top) && !leadsOut && !checkPending()) {
             swallowRelease_ = top;
             return true;
         }
-        if (handleMousePress(hit ? hit : top, event)) {
+        if (!leadsOut && handleMousePress(hit ? hit : top, event)) {
             swallowRelease_ = top;
             return true;
         }
@@ -421,8 +423,12 @@ bool ValidateFilter::eventFilter(QObject* watched, QEvent* event)
         // box) takes no focus from a box holding a text not checked yet: the
         // box is not left, and a close the click gives meets its check and
         // the question that follows, not a save on the way out that a
-        // refusal's message would cut the click short with.
+        // refusal's message would cut the click short with. Nor does any
+        // frame's close box: the window coming forward would act (a save as
+        // its list takes the focus) before its close.
         QPointer<QMdiSubWindow> ownFrame = g_pressAgain ? nullptr : frameTypedIn(hit);
+        if (!g_pressAgain && !ownFrame && leadsOut)
+            ownFrame = qobject_cast<QMdiSubWindow*>(hit);
         // A box the check put up took the pointer from the window while it
         // was up, and the press came back from it without its place: it
         // goes on as the press it was, so that the click still acts.
