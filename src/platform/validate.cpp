@@ -155,12 +155,14 @@ bool onCloseButton(QMdiSubWindow* frame, QPoint at)
 // way out in silence.
 bool pressLeadsOut(QWidget* hit, QWidget* top, QPoint pos)
 {
+    bool onMenuBar = false;
     for (QWidget* w = hit; w; w = w->parentWidget()) {
         if (w->inherits("qm::ui::Form"))
-            return false;
-        if (qobject_cast<QMenuBar*>(w))
-            return true;
+            return false; // a window's own menu bar: its commands act on it
+        onMenuBar = onMenuBar || qobject_cast<QMenuBar*>(w);
     }
+    if (onMenuBar)
+        return true;
     auto* frame = qobject_cast<QMdiSubWindow*>(hit);
     return frame && onCloseButton(frame, frame->mapFrom(top, pos));
 }
