@@ -123,21 +123,8 @@ void DataGrid::applyColumns()
 {
     for (int c = 0; c < model_->columnCount(); ++c)
         setColumnHidden(c, model_->isColumnHidden(c));
-    // The current cell is one the user sees: keys typed into the grid never
-    // meet a column it hides.
-    if (const QModelIndex at = currentIndex(); at.isValid() && isColumnHidden(at.column()))
-        if (const int c = shownColumn(at.column()); c != at.column())
-            setCurrentIndex(model_->index(at.row(), c));
     // A caption, a set width or a column hidden measures no row again.
     measureColumns(1, 0, true);
-}
-
-int DataGrid::shownColumn(int column) const
-{
-    if (column >= 0 && column < model_->columnCount() && !isColumnHidden(column))
-        return column;
-    const QList<int> shown = shownColumns(true);
-    return shown.isEmpty() ? std::max(0, column) : shown.first();
 }
 
 // A column is as wide as its set width, its header and its widest value;
@@ -352,7 +339,7 @@ void DataGrid::followRecordset(int row)
     if (syncing_)
         return;
     syncing_ = true;
-    const int column = shownColumn(currentIndex().column());
+    const int column = qMax(0, currentIndex().column());
     if (row < 0)
         selectionModel()->clearCurrentIndex();
     else

@@ -148,8 +148,6 @@ private:
     int entryColumn(int row, bool first) const;
     // The shown columns in the order they stand, from the left or the right.
     QList<int> shownColumns(bool leftFirst) const;
-    // `column` while it is shown; else the first shown column.
-    int shownColumn(int column) const;
 
     RecordsetModel* model_ = nullptr;
     QPointer<QLineEdit> editor_;
