@@ -500,8 +500,14 @@ QAction* MDIMain::addItem(QMenu* menu, const QString& name, const QString& capti
             // during a lock wait, once that is over, and only for the session
             // it was given in: a log-out meanwhile takes it along.
             data::LockWait::afterWait(a, [this, a, run, session = session_] {
-                if (session == session_ && mayRun(a))
-                    ui::runHandler(run);
+                if (session != session_ || !mayRun(a))
+                    return;
+                // A box left in a window of its own is checked before the
+                // command acts, as a click into this window checks it; a
+                // way out closes through that check and its question.
+                if (!settlesBoxesItself(a) && !ui::ValidateFilter::checkPending())
+                    return;
+                ui::runHandler(run);
             });
         });
     items_.insert(name, a);
@@ -539,6 +545,13 @@ bool MDIMain::mayRun(const QAction* item) const
     if (needsSession(item) && !loggedIn_)
         return false;
     return sessionMayOpen(targets_.value(item));
+}
+
+bool MDIMain::settlesBoxesItself(const QAction* item)
+{
+    static const QStringList items{QStringLiteral("mnuLogIn"), QStringLiteral("mnuLogOut"), QStringLiteral("mnuExit"),
+                                   QStringLiteral("mnuWindowClose"), QStringLiteral("mnuEditRevert")};
+    return items.contains(item->objectName());
 }
 
 bool MDIMain::mayRun(const ui::CommandButton* button) const
@@ -1221,10 +1234,15 @@ void MDIMain::mnuEditUndo_Click()
 void MDIMain::mnuEditRevert_Click()
 {
     // What was typed in the window being worked in and not passed (a text
-    // a box refused) gives way to what was stored or last passed.
-    if (QWidget* focus = QApplication::focusWidget()) {
-        ui::ValidateFilter::putBackWindow(focus);
-        emit EditReverted(focus);
+    // a box refused) gives way to what was stored or last passed: the
+    // window of its own the menu was come to from, when a box of it waits
+    // for its check.
+    QWidget* at = ui::ValidateFilter::pendingBox();
+    if (!at)
+        at = QApplication::focusWidget();
+    if (at) {
+        ui::ValidateFilter::putBackWindow(at);
+        emit EditReverted(at);
     }
 }
 
@@ -1303,7 +1321,10 @@ void MDIMain::mnuWindowTileHorizon_Click()
 
 void MDIMain::mnuWindowClose_Click()
 {
-    closeChildWindows();
+    // A window that stays (its question cancelled, or its save refused
+    // again) stops the command, as it stops a log-out: the user chose to
+    // stay, and the older windows stay with it.
+    closeEveryWindow();
 }
 
 void MDIMain::tile(bool sideBySide)

@@ -137,6 +137,10 @@ private:
     // session where one is needed, and the right of what it opens.
     bool mayRun(const QAction* item) const;
     bool mayRun(const ui::CommandButton* button) const;
+    // The ways out of the windows and the session (and Revert, which puts a
+    // refused box back): a box left in a window of its own is met by the
+    // close's own check and its question, not refused before the command.
+    static bool settlesBoxesItself(const QAction* item);
     // The rights menus' items and the toolbar buttons are enabled exactly
     // while they are shown and may run, so a hidden command is offered to
     // no assistive program either. Run whenever the session changes.

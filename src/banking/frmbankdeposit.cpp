@@ -311,6 +311,9 @@ void frmBankDeposit::setUpGrid()
         if (QLatin1String(col.field) == QLatin1String("Amount"))
             model->setColumnAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     }
+    // An item's link to its deposit and its number are the write's alone.
+    for (const char* own : {"BankTrans", "strNumber"})
+        model->setColumnLocked(Adodc1->fieldIndex(QLatin1String(own)), true);
     // A deposit without items takes none typed, as read.
     if (Adodc1->recordCount() == 0)
         LockItems();
@@ -683,10 +686,12 @@ void frmBankDeposit::numberNewItems(data::Connection& connection, const QString&
     const int link = Adodc1->fieldIndex(QStringLiteral("BankTrans"));
     const int line = Adodc1->fieldIndex(QStringLiteral("strNumber"));
     for (int r = 0; r < Adodc1->recordCount(); ++r) {
-        if (Adodc1->statusAt(r) != data::RowStatus::New)
-            continue;
-        Adodc1->setValueAt(r, link, number);
-        Adodc1->setValueAt(r, line, forms::paddedNumber(next++, 4));
+        // Every item is the deposit's by the write alone: its link is the
+        // deposit's number whatever the set holds, never a value typed.
+        if (Adodc1->valueAt(r, link).toString() != number)
+            Adodc1->setValueAt(r, link, number);
+        if (Adodc1->statusAt(r) == data::RowStatus::New)
+            Adodc1->setValueAt(r, line, forms::paddedNumber(next++, 4));
     }
 }
 

@@ -149,8 +149,9 @@ private:
     // values, `rows` its items'.
     void startNewDeposit(const QList<QPair<QString, QVariant>>& header,
                          const QList<QList<QPair<QString, QVariant>>>& rows);
-    // Numbers the items added here: 1 + the largest stored item number of
-    // the deposit, in the order shown, and links them to it.
+    // Links every item to the deposit by its number, and numbers the items
+    // added here: 1 + the largest stored item number of the deposit, in the
+    // order shown.
     void numberNewItems(data::Connection& connection, const QString& depositNumber);
 
     qm::data::Recordset* Adodc1 = nullptr;

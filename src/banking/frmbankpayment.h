@@ -34,7 +34,6 @@ public:
     qm::ui::TextBox* TextStateProvince = nullptr;
     qm::ui::TextBox* TextPostalCode = nullptr;
     qm::ui::ComboBox* ComboChartofAccounts = nullptr;
-    qm::ui::TextBox* TextNotes = nullptr;
     qm::ui::ComboBox* ComboNumberTrans = nullptr;
     qm::ui::TextBox* TextVendorInvoice = nullptr;
     qm::ui::CommandButton* CommandInvoices = nullptr;

@@ -1210,11 +1210,16 @@ void frmBankRegister::CommandPrint_Click()
 
 // ---- Closing ----------------------------------------------------------------------------
 
-// ---- Closing ----------------------------------------------------------------------------
-
-void frmBankRegister::Form_QueryUnload(bool& cancel, ui::UnloadMode)
+void frmBankRegister::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
 {
     cancel = false;
+    // The editors close with it: a box of one that refuses its text says
+    // why and asks, as the editor's own close does, before anything goes.
+    for (ui::Form* editor : shownEditors())
+        if (!editor->settleRefusedTextBeforeClosing(mode)) {
+            cancel = true;
+            return;
+        }
     // Only a bank account is remembered, never "Select Account".
     if (isBankAccountChosen())
         writeAccountSetting();

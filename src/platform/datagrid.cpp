@@ -365,6 +365,17 @@ void DataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pre
 
 bool DataGrid::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {
+    // The current cell may rest on a column the grid hides (a row's link to
+    // its document, which takes no typing): a key typed there goes to the
+    // row's first shown cell that takes it, where the user sees it land.
+    if (index.isValid() && isColumnHidden(index.column()) && (trigger == AnyKeyPressed || trigger == EditKeyPressed)) {
+        const int c = entryColumn(index.row(), true);
+        if (c < 0 || isColumnHidden(c))
+            return false;
+        const QModelIndex shown = model_->index(index.row(), c);
+        setCurrentIndex(shown);
+        return edit(shown, trigger, event);
+    }
     // Only the user's edit that would open the grid's own editor goes
     // elsewhere; an edit begun from code stays in the grid.
     const bool byUser = trigger != AllEditTriggers || carrying_;

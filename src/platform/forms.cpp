@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -335,6 +336,19 @@ bool Form::unload(UnloadMode mode)
     const bool closed = outer()->close();
     mode_ = UnloadMode::ControlMenu;
     return closed || unloaded_;
+}
+
+bool Form::settleRefusedTextBeforeClosing(UnloadMode mode)
+{
+    if (unloaded_)
+        return true;
+    const int refusedBefore = ValidateFilter::refusals();
+    if (ValidateFilter::validateClosing(this))
+        return true;
+    if (ValidateFilter::refusals() == refusedBefore || !ValidateFilter::holdsRefusedText(this))
+        return false;
+    const QScopedValueRollback<UnloadMode> closing(mode_, mode);
+    return settleRefusedText();
 }
 
 bool Form::eventFilter(QObject* watched, QEvent* event)

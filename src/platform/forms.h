@@ -66,6 +66,12 @@ public:
     // Closes through Form_QueryUnload; false when it refused. The object
     // is deleted once control returns to the event loop.
     bool unload(UnloadMode mode = UnloadMode::Code);
+    // What a close of this window meets of a box that refuses its text,
+    // met before another window whose close ends this one closes (its
+    // owner): the refusal said, then the question about changes not saved.
+    // False when the window stays (Cancel, or Yes refused again), and the
+    // other with it.
+    bool settleRefusedTextBeforeClosing(UnloadMode mode);
 
     // The MDI frame. The window sits in a scrolling view inside it, so a
     // frame made smaller than the window (tiled, or by the user) scrolls.

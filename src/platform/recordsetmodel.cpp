@@ -115,7 +115,10 @@ Qt::ItemFlags RecordsetModel::flags(const QModelIndex& index) const
     if (!index.isValid())
         return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (allowUpdate_ && rs_ && !rs_->isReadOnly() && !columns_.value(index.column()).locked)
+    // A hidden column is the program's own (a row's link to its document,
+    // its number): no key typed into the grid ever reaches it.
+    const ColumnSetting column = columns_.value(index.column());
+    if (allowUpdate_ && rs_ && !rs_->isReadOnly() && !column.locked && !column.hidden)
         f |= Qt::ItemIsEditable;
     return f;
 }

@@ -8,8 +8,11 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QScopedValueRollback>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -125,6 +128,43 @@ QWidget* topLevelOf(QWindow* window)
         if (w->windowHandle() == window)
             return w;
     return nullptr;
+}
+
+// Whether `at` (in `frame`'s coordinates) is on the close button its title
+// bar paints.
+bool onCloseButton(QMdiSubWindow* frame, QPoint at)
+{
+    QStyleOptionTitleBar title;
+    title.initFrom(frame);
+    title.subControls = QStyle::SC_All;
+    title.titleBarFlags = frame->windowFlags();
+    title.titleBarState = frame->windowState();
+    const int border = frame->style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, frame);
+    const int height = frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, &title, frame);
+    title.rect = QRect(border, border, frame->width() - 2 * border, height);
+    return frame->style()->hitTestComplexControl(QStyle::CC_TitleBar, &title, at, frame)
+        == QStyle::SC_TitleBarCloseButton;
+}
+
+// A press that starts a way out of a window or of the session: on the main
+// window's menu bar (its commands check what they act on themselves, and
+// its ways out close through the check and the question about changes not
+// saved), or on a frame's close button. A box left for another window, or
+// holding the focus in one, is not checked for it: the close that follows
+// checks it and asks, where a refusal here would drop the press and end the
+// way out in silence.
+bool pressLeadsOut(QWidget* hit, QWidget* top, QPoint pos)
+{
+    bool onMenuBar = false;
+    for (QWidget* w = hit; w; w = w->parentWidget()) {
+        if (w->inherits("qm::ui::Form"))
+            return false; // a window's own menu bar: its commands act on it
+        onMenuBar = onMenuBar || qobject_cast<QMenuBar*>(w);
+    }
+    if (onMenuBar)
+        return true;
+    auto* frame = qobject_cast<QMdiSubWindow*>(hit);
+    return frame && onCloseButton(frame, frame->mapFrom(top, pos));
 }
 
 } // namespace
@@ -316,6 +356,20 @@ bool ValidateFilter::validateClosing(QWidget* widget)
     if (g_pending && within(window, g_pending) && !checkPending())
         return false;
     Validating* v = validatingControlOf(QApplication::focusWidget());
+    if (!v || !within(window, v->validatingWidget())) {
+        // Closed from another window (a window of its own closed by the
+        // main window's menu, or by its owner): the box it was left with
+        // holds what was typed there, checked or refused before; the close
+        // says why it is refused, as it would with the box in the focus.
+        v = nullptr;
+        for (const QPointer<QWidget>& box : checkedBoxesOf(window)) {
+            auto* c = box ? dynamic_cast<Validating*>(box.data()) : nullptr;
+            if (c && c->isUnchecked() && c->hasValidateHandler() && box->isVisible()) {
+                v = c;
+                break;
+            }
+        }
+    }
     if (!v || !within(window, v->validatingWidget()) || !v->isUnchecked() || !v->hasValidateHandler())
         return true;
     QPointer<QWidget> box = v->validatingWidget();
@@ -323,6 +377,11 @@ bool ValidateFilter::validateClosing(QWidget* widget)
         return true;
     refocusRefused(box);
     return false;
+}
+
+QWidget* ValidateFilter::pendingBox()
+{
+    return g_pending.data();
 }
 
 bool ValidateFilter::validateFocused()
@@ -353,11 +412,12 @@ bool ValidateFilter::eventFilter(QObject* watched, QEvent* event)
         const QPointF scene = mouse->scenePosition();
         const QPointF global = mouse->globalPosition();
         QWidget* hit = top->childAt(pos);
-        if (g_pending && !within(g_pending, hit ? hit : top) && !checkPending()) {
+        const bool leadsOut = pressLeadsOut(hit, top, pos);
+        if (g_pending && !within(g_pending, hit ? hit : top) && !leadsOut && !checkPending()) {
             swallowRelease_ = top;
             return true;
         }
-        if (handleMousePress(hit ? hit : top, event)) {
+        if (!leadsOut && handleMousePress(hit ? hit : top, event)) {
             swallowRelease_ = top;
             return true;
         }
@@ -365,8 +425,12 @@ bool ValidateFilter::eventFilter(QObject* watched, QEvent* event)
         // box) takes no focus from a box holding a text not checked yet: the
         // box is not left, and a close the click gives meets its check and
         // the question that follows, not a save on the way out that a
-        // refusal's message would cut the click short with.
+        // refusal's message would cut the click short with. Nor does any
+        // frame's close box: the window coming forward would act (a save as
+        // its list takes the focus) before its close.
         QPointer<QMdiSubWindow> ownFrame = g_pressAgain ? nullptr : frameTypedIn(hit);
+        if (!g_pressAgain && !ownFrame && leadsOut)
+            ownFrame = qobject_cast<QMdiSubWindow*>(hit);
         // A box the check put up took the pointer from the window while it
         // was up, and the press came back from it without its place: it
         // goes on as the press it was, so that the click still acts.
@@ -560,8 +624,10 @@ bool ValidateFilter::checkPending()
 {
     if (!g_pending)
         return true;
-    if (g_depth > 0 || boxShowing() || data::LockWait::active())
-        return true; // later: the next click or key, once the box is gone
+    // Later: the next click or key, once the box is gone (or the menu: its
+    // command checks first, and a way out closes through the check).
+    if (g_depth > 0 || boxShowing() || data::LockWait::active() || QApplication::activePopupWidget())
+        return true;
     QPointer<QWidget> box = g_pending;
     const bool lostFocusDue = g_pendingLostFocus;
     g_pending.clear();

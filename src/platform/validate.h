@@ -106,8 +106,11 @@ public:
     static bool validateWindow(QWidget* widget);
 
     // The check of the window holding `widget` being closed: the Validate of its focused
-    // control when that holds an unchecked text. False when it refused.
+    // control when that holds an unchecked text (with the focus in another
+    // window, of its box that does). False when it refused.
     static bool validateClosing(QWidget* widget);
+    // The box left for another window and not checked yet, if any.
+    static QWidget* pendingBox();
 
     // Every box of the window holding `widget` that holds an unchecked text
     // shows again what it held before (Validating::putBack): Edit > Revert,

@@ -185,6 +185,27 @@ TEST_F(ItemGrid, ColumnsTakeCaptionsWidthsHiddenAndLocked)
     EXPECT_FALSE(model()->flags(model()->index(0, 1)) & Qt::ItemIsEditable);
 }
 
+// A hidden column (a row's link to its document, its number) is the
+// program's: keys typed with the current cell resting on it, as a grid
+// opens (its rows read before its columns are set) and a click below the
+// rows leaves it, go to the row's first shown cell, never into the column.
+TEST_F(ItemGrid, KeysTypedOnAHiddenColumnLandInTheRowsFirstShownCell)
+{
+    model()->setColumnHidden(0, true);
+    ASSERT_EQ(grid->currentIndex(), model()->index(0, 0)) << "resting on the hidden number";
+    EXPECT_FALSE(model()->flags(model()->index(0, 0)) & Qt::ItemIsEditable);
+    EXPECT_FALSE(model()->setData(model()->index(0, 0), QStringLiteral("3097")));
+
+    grid->setFocus();
+    qm::test::Typist().type(QStringLiteral("3097"));
+    ASSERT_TRUE(grid->editor());
+    EXPECT_EQ(grid->currentIndex(), model()->index(0, 1));
+    EXPECT_EQ(grid->editor()->text(), QStringLiteral("3097"));
+    EXPECT_TRUE(grid->commitEdit());
+    EXPECT_EQ(rs.valueAt(0, 0).toString(), QStringLiteral("0001"));
+    EXPECT_EQ(rs.valueAt(0, 1).toString(), QStringLiteral("3097"));
+}
+
 TEST_F(ItemGrid, TypingIntoTheNewLineAddsARow)
 {
     grid->setAllowAddNew(true);
