@@ -25,15 +25,15 @@ const QString kQuestion = QStringLiteral("Save changes to Document?");
 const QString kTitle = QStringLiteral("Rich Text");
 constexpr int kQuestionStyle = ui::vbYesNoCancel + ui::vbExclamation;
 
-enum class ClosePath { WindowFileExit, CloseBox, MainExit, LogOut };
+enum class RtfClosePath { WindowFileExit, CloseBox, MainExit, LogOut };
 
-const char* pathName(ClosePath p)
+const char* pathName(RtfClosePath p)
 {
     switch (p) {
-    case ClosePath::WindowFileExit: return "WindowFileExit";
-    case ClosePath::CloseBox: return "CloseBox";
-    case ClosePath::MainExit: return "MainExit";
-    case ClosePath::LogOut: return "LogOut";
+    case RtfClosePath::WindowFileExit: return "WindowFileExit";
+    case RtfClosePath::CloseBox: return "CloseBox";
+    case RtfClosePath::MainExit: return "MainExit";
+    case RtfClosePath::LogOut: return "LogOut";
     }
     return "";
 }
@@ -96,19 +96,19 @@ protected:
     }
 
     // Closes by one path; the log-out message comes when the session ends.
-    void close(print::frmRTF* doc, ClosePath path)
+    void close(print::frmRTF* doc, RtfClosePath path)
     {
         switch (path) {
-        case ClosePath::WindowFileExit:
+        case RtfClosePath::WindowFileExit:
             qm::test::clickMenuItem(doc->menuBar, doc->mnuExit);
             break;
-        case ClosePath::CloseBox:
+        case RtfClosePath::CloseBox:
             clickCloseBox(doc->subWindow());
             break;
-        case ClosePath::MainExit:
+        case RtfClosePath::MainExit:
             qm::test::clickMenuItem(main().menuBar(), main().menuItem(QStringLiteral("mnuExit")));
             break;
-        case ClosePath::LogOut:
+        case RtfClosePath::LogOut:
             qm::test::clickMenuItem(main().menuBar(), main().menuItem(QStringLiteral("mnuLogOut")));
             break;
         }
@@ -121,22 +121,22 @@ protected:
                          QStringLiteral("Log Out"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
     }
 
-    static bool endsSession(ClosePath p) { return p == ClosePath::MainExit || p == ClosePath::LogOut; }
+    static bool endsSession(RtfClosePath p) { return p == RtfClosePath::MainExit || p == RtfClosePath::LogOut; }
 
     // What the path did when it went through: the program gone, or the
     // session ended.
-    void expectWentOn(ClosePath path)
+    void expectWentOn(RtfClosePath path)
     {
-        if (path == ClosePath::MainExit) {
+        if (path == RtfClosePath::MainExit) {
             EXPECT_FALSE(main().isVisible()) << "the program ended";
         }
-        if (path == ClosePath::LogOut) {
+        if (path == RtfClosePath::LogOut) {
             EXPECT_TRUE(main().TimeIn.isEmpty()) << "logged out";
             EXPECT_TRUE(main().isVisible());
         }
     }
 
-    void expectStopped(ClosePath path)
+    void expectStopped(RtfClosePath path)
     {
         EXPECT_TRUE(main().isVisible()) << "the program is still there";
         if (endsSession(path)) {
@@ -158,7 +158,7 @@ struct AnswerCase {
 };
 
 class TypedDocumentClose : public DocumentClose,
-                           public ::testing::WithParamInterface<std::tuple<ClosePath, AnswerCase>> {};
+                           public ::testing::WithParamInterface<std::tuple<RtfClosePath, AnswerCase>> {};
 
 TEST_P(TypedDocumentClose, AsksAndEachAnswerDoesWhatItSays)
 {
@@ -192,8 +192,8 @@ TEST_P(TypedDocumentClose, AsksAndEachAnswerDoesWhatItSays)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, TypedDocumentClose,
-    ::testing::Combine(::testing::Values(ClosePath::WindowFileExit, ClosePath::CloseBox, ClosePath::MainExit,
-                                         ClosePath::LogOut),
+    ::testing::Combine(::testing::Values(RtfClosePath::WindowFileExit, RtfClosePath::CloseBox, RtfClosePath::MainExit,
+                                         RtfClosePath::LogOut),
                        ::testing::Values(AnswerCase{"No", ui::vbNo, false, true},
                                          AnswerCase{"Cancel", ui::vbCancel, false, false},
                                          AnswerCase{"YesSaved", ui::vbYes, true, true},
@@ -204,11 +204,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Printouts nobody touched close on every path without a question, whether
 // the box has the focus or not, after being clicked into and scrolled.
-class UntouchedPrintoutClose : public DocumentClose, public ::testing::WithParamInterface<ClosePath> {};
+class UntouchedPrintoutClose : public DocumentClose, public ::testing::WithParamInterface<RtfClosePath> {};
 
 TEST_P(UntouchedPrintoutClose, NeverAsks)
 {
-    const ClosePath path = GetParam();
+    const RtfClosePath path = GetParam();
     for (const char* item : {"mnuCustomersPrint", "mnuChartofAccountsPrint"})
         main().menuItem(QString::fromLatin1(item))->trigger();
     qm::test::flushDeletes();
@@ -226,7 +226,7 @@ TEST_P(UntouchedPrintoutClose, NeverAsks)
 
     if (endsSession(path))
         expectLogOutMessage();
-    if (path == ClosePath::WindowFileExit || path == ClosePath::CloseBox) {
+    if (path == RtfClosePath::WindowFileExit || path == RtfClosePath::CloseBox) {
         for (print::frmRTF* doc : docs) {
             qm::test::fitMainWindow(*doc);
             close(doc, path);
@@ -240,8 +240,8 @@ TEST_P(UntouchedPrintoutClose, NeverAsks)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, UntouchedPrintoutClose,
-                         ::testing::Values(ClosePath::WindowFileExit, ClosePath::CloseBox, ClosePath::MainExit,
-                                           ClosePath::LogOut),
+                         ::testing::Values(RtfClosePath::WindowFileExit, RtfClosePath::CloseBox, RtfClosePath::MainExit,
+                                           RtfClosePath::LogOut),
                          [](const auto& info) { return std::string(pathName(info.param)); });
 
 // With the program's own message boxes, answered by a click on their
