@@ -7,6 +7,7 @@
 #include "banking/frmbankeditor.h"
 #include "banking/frmbankregister.h"
 #include "forms/cardfileform.h"
+#include "forms/invoicegrid.h"
 #include "forms/transactionform.h"
 #include "ledger/frmchartofaccountsedit.h"
 #include "ledger/frmgeneraljournal.h"
@@ -214,6 +215,10 @@ FormShot Session::shoot(ui::Form* f) const
             const QString typing = model->recordset()->fieldName(grid->currentIndex().column());
             shot.namingItem = typing == QLatin1String("ItemName") || typing == QLatin1String("ItemNumber");
         }
+        // So is a name typed into the item list over the cell: the close
+        // picks it, and the row and the totals follow the item.
+        if (doc->ComboItem && doc->ComboItem->isVisible() && doc->ComboItem->isUnchecked())
+            shot.namingItem = true;
         for (int r = 0; r < model->rowCount() && shot.itemsShown; ++r) {
             const bool typing = grid->editor() && grid->currentIndex().row() == r;
             if (model->isAddNewRow(r) && !typing)
@@ -222,10 +227,15 @@ FormShot Session::shoot(ui::Form* f) const
             for (int c = 0; c < model->columnCount(); ++c) {
                 if (model->isColumnHidden(c) || !model->recordset())
                     continue;
-                // The cell being typed shows its editor's text.
-                const QString text = typing && grid->currentIndex().column() == c ? grid->editor()->text()
-                                                                                   : model->index(r, c).data().toString();
-                row.insert(model->recordset()->fieldName(c), normalized(text));
+                // The cell being typed shows its editor's text; a quantity
+                // becomes its whole number as the edit ends, as leaving the
+                // cell shows it.
+                const QString field = model->recordset()->fieldName(c);
+                const bool typed = typing && grid->currentIndex().column() == c;
+                QString text = typed ? grid->editor()->text() : model->index(r, c).data().toString();
+                if (typed && field == QLatin1String("Quantity"))
+                    text = forms::cleanCell(forms::CellCleaner::Quantity, text);
+                row.insert(field, normalized(text));
             }
             shot.items << row;
         }
@@ -286,6 +296,12 @@ std::optional<Finding> Session::storedAsShown(const FormShot& shot, const FileIm
     for (auto it = shot.fields.cbegin(); it != shot.fields.cend(); ++it) {
         // A phone number is stored as its keypad digits ("x" as 9).
         if (now.columnOf(shot.table, it.key()) < 0 || it.key().contains(QLatin1String("Phone")))
+            continue;
+        // The totals follow an item still being named.
+        static const QStringList totals = {QStringLiteral("SubTotal"), QStringLiteral("SalesTax"),
+                                           QStringLiteral("TotalAmnt"), QStringLiteral("TotalPaid"),
+                                           QStringLiteral("TotalDue")};
+        if (shot.namingItem && totals.contains(it.key()))
             continue;
         const QString stored = normalized(now.value(shot.table, rowid, it.key()));
         if (!sameShown(it.value(), stored))
