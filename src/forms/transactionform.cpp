@@ -1759,8 +1759,13 @@ WriteOutcome TransactionForm::deleteShownDocument()
     // The item rows and the header go together or not at all; a document
     // deleted elsewhere meanwhile is said to be so.
     DocumentTransaction write(conn_);
-    write.step([this, &number](data::Connection& c) {
+    // Rows read with it go only as read: one changed or added elsewhere
+    // since is shown and asked about first.
+    const bool rowsRead = items_->isOpen() && itemsOf_ == number;
+    write.step([this, &number, rowsRead](data::Connection& c) {
         documentWriteStarting(DocumentWrite::Delete);
+        if (rowsRead)
+            requireRowsAsRead(c, *items_, spec_.document.itemTable, spec_.document.itemLink, number);
         c.execute(QStringLiteral("DELETE FROM %1 WHERE (%2 = ?)")
                       .arg(data::quoteIdentifier(spec_.document.itemTable),
                            data::quoteIdentifier(spec_.document.itemLink)),

@@ -266,6 +266,66 @@ TEST_F(TwoInvoiceWindows, ADeleteOfAnInvoiceChangedElsewhereShowsItAsStoredAndAs
     }
 }
 
+// Another workstation changes or adds an item row of the invoice B shows,
+// its header left alone: B's Delete shows the rows as stored now and asks
+// again; No keeps them all, Yes deletes the invoice as it is now.
+TEST_F(TwoInvoiceWindows, ADeleteOfAnInvoiceWhoseRowsChangedElsewhereShowsThemAndAsksAgain)
+{
+    struct Case {
+        const char* name;
+        const char* elsewhere;
+        const char* shownRow2Description;
+        int rowsStored;
+    } cases[] = {
+        {"a row changed", "UPDATE InvoiceItems SET Description = 'Changed there' WHERE strNumber = '0002'",
+         "Changed there", 2},
+        {"a row added",
+         "INSERT INTO InvoiceItems (InvoiceNumber, strNumber, Description, Quantity, UnitPrice, Amount) "
+         "VALUES ('0000000001', '0009', 'Added there', ' ', ' ', ' ')",
+         nullptr, 3},
+    };
+    for (const Case& c : cases) {
+        for (const ui::MsgBoxResult answer : {ui::vbNo, ui::vbYes}) {
+            SCOPED_TRACE(std::string(c.name) + (answer == ui::vbYes ? ", Yes" : ", No"));
+            ScriptedDialogs dialogs;
+            openBoth(dialogs);
+            if (HasFatalFailure())
+                return;
+            db.execute(QStringLiteral("DELETE FROM InvoiceItems WHERE Amount = ' ' OR Amount IS NULL"));
+            clickTab(b->TabStrip1, 0);
+            clickTab(b->TabStrip1, 1);
+            ASSERT_EQ(b->itemRecordset().recordCount(), 2);
+            clickTab(b->TabStrip1, 0);
+            db.execute(QString::fromLatin1(c.elsewhere));
+
+            dialogs.expect(forms::twoLines(b->spec().deleteLine1, b->spec().deleteLine2), b->spec().deleteTitle,
+                           ui::vbOK);
+            QStringList shownAtQuestion;
+            dialogs.expect(ui::changedBeforeDeleteQuestion(QStringLiteral("document")),
+                           QStringLiteral("Data Edit/Save"), answer,
+                           ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2);
+            dialogs.whileShown([&] {
+                for (int r = 0; r < b->itemRecordset().recordCount(); ++r)
+                    shownAtQuestion << cell(b->DataGrid2, r, QStringLiteral("Description")).trimmed();
+            });
+            qm::test::clickThroughWindow(b->CommandDelete);
+            EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+            EXPECT_EQ(shownAtQuestion.size(), c.rowsStored) << shownAtQuestion.join(u'|').toStdString();
+            EXPECT_TRUE(shownAtQuestion.contains(QLatin1String(c.shownRow2Description ? c.shownRow2Description
+                                                                                       : "Added there")))
+                << shownAtQuestion.join(u'|').toStdString();
+            if (answer == ui::vbYes) {
+                EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Invoices")), 0);
+                EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems")), 0);
+            } else {
+                EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Invoices")), 1);
+                EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems")), c.rowsStored);
+            }
+            closeBothAndClear();
+        }
+    }
+}
+
 // A deletes B's second row while B changes its quantity: B's save says the
 // row was deleted elsewhere and asks; Yes stores it again as B shows it, No
 // lets it go; either way the totals stored are those of the rows stored.
