@@ -1,4 +1,5 @@
 #include "app/defaultcache.h"
+#include "app/mdimain.h"
 #include "masters/frmcustomers.h"
 #include "masters/frminventoryitems.h"
 #include "masters/frmpayee.h"
@@ -379,6 +380,42 @@ TEST_F(VendorItemWindow, FailedSaveRewritesNothing)
     EXPECT_EQ(w.framePage(), w.FrameFile);
     boxes->expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbNo);
     EXPECT_TRUE(w.unload());
+}
+
+// An account that is no account of the chart, typed and then left by a way
+// out: refused, then the question about the card's other edits; Cancel
+// keeps them on show, No lets them go with nothing stored.
+TEST_F(VendorItemWindow, AnAccountRefusedByAWayOutAsksAboutTheEdits)
+{
+    for (const bool closeAll : {false, true}) {
+        SCOPED_TRACE(closeAll ? "Window > Close All" : "close box");
+        frmVendorItems& w = open<frmVendorItems>();
+        clickTab(w.TabStrip1, 1);
+        typeInto(w.editField("Description"), "Blue ink");
+        replaceText(w.editField("Account"), "999 Nowhere");
+        const auto leave = [&] {
+            if (closeAll)
+                qm::app::MDIMain::instance().menuItem(QStringLiteral("mnuWindowClose"))->trigger();
+            else
+                clickCloseBoxOf(&w);
+            QApplication::processEvents();
+        };
+        for (const qm::ui::MsgBoxResult answer : {qm::ui::vbCancel, qm::ui::vbNo}) {
+            boxes->expect("Please select a valid Account Description", "Chart of Accounts", qm::ui::vbOK, kNotice);
+            boxes->expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, answer);
+            leave();
+            EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+            EXPECT_EQ(qm::ui::hasInstance<frmVendorItems>(), answer == qm::ui::vbCancel);
+            if (answer == qm::ui::vbCancel) {
+                EXPECT_EQ(textOf(w.editField("Description")), "Blue ink");
+                // Shown again as it was typed over, to be mended or left.
+                replaceText(w.editField("Account"), "999 Nowhere");
+            }
+        }
+        flushDeletes();
+        EXPECT_EQ(cell("SELECT Description || '|' || Account FROM VendorItems WHERE strNumber = '0000000001'"),
+                  " |101 Cash");
+    }
 }
 
 TEST_F(VendorItemWindow, AnAccountIsTakenByItsNumberNameOrWholeText)
