@@ -1507,11 +1507,25 @@ void TransactionForm::documentDeletedElsewhere()
 
 void TransactionForm::storeAgainAsNew()
 {
-    // Whole, as shown: the header with totals worked from the rows shown.
+    // Whole, as shown: the header with totals worked from the rows stored
+    // with it, none among them (rows another document's, or gone with it,
+    // are not this one's).
     const bool ownRows = items_->isOpen() && itemsOf_ == LabelstrNumber->caption();
-    if (ownRows)
+    QStringList amounts;
+    if (ownRows) {
         rederiveLineAmounts(*items_);
-    subtotalCheck(true);
+        const int amount = items_->fieldIndex(QStringLiteral("Amount"));
+        for (int r = 0; r < items_->recordCount() && amount >= 0; ++r)
+            amounts << items_->valueAt(r, amount).toString();
+    }
+    if (ui::TextBox* box = subTotalBox()) {
+        const SubtotalCheck c = checkSubtotal(amounts, box->text());
+        RunningSubTotal = c.sum;
+        if (c.differs || box->text() != c.subTotalText) {
+            box->setText(c.subTotalText);
+            CalculateTotals();
+        }
+    }
     writeFieldsToRow();
     const auto text = [](const QVariant& v) { return v.isNull() ? forms::kBlank : v.toString(); };
     ColumnValues header;

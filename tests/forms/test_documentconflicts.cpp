@@ -216,6 +216,33 @@ TEST_F(TwoInvoiceWindows, AnInvoiceDeletedElsewhereIsStoredAgainWholeOrLetGo)
     }
 }
 
+// B lists the invoice, which another workstation deletes with its rows;
+// B then opens it (its header as read, no rows left) and types a note:
+// stored again, it is stored with the totals of the rows it has, none.
+TEST_F(TwoInvoiceWindows, AnInvoiceStoredAgainWithoutItsRowsHasTheirTotals)
+{
+    ScriptedDialogs dialogs;
+    openBoth(dialogs);
+    if (HasFatalFailure())
+        return;
+    clickTab(b->TabStrip1, 0);
+    db.execute(QStringLiteral("DELETE FROM InvoiceItems"));
+    db.execute(QStringLiteral("DELETE FROM Invoices"));
+    clickTab(b->TabStrip1, 1);
+    ASSERT_EQ(b->frontPage(), b->FrameFile);
+    ASSERT_EQ(b->itemRecordset().recordCount(), 0);
+    qm::test::typeOver(b->TextNotes, QStringLiteral("from B"));
+    dialogs.expect(forms::kDeletedElsewhereText, QStringLiteral("Data Edit/Save"), ui::vbYes,
+                   ui::vbYesNo + ui::vbExclamation);
+    clickTab(b->TabStrip1, 0);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT Notes FROM Invoices")), QStringLiteral("from B"));
+    const QString number = stored(QStringLiteral("SELECT strNumber FROM Invoices"));
+    expectTotalsAgreeWithRows(number);
+    EXPECT_EQ(Money::fromText(stored(QStringLiteral("SELECT TotalAmnt FROM Invoices"))), Money());
+    EXPECT_EQ(Money::fromText(b->TextTotalAmnt->text()), Money());
+}
+
 // B deletes the invoice A changed after B read it: B shows it as A stored
 // it (header and rows) and asks again. Yes deletes it whole as it is now;
 // No keeps it as stored, and B's next delete, of what it now shows, takes
