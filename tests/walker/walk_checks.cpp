@@ -20,6 +20,8 @@
 #include "support/books_check.h"
 #include "support/write_lock.h"
 
+#include <algorithm>
+
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
@@ -237,6 +239,14 @@ FormShot Session::shoot(ui::Form* f) const
                     text = forms::cleanCell(forms::CellCleaner::Quantity, text);
                 row.insert(field, normalized(text));
             }
+            // A new line with nothing in it (a cell opened that takes no
+            // typing) is no row: the save stores none such.
+            const bool blank = std::all_of(row.cbegin(), row.cend(), [](const QString& v) { return v.isEmpty(); });
+            const data::Recordset* items = model->recordset();
+            const bool added = model->isAddNewRow(r)
+                               || (items && r < items->recordCount() && items->statusAt(r) == data::RowStatus::New);
+            if (added && blank)
+                continue;
             shot.items << row;
         }
     } else if (auto* card = qobject_cast<forms::CardFileForm*>(f)) {
