@@ -894,14 +894,17 @@ WalkResult Session::run(const QList<Step>* replay)
         QPointer<QWidget> focus = QApplication::focusWidget();
         dialogs_->beginStep(i, s.answers, replay ? nullptr : &rng_);
         std::optional<Finding> thrown;
+        bool done = false;
         try {
-            perform(s);
+            done = perform(s);
         } catch (const std::exception& e) {
             thrown = Finding{QStringLiteral("exception"), QString::fromLocal8Bit(e.what())};
         }
         settle();
         s.answers = dialogs_->given();
-        noteTyped(s, focus);
+        // A step not done (its control not shown) typed nothing anywhere.
+        if (done)
+            noteTyped(s, focus);
         result.steps << s;
         result.ran = i + 1;
         transcript << QStringLiteral("%1. %2").arg(i + 1).arg(s.words());
