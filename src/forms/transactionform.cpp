@@ -718,9 +718,16 @@ void TransactionForm::fieldValidate(int field, bool& cancel)
             return name.trimmed().compare(t.trimmed(), Qt::CaseInsensitive) == 0;
         });
         if (named != names.end()) {
+            // The name the document holds, typed again (a blank, a paste
+            // of nothing): no new pick, its own address stays.
+            const bool same = hasCurrentHeader() && rs_->fieldIndex(f.rule.column) >= 0
+                              && rs_->originalValue(f.rule.column).toString().trimmed().compare(
+                                     named->trimmed(), Qt::CaseInsensitive)
+                                     == 0;
             setBoxText(f.box, *named);
             writeFieldToRow(field);
-            fieldClick(field);
+            if (!same)
+                fieldClick(field);
         }
     }
 }

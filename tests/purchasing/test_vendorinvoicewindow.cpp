@@ -3,6 +3,8 @@
 #include "vendorinvoice_fixture.h"
 
 #include "purchasing/vendorpaiddue.h"
+
+#include <QClipboard>
 #include "platform/leave_paths.h"
 #include "app/frame_clicks.h"
 
@@ -148,6 +150,41 @@ TEST_F(VendorInvoiceWindowTest, ATermTakenBackByEditUndoIsNotStored)
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
         EXPECT_FALSE(ui::hasInstance<frmVendorInvoices>());
         EXPECT_EQ(stored(headerRow.arg(QStringLiteral("PurchaseTerms"))), shown);
+    }
+}
+
+// The vendor's name typed over again as it stands (a blank after it, a
+// paste of nothing) picks no vendor: the document keeps its own address,
+// whichever way the window is left.
+TEST_F(VendorInvoiceWindowTest, TheVendorsNameTypedAgainKeepsTheDocumentsAddress)
+{
+    struct Case {
+        const char* name;
+        bool paste;
+    } cases[] = {{"a blank typed after the name", false}, {"Edit > Paste of nothing", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.execute(QStringLiteral("DELETE FROM VendorInvoices"));
+        addVendorInvoice(QStringLiteral("1"), QStringLiteral("03/15/26"), QStringLiteral("Acme Supply"),
+                         QStringLiteral("Elsewhere"));
+        ScriptedDialogs dialogs;
+        frmVendorInvoices& w = openWindow();
+        qm::test::clickTab(w.TabStrip1, 1);
+        ASSERT_EQ(w.TextCity->text(), QStringLiteral("Elsewhere"));
+        qm::test::clickThroughWindow(w.ComboVendorName->lineEdit());
+        qm::test::pressKey(Qt::Key_End);
+        if (c.paste) {
+            QApplication::clipboard()->clear();
+            auto& main = app::MDIMain::instance();
+            qm::test::clickMenuItem(main.menuBar(), main.menuItem(QStringLiteral("mnuEditPaste")));
+        } else {
+            qm::test::typeKeys(w.ComboVendorName, QStringLiteral(" "));
+        }
+        qm::test::clickCloseBoxOf(&w);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_FALSE(ui::hasInstance<frmVendorInvoices>());
+        EXPECT_EQ(stored(headerRow.arg(QStringLiteral("VendorName || '|' || City"))),
+                  QStringLiteral("Acme Supply|Elsewhere"));
     }
 }
 
