@@ -1,5 +1,8 @@
 #include "forms/documenttransaction.h"
 
+#include <QStringList>
+#include <QVariant>
+#include <algorithm>
 #include <utility>
 
 namespace qm::forms {
@@ -82,6 +85,55 @@ WriteOutcome DocumentTransaction::commit()
         return outcome_ = WriteOutcome::Failed;
     }
     return outcome_ = WriteOutcome::Stored;
+}
+
+namespace {
+
+QString rowKey(const QList<QVariant>& values)
+{
+    QStringList cells;
+    for (const QVariant& v : values)
+        cells << (v.isNull() ? QStringLiteral("\x01") : v.toString());
+    return cells.join(QChar(0x1f));
+}
+
+} // namespace
+
+void requireRowsAsRead(data::Connection& connection, const data::Recordset& read, const QString& table,
+                       const QString& link, const QString& number)
+{
+    QStringList columns;
+    for (int c = 0; c < read.fieldCount(); ++c)
+        columns << data::quoteIdentifier(read.fieldName(c));
+    QStringList seen;
+    for (int r = 0; r < read.recordCount(); ++r) {
+        if (read.statusAt(r) == data::RowStatus::New)
+            continue;
+        QList<QVariant> values;
+        for (int c = 0; c < read.fieldCount(); ++c)
+            values << read.originalValueAt(r, c);
+        seen << rowKey(values);
+    }
+    const data::QueryResult now = connection.query(
+        QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?")
+            .arg(columns.join(QStringLiteral(", ")), data::quoteIdentifier(table), data::quoteIdentifier(link)),
+        {number});
+    QStringList stored;
+    for (const QVector<QVariant>& row : now.rows)
+        stored << rowKey(QList<QVariant>(row.begin(), row.end()));
+    seen.sort();
+    stored.sort();
+    if (seen == stored)
+        return;
+    qsizetype differ = 0;
+    for (const QString& k : stored)
+        differ += seen.contains(k) ? 0 : 1;
+    for (const QString& k : seen)
+        differ += stored.contains(k) ? 0 : 1;
+    throw data::DataError(data::ErrorKind::Conflict,
+                          QStringLiteral("%1 record(s) were changed or deleted at another workstation after they "
+                                         "were read.")
+                              .arg(std::max<qsizetype>(1, differ)));
 }
 
 } // namespace qm::forms

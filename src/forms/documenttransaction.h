@@ -82,4 +82,12 @@ private:
 // write's own identity check, or a batch that met its row removed.
 bool isDeletedElsewhere(const data::DataError& error);
 
+// Inside a write that deletes a document's rows by their link: throws
+// data::DataError (Conflict, as a record set's batch does) unless the rows
+// stored under `link` = `number` in `table` are, value for value, the rows
+// `read` holds as it read them (its own added rows aside): a row changed,
+// added or deleted at another workstation since is never deleted unseen.
+void requireRowsAsRead(data::Connection& connection, const data::Recordset& read, const QString& table,
+                       const QString& link, const QString& number);
+
 } // namespace qm::forms

@@ -718,9 +718,16 @@ void TransactionForm::fieldValidate(int field, bool& cancel)
             return name.trimmed().compare(t.trimmed(), Qt::CaseInsensitive) == 0;
         });
         if (named != names.end()) {
+            // The name the document holds, typed again (a blank, a paste
+            // of nothing): no new pick, its own address stays.
+            const bool same = hasCurrentHeader() && rs_->fieldIndex(f.rule.column) >= 0
+                              && rs_->originalValue(f.rule.column).toString().trimmed().compare(
+                                     named->trimmed(), Qt::CaseInsensitive)
+                                     == 0;
             setBoxText(f.box, *named);
             writeFieldToRow(field);
-            fieldClick(field);
+            if (!same)
+                fieldClick(field);
         }
     }
 }
@@ -1507,11 +1514,25 @@ void TransactionForm::documentDeletedElsewhere()
 
 void TransactionForm::storeAgainAsNew()
 {
-    // Whole, as shown: the header with totals worked from the rows shown.
+    // Whole, as shown: the header with totals worked from the rows stored
+    // with it, none among them (rows another document's, or gone with it,
+    // are not this one's).
     const bool ownRows = items_->isOpen() && itemsOf_ == LabelstrNumber->caption();
-    if (ownRows)
+    QStringList amounts;
+    if (ownRows) {
         rederiveLineAmounts(*items_);
-    subtotalCheck(true);
+        const int amount = items_->fieldIndex(QStringLiteral("Amount"));
+        for (int r = 0; r < items_->recordCount() && amount >= 0; ++r)
+            amounts << items_->valueAt(r, amount).toString();
+    }
+    if (ui::TextBox* box = subTotalBox()) {
+        const SubtotalCheck c = checkSubtotal(amounts, box->text());
+        RunningSubTotal = c.sum;
+        if (c.differs || box->text() != c.subTotalText) {
+            box->setText(c.subTotalText);
+            CalculateTotals();
+        }
+    }
     writeFieldsToRow();
     const auto text = [](const QVariant& v) { return v.isNull() ? forms::kBlank : v.toString(); };
     ColumnValues header;
@@ -1759,8 +1780,13 @@ WriteOutcome TransactionForm::deleteShownDocument()
     // The item rows and the header go together or not at all; a document
     // deleted elsewhere meanwhile is said to be so.
     DocumentTransaction write(conn_);
-    write.step([this, &number](data::Connection& c) {
+    // Rows read with it go only as read: one changed or added elsewhere
+    // since is shown and asked about first.
+    const bool rowsRead = items_->isOpen() && itemsOf_ == number;
+    write.step([this, &number, rowsRead](data::Connection& c) {
         documentWriteStarting(DocumentWrite::Delete);
+        if (rowsRead)
+            requireRowsAsRead(c, *items_, spec_.document.itemTable, spec_.document.itemLink, number);
         c.execute(QStringLiteral("DELETE FROM %1 WHERE (%2 = ?)")
                       .arg(data::quoteIdentifier(spec_.document.itemTable),
                            data::quoteIdentifier(spec_.document.itemLink)),

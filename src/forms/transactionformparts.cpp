@@ -428,7 +428,7 @@ void TransactionForm::beginTyping(QObject* typed, bool cell)
     t.cell = cell;
     // The box typed into goes back to its own last checked text instead:
     // its first key is in it already.
-    for (ui::TextBox* box : {TextSubTotal, TextSalesTax, TextTotalAmnt})
+    for (ui::TextBox* box : {TextSubTotal, TextSalesTax, TextTotalAmnt, TextTotalDue})
         if (box && box != typed)
             t.boxes.append({box, box->text()});
     t.runningSubTotal = RunningSubTotal;

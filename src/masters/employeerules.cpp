@@ -165,9 +165,29 @@ QString storedUserName(data::Connection& connection, qint64 rowid)
     return r.rows.isEmpty() ? QString() : r.text(0, QStringLiteral("UserName"));
 }
 
-void savePasswordHash(data::Connection& connection, const QString& number, const QString& hash)
+std::optional<QVariant> storedPasswordHash(data::Connection& connection, const QString& number)
 {
-    connection.execute(QStringLiteral("UPDATE Employees SET Password = ? WHERE strNumber = ?"), {hash, number});
+    const data::QueryResult r =
+        connection.query(QStringLiteral("SELECT Password FROM Employees WHERE strNumber = ?"), {number});
+    if (r.rows.isEmpty())
+        return std::nullopt;
+    return r.rows.first().value(0);
+}
+
+void savePasswordHash(data::Connection& connection, const QString& number, const QString& hash,
+                      const std::optional<QVariant>& read)
+{
+    if (!read) {
+        connection.execute(QStringLiteral("UPDATE Employees SET Password = ? WHERE strNumber = ?"), {hash, number});
+        return;
+    }
+    // Compared in the write itself, under its lock.
+    if (connection.execute(QStringLiteral("UPDATE Employees SET Password = ? WHERE strNumber = ? AND Password IS ?"),
+                           {hash, number, *read})
+        == 0)
+        throw data::DataError(data::ErrorKind::Conflict,
+                              QStringLiteral("1 record(s) were changed or deleted at another workstation after "
+                                             "they were read."));
 }
 
 std::optional<QString> passwordToStore(const QString& typed)

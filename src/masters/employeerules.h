@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <optional>
 
 #include "forms/fieldrules.h"
@@ -92,9 +93,16 @@ bool userNameInUse(data::Connection& connection, const QString& userName, qint64
 // The user name stored in the employee row `rowid` ("" when there is none).
 QString storedUserName(data::Connection& connection, qint64 rowid);
 
+// The Password column of employee `number` as stored now; nullopt when no
+// row has the number (a card not stored yet).
+std::optional<QVariant> storedPasswordHash(data::Connection& connection, const QString& number);
 // Writes a password hash into the employee's row: with the log-in check the
-// only code that touches the Password column.
-void savePasswordHash(data::Connection& connection, const QString& number, const QString& hash);
+// only code that touches the Password column. Over `read`, what the window
+// read of the column, alone: changed elsewhere since, nothing is written and
+// DataError (Conflict) is thrown, as a record set's save does. nullopt (the
+// card is new in this write) writes it as it is.
+void savePasswordHash(data::Connection& connection, const QString& number, const QString& hash,
+                      const std::optional<QVariant>& read);
 
 // What a typed password becomes in the Password column: the hash of its
 // cleaned text. nullopt when the box holds nothing to store (empty or

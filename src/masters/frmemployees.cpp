@@ -266,12 +266,28 @@ void frmEmployees::rowShown()
     appliedPassword_.clear();
     // A password typed for a row that was never saved goes with it.
     pendingPassword_.reset();
+    readPassword();
+}
+
+void frmEmployees::readPassword()
+{
+    passwordRead_.reset();
+    if (!hasCurrentRow())
+        return;
+    const QString number = recordset().field(QStringLiteral("strNumber"));
+    try {
+        passwordRead_ = PasswordRead{number, storedPasswordHash(connection(), number)};
+    } catch (const data::DataError&) {
+        // unread: the save writes the password with nothing to compare
+    }
 }
 
 void frmEmployees::rowReadAgain()
 {
-    // The password typed stays pending with the rest of the edits.
+    // The password typed stays pending with the rest of the edits; the
+    // next save writes it over the one stored now, which was said.
     flagsShown_.followRow(recordset());
+    readPassword();
 }
 
 void frmEmployees::afterSave(bool saved)
@@ -279,6 +295,11 @@ void frmEmployees::afterSave(bool saved)
     if (!saved)
         return;
     flagsShown_.takeShown();
+    if (pendingPassword_)
+        passwordRead_ = PasswordRead{pendingPassword_->first, QVariant(pendingPassword_->second)};
+    else if (!passwordRead_ || !passwordRead_->hash
+             || (hasCurrentRow() && passwordRead_->number != recordset().field(QStringLiteral("strNumber"))))
+        readPassword(); // a new card: its row is this window's own write
     pendingPassword_.reset();
 }
 
@@ -502,7 +523,11 @@ void frmEmployees::saveBesideBatch(data::Connection& connection)
     if (!pendingPassword_)
         return;
     // Kept until the save is done: undone, it is written again by the next.
-    savePasswordHash(connection, pendingPassword_->first, pendingPassword_->second);
+    // Over the hash the window read alone: another workstation's is said.
+    std::optional<QVariant> read;
+    if (passwordRead_ && passwordRead_->number == pendingPassword_->first)
+        read = passwordRead_->hash;
+    savePasswordHash(connection, pendingPassword_->first, pendingPassword_->second, read);
 }
 
 void frmEmployees::recordRenumbered(const QString& shown, const QString& stored)

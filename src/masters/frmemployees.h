@@ -90,6 +90,15 @@ private:
     QString appliedPassword_; // the typed text whose hash waits or was saved
     // The record number and the hash the next save writes.
     std::optional<QPair<QString, QString>> pendingPassword_;
+    // The record number and its Password column as read when the row was
+    // shown (or stored by this window since): the write of a new hash
+    // compares it. No value when the number had no row then.
+    struct PasswordRead {
+        QString number;
+        std::optional<QVariant> hash;
+    };
+    std::optional<PasswordRead> passwordRead_;
+    void readPassword();
     bool showingRow_ = false;
     // A name refused as its box is left is not said again by the save the
     // same key or click makes.

@@ -15,7 +15,6 @@ frmVendorItems::frmVendorItems(QWidget* parent)
     : CardFileForm(vendorItemsConfig(), parent)
 {
     accountField_ = fieldIndex(QStringLiteral("Account"));
-    itemNameField_ = fieldIndex(QStringLiteral("ItemName"));
 }
 
 void frmVendorItems::fillPickLists()
@@ -90,7 +89,6 @@ void frmVendorItems::fieldClick(int field)
     if (!checkAccount())
         return;
     CardFileForm::fieldClick(field);
-    UpdateItemAccounts();
 }
 
 void frmVendorItems::fieldValidate(int field, bool& cancel)
@@ -101,7 +99,6 @@ void frmVendorItems::fieldValidate(int field, bool& cancel)
     }
     if (checkAccount())
         return;
-    UpdateItemAccounts();
     cancel = true;
 }
 
@@ -110,12 +107,13 @@ bool frmVendorItems::beforeSave()
     return checkAccount();
 }
 
-void frmVendorItems::afterSave(bool saved)
+void frmVendorItems::saveBesideBatch(data::Connection& connection)
 {
-    // Only an account that was stored reaches the purchase rows.
-    if (saved && hasCurrentRow())
-        UpdateItemAccounts(recordset().field(QStringLiteral("ItemName")),
-                           recordset().field(QStringLiteral("Account")));
+    // The purchase rows take the item's account in the write that stores
+    // it, so that an item left unsaved leaves them as they were.
+    if (hasCurrentRow())
+        rewriteItemAccounts(connection, recordset().field(QStringLiteral("ItemName")),
+                            recordset().field(QStringLiteral("Account")));
 }
 
 void frmVendorItems::rowShown()
@@ -123,22 +121,6 @@ void frmVendorItems::rowShown()
     // A refused account goes back to the one of the row shown, never to
     // an account of a row shown before.
     AccountAtFocus = fieldText(accountField_);
-}
-
-void frmVendorItems::UpdateItemAccounts()
-{
-    UpdateItemAccounts(cleaned(Cleaner::Text, fieldText(itemNameField_)),
-                       cleaned(Cleaner::Text, fieldText(accountField_)));
-}
-
-void frmVendorItems::UpdateItemAccounts(const QString& itemName, const QString& account)
-{
-    qm::ui::WaitCursor wait;
-    try {
-        rewriteItemAccounts(connection(), itemName, account);
-    } catch (const data::DataError&) {
-        // the rows keep their accounts; the next save of the item tries again
-    }
 }
 
 } // namespace qm::masters

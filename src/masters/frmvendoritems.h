@@ -1,7 +1,8 @@
 #pragma once
 // The items bought from vendors, each with the account its purchases are
 // booked to. The account must be one of the chart's (or part of one), and
-// a saved item's account is carried into the purchase rows of that item.
+// a saved item's account is carried into the purchase rows of that item
+// in the same write.
 #include "forms/cardfileform.h"
 #include "masters/cardconfigs.h"
 
@@ -23,18 +24,14 @@ protected:
     void fieldValidate(int field, bool& cancel) override;
     void fieldClick(int field) override;
     bool beforeSave() override;
-    void afterSave(bool saved) override;
+    void saveBesideBatch(qm::data::Connection& connection) override;
     void rowShown() override;
 
 private:
     // The account check; on failure the message and the earlier account back.
     bool checkAccount();
-    // The shown account into the purchase rows of the shown item.
-    void UpdateItemAccounts();
-    void UpdateItemAccounts(const QString& itemName, const QString& account);
 
     int accountField_ = -1;
-    int itemNameField_ = -1;
     QString AccountList;
     QString AccountAtFocus;
 };

@@ -1,5 +1,7 @@
 #include "platform/combobox.h"
 
+#include <QScopedValueRollback>
+
 #include "platform/accessiblecontrol.h"
 #include "platform/lengthlimit.h"
 #include "platform/controlevents.h"
@@ -226,6 +228,15 @@ void ComboBox::init()
         // A pick, or a write while nothing typed is pending, is what a put
         // back shows (typing reports its edit first).
         connect(lineEdit(), &QLineEdit::textChanged, &life_, [this](const QString& now) {
+            // A text written over the box from outside it (the Edit menu's
+            // Undo puts back the text the box was come to with) is the
+            // user's edit as typing is: the window's row follows it. Typing
+            // and Qt's own writes of an entry are neither.
+            if (!writing_ && !lineEdit()->isModified() && !isBeingChecked() && now != itemText(currentIndex())) {
+                setUnchecked(true);
+                emit Change();
+                return;
+            }
             if (!isUnchecked() && !isBeingChecked())
                 accepted_ = now;
         });
@@ -251,7 +262,10 @@ void ComboBox::setText(const QString& text)
     if (style_ == DropdownCombo) {
         if (text == lineEdit()->text())
             return;
-        lineEdit()->setText(text);
+        {
+            const QScopedValueRollback<bool> own(writing_, true);
+            lineEdit()->setText(text);
+        }
         // From its start, unless the user is in the box.
         if (!hasFocus() && !lineEdit()->hasFocus())
             lineEdit()->home(false);

@@ -118,6 +118,7 @@ private:
     bool locked_ = false;
     bool picking_ = false; // the popup is open or a list key is at work
     QString accepted_;     // stored, picked or passed: what a put back shows
+    bool writing_ = false; // setText at work
     Lifetime life_; // last: ends first
 };
 

@@ -1,5 +1,7 @@
 #include "purchasing/purchaseorderrules.h"
 #include "forms/fieldrules.h"
+#include "forms/invoiceamounts.h"
+#include "forms/transactionformrules.h"
 
 #include "app/currencyentry.h"
 #include "app/filters.h"
@@ -237,6 +239,37 @@ void storeImportedOrder(data::Connection& connection, const QString& invoiceNumb
     t.commit();
 }
 
+forms::ColumnValues totalledFromRows(const forms::ColumnValues& header, const QList<forms::ColumnValues>& rows)
+{
+    const auto value = [](const forms::ColumnValues& values, const QString& column) {
+        for (const auto& [c, v] : values)
+            if (c == column)
+                return v;
+        return forms::kBlank;
+    };
+    QStringList amounts;
+    for (const forms::ColumnValues& row : rows)
+        amounts << value(row, QStringLiteral("Amount"));
+    const forms::SubtotalCheck sub = forms::checkSubtotal(amounts, value(header, QStringLiteral("SubTotal")));
+    if (!sub.differs)
+        return header;
+    // The order shown beside rows that are not its (gone with it
+    // elsewhere): the invoice's totals are those of the rows it gets.
+    const forms::Totals t = forms::calculateTotals({sub.subTotalText, value(header, QStringLiteral("Discount")),
+                                                    value(header, QStringLiteral("Shipping")), forms::kBlank,
+                                                    value(header, QStringLiteral("SalesTax"))});
+    forms::ColumnValues out;
+    for (const auto& [column, v] : header) {
+        if (column == QLatin1String("SubTotal"))
+            out.append({column, sub.subTotalText});
+        else if (column == QLatin1String("TotalAmnt") && !t.refused)
+            out.append({column, t.totalText});
+        else
+            out.append({column, v});
+    }
+    return out;
+}
+
 ConvertedOrder convertOrder(data::Connection& connection, const forms::NewDocumentSpec& invoiceDocument,
                             const forms::ColumnValues& header, const QList<OrderItem>& items, const QDate& today)
 {
@@ -246,7 +279,7 @@ ConvertedOrder convertOrder(data::Connection& connection, const forms::NewDocume
     ConvertedOrder c;
     c.invoice = forms::createDocument(connection, document, today);
     c.rows = invoiceItemRows(c.invoice.strNumber, items, today);
-    storeImportedOrder(connection, c.invoice.strNumber, header, c.rows);
+    storeImportedOrder(connection, c.invoice.strNumber, totalledFromRows(header, c.rows), c.rows);
     storeVendorInvoicePaidDue(connection, c.invoice.display);
     t.commit();
     return c;

@@ -70,6 +70,11 @@ QList<forms::ColumnValues> invoiceItemRows(const QString& invoiceNumber, const Q
 void storeImportedOrder(data::Connection& connection, const QString& invoiceNumber,
                         const forms::ColumnValues& header, const QList<forms::ColumnValues>& rows);
 
+// The header as imported beside `rows`: a SubTotal other than the rows'
+// sum (rows gone with the order elsewhere) becomes the sum, and TotalAmnt
+// follows it.
+forms::ColumnValues totalledFromRows(const forms::ColumnValues& header, const QList<forms::ColumnValues>& rows);
+
 struct ConvertedOrder {
     forms::NewDocument invoice;         // the new vendor invoice
     QList<forms::ColumnValues> rows;    // its item rows as inserted

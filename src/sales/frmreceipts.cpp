@@ -277,7 +277,9 @@ void frmReceipts::fieldValidate(int field, bool& cancel)
         ComboReceiptType_Validate(cancel);
         return;
     }
-    if (typed == forms::kBlank)
+    // A blank left in the receipt's own boxes is taken as it is; the
+    // document's boxes go to the form's checks, the date's refusal of it too.
+    if (typed == forms::kBlank && (field == paymentMethodField_ || field == expireField_))
         return;
     if (field == paymentMethodField_) {
         QString t = typed;

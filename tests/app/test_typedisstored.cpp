@@ -1100,6 +1100,33 @@ TEST_P(EmptiedDate, EveryWayOutPutsTheStoredDateBackOrLetsTheEditGo)
     EXPECT_EQ(w_->TextDateCreated->text(), QStringLiteral("07/03/26"));
 }
 
+// Blanks typed over the date are no date either: refused as they are left,
+// and a close then asks; No keeps the stored date.
+TEST_P(EmptiedDate, BlanksTypedOverTheDateAreRefusedAsAnEmptiedDate)
+{
+    for (const QString& blanks : {QStringLiteral(" "), QStringLiteral("   ")}) {
+        SCOPED_TRACE(blanks.size());
+        showDocument(document());
+        ASSERT_FALSE(HasFatalFailure());
+        const QString stored = storedDate();
+        ui::TextBox* box = w_->TextDateCreated;
+        qm::test::Typist().answering([box] { qm::test::clickThroughWindow(box); });
+        ASSERT_EQ(QApplication::focusWidget(), box);
+        qm::test::Typist().press({QKeyCombination(Qt::ControlModifier, Qt::Key_A)});
+        qm::test::Typist().type(blanks);
+        dialogs().expect(us::kNoDateMessage, QStringLiteral("Date"), ui::vbOK);
+        qm::test::Typist().press({QKeyCombination(Qt::Key_Tab)});
+        EXPECT_TRUE(allAnswered()) << dialogs().shown().join(u'\n').toStdString();
+        EXPECT_EQ(QApplication::focusWidget(), box);
+        EXPECT_EQ(storedDate(), stored);
+        expectClose(DateWay::CloseBox, ui::vbNo);
+        leaveBy(Way::CloseBox, {Qt::Key_Return, Qt::Key_N});
+        EXPECT_TRUE(allAnswered()) << dialogs().shown().join(u'\n').toStdString();
+        EXPECT_EQ(w_, nullptr) << "the window closed";
+        EXPECT_EQ(storedDate(), stored);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Documents, EmptiedDate, ::testing::ValuesIn(allDocuments()), documentName);
 
 // ---- A refusal beside the window's other unsaved edits ----

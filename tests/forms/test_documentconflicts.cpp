@@ -216,6 +216,33 @@ TEST_F(TwoInvoiceWindows, AnInvoiceDeletedElsewhereIsStoredAgainWholeOrLetGo)
     }
 }
 
+// B lists the invoice, which another workstation deletes with its rows;
+// B then opens it (its header as read, no rows left) and types a note:
+// stored again, it is stored with the totals of the rows it has, none.
+TEST_F(TwoInvoiceWindows, AnInvoiceStoredAgainWithoutItsRowsHasTheirTotals)
+{
+    ScriptedDialogs dialogs;
+    openBoth(dialogs);
+    if (HasFatalFailure())
+        return;
+    clickTab(b->TabStrip1, 0);
+    db.execute(QStringLiteral("DELETE FROM InvoiceItems"));
+    db.execute(QStringLiteral("DELETE FROM Invoices"));
+    clickTab(b->TabStrip1, 1);
+    ASSERT_EQ(b->frontPage(), b->FrameFile);
+    ASSERT_EQ(b->itemRecordset().recordCount(), 0);
+    qm::test::typeOver(b->TextNotes, QStringLiteral("from B"));
+    dialogs.expect(forms::kDeletedElsewhereText, QStringLiteral("Data Edit/Save"), ui::vbYes,
+                   ui::vbYesNo + ui::vbExclamation);
+    clickTab(b->TabStrip1, 0);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT Notes FROM Invoices")), QStringLiteral("from B"));
+    const QString number = stored(QStringLiteral("SELECT strNumber FROM Invoices"));
+    expectTotalsAgreeWithRows(number);
+    EXPECT_EQ(Money::fromText(stored(QStringLiteral("SELECT TotalAmnt FROM Invoices"))), Money());
+    EXPECT_EQ(Money::fromText(b->TextTotalAmnt->text()), Money());
+}
+
 // B deletes the invoice A changed after B read it: B shows it as A stored
 // it (header and rows) and asks again. Yes deletes it whole as it is now;
 // No keeps it as stored, and B's next delete, of what it now shows, takes
@@ -263,6 +290,66 @@ TEST_F(TwoInvoiceWindows, ADeleteOfAnInvoiceChangedElsewhereShowsItAsStoredAndAs
         }
         closeBothAndClear();
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    }
+}
+
+// Another workstation changes or adds an item row of the invoice B shows,
+// its header left alone: B's Delete shows the rows as stored now and asks
+// again; No keeps them all, Yes deletes the invoice as it is now.
+TEST_F(TwoInvoiceWindows, ADeleteOfAnInvoiceWhoseRowsChangedElsewhereShowsThemAndAsksAgain)
+{
+    struct Case {
+        const char* name;
+        const char* elsewhere;
+        const char* shownRow2Description;
+        int rowsStored;
+    } cases[] = {
+        {"a row changed", "UPDATE InvoiceItems SET Description = 'Changed there' WHERE strNumber = '0002'",
+         "Changed there", 2},
+        {"a row added",
+         "INSERT INTO InvoiceItems (InvoiceNumber, strNumber, Description, Quantity, UnitPrice, Amount) "
+         "VALUES ('0000000001', '0009', 'Added there', ' ', ' ', ' ')",
+         nullptr, 3},
+    };
+    for (const Case& c : cases) {
+        for (const ui::MsgBoxResult answer : {ui::vbNo, ui::vbYes}) {
+            SCOPED_TRACE(std::string(c.name) + (answer == ui::vbYes ? ", Yes" : ", No"));
+            ScriptedDialogs dialogs;
+            openBoth(dialogs);
+            if (HasFatalFailure())
+                return;
+            db.execute(QStringLiteral("DELETE FROM InvoiceItems WHERE Amount = ' ' OR Amount IS NULL"));
+            clickTab(b->TabStrip1, 0);
+            clickTab(b->TabStrip1, 1);
+            ASSERT_EQ(b->itemRecordset().recordCount(), 2);
+            clickTab(b->TabStrip1, 0);
+            db.execute(QString::fromLatin1(c.elsewhere));
+
+            dialogs.expect(forms::twoLines(b->spec().deleteLine1, b->spec().deleteLine2), b->spec().deleteTitle,
+                           ui::vbOK);
+            QStringList shownAtQuestion;
+            dialogs.expect(ui::changedBeforeDeleteQuestion(QStringLiteral("document")),
+                           QStringLiteral("Data Edit/Save"), answer,
+                           ui::vbYesNo + ui::vbExclamation + ui::vbDefaultButton2);
+            dialogs.whileShown([&] {
+                for (int r = 0; r < b->itemRecordset().recordCount(); ++r)
+                    shownAtQuestion << cell(b->DataGrid2, r, QStringLiteral("Description")).trimmed();
+            });
+            qm::test::clickThroughWindow(b->CommandDelete);
+            EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+            EXPECT_EQ(shownAtQuestion.size(), c.rowsStored) << shownAtQuestion.join(u'|').toStdString();
+            EXPECT_TRUE(shownAtQuestion.contains(QLatin1String(c.shownRow2Description ? c.shownRow2Description
+                                                                                       : "Added there")))
+                << shownAtQuestion.join(u'|').toStdString();
+            if (answer == ui::vbYes) {
+                EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Invoices")), 0);
+                EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems")), 0);
+            } else {
+                EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Invoices")), 1);
+                EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems")), c.rowsStored);
+            }
+            closeBothAndClear();
+        }
     }
 }
 

@@ -23,19 +23,18 @@ struct DueDocument {
 };
 const DueDocument kDueDocuments[] = {{"Invoice", false}, {"VendorInvoice", true}};
 
-class DueFollowsTotal;
+class DueTest;
 
 struct TotalChange {
     const char* name;
-    std::function<void(DueFollowsTotal&)> make;
+    std::function<void(DueTest&)> make;
     const char* total; // what the total becomes
 };
 
 void PrintTo(const DueDocument& d, std::ostream* os) { *os << d.name; }
 void PrintTo(const TotalChange& c, std::ostream* os) { *os << c.name; }
 
-class DueFollowsTotal : public InvoiceWindowTest,
-                        public ::testing::WithParamInterface<std::tuple<DueDocument, TotalChange>> {
+class DueTest : public InvoiceWindowTest {
 public:
     using InvoiceWindowTest::column;
 
@@ -101,9 +100,12 @@ public:
     }
 };
 
+class DueFollowsTotal : public DueTest,
+                        public ::testing::WithParamInterface<std::tuple<DueDocument, TotalChange>> {};
+
 const TotalChange kChanges[] = {
     {"QuantityTyped",
-     [](DueFollowsTotal& t) {
+     [](DueTest& t) {
          qm::test::clickCell(t.w->DataGrid2, 0, t.column(t.w->DataGrid2, QStringLiteral("Quantity")));
          qm::test::typeKeys(t.w->DataGrid2, QStringLiteral("4"));
          ASSERT_NE(t.w->DataGrid2->editor(), nullptr);
@@ -113,15 +115,15 @@ const TotalChange kChanges[] = {
          qm::test::keyThroughWindow(Qt::Key_Tab);
      },
      "50.00"},
-    {"DiscountTyped", [](DueFollowsTotal& t) { qm::test::typeOver(t.w->TextDiscount, QStringLiteral("4")); },
+    {"DiscountTyped", [](DueTest& t) { qm::test::typeOver(t.w->TextDiscount, QStringLiteral("4")); },
      "36.00"},
-    {"ShippingTyped", [](DueFollowsTotal& t) { qm::test::typeOver(t.w->TextShipping, QStringLiteral("6")); },
+    {"ShippingTyped", [](DueTest& t) { qm::test::typeOver(t.w->TextShipping, QStringLiteral("6")); },
      "46.00"},
-    {"TaxPercentTyped", [](DueFollowsTotal& t) { qm::test::typeOver(t.w->TextTaxPercent, QStringLiteral("10")); },
+    {"TaxPercentTyped", [](DueTest& t) { qm::test::typeOver(t.w->TextTaxPercent, QStringLiteral("10")); },
      "44.00"},
     // Deleting a row stores it at once, with the totals it leaves.
     {"RowDeleted",
-     [](DueFollowsTotal& t) {
+     [](DueTest& t) {
          qm::test::clickCell(t.w->DataGrid2, 1, t.column(t.w->DataGrid2, QStringLiteral("Description")));
          t.dialogs->expect(t.w->spec().deleteItemLine1 + QStringLiteral("\r\n") + t.w->spec().deleteItemLine2,
                            t.w->spec().deleteItemTitle, ui::vbOK);
@@ -158,6 +160,65 @@ TEST_P(DueFollowsTotal, AmtDueIsTheTotalLessAmtPaidOnScreenAndInTheFile)
     EXPECT_EQ(storedHeader("TotalDue"), forms::moneyText(Money::fromText(QLatin1String(change.total)) - Money::fromUnits(5)));
     expectDueFollows("stored");
 }
+
+// Typing that goes past a limit is refused, and Amt Due goes back with the
+// total to what the window showed before the typing began.
+struct RefusedTyping {
+    const char* name;
+    std::function<void(DueTest&)> type;
+};
+void PrintTo(const RefusedTyping& c, std::ostream* os) { *os << c.name; }
+
+class DueAfterRefusal : public DueTest,
+                        public ::testing::WithParamInterface<std::tuple<DueDocument, RefusedTyping>> {};
+
+const RefusedTyping kRefusals[] = {
+    {"Shipping",
+     [](DueTest& t) {
+         qm::test::clickThroughWindow(t.w->TextShipping);
+         qm::test::typeKeys(t.w->TextShipping, QStringLiteral("99999999"));
+         ASSERT_NE(t.w->TextTotalDue->text(), QStringLiteral("35.00")) << "the due follows the typing";
+         // Past the total's limit at the tenth digit.
+         qm::test::typeKeys(t.w->TextShipping, QStringLiteral("99"));
+     }},
+    {"UnitPrice",
+     [](DueTest& t) {
+         qm::test::clickCell(t.w->DataGrid2, 0, t.column(t.w->DataGrid2, QStringLiteral("UnitPrice")));
+         for (int i = 0; i < 9; ++i)
+             qm::test::typeKeys(t.w->DataGrid2, QStringLiteral("9"));
+         ASSERT_NE(t.w->TextTotalDue->text(), QStringLiteral("35.00")) << "the due follows the typing";
+         // 3 of them past the line's limit at the tenth digit.
+         qm::test::typeKeys(t.w->DataGrid2, QStringLiteral("9"));
+     }},
+};
+
+TEST_P(DueAfterRefusal, AmtDueGoesBackWithTheTotal)
+{
+    const auto [document, refusal] = GetParam();
+    addDocument(document.vendor);
+    ScriptedDialogs box;
+    box.answerAnyMessage(ui::vbOK);
+    dialogs = &box;
+    if (document.vendor)
+        w = &openDocumentWindow<purchasing::frmVendorInvoices>();
+    else
+        w = &openWindow();
+    qm::test::clickTab(w->TabStrip1, 1);
+    ASSERT_EQ(w->TextTotalDue->text(), QStringLiteral("35.00"));
+
+    refusal.type(*this);
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_FALSE(box.shown().isEmpty()) << "refused";
+    EXPECT_EQ(w->TextTotalAmnt->text(), QStringLiteral("40.00"));
+    expectDueFollows("refused");
+    EXPECT_EQ(w->TextTotalDue->text(), QStringLiteral("35.00"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, DueAfterRefusal,
+                         ::testing::Combine(::testing::ValuesIn(kDueDocuments), ::testing::ValuesIn(kRefusals)),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Changes, DueFollowsTotal,
                          ::testing::Combine(::testing::ValuesIn(kDueDocuments), ::testing::ValuesIn(kChanges)),

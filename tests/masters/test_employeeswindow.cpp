@@ -297,6 +297,63 @@ TEST_F(EmployeeWindow, PasswordBoxNeverShowsTheStoredHashAndEmptyKeepsIt)
     EXPECT_TRUE(qm::app::verifyPassword(stored("Password", "0000000001"), "Typed4"));
 }
 
+// Two workstations setting one employee's password: the later save meets the
+// earlier one as every other save of a stored card meets a change made
+// elsewhere (said, nothing overwritten, the typed password kept for the
+// next save), while a change of another column elsewhere takes nothing.
+TEST_F(EmployeeWindow, APasswordSetElsewhereMeanwhileIsSaidNotOverwritten)
+{
+    const QString oldHash = quickHash("Winter9");
+    const QString otherHash = quickHash("Other8");
+    struct Case {
+        const char* name;
+        const char* elsewhere; // the other workstation's write, meanwhile
+        bool told;
+    } cases[] = {
+        {"nothing elsewhere", nullptr, false},
+        {"another password elsewhere", "UPDATE Employees SET Password = ? WHERE strNumber = '0000000001'", true},
+        {"the city elsewhere", "UPDATE Employees SET City = 'Tulsa' WHERE strNumber = '0000000001' AND ? <> ''",
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().execute("DELETE FROM Employees");
+        insert("Employees", {{"strNumber", "0000000001"}, {"LastName", "Adams"}, {"UserName", "adams"},
+                             {"Password", oldHash}, {"Active", "Yes"}, {"Accounting", "Yes"}});
+        frmEmployees& w = open<frmEmployees>();
+        clickTab(w.TabStrip1, 1);
+        typeInto(w.TextPassword, "Spring3");
+        pressTab();
+        if (c.elsewhere)
+            db().execute(c.elsewhere, {otherHash});
+        if (c.told)
+            boxes->expect(qm::test::changedElsewhereText(), "Data Edit/Save", qm::ui::vbOK,
+                          qm::ui::vbOKOnly + qm::ui::vbExclamation);
+        clickTab(w.TabStrip1, 0);
+        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        if (c.told) {
+            EXPECT_EQ(stored("Password", "0000000001"), otherHash);
+            EXPECT_EQ(w.framePage(), w.FrameFile);
+            EXPECT_EQ(textOf(w.TextPassword), "Spring3");
+            // Told, the same click stores what the window shows.
+            clickTab(w.TabStrip1, 0);
+            EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        }
+        EXPECT_TRUE(logIn("adams", "Spring3").success);
+        if (c.elsewhere && !c.told) {
+            EXPECT_EQ(stored("City", "0000000001"), "Tulsa");
+        }
+        // A second password of the same window is written over its own.
+        clickTab(w.TabStrip1, 1);
+        typeInto(w.TextPassword, "Autumn4");
+        clickTab(w.TabStrip1, 0);
+        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        EXPECT_TRUE(logIn("adams", "Autumn4").success);
+        w.close();
+        flushDeletes();
+    }
+}
+
 TEST_F(EmployeeWindow, UserNameChecks)
 {
     insert("Employees", {{"strNumber", "0000000001"}, {"LastName", "Adams"}, {"UserName", "Bob"}});

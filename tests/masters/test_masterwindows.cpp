@@ -1,4 +1,5 @@
 #include "app/defaultcache.h"
+#include "app/mdimain.h"
 #include "masters/frmcustomers.h"
 #include "masters/frminventoryitems.h"
 #include "masters/frmpayee.h"
@@ -6,6 +7,7 @@
 #include "masters/frmvendors.h"
 #include "masters_fixture.h"
 #include "platform/datagrid.h"
+#include "platform/leave_paths.h"
 
 using namespace qm::test;
 using namespace qm::masters;
@@ -292,7 +294,7 @@ struct VendorItemWindow : MastersWindowTest {
     }
 };
 
-TEST_F(VendorItemWindow, AccountReachesOnlyThePurchaseRowsOfThatItem)
+TEST_F(VendorItemWindow, AccountReachesOnlyThePurchaseRowsOfThatItemWithItsSave)
 {
     frmVendorItems& w = open<frmVendorItems>();
     EXPECT_TRUE(w.accountList().startsWith("101 Cash|102 Bank Account|"));
@@ -303,26 +305,58 @@ TEST_F(VendorItemWindow, AccountReachesOnlyThePurchaseRowsOfThatItem)
     EXPECT_EQ(account->text(), "101 Cash");
     const QStringList pencil = {"102 Bank Account", "102 Bank Account", "102 Bank Account"};
 
-    // An account chosen from the list goes into Pen's rows at once.
+    // An account chosen from the list is the item's unsaved edit: Pen's
+    // rows keep theirs until the item is stored.
     clickTab(w.TabStrip1, 1);
     clickThroughWindow(account);
     account->setListIndex(account->findText("105 Petty Cash"));
-    EXPECT_EQ(accountsOf("Pen"), QStringList(3, "105 Petty Cash"));
+    EXPECT_EQ(accountsOf("Pen"), QStringList(3, "101 Cash"));
     EXPECT_EQ(accountsOf("Pencil"), pencil);
 
     // A heading is refused and the earlier account put back; no rewrite.
     boxes->expect("Please select a valid Account Description", "Chart of Accounts", qm::ui::vbOK, kNotice);
     account->setListIndex(account->findText("ASSETS"));
     EXPECT_EQ(account->text(), "101 Cash");
+    EXPECT_EQ(accountsOf("Pen"), QStringList(3, "101 Cash"));
+
+    // The save carries the stored account into Pen's rows alone.
+    account->setListIndex(account->findText("105 Petty Cash"));
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(boxes->allAnswered());
+    EXPECT_EQ(cell("SELECT Account FROM VendorItems WHERE strNumber = '0000000001'"), "105 Petty Cash");
     EXPECT_EQ(accountsOf("Pen"), QStringList(3, "105 Petty Cash"));
+    EXPECT_EQ(accountsOf("Pencil"), pencil);
 
     // Every save of a changed item carries its stored account.
+    auto other = db();
+    other.execute("UPDATE VendorPOItems SET Account = ? WHERE ItemName = ?", {"101 Cash", "Pen"});
+    clickTab(w.TabStrip1, 1);
     typeInto(w.editField("Description"), "Blue ink");
     clickTab(w.TabStrip1, 0);
     EXPECT_EQ(cell("SELECT Description FROM VendorItems WHERE strNumber = '0000000001'"), "Blue ink");
+    EXPECT_EQ(accountsOf("Pen"), QStringList(3, "105 Petty Cash"));
+    EXPECT_EQ(accountsOf("Pencil"), pencil);
+}
+
+// An account picked and then dropped with the item's other edits (No at
+// "Changes Not Saved") leaves the purchase rows as they were.
+TEST_F(VendorItemWindow, NoAtChangesNotSavedLeavesThePurchaseRows)
+{
+    frmVendorItems& w = open<frmVendorItems>();
+    auto* account = static_cast<qm::ui::ComboBox*>(w.editField("Account"));
+    clickTab(w.TabStrip1, 1);
+    clickThroughWindow(account);
+    account->setListIndex(account->findText("105 Petty Cash"));
+    QWidget* price = w.editField("UnitPrice");
+    typeInto(price, "abc");
+    boxes->expect("Please enter a valid currency amount.", "Currency", qm::ui::vbOK, kNotice);
+    boxes->expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbNo);
+    clickCloseBoxOf(&w);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    EXPECT_FALSE(qm::ui::hasInstance<frmVendorItems>());
     EXPECT_EQ(cell("SELECT Account FROM VendorItems WHERE strNumber = '0000000001'"), "101 Cash");
     EXPECT_EQ(accountsOf("Pen"), QStringList(3, "101 Cash"));
-    EXPECT_EQ(accountsOf("Pencil"), pencil);
+    EXPECT_EQ(accountsOf("Pencil"), QStringList(3, "102 Bank Account"));
 }
 
 TEST_F(VendorItemWindow, FailedSaveRewritesNothing)
@@ -346,6 +380,42 @@ TEST_F(VendorItemWindow, FailedSaveRewritesNothing)
     EXPECT_EQ(w.framePage(), w.FrameFile);
     boxes->expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbNo);
     EXPECT_TRUE(w.unload());
+}
+
+// An account that is no account of the chart, typed and then left by a way
+// out: refused, then the question about the card's other edits; Cancel
+// keeps them on show, No lets them go with nothing stored.
+TEST_F(VendorItemWindow, AnAccountRefusedByAWayOutAsksAboutTheEdits)
+{
+    for (const bool closeAll : {false, true}) {
+        SCOPED_TRACE(closeAll ? "Window > Close All" : "close box");
+        frmVendorItems& w = open<frmVendorItems>();
+        clickTab(w.TabStrip1, 1);
+        typeInto(w.editField("Description"), "Blue ink");
+        replaceText(w.editField("Account"), "999 Nowhere");
+        const auto leave = [&] {
+            if (closeAll)
+                qm::app::MDIMain::instance().menuItem(QStringLiteral("mnuWindowClose"))->trigger();
+            else
+                clickCloseBoxOf(&w);
+            QApplication::processEvents();
+        };
+        for (const qm::ui::MsgBoxResult answer : {qm::ui::vbCancel, qm::ui::vbNo}) {
+            boxes->expect("Please select a valid Account Description", "Chart of Accounts", qm::ui::vbOK, kNotice);
+            boxes->expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, answer);
+            leave();
+            EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+            EXPECT_EQ(qm::ui::hasInstance<frmVendorItems>(), answer == qm::ui::vbCancel);
+            if (answer == qm::ui::vbCancel) {
+                EXPECT_EQ(textOf(w.editField("Description")), "Blue ink");
+                // Shown again as it was typed over, to be mended or left.
+                replaceText(w.editField("Account"), "999 Nowhere");
+            }
+        }
+        flushDeletes();
+        EXPECT_EQ(cell("SELECT Description || '|' || Account FROM VendorItems WHERE strNumber = '0000000001'"),
+                  " |101 Cash");
+    }
 }
 
 TEST_F(VendorItemWindow, AnAccountIsTakenByItsNumberNameOrWholeText)

@@ -255,6 +255,45 @@ TEST(PurchaseOrderConversion, ItemRowsNumberedFromOneWithToday)
                            "Amount=4.00", "Account= "}));
 }
 
+// The invoice made from an order has the totals of the rows it gets: an
+// order shown with rows that add up to its subtotal keeps its header as it
+// is; one whose rows are gone (deleted with it elsewhere) or another sum
+// has its subtotal and total worked from them, discount, shipping and tax
+// kept.
+TEST(PurchaseOrderConversion, TheInvoiceHasTheTotalsOfItsRows)
+{
+    const auto row = [](const char* amount) {
+        return forms::ColumnValues{{QStringLiteral("Amount"), QString::fromLatin1(amount)}};
+    };
+    struct Case {
+        const char* name;
+        QList<forms::ColumnValues> rows;
+        const char* subTotal;
+        const char* total;
+    } cases[] = {
+        {"rows as the subtotal", {row("15.00"), row("5.00")}, "20.00", "21.50"},
+        {"no rows", {}, "0.00", "1.50"},
+        {"other rows", {row("7.50"), row(" ")}, "7.50", "9.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const forms::ColumnValues header = {{QStringLiteral("VendorName"), QStringLiteral("Acme Supply")},
+                                            {QStringLiteral("SubTotal"), QStringLiteral("20.00")},
+                                            {QStringLiteral("Discount"), QStringLiteral("1.00")},
+                                            {QStringLiteral("Shipping"), QStringLiteral("2.00")},
+                                            {QStringLiteral("SalesTax"), QStringLiteral("0.50")},
+                                            {QStringLiteral("TotalAmnt"), QStringLiteral("21.50")}};
+        const forms::ColumnValues out = totalledFromRows(header, c.rows);
+        ASSERT_EQ(out.size(), header.size());
+        EXPECT_EQ(out.at(0).second, QStringLiteral("Acme Supply"));
+        EXPECT_EQ(out.at(1).second, QLatin1String(c.subTotal));
+        EXPECT_EQ(out.at(2).second, QStringLiteral("1.00"));
+        EXPECT_EQ(out.at(3).second, QStringLiteral("2.00"));
+        EXPECT_EQ(out.at(4).second, QStringLiteral("0.50"));
+        EXPECT_EQ(out.at(5).second, QLatin1String(c.total));
+    }
+}
+
 TEST(PurchaseOrderConversion, HeaderAndRowsAreStoredTogetherOrNotAtAll)
 {
     QTemporaryDir dir;

@@ -4,6 +4,10 @@
 
 #include "purchasing/vendorpaiddue.h"
 
+#include <QClipboard>
+#include "platform/leave_paths.h"
+#include "app/frame_clicks.h"
+
 namespace qm::purchasing::test {
 
 namespace {
@@ -117,6 +121,71 @@ TEST_F(VendorInvoiceWindowTest, VendorInvoiceFromNewThroughItemsAccountsTotalsAn
     EXPECT_EQ(stored(itemRow.arg("Quantity"), {"0002"}), QStringLiteral("2"));
     EXPECT_EQ(stored(itemRow.arg("Account"), {"0002"}), QStringLiteral("101 Cash"));
     EXPECT_EQ(w.LabelRecordCount->caption(), QStringLiteral("1 of 1"));
+}
+
+// A term picked and then taken back by Edit > Undo: the box shows the term
+// it had, and that is what the close stores; a term picked and kept is stored.
+TEST_F(VendorInvoiceWindowTest, ATermTakenBackByEditUndoIsNotStored)
+{
+    addVendorInvoice(QStringLiteral("1"), QStringLiteral("03/15/26"), QStringLiteral("Acme Supply"));
+    db.execute(QStringLiteral("UPDATE VendorInvoices SET PurchaseTerms = ' '"));
+    for (const bool undo : {true, false}) {
+        SCOPED_TRACE(undo ? "undone" : "kept");
+        ScriptedDialogs dialogs;
+        frmVendorInvoices& w = openWindow();
+        qm::test::clickTab(w.TabStrip1, 1);
+        ASSERT_EQ(w.frontPage(), w.FrameFile);
+        const QString before = w.ComboPurchaseTerms->text();
+        ASSERT_EQ(before, QStringLiteral(" "));
+        ASSERT_TRUE(qm::test::pickFromList(w.ComboPurchaseTerms, QStringLiteral("Net 30")));
+        ASSERT_EQ(w.ComboPurchaseTerms->text(), QStringLiteral("Net 30"));
+        if (undo) {
+            // Back to the term it had, as the box had it when it was come to.
+            auto& main = app::MDIMain::instance();
+            qm::test::clickMenuItem(main.menuBar(), main.menuItem(QStringLiteral("mnuEditUndo")));
+            EXPECT_EQ(w.ComboPurchaseTerms->text(), before);
+        }
+        const QString shown = w.ComboPurchaseTerms->text();
+        qm::test::clickCloseBoxOf(&w);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_FALSE(ui::hasInstance<frmVendorInvoices>());
+        EXPECT_EQ(stored(headerRow.arg(QStringLiteral("PurchaseTerms"))), shown);
+    }
+}
+
+// The vendor's name typed over again as it stands (a blank after it, a
+// paste of nothing) picks no vendor: the document keeps its own address,
+// whichever way the window is left.
+TEST_F(VendorInvoiceWindowTest, TheVendorsNameTypedAgainKeepsTheDocumentsAddress)
+{
+    struct Case {
+        const char* name;
+        bool paste;
+    } cases[] = {{"a blank typed after the name", false}, {"Edit > Paste of nothing", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db.execute(QStringLiteral("DELETE FROM VendorInvoices"));
+        addVendorInvoice(QStringLiteral("1"), QStringLiteral("03/15/26"), QStringLiteral("Acme Supply"),
+                         QStringLiteral("Elsewhere"));
+        ScriptedDialogs dialogs;
+        frmVendorInvoices& w = openWindow();
+        qm::test::clickTab(w.TabStrip1, 1);
+        ASSERT_EQ(w.TextCity->text(), QStringLiteral("Elsewhere"));
+        qm::test::clickThroughWindow(w.ComboVendorName->lineEdit());
+        qm::test::pressKey(Qt::Key_End);
+        if (c.paste) {
+            QApplication::clipboard()->clear();
+            auto& main = app::MDIMain::instance();
+            qm::test::clickMenuItem(main.menuBar(), main.menuItem(QStringLiteral("mnuEditPaste")));
+        } else {
+            qm::test::typeKeys(w.ComboVendorName, QStringLiteral(" "));
+        }
+        qm::test::clickCloseBoxOf(&w);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_FALSE(ui::hasInstance<frmVendorInvoices>());
+        EXPECT_EQ(stored(headerRow.arg(QStringLiteral("VendorName || '|' || City"))),
+                  QStringLiteral("Acme Supply|Elsewhere"));
+    }
 }
 
 TEST_F(VendorInvoiceWindowTest, PaidAndDueFollowPaymentsAndReturnsAndAreStoredWithTheSave)

@@ -7,6 +7,7 @@
 #include "banking/frmbankeditor.h"
 #include "banking/frmbankregister.h"
 #include "forms/cardfileform.h"
+#include "forms/invoicegrid.h"
 #include "forms/transactionform.h"
 #include "ledger/frmchartofaccountsedit.h"
 #include "ledger/frmgeneraljournal.h"
@@ -18,6 +19,8 @@
 #include "platform/usformat.h"
 #include "support/books_check.h"
 #include "support/write_lock.h"
+
+#include <algorithm>
 
 #include <QAbstractSpinBox>
 #include <QApplication>
@@ -214,6 +217,10 @@ FormShot Session::shoot(ui::Form* f) const
             const QString typing = model->recordset()->fieldName(grid->currentIndex().column());
             shot.namingItem = typing == QLatin1String("ItemName") || typing == QLatin1String("ItemNumber");
         }
+        // So is a name typed into the item list over the cell: the close
+        // picks it, and the row and the totals follow the item.
+        if (doc->ComboItem && doc->ComboItem->isVisible() && doc->ComboItem->isUnchecked())
+            shot.namingItem = true;
         for (int r = 0; r < model->rowCount() && shot.itemsShown; ++r) {
             const bool typing = grid->editor() && grid->currentIndex().row() == r;
             if (model->isAddNewRow(r) && !typing)
@@ -222,11 +229,24 @@ FormShot Session::shoot(ui::Form* f) const
             for (int c = 0; c < model->columnCount(); ++c) {
                 if (model->isColumnHidden(c) || !model->recordset())
                     continue;
-                // The cell being typed shows its editor's text.
-                const QString text = typing && grid->currentIndex().column() == c ? grid->editor()->text()
-                                                                                   : model->index(r, c).data().toString();
-                row.insert(model->recordset()->fieldName(c), normalized(text));
+                // The cell being typed shows its editor's text; a quantity
+                // becomes its whole number as the edit ends, as leaving the
+                // cell shows it.
+                const QString field = model->recordset()->fieldName(c);
+                const bool typed = typing && grid->currentIndex().column() == c;
+                QString text = typed ? grid->editor()->text() : model->index(r, c).data().toString();
+                if (typed && field == QLatin1String("Quantity"))
+                    text = forms::cleanCell(forms::CellCleaner::Quantity, text);
+                row.insert(field, normalized(text));
             }
+            // A new line with nothing in it (a cell opened that takes no
+            // typing) is no row: the save stores none such.
+            const bool blank = std::all_of(row.cbegin(), row.cend(), [](const QString& v) { return v.isEmpty(); });
+            const data::Recordset* items = model->recordset();
+            const bool added = model->isAddNewRow(r)
+                               || (items && r < items->recordCount() && items->statusAt(r) == data::RowStatus::New);
+            if (added && blank)
+                continue;
             shot.items << row;
         }
     } else if (auto* card = qobject_cast<forms::CardFileForm*>(f)) {
@@ -286,6 +306,12 @@ std::optional<Finding> Session::storedAsShown(const FormShot& shot, const FileIm
     for (auto it = shot.fields.cbegin(); it != shot.fields.cend(); ++it) {
         // A phone number is stored as its keypad digits ("x" as 9).
         if (now.columnOf(shot.table, it.key()) < 0 || it.key().contains(QLatin1String("Phone")))
+            continue;
+        // The totals follow an item still being named.
+        static const QStringList totals = {QStringLiteral("SubTotal"), QStringLiteral("SalesTax"),
+                                           QStringLiteral("TotalAmnt"), QStringLiteral("TotalPaid"),
+                                           QStringLiteral("TotalDue")};
+        if (shot.namingItem && totals.contains(it.key()))
             continue;
         const QString stored = normalized(now.value(shot.table, rowid, it.key()));
         if (!sameShown(it.value(), stored))
@@ -868,14 +894,17 @@ WalkResult Session::run(const QList<Step>* replay)
         QPointer<QWidget> focus = QApplication::focusWidget();
         dialogs_->beginStep(i, s.answers, replay ? nullptr : &rng_);
         std::optional<Finding> thrown;
+        bool done = false;
         try {
-            perform(s);
+            done = perform(s);
         } catch (const std::exception& e) {
             thrown = Finding{QStringLiteral("exception"), QString::fromLocal8Bit(e.what())};
         }
         settle();
         s.answers = dialogs_->given();
-        noteTyped(s, focus);
+        // A step not done (its control not shown) typed nothing anywhere.
+        if (done)
+            noteTyped(s, focus);
         result.steps << s;
         result.ran = i + 1;
         transcript << QStringLiteral("%1. %2").arg(i + 1).arg(s.words());
