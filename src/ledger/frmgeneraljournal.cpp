@@ -564,7 +564,7 @@ void frmGeneralJournal::ShowJournalLines()
 void frmGeneralJournal::LoadJournalLines()
 {
     // Reading the lines again drops what is pending.
-    fieldChanged_ = refused_ = explanationPending_ = datePending_ = storeAtNextLeave_ = false;
+    fieldChanged_ = refused_ = explanationPending_ = datePending_ = storeAtNextLeave_ = storedAgain_ = false;
     try {
         lines_.open(conn_, kSelectLines, {LabelDocRef->caption()});
         lines_.setSort(QStringLiteral("strNumber"));
@@ -643,13 +643,28 @@ bool frmGeneralJournal::SaveJournalLines()
     // The lines, the explanation and the date of the entry: all or none.
     forms::DocumentTransaction write(conn_);
     const QString docRef = LabelDocRef->caption();
+    // A line added to an entry another workstation deleted would bring the
+    // entry back, one line of it, unasked.
+    bool entryGone = false;
+    if (newLines() > 0 && !storedAgain_)
+        write.step([&entryGone, docRef](data::Connection& c) {
+            if (entryDeletedSince(c, docRef)) {
+                entryGone = true;
+                throw data::DataError(data::ErrorKind::Conflict,
+                                      QStringLiteral("Entry %1 was deleted at another workstation.").arg(docRef));
+            }
+        });
     write.rows(lines_);
     if (entryFields)
         write.step([this, docRef](data::Connection& c) { requireEveryLineRead(c, docRef, lines_.recordCount()); });
     const forms::WriteOutcome outcome = write.commit();
+    if (entryGone) {
+        letDeletedEntryGo();
+        return false;
+    }
     if (outcome == forms::WriteOutcome::Stored) {
         // The lines as shown are stored: the line and the box in use stay.
-        refused_ = storeAtNextLeave_ = explanationPending_ = datePending_ = false;
+        refused_ = storeAtNextLeave_ = explanationPending_ = datePending_ = storedAgain_ = false;
         return true;
     }
     refused_ = true;
@@ -662,7 +677,10 @@ bool frmGeneralJournal::SaveJournalLines()
         storeAtNextLeave_ = true;
         const int conflicts = lines_.conflictCount();
         const bool removedOnly = conflicts > 0 && conflicts == int(lines_.removedRows().size());
+        const int added = newLines();
         ui::askRemovedRows(lines_, [](int row) { return QStringLiteral("Line %1").arg(row + 1); });
+        // A line the user chose to store again brings the entry back.
+        storedAgain_ = storedAgain_ || newLines() > added;
         followStoredEntry();
         if (removedOnly)
             return false;
@@ -671,6 +689,30 @@ bool frmGeneralJournal::SaveJournalLines()
     // typed, editable and pending too: the next save stores what is shown.
     showLocked(*write.error());
     return false;
+}
+
+int frmGeneralJournal::newLines() const
+{
+    int added = 0;
+    for (int r = 0; r < lines_.recordCount(); ++r)
+        if (lines_.statusAt(r) == data::RowStatus::New)
+            ++added;
+    return added;
+}
+
+void frmGeneralJournal::letDeletedEntryGo()
+{
+    ui::msgBox(ui::deletedAlreadyText(QStringLiteral("journal entry")), ui::vbOKOnly + ui::vbExclamation,
+               ui::kDataEditSaveTitle);
+    // Nothing of it is stored, nor shown to be edited on: what was typed
+    // into it goes with it, and the list shows it gone.
+    unsavedEdits().drop();
+    lines_.close();
+    balanceCheckDue_ = false;
+    LabelDocRef->setCaption(QString());
+    showCurrentLine();
+    connectLinesGrid();
+    RefreshJournalList();
 }
 
 void frmGeneralJournal::followStoredEntry()
@@ -1043,7 +1085,7 @@ void frmGeneralJournal::registerUnsavedEdits()
     edits.addPart([this] { return fieldChanged_ || explanationPending_ || datePending_ || lineBoxesEdited(); },
                   [] {});
     edits.addRecordset(&lines_);
-    for (bool* mark : {&fieldChanged_, &explanationPending_, &datePending_, &storeAtNextLeave_})
+    for (bool* mark : {&fieldChanged_, &explanationPending_, &datePending_, &storeAtNextLeave_, &storedAgain_})
         edits.addMark(mark);
     edits.setRefusedMark(&refused_);
     // The entry as stored, the line shown and the box in use kept.

@@ -105,6 +105,11 @@ private:
     void registerUnsavedEdits();
     // The account or amount box shows other than the current line holds.
     bool lineBoxesEdited() const;
+    // The lines the save adds to the entry.
+    int newLines() const;
+    // The entry was deleted at another workstation before a line added to
+    // it was stored: said, nothing stored, nothing of it shown to edit.
+    void letDeletedEntryGo();
     // A close from the entry tab checks the entry shown, unless it goes as
     // stored (dropped by the closing question).
     bool closeChecksBalance() const;
@@ -160,6 +165,9 @@ private:
     bool fieldChanged_ = false;
     bool balanceCheckDue_ = false;
     bool refused_ = false; // the last save of the lines failed; they are pending
+    // Lines deleted elsewhere the user chose to store again, the entry with
+    // them: no added line is refused for the entry's being gone.
+    bool storedAgain_ = false;
     // The closing question dropped the entry's edits: it goes as stored.
     bool goesAsStored_ = false;
     // The entry's explanation or date typed and not stored yet (a save

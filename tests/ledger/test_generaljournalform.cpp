@@ -1904,3 +1904,33 @@ TEST_P(JournalWayOut, AsksAndNoLeavesTheFileAsBeforeTheEdit)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, JournalWayOut, ::testing::ValuesIn(journalWayOutCases()));
+
+// A line added to an entry another workstation deleted meanwhile would bring
+// the entry back, one blank line of it: it is said, nothing is stored, and
+// the entry is no longer shown to be edited; the list shows it gone.
+TEST_F(JournalWindow, ALineAddedToAnEntryDeletedElsewhereIsSaidAndNothingStored)
+{
+    db.addJournalRow("0000000001", "20260310", "GJ-1", "101 Cash", "100.00", "March sales");
+    db.addJournalRow("0000000002", "20260310", "GJ-1", "401 Sales", "100.00", "March sales");
+    ASSERT_TRUE(qm::test::pickFromList(gj->ComboTime, "This Month"));
+    clickTab(1);
+    ASSERT_EQ(gj->LabelDocRef->caption(), "GJ-1");
+    db.open().execute("DELETE FROM GeneralJournal WHERE DocRef = 'GJ-1'");
+
+    dialogs.expect(qm::ui::deletedAlreadyText("journal entry"), qm::ui::kDataEditSaveTitle, vbOK,
+                   qm::ui::vbOKOnly + qm::ui::vbExclamation);
+    qm::test::clickThroughWindow(gj->CommandNew2);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_EQ(db.open().query("SELECT strNumber FROM GeneralJournal").rows.size(), 0);
+    EXPECT_FALSE(gj->hasUnsavedEdits());
+
+    // Nothing of it is written by what follows either.
+    qm::test::clickThroughWindow(gj->CommandNew2);
+    qm::test::typeOver(gj->TextAmount, "50");
+    qm::test::clickThroughWindow(gj->TextExplanation);
+    EXPECT_EQ(db.open().query("SELECT strNumber FROM GeneralJournal").rows.size(), 0);
+    clickTab(0);
+    EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
+    EXPECT_EQ(gj->listRecordset().recordCount(), 0);
+    EXPECT_EQ(dialogs.shown().size(), 1) << dialogs.shown().join('\n').toStdString();
+}
