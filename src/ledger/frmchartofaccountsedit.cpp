@@ -99,6 +99,25 @@ frmChartofAccountsEdit::frmChartofAccountsEdit()
                 }});
     shown_.add({QStringLiteral("AccountDescription"), [this] { return TextAccountDescription->text(); },
                 [this](const QString& stored) { TextAccountDescription->setText(stored); }});
+
+    // The account's unsaved edits: its rows as read, the boxes shown from
+    // them (a new account's from blank), the number typed for a new one,
+    // the mark of a refused save. Dropped, the boxes show what is stored.
+    ui::UnsavedEdits& edits = unsavedEdits();
+    edits.addPart([this] { return LabelCommand->caption() == newMode() && !TextAccountNumber->text().isEmpty(); },
+                  [] {});
+    edits.addRecordset(&rows_);
+    edits.addShownRow(&shown_);
+    edits.setRefusedMark(&refused_);
+    edits.afterDrop([this] {
+        if (LabelCommand->caption() == newMode()) {
+            enterNewMode();
+        } else if (rows_.isOpen() && rows_.recordCount() > 0) {
+            rows_.moveLast();
+            shown_.showRow(rows_);
+            enterEditMode();
+        }
+    });
 }
 
 void frmChartofAccountsEdit::Form_Load()
@@ -134,6 +153,7 @@ void frmChartofAccountsEdit::enterNewMode()
     ComboAccountCategory->setText(QString());
     TextAccountDescription->setText(QString());
     LabelCommand->setCaption(newMode());
+    shown_.takeShown();
 }
 
 void frmChartofAccountsEdit::readAccount(const QString& number)
@@ -402,13 +422,6 @@ bool frmChartofAccountsEdit::saveRefusedEdits()
 {
     CommandEnterSave_Click();
     return !refused_;
-}
-
-// No: the account as stored stays; nothing typed here is kept.
-void frmChartofAccountsEdit::discardRefusedEdits()
-{
-    rows_.cancelBatch();
-    refused_ = false;
 }
 
 void frmChartofAccountsEdit::CommandDelete_Click()

@@ -47,15 +47,9 @@ public:
     bool isShown() const;
     void hideForm();
 
-    // The last save was refused (a change or delete elsewhere, a lock): the
-    // boxes hold what it could not store until a save stores it, another
-    // account is taken up, or closing drops it.
-    bool hasRefusedEdits() const override { return refused_; }
-
 protected:
     void Form_Load() override;
     bool saveRefusedEdits() override;
-    void discardRefusedEdits() override;
 
 private:
     void ValidateAccount();
@@ -72,6 +66,9 @@ private:
     data::Connection conn_;
     data::Recordset rows_; // edit mode: the account's rows as read
     data::ShownRow shown_; // what the boxes were shown of them
+    // The last save was refused (a change or delete elsewhere, a lock): the
+    // boxes hold what it could not store until a save stores it, another
+    // account is taken up, or a drop takes it back.
     bool refused_ = false;
 };
 

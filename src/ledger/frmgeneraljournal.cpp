@@ -99,6 +99,7 @@ frmGeneralJournal::frmGeneralJournal()
     showPage(FrameList);
     connectHandlers();
     setClientSizeTwips(9600, 6600);
+    registerUnsavedEdits();
 }
 
 frmGeneralJournal::~frmGeneralJournal() = default;
@@ -430,21 +431,21 @@ void frmGeneralJournal::TabStrip1_Click()
                 return;
             default:
                 // The entry as stored goes to the list as it is.
-                dropEntryEdits();
+                unsavedEdits().drop();
                 balanceCheckDue_ = false;
                 break;
             }
         }
-        // Every attempt checks: an entry that does not balance is never left.
-        if (balanceCheckDue_ && !entryMayBeLeft()) {
+        // Checked once: an entry that does not balance is said so and shown
+        // again; the next return goes to the list.
+        if (std::exchange(balanceCheckDue_, false) && !entryMayBeLeft()) {
             selectTabFromCode(1);
             showPage(FrameEntry);
             return;
         }
-        balanceCheckDue_ = false;
         RefreshJournalList();
         showPage(FrameList);
-    } else if (balanceCheckDue_) {
+    } else if (balanceCheckDue_ || FrameEntry->isVisible()) {
         // The entry shown stays; the list's row may be another entry.
         showPage(FrameEntry);
     } else {
@@ -555,6 +556,7 @@ void frmGeneralJournal::CommandNew_Click()
 
 void frmGeneralJournal::ShowJournalLines()
 {
+    goesAsStored_ = false;
     UnlockJournalEntry();
     LoadJournalLines();
 }
@@ -562,7 +564,7 @@ void frmGeneralJournal::ShowJournalLines()
 void frmGeneralJournal::LoadJournalLines()
 {
     // Reading the lines again drops what is pending.
-    fieldChanged_ = refused_ = explanationPending_ = datePending_ = storeAtNextLeave_ = false;
+    fieldChanged_ = refused_ = explanationPending_ = datePending_ = storeAtNextLeave_ = storedAgain_ = false;
     try {
         lines_.open(conn_, kSelectLines, {LabelDocRef->caption()});
         lines_.setSort(QStringLiteral("strNumber"));
@@ -640,15 +642,29 @@ bool frmGeneralJournal::SaveJournalLines()
     }
     // The lines, the explanation and the date of the entry: all or none.
     forms::DocumentTransaction write(conn_);
+    const QString docRef = LabelDocRef->caption();
+    // A line added to an entry another workstation deleted would bring the
+    // entry back, one line of it, unasked.
+    bool entryGone = false;
+    if (newLines() > 0 && !storedAgain_)
+        write.step([&entryGone, docRef](data::Connection& c) {
+            if (entryDeletedSince(c, docRef)) {
+                entryGone = true;
+                throw data::DataError(data::ErrorKind::Conflict,
+                                      QStringLiteral("Entry %1 was deleted at another workstation.").arg(docRef));
+            }
+        });
     write.rows(lines_);
-    if (entryFields) {
-        const QString docRef = LabelDocRef->caption();
+    if (entryFields)
         write.step([this, docRef](data::Connection& c) { requireEveryLineRead(c, docRef, lines_.recordCount()); });
-    }
     const forms::WriteOutcome outcome = write.commit();
+    if (entryGone) {
+        letDeletedEntryGo();
+        return false;
+    }
     if (outcome == forms::WriteOutcome::Stored) {
         // The lines as shown are stored: the line and the box in use stay.
-        refused_ = storeAtNextLeave_ = explanationPending_ = datePending_ = false;
+        refused_ = storeAtNextLeave_ = explanationPending_ = datePending_ = storedAgain_ = false;
         return true;
     }
     refused_ = true;
@@ -661,7 +677,10 @@ bool frmGeneralJournal::SaveJournalLines()
         storeAtNextLeave_ = true;
         const int conflicts = lines_.conflictCount();
         const bool removedOnly = conflicts > 0 && conflicts == int(lines_.removedRows().size());
+        const int added = newLines();
         ui::askRemovedRows(lines_, [](int row) { return QStringLiteral("Line %1").arg(row + 1); });
+        // A line the user chose to store again brings the entry back.
+        storedAgain_ = storedAgain_ || newLines() > added;
         followStoredEntry();
         if (removedOnly)
             return false;
@@ -670,6 +689,30 @@ bool frmGeneralJournal::SaveJournalLines()
     // typed, editable and pending too: the next save stores what is shown.
     showLocked(*write.error());
     return false;
+}
+
+int frmGeneralJournal::newLines() const
+{
+    int added = 0;
+    for (int r = 0; r < lines_.recordCount(); ++r)
+        if (lines_.statusAt(r) == data::RowStatus::New)
+            ++added;
+    return added;
+}
+
+void frmGeneralJournal::letDeletedEntryGo()
+{
+    ui::msgBox(ui::deletedAlreadyText(QStringLiteral("journal entry")), ui::vbOKOnly + ui::vbExclamation,
+               ui::kDataEditSaveTitle);
+    // Nothing of it is stored, nor shown to be edited on: what was typed
+    // into it goes with it, and the list shows it gone.
+    unsavedEdits().drop();
+    lines_.close();
+    balanceCheckDue_ = false;
+    LabelDocRef->setCaption(QString());
+    showCurrentLine();
+    connectLinesGrid();
+    RefreshJournalList();
 }
 
 void frmGeneralJournal::followStoredEntry()
@@ -1020,29 +1063,49 @@ bool frmGeneralJournal::saveRefusedEdits()
 {
     if (!SaveJournalLines())
         return false;
-    return !balanceCheckDue_ || entryMayBeLeft();
+    return !closeChecksBalance() || balancesKeepingLine();
 }
 
 // No to the closing question: the entry as stored, and the window goes
 // whether that balances or not.
 void frmGeneralJournal::discardRefusedEdits()
 {
-    dropEntryEdits();
-    balanceCheckDue_ = false;
+    Form::discardRefusedEdits();
+    goesAsStored_ = true;
 }
 
-void frmGeneralJournal::dropEntryEdits()
+void frmGeneralJournal::registerUnsavedEdits()
 {
-    lines_.cancelBatch();
-    fieldChanged_ = refused_ = explanationPending_ = datePending_ = storeAtNextLeave_ = false;
-    showCurrentLine();
-    if (lines_.isOpen() && lines_.recordCount() > 0) {
-        TextExplanation->setText(entryValue(QStringLiteral("Explanation")));
-        if (const auto date = us::parseDate(entryValue(QStringLiteral("DateTrans"))))
-            DTPicker3->setValue(*date);
-    }
-    rememberedAccount_ = ComboChartofAccounts->text();
-    fieldChanged_ = false;
+    // The sort text follows the amount: one a check tidied is no edit.
+    lines_.setWorkedOut({QStringLiteral("AmountSort")});
+    ui::UnsavedEdits& edits = unsavedEdits();
+    // A box typed into and not written yet (the entry's date or
+    // explanation, the line's account or amount), and what a refused save
+    // keeps aside for the next: the lines take them as they are written.
+    edits.addPart([this] { return fieldChanged_ || explanationPending_ || datePending_ || lineBoxesEdited(); },
+                  [] {});
+    edits.addRecordset(&lines_);
+    for (bool* mark : {&fieldChanged_, &explanationPending_, &datePending_, &storeAtNextLeave_, &storedAgain_})
+        edits.addMark(mark);
+    edits.setRefusedMark(&refused_);
+    // The entry as stored, the line shown and the box in use kept.
+    edits.afterDrop([this] {
+        showCurrentLine();
+        if (lines_.isOpen() && lines_.recordCount() > 0) {
+            TextExplanation->setText(entryValue(QStringLiteral("Explanation")));
+            if (const auto date = us::parseDate(entryValue(QStringLiteral("DateTrans"))))
+                DTPicker3->setValue(*date);
+        }
+        rememberedAccount_ = ComboChartofAccounts->text();
+    });
+}
+
+bool frmGeneralJournal::lineBoxesEdited() const
+{
+    if (!lines_.isOpen() || lines_.currentRow() < 0 || lines_.status() == data::RowStatus::Deleted)
+        return false;
+    return ComboChartofAccounts->text() != lines_.field(QStringLiteral("Description"))
+           || TextAmount->text() != lines_.field(QStringLiteral("Amount"));
 }
 
 // Escape in the entry, past what a box puts back itself, and Edit > Revert
@@ -1052,7 +1115,7 @@ void frmGeneralJournal::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && !(event->modifiers() & ~Qt::KeypadModifier) && refused_
         && FrameEntry->isVisible()) {
-        dropEntryEdits();
+        unsavedEdits().drop();
         event->accept();
         return;
     }
@@ -1062,7 +1125,24 @@ void frmGeneralJournal::keyPressEvent(QKeyEvent* event)
 void frmGeneralJournal::editReverted(QWidget* focus)
 {
     if (refused_ && focus && FrameEntry->isAncestorOf(focus))
-        dropEntryEdits();
+        unsavedEdits().drop();
+
+}
+
+bool frmGeneralJournal::closeChecksBalance() const
+{
+    return TabStrip1->selectedIndex() == 1 && lines_.isOpen() && !goesAsStored_;
+}
+
+bool frmGeneralJournal::balancesKeepingLine()
+{
+    const int line = lines_.currentRow();
+    const bool balances = CheckJournalBalance().isZero();
+    if (line >= 0 && line < lines_.recordCount() && line != lines_.currentRow()) {
+        lines_.setCurrentRow(line);
+        showCurrentLine();
+    }
+    return balances;
 }
 
 void frmGeneralJournal::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
@@ -1072,12 +1152,33 @@ void frmGeneralJournal::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
         cancel = true;
         return;
     }
-    if (fieldChanged_ && !refused_)
-        SaveJournalLines();
     // Refused lines are settled by the closing question, whose No is always
-    // a way out. An entry tab that never showed an entry has nothing to test.
-    if (!refused_ && balanceCheckDue_ && !entryMayBeLeft())
-        cancel = true;
+    // a way out.
+    if (refused_)
+        return;
+    // Closed from the entry tab, the entry is checked as shown before
+    // anything of it is stored. Not balanced, it is said so and asked: Yes
+    // stores it and checks again (the window stays while it does not
+    // balance), No goes with the entry as stored, nothing typed here kept,
+    // Cancel stays with all of it on show, the line and the box in use too.
+    // An entry tab that never showed an entry has nothing to test.
+    if (closeChecksBalance() && !balancesKeepingLine()) {
+        switch (ui::msgBox(ui::kRefusedEditsText, ui::vbYesNoCancel + ui::vbExclamation, ui::kRefusedEditsTitle)) {
+        case ui::vbYes:
+            toldNoAccount_->forget();
+            cancel = !SaveJournalLines() || !balancesKeepingLine();
+            return;
+        case ui::vbNo:
+            unsavedEdits().drop();
+            goesAsStored_ = true;
+            return;
+        default:
+            cancel = true;
+            return;
+        }
+    }
+    if (hasUnsavedEdits())
+        SaveJournalLines();
 }
 
 } // namespace qm::ledger

@@ -27,9 +27,6 @@ public:
 
     // Binds the list grid to the list and sets its columns.
     void DataGrid1_Connect();
-    // The last save of the entry's lines was refused: they are on show,
-    // pending, until a save stores them or closing discards them.
-    bool hasRefusedEdits() const override { return refused_; }
 
     // List tab
     ui::TabStrip* TabStrip1;
@@ -102,9 +99,22 @@ private:
     void followStoredEntry();
     // The entry's date or explanation as stored, from its first line.
     QString entryValue(const QString& column) const;
-    // Back to the entry as stored: every pending edit of its lines and boxes
-    // dropped, the current line kept.
-    void dropEntryEdits();
+    // The entry's unsaved edits, held in the window's one unit: the lines
+    // (changed, added), the boxes typed into, what a refused save keeps
+    // aside. Dropped, the entry shows as stored, the current line kept.
+    void registerUnsavedEdits();
+    // The account or amount box shows other than the current line holds.
+    bool lineBoxesEdited() const;
+    // The lines the save adds to the entry.
+    int newLines() const;
+    // The entry was deleted at another workstation before a line added to
+    // it was stored: said, nothing stored, nothing of it shown to edit.
+    void letDeletedEntryGo();
+    // A close from the entry tab checks the entry shown, unless it goes as
+    // stored (dropped by the closing question).
+    bool closeChecksBalance() const;
+    // The balance check, the line shown kept.
+    bool balancesKeepingLine();
     void editReverted(QWidget* focus);
     void selectListedEntry(const QString& docRef);
     // Deletes the line shown; true when it was found changed elsewhere since
@@ -155,6 +165,11 @@ private:
     bool fieldChanged_ = false;
     bool balanceCheckDue_ = false;
     bool refused_ = false; // the last save of the lines failed; they are pending
+    // Lines deleted elsewhere the user chose to store again, the entry with
+    // them: no added line is refused for the entry's being gone.
+    bool storedAgain_ = false;
+    // The closing question dropped the entry's edits: it goes as stored.
+    bool goesAsStored_ = false;
     // The entry's explanation or date typed and not stored yet (a save
     // refused them); every save stores them with the lines.
     bool explanationPending_ = false;

@@ -302,6 +302,11 @@ void requireEveryLineRead(data::Connection& connection, const QString& docRef, i
                                   .arg(docRef));
 }
 
+bool entryDeletedSince(data::Connection& connection, const QString& docRef)
+{
+    return storedLines(connection, docRef) == 0;
+}
+
 EntryDelete deleteListedEntry(data::Connection& connection, data::Recordset& list, const QString& docRef)
 {
     const QString filter = list.filter();

@@ -127,6 +127,10 @@ void setEntryDate(data::Recordset& lines, const std::optional<QDate>& date);
 // when the entry has more lines stored than `linesRead` (another
 // workstation added one since), which would go without it.
 void requireEveryLineRead(data::Connection& connection, const QString& docRef, int linesRead);
+// Inside the write that adds a line to an entry read with lines: true when
+// no line of it is stored any more (deleted at another workstation), which
+// the added line would bring back unasked.
+bool entryDeletedSince(data::Connection& connection, const QString& docRef);
 
 // What a delete of an entry as listed met.
 enum class EntryDelete {

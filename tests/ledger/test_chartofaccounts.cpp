@@ -6,6 +6,7 @@
 #include "ledger/frmchartofaccountsedit.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
+#include "platform/leave_paths.h"
 #include "platform/savefailure.h"
 #include "platform/ui_helpers.h"
 #include "support/scripted_dialogs.h"
@@ -461,5 +462,67 @@ TEST_P(ChartElsewhere, IsSaidAndShownAndNothingIsOverwrittenUnasked)
 
 INSTANTIATE_TEST_SUITE_P(Table, ChartElsewhere, ::testing::ValuesIn(chartElsewhereCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A save of 105 refused because another workstation changed it keeps what
+// was typed; closing the edit window then asks. Cancel keeps every box as
+// typed, No drops them all and goes: the file holds theirs, and the account
+// opened again shows it as stored.
+TEST_F(ChartWindows, ARefusedEditAskedAtCloseCancelKeepsItAllAndNoDropsItAll)
+{
+    const auto stored105 = [this] {
+        const auto r = db.open().query("SELECT AccountDescription FROM ChartofAccounts WHERE AccountNumber = '105'");
+        return r.rows.size() == 1 ? r.text(0, "AccountDescription") : QString();
+    };
+    qm::test::fitMainWindow(*chart);
+    qm::test::doubleClickRow(chart->ListChartofAccounts, "      105 Petty Cash");
+    ASSERT_TRUE(edit->isShown());
+    qm::test::fitMainWindow(*edit);
+    qm::test::typeOver(edit->TextAccountDescription, "Petty Cash Box");
+    db.open().execute("UPDATE ChartofAccounts SET AccountDescription = 'Petty Cash Fund' WHERE AccountNumber = '105'");
+
+    dialogs.answerByKeys();
+    dialogs.expect("Do you want to enter and save the following account information?\r\n\r\n"
+                   "ASSETS\r\n      CASH RELATED ACCOUNTS\r\n            105 Petty Cash Box",
+                   kTitle, vbOK);
+    dialogs.expect(qm::test::changedElsewhereText(), "Data Edit/Save", vbOK);
+    {
+        qm::test::Typist typist;
+        typist.answering([&] { qm::test::clickThroughWindow(edit->CommandEnterSave); });
+    }
+    ASSERT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    ASSERT_TRUE(edit->hasRefusedEdits());
+    ASSERT_TRUE(edit->hasUnsavedEdits());
+
+    dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, vbCancel,
+                   qm::ui::vbYesNoCancel + qm::ui::vbExclamation);
+    {
+        qm::test::Typist typist(Qt::Key_Escape);
+        typist.answering([&] { qm::test::clickCloseBoxOf(edit); });
+    }
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_TRUE(edit->isShown());
+    EXPECT_EQ(edit->TextAccountDescription->text(), "Petty Cash Box");
+    EXPECT_EQ(edit->ComboAccountCategory->text(), kCash);
+    EXPECT_TRUE(edit->hasUnsavedEdits());
+    EXPECT_EQ(stored105(), "Petty Cash Fund");
+
+    dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbNo,
+                   qm::ui::vbYesNoCancel + qm::ui::vbExclamation);
+    {
+        qm::test::Typist typist(Qt::Key_N);
+        typist.answering([&] { qm::test::clickCloseBoxOf(edit); });
+    }
+    dialogs.answerByKeys(false);
+    qm::test::flushDeletes();
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_FALSE(qm::ui::hasInstance<frmChartofAccountsEdit>());
+    EXPECT_EQ(stored105(), "Petty Cash Fund");
+
+    qm::test::doubleClickRow(chart->ListChartofAccounts, "      105 Petty Cash Fund");
+    edit = &qm::ui::instance<frmChartofAccountsEdit>();
+    ASSERT_TRUE(edit->isShown());
+    EXPECT_EQ(edit->TextAccountDescription->text(), "Petty Cash Fund");
+    EXPECT_FALSE(edit->hasUnsavedEdits());
+}
 
 } // namespace

@@ -255,13 +255,15 @@ TEST_F(JournalWindow, AnUnbalancedEntryIsHeldAndTheWindowStaysOpen)
     EXPECT_EQ(gj->TabStrip1->selectedIndex(), 1);
     EXPECT_EQ(gj->LabelDocRef->caption(), "GJ-1");
 
-    // Two lines that do not balance choose their sentence; closing is refused.
+    // Two lines that do not balance choose their sentence; closing asks,
+    // and Cancel stays.
     qm::test::clickThroughWindow(gj->CommandNew2);
     chooseAccount("102 Bank Account");
     typeAmount("-60");
     dialogs.expect("Assets = Liabilities + Equity\r\n\r\n"
                    "An Asset account increase must decrease another Asset account equally.",
                    "WARNING", vbOK);
+    dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, vbCancel);
     EXPECT_FALSE(gj->unload());
     EXPECT_TRUE(qm::ui::hasInstance<frmGeneralJournal>());
 
@@ -274,9 +276,11 @@ TEST_F(JournalWindow, AnUnbalancedEntryIsHeldAndTheWindowStaysOpen)
     EXPECT_FALSE(qm::ui::hasInstance<frmGeneralJournal>());
 }
 
-// Every way out of an unbalanced entry checks it, every time: the entry
-// stays until it balances or its lines are deleted.
-TEST_F(JournalWindow, AnUnbalancedEntryIsHeldAtEveryAttemptToLeaveIt)
+// Every way out of an unbalanced entry checks it. The list tab holds it
+// once: said so, the entry stays, and the next return goes to the list. A
+// close checks every time, says so and asks; Cancel keeps the entry as it
+// is, the line shown too.
+TEST_F(JournalWindow, AnUnbalancedEntryIsHeldOnceByTheListTabAndAskedAboutAtEveryClose)
 {
     // Listed by reference, GJ-9 is the list's last row once GJ-10 is made.
     db.addJournalRow("0000000001", "20260310", "GJ-9", "101 Cash", "10.00");
@@ -300,35 +304,61 @@ TEST_F(JournalWindow, AnUnbalancedEntryIsHeldAtEveryAttemptToLeaveIt)
     };
     struct Way {
         const char* name;
-        bool warns;
         std::function<void()> leave;
     };
-    const QList<Way> ways = {
-        {"the list tab clicked", true, [this] { clickTab(0); }},
-        {"the list tab by the arrow key", true,
+    const QList<Way> listTabWays = {
+        {"the list tab clicked", [this] { clickTab(0); }},
+        {"the list tab by the arrow key",
          [this] {
              gj->TabStrip1->setFocus();
              QApplication::processEvents();
              qm::test::pressKey(Qt::Key_Left);
          }},
-        {"the list tab by its Alt key", true, [] { qm::test::pressKey(Qt::Key_J, Qt::AltModifier); }},
-        // The entry tab again would open the list's current entry, GJ-9.
-        {"the entry tab clicked again", false, [this] { clickTab(1); }},
-        {"the window closed from code", true, [this] { EXPECT_FALSE(gj->unload()); }},
-        {"the window's frame closed", true, [this] { EXPECT_FALSE(gj->subWindow()->close()); }},
+        {"the list tab by its Alt key", [] { qm::test::pressKey(Qt::Key_J, Qt::AltModifier); }},
     };
-    for (int attempt = 1; attempt <= 3; ++attempt) {
-        for (const Way& way : ways) {
-            if (way.warns)
-                dialogs.expect(kAssetsOnly, "WARNING", vbOK, qm::ui::vbOKOnly + qm::ui::vbCritical);
-            way.leave();
-            held(way.name);
+    const QList<Way> closes = {
+        {"the window closed from code", [this] { EXPECT_FALSE(gj->unload()); }},
+        {"the window's frame closed", [this] { EXPECT_FALSE(gj->subWindow()->close()); }},
+        {"the close box clicked", [this] {
+             qm::test::fitMainWindow(*gj);
+             qm::test::clickCloseBoxOf(gj);
+         }},
+    };
+    for (const Way& way : listTabWays) {
+        // Opened again from the list: the entry is checked again.
+        clickTab(1);
+        ASSERT_EQ(gj->LabelDocRef->caption(), "GJ-10") << way.name;
+        // Every close checks and asks, the line shown kept.
+        qm::test::clickThroughWindow(gj->CommandLast2);
+        for (const Way& close : closes) {
+            dialogs.expect(kAssetsOnly, "WARNING", vbOK, qm::ui::vbOKOnly + qm::ui::vbCritical);
+            dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, vbCancel,
+                           qm::ui::vbYesNoCancel + qm::ui::vbExclamation);
+            close.leave();
+            held(close.name);
+            EXPECT_EQ(gj->linesRecordset().currentRow(), 1) << close.name;
+            EXPECT_EQ(gj->ComboChartofAccounts->text(), "102 Bank Account") << close.name;
         }
+        dialogs.expect(kAssetsOnly, "WARNING", vbOK, qm::ui::vbOKOnly + qm::ui::vbCritical);
+        way.leave();
+        held(way.name);
+        // The entry tab again shows the entry held, not the list's GJ-9.
+        clickTab(1);
+        held("the entry tab clicked again");
+        // Said once: the next return goes to the list.
+        way.leave();
+        EXPECT_TRUE(dialogs.allAnswered()) << way.name << ": " << dialogs.shown().join('\n').toStdString();
+        EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0) << way.name;
+        EXPECT_TRUE(gj->FrameList->isVisible()) << way.name;
+        // GJ-10 lists first by reference.
+        qm::test::clickThroughWindow(gj->CommandFirst);
     }
     EXPECT_TRUE(qm::ui::hasInstance<frmGeneralJournal>());
     EXPECT_EQ(stored("Amount", "GJ-10"), (QStringList{"100.00", "(60.00)"}));
 
     // Its lines deleted, it may go; GJ-9 is as it was.
+    clickTab(1);
+    ASSERT_EQ(gj->LabelDocRef->caption(), "GJ-10");
     deleteLinesAndLeave();
     EXPECT_EQ(stored("Amount", "GJ-10"), QStringList{});
     EXPECT_EQ(stored("Amount", "GJ-9"), (QStringList{"10.00", "10.00"}));
@@ -343,11 +373,9 @@ TEST_F(JournalWindow, AnEntryBalancedAfterBeingHeldIsLeft)
     qm::test::clickThroughWindow(gj->CommandNew2);
     chooseAccount("102 Bank Account");
     typeAmount("-60");
-    for (int attempt = 0; attempt < 2; ++attempt) {
-        dialogs.expect(kAssetsOnly, "WARNING", vbOK);
-        clickTab(0);
-        EXPECT_EQ(gj->TabStrip1->selectedIndex(), 1);
-    }
+    dialogs.expect(kAssetsOnly, "WARNING", vbOK);
+    clickTab(0);
+    EXPECT_EQ(gj->TabStrip1->selectedIndex(), 1);
     // The check showed the first line; the bank line is mended.
     qm::test::clickThroughWindow(gj->CommandLast2);
     ASSERT_EQ(gj->ComboChartofAccounts->text(), "102 Bank Account");
@@ -1763,4 +1791,146 @@ TEST_F(JournalWindow, ALineChangedOrDeletedElsewhereIsDeletedOnlyAsSeen)
         clickTab(0);
         ASSERT_EQ(gj->TabStrip1->selectedIndex(), 0);
     }
+}
+
+// A way out over an entry that does not balance as shown (an amount typed
+// and not left) or over an amount its box refuses says why and asks
+// "Changes Not Saved", by the close box and by Close All alike: No closes
+// with the file as it was before the edit, Cancel keeps everything shown,
+// Yes tries again (the typed amount is stored and the entry, still out of
+// balance, is said so again; the refused one is refused again) and stays.
+namespace {
+
+enum class JournalExit { CloseBox, CloseAll };
+
+struct JournalWayOutCase {
+    const char* typed;
+    JournalExit way;
+    Qt::Key answer;
+};
+
+void PrintTo(const JournalWayOutCase& c, std::ostream* os)
+{
+    *os << c.typed << (c.way == JournalExit::CloseBox ? " close box " : " Close All ")
+        << (c.answer == Qt::Key_N ? "No" : c.answer == Qt::Key_Y ? "Yes" : "Cancel");
+}
+
+std::vector<JournalWayOutCase> journalWayOutCases()
+{
+    std::vector<JournalWayOutCase> cases;
+    for (const char* typed : {"4", "abc"})
+        for (JournalExit way : {JournalExit::CloseBox, JournalExit::CloseAll})
+            for (Qt::Key answer : {Qt::Key_N, Qt::Key_Escape, Qt::Key_Y})
+                cases.push_back({typed, way, answer});
+    return cases;
+}
+
+const QString kAssetsWithEquity = "Assets = Liabilities + Equity\r\n\r\n"
+                                  "An increase in Assets must increase Equities equally.";
+
+struct JournalWayOut : JournalWindow, ::testing::WithParamInterface<JournalWayOutCase> {
+    void TearDown() override
+    {
+        dialogs.answerByKeys(false);
+        JournalWindow::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_P(JournalWayOut, AsksAndNoLeavesTheFileAsBeforeTheEdit)
+{
+    const JournalWayOutCase& k = GetParam();
+    const bool refused = QLatin1String(k.typed) == QLatin1String("abc");
+    db.addJournalRow("0000000001", "20260310", "GJ-1", "101 Cash", "100.00", "March sales");
+    db.addJournalRow("0000000002", "20260310", "GJ-1", "401 Sales", "100.00", "March sales");
+    ASSERT_TRUE(qm::test::pickFromList(gj->ComboTime, "This Month"));
+    clickTab(1);
+    ASSERT_EQ(gj->LabelDocRef->caption(), "GJ-1");
+    qm::test::fitMainWindow(*gj);
+    const QStringList before = stored("Amount") + stored("AmountSort");
+
+    dialogs.answerByKeys();
+    qm::test::Typist typist(Qt::Key_Return, {Qt::Key_Return, k.answer});
+    typist.answering([&] { qm::test::clickThroughWindow(gj->TextAmount); });
+    typist.type(QString::fromLatin1(k.typed));
+    if (refused)
+        dialogs.expect("Please enter a valid currency amount.", "Currency", vbOK);
+    else
+        dialogs.expect(kAssetsWithEquity, "WARNING", vbOK, qm::ui::vbOKOnly + qm::ui::vbCritical);
+    dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle,
+                   k.answer == Qt::Key_N   ? qm::ui::vbNo
+                   : k.answer == Qt::Key_Y ? qm::ui::vbYes
+                                           : vbCancel,
+                   qm::ui::vbYesNoCancel + qm::ui::vbExclamation);
+    // Yes tries again: said again, and the window stays.
+    if (k.answer == Qt::Key_Y) {
+        if (refused)
+            dialogs.expect("Please enter a valid currency amount.", "Currency", vbOK);
+        else
+            dialogs.expect(kAssetsWithEquity, "WARNING", vbOK);
+    }
+    auto& main = qm::app::MDIMain::instance();
+    typist.answering([&] {
+        if (k.way == JournalExit::CloseBox)
+            qm::test::clickCloseBoxOf(gj);
+        else
+            qm::test::clickMenuItem(main.menuBar(), main.menuItem(QStringLiteral("mnuWindowClose")));
+    });
+    qm::test::flushDeletes();
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+
+    if (k.answer == Qt::Key_N) {
+        EXPECT_FALSE(qm::ui::hasInstance<frmGeneralJournal>());
+        EXPECT_EQ(stored("Amount") + stored("AmountSort"), before);
+        return;
+    }
+    ASSERT_TRUE(qm::ui::hasInstance<frmGeneralJournal>());
+    EXPECT_EQ(gj->TabStrip1->selectedIndex(), 1);
+    EXPECT_EQ(gj->linesRecordset().currentRow(), 0);
+    EXPECT_EQ(gj->ComboChartofAccounts->text(), "101 Cash");
+    EXPECT_EQ(gj->TextAmount->text(), refused ? "abc" : "4.00");
+    if (k.answer == Qt::Key_Y && !refused)
+        EXPECT_EQ(stored("Amount"), (QStringList{"4.00", "100.00"}));
+    else
+        EXPECT_EQ(stored("Amount") + stored("AmountSort"), before);
+
+    // Mended, the window goes without a word.
+    dialogs.answerByKeys(false);
+    qm::test::typeOver(gj->TextAmount, "100");
+    qm::test::clickThroughWindow(gj->TextExplanation);
+    EXPECT_TRUE(gj->unload());
+    EXPECT_EQ(stored("Amount"), (QStringList{"100.00", "100.00"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, JournalWayOut, ::testing::ValuesIn(journalWayOutCases()));
+
+// A line added to an entry another workstation deleted meanwhile would bring
+// the entry back, one blank line of it: it is said, nothing is stored, and
+// the entry is no longer shown to be edited; the list shows it gone.
+TEST_F(JournalWindow, ALineAddedToAnEntryDeletedElsewhereIsSaidAndNothingStored)
+{
+    db.addJournalRow("0000000001", "20260310", "GJ-1", "101 Cash", "100.00", "March sales");
+    db.addJournalRow("0000000002", "20260310", "GJ-1", "401 Sales", "100.00", "March sales");
+    ASSERT_TRUE(qm::test::pickFromList(gj->ComboTime, "This Month"));
+    clickTab(1);
+    ASSERT_EQ(gj->LabelDocRef->caption(), "GJ-1");
+    db.open().execute("DELETE FROM GeneralJournal WHERE DocRef = 'GJ-1'");
+
+    dialogs.expect(qm::ui::deletedAlreadyText("journal entry"), qm::ui::kDataEditSaveTitle, vbOK,
+                   qm::ui::vbOKOnly + qm::ui::vbExclamation);
+    qm::test::clickThroughWindow(gj->CommandNew2);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_EQ(db.open().query("SELECT strNumber FROM GeneralJournal").rows.size(), 0);
+    EXPECT_FALSE(gj->hasUnsavedEdits());
+
+    // Nothing of it is written by what follows either.
+    qm::test::clickThroughWindow(gj->CommandNew2);
+    qm::test::typeOver(gj->TextAmount, "50");
+    qm::test::clickThroughWindow(gj->TextExplanation);
+    EXPECT_EQ(db.open().query("SELECT strNumber FROM GeneralJournal").rows.size(), 0);
+    clickTab(0);
+    EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
+    EXPECT_EQ(gj->listRecordset().recordCount(), 0);
+    EXPECT_EQ(dialogs.shown().size(), 1) << dialogs.shown().join('\n').toStdString();
 }

@@ -64,6 +64,17 @@ bool isTextEntry(QWidget* w)
 }
 
 // A box that refused a value typed (not a lock, a conflict or a notice).
+// A refusal after which its box shows again what it held before the typing,
+// by its window's own rule (the journal's account box): what was typed went
+// with the refusal, not with the answer to a question after it.
+QString boxPutBackBy(const ShownBox& b)
+{
+    static const QHash<QString, QString> putBack = {
+        {QStringLiteral("Please select a valid Account Description"), QStringLiteral("ComboChartofAccounts")},
+    };
+    return putBack.value(b.text);
+}
+
 bool isRefusal(const ShownBox& b)
 {
     static const QStringList notRefusals = {QStringLiteral("Database Locked"), QStringLiteral("Data Edit/Save"),
@@ -606,12 +617,10 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
     } else {
         completed = !main.isLoggedIn();
     }
-    // A window the Parts keep open by a rule of its own says so: the journal
-    // an entry that does not balance, the payment editor edits not saved by
-    // its Save Edits & Exit.
-    const auto keptByItsRule = [](const ShownBox& b) {
-        return b.title == QLatin1String("WARNING") || b.text == QLatin1String("Form_QueryUnload");
-    };
+    // A window the Parts keep open by a rule of its own says so: the payment
+    // editor edits not saved by its Save Edits & Exit. (The journal's entry
+    // that does not balance is said and then asked about, as any other.)
+    const auto keptByItsRule = [](const ShownBox& b) { return b.text == QLatin1String("Form_QueryUnload"); };
     bool asked = false;
     for (const ShownBox& b : boxes)
         asked = asked || b.isQuestion() || keptByItsRule(b);
@@ -651,12 +660,16 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
             onlyTheQuestion = onlyTheQuestion
                               && (b.title == ui::kRefusedEditsTitle || isRefusal(b) || b.title == app::kExitTitle);
         if (onlyTheQuestion) {
+            QSet<QString> putBack;
+            for (const ShownBox& b : boxes)
+                if (const QString control = boxPutBackBy(b); !control.isEmpty())
+                    putBack.insert(control);
             for (const FormShot& shot : before) {
                 if (gone(shot) || !shot.form)
                     continue;
                 QSet<QString> typedHere;
                 for (const auto& [form, control] : typed_)
-                    if (form == shot.key)
+                    if (form == shot.key && !putBack.contains(control))
                         typedHere.insert(control);
                 const FormShot after = shoot(shot.form);
                 QStringList lost;
@@ -692,6 +705,12 @@ bool Session::elsewhere(Step& s)
     const ElsewhereKind kind = static_cast<ElsewhereKind>(s.row);
     if (kind == ElsewhereKind::Lock) {
         return takeLock(qMax(1, s.key));
+    }
+    // The other workstation holding the file's lock changes nothing until
+    // it lets go: its own write would only meet its own lock.
+    if (lock_) {
+        transcript << QStringLiteral("   (not done: the other workstation holds the file's lock)");
+        return false;
     }
     ui::Form* f = formByKey(s.form);
     if (!f)
