@@ -4,6 +4,8 @@
 #include "app/mdimain.h"
 #include "app/shellrules.h"
 #include "banking/frmbankdeposit.h"
+#include <cstdio>
+
 #include "banking/frmbankeditor.h"
 #include "banking/frmbankregister.h"
 #include "forms/cardfileform.h"
@@ -911,6 +913,10 @@ WalkResult Session::run(const QList<Step>* replay)
         const FileImage was = readImage(reader_);
         const qsizetype boxes = dialogs_->shown().size();
         QPointer<QWidget> focus = QApplication::focusWidget();
+        // QM_WALK_TRACE=1: each step told before it runs, for a walk that
+        // ends the program before it can print its steps.
+        if (qEnvironmentVariableIsSet("QM_WALK_TRACE"))
+            fprintf(stderr, "step %d: %s\n%s\n", i + 1, qPrintable(s.words()), qPrintable(s.encoded()));
         dialogs_->beginStep(i, s.answers, replay ? nullptr : &rng_);
         std::optional<Finding> thrown;
         bool done = false;
