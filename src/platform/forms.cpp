@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -263,6 +264,16 @@ void Form::showForm()
         return;
     QMdiArea* host = mdiHost();
     if (!topLevel_ && host) {
+        // The window the keys leave saves as it loses them, and that may ask
+        // (a message box): let it happen here, before the area starts
+        // activating this one, which a box run in its midst leaves holding
+        // windows freed meanwhile.
+        if (QWidget* had = QApplication::focusWidget(); had && host->isAncestorOf(had) && !outer()->isAncestorOf(had)) {
+            const QPointer<Form> self(this);
+            had->clearFocus();
+            if (!self || unloaded_)
+                return;
+        }
         if (!sub_) {
             sub_ = host->addSubWindow(new FormView(this));
             sub_->installEventFilter(this);

@@ -355,3 +355,50 @@ INSTANTIATE_TEST_SUITE_P(Table, DocumentClosing, ::testing::ValuesIn(allCases())
                          [](const auto& info) { return caseName(info.param); });
 
 } // namespace
+
+namespace {
+
+// Another window opened while the document's save, run as it loses the
+// keys, is refused: the refusal's box comes before the new window is made
+// active, never in the midst of it.
+class BesideARefusedSave : public TypedDocumentShellTest {
+protected:
+    void SetUp() override
+    {
+        TypedDocumentShellTest::SetUp();
+        addParties();
+        startAsAdministrator();
+    }
+};
+
+TEST_F(BesideARefusedSave, AReportOpenedOverARowWithoutItsAccountKeepsTheDocumentAsTyped)
+{
+    QPointer<forms::TransactionForm> w;
+    showOrOpen("frmVendorInvoices", w);
+    ASSERT_FALSE(HasFatalFailure());
+    clickNew(w);
+    ASSERT_FALSE(HasFatalFailure());
+    typeNoteAndRow(w, "ComboVendorName", "Bolt Supply", false);
+    ASSERT_FALSE(HasFatalFailure());
+    dialogs().expect(app::rowWithoutAccountMessage(QStringLiteral("Row 1")), QStringLiteral("Chart of Accounts"),
+                     ui::vbOK);
+    qm::test::clickMenuItem(main().menuBar(), main().menuItem(QStringLiteral("mnuTrailBalance")));
+    ASSERT_TRUE(journalWindowGone());
+    qm::test::flushDeletes();
+    EXPECT_TRUE(allAnswered());
+    ASSERT_TRUE(w);
+    EXPECT_EQ(w->TextNotes->text(), QStringLiteral("call first"));
+    EXPECT_EQ(cellText(w, "Description"), QStringLiteral("Bolts"));
+    EXPECT_EQ(cellText(w, "Amount"), QStringLiteral("30.00"));
+
+    // Closed, the refused document is refused again and asked about.
+    dialogs().expect(app::rowWithoutAccountMessage(QStringLiteral("Row 1")), QStringLiteral("Chart of Accounts"),
+                     ui::vbOK);
+    dialogs().expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbNo, ui::vbYesNoCancel + ui::vbExclamation);
+    qm::test::clickMenuItem(main().menuBar(), main().menuItem(QStringLiteral("mnuWindowClose")));
+    qm::test::flushDeletes();
+    EXPECT_TRUE(allAnswered());
+    EXPECT_FALSE(w);
+}
+
+} // namespace
