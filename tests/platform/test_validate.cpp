@@ -429,8 +429,9 @@ TEST(ValidateOnClose, ARefusalThatPutsBackWhatWasShownStillAsks)
         }
         EXPECT_FALSE(edited);
         EXPECT_EQ(log.validates, 2);
-        if (c.byOwner)
+        if (c.byOwner) {
             EXPECT_TRUE(form.unload(UnloadMode::Code));
+        }
         qm::test::flushDeletes();
         EXPECT_TRUE(alive.isNull());
         // The answer runs the window's close over what is shown, and the
