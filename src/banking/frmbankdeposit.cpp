@@ -60,6 +60,20 @@ frmBankDeposit::frmBankDeposit(QWidget* parent)
 {
     Adodc1 = new data::Recordset(this);
     Adodc1->setObjectName(QStringLiteral("Adodc1"));
+    // Its items, the cell being typed and the receipts given back or
+    // picked are among its unsaved edits.
+    ui::UnsavedEdits& edits = unsavedEdits();
+    edits.addRecordset(Adodc1);
+    edits.addPart([this] { return DataGrid1 && DataGrid1->editor() && DataGrid1->isUnchecked(); },
+                  [this] {
+                      if (DataGrid1)
+                          DataGrid1->cancelEdit();
+                  });
+    edits.addPart([this] { return !releasing_.isEmpty() || !picked_.isEmpty(); },
+                  [this] {
+                      releasing_.clear();
+                      picked_.clear();
+                  });
 
     TextDate = new ui::TextBox(QStringLiteral("TextDate"), this);
     TextDate->setToolTip(QStringLiteral("Date of Invoice"));
@@ -1010,20 +1024,17 @@ bool frmBankDeposit::closingWithEdits(bool& cancel, ui::UnloadMode mode)
     return true;
 }
 
-void frmBankDeposit::discardRefusedEdits()
+void frmBankDeposit::showAsStored()
 {
-    forgetRefusal();
-    releasing_.clear();
-    if (!showsDocument())
+    if (!row_->isOpen())
         return;
-    if (row_->status() == data::RowStatus::New) {
+    // One added here and never stored went with the drop, its items too.
+    if (!showsDocument()) {
         row_->close();
         Adodc1->close();
         showRow();
         return;
     }
-    row_->cancelBatch();
-    Adodc1->cancelBatch();
     ADODB1_Connect();
 }
 

@@ -107,11 +107,11 @@ public:
 
 protected:
     void Form_Load() override;
-    void discardRefusedEdits() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     QList<QWidget*> boxes() const override;
     bool itemsPending() const override;
     void afterShowRow() override { CalculateDepositTotal(); }
+    void showAsStored() override;
     void closeDocument() override;
     bool closingWithEdits(bool& cancel, qm::ui::UnloadMode mode) override;
     std::optional<forms::PostingRefusal> postingRefusal() const override { return itemRefusal(); }

@@ -32,6 +32,20 @@ BankTransEditor::BankTransEditor(QWidget* parent, const QString& name, const QSt
     row_ = new data::Recordset(this);
     told_ = new forms::ToldOnce(this);
     failed_ = new forms::ToldOnce(this);
+    // The document's unsaved edits: its row, the boxes shown from it, a
+    // date picked and not stored yet, a refused write's mark; each editor
+    // adds what it holds besides. Dropped, the editor shows the document
+    // as stored (or nothing, for one never stored).
+    ui::UnsavedEdits& edits = unsavedEdits();
+    edits.addRecordset(row_);
+    edits.addShownRow(&shown_);
+    edits.addMark(&pickedDatePending_);
+    edits.setRefusedMark(&refused_);
+    edits.afterDrop([this] {
+        newAccount_.clear();
+        storedAgainFrom_.clear();
+        showAsStored();
+    });
 }
 
 BankTransEditor::~BankTransEditor() = default;
@@ -87,17 +101,13 @@ bool BankTransEditor::editsPending() const
 {
     if (!showsDocument())
         return false;
-    if (refused_ || row_->hasPendingChanges() || itemsPending())
-        return true;
-    for (int i = 0; i < shown_.size(); ++i)
-        if (shown_.changed(i))
-            return true;
-    return false;
+    return refused_ || row_->hasPendingChanges() || itemsPending() || unsavedEdits().any();
 }
 
 void BankTransEditor::dropDocument()
 {
     refused_ = false;
+    pickedDatePending_ = false;
     closeDocument();
     showRow();
     hide();
@@ -343,22 +353,35 @@ void BankTransEditor::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
         told_->forget();
     if (refused_) {
         // Closed by its box after a refused save: the question, as the
-        // document windows ask it. Closed with the rest: saved once more first.
-        if (mode != ui::UnloadMode::ControlMenu && storeAgain() == forms::WriteOutcome::Refused)
-            cancel = true;
+        // document windows ask it. Closed with the rest: saved once more
+        // first, and asked about when that is refused too.
+        if (mode != ui::UnloadMode::ControlMenu)
+            storeOnClosing();
         return;
     }
     if (!editsPending())
         return;
     if (closingWithEdits(cancel, mode))
         return;
-    if (storeDocument() == forms::WriteOutcome::Refused)
-        cancel = true;
+    storeOnClosing();
+}
+
+forms::WriteOutcome BankTransEditor::storeOnClosing()
+{
+    // A way out, and the question's Yes, are the user's own new actions: a
+    // refusal is told again.
+    told_->forget();
+    const forms::WriteOutcome outcome = storeAgain();
+    // Refused by its rules (said): the edits wait on show, and the close
+    // asks about them rather than stopping at the refusal.
+    if (outcome == forms::WriteOutcome::Refused && showsDocument())
+        refused_ = true;
+    return outcome;
 }
 
 bool BankTransEditor::saveRefusedEdits()
 {
-    storeAgain();
+    storeOnClosing();
     return !refused_;
 }
 

@@ -54,6 +54,10 @@ public:
     // The same write asked for again by the user (closing, the question's
     // Yes): tried even when the key or click that refused it is not over.
     forms::WriteOutcome storeAgain();
+    // The same write on a way out: refused by the editor's rules, its edits
+    // are kept as refused, so that the close asks about them (Yes saves
+    // again, No drops them, Cancel stays) instead of stopping there.
+    forms::WriteOutcome storeOnClosing();
     // The document shown: its number as stored ("" for one not stored yet).
     QString strNumber() const;
     bool showsDocument() const;
@@ -86,6 +90,9 @@ protected:
     // Edits held apart from the row's boxes (a deposit's items).
     virtual bool itemsPending() const { return false; }
     virtual void afterShowRow() {}
+    // After its unsaved edits are dropped: the document as stored now, or
+    // nothing for one that was never stored.
+    virtual void showAsStored() = 0;
     virtual void closeDocument() { row_->close(); }
     // Closed with edits pending: true when the editor settled it itself.
     virtual bool closingWithEdits(bool& cancel, qm::ui::UnloadMode mode) = 0;

@@ -40,6 +40,8 @@ const QStringList BoxColumns = {
 frmBankPayment::frmBankPayment(QWidget* parent)
     : BankTransEditor(parent, QStringLiteral("frmBankPayment"), QStringLiteral("Bank Payment"), QStringLiteral("payment"))
 {
+    // A payee typed waits for the question whether to make it, with the rest.
+    unsavedEdits().addMark(&payeeChanged_);
 
     ComboPayee = new ui::ComboBox(QStringLiteral("ComboPayee"), ui::ComboBox::DropdownCombo, this);
     ComboPayee->setToolTip(QStringLiteral("Person/Vendor payment is made to."));
@@ -609,14 +611,12 @@ bool frmBankPayment::closingWithEdits(bool& cancel, ui::UnloadMode mode)
     return true;
 }
 
-void frmBankPayment::discardRefusedEdits()
+void frmBankPayment::showAsStored()
 {
-    forgetRefusal();
-    if (!showsDocument())
+    if (!row_->isOpen())
         return;
-    const bool added = row_->status() == data::RowStatus::New;
-    row_->cancelBatch();
-    if (added || !showsDocument()) {
+    // One added here and never stored went with the drop.
+    if (!showsDocument()) {
         row_->close();
         showRow();
         return;

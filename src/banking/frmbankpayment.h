@@ -78,7 +78,7 @@ public:
 
 protected:
     void Form_Load() override;
-    void discardRefusedEdits() override;
+    void showAsStored() override;
     // The boxes, in the order the row's columns are bound to them.
     QList<QWidget*> boxes() const override;
     bool closingWithEdits(bool& cancel, qm::ui::UnloadMode mode) override;

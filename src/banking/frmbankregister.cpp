@@ -74,6 +74,24 @@ frmBankRegister::frmBankRegister(QWidget* parent)
     setCaption(QStringLiteral("Bank - Register"));
     Adodc1 = new data::Recordset(this);
     Adodc1->setObjectName(QStringLiteral("Adodc1"));
+    // The register's unsaved edits: the reconcile marks typed (the cell
+    // being typed among them), a refused write's mark, and what the
+    // editors it opened hold, which close with it.
+    ui::UnsavedEdits& edits = unsavedEdits();
+    edits.addPart([this] { return DataGrid1 && DataGrid1->editor() && DataGrid1->isUnchecked(); },
+                  [this] {
+                      if (DataGrid1)
+                          DataGrid1->cancelEdit();
+                  });
+    edits.addRecordset(Adodc1);
+    edits.setRefusedMark(&refused_);
+    edits.addPart([this] { return editorsHoldEdits(); },
+                  [] {
+                      if (ui::hasInstance<frmBankPayment>())
+                          ui::instance<frmBankPayment>().dropDocument();
+                      if (ui::hasInstance<frmBankDeposit>())
+                          ui::instance<frmBankDeposit>().dropDocument();
+                  });
     // The running balances are worked out by every bank write: a balance
     // moved elsewhere does not stand in the way of a reconcile mark.
     Adodc1->setWorkedOut({QStringLiteral("Balance")});
@@ -1230,20 +1248,14 @@ void frmBankRegister::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
     // register open with its editor as typed.
     if (Adodc1->hasPendingChanges())
         ADODB_ErrorSave(true);
-    for (ui::Form* editor : shownEditors()) {
-        forms::WriteOutcome outcome = forms::WriteOutcome::Stored;
-        if (auto* pay = qobject_cast<frmBankPayment*>(editor); pay && pay->editsPending())
-            outcome = pay->storeAgain();
-        else if (auto* dep = qobject_cast<frmBankDeposit*>(editor); dep && dep->editsPending())
-            outcome = dep->storeAgain();
-        if (outcome == forms::WriteOutcome::Refused) {
-            cancel = true;
-            return;
-        }
-    }
+    // An editor's write its rules refuse is said, and kept as refused: the
+    // question about changes not saved follows, never a stop in silence.
+    for (ui::Form* editor : shownEditors())
+        if (auto* e = qobject_cast<BankTransEditor*>(editor); e && e->editsPending())
+            e->storeOnClosing();
     hiddenOnClosing_.clear();
     for (ui::Form* editor : shownEditors()) {
-        hiddenOnClosing_.append(editor);
+        hiddenOnClosing_.append({editor, editor->focusWidget()});
         editor->hide();
     }
 }
@@ -1251,14 +1263,17 @@ void frmBankRegister::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
 void frmBankRegister::closeEvent(QCloseEvent* event)
 {
     ui::Form::closeEvent(event);
-    const QList<QPointer<ui::Form>> hidden = std::exchange(hiddenOnClosing_, {});
+    const QList<HiddenEditor> hidden = std::exchange(hiddenOnClosing_, {});
     if (isUnloaded())
         return;
     // Still open (the question was cancelled, or the save refused again):
-    // the editor comes back with what it holds.
-    for (const QPointer<ui::Form>& editor : hidden)
-        if (editor && !editor->isUnloaded())
-            editor->showForm();
+    // the editor comes back with what it holds, the keys where they were.
+    for (const HiddenEditor& h : hidden)
+        if (h.editor && !h.editor->isUnloaded()) {
+            h.editor->showForm();
+            if (h.focus && h.editor->isAncestorOf(h.focus))
+                h.focus->setFocus(Qt::OtherFocusReason);
+        }
 }
 
 bool frmBankRegister::saveRefusedEdits()
@@ -1266,20 +1281,10 @@ bool frmBankRegister::saveRefusedEdits()
     // The marks, then every editor's edits, each by its own write.
     bool saved = ADODB_ErrorSave(true);
     if (ui::hasInstance<frmBankPayment>() && ui::instance<frmBankPayment>().hasRefusedEdits())
-        saved = ui::instance<frmBankPayment>().storeAgain() == forms::WriteOutcome::Stored && saved;
+        saved = ui::instance<frmBankPayment>().storeOnClosing() == forms::WriteOutcome::Stored && saved;
     if (ui::hasInstance<frmBankDeposit>() && ui::instance<frmBankDeposit>().hasRefusedEdits())
-        saved = ui::instance<frmBankDeposit>().storeAgain() == forms::WriteOutcome::Stored && saved;
+        saved = ui::instance<frmBankDeposit>().storeOnClosing() == forms::WriteOutcome::Stored && saved;
     return saved && !hasRefusedEdits();
-}
-
-void frmBankRegister::discardRefusedEdits()
-{
-    Adodc1->cancelBatch();
-    refused_ = false;
-    if (ui::hasInstance<frmBankPayment>())
-        ui::instance<frmBankPayment>().dropDocument();
-    if (ui::hasInstance<frmBankDeposit>())
-        ui::instance<frmBankDeposit>().dropDocument();
 }
 
 void frmBankRegister::Form_Unload()

@@ -140,7 +140,6 @@ protected:
     void Form_Load() override;
     void Form_QueryUnload(bool& cancel, qm::ui::UnloadMode mode) override;
     bool saveRefusedEdits() override;
-    void discardRefusedEdits() override;
     void Form_Unload() override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -194,7 +193,11 @@ private:
     QString listedAccount_; // the account whose rows the list shows
     QString adodcCaption_ = QStringLiteral("0");
     // The editors closing hid; shown again when the register stays open.
-    QList<QPointer<qm::ui::Form>> hiddenOnClosing_;
+    struct HiddenEditor {
+        QPointer<qm::ui::Form> editor;
+        QPointer<QWidget> focus; // the control that held the keys in it
+    };
+    QList<HiddenEditor> hiddenOnClosing_;
     bool followNew_ = false; // the next editor's write is of a row made by New
     bool syncingPickers_ = false;
 };

@@ -510,6 +510,11 @@ bool ComboBox::canPutBack() const
     return style_ == DropdownCombo && isUnchecked() && text() != accepted_;
 }
 
+bool ComboBox::showsPassed() const
+{
+    return style_ == DropdownCombo && text() == accepted_;
+}
+
 void ComboBox::putBack()
 {
     if (style_ == DropdownCombo && text() != accepted_)

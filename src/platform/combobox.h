@@ -57,6 +57,7 @@ public:
     void emitLostFocus() override { emit LostFocus(); }
     bool canPutBack() const override;
     void putBack() override;
+    bool showsPassed() const override;
     // Shows `text` in the text part as the user's own, not yet passed, over
     // what a write from code showed; a put back shows that write's text.
     void showUnchecked(const QString& text);

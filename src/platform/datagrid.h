@@ -63,6 +63,8 @@ public:
         cancelEdit();
         setUnchecked(false);
     }
+    // No cell is being typed: a refused one shows what its row holds.
+    bool showsPassed() const override { return !editor_; }
 
     // Scrolls the current row into view (whatever column is current).
     void scrollToCurrentRow();

@@ -356,7 +356,7 @@ bool Form::settleRefusedTextBeforeClosing(UnloadMode mode)
     const int refusedBefore = ValidateFilter::refusals();
     if (ValidateFilter::validateClosing(this))
         return true;
-    if (ValidateFilter::refusals() == refusedBefore || !ValidateFilter::holdsRefusedText(this))
+    if (!ValidateFilter::refusedWithin(this, refusedBefore))
         return false;
     const QScopedValueRollback<UnloadMode> closing(mode_, mode);
     return settleRefusedText();
@@ -399,10 +399,10 @@ void Form::closeEvent(QCloseEvent* event)
     if (!cancel)
         Form_QueryUnload(cancel, mode_);
     // A refusal on the way never ends the close in silence: the question
-    // comes while a box holds the text refused, or while edits wait beside
-    // a refusal that left nothing of itself (a grid's cell).
-    if (cancel && ValidateFilter::refusals() != refusedBefore
-        && (ValidateFilter::holdsRefusedText(this) || hasUnsavedEdits()))
+    // comes, whatever the refusal left of itself (the text refused in its
+    // box, or nothing: a combo showing its old entry again, a grid's cell
+    // emptied), with or without edits beside it.
+    if (cancel && ValidateFilter::refusedWithin(this, refusedBefore))
         cancel = !settleRefusedText();
     if (!cancel && hasRefusedEdits())
         cancel = !settleRefusedEdits();

@@ -45,6 +45,7 @@ public:
     void emitLostFocus() override { emit LostFocus(); }
     bool canPutBack() const override;
     void putBack() override;
+    bool showsPassed() const override { return text() == accepted_; }
     // Shows `text` as the user's own, not yet passed, over what a write
     // from code showed; a put back shows that write's text again.
     void showUnchecked(const QString& text);

@@ -34,6 +34,7 @@ bool g_pendingLostFocus = false; // its LostFocus is held back
 QPointer<QWidget> g_refused;     // just refused: the click that left it is dropped, not asked again
 bool g_pressAgain = false;       // a press handed on again after a box its check put up
 int g_refusals = 0;              // checks that refused, ever
+QPointer<QWidget> g_lastRefused; // the box of the last check that refused
 
 struct DepthGuard {
     DepthGuard() { ++g_depth; }
@@ -241,14 +242,19 @@ bool ValidateFilter::runGuarded(Validating* control)
         DepthGuard guard;
         cancelled = control->runValidate();
     }
-    if (cancelled)
+    if (cancelled) {
         ++g_refusals;
+        g_lastRefused = widget;
+    }
     // A refused text stays to be checked again by the next leave or save;
     // a passed one is what a later put back shows. (The handler may have
     // closed the control's window meanwhile.)
     if (widget) {
         control->checking_ = false;
-        control->setUnchecked(cancelled);
+        // A refusal that put back what was shown before leaves no text to
+        // check again: a way out that meets it goes on or asks, never
+        // stops at a box that holds nothing refused.
+        control->setUnchecked(cancelled && !control->showsPassed());
         if (!cancelled)
             control->checkPassed();
     }
@@ -258,6 +264,11 @@ bool ValidateFilter::runGuarded(Validating* control)
 int ValidateFilter::refusals()
 {
     return g_refusals;
+}
+
+bool ValidateFilter::refusedWithin(QWidget* window, int since)
+{
+    return g_refusals != since && g_lastRefused && within(window, g_lastRefused);
 }
 
 namespace {

@@ -48,6 +48,10 @@ public:
     virtual bool canPutBack() const { return false; }
     // Shows that text again, checked, as a write from code.
     virtual void putBack() {}
+    // Shows that text already: a refusal whose handler put it back itself
+    // (a combo showing its old entry again, a grid's cell emptied) left
+    // nothing of itself to put back or ask about.
+    virtual bool showsPassed() const { return false; }
 
     // True while its Validate runs: what the handler writes into it is not
     // passed yet.
@@ -122,6 +126,10 @@ public:
     // How many checks have refused so far: a close tells a refusal on its
     // way from its other reasons to stay.
     static int refusals();
+    // A check refused since `since` (a count of refusals()), the last of
+    // them a box of `window`: a close met a refusal of its own, not one of
+    // another window it closed on its way (an owner's editors).
+    static bool refusedWithin(QWidget* window, int since);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -505,10 +505,12 @@ protected:
         leaveBy(way);
         const Amounts now = stored(d);
         // A window still open shows what is stored; one closed showed it
-        // as it went.
-        EXPECT_EQ(valuesOf(w_ ? shown() : typedShown), valuesOf(now))
-            << "shown " << (w_ ? shown() : typedShown).rows.join(u',').toStdString() << " | "
-            << (w_ ? shown() : typedShown).header.join(u',').toStdString() << "\nstored "
+        // as it went: what was typed, or, refused on the way out and the
+        // question answered Yes, what the box or cell held before it.
+        const Amounts went = typed == Typed::Fits ? typedShown : before;
+        EXPECT_EQ(valuesOf(w_ ? shown() : went), valuesOf(now))
+            << "shown " << (w_ ? shown() : went).rows.join(u',').toStdString() << " | "
+            << (w_ ? shown() : went).header.join(u',').toStdString() << "\nstored "
             << now.rows.join(u',').toStdString() << " | " << now.header.join(u',').toStdString();
         const QStringList boxes = dialogs().shown().mid(said);
         const bool named = std::any_of(boxes.begin(), boxes.end(), [input, typed](const QString& box) {

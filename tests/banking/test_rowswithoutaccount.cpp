@@ -202,7 +202,10 @@ std::vector<Trigger> triggers()
         out.push_back({pay ? "PaymentEditorClosed" : "DepositEditorClosed", e, "20260315",
                        [e](RowWithoutAccount& t, frmBankRegister&) { qm::test::clickCloseBoxOf(&t.editorOf(e)); }});
         out.push_back({pay ? "PaymentRegisterClosed" : "DepositRegisterClosed", e, "20260315",
-                       [](RowWithoutAccount&, frmBankRegister& reg) {
+                       [](RowWithoutAccount& t, frmBankRegister& reg) {
+                           // A way out: after the refusal, the question; Cancel stays.
+                           t.dialogsOf().expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbCancel,
+                                                ui::vbYesNoCancel + ui::vbExclamation);
                            qm::test::clickCloseBoxOf(&reg);
                            EXPECT_FALSE(reg.isUnloaded());
                        }});

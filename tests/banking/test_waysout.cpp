@@ -26,6 +26,8 @@
 #include <functional>
 #include <ostream>
 
+#include "app/accountentry.h"
+#include "app/currencyentry.h"
 #include "app/shellrules.h"
 #include "banking/frmbankdeposit.h"
 #include "banking/frmbankpayment.h"
@@ -258,6 +260,9 @@ TEST_P(BankEditorWayOut, SaysTheRefusalAsksAndEachAnswerDoesWhatItSays)
     const QStringList before = bankRows();
     QWidget* box = editor->findChild<QWidget*>(QLatin1String(b.box));
     ASSERT_TRUE(box);
+    // A note typed beside the refusal is one of the editor's unsaved edits.
+    qm::test::showActive(*editor);
+    qm::test::typeOver(editor->TextNotes, QStringLiteral("call first"));
     typeRefused(box, b);
     if (HasFatalFailure())
         return;
@@ -285,14 +290,17 @@ TEST_P(BankEditorWayOut, SaysTheRefusalAsksAndEachAnswerDoesWhatItSays)
             ASSERT_TRUE(editor && !editor->isUnloaded()) << "the editor stays";
             EXPECT_TRUE(editor->isVisible());
             EXPECT_EQ(textOf(box), QLatin1String(b.typed));
+            EXPECT_EQ(editor->TextNotes->text(), QStringLiteral("call first"));
+            EXPECT_TRUE(editor->editsPending());
             EXPECT_TRUE(qm::test::focusIn(box)) << "the keys where they were";
             ASSERT_TRUE(reg && !reg->isUnloaded()) << "the register stays";
             EXPECT_TRUE(main().isVisible());
             EXPECT_TRUE(main().isLoggedIn());
             continue;
         }
-        // No: the editor went, and what the way closes with it.
+        // No: the editor went with all it held, and what the way closes with it.
         EXPECT_TRUE(!editor || editor->isUnloaded() || !editor->isVisible()) << "the editor went";
+        EXPECT_TRUE(!editor || editor->isUnloaded() || !editor->editsPending());
         EXPECT_EQ(reg && !reg->isUnloaded(), way == Way::EditorCloseBox);
         EXPECT_EQ(main().isLoggedIn(), way == Way::EditorCloseBox || way == Way::RegisterCloseBox
                                            || way == Way::CloseAll);
@@ -561,5 +569,216 @@ TEST_P(TypedIntoEverything, EveryWayOutKeepsEachItemOnItsDeposit)
 
 INSTANTIATE_TEST_SUITE_P(Table, TypedIntoEverything, ::testing::ValuesIn(linkCases()),
                          [](const auto& info) { return linkCaseName(info.param); });
+
+} // namespace bank_ways_out
+
+// ---- A refusal that leaves nothing of itself ----
+
+namespace bank_ways_out {
+
+// A box whose check refuses and shows again what it held (the register's
+// account, the old one back in the box), or a deposit item's cell that
+// empties: nothing refused is left in it, but the way out never stops there
+// in silence. The refusal is said, then the question: Cancel keeps
+// everything where it was, Yes (nothing refused now) and No go on; the file
+// holds what it held.
+enum class LeftNothing { RegisterAccount, DepositItemAmount };
+
+struct LeftNothingCase {
+    LeftNothing box;
+    Way way;
+    ui::MsgBoxResult answer;
+};
+
+std::string leftNothingName(const LeftNothingCase& c)
+{
+    return std::string(c.box == LeftNothing::RegisterAccount ? "RegisterAccount_" : "DepositItemAmount_")
+           + wayName(c.way) + "_" + answerName(c.answer);
+}
+
+void PrintTo(const LeftNothingCase& c, std::ostream* os) { *os << leftNothingName(c); }
+
+std::vector<LeftNothingCase> leftNothingCases()
+{
+    std::vector<LeftNothingCase> out;
+    for (Way w : kWays)
+        for (ui::MsgBoxResult answer : {ui::vbYes, ui::vbNo}) {
+            if (w != Way::EditorCloseBox)
+                out.push_back({LeftNothing::RegisterAccount, w, answer});
+            out.push_back({LeftNothing::DepositItemAmount, w, answer});
+        }
+    return out;
+}
+
+class RefusalLeavingNothing : public BankWaysOut, public ::testing::WithParamInterface<LeftNothingCase> {};
+
+TEST_P(RefusalLeavingNothing, IsSaidThenAskedAndNeverStopsTheWayInSilence)
+{
+    const LeftNothingCase& c = GetParam();
+    QPointer<banking::frmBankRegister> reg = openRegister();
+    ASSERT_TRUE(reg);
+    const QString account = reg->ComboAccount->text();
+    QPointer<banking::BankTransEditor> editor;
+    if (c.box == LeftNothing::DepositItemAmount) {
+        editor = newDocument(reg, Editor::Deposit);
+        ASSERT_TRUE(editor) << "the editor shows the new deposit";
+    }
+    auto* dep = static_cast<banking::frmBankDeposit*>(editor.data());
+    const QStringList before = bankRows();
+    const auto type = [&] {
+        if (c.box == LeftNothing::RegisterAccount) {
+            qm::test::showActive(*reg->window());
+            qm::test::typeOver(reg->ComboAccount, QStringLiteral("Petty"));
+            return qm::test::focusIn(reg->ComboAccount);
+        }
+        qm::test::showActive(*dep);
+        const int amount = dep->items()->fieldIndex(QStringLiteral("Amount"));
+        const int docRef = dep->items()->fieldIndex(QStringLiteral("DocRef"));
+        qm::test::Typist().answering([dep, amount, docRef] {
+            qm::test::clickCell(dep->DataGrid1, 0, docRef);
+            qm::test::clickCell(dep->DataGrid1, 0, amount);
+        });
+        qm::test::Typist().type(QStringLiteral("abc"));
+        return dep->DataGrid1->editor() != nullptr;
+    };
+    const bool logsOut = c.way == Way::LogOut || c.way == Way::Exit || c.way == Way::MainClose;
+    for (const ui::MsgBoxResult answer : {ui::vbCancel, c.answer}) {
+        SCOPED_TRACE(answerName(answer));
+        ASSERT_TRUE(type()) << "typed where the keys are";
+        if (c.way == Way::MainClose)
+            dialogs().expect(app::exitQuestion(), app::kExitTitle, ui::vbYes);
+        if (c.box == LeftNothing::RegisterAccount)
+            dialogs().expect(app::kInvalidAccountMessage, app::kInvalidAccountTitle, ui::vbOK);
+        else
+            dialogs().expect(app::kCurrencyEntryMessage, app::kCurrencyEntryTitle, ui::vbOK);
+        dialogs().expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, answer, ui::vbYesNoCancel + ui::vbExclamation);
+        if (answer != ui::vbCancel && logsOut)
+            dialogs().expect(QStringLiteral("User Log Off\r\nTime In: 2:05:07 PM\r\nTime Out: 2:05:07 PM"),
+                             QStringLiteral("Log Out"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
+        takeWay(c.way, reg, editor, {Qt::Key_Return, keyFor(answer), Qt::Key_Return});
+        EXPECT_TRUE(allAnswered());
+        EXPECT_EQ(bankRows(), before);
+        if (answer == ui::vbCancel) {
+            ASSERT_TRUE(reg && !reg->isUnloaded()) << "the register stays";
+            EXPECT_EQ(reg->ComboAccount->text(), account);
+            EXPECT_TRUE(main().isLoggedIn());
+            EXPECT_TRUE(main().isVisible());
+            if (dep) {
+                ASSERT_TRUE(editor && !editor->isUnloaded() && editor->isVisible()) << "the editor stays";
+                EXPECT_TRUE(qm::test::focusIn(dep->DataGrid1)) << "the keys where they were";
+            } else {
+                EXPECT_TRUE(qm::test::focusIn(reg->ComboAccount)) << "the keys where they were";
+            }
+            continue;
+        }
+        EXPECT_EQ(main().isLoggedIn(), !logsOut) << "the way out went on";
+        EXPECT_EQ(main().isVisible(), c.way != Way::Exit && c.way != Way::MainClose);
+        if (c.way == Way::EditorCloseBox) {
+            EXPECT_TRUE(!editor || editor->isUnloaded() || !editor->isVisible()) << "the editor went";
+            ASSERT_TRUE(reg && !reg->isUnloaded());
+            EXPECT_EQ(reg->ComboAccount->text(), account);
+        } else {
+            EXPECT_TRUE(!reg || reg->isUnloaded()) << "the register went";
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RefusalLeavingNothing, ::testing::ValuesIn(leftNothingCases()),
+                         [](const auto& info) { return leftNothingName(info.param); });
+
+} // namespace bank_ways_out
+
+// ---- A write the editor's rules refuse on the way out ----
+
+namespace bank_ways_out {
+
+// An amount typed with no account of the chart: the editor's write refuses
+// it on every way out and says why; the way out then asks about the changes
+// not saved rather than stopping there. Cancel keeps the amount on show,
+// Yes tries the write again (refused and said again), No drops it and goes
+// on, nothing of it stored.
+struct RuleCase {
+    Editor editor;
+    Way way;
+};
+
+std::string ruleCaseName(const RuleCase& c)
+{
+    return std::string(c.editor == Editor::Deposit ? "DepositItem_" : "Payment_") + wayName(c.way);
+}
+
+void PrintTo(const RuleCase& c, std::ostream* os) { *os << ruleCaseName(c); }
+
+std::vector<RuleCase> ruleCases()
+{
+    std::vector<RuleCase> out;
+    for (Way w : kWays)
+        if (w != Way::EditorCloseBox)
+            for (Editor e : {Editor::Payment, Editor::Deposit})
+                out.push_back({e, w});
+    return out;
+}
+
+class RuleRefusalOnTheWayOut : public BankWaysOut, public ::testing::WithParamInterface<RuleCase> {};
+
+TEST_P(RuleRefusalOnTheWayOut, IsSaidThenAsked)
+{
+    const RuleCase& c = GetParam();
+    QPointer<banking::frmBankRegister> reg = openRegister();
+    ASSERT_TRUE(reg);
+    QPointer<banking::BankTransEditor> editor = newDocument(reg, c.editor);
+    ASSERT_TRUE(editor);
+    const QStringList before = bankRows();
+    qm::test::showActive(*editor);
+    QString refusal;
+    const auto amountShown = [&]() -> QString {
+        if (!editor || editor->isUnloaded())
+            return {};
+        if (auto* dep = qobject_cast<banking::frmBankDeposit*>(editor.data()))
+            return dep->items()->field(QStringLiteral("Amount")).trimmed();
+        return editor->TextAmount->text();
+    };
+    if (auto* dep = qobject_cast<banking::frmBankDeposit*>(editor.data())) {
+        const int amount = dep->items()->fieldIndex(QStringLiteral("Amount"));
+        qm::test::Typist().answering([dep, amount] { qm::test::clickCell(dep->DataGrid1, 0, amount); });
+        qm::test::Typist().type(QStringLiteral("4"));
+        refusal = app::rowWithoutAccountMessage(QStringLiteral("Deposit item 1"));
+    } else {
+        qm::test::typeOver(editor->TextAmount, QStringLiteral("12.50"));
+        refusal = app::rowWithoutAccountMessage(QStringLiteral("The payment"));
+    }
+    for (const ui::MsgBoxResult answer : {ui::vbCancel, ui::vbYes, ui::vbNo}) {
+        SCOPED_TRACE(answerName(answer));
+        if (c.way == Way::MainClose)
+            dialogs().expect(app::exitQuestion(), app::kExitTitle, ui::vbYes);
+        dialogs().expect(refusal, app::kInvalidAccountTitle, ui::vbOK);
+        dialogs().expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, answer, ui::vbYesNoCancel + ui::vbExclamation);
+        QList<Qt::Key> keys{Qt::Key_Return, keyFor(answer)};
+        if (answer == ui::vbYes) {
+            dialogs().expect(refusal, app::kInvalidAccountTitle, ui::vbOK);
+            keys << Qt::Key_Return;
+        }
+        const bool logsOut = c.way == Way::LogOut || c.way == Way::Exit || c.way == Way::MainClose;
+        if (answer == ui::vbNo && logsOut)
+            dialogs().expect(QStringLiteral("User Log Off\r\nTime In: 2:05:07 PM\r\nTime Out: 2:05:07 PM"),
+                             QStringLiteral("Log Out"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
+        takeWay(c.way, reg, editor, keys);
+        EXPECT_TRUE(allAnswered());
+        EXPECT_EQ(bankRows(), before) << "nothing of the amount is stored";
+        if (answer != ui::vbNo) {
+            ASSERT_TRUE(editor && !editor->isUnloaded() && editor->isVisible()) << "the editor stays";
+            EXPECT_FALSE(amountShown().isEmpty()) << "the amount on show";
+            ASSERT_TRUE(reg && !reg->isUnloaded()) << "the register stays";
+            EXPECT_TRUE(main().isLoggedIn());
+            continue;
+        }
+        EXPECT_TRUE(!editor || editor->isUnloaded() || !editor->isVisible()) << "the editor went";
+        EXPECT_EQ(main().isLoggedIn(), !logsOut) << "the way out went on";
+        EXPECT_EQ(main().isVisible(), c.way != Way::Exit && c.way != Way::MainClose);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RuleRefusalOnTheWayOut, ::testing::ValuesIn(ruleCases()),
+                         [](const auto& info) { return ruleCaseName(info.param); });
 
 } // namespace bank_ways_out

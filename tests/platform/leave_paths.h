@@ -186,9 +186,10 @@ inline bool closesWindow(Leave how)
 // the refusal is shown, the focus stays in the box with the typed text, the
 // window stays open and `stored` reads what it read before. A box whose
 // refusal puts back the text it held before the typing (`restores`) shows
-// that text again, and is typed into anew before each way. A close over a
-// text the box still holds asks about the change after the refusal: Yes
-// tries the save, whose check refuses the text again.
+// that text again, and is typed into anew before each way. A close asks
+// about the change after the refusal: over a text the box still holds, Yes
+// tries the save, whose check refuses the text again; over a text put back,
+// Cancel keeps the window (Yes would go on, nothing refused being left).
 inline void refusedTextIsNeverStored(const LeaveTarget& t, ScriptedDialogs& dialogs, const QString& message,
                                      const QString& title, const std::function<QString()>& stored,
                                      const QString& typed, const QList<Leave>& ways, bool restores = false)
@@ -204,10 +205,11 @@ inline void refusedTextIsNeverStored(const LeaveTarget& t, ScriptedDialogs& dial
             typeOver(t.box, typed);
         ASSERT_EQ(QApplication::focusWidget(), t.box);
         dialogs.expect(message, title, qm::ui::vbOK);
-        if (!restores && closesWindow(how)) {
-            dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbYes,
-                           qm::ui::vbYesNoCancel + qm::ui::vbExclamation);
-            dialogs.expect(message, title, qm::ui::vbOK);
+        if (closesWindow(how)) {
+            dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle,
+                           restores ? qm::ui::vbCancel : qm::ui::vbYes, qm::ui::vbYesNoCancel + qm::ui::vbExclamation);
+            if (!restores)
+                dialogs.expect(message, title, qm::ui::vbOK);
         }
         leaveBy(how, t);
         ASSERT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();

@@ -370,6 +370,77 @@ TEST(ValidateOnClose, ARefusedBoxAsksAndNeverKeepsTheWindow)
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
 }
 
+// A check that refuses and puts back itself what the box showed before (a
+// list's entry shown again) leaves no refused text in the box, but the way
+// out never stops at it in silence: the question comes, by the window's own
+// close and by its owner's, which meets the box first. Cancel stays with
+// every edit; Yes (nothing refused now) and No go on, No without the edits.
+TEST(ValidateOnClose, ARefusalThatPutsBackWhatWasShownStillAsks)
+{
+    struct Case {
+        const char* name;
+        bool editsBeside;
+        bool byOwner;
+        MsgBoxResult answer;
+    } cases[] = {
+        {"alone, its own close, Yes", false, false, vbYes},
+        {"alone, its owner's close, Yes", false, true, vbYes},
+        {"beside other edits, its own close, No", true, false, vbNo},
+        {"beside other edits, its owner's close, No", true, true, vbNo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        qm::test::ScriptedDialogs dialogs;
+        CloseLog log;
+        FieldForm& form = createNew<FieldForm>();
+        form.log = &log;
+        bool edited = c.editsBeside;
+        form.unsavedEdits().addPart([&edited] { return edited; }, [&edited] { edited = false; });
+        QObject::connect(form.box, &TextBox::Validate, [&log, &form](bool& cancel) {
+            ++log.validates;
+            if (form.box->text().contains(u'x')) {
+                form.box->setText(QStringLiteral("12"));
+                cancel = true;
+            }
+        });
+        form.box->setText(QStringLiteral("12"));
+        form.setTopLevel(true);
+        form.showForm();
+        QApplication::setActiveWindow(&form);
+        form.box->setFocus();
+        QPointer<FieldForm> alive(&form);
+        const auto close = [&] {
+            return c.byOwner ? form.settleRefusedTextBeforeClosing(UnloadMode::Code) : form.unload(UnloadMode::Code);
+        };
+        for (const MsgBoxResult answer : {vbCancel, c.answer}) {
+            QTest::keyClick(form.box, Qt::Key_End);
+            QTest::keyClicks(form.box, QStringLiteral("3x"));
+            dialogs.expect(kRefusedEditsText, kRefusedEditsTitle, answer, vbYesNoCancel + vbExclamation);
+            EXPECT_EQ(close(), answer != vbCancel);
+            EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+            ASSERT_FALSE(alive.isNull());
+            EXPECT_EQ(form.box->text(), QStringLiteral("12"));
+            EXPECT_FALSE(form.box->isUnchecked()) << "nothing refused waits in the box";
+            if (answer == vbCancel) {
+                EXPECT_EQ(edited, c.editsBeside);
+                EXPECT_EQ(log.queries, 0);
+                EXPECT_EQ(QApplication::focusWidget(), form.box);
+            }
+        }
+        EXPECT_FALSE(edited);
+        EXPECT_EQ(log.validates, 2);
+        if (c.byOwner) {
+            EXPECT_TRUE(form.unload(UnloadMode::Code));
+        }
+        qm::test::flushDeletes();
+        EXPECT_TRUE(alive.isNull());
+        // The answer runs the window's close over what is shown, and the
+        // owner's close then closes it.
+        EXPECT_EQ(log.queries, c.byOwner ? 2 : 1);
+        EXPECT_EQ(log.closedOver, QStringLiteral("12"));
+    }
+}
+
 // A text the box's check passes closes the window without a question.
 TEST(ValidateOnClose, ATextTheCheckPassesClosesAsItIs)
 {
