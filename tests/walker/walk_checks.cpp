@@ -619,7 +619,7 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
     } else {
         completed = !main.isLoggedIn();
     }
-    // A window the Parts keep open by a rule of its own says so: the payment
+    // A window kept open by a rule of its own says so: the payment
     // editor edits not saved by its Save Edits & Exit. (The journal's entry
     // that does not balance is said and then asked about, as any other.)
     const auto keptByItsRule = [](const ShownBox& b) { return b.text == QLatin1String("Form_QueryUnload"); };
