@@ -932,7 +932,10 @@ void Recordset::deleteCurrent()
     else
         r.status = RowStatus::Deleted;
     emit rowsAboutToBeRemoved(row, row);
-    d_->view.remove(row);
+    // A listener (a grid moving its current cell off the row) may have
+    // moved the rows meanwhile: the row is taken where it stands now.
+    if (const int now = d_->viewPosOf(idx); now >= 0)
+        d_->view.remove(now);
     emit rowsRemoved(row, row);
     d_->onDeleted = true;
     d_->deletedIdx = idx;

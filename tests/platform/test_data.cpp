@@ -4,6 +4,7 @@
 #include "support/event_loop_watch.h"
 #include "support/write_lock.h"
 
+#include <utility>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
@@ -1213,4 +1214,29 @@ TEST_F(DataTest, ListReadFromItsEndNeverWaitsForALockNorReadsBeneathThisPrograms
         EXPECT_FALSE(rs.isReadingRest());
         EXPECT_EQ(rs.recordCount(), 4505);
     }
+}
+
+// A listener of the removal that deletes the same row again (a grid whose
+// editor, closed by the removal, takes back its empty new line) leaves one
+// row gone and the rest whole.
+TEST_F(DataTest, ADeleteAskedAgainWhileItsRowIsRemovedTakesOneRow)
+{
+    Recordset rs;
+    rs.open(db, QStringLiteral("SELECT strNumber, ItemName FROM Items WHERE Not(strNumber = '')"));
+    rs.setSort(QStringLiteral("strNumber"));
+    rs.addNew();
+    const int last = rs.recordCount() - 1;
+    ASSERT_EQ(rs.currentRow(), last);
+    bool again = true;
+    QObject::connect(&rs, &Recordset::rowsAboutToBeRemoved, [&] {
+        if (std::exchange(again, false))
+            rs.deleteCurrent();
+    });
+    rs.deleteCurrent();
+    EXPECT_FALSE(again);
+    EXPECT_EQ(rs.recordCount(), 5);
+    rs.moveLast();
+    EXPECT_EQ(rs.field(QStringLiteral("strNumber")), QStringLiteral("0000000005"));
+    rs.updateBatch();
+    EXPECT_EQ(column(db, QStringLiteral("SELECT count(*) FROM Items")), QStringList{"5"});
 }
