@@ -757,6 +757,7 @@ private:
     data::Recordset::Bookmark followLast_ = -1;
     bool binding_ = false;
     bool addingRow_ = false;
+    bool takingBackRow_ = false; // the grid's editor, closed by the take-back itself, asks again
     bool pickerFilling_ = false;
     // The grid's own cell editor is committing an Item Name.
     bool nameTypedInCell_ = false;

@@ -3,6 +3,8 @@
 // document only by something typed there and kept.
 #include "forms/transactionform.h"
 
+#include <QScopedValueRollback>
+
 #include "forms/invoiceamounts.h"
 #include "platform/datagrid.h"
 
@@ -60,8 +62,9 @@ bool TransactionForm::holdsNothingTyped(int row) const
 void TransactionForm::takeBackEmptyNewRow()
 {
     const int row = items_->isOpen() ? items_->currentRow() : -1;
-    if (!holdsNothingTyped(row))
+    if (takingBackRow_ || !holdsNothingTyped(row))
         return;
+    const QScopedValueRollback guard(takingBackRow_, true);
     // As if never begun: the grid stands on its new line again.
     const int column = DataGrid2->col();
     items_->deleteCurrent();
