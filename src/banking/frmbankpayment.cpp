@@ -575,6 +575,10 @@ void frmBankPayment::CheckPayee()
 {
     if (!std::exchange(payeeChanged_, false))
         return;
+    // No name, no card: a payment may go to nobody, a payee card may not
+    // be without its name.
+    if (ComboPayee->text().trimmed().isEmpty())
+        return;
     try {
         if (payeeExists(conn_, ComboPayee->text()))
             return;

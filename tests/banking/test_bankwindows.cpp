@@ -266,6 +266,36 @@ TEST_F(BankWindowTest, PaymentSavedUpdatesBalancesVendorInvoiceAndOffersThePayee
     EXPECT_TRUE(dialogs.allAnswered());
 }
 
+// A payment whose Payment to box was emptied names no payee: no card
+// without its name is offered, nor stored.
+TEST_F(BankWindowTest, APaymentToNobodyOffersNoPayeeCard)
+{
+    addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("D"), QStringLiteral("3/1/26"),
+             QStringLiteral("Deposit"), QStringLiteral(" "), QStringLiteral("100.00"), QStringLiteral("100.00"));
+    addVendorInvoice(QStringLiteral("7"), QStringLiteral("500.00"), QStringLiteral("0.00"), QStringLiteral("500.00"));
+    frmBankRegister& reg = openRegister();
+
+    qm::test::ScriptedDialogs dialogs;
+    dialogs.expect(QStringLiteral("New Payment will be Entered.\r\nDo you want to enter a payment?"),
+                   QStringLiteral("New Payment"), ui::vbOK);
+    qm::test::clickThroughWindow(reg.CommandNew);
+    ASSERT_TRUE(reg.ListNew->isVisible());
+    qm::test::clickRow(reg.ListNew, QStringLiteral("Payment"));
+    frmBankPayment& pay = ui::instance<frmBankPayment>();
+    ASSERT_TRUE(pay.isVisible());
+
+    qm::test::typeOver(pay.ComboPayee, QStringLiteral("x"));
+    qm::test::typeOver(pay.ComboPayee, QString());
+    qm::test::typeOver(pay.TextAmount, QStringLiteral("250"));
+    qm::test::typeOver(pay.TextVendorInvoice, QStringLiteral("VI-7"));
+    qm::test::clickThroughWindow(pay.CommandEnterSave);
+
+    EXPECT_FALSE(pay.isVisible());
+    EXPECT_EQ(bank("Payment", QStringLiteral("2")), QStringLiteral("250.00"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM Payee")), QStringLiteral("0"));
+    EXPECT_TRUE(dialogs.allAnswered());
+}
+
 // A payment of a vendor invoice keeps Accounts Payable however it comes on
 // show: opened again its account box is locked on 202 and typing does not
 // reach it; one stored away from 202 before shows 202, and its save stores
