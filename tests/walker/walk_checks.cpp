@@ -589,7 +589,12 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
             for (auto it = shot.texts.cbegin(); it != shot.texts.cend(); ++it)
                 if (boxes.contains(it.key()) && g.texts.contains(it.key()) && !sameShown(it.value(), g.texts.value(it.key())))
                     typed << QStringLiteral("%1 \"%2\"").arg(it.key(), it.value());
-            if (!typed.isEmpty() && !anyBoxSays(since, {"deleted", "workstation"}))
+            // Edits the user discarded (No to the question at the close)
+            // went by the user's own answer.
+            bool discarded = false;
+            for (const ShownBox& b : since)
+                discarded = discarded || (b.title == ui::kRefusedEditsTitle && b.answer == ui::vbNo);
+            if (!typed.isEmpty() && !discarded && !anyBoxSays(since, {"deleted", "workstation"}))
                 return Finding{QStringLiteral("edits vanished unsaid"),
                                QStringLiteral("%1 closed with %2 typed into %3 %4, which another workstation had deleted; "
                                               "nothing was stored and no box said so")
