@@ -1,5 +1,7 @@
 #include "ledger/frmgeneraljournal.h"
 
+#include <QScopedValueRollback>
+
 #include "forms/documenttransaction.h"
 
 #include "app/accountentry.h"
@@ -966,6 +968,8 @@ void frmGeneralJournal::ComboChartofAccounts_Validate(bool& cancel)
         if (fitted != ComboChartofAccounts->text())
             ComboChartofAccounts->setText(fitted);
     }
+    if (closing_)
+        return;
     const bool edited = fieldChanged_;
     // An edit refused for a line the chart cannot post keeps the focus in
     // the account box, now on that line; left again unedited, it lets go.
@@ -1143,6 +1147,12 @@ bool frmGeneralJournal::balancesKeepingLine()
         showCurrentLine();
     }
     return balances;
+}
+
+void frmGeneralJournal::closeEvent(QCloseEvent* event)
+{
+    const QScopedValueRollback closing(closing_, true);
+    ui::Form::closeEvent(event);
 }
 
 void frmGeneralJournal::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)

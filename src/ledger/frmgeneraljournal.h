@@ -74,6 +74,7 @@ public:
 protected:
     void Form_Load() override;
     void Form_QueryUnload(bool& cancel, ui::UnloadMode mode) override;
+    void closeEvent(QCloseEvent* event) override;
     bool saveRefusedEdits() override;
     void discardRefusedEdits() override;
     void resizeEvent(QResizeEvent* event) override;
@@ -179,6 +180,9 @@ private:
     // Lines a change made elsewhere refused: shown as stored now with the
     // typed values on top, and stored when the next box is left.
     bool storeAtNextLeave_ = false;
+    // A close under way: the account box left by it stores nothing before
+    // the entry as shown is checked and the user asked.
+    bool closing_ = false;
     forms::ToldOnce* toldNoAccount_ = nullptr;
 };
 

@@ -696,6 +696,104 @@ TEST_F(RefusedJournalClose, NoDiscardsTheRefusedLinesAndClosesThoughTheStoredEnt
     EXPECT_EQ(stored("Amount"), (QStringList{"100.00", "40.00"}));
 }
 
+// A box of a stored entry's line typed over, the window closed with the
+// keys still in it: the entry as shown does not balance, and the close asks
+// before anything of it is stored. Cancel keeps the typed value on show, No
+// leaves the entry as stored, Yes stores it and, unbalanced still, stays.
+TEST_F(JournalWindow, ABoxTypedAndClosedOverIsAskedAboutBeforeItIsStored)
+{
+    struct Edit {
+        const char* name;
+        QWidget* (*box)(frmGeneralJournal&);
+        const char* typed;
+        const char* shown;
+        const char* column;
+        QString warning;
+    };
+    const QList<Edit> edits = {
+        {"the account", [](frmGeneralJournal& w) -> QWidget* { return w.ComboChartofAccounts; },
+         "102 Bank Account", "102 Bank Account", "Description", kAssetsOnly},
+        {"the amount", [](frmGeneralJournal& w) -> QWidget* { return w.TextAmount; }, "60", "60.00", "Amount",
+         "Assets = Liabilities + Equity\r\n\r\nAn increase in Assets must increase Equities equally."},
+    };
+    struct Way {
+        const char* name;
+        std::function<void()> close;
+    };
+    const QList<Way> ways = {
+        {"the close box",
+         [this] {
+             qm::test::fitMainWindow(*gj);
+             qm::test::clickCloseBoxOf(gj);
+         }},
+        {"Window > Close All",
+         [] {
+             auto& main = qm::app::MDIMain::instance();
+             qm::test::clickMenuItem(main.menuBar(), main.menuItem("mnuWindowClose"));
+         }},
+    };
+    db.addJournalRow("0000000001", "20260310", "GJ-1", "101 Cash", "100.00");
+    db.addJournalRow("0000000002", "20260310", "GJ-1", "401 Sales", "100.00");
+    for (const Edit& edit : edits) {
+        const QStringList before = stored(edit.column);
+        const QString how = QString("%1, ").arg(edit.name);
+        auto typeOverLineTwo = [&](const QString& text) {
+            if (!qm::ui::hasInstance<frmGeneralJournal>()) {
+                qm::ui::instance<frmGeneralJournal>().showForm();
+                gj = &qm::ui::instance<frmGeneralJournal>();
+                QApplication::processEvents();
+            }
+            if (gj->TabStrip1->selectedIndex() == 0) {
+                ASSERT_TRUE(qm::test::pickFromList(gj->ComboTime, "This Month"));
+                clickTab(1);
+                ASSERT_EQ(gj->LabelDocRef->caption(), "GJ-1");
+                qm::test::clickThroughWindow(gj->CommandNext2);
+            }
+            qm::test::typeOver(edit.box(*gj), text);
+            ASSERT_TRUE(qm::test::focusIn(edit.box(*gj))) << how.toStdString();
+        };
+        auto expectAsked = [&](qm::ui::MsgBoxResult answer) {
+            dialogs.expect(edit.warning, "WARNING", vbOK, qm::ui::vbOKOnly + qm::ui::vbCritical);
+            dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, answer,
+                           qm::ui::vbYesNoCancel + qm::ui::vbExclamation);
+        };
+        for (const Way& way : ways) {
+            const std::string at = (how + way.name).toStdString();
+            typeOverLineTwo(edit.typed);
+            expectAsked(vbCancel);
+            way.close();
+            EXPECT_TRUE(dialogs.allAnswered()) << at << ": " << dialogs.shown().join('\n').toStdString();
+            EXPECT_TRUE(qm::ui::hasInstance<frmGeneralJournal>()) << at;
+            EXPECT_EQ(gj->linesRecordset().currentRow(), 1) << at;
+            const QString shown = edit.box(*gj) == gj->TextAmount ? gj->TextAmount->text()
+                                                                  : gj->ComboChartofAccounts->text();
+            EXPECT_EQ(shown, edit.shown) << at;
+            EXPECT_EQ(stored(edit.column), before) << at << ", Cancel";
+
+            expectAsked(qm::ui::vbNo);
+            way.close();
+            qm::test::flushDeletes();
+            EXPECT_TRUE(dialogs.allAnswered()) << at << ": " << dialogs.shown().join('\n').toStdString();
+            EXPECT_FALSE(qm::ui::hasInstance<frmGeneralJournal>()) << at;
+            EXPECT_EQ(stored(edit.column), before) << at << ", No";
+        }
+
+        typeOverLineTwo(edit.typed);
+        expectAsked(qm::ui::vbYes);
+        dialogs.expect(edit.warning, "WARNING", vbOK, qm::ui::vbOKOnly + qm::ui::vbCritical);
+        ways.front().close();
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+        EXPECT_TRUE(qm::ui::hasInstance<frmGeneralJournal>()) << edit.name;
+        EXPECT_EQ(stored(edit.column), (QStringList{before.front(), edit.shown})) << edit.name;
+        // Balanced again, it closes without a word.
+        typeOverLineTwo(before.last());
+        EXPECT_TRUE(gj->unload()) << edit.name;
+        qm::test::flushDeletes();
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+        EXPECT_EQ(stored(edit.column), before) << edit.name;
+    }
+}
+
 TEST_F(JournalWindow, DeletesWholeEntriesOnlyAndListsByHandChangedDates)
 {
     db.addJournalRow("0000000001", "20260310", "GJ-4", "101 Cash", "10.00");
