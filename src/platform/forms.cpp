@@ -264,16 +264,8 @@ void Form::showForm()
         return;
     QMdiArea* host = mdiHost();
     if (!topLevel_ && host) {
-        // The window the keys leave saves as it loses them, and that may ask
-        // (a message box): let it happen here, before the area starts
-        // activating this one, which a box run in its midst leaves holding
-        // windows freed meanwhile.
-        if (QWidget* had = QApplication::focusWidget(); had && host->isAncestorOf(had) && !outer()->isAncestorOf(had)) {
-            const QPointer<Form> self(this);
-            had->clearFocus();
-            if (!self || unloaded_)
-                return;
-        }
+        if (!leaveOtherWindow(host))
+            return;
         if (!sub_) {
             sub_ = host->addSubWindow(new FormView(this));
             sub_->installEventFilter(this);
@@ -293,6 +285,21 @@ void Form::showForm()
         raise();
         activateWindow();
     }
+}
+
+bool Form::leaveOtherWindow(QMdiArea* host)
+{
+    // The window the keys leave saves as it loses them, and that may ask
+    // (a message box): let it happen here, before the area starts
+    // activating this one, which a box run in its midst leaves holding
+    // windows freed meanwhile.
+    if (QWidget* had = QApplication::focusWidget(); had && host->isAncestorOf(had) && !outer()->isAncestorOf(had)) {
+        const QPointer<Form> self(this);
+        had->clearFocus();
+        if (!self || unloaded_)
+            return false;
+    }
+    return true;
 }
 
 void Form::keepInside(QMdiArea* host)
@@ -394,6 +401,17 @@ void Form::closeEvent(QCloseEvent* event)
     // Closing leaves the box being edited, and the window's own close may
     // check the others: a box refuses what it holds, but never keeps the
     // user in the window. The question about changes not saved comes.
+    // Closed from elsewhere (Close All, Log Out, Exit, its owner) with
+    // edits unsaved, the window comes to the front first: what its close
+    // saves, says and asks is about the window the user sees.
+    if (mode_ == UnloadMode::Code && sub_ && sub_->mdiArea() && sub_->mdiArea()->activeSubWindow() != sub_
+        && (hasUnsavedEdits() || hasRefusedEdits())) {
+        if (!leaveOtherWindow(sub_->mdiArea())) {
+            event->accept();
+            return;
+        }
+        sub_->mdiArea()->setActiveSubWindow(sub_);
+    }
     const int refusedBefore = ValidateFilter::refusals();
     bool cancel = !ValidateFilter::validateClosing(this);
     if (!cancel)

@@ -129,6 +129,9 @@ protected:
 private:
     QWidget* outer() const;
     void keepInside(QMdiArea* host);
+    // The keys leave another window of the area first (which may save and
+    // speak). False when this window was unloaded meanwhile.
+    bool leaveOtherWindow(QMdiArea* host);
     // After the layout changed (a caption set, a control shown): the window
     // never squeezes it, and a frame that showed all of it grows to.
     void refit();

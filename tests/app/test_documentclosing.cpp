@@ -401,4 +401,75 @@ TEST_F(BesideARefusedSave, AReportOpenedOverARowWithoutItsAccountKeepsTheDocumen
     EXPECT_FALSE(w);
 }
 
+// Closed by Window > Close All or File > Log Out while another window is in
+// front, the window holding refused edits comes to the front to ask: "this
+// window" of the question is the one the user sees. No drops its edits
+// alone; the other window's typing is stored by its own plain close.
+class AskingBehindAnother : public BesideARefusedSave, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AskingBehindAnother, TheWindowAskedAboutComesToTheFront)
+{
+    const QString item = QLatin1String(GetParam());
+    ASSERT_TRUE(openWindow(QStringLiteral("frmInvoices"), OpenKind::SingleCascade));
+    QPointer<forms::TransactionForm> invoice = shownWindow();
+    ASSERT_TRUE(invoice);
+    qm::test::fitMainWindow(*invoice);
+    clickNew(invoice);
+    ASSERT_FALSE(HasFatalFailure());
+    typeNoteAndRow(invoice, "ComboCustomerName", "Acme Supply", false);
+    ASSERT_FALSE(HasFatalFailure());
+
+    ASSERT_TRUE(openWindow(QStringLiteral("frmVendorInvoices"), OpenKind::SingleCascade));
+    QPointer<forms::TransactionForm> vendorInvoice;
+    for (ui::Form* f : ui::loadedForms())
+        if (auto* w = qobject_cast<forms::TransactionForm*>(f); w && w != invoice)
+            vendorInvoice = w;
+    ASSERT_TRUE(vendorInvoice);
+    qm::test::fitMainWindow(*vendorInvoice);
+    clickNew(vendorInvoice);
+    ASSERT_FALSE(HasFatalFailure());
+    typeNoteAndRow(vendorInvoice, "ComboVendorName", "Bolt Supply", false);
+    ASSERT_FALSE(HasFatalFailure());
+    dialogs().expect(app::rowWithoutAccountMessage(QStringLiteral("Row 1")), QStringLiteral("Chart of Accounts"),
+                     ui::vbOK);
+    qm::test::clickTab(vendorInvoice->TabStrip1, 0);
+    ASSERT_TRUE(allAnswered());
+    ASSERT_TRUE(vendorInvoice->hasRefusedEdits());
+
+    // Back in the invoice by a click on its title bar, typing on: it is in
+    // front.
+    QMdiSubWindow* frame = invoice->subWindow();
+    qm::test::clickAt(frame, QPoint(24, frame->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, frame) / 2));
+    ASSERT_EQ(ui::Form::mdiHost()->activeSubWindow(), frame);
+    qm::test::typeOver(invoice->TextNotes, QStringLiteral("call first today"));
+    ASSERT_TRUE(allAnswered());
+    ASSERT_EQ(ui::Form::mdiHost()->activeSubWindow(), invoice->subWindow());
+
+    dialogs()
+        .expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbNo, ui::vbYesNoCancel + ui::vbExclamation)
+        .whileShown([&] {
+            EXPECT_TRUE(vendorInvoice && ui::Form::mdiHost()->activeSubWindow() == vendorInvoice->subWindow())
+                << "the vendor invoice asks in front";
+        });
+    if (item == QLatin1String("mnuLogOut"))
+        dialogs().expect(QStringLiteral("User Log Off\r\nTime In: 2:05:07 PM\r\nTime Out: 2:05:07 PM"),
+                         QStringLiteral("Log Out"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
+    qm::test::clickMenuItem(main().menuBar(), main().menuItem(item));
+    qm::test::flushDeletes();
+    EXPECT_TRUE(allAnswered());
+    EXPECT_FALSE(invoice);
+    EXPECT_FALSE(vendorInvoice);
+    auto notes = [this](const char* table) {
+        QStringList out;
+        for (const auto& row : query(QStringLiteral("SELECT Notes FROM %1").arg(QLatin1String(table))).rows)
+            out << row.first().toString();
+        return out;
+    };
+    EXPECT_EQ(notes("Invoices"), QStringList{QStringLiteral("call first today")});
+    EXPECT_EQ(notes("VendorInvoices"), QStringList{QStringLiteral(" ")});
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, AskingBehindAnother, ::testing::Values("mnuWindowClose", "mnuLogOut"),
+                         [](const auto& info) { return std::string(info.param + 3); });
+
 } // namespace
