@@ -593,7 +593,9 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
             // went by the user's own answer.
             bool discarded = false;
             for (const ShownBox& b : since)
-                discarded = discarded || (b.title == ui::kRefusedEditsTitle && b.answer == ui::vbNo);
+                discarded = discarded
+                            || (b.title == ui::kRefusedEditsTitle && b.answer == ui::vbNo
+                                && (b.window.isEmpty() || b.window == g.formKey.section(u'#', 0, 0)));
             if (!typed.isEmpty() && !discarded && !anyBoxSays(since, {"deleted", "workstation"}))
                 return Finding{QStringLiteral("edits vanished unsaid"),
                                QStringLiteral("%1 closed with %2 typed into %3 %4, which another workstation had deleted; "
@@ -653,7 +655,27 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
             allCancel = allCancel && b.answer == ui::vbCancel;
         }
         if (allNo || allCancel) {
-            const QStringList stored = differences(was, now, {}, ignored);
+            // Another window the way out closed without a question stored as
+            // a plain close does: then only the asking windows' records count.
+            QSet<QString> asking, tables;
+            for (const ShownBox& b : settle)
+                asking.insert(b.window);
+            bool closedPlainly = false;
+            for (const FormShot& shot : before) {
+                const QString window = shot.key.section(u'#', 0, 0);
+                if (asking.contains(window)) {
+                    tables.insert(shot.table);
+                    tables.insert(shot.itemTable);
+                } else if (gone(shot)) {
+                    closedPlainly = true;
+                }
+            }
+            tables.remove(QString());
+            if (!closedPlainly || asking.contains(QString()))
+                tables.clear();
+            const QStringList stored = closedPlainly && !asking.contains(QString()) && tables.isEmpty()
+                                           ? QStringList() // the asking window's records are not known here
+                                           : differences(was, now, tables, ignored);
             if (!stored.isEmpty())
                 return Finding{allNo ? QStringLiteral("No stored edits") : QStringLiteral("Cancel stored edits"),
                                QStringLiteral("\"%1\" answered %2, yet the file changed: %3")

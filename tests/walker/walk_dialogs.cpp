@@ -3,10 +3,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+
+#include "platform/forms.h"
 
 namespace qm::walk {
 
@@ -98,11 +102,25 @@ Answer WalkDialogs::choose(int style)
     return a;
 }
 
+namespace {
+
+QString windowInFront()
+{
+    QWidget* front = QApplication::activeWindow();
+    const ui::Form* form = qobject_cast<ui::Form*>(front);
+    if (!form && ui::Form::mdiHost() && ui::Form::mdiHost()->window() == front)
+        if (QMdiSubWindow* sub = ui::Form::mdiHost()->activeSubWindow())
+            form = sub->findChild<ui::Form*>();
+    return form ? QString::fromLatin1(form->metaObject()->className()).section(QStringLiteral("::"), -1) : QString();
+}
+
+} // namespace
+
 ui::MsgBoxResult WalkDialogs::showMessage(const QString& text, int style, const QString& title)
 {
     const Answer a = choose(style);
     given_ << a;
-    ShownBox box{title, text, style, a.result, step_};
+    ShownBox box{title, text, style, a.result, step_, windowInFront()};
     // Answered once it is up, as a person answers what they see.
     QTimer answerer;
     answerer.setInterval(5);
@@ -148,19 +166,19 @@ ui::MsgBoxResult WalkDialogs::showMessage(const QString& text, int style, const 
 
 std::optional<QString> WalkDialogs::showInput(const QString& prompt, const QString& title, const QString&)
 {
-    shown_ << ShownBox{title, prompt, ui::vbOKCancel, ui::vbCancel, step_};
+    shown_ << ShownBox{title, prompt, ui::vbOKCancel, ui::vbCancel, step_, windowInFront()};
     return std::nullopt;
 }
 
 std::optional<ui::FileChoice> WalkDialogs::showOpen(const ui::FileRequest& request)
 {
-    shown_ << ShownBox{request.title, QStringLiteral("(open a file)"), ui::vbOKCancel, ui::vbCancel, step_};
+    shown_ << ShownBox{request.title, QStringLiteral("(open a file)"), ui::vbOKCancel, ui::vbCancel, step_, windowInFront()};
     return std::nullopt;
 }
 
 std::optional<ui::FileChoice> WalkDialogs::showSave(const ui::FileRequest& request)
 {
-    shown_ << ShownBox{request.title, QStringLiteral("(save a file)"), ui::vbOKCancel, ui::vbOK, step_};
+    shown_ << ShownBox{request.title, QStringLiteral("(save a file)"), ui::vbOKCancel, ui::vbOK, step_, windowInFront()};
     if (saveFolder.isEmpty())
         return std::nullopt;
     return ui::FileChoice{QDir(saveFolder).filePath(QStringLiteral("saved%1.rtf").arg(++saved_)), 1};

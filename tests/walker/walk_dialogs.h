@@ -21,6 +21,8 @@ struct ShownBox {
     int style = 0;
     ui::MsgBoxResult answer = ui::vbOK;
     int step = -1; // the step it came in
+    // The window in front as it came (its class), whose question it is.
+    QString window;
 
     int buttons() const { return ui::msgBoxButtons(style); }
     bool isQuestion() const { return buttons() != ui::vbOKOnly; }
