@@ -95,12 +95,27 @@ NewDocument drawNumber(data::Connection& connection, const NewDocumentSpec& spec
     QStringList numbers = taken;
     for (int i = 0; i < r.rows.size(); ++i)
         numbers << r.text(i, QStringLiteral("strNumber"));
-    qint64 n = nextNumber(numbers);
     // Rows left under a number whose document is gone (by an older program)
-    // are never adopted by a new document: that number is passed over.
-    const QString orphans = QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
-                                .arg(data::quoteIdentifier(spec.itemTable), data::quoteIdentifier(spec.itemLink));
-    while (!spec.itemTable.isEmpty() && !connection.query(orphans, {paddedNumber(n, 10)}).rows.isEmpty())
+    // are never adopted by a new document, nor is what settled it: that
+    // number is passed over.
+    QList<QPair<QString, bool>> leftBehind; // statement; whether it asks for the display number
+    if (!spec.itemTable.isEmpty())
+        leftBehind.append({QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1")
+                               .arg(data::quoteIdentifier(spec.itemTable), data::quoteIdentifier(spec.itemLink)),
+                           false});
+    for (const auto& [table, column] : spec.settledBy)
+        leftBehind.append({QStringLiteral("SELECT 1 FROM %1 WHERE (%2 = ?) LIMIT 1")
+                               .arg(data::quoteIdentifier(table), data::quoteIdentifier(column)),
+                           true});
+    const auto passedOver = [&](qint64 n) {
+        for (const auto& [statement, byDisplay] : leftBehind)
+            if (!connection.query(statement, {byDisplay ? displayNumber(spec.displayPrefix, n) : paddedNumber(n, 10)})
+                     .rows.isEmpty())
+                return true;
+        return false;
+    };
+    qint64 n = nextNumber(numbers);
+    while (passedOver(n))
         ++n;
     return {paddedNumber(n, 10), displayNumber(spec.displayPrefix, n)};
 }

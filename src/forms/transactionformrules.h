@@ -35,6 +35,11 @@ struct NewDocumentSpec {
     QString dateColumn = QStringLiteral("DateCreated");
     ColumnValues extraValues;  // e.g. Country "USA"; every other column " "
     int blankItemRows = 4;
+    // Table and column of the rows elsewhere that settle a document by
+    // naming its display number ({"Receipts", "Invoice"}). A number one of
+    // them still names, its document deleted, is never drawn again: what
+    // settled the old document would count as paid on the new one.
+    QList<QPair<QString, QString>> settledBy;
 };
 
 // Every column of the header table in stored order: the number, display

@@ -30,6 +30,8 @@ forms::TransactionSpec vendorInvoiceSpec()
     s.document.displayPrefix = QStringLiteral("VI-");
     s.document.extraValues = {{QStringLiteral("Country"), QStringLiteral("USA")},
                               {QStringLiteral("ShipCountry"), QStringLiteral("USA")}};
+    s.document.settledBy = {{QStringLiteral("BankTrans"), QStringLiteral("VendorInvoice")},
+                            {QStringLiteral("VendorReturns"), QStringLiteral("Invoice")}};
     // CreateNewRecord writes the header alone; New adds the blank rows.
     s.document.blankItemRows = 0;
     s.partyColumn = QStringLiteral("VendorName");

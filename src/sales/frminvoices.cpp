@@ -22,6 +22,8 @@ forms::TransactionSpec invoiceSpec()
     s.document.displayPrefix = QStringLiteral("I-");
     s.document.extraValues = {{QStringLiteral("Country"), QStringLiteral("USA")},
                               {QStringLiteral("ShipCountry"), QStringLiteral("USA")}};
+    s.document.settledBy = {{QStringLiteral("Receipts"), QStringLiteral("Invoice")},
+                            {QStringLiteral("CreditMemos"), QStringLiteral("Invoice")}};
     s.listAllEntry = QStringLiteral("List All - by Invoice");
     s.taxFile = QStringLiteral("NBCRBENU.dat");
     s.footerFile = QStringLiteral("KQBUJVXZ.dat");
