@@ -918,6 +918,7 @@ WalkResult Session::run(const QList<Step>* replay)
         const FileImage was = readImage(reader_);
         const qsizetype boxes = dialogs_->shown().size();
         QPointer<QWidget> focus = QApplication::focusWidget();
+        const bool intoLocked = typesIntoLockedBox(s, focus);
         // QM_WALK_TRACE=1: each step told before it runs, for a walk that
         // ends the program before it can print its steps.
         if (qEnvironmentVariableIsSet("QM_WALK_TRACE"))
@@ -932,8 +933,9 @@ WalkResult Session::run(const QList<Step>* replay)
         }
         settle();
         s.answers = dialogs_->given();
-        // A step not done (its control not shown) typed nothing anywhere.
-        if (done)
+        // A step not done (its control not shown) typed nothing anywhere;
+        // nor did one into a locked box (a card window with no record).
+        if (done && !intoLocked)
             noteTyped(s, focus);
         result.steps << s;
         result.ran = i + 1;

@@ -95,6 +95,9 @@ private:
                                  qsizetype boxesBefore, QWidget* focusBefore);
     std::optional<Finding> storedAsShown(const FormShot& shot, const FileImage& now) const;
     void noteTyped(const Step& step, QWidget* focus);
+    // The box the step types into or picks from is locked: it takes
+    // nothing, so nothing typed there can be lost.
+    bool typesIntoLockedBox(const Step& step, QWidget* focus) const;
     std::optional<Finding> leave();
 
     WalkOptions options_;
