@@ -50,6 +50,8 @@ struct FormShot {
     bool refused = false;          // hasRefusedEdits()
     // The boxes that show the record (a list's or a search's are not).
     QSet<QString> recordBoxes;
+    // A card window's boxes of the record, as they hold their text (not normalized).
+    QMap<QString, QString> raw;
     // A document window's header boxes: those locked now, those taking typing.
     QSet<QString> locked, open;
 };
