@@ -801,10 +801,22 @@ void CardFileForm::CommandLast_Click()
 // ---------------------------------------------------------------------------
 // Saving
 
+bool CardFileForm::boxesEdited() const
+{
+    for (int i = 0; i < fields_.size(); ++i)
+        if (shown_.changed(i))
+            return true;
+    return false;
+}
+
 void CardFileForm::SaveFormData()
 {
     qm::ui::WaitCursor wait;
-    if (!RecordChanged)
+    // A box typed into is an edit whether or not its window's rule marked
+    // the record (a payroll pick list marks only when an entry is chosen):
+    // it is saved, never left to vanish with the window. Edits a refused
+    // save left are saved again only when asked (saveAgain()).
+    if (!RecordChanged && (saveRefused_ || !hasCurrentRow() || !boxesEdited()))
         return;
     // No text a box refuses is stored, whichever way its box was left.
     if (!qm::ui::ValidateFilter::validateWindow(this))
@@ -864,10 +876,7 @@ bool CardFileForm::nameGiven()
     if (!cleaned(f.saveCleaner, fieldText(field)).trimmed().isEmpty())
         return true;
     // A nameless card stored before, only looked at, is stored as it was.
-    bool edited = !unsavedNew_.isEmpty();
-    for (int i = 0; i < fields_.size() && !edited; ++i)
-        edited = shown_.changed(i);
-    if (!edited)
+    if (unsavedNew_.isEmpty() && !boxesEdited())
         return true;
     const NamelessCard told = namelessCardMessage(ui::stripAccessKey(f.label).trimmed(), config_.recordNoun);
     qm::ui::msgBox(told.text, qm::ui::vbOKOnly | qm::ui::vbExclamation, told.title);

@@ -223,6 +223,8 @@ private:
     void dropNewRow(const QString& number);
     // A new card left untouched goes without a trace.
     void dropUnsavedNew();
+    // A box holds other than it was shown with.
+    bool boxesEdited() const;
     // The card's name is given; otherwise the refusal is said, naming its box.
     bool nameGiven();
     // Deletes the record shown. A failure is said and the record stays;

@@ -4,8 +4,14 @@
 // one that took its place since.
 #include "masters/frmcustomers.h"
 #include "masters/frmemployees.h"
+#include "masters/frminventoryitems.h"
+#include "masters/frmpayee.h"
+#include "masters/frmvendoritems.h"
+#include "masters/frmvendors.h"
 #include "masters_fixture.h"
+#include "platform/leave_paths.h"
 #include "platform/savefailure.h"
+#include "support/scripted_dialogs.h"
 
 #include <memory>
 
@@ -281,3 +287,152 @@ TEST_F(MastersWindowTest, AnEmployeeWhosePayWasChangedElsewhereIsShownAndAskedAb
     EXPECT_EQ(boxes->shown().size(), 3) << boxes->shown().join('\n').toStdString();
     EXPECT_EQ(count("SELECT COUNT(*) FROM Employees"), 0);
 }
+
+// ---- Every card window: a card deleted elsewhere while edited ----------------
+
+namespace {
+
+struct CardCase {
+    const char* name;
+    qm::forms::CardFileForm& (*open)(MastersWindowTest& test);
+    QString table;
+    QString nameColumn;
+    QString edited; // the column whose box the user changes
+    QString text;   // typed into it, or picked from its list
+    bool picked = false;
+    QString noun;
+};
+
+void PrintTo(const CardCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+template <class Window>
+qm::forms::CardFileForm& openWindow(MastersWindowTest& test)
+{
+    return test.open<Window>();
+}
+
+const CardCase kCards[] = {
+    {"Customers", &openWindow<frmCustomers>, "Customers", "CustomerName", "City", "Houston", false, "Customer File"},
+    {"Vendors", &openWindow<qm::masters::frmVendors>, "Vendors", "CompanyName", "City", "Houston", false,
+     "Vendor File"},
+    {"Items", &openWindow<qm::masters::frmInventoryItems>, "Items", "ItemName", "ItemNumber", "X-7", false,
+     "Inventory Item File"},
+    {"VendorItems", &openWindow<qm::masters::frmVendorItems>, "VendorItems", "ItemName", "Account",
+     "105 Petty Cash", true, "Vendor Item File"},
+    {"Payees", &openWindow<qm::masters::frmPayee>, "Payee", "Payee", "City", "Houston", false, "Payee File"},
+    {"Employees", &openWindow<qm::masters::frmEmployees>, "Employees", "LastName", "City", "Houston", false,
+     "Employee File"},
+};
+
+// Two cards, Adams (shown first) and Baker, in the window of each case;
+// the boxes answered by keys, as a person answers them.
+struct CardDeletedElsewhere : MastersWindowTest, ::testing::WithParamInterface<CardCase> {
+    qm::forms::CardFileForm* w = nullptr;
+
+    void SetUp() override
+    {
+        MastersWindowTest::SetUp();
+        const CardCase& c = GetParam();
+        insert(c.table, {{"strNumber", "0000000001"}, {c.nameColumn, "Adams"}});
+        insert(c.table, {{"strNumber", "0000000002"}, {c.nameColumn, "Baker"}});
+        boxes->answerByKeys();
+        w = &c.open(*this);
+    }
+
+    QWidget* box() const { return w->editField(GetParam().edited); }
+    QString stored(const QString& column, const QString& name) const
+    {
+        const CardCase& c = GetParam();
+        return cell(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(column, c.table, c.nameColumn), {name});
+    }
+    int rows() const { return count(QStringLiteral("SELECT COUNT(*) FROM %1").arg(GetParam().table)); }
+    void deleteElsewhere(const QString& name) const
+    {
+        const CardCase& c = GetParam();
+        db().execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(c.table, c.nameColumn), {name});
+    }
+
+    // The user's change of the edited box: typed, or picked with the mouse.
+    void edit()
+    {
+        const CardCase& c = GetParam();
+        if (c.picked)
+            ASSERT_TRUE(pickFromList(static_cast<QComboBox*>(box()), c.text));
+        else
+            typeOver(box(), c.text);
+    }
+
+    void expectQuestion(qm::ui::MsgBoxResult answer)
+    {
+        const qm::forms::Confirmation q = qm::forms::deletedElsewhereConfirmation(GetParam().noun);
+        boxes->expect(q.text, q.title, answer, qm::ui::vbYesNo | qm::ui::vbExclamation);
+    }
+};
+
+} // namespace
+
+// The list tab after the edit asks; No lets the card go, stores nothing and
+// lists the one left. The close box after an edit of that one, deleted in
+// turn, asks too; Yes stores it again, with the edit, under a number of its own.
+TEST_P(CardDeletedElsewhere, AnEditOfACardDeletedElsewhereIsAskedForAtTheListTabAndTheClose)
+{
+    const CardCase& c = GetParam();
+    clickTab(w->TabStrip1, 1);
+    ASSERT_EQ(textOf(w->editField(c.nameColumn)), "Adams");
+    deleteElsewhere("Adams");
+    edit();
+    ASSERT_EQ(textOf(box()), c.text);
+
+    expectQuestion(qm::ui::vbNo);
+    Typist(Qt::Key_N).answering([&] { clickTab(w->TabStrip1, 0); });
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join('\n').toStdString();
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(stored(c.edited, "Adams"), "<none>");
+    EXPECT_NE(stored(c.edited, "Baker"), c.text);
+    EXPECT_EQ(w->LabelRecordCount->caption(), "1 of 1");
+    EXPECT_FALSE(w->hasRefusedEdits());
+
+    clickTab(w->TabStrip1, 1);
+    ASSERT_EQ(textOf(w->editField(c.nameColumn)), "Baker");
+    deleteElsewhere("Baker");
+    edit();
+    expectQuestion(qm::ui::vbYes);
+    Typist(Qt::Key_Y).answering([&] { clickCloseBoxOf(w); });
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join('\n').toStdString();
+    flushDeletes();
+    EXPECT_EQ(rows(), 1);
+    EXPECT_EQ(stored(c.edited, "Baker"), c.text);
+    EXPECT_NE(stored("strNumber", "Baker"), "<none>");
+}
+
+// A search that finds nothing leaves no card to edit: the File/Edit boxes
+// are locked, a pick or typing there takes nothing, and the close stores
+// nothing and asks nothing, whatever was deleted elsewhere before.
+TEST_P(CardDeletedElsewhere, AfterASearchThatFindsNothingTheBoxesTakeNothingAndTheCloseAsksNothing)
+{
+    const CardCase& c = GetParam();
+    deleteElsewhere("Adams");
+    clickTab(w->TabStrip1, w->TabStrip1->count() - 1);
+    clickThroughWindow(w->CommandSearch);
+    ASSERT_EQ(w->LabelRecordCount->caption(), "0 of 0");
+    clickTab(w->TabStrip1, 1);
+    ASSERT_TRUE(qm::forms::CardFileForm::boxLocked(box()));
+    if (c.picked)
+        EXPECT_FALSE(pickFromList(static_cast<QComboBox*>(box()), c.text));
+    else
+        typeOver(box(), c.text);
+    EXPECT_NE(textOf(box()), c.text);
+
+    Typist().answering([&] { clickTab(w->TabStrip1, 0); });
+    Typist().answering([&] { clickCloseBoxOf(w); });
+    flushDeletes();
+    EXPECT_TRUE(boxes->shown().isEmpty()) << boxes->shown().join('\n').toStdString();
+    EXPECT_EQ(rows(), 1);
+    EXPECT_NE(stored(c.edited, "Baker"), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, CardDeletedElsewhere, ::testing::ValuesIn(kCards),
+                         [](const auto& info) { return std::string(info.param.name); });

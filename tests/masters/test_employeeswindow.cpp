@@ -6,6 +6,7 @@
 #include "app/frame_clicks.h"
 #include "app/shellrules.h"
 #include "platform/leave_paths.h"
+#include "support/qstring_print.h"
 #include "platform/datagrid.h"
 #include "platform/usformat.h"
 
@@ -734,6 +735,53 @@ TEST_F(EmployeeWindow, PayrollFieldsAreCheckedWhenLeft)
     EXPECT_EQ(stored("PayPeriod", "0000000001"), "Weekly");
     EXPECT_EQ(stored("EmpoyeeType", "0000000001"), "Seasonal Agricultural");
     EXPECT_EQ(stored("MarriageStat", "0000000001"), "Separat");
+}
+
+// A type or status typed (not picked from the list) is the employee's edit
+// as any other: stored by the next page, the list tab or the close box,
+// whether its box was left or still holds the focus.
+TEST_F(EmployeeWindow, ATypeOrStatusTypedIsStoredByEveryWayOut)
+{
+    insert("Employees", {{"strNumber", "0000000001"}, {"LastName", "Adams"}, {"EmpoyeeType", "Employee"},
+                         {"MarriageStat", "Single"}});
+    enum class Way { OtherPage, ListTab, CloseBox };
+    struct Case {
+        QString column;
+        QString typed;
+        bool left; // Tab pressed before the way out
+        Way way;
+        QString stored;
+    };
+    const Case cases[] = {
+        {"EmpoyeeType", "Contractor", true, Way::OtherPage, "Contractor"},
+        {"EmpoyeeType", "Seasonal Agricultural Worker", false, Way::CloseBox, "Seasonal Agricultural"},
+        {"MarriageStat", "Widowed", false, Way::ListTab, "Widowed"},
+        {"MarriageStat", "Separated", true, Way::CloseBox, "Separat"},
+        {"MarriageStat", "Widowed", false, Way::OtherPage, "Widowed"},
+    };
+    for (const Case& c : cases) {
+        const std::string what = (c.column + " '" + c.typed + "' way " + QString::number(int(c.way))).toStdString();
+        const QString before = stored(c.column, "0000000001");
+        frmEmployees& w = open<frmEmployees>();
+        clickTab(w.TabStrip1, 2);
+        replaceText(w.editField(c.column), c.typed);
+        if (c.left)
+            pressTab();
+        switch (c.way) {
+        case Way::OtherPage: clickTab(w.TabStrip1, 1); break;
+        case Way::ListTab: clickTab(w.TabStrip1, 0); break;
+        case Way::CloseBox: clickCloseBoxOf(&w); break;
+        }
+        flushDeletes();
+        EXPECT_TRUE(boxes->shown().isEmpty()) << what << boxes->shown().join('\n').toStdString();
+        EXPECT_EQ(stored(c.column, "0000000001"), c.stored) << what;
+        if (qm::ui::hasInstance<frmEmployees>()) {
+            EXPECT_FALSE(w.hasUnsavedEdits()) << what;
+            w.close();
+            flushDeletes();
+        }
+        db().execute(QStringLiteral("UPDATE Employees SET %1 = ?").arg(c.column), {before});
+    }
 }
 
 TEST_F(EmployeeWindow, DatesAreCheckedAndShowTheirLongFormAsTip)

@@ -8,7 +8,9 @@
 
 #include "banking/frmbankeditor.h"
 #include "banking/frmbankregister.h"
+#include "database/schema.h"
 #include "forms/cardfileform.h"
+#include "forms/fieldrules.h"
 #include "forms/invoicegrid.h"
 #include "forms/transactionform.h"
 #include "ledger/frmchartofaccountsedit.h"
@@ -58,6 +60,25 @@ bool sameShown(const QString& shown, const QString& stored)
     const QString b = loose(stored);
     // A long text a save cuts to its column.
     return a == b || (b.size() >= 20 && a.startsWith(b));
+}
+
+// What a card window's box shows once left, by its own leave rule (a
+// state's name as its abbreviation, a phone number in its pattern): a way
+// out that leaves the box tidies it so, and nothing typed is lost by that.
+bool shownAsLeft(const FormShot& shot, const QString& box, const QString& after)
+{
+    auto* card = qobject_cast<forms::CardFileForm*>(shot.form.data());
+    if (!card || !shot.raw.contains(box))
+        return false;
+    for (const forms::FieldConfig& f : card->config().fields) {
+        const QWidget* w = card->editField(f.column);
+        if (!w || w->objectName() != box || f.leave == forms::LeaveRule::Account)
+            continue;
+        const forms::LeaveResult r = forms::leaveText(
+            f.leave, f.leaveCleaner, database::columnWidth(card->config().table, f.column), shot.raw.value(box));
+        return !r.refused && sameShown(normalized(r.text), after);
+    }
+    return false;
 }
 
 bool isTextEntry(QWidget* w)
@@ -270,6 +291,7 @@ FormShot Session::shoot(ui::Form* f) const
         for (const forms::FieldConfig& field : card->config().fields)
             if (QWidget* box = card->editField(field.column)) {
                 shot.recordBoxes.insert(box->objectName());
+                shot.raw.insert(box->objectName(), forms::CardFileForm::boxText(box));
                 shot.fields.insert(field.column, normalized(forms::CardFileForm::boxText(box)));
             }
     } else {
@@ -704,7 +726,8 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
                 QStringList lost;
                 for (auto it = shot.texts.cbegin(); it != shot.texts.cend(); ++it)
                     if (typedHere.contains(it.key()) && after.texts.contains(it.key())
-                        && !sameShown(it.value(), after.texts.value(it.key())))
+                        && !sameShown(it.value(), after.texts.value(it.key()))
+                        && !shownAsLeft(shot, it.key(), after.texts.value(it.key())))
                         lost << QStringLiteral("%1 \"%2\" -> \"%3\"").arg(it.key(), it.value(), after.texts.value(it.key()));
                 if (!lost.isEmpty())
                     return Finding{QStringLiteral("Cancel lost what was shown"),
@@ -940,6 +963,7 @@ WalkResult Session::run(const QList<Step>* replay)
         const FileImage was = readImage(reader_);
         const qsizetype boxes = dialogs_->shown().size();
         QPointer<QWidget> focus = QApplication::focusWidget();
+        const bool intoLocked = typesIntoLockedBox(s, focus);
         // QM_WALK_TRACE=1: each step told before it runs, for a walk that
         // ends the program before it can print its steps.
         if (qEnvironmentVariableIsSet("QM_WALK_TRACE"))
@@ -954,8 +978,9 @@ WalkResult Session::run(const QList<Step>* replay)
         }
         settle();
         s.answers = dialogs_->given();
-        // A step not done (its control not shown) typed nothing anywhere.
-        if (done)
+        // A step not done (its control not shown) typed nothing anywhere;
+        // nor did one into a locked box (a card window with no record).
+        if (done && !intoLocked)
             noteTyped(s, focus);
         result.steps << s;
         result.ran = i + 1;

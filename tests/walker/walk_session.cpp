@@ -85,6 +85,21 @@ QWidget* controlIn(ui::Form* form, const QString& name)
     return nullptr;
 }
 
+// A box shown read-only: a combo's text part is its combo's.
+bool lockedBox(const QWidget* box)
+{
+    if (box && box->parentWidget() && qobject_cast<const QLineEdit*>(box))
+        if (auto* combo = qobject_cast<const ui::ComboBox*>(box->parentWidget()))
+            box = combo;
+    if (auto* c = qobject_cast<const ui::ComboBox*>(box))
+        return c->isLocked();
+    if (auto* e = qobject_cast<const QLineEdit*>(box))
+        return e->isReadOnly();
+    if (auto* m = qobject_cast<const ui::MultiLineTextBox*>(box))
+        return m->isLocked();
+    return false;
+}
+
 void typeChars(const QString& text)
 {
     for (const QChar c : text) {
@@ -438,6 +453,15 @@ void Session::dropLock()
 {
     lock_.reset();
     lockUntil_ = -1;
+}
+
+bool Session::typesIntoLockedBox(const Step& s, QWidget* focus) const
+{
+    if (s.act == Act::TypeInto || s.act == Act::Pick)
+        return lockedBox(controlIn(s.form.isEmpty() ? nullptr : formByKey(s.form), s.control));
+    if (s.act == Act::TypeKeys)
+        return lockedBox(focus);
+    return false;
 }
 
 bool Session::perform(Step& s)

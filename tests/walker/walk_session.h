@@ -50,6 +50,8 @@ struct FormShot {
     bool refused = false;          // hasRefusedEdits()
     // The boxes that show the record (a list's or a search's are not).
     QSet<QString> recordBoxes;
+    // A card window's boxes of the record, as they hold their text (not normalized).
+    QMap<QString, QString> raw;
     // A document window's header boxes: those locked now, those taking typing.
     QSet<QString> locked, open;
 };
@@ -95,6 +97,9 @@ private:
                                  qsizetype boxesBefore, QWidget* focusBefore);
     std::optional<Finding> storedAsShown(const FormShot& shot, const FileImage& now) const;
     void noteTyped(const Step& step, QWidget* focus);
+    // The box the step types into or picks from is locked: it takes
+    // nothing, so nothing typed there can be lost.
+    bool typesIntoLockedBox(const Step& step, QWidget* focus) const;
     std::optional<Finding> leave();
 
     WalkOptions options_;
