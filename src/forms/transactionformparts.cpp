@@ -402,6 +402,17 @@ void TransactionForm::recalculateLineAmount()
         refuseTypedCell(lineLimitMessage(), typing->caption);
         return;
     }
+    // The row's amount unchanged (no price yet): the totals stay as the
+    // commit will leave them, a blank total blank.
+    if (r.amountText == in.storedAmount) {
+        DataGrid2->gridModel()->clearShownInPlace();
+        const QScopedValueRollback<bool> back(puttingBack_, true);
+        for (const auto& [box, text] : typing_->boxes)
+            if (box && box->text() != text)
+                box->setText(text);
+        RunningSubTotal = typing_->runningSubTotal;
+        return;
+    }
     // Shown, not stored: the row and the header take amounts only from a
     // committed cell.
     {

@@ -264,4 +264,40 @@ TYPED_TEST(DocumentItemRows, EachTypingPathStoresTheRowAsShownAndTheTotalAsItsRo
     EXPECT_EQ(this->count(QStringLiteral("SELECT count(*) FROM Items")), 3);
 }
 
+// A quantity typed into a row without a price gives no amount: while it is
+// typed the totals show what its commit will leave (a blank total blank,
+// not 0.00), and what the window shows as it closes is what is stored.
+TYPED_TEST(DocumentItemRows, AQuantityWithoutAPriceLeavesABlankTotalBlankWhileTypedAndStored)
+{
+    using W = TypeParam;
+    ScriptedDialogs dialogs;
+    W& w = this->template openDocumentWindow<W>();
+    this->expectNewQuestion(dialogs, w);
+    qm::test::clickThroughWindow(w.CommandNew);
+    ASSERT_EQ(w.frontPage(), w.FrameFile);
+    const QString number = w.LabelstrNumber->caption();
+    const QString subTotal = w.TextSubTotal->text();
+    const QString total = w.TextTotalAmnt->text();
+    ASSERT_TRUE(subTotal.trimmed().isEmpty()) << subTotal.toStdString();
+    const QString table = w.spec().document.headerTable;
+    const auto storedNow = [&](const char* column) {
+        return this->stored(QStringLiteral("SELECT %1 FROM %2 WHERE strNumber = ?").arg(QLatin1String(column), table),
+                            {number});
+    };
+
+    this->clickItemCell(w, 1, QStringLiteral("Quantity"));
+    typeKeyByKey(QStringLiteral("12"));
+    EXPECT_EQ(w.TextSubTotal->text(), subTotal) << "while typed";
+    EXPECT_EQ(w.TextTotalAmnt->text(), total) << "while typed";
+
+    // Closed with the keys still in the cell.
+    QPointer<W> window = &w;
+    EXPECT_TRUE(w.unload());
+    qm::test::flushDeletes();
+    EXPECT_FALSE(window);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(storedNow("SubTotal"), subTotal);
+    EXPECT_EQ(storedNow("TotalAmnt"), total);
+}
+
 } // namespace qm::sales::test
