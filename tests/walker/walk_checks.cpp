@@ -464,9 +464,15 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
 
     // A refused text is stored nowhere in its column: a box that refused
     // it keeps the focus (a grid its cell).
+    // A line's amount past its limit refuses the quantity or price typed
+    // for that row's other cell; the same value stands on a row without one.
     bool refusal = false;
     for (const ShownBox& b : boxes)
-        refusal = refusal || isRefusal(b);
+        refusal = refusal
+                  || (isRefusal(b)
+                      && !(b.text.startsWith(QLatin1String("Amount cannot be larger than"))
+                           && (typedColumn_ == QLatin1String("Quantity")
+                               || typedColumn_ == QLatin1String("UnitPrice"))));
     QString focusedControl;
     for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
         if (auto* g = qobject_cast<ui::DataGrid*>(w)) {
@@ -602,6 +608,10 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
             if (!closed)
                 continue;
             g.done = true;
+            // Moved to another record since (New, Prev/Next, the list): what
+            // was typed last is that record's, which the plain close stores.
+            if (!shot.number.isEmpty() && shot.number != g.key)
+                continue;
             // The boxes typed into since, where they show otherwise than then.
             QSet<QString> boxes;
             for (qsizetype t = g.typed; t < typed_.size(); ++t)
