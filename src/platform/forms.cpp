@@ -398,9 +398,6 @@ void Form::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    // Closing leaves the box being edited, and the window's own close may
-    // check the others: a box refuses what it holds, but never keeps the
-    // user in the window. The question about changes not saved comes.
     // Closed from elsewhere (Close All, Log Out, Exit, its owner) with
     // edits unsaved, the window comes to the front first: what its close
     // saves, says and asks is about the window the user sees.
@@ -412,6 +409,9 @@ void Form::closeEvent(QCloseEvent* event)
         }
         sub_->mdiArea()->setActiveSubWindow(sub_);
     }
+    // Closing leaves the box being edited, and the window's own close may
+    // check the others: a box refuses what it holds, but never keeps the
+    // user in the window. The question about changes not saved comes.
     const int refusedBefore = ValidateFilter::refusals();
     bool cancel = !ValidateFilter::validateClosing(this);
     if (!cancel)
