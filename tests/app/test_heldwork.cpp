@@ -17,7 +17,7 @@
 #include "platform/multilinetextbox.h"
 #include "platform/savefailure.h"
 #include "sales/frminvoices.h"
-#include "support/from_elsewhere.h"
+#include "support/wait_watch.h"
 #include "support/write_lock.h"
 
 #include <QAccessible>
@@ -162,10 +162,10 @@ TEST_P(HeldWork, AWindowClosedDuringAWaitTakesItsHeldWorkAlongAndTheSaveIsStored
 
     qm::test::WriteLock lock(dbPath);
     if (lockGoes)
-        lock.releaseAfter(kReleaseMs);
+        lock.releaseOnceWaited(kReleaseMs);
     QStringList givenOutside;
     // The close, then the command, one after the other as they come in.
-    qm::test::FromElsewhere given(300, [&, closer = closer, held = held] {
+    qm::test::WhenWaited given(300, [&, closer = closer, held = held] {
         if (!data::LockWait::active() || !frame || !w) {
             givenOutside << QStringLiteral("the close and the command");
             return;

@@ -9,6 +9,7 @@
 #include "platform/connection.h"
 #include "platform/lockwait.h"
 #include "platform/lockwaitnotice.h"
+#include "support/wait_watch.h"
 #include "support/write_lock.h"
 
 #include <QAccessible>
@@ -42,29 +43,23 @@ private:
 class AtWaitStart {
 public:
     explicit AtWaitStart(std::function<void()> work)
+        : work_(std::move(work))
+        , watch_([this](qint64) {
+            if (work_)
+                std::exchange(work_, nullptr)();
+        })
     {
-        first() = std::move(work);
-        data::LockWait::setObserver([](qint64 waited) {
-            if (first())
-                std::exchange(first(), nullptr)();
-            ui::LockWaitNotice::waiting(waited);
-        });
     }
-    ~AtWaitStart()
-    {
-        first() = nullptr;
-        data::LockWait::setObserver(&ui::LockWaitNotice::waiting);
-    }
-    AtWaitStart(const AtWaitStart&) = delete;
-    AtWaitStart& operator=(const AtWaitStart&) = delete;
 
 private:
-    static std::function<void()>& first()
-    {
-        static std::function<void()> work;
-        return work;
-    }
+    std::function<void()> work_;
+    qm::test::OnWait watch_;
 };
+
+// How long the tests wait for what the assistive program hears before they
+// give up: far past what a loaded machine takes, and reached only when what
+// was awaited never comes.
+inline constexpr int kHeardWithinMs = 30000;
 
 // The name an assistive program hears for `control`.
 inline QString spokenName(QWidget* control)
@@ -125,7 +120,7 @@ protected:
 
     // What the assistive program heard ("role\tname", the lines that end
     // in a 1: focused, on show) from line `from` on, once a line `until`
-    // accepts came (or five seconds passed; no `until`: no wait) and the rest of the same keys
+    // accepts came (or kHeardWithinMs passed; no `until`: no wait) and the rest of the same keys
     // had `settleMs` to come too.
     QStringList heardSince(qsizetype from, const std::function<bool(const QString&)>& until, int settleMs)
     {
@@ -135,7 +130,7 @@ protected:
         };
         QElapsedTimer waited;
         waited.start();
-        while (until && !heard() && waited.elapsed() < 5000)
+        while (until && !heard() && waited.elapsed() < kHeardWithinMs)
             QTest::qWait(20);
         QTest::qWait(settleMs);
         QStringList told;

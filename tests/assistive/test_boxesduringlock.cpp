@@ -20,8 +20,6 @@ using namespace qm::app::test;
 
 namespace {
 
-constexpr int kLockMs = 8000;
-
 class BoxesOverTheBus : public BusShellTest {
 protected:
     void SetUp() override
@@ -58,20 +56,23 @@ TEST_F(BoxesOverTheBus, EndOnceTheLockIsGoneAndTheWindowOpens)
     QElapsedTimer clock;
     clock.start();
     qint64 releasedAt = -1;
+    // The other workstation lets go once the program has said "Database
+    // Locked" and, asked again, waits anew: however long the machine takes.
     QTimer release;
-    release.setSingleShot(true);
     data::LockWait::runDuringWaits(&release);
     QObject::connect(&release, &QTimer::timeout, [&] {
+        if (!lock.isHeld() || ui::Dialogs::shownCount() == boxesBefore || !data::LockWait::active())
+            return;
         lock.release();
         releasedAt = clock.elapsed();
         boxesAtRelease = ui::Dialogs::shownCount();
     });
-    release.start(kLockMs);
+    release.start(10);
 
     client_.send({QStringLiteral("retry"), QStringLiteral("item"), QStringLiteral("Database Locked"),
                   QStringLiteral("OK"), QStringLiteral("60")});
     qint64 openedAt = -1;
-    while (clock.elapsed() < 40000) {
+    while (clock.elapsed() < 120000) {
         QTest::qWait(50);
         if (opened()) {
             openedAt = clock.elapsed();

@@ -182,14 +182,12 @@ TEST_F(FocusHeard, InACalendarAtItsDay)
     qm::test::clickThroughWindow(payroll.CommandDateTo);
     ASSERT_TRUE(payroll.MonthViewDateTo->isVisible());
     qm::test::clickThroughWindow(payroll.CommandDateTo);
-    QTest::qWait(100);
-    EXPECT_FALSE(payroll.MonthViewDateTo->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !payroll.MonthViewDateTo->isVisible(); }, kHeardWithinMs));
     EXPECT_EQ(QApplication::focusWidget(), payroll.CommandDateTo);
     qm::test::clickThroughWindow(payroll.CommandDateTo);
     ASSERT_TRUE(payroll.MonthViewDateTo->isVisible());
     qm::test::clickThroughWindow(payroll.TextNotes);
-    QTest::qWait(100);
-    EXPECT_FALSE(payroll.MonthViewDateTo->isVisible());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !payroll.MonthViewDateTo->isVisible(); }, kHeardWithinMs));
     EXPECT_EQ(payroll.TextDateTo->text(), endingDate) << "no day taken";
 
     ui::Form* invoices = nullptr;
@@ -308,6 +306,17 @@ protected:
             return {QStringLiteral("not listening")};
         const qsizetype from = client_.lines().size();
         change();
+        // Once a name is heard, and the rest of the same change has come too.
+        const auto heard = [&] {
+            const QStringList lines = client_.lines().mid(from);
+            return std::any_of(lines.begin(), lines.end(), [](const QString& l) {
+                return l.startsWith(QLatin1String("heard\tpage tab list\t"));
+            });
+        };
+        QElapsedTimer waited;
+        waited.start();
+        while (!heard() && waited.elapsed() < kHeardWithinMs)
+            QTest::qWait(20);
         QTest::qWait(300);
         client_.send({QStringLiteral("stop")});
         client_.await(QStringLiteral("listened"));
@@ -401,7 +410,7 @@ TEST_F(FocusHeard, APickListIsHeardAtTheEntryItHighlights)
             const QStringList lines = client_.lines().mid(from);
             return std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(until); });
         };
-        while (!heard() && waited.elapsed() < 3000)
+        while (!heard() && waited.elapsed() < kHeardWithinMs)
             QTest::qWait(20);
         QTest::qWait(300);
         QStringList items;

@@ -52,7 +52,11 @@ const char* givenName(Given g)
     return "";
 }
 
-constexpr int kWaitMs = 2000;
+// A wait the lock outlasts runs out as a workstation's does; one the other
+// workstation ends, once the assistive program's edit is answered, lasts
+// far past what a loaded machine takes to answer it.
+constexpr int kWaitLockHeldMs = 5000;
+constexpr int kWaitLockGoesMs = 30000;
 const QString kGiven = QStringLiteral("Given by bus");
 
 class TextOverTheBus : public BusShellTest, public ::testing::WithParamInterface<std::tuple<Box, Given>> {
@@ -79,7 +83,8 @@ TEST_P(TextOverTheBus, IsHeldForAfterTheWaitAndStoredOrRefusedAsStoredNeverShown
 {
     const auto [kind, given] = GetParam();
     const bool lockGoes = given != Given::SetLocked;
-    LockWaitsOf waits(kWaitMs);
+    const int waitMs = lockGoes ? kWaitLockGoesMs : kWaitLockHeldMs;
+    LockWaitsOf waits(waitMs);
     QPointer<sales::frmInvoices> w = &invoiceWithQuantityTyped(main());
     ASSERT_TRUE(w);
     QPointer<QMdiSubWindow> frame = w->subWindow();
@@ -125,7 +130,7 @@ TEST_P(TextOverTheBus, IsHeldForAfterTheWaitAndStoredOrRefusedAsStoredNeverShown
         qm::test::clickTab(w->TabStrip1, 0);
     else
         qm::test::clickThroughWindow(w->TextNotes);
-    expectAnsweredDuringWait(kWaitMs);
+    expectAnsweredDuringWait(waitMs);
     if (HasFatalFailure())
         return;
     // Taken once the wait is over, or refused with the save: what the box
@@ -142,7 +147,7 @@ TEST_P(TextOverTheBus, IsHeldForAfterTheWaitAndStoredOrRefusedAsStoredNeverShown
     qm::test::clickAt(frame, qm::test::closeButtonOf(frame));
     QElapsedTimer closing;
     closing.start();
-    while (frame && closing.elapsed() < 5000)
+    while (frame && closing.elapsed() < kHeardWithinMs)
         QTest::qWait(20);
     qm::test::flushDeletes();
     EXPECT_FALSE(frame) << "the window closed";

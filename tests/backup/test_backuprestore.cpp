@@ -67,7 +67,7 @@ TEST_F(BackupRestore, ARestoreWaitsItsLongerWaitForALockFromTheOpeningOn)
     ASSERT_EQ(data::Connection::longBusyTimeout(), 6 * data::Connection::defaultBusyTimeout());
     const QString file = backupOf(source, QStringLiteral("a.txt"));
     qm::test::WriteLock lock(target.dbPath, qm::test::WriteLock::Exclusive);
-    lock.releaseAfter(3 * 500);
+    lock.releaseOnceWaited(3 * 500);
     const RestoreResult r = restoreBackupFile(target.connectString, file);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_FALSE(lock.isHeld());

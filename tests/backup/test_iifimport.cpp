@@ -130,13 +130,13 @@ TEST_F(IifImport, EveryKindOfLineEndReadsTheSameRecords)
 // and waits as long for another workstation (30 seconds), from the opening
 // of the company file on: a lock that keeps even reads out for longer than a
 // command's five seconds is waited for, not refused. Here a command waits
-// one second and the lock is held for two.
+// one second and the lock is held until the import has waited two.
 TEST_F(IifImport, ItWaitsPastACommandsFiveSecondsForALockFromTheOpeningOn)
 {
     qm::test::RealLockWaits realWaits(1000);
     const QString path = file(kExport);
     qm::test::WriteLock lock(company.dbPath, qm::test::WriteLock::Exclusive);
-    lock.releaseAfter(2000);
+    lock.releaseOnceWaited(2000);
     const IifImportResult r = importIifFile(company.connectString, path);
     ASSERT_TRUE(r.ok) << r.error.toStdString();
     EXPECT_FALSE(lock.isHeld());

@@ -831,7 +831,7 @@ TEST_P(NewUnderALock, NothingLandsOnAnOlderRecordAndNoDepositIsLeftEmpty)
     auto lock = std::make_unique<qm::test::WriteLock>(
         dbPath(), c.hold == Hold::ImmediatePastTheWait ? qm::test::WriteLock::Reserved : qm::test::WriteLock::Exclusive);
     if (brief)
-        lock->releaseAfter(2000);
+        lock->releaseOnceWaited(2000);
     const auto pressNew = [&](NewCommand command) {
         const bool payment = command == NewCommand::Payment;
         dialogs.expect(payment ? QStringLiteral("New Payment will be Entered.\r\nDo you want to enter a payment?")

@@ -123,7 +123,9 @@ TEST_F(BankWindowTest, OpeningStoresStaleBalancesWhileTheProgramAnswers)
 
     qm::test::RealLockWaits waits;
     qm::test::WriteLock lock(dir.filePath(QStringLiteral("DB.mdb")));
-    lock.releaseAfter(400);
+    // The other workstation lets go once the interface has answered a while
+    // (its timer ticked), however long the machine takes to get there.
+    constexpr int kTicksHeld = 40;
     int ticks = 0;
     bool clicked = false;
     QTimer tick;
@@ -134,18 +136,17 @@ TEST_F(BankWindowTest, OpeningStoresStaleBalancesWhileTheProgramAnswers)
             clicked = true;
             QTest::keyClick(&other, Qt::Key_X);
         }
+        if (ticks == kTicksHeld)
+            lock.release();
     });
     tick.start();
-    QElapsedTimer clock;
-    clock.start();
     frmBankRegister& reg = ui::instance<frmBankRegister>();
     reg.showForm();
-    const qint64 waited = clock.elapsed();
     const int ticksDuring = ticks;
     tick.stop();
 
-    EXPECT_GE(waited, 400) << "the lock was waited for";
-    EXPECT_GE(ticksDuring, 10) << "the interface answered during the wait";
+    EXPECT_FALSE(lock.isHeld()) << "the lock was waited for";
+    EXPECT_GE(ticksDuring, kTicksHeld) << "the interface answered during the wait";
     EXPECT_TRUE(clicked);
     EXPECT_EQ(other.text(), QString()) << "a key given meanwhile is not carried out";
     EXPECT_EQ(reg.TextBalance->text(), QStringLiteral("70.00"));

@@ -460,7 +460,9 @@ TEST_P(ListTabWaits, ALockMetByThePartyLookupIsTheClicksOneWait)
                 committed = true;
             } else if (committed && !lock) {
                 lock = std::make_unique<WriteLock>(dbPath, kind);
-                lock->releaseAfter(qm::test::programLockWaitMs() + 1500 + 3000);
+                // Held until the command is over, however long the machine
+                // takes; let go only far past it, for one that never ends.
+                lock->releaseAfter(10 * (qm::test::programLockWaitMs() + 1500));
                 took.start();
             }
         });

@@ -240,11 +240,12 @@ TEST_F(ReportWindows, CalculateUnderALockThatStopsReadsWaitsWithTheWindowAliveAn
         setPeriod(w, kFrom, kTo);
         // A restore elsewhere: not even reads go through for a moment.
         qm::test::WriteLock lock(company.dbPath, qm::test::WriteLock::Exclusive);
-        lock.releaseAfter(qm::test::kLockHeldMs);
+        lock.releaseOnceWaited(qm::test::kLockHeldMs);
         qm::test::EventLoopWatch watch;
         qm::test::clickThroughWindow(w.CommandCalculate);
-        EXPECT_GE(watch.elapsedMs(), qm::test::kLockHeldMs - 200) << "Calculate waited for the lock";
-        EXPECT_LT(watch.longestMs(), qm::test::kLoopStillMs);
+        EXPECT_GE(watch.elapsedMs(), qm::test::kLockHeldMs) << "Calculate waited for the lock";
+        EXPECT_GT(watch.ticksInWaits(), 0);
+        EXPECT_LT(watch.longestInWaitsMs(), qm::test::kLoopStillMs);
         EXPECT_EQ(w.TextReport->text(), c.expected(w, company));
     }
     EXPECT_EQ(defaults.shown, 0);

@@ -312,9 +312,7 @@ TEST(QtDialogs, ALongMessageFitsTheScreenItsTextScrollingAndWrapped)
                 EXPECT_GT(view->verticalScrollBar()->maximum(), 0);
             }
             // The keys are in the text once the box is the active window.
-            for (int i = 0; i < 200 && QApplication::focusWidget() != view; ++i)
-                QTest::qWait(5);
-            EXPECT_EQ(QApplication::focusWidget(), view);
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == view; }, 30000));
             // The page keys scroll the text; Return answers the box.
             const int top = view->verticalScrollBar()->value();
             QTest::keyClick(view, Qt::Key_PageDown);

@@ -10,6 +10,8 @@
 #include "support/event_loop_watch.h"
 #include "platform/ui_helpers.h"
 #include "support/from_elsewhere.h"
+#include "support/wait_counter.h"
+#include "support/wait_watch.h"
 #include "support/write_lock.h"
 
 #include "platform/dialogs.h"
@@ -95,7 +97,7 @@ TEST_F(LockWait_, WhatItsEventsStartWaitsForTheStatementAndTheWaitingConnectionT
     });
 
     qm::test::WriteLock lock(path);
-    lock.releaseAfter(qm::test::kLockHeldMs);
+    lock.releaseOnceWaited(qm::test::kLockHeldMs);
     QElapsedTimer took;
     took.start();
     inStatement = true;
@@ -128,13 +130,28 @@ TEST_F(LockWait_, QuestionsFromElsewhereAreAnsweredAsTheyComeDuringAWait)
 {
     std::atomic<bool> asking{true};
     std::atomic<int> answered{0};
+
     int answeredInWait = 0;
     bool inStatement = false;
-    std::thread reader([&] {
+    // The questions are asked of it: one still on its way when the test
+    // ends goes with it.
+    QObject asked;
+    // Stopped and joined however the test ends.
+    struct Joined {
+        std::atomic<bool>& asking;
+        std::thread thread;
+        ~Joined()
+        {
+            asking = false;
+            if (thread.joinable())
+                thread.join();
+        }
+    } reader{asking, {}};
+    reader.thread = std::thread([&] {
         while (asking) {
             auto done = std::make_shared<QSemaphore>();
             QMetaObject::invokeMethod(
-                QCoreApplication::instance(),
+                &asked,
                 [&, done] {
                     answeredInWait += inStatement && LockWait::active();
                     ++answered;
@@ -148,19 +165,17 @@ TEST_F(LockWait_, QuestionsFromElsewhereAreAnsweredAsTheyComeDuringAWait)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
-    static int slices = 0;
-    slices = 0;
-    LockWait::setObserver([](qint64) { ++slices; });
+    int slices = 0;
+    const qm::test::OnWait counting([&slices](qint64) { ++slices; });
 
     qm::test::WriteLock lock(path);
-    lock.releaseAfter(qm::test::kLockHeldMs / 4);
+    lock.releaseOnceWaited(qm::test::kLockHeldMs / 4);
     inStatement = true;
     c.execute(QStringLiteral("INSERT INTO Notes (Note) VALUES (?)"), {QStringLiteral("typed")});
     inStatement = false;
     asking = false;
-    reader.join();
+    reader.thread.join();
     QApplication::processEvents(); // the last question, still on its way
-    LockWait::setObserver(&qm::ui::LockWaitNotice::waiting);
     ASSERT_GT(slices, 5) << "the insert waited";
     // One a slice at most when they wait for its end; many when answered
     // as they come.
@@ -201,11 +216,12 @@ TEST_F(LockWait_, EverythingArrivingDuringAWaitRunsOnceAfterItInOrderAndKeysAndB
     qm::test::ScriptedDialogs dialogs;
     dialogs.expect(qm::ui::kLockedMessage, QStringLiteral("Database Locked"), qm::ui::vbOK,
                    qm::ui::vbOKOnly + qm::ui::vbInformation);
-    qm::test::FromElsewhere first(100, [&] {
+    // Given once the statement waits, by its own count.
+    qm::test::WhenWaited first(100, [&] {
         once.start(40);
         repeating.start();
     });
-    qm::test::FromElsewhere second(qm::test::kLockHeldMs / 3, [&] {
+    qm::test::WhenWaited second(qm::test::kLockHeldMs / 3, [&] {
         LockWait::afterWait(&window, [&] { note(QStringLiteral("afterWait")); });
         // As an assistive program presses a button: a click a moment later.
         button->animateClick();
@@ -216,7 +232,7 @@ TEST_F(LockWait_, EverythingArrivingDuringAWaitRunsOnceAfterItInOrderAndKeysAndB
     });
 
     qm::test::WriteLock lock(path);
-    lock.releaseAfter(qm::test::kLockHeldMs);
+    lock.releaseOnceWaited(qm::test::kLockHeldMs);
     inStatement = true;
     c.execute(QStringLiteral("INSERT INTO Notes (Note) VALUES (?)"), {QStringLiteral("typed")});
     inStatement = false;
@@ -263,12 +279,12 @@ TEST_F(LockWait_, TheNoticeComesOnTheWindowLastWorkedInWhenNoneIsActive)
         return n && n->isVisible();
     };
     std::optional<bool> onWorked, onFirst;
-    qm::test::FromElsewhere look(qm::test::kLockHeldMs / 2, [&] {
+    qm::test::WhenWaited look(qm::test::kLockHeldMs / 2, [&] {
         onWorked = noticeOn(worked);
         onFirst = noticeOn(first);
     });
     qm::test::WriteLock lock(path);
-    lock.releaseAfter(qm::test::kLockHeldMs);
+    lock.releaseOnceWaited(qm::test::kLockHeldMs);
     c.execute(QStringLiteral("INSERT INTO Notes (Note) VALUES ('typed')"));
     EXPECT_EQ(onWorked, true);
     EXPECT_EQ(onFirst, false);
@@ -280,24 +296,6 @@ namespace {
 struct CountingForm : qm::ui::Form {
     int* asked = nullptr;
     void Form_QueryUnload(bool&, qm::ui::UnloadMode) override { ++*asked; }
-};
-
-// Counts the statements that waited: a wait starts whenever the time waited
-// so far falls back.
-struct WaitsCounted {
-    static inline int waits = 0;
-    static inline qint64 last = -1;
-    WaitsCounted()
-    {
-        waits = 0;
-        last = -1;
-        LockWait::setObserver([](qint64 waited) {
-            if (last < 0 || waited < last)
-                ++waits;
-            last = waited;
-        });
-    }
-    ~WaitsCounted() { LockWait::setObserver(&qm::ui::LockWaitNotice::waiting); }
 };
 
 } // namespace
@@ -323,7 +321,7 @@ TEST_F(LockWait_, AWindowAskedToCloseDuringAWaitClosesAfterItAndTakesTheWorkHeld
     QStringList ran;
     std::optional<bool> closedInside;
     QObject::connect(ticking, &qm::ui::TimerControl::Timer, [&] { ran << QStringLiteral("tick"); });
-    qm::test::FromElsewhere during(100, [&] {
+    qm::test::WhenWaited during(100, [&] {
         LockWait::afterWait(button, [&] { ran << QStringLiteral("given before the close"); });
         ticking->setEnabled(true);
         closedInside = form->windowHandle()->close();
@@ -332,14 +330,19 @@ TEST_F(LockWait_, AWindowAskedToCloseDuringAWaitClosesAfterItAndTakesTheWorkHeld
         LockWait::afterWait(form, [&] { ran << QStringLiteral("for the window after the close"); });
     });
     qm::test::WriteLock lock(path);
-    lock.releaseAfter(500);
+    lock.releaseOnceWaited(500);
     c.execute(QStringLiteral("INSERT INTO Notes (Note) VALUES (?)"), {QStringLiteral("typed")});
     EXPECT_EQ(closedInside, false) << "not while the statement waits";
     EXPECT_TRUE(open);
 
-    QTest::qWait(200);
-    qm::test::flushDeletes();
-    EXPECT_FALSE(open) << "closed once the wait was over";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            qm::test::flushDeletes();
+            return !open;
+        },
+        30000))
+        << "closed once the wait was over";
+    QTest::qWait(200); // what was held after the close would have had its turn
     EXPECT_EQ(ran, QStringList{QStringLiteral("given before the close")});
     EXPECT_EQ(asked, 1);
 }
@@ -401,24 +404,24 @@ TEST_F(LockWait_, ACommandWaitsOnceAndTheNextOneWaitsAgain)
     auto click = [&] { QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {}, QPoint(50, 25)); };
 
     qm::test::WriteLock lock(path);
-    WaitsCounted counted;
+    qm::test::WaitCounter counted;
     click();
     EXPECT_EQ(refused, 2);
-    EXPECT_EQ(WaitsCounted::waits, 1) << "the release's statement gave up at once";
+    EXPECT_EQ(qm::test::WaitCounter::waits, 1) << "the release's statement gave up at once";
 
     withBox = true;
     click();
     EXPECT_TRUE(dialogs.allAnswered());
     EXPECT_GT(dialogs.inputAtBoxes(), 0);
     EXPECT_EQ(refused, 4);
-    EXPECT_EQ(WaitsCounted::waits, 2) << "the next click waits again, once, its box answered";
+    EXPECT_EQ(qm::test::WaitCounter::waits, 2) << "the next click waits again, once, its box answered";
 
     // Nobody typed these, a while later: the second goes on from the first.
     QTest::qWait(1300);
     insert();
     insert();
     EXPECT_EQ(refused, 6);
-    EXPECT_EQ(WaitsCounted::waits, 3);
+    EXPECT_EQ(qm::test::WaitCounter::waits, 3);
 
     // Given up before an event loop runs, as at the program's start: a click
     // delivered by that loop, deeper down, is a command of its own.
@@ -429,7 +432,7 @@ TEST_F(LockWait_, ACommandWaitsOnceAndTheNextOneWaitsAgain)
     });
     loop.exec();
     EXPECT_EQ(refused, 8);
-    EXPECT_EQ(WaitsCounted::waits, 4);
+    EXPECT_EQ(qm::test::WaitCounter::waits, 4);
 }
 
 // An assistive program's edits of a one-line or a multi-line box are typing.
@@ -509,7 +512,7 @@ TEST_F(LockWait_, EditsGivenDuringAWaitAreMadeAsTypedOnceItIsOverIfTheBoxStillTa
             ASSERT_NE(spoken->editableTextInterface(), nullptr);
 
             std::optional<QString> shownInside;
-            qm::test::FromElsewhere given(100, [&] {
+            qm::test::WhenWaited given(100, [&] {
                 LockWait::afterWait(box, [&] {
                     switch (t.meanwhile) {
                     case Meanwhile::Nothing: break;
@@ -522,7 +525,7 @@ TEST_F(LockWait_, EditsGivenDuringAWaitAreMadeAsTypedOnceItIsOverIfTheBoxStillTa
                 shownInside = k.text(box);
             });
             qm::test::WriteLock lock(path);
-            lock.releaseAfter(300);
+            lock.releaseOnceWaited(300);
             changes = 0;
             c.execute(QStringLiteral("INSERT INTO Notes (Note) VALUES ('typed')"));
             QTest::qWait(100); // what was held has its turn

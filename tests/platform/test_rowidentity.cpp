@@ -497,7 +497,7 @@ TEST(ForeignTriggers, AreDroppedBeforeTheFileIsUsed)
                     reading.emplace(path, qm::test::WriteLock::Reading);
                 if (r.reader == Reader::EndsDuringTheWait) {
                     waits.emplace();
-                    reading->releaseAfter(50);
+                    reading->releaseOnceWaited(50);
                 }
                 try {
                     db = Connection::openFile(path);

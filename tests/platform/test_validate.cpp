@@ -124,7 +124,7 @@ TEST_F(FieldWindow, TheCheckOfTheBoxLeftWaitsForAStatementWaitingForALock)
     int validatesInWait = -1;
     QObject::connect(second, &TextBox::GotFocus, [&] {
         qm::test::WriteLock lock(path, qm::test::WriteLock::Exclusive);
-        lock.releaseAfter(300);
+        lock.releaseOnceWaited(300);
         c.query(QStringLiteral("SELECT count(*) FROM Notes"));
         validatesInWait = validates;
     });

@@ -152,6 +152,11 @@ inline void keyThroughWindow(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::
     QWindow* target = QGuiApplication::focusWindow();
     if (QWidget* popup = QApplication::activePopupWidget())
         target = popup->windowHandle();
+    // A window system tells of the focus going back after a list or box
+    // closed a while later, more so on a busy machine: a window hidden
+    // meanwhile has no keyboard.
+    if (target && !target->isVisible())
+        target = nullptr;
     if (!target)
         if (QWidget* active = QApplication::activeWindow())
             target = active->windowHandle();

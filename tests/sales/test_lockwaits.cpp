@@ -9,7 +9,7 @@
 #include "platform/lockwaitnotice.h"
 #include "platform/savefailure.h"
 #include "support/event_loop_watch.h"
-#include "support/from_elsewhere.h"
+#include "support/wait_watch.h"
 #include "support/notice_at.h"
 #include "support/write_lock.h"
 
@@ -72,7 +72,7 @@ TEST_F(LockWaits, ASaveMeetingALockWaitsWithTheWindowAliveAndSavesOnceTheLockIsG
     ScriptedDialogs dialogs;
     frmInvoices& w = noteTyped();
     WriteLock lock(dbPath);
-    lock.releaseAfter(kLockHeldMs);
+    lock.releaseOnceWaited(kLockHeldMs);
     NoticeAt during(kLockHeldMs / 2);
     // Closing the window meanwhile (its title bar, the main window's) is
     // refused while its save is under way, and done once the save is stored.
@@ -85,7 +85,7 @@ TEST_F(LockWaits, ASaveMeetingALockWaitsWithTheWindowAliveAndSavesOnceTheLockIsG
         refusedAtClose = w.hasRefusedEdits();
     });
     std::optional<bool> closed;
-    qm::test::FromElsewhere closing(500, [&] {
+    qm::test::WhenWaited closing(500, [&] {
         if (open && data::LockWait::active())
             closed = open->close();
     });
@@ -95,14 +95,18 @@ TEST_F(LockWaits, ASaveMeetingALockWaitsWithTheWindowAliveAndSavesOnceTheLockIsG
     EXPECT_EQ(closed, false);
 
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
-    EXPECT_GE(took, kLockHeldMs - 200) << "the save waited for the lock";
+    EXPECT_GE(took, kLockHeldMs) << "the save waited for the lock";
     EXPECT_GT(watch.ticksInWaits(), 0);
-    EXPECT_LT(watch.longestMs(), kLongestMs);
+    EXPECT_LT(watch.longestInWaitsMs(), kLongestMs);
     EXPECT_EQ(during.seen(), ui::LockWaitNotice::text());
     EXPECT_EQ(storedNote(), QStringLiteral("call first"));
-    QTest::qWait(200);
-    qm::test::flushDeletes();
-    EXPECT_FALSE(open) << "closed once its save was stored";
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            qm::test::flushDeletes();
+            return !open;
+        },
+        30000))
+        << "closed once its save was stored";
     EXPECT_EQ(tabAtClose, 0);
     EXPECT_EQ(refusedAtClose, false);
     EXPECT_EQ(noticeShown(), QString()) << "the notice goes with the wait";
@@ -120,9 +124,9 @@ TEST_F(LockWaits, ASaveUnderALockHeldThroughoutKeepsTryingThenSaysDatabaseLocked
     const qint64 took = watch.elapsedMs();
 
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
-    EXPECT_GE(took, kWaitMs - 200) << "the whole wait of trying first";
+    EXPECT_GE(took, kWaitMs) << "the whole wait of trying first";
     EXPECT_GT(watch.ticksInWaits(), 0);
-    EXPECT_LT(watch.longestMs(), kLongestMs);
+    EXPECT_LT(watch.longestInWaitsMs(), kLongestMs);
     EXPECT_EQ(during.seen(), ui::LockWaitNotice::text());
     EXPECT_EQ(storedNote(), QString());
     EXPECT_EQ(w.TabStrip1->selectedIndex(), 1);
@@ -140,15 +144,15 @@ TEST_F(LockWaits, ATabChangeUnderALockThatStopsReadsWaitsWithTheWindowAliveAndOp
     addInvoiceWithItem();
     frmInvoices& w = openWindow();
     WriteLock lock(dbPath, WriteLock::Exclusive);
-    lock.releaseAfter(kLockHeldMs);
+    lock.releaseOnceWaited(kLockHeldMs);
     NoticeAt during(kLockHeldMs / 2);
     EventLoopWatch watch;
     qm::test::clickTab(w.TabStrip1, 1);
 
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
-    EXPECT_GE(watch.elapsedMs(), kLockHeldMs - 200) << "the page waited for the lock";
+    EXPECT_GE(watch.elapsedMs(), kLockHeldMs) << "the page waited for the lock";
     EXPECT_GT(watch.ticksInWaits(), 0);
-    EXPECT_LT(watch.longestMs(), kLongestMs);
+    EXPECT_LT(watch.longestInWaitsMs(), kLongestMs);
     EXPECT_EQ(during.seen(), ui::LockWaitNotice::text());
     EXPECT_EQ(w.frontPage(), w.FrameFile);
     EXPECT_EQ(cell(w.DataGrid2, 0, QStringLiteral("ItemName")), QStringLiteral("Widget"));
@@ -174,22 +178,23 @@ TEST_F(LockWaits, CommandsArrivingDuringASaveWaitRunOnceAfterItAndTheSaveStores)
     // grid for the notes box.
     typeCell(w.DataGrid2, 0, QStringLiteral("Quantity"), QStringLiteral("5"));
     WriteLock lock(dbPath);
-    lock.releaseAfter(kLockHeldMs);
+    lock.releaseOnceWaited(kLockHeldMs);
 
     // An assistive program presses Delete and picks the item grid's Delete
     // Item; a call posted from elsewhere clicks New.
     QMenu itemMenu;
     itemMenu.addAction(w.ActionDeleteItem);
     QStringList ranInside;
-    qm::test::FromElsewhere button(200, [&] {
+    // Given once the save waits, by its own count.
+    qm::test::WhenWaited button(200, [&] {
         pressByAccessibility(QAccessible::queryAccessibleInterface(w.CommandDelete));
     });
-    qm::test::FromElsewhere menuItem(600, [&] {
+    qm::test::WhenWaited menuItem(600, [&] {
         if (data::LockWait::active())
             ranInside << QStringLiteral("menu item delivered inside");
         pressByAccessibility(QAccessible::queryAccessibleInterface(&itemMenu)->child(0));
     });
-    qm::test::FromElsewhere posted(900, [&] { w.CommandNew->click(); });
+    qm::test::WhenWaited posted(900, [&] { w.CommandNew->click(); });
 
     // Each asks its question once, after the save, in the order they came.
     dialogs.expect(w.spec().deleteLine1 + QStringLiteral("\r\n") + w.spec().deleteLine2, w.spec().deleteTitle,
@@ -199,19 +204,19 @@ TEST_F(LockWaits, CommandsArrivingDuringASaveWaitRunOnceAfterItAndTheSaveStores)
     dialogs.expect(w.spec().newLine1 + QStringLiteral("\r\n") + w.spec().newLine2, w.spec().newTitle, ui::vbCancel);
     EventLoopWatch watch;
     qm::test::clickThroughWindow(w.TextNotes);
-    EXPECT_GE(watch.elapsedMs(), kLockHeldMs - 200) << "the save waited for the lock";
+    EXPECT_GE(watch.elapsedMs(), kLockHeldMs) << "the save waited for the lock";
     EXPECT_EQ(stored(QStringLiteral("SELECT Quantity FROM InvoiceItems WHERE InvoiceNumber = '0000000001'")),
               QStringLiteral("5"));
 
     QElapsedTimer after;
     after.start();
-    while (!dialogs.allAnswered() && after.elapsed() < 20000)
+    while (!dialogs.allAnswered() && after.elapsed() < 60000)
         QTest::qWait(20);
-    QTest::qWait(100);
+    QTest::qWait(100); // a fourth box, were there one, would have come
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     EXPECT_EQ(dialogs.shown().size(), 3) << dialogs.shown().join(u'\n').toStdString();
     EXPECT_EQ(ranInside, QStringList{QStringLiteral("menu item delivered inside")});
-    EXPECT_LT(watch.longestMs(), kLongestMs);
+    EXPECT_LT(watch.longestInWaitsMs(), kLongestMs);
     EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM Invoices")), QStringLiteral("1"));
     EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM InvoiceItems")), QStringLiteral("1"));
     EXPECT_FALSE(w.hasRefusedEdits());
@@ -264,8 +269,8 @@ TEST_F(LockWaits, TextSetThroughTheAccessibilityBusDuringAWaitIsHeldAndStoredByT
         std::optional<QString> noticeInside;
         {
             WriteLock lock(dbPath);
-            lock.releaseAfter(1500);
-            qm::test::FromElsewhere set(500, [&] {
+            lock.releaseOnceWaited(1500);
+            qm::test::WhenWaited set(500, [&] {
                 if (!data::LockWait::active())
                     return;
                 setByBus(QStringLiteral("left at the door"));
@@ -302,7 +307,7 @@ TEST_F(LockWaits, KeysAndClicksGivenDuringAWaitThatEndsLockedReachNoBoxAndTheMes
     otherBox->setObjectName(QStringLiteral("OtherBox"));
     other.show();
     WriteLock lock(dbPath);
-    qm::test::FromElsewhere typed(800, [&] {
+    qm::test::WhenWaited typed(800, [&] {
         QTest::mouseClick(other.windowHandle(), Qt::LeftButton, Qt::NoModifier, otherBox->geometry().center());
         QTest::keyClicks(otherBox, QStringLiteral("JUNK"));
         if (QWidget* focus = QApplication::focusWidget())

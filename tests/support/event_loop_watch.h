@@ -34,6 +34,10 @@ public:
     }
 
     qint64 longestMs() const { return std::max(longest_, clock_.elapsed() - last_); }
+    // The same between two ticks inside lock waits: what a wait itself
+    // stood the loop still for, not the work around it (a save's write to
+    // a disk other programs keep busy may take seconds there).
+    qint64 longestInWaitsMs() const { return longestInWaits_; }
     qint64 elapsedMs() const { return clock_.elapsed(); }
     // Ticks inside a lock wait: none when a wait stood the loop still.
     int ticksInWaits() const { return ticksInWaits_; }
@@ -43,8 +47,12 @@ private:
     {
         const qint64 now = clock_.elapsed();
         longest_ = std::max(longest_, now - last_);
+        const bool inWait = qm::data::LockWait::active();
+        if (inWait && lastInWait_)
+            longestInWaits_ = std::max(longestInWaits_, now - last_);
         last_ = now;
-        if (qm::data::LockWait::active())
+        lastInWait_ = inWait;
+        if (inWait)
             ++ticksInWaits_;
     }
 
@@ -52,6 +60,8 @@ private:
     QElapsedTimer clock_;
     qint64 last_ = 0;
     qint64 longest_ = 0;
+    qint64 longestInWaits_ = 0;
+    bool lastInWait_ = false;
     int ticksInWaits_ = 0;
 };
 

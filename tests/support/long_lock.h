@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace qm::test {
 
@@ -26,15 +27,22 @@ inline void expectOneWaitSaidWhileHeld(ScriptedDialogs& dialogs, const QString& 
     constexpr int kReadMs = 1500;
     const int aheadMs = boxesBefore * kReadMs;
     dialogs.answerAfter(kReadMs);
-    WriteLock lock(dbPath, kind);
-    // Past one wait and its box read, with room for a busy machine, and
-    // short of two waits: a command that waited twice ends after the lock
-    // has gone (a second wait is counted too).
-    lock.releaseAfter(aheadMs + programLockWaitMs() + kReadMs + 3000);
+    const auto held = std::make_shared<WriteLock>(dbPath, kind);
+    WriteLock& lock = *held;
+    // Held until the command is over, so that "Database Locked" is said
+    // while the other holds the file however long the machine takes; a
+    // command that waited twice waits its second time out too, and is
+    // counted. Let go only far past every wait, for a command that would
+    // never end.
+    lock.releaseAfter(10 * (aheadMs + programLockWaitMs() + kReadMs));
     if (refused)
         dialogs.expect(ui::kLockedMessage, QStringLiteral("Database Locked"), ui::vbOK,
-                       ui::vbOKOnly + ui::vbInformation);
-    NoticeAt during(aheadMs + programLockWaitMs() / 2);
+                       ui::vbOKOnly + ui::vbInformation)
+            .whileShown([held = std::weak_ptr<WriteLock>(held)] {
+                const auto lock = held.lock();
+                EXPECT_TRUE(lock && lock->isHeld()) << "said once the other had let go";
+            });
+    NoticeAt during(programLockWaitMs() / 2);
     WaitCounter counted;
     QElapsedTimer took;
     took.start();
@@ -42,6 +50,7 @@ inline void expectOneWaitSaidWhileHeld(ScriptedDialogs& dialogs, const QString& 
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     EXPECT_EQ(WaitCounter::waits, refused ? 1 : 0);
     if (refused) {
+        // A lower bound only: a busy machine takes longer.
         EXPECT_GE(took.elapsed(), aheadMs + programLockWaitMs()) << "waited out";
         EXPECT_TRUE(lock.isHeld()) << "told after " << took.elapsed() << " ms, once the other had let go";
         EXPECT_EQ(during.seen(), ui::LockWaitNotice::text()) << "the window says that it waits";

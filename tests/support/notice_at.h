@@ -4,7 +4,7 @@
 // notice and the mouse pointer.
 #include "platform/lockwaitnotice.h"
 #include "platform/waitcursor.h"
-#include "support/from_elsewhere.h"
+#include "support/wait_watch.h"
 
 #include <QApplication>
 #include <QString>
@@ -24,9 +24,9 @@ inline QString noticeShown()
     return {};
 }
 
-// What the notice and the pointer showed `ms` from now; still as nothing
-// looked at when the command was over sooner (the look comes later, and
-// touches nothing of this then).
+// What the notice and the pointer showed once a wait had lasted `ms` by the
+// program's own count, looked at with that slice's events; still as nothing
+// looked at when no wait lasted so long.
 class NoticeAt {
 public:
     explicit NoticeAt(int ms)
@@ -45,7 +45,7 @@ private:
         std::optional<ui::MousePointer> pointer;
     };
     std::shared_ptr<Seen> seen_ = std::make_shared<Seen>();
-    FromElsewhere look_;
+    WhenWaited look_;
 };
 
 } // namespace qm::test

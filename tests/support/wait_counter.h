@@ -1,8 +1,7 @@
 #pragma once
 // The statements that waited for another workstation's lock while one
 // lives: a wait starts whenever the time waited so far falls back.
-#include "platform/lockwait.h"
-#include "platform/lockwaitnotice.h"
+#include "support/wait_watch.h"
 
 namespace qm::test {
 
@@ -13,16 +12,16 @@ struct WaitCounter {
     {
         waits = 0;
         last = -1;
-        qm::data::LockWait::setObserver([](qint64 waited) {
-            if (last < 0 || waited < last)
-                ++waits;
-            last = waited;
-            qm::ui::LockWaitNotice::waiting(waited);
-        });
     }
-    ~WaitCounter() { qm::data::LockWait::setObserver(&qm::ui::LockWaitNotice::waiting); }
     WaitCounter(const WaitCounter&) = delete;
     WaitCounter& operator=(const WaitCounter&) = delete;
+
+private:
+    OnWait counting_{[](qint64 waited) {
+        if (last < 0 || waited < last)
+            ++waits;
+        last = waited;
+    }};
 };
 
 } // namespace qm::test

@@ -2,6 +2,7 @@
 
 #include "platform/connection.h"
 #include "platform/lockwait.h"
+#include "support/wait_watch.h"
 
 #include <QFile>
 #include <QTimer>
@@ -26,6 +27,7 @@ WriteLock::WriteLock(const QString& databasePath, Kind kind)
 WriteLock::~WriteLock()
 {
     releaseTimer_.reset();
+    releaseWhen_.reset();
     release();
     sqlite3_close(db_);
 }
@@ -52,6 +54,11 @@ void WriteLock::releaseAfter(int milliseconds)
     qm::data::LockWait::runDuringWaits(releaseTimer_.get());
     QObject::connect(releaseTimer_.get(), &QTimer::timeout, [this] { release(); });
     releaseTimer_->start(milliseconds);
+}
+
+void WriteLock::releaseOnceWaited(int milliseconds)
+{
+    releaseWhen_ = std::make_unique<WhenWaited>(milliseconds, [this] { release(); });
 }
 
 namespace {

@@ -12,6 +12,8 @@ class QTimer;
 
 namespace qm::test {
 
+class WhenWaited;
+
 // The wait for another workstation's lock the program itself has, before
 // the test programs shorten it.
 int programLockWaitMs();
@@ -30,11 +32,18 @@ public:
     // Lets go from the event loop after `milliseconds`, as the other
     // workstation finishing its work.
     void releaseAfter(int milliseconds);
+    // Lets go once a statement of the program has waited `milliseconds` for
+    // it by the program's own count (its waiting notice on show past
+    // LockWaitNotice::kShowAfterMs), as the other workstation finishing
+    // while this one says that it waits: however slow the machine, the wait
+    // has begun and has not run out.
+    void releaseOnceWaited(int milliseconds);
 
 private:
     sqlite3* db_ = nullptr;
     bool held_ = false;
     std::unique_ptr<QTimer> releaseTimer_;
+    std::unique_ptr<WhenWaited> releaseWhen_;
 };
 
 // The kinds of lock a wait is tried under, named for a test's title.

@@ -198,7 +198,9 @@ struct Session::OtherLock {
             error = QString::fromUtf8(sqlite3_errmsg(db));
             return;
         }
-        QDeadlineTimer deadline(2000);
+        // The walk's own connection lets go between its statements; a busy
+        // machine takes longer to get there.
+        QDeadlineTimer deadline(30000);
         while (!(held = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK)
                && !deadline.hasExpired())
             QTest::qWait(20);
