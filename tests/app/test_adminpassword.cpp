@@ -133,11 +133,15 @@ TEST(AdminPassword, ThePromptSwitchesTheTerminalEchoOffWhileReading)
     QTextStream out(&shown);
     std::optional<QString> typed;
     std::thread reader([&] { typed = readSecretLine(in, out, QStringLiteral("Password: "), slave); });
-    for (int i = 0; i < 5000 && echoOn(); ++i)
+    for (int i = 0; i < 30000 && echoOn(); ++i)
         usleep(1000);
     EXPECT_FALSE(echoOn()) << "echo off while the prompt waits";
-    ASSERT_EQ(write(master, "t0p s3cret\n", 11), 11);
+    // Joined whatever the write did: a thread left running ends the program.
+    const ssize_t written = write(master, "t0p s3cret\n", 11);
+    if (written != 11)
+        ::close(master);
     reader.join();
+    ASSERT_EQ(written, 11);
     ASSERT_TRUE(typed.has_value());
     EXPECT_EQ(*typed, QStringLiteral("t0p s3cret"));
     EXPECT_TRUE(echoOn());

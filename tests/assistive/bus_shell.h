@@ -4,7 +4,7 @@
 // its windows over the accessibility bus.
 #include "app/every_window_shell.h"
 #include "client.h"
-#include "desktop.h"
+#include "support/desktop.h"
 
 #include "platform/connection.h"
 #include "platform/lockwait.h"
@@ -72,7 +72,7 @@ class BusShellTest : public EveryWindowShellTest {
 protected:
     void SetUp() override
     {
-        ASSERT_EQ(qm::test::AssistiveDesktop::error(), QString()) << "no desktop with an accessibility bus";
+        ASSERT_EQ(qm::test::Desktop::error(), QString()) << "no desktop with an accessibility bus";
         EveryWindowShellTest::SetUp();
         dialogs_.emplace();
         start();

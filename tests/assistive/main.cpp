@@ -1,7 +1,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
-#include "desktop.h"
+#include "support/desktop.h"
 #include "platform/application.h"
 #include "platform/connection.h"
 #include "support/scripted_dialogs.h"
@@ -19,8 +19,8 @@ int main(int argc, char** argv)
     if (listing)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     else
-        qm::test::AssistiveDesktop::start();
-    if (!qm::test::AssistiveDesktop::error().isEmpty() && !listing)
+        qm::test::Desktop::start(false, true);
+    if (!qm::test::Desktop::error().isEmpty() && !listing)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     int result = 0;
     {
@@ -32,6 +32,6 @@ int main(int argc, char** argv)
         result = RUN_ALL_TESTS();
     }
     // The display goes once the program has let go of it.
-    qm::test::AssistiveDesktop::stop();
+    qm::test::Desktop::stop();
     return result;
 }

@@ -4,6 +4,7 @@
 #include "platform/application.h"
 #include "platform/connection.h"
 #include "platform/rowidentity.h"
+#include "support/desktop.h"
 #include "support/scripted_dialogs.h"
 #include "support/write_lock.h"
 
@@ -18,9 +19,12 @@ class NothingPendingFromTheTestBefore : public ::testing::EmptyTestEventListener
 } // namespace
 
 // Every test program gets one QApplication so that window tests can run
-// offscreen beside the plain-function tests.
+// offscreen beside the plain-function tests, or on a desktop with a window
+// manager when asked (QM_DESKTOP=1).
 int main(int argc, char** argv)
 {
+    if (!qm::test::Desktop::startWhenAsked(argc, argv))
+        return 1;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qm::ui::Application app(argc, argv);

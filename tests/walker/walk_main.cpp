@@ -13,6 +13,7 @@
 #include "platform/application.h"
 #include "platform/connection.h"
 #include "platform/rowidentity.h"
+#include "support/desktop.h"
 #include "support/write_lock.h"
 #include "walk_cut.h"
 #include "walk_options.h"
@@ -65,6 +66,9 @@ bool takeFlag(int& argc, char** argv, const char* name)
 
 int main(int argc, char** argv)
 {
+    // On a desktop with a window manager when asked (QM_DESKTOP=1).
+    if (!qm::test::Desktop::startWhenAsked(argc, argv))
+        return 1;
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qm::walk::WalkerOptions& o = qm::walk::walkerOptions();
