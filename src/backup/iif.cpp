@@ -396,19 +396,35 @@ IifImportResult importIifFile(data::Connection& connection, const QString& path,
             connection.execute(QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE Not(strNumber = ?)"),
                                {QString()});
         QHash<QString, std::shared_ptr<Statement>> inserts;
+        // Numbers that rows kept by the import still name (the paychecks of
+        // employees it replaces) are passed over: an imported card never
+        // takes over another's history.
+        QHash<QString, qint64> passedOver;
+        const auto renumbered = [&](IifMapper::Result& r) {
+            const qsizetype at = r.row.columns.indexOf(QStringLiteral("strNumber"));
+            if (database::columnsNamingCard(r.row.table).isEmpty() || at < 0)
+                return;
+            qint64& passed = passedOver[r.row.table];
+            const qint64 drawn = r.row.values.at(at).toLongLong();
+            QString number = QStringLiteral("%1").arg(drawn + passed, 10, 10, QLatin1Char('0'));
+            while (database::cardNumberNamed(connection, r.row.table, number))
+                number = QStringLiteral("%1").arg(drawn + ++passed, 10, 10, QLatin1Char('0'));
+            r.row.values[at] = number;
+        };
         IifMapper mapper;
         qint64 number = 0;
         for (const QString& text : *lines) {
             ++number;
             if (progress)
                 progress(number, total);
-            const IifMapper::Result r = mapper.take(text);
+            IifMapper::Result r = mapper.take(text);
             if (r.kind == IifMapper::Result::Kind::Nothing)
                 continue;
             if (r.kind == IifMapper::Result::Kind::TooMany) {
                 result.error = QStringLiteral("Line %1: too many records for the table %2.").arg(number).arg(r.row.table);
                 return result;
             }
+            renumbered(r);
             const QString key = r.row.table + QLatin1Char('|') + r.row.columns.join(QLatin1Char(','));
             std::shared_ptr<Statement>& insert = inserts[key];
             if (!insert) {

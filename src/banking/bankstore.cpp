@@ -6,6 +6,7 @@
 
 #include "platform/likepattern.h"
 #include "platform/usformat.h"
+#include "forms/cardrules.h"
 #include "forms/numbering.h"
 
 namespace qm::banking {
@@ -150,10 +151,10 @@ bool payeeExists(data::Connection& connection, const QString& payee)
 QString insertPayee(data::Connection& connection, const PayeeFields& f)
 {
     data::Transaction tx(connection);
-    const QString number = forms::paddedNumber(
-        forms::nextNumber(firstColumn(
-            connection.query(QStringLiteral("SELECT strNumber FROM Payee WHERE NOT (strNumber = '')")))),
-        10);
+    const std::optional<QString> drawn = forms::drawCardNumber(connection, QStringLiteral("Payee"));
+    if (!drawn)
+        throw data::DataError(data::ErrorKind::Other, QStringLiteral("No record number is left."));
+    const QString number = *drawn;
     connection.execute(
         QStringLiteral("INSERT INTO Payee (strNumber,Payee,Address1,Address2,City,StateProvince,PostalCode) "
                        "VALUES (?,?,?,?,?,?,?)"),

@@ -203,6 +203,25 @@ const data::TableDef* findTable(QAnyStringView table)
     return nullptr;
 }
 
+QList<NamingColumn> columnsNamingCard(QAnyStringView cardTable)
+{
+    if (QAnyStringView::compare(cardTable, QLatin1String("Employees"), Qt::CaseInsensitive) == 0)
+        return {{QStringLiteral("Paychecks"), QStringLiteral("EmployeeNumber")}};
+    return {};
+}
+
+bool cardNumberNamed(data::Connection& connection, QAnyStringView cardTable, const QString& number)
+{
+    for (const NamingColumn& c : columnsNamingCard(cardTable))
+        if (!connection
+                 .query(QStringLiteral("SELECT 1 FROM %1 WHERE (%2 = ?) LIMIT 1")
+                            .arg(data::quoteIdentifier(c.table), data::quoteIdentifier(c.column)),
+                        {number})
+                 .rows.isEmpty())
+            return true;
+    return false;
+}
+
 int columnIndex(const data::TableDef& table, QAnyStringView column)
 {
     for (int i = 0; i < table.columns.size(); ++i)

@@ -37,6 +37,18 @@ struct IndexDef {
 QList<IndexDef> lookupIndexes(const QList<data::TableDef>& tables = companyTables());
 QString createIndexStatement(const IndexDef& index);
 
+// A column of another table that names a card by its record number.
+struct NamingColumn {
+    QString table;
+    QString column;
+};
+// The columns that name a card of `cardTable` by its number: a paycheck
+// names its employee's. Cards named only by their names (customers,
+// vendors, items, vendor items, payees) have none.
+QList<NamingColumn> columnsNamingCard(QAnyStringView cardTable);
+// Whether a row of those columns names `number` (as stored, "0000000002").
+bool cardNumberNamed(data::Connection& connection, QAnyStringView cardTable, const QString& number);
+
 // Every statement that builds the empty schema: the tables in creation
 // order, then the lookup indexes, then what keeps each table's rowids from
 // reuse.

@@ -994,11 +994,7 @@ void CardFileForm::recordDeletedElsewhere()
 // that stores it, so that no other workstation draws it meanwhile.
 QString CardFileForm::drawRecordNumber()
 {
-    const data::QueryResult numbers = conn_.query(numbersStatement(config_.table));
-    QStringList texts;
-    for (int r = 0; r < numbers.rows.size(); ++r)
-        texts << numbers.text(r, QStringLiteral("strNumber"));
-    const std::optional<QString> number = nextRecordNumber(texts);
+    const std::optional<QString> number = drawCardNumber(conn_, config_.table);
     if (!number)
         throw DataError(data::ErrorKind::Other, QStringLiteral("No record number is left."));
     return *number;

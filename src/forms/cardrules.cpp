@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 #include <cmath>
 
+#include "database/schema.h"
 #include "platform/data.h"
 #include "platform/likepattern.h"
 
@@ -94,6 +95,18 @@ std::optional<QString> nextRecordNumber(const QStringList& numbers)
     if (largest >= kLargest)
         return std::nullopt;
     return QString::number(qint64(largest) + 1).rightJustified(10, QLatin1Char('0'));
+}
+
+std::optional<QString> drawCardNumber(data::Connection& connection, const QString& table)
+{
+    const data::QueryResult stored = connection.query(numbersStatement(data::quoteIdentifier(table)));
+    QStringList numbers;
+    for (int r = 0; r < stored.rows.size(); ++r)
+        numbers << stored.text(r, QStringLiteral("strNumber"));
+    std::optional<QString> number = nextRecordNumber(numbers);
+    while (number && database::cardNumberNamed(connection, table, *number))
+        number = nextRecordNumber({*number});
+    return number;
 }
 
 QString positionCaption(int absolutePosition)

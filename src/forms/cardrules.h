@@ -10,6 +10,10 @@
 #include <QVariantList>
 #include <optional>
 
+namespace qm::data {
+class Connection;
+}
+
 namespace qm::forms {
 
 inline const QString kListAllAlphabetical = QStringLiteral("List All - Alphabetical");
@@ -54,6 +58,13 @@ QString numbersStatement(const QString& table);
 // digits; "0000000001" when none does. nullopt when the next number would
 // need more than 10 digits.
 std::optional<QString> nextRecordNumber(const QStringList& numbers);
+
+// The number a new card of `table` is stored under: nextRecordNumber of the
+// numbers stored, passing over every number that rows elsewhere still name
+// (a deleted employee's paychecks), so that a new card never takes over
+// another's history. Runs inside the write that stores the card, under its
+// lock. nullopt when no number of 10 digits is left. Throws DataError.
+std::optional<QString> drawCardNumber(data::Connection& connection, const QString& table);
 
 // The position of the current row ("0" when there is none) and the label
 // made of it: "3 of 17", "0 of 0".

@@ -1,6 +1,7 @@
 #include "forms/missingrecords.h"
 
 #include "app/defaultcache.h"
+#include "forms/cardrules.h"
 #include "forms/transactionformrules.h"
 
 namespace qm::forms {
@@ -20,17 +21,17 @@ bool rowWithName(data::Connection& connection, const QString& table, const QStri
     return false;
 }
 
+} // namespace
+
 InsertResult insertNumbered(data::Connection& connection, const QString& table, ColumnValues values)
 {
     InsertResult result;
     try {
         data::Transaction t(connection);
-        const data::QueryResult r = connection.query(
-            QStringLiteral("SELECT strNumber FROM %1 WHERE Not(strNumber = '')").arg(data::quoteIdentifier(table)));
-        QStringList numbers;
-        for (int i = 0; i < r.rows.size(); ++i)
-            numbers << r.text(i, QStringLiteral("strNumber"));
-        result.strNumber = paddedNumber(nextNumber(numbers), 10);
+        const std::optional<QString> number = drawCardNumber(connection, table);
+        if (!number)
+            throw data::DataError(data::ErrorKind::Other, QStringLiteral("No record number is left."));
+        result.strNumber = *number;
         values.prepend({QStringLiteral("strNumber"), result.strNumber});
         insertRow(connection, table, fittedToColumns(table, values));
         t.commit();
@@ -41,8 +42,6 @@ InsertResult insertNumbered(data::Connection& connection, const QString& table, 
     }
     return result;
 }
-
-} // namespace
 
 bool customerExists(data::Connection& connection, const QString& name)
 {

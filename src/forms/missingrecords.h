@@ -29,7 +29,12 @@ struct InsertResult {
     QString error;     // why nothing was stored
 };
 
-// Numbered 1 + the largest numeric strNumber and inserted in one
+// A card of `table` with these values, every other column " ", under the
+// number drawCardNumber gives, drawn and inserted in one transaction.
+InsertResult insertNumbered(data::Connection& connection, const QString& table,
+                            QList<QPair<QString, QString>> values);
+
+// Numbered as a new card is and inserted in one
 // transaction; every value cut to its column (a 72-character postal code
 // fits the 24 of Customers), the other columns " ".
 InsertResult insertCustomer(data::Connection& connection, const CustomerFromDocument& customer);

@@ -1,4 +1,5 @@
 #include "ledger/accounts.h"
+#include "ledger/postings.h"
 #include "ledger/report_layout.h"
 
 #include "app/filters.h"
@@ -399,7 +400,92 @@ QList<AccountRow> accountRows(const data::Recordset& rows)
     return out;
 }
 
-ListedDelete deleteListedAccount(data::Connection& connection, data::Recordset& chart, const QString& number)
+namespace {
+
+// The columns whose texts name an account, by the place a user knows them.
+struct AccountColumns {
+    const char* place;
+    const char* table;
+    QList<const char*> columns;
+};
+const AccountColumns kAccountColumns[] = {
+    {"General Journal", "GeneralJournal", {"Description"}},
+    {"Bank Register", "BankTrans", {"BankAccount", "Account"}},
+    {"Bank Deposits", "BankDeposits", {"BankAccount", "Account"}},
+    {"Paychecks", "Paychecks", {"BankAccount"}},
+    {"Vendor Invoices", "VendorInvoiceItems", {"Account"}},
+    {"Vendor Returns", "VendorReturnItems", {"Account"}},
+    {"Purchase Orders", "VendorPOItems", {"Account"}},
+    {"Vendor Items", "VendorItems", {"Account"}},
+};
+
+} // namespace
+
+QList<AccountUse> accountUses(data::Connection& connection, const QString& number)
+{
+    QList<AccountUse> uses;
+    const QList<AccountRow> rows = readChart(connection);
+    QStringList texts;
+    QString own;
+    for (const AccountRow& row : rows) {
+        texts << accountText(row.number.trimmed(), row.description.trimmed());
+        if (row.number == number)
+            own = texts.last();
+    }
+    const AccountChart chart(texts);
+    const std::optional<Money> value = accountNumber(number.trimmed() + QStringLiteral(" x"));
+    // A stored text names the account the rebuild posts it to, or one whose
+    // number it begins with (its description changed since).
+    const auto names = [&](const QString& stored) {
+        if (const std::optional<QString> named = chart.named(stored))
+            return !own.isEmpty() && named->compare(own, Qt::CaseInsensitive) == 0;
+        const std::optional<Money> n = accountNumber(stored.trimmed());
+        return value && n && *n == *value;
+    };
+    for (const AccountColumns& place : kAccountColumns) {
+        const QString table = data::quoteIdentifier(QString::fromLatin1(place.table));
+        QStringList conditions;
+        data::Params params;
+        for (const char* name : place.columns) {
+            const QString column = data::quoteIdentifier(QString::fromLatin1(name));
+            const data::QueryResult distinct =
+                connection.query(QStringLiteral("SELECT DISTINCT %1 FROM %2").arg(column, table));
+            for (const auto& cells : distinct.rows)
+                if (const QString text = cells.value(0).toString(); names(text)) {
+                    conditions << QStringLiteral("(%1 = ?)").arg(column);
+                    params << text;
+                }
+        }
+        if (conditions.isEmpty())
+            continue;
+        const data::QueryResult counted = connection.query(
+            QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(table, conditions.join(QStringLiteral(" OR "))),
+            params);
+        if (const int lines = counted.rows.isEmpty() ? 0 : counted.rows.first().value(0).toInt(); lines > 0)
+            uses.append({QString::fromLatin1(place.place), lines});
+    }
+    // The rules post to their accounts by number, stored documents or not:
+    // new documents would go on posting there.
+    for (const PostingRuleAccount& rule : postingRuleAccounts())
+        if (value && accountNumber(rule.account) == *value)
+            uses.append({QStringLiteral("Posting rules of ") + rule.sources.join(QStringLiteral(", ")), 0});
+    return uses;
+}
+
+AccountMessage accountInUseMessage(const QString& accountText, const QList<AccountUse>& uses)
+{
+    QString text = accountText.trimmed() + QStringLiteral(" cannot be deleted while postings name it:");
+    for (const AccountUse& use : uses) {
+        text += layout::kCrLf + use.place;
+        if (use.lines > 0)
+            text += QStringLiteral(": %1 %2").arg(use.lines).arg(use.lines == 1 ? QStringLiteral("line")
+                                                                                 : QStringLiteral("lines"));
+    }
+    return {text, ui::vbOKOnly | ui::vbExclamation};
+}
+
+ListedDelete deleteListedAccount(data::Connection& connection, data::Recordset& chart, const QString& number,
+                                 QList<AccountUse>* uses)
 {
     const int column = chart.fieldIndex(kAccountNumber);
     QList<data::Recordset::Bookmark> listed;
@@ -414,6 +500,13 @@ ListedDelete deleteListedAccount(data::Connection& connection, data::Recordset& 
     };
     try {
         data::Transaction t(connection);
+        // Asked under the write's lock: no posting can name it meanwhile.
+        if (!listed.isEmpty() && storedRows() > 0)
+            if (QList<AccountUse> found = accountUses(connection, number); !found.isEmpty()) {
+                if (uses)
+                    *uses = std::move(found);
+                return ListedDelete::InUse;
+            }
         for (const data::Recordset::Bookmark mark : listed)
             if (chart.moveToBookmark(mark))
                 chart.deleteCurrent();

@@ -157,17 +157,36 @@ QList<AccountRow> accountRows(const data::Recordset& rows);
 // one does, whatever a list read before showed.
 [[nodiscard]] bool insertAccount(data::Connection& connection, const AccountRow& row);
 
+// Where postings name an account: a place and how many of its rows name
+// it; a posting rule has no rows to count (lines 0).
+struct AccountUse {
+    QString place; // "General Journal", "Posting rules of Invoices, Receipts"
+    int lines = 0;
+    friend bool operator==(const AccountUse&, const AccountUse&) = default;
+};
+// Every place that names account `number` as stored now: journal lines,
+// bank rows, deposit items, paychecks, vendor document rows, vendor items
+// (each stored text as the journal rebuild takes it: the whole account, its
+// number or its name alone, or a text beginning with its number), and the
+// posting rules that post to it. Empty when nothing does. Throws DataError.
+QList<AccountUse> accountUses(data::Connection& connection, const QString& number);
+// Said when a delete meets such uses: the account and each place.
+AccountMessage accountInUseMessage(const QString& accountText, const QList<AccountUse>& uses);
+
 // What a delete of an account as listed met.
 enum class ListedDelete {
     Deleted,          // every row of it, as read
     ChangedElsewhere, // a row changed, or another row given its number, since: nothing deleted
     DeletedElsewhere, // no row of it is stored any more: nothing to delete
+    InUse,            // postings name it: nothing deleted
 };
 // Deletes the rows of account `number` that `chart` (opened by openChart on
 // `connection`) holds, in one write that compares each with what was read
-// and finds no other row of that number. Refused, nothing is deleted and
-// `chart` holds the rows as stored now. Any other failure throws DataError,
-// the listing as it was.
-ListedDelete deleteListedAccount(data::Connection& connection, data::Recordset& chart, const QString& number);
+// and finds no other row of that number, and no posting naming it (then
+// `uses`, when given, says where). Refused, nothing is deleted and `chart`
+// holds the rows as stored now. Any other failure throws DataError, the
+// listing as it was.
+ListedDelete deleteListedAccount(data::Connection& connection, data::Recordset& chart, const QString& number,
+                                 QList<AccountUse>* uses = nullptr);
 
 } // namespace qm::ledger

@@ -95,11 +95,11 @@ void frmChartofAccounts::ListAccounts()
     }
 }
 
-ListedDelete frmChartofAccounts::deleteListed(const QString& number)
+ListedDelete frmChartofAccounts::deleteListed(const QString& number, QList<AccountUse>* uses)
 {
     if (!chart_.isOpen())
         throw data::DataError(data::ErrorKind::Other, QStringLiteral("The chart of accounts could not be read."));
-    const ListedDelete outcome = deleteListedAccount(conn_, chart_, number);
+    const ListedDelete outcome = deleteListedAccount(conn_, chart_, number, uses);
     ListAccounts();
     selectAccount(number);
     return outcome;

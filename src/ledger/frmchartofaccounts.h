@@ -21,8 +21,9 @@ public:
     QString AccountNumbers;
     // Deletes the account `number` as the list shows it (the edit window's
     // Delete). The list is read again after it, showing the rows as stored
-    // now; a line of the account is selected while one is listed.
-    ListedDelete deleteListed(const QString& number);
+    // now; a line of the account is selected while one is listed. Where
+    // postings name it, `uses` says where (deleteListedAccount).
+    ListedDelete deleteListed(const QString& number, QList<AccountUse>* uses = nullptr);
     // Selects the line of the account `number`, when listed.
     void selectAccount(const QString& number);
 

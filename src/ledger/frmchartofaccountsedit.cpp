@@ -446,10 +446,11 @@ void frmChartofAccountsEdit::CommandDelete_Click()
     bool gone = false;
     ui::deleteAsSeen(QStringLiteral("account"), [&] {
         ListedDelete outcome = ListedDelete::Deleted;
+        QList<AccountUse> uses;
         {
             ui::WaitCursor wait;
             try {
-                outcome = chart.deleteListed(*number);
+                outcome = chart.deleteListed(*number, &uses);
             } catch (const data::DataError& e) {
                 ui::showSaveFailure(e);
                 return false;
@@ -458,6 +459,11 @@ void frmChartofAccountsEdit::CommandDelete_Click()
         if (outcome == ListedDelete::DeletedElsewhere)
             ui::msgBox(ui::deletedAlreadyText(QStringLiteral("account")), ui::vbOKOnly + ui::vbExclamation,
                        ui::kDataEditSaveTitle);
+        // Postings name it: it stays, and the window with it.
+        if (outcome == ListedDelete::InUse) {
+            tell(accountInUseMessage(selected, uses));
+            return false;
+        }
         gone = outcome != ListedDelete::ChangedElsewhere;
         return outcome == ListedDelete::ChangedElsewhere;
     });

@@ -1,6 +1,7 @@
 #include "ledger/journalbuilder.h"
 
 #include "app/scramble.h"
+#include "database/defaultrows.h"
 #include "ledger/journalfile.h"
 #include "platform/data.h"
 #include "platform/sqlitestatement.h"
@@ -265,6 +266,8 @@ struct RunContext {
     FicaRates rates;
     AccountChart chart;
     QStringList unnamed;
+    // The posting rules' accounts whose number no account of the chart has.
+    QStringList missingRuleAccounts;
 
     // The account a stored text is posted to, into `account`. Each distinct
     // text is looked up in the chart once per run; docRef() makes the note
@@ -310,8 +313,55 @@ RunContext startRun(sqlite3* db, const FicaRates& rates)
                                              + a.AccountDescription.trimmed());
                          });
     c.chart = AccountChart(accounts);
+    if (!c.chart.isEmpty()) {
+        QList<Money> numbers;
+        for (const QString& text : std::as_const(accounts))
+            if (const std::optional<Money> n = accountNumber(text))
+                numbers.append(*n);
+        // A rule account a new company's chart never had (202.1) is the
+        // rules' own, posted under its text as it always was; one the chart
+        // had and lost is noted.
+        static const QList<Money> chartOfANewCompany = [] {
+            QList<Money> out;
+            for (const database::DefaultAccount& a : database::defaultChart())
+                if (const std::optional<Money> n = accountNumber(a.number + QStringLiteral(" x")))
+                    out.append(*n);
+            return out;
+        }();
+        for (const PostingRuleAccount& rule : postingRuleAccounts())
+            if (const std::optional<Money> n = accountNumber(rule.account);
+                n && !numbers.contains(*n) && chartOfANewCompany.contains(*n))
+                c.missingRuleAccounts.append(rule.account);
+    }
     return c;
 }
+
+// Passes the lines on, noting those the posting rules make to an account
+// the chart no longer has, as postTo notes a stored text naming none.
+class RuleNoting final : public PostingSink {
+public:
+    RuleNoting(PostingSink& out, RunContext& run) : out_(out), run_(run) {}
+    // The sink the rule sources write to: this one only when a rule's
+    // account is missing.
+    PostingSink& sink() { return run_.missingRuleAccounts.isEmpty() ? out_ : *this; }
+    void line(const JournalLineRef& l) override
+    {
+        if (!run_.missingRuleAccounts.contains(l.description))
+            return out_.line(l);
+        // The rules' lines carry plain numbers: noted as money, as stored texts are.
+        if (const std::optional<Money> amount = Money::parse(l.amount.toString()); amount && !amount->isZero()) {
+            const QString note = QStringLiteral("%1: \"%2\" %3")
+                                     .arg(l.docRef.toString(), l.description.toString(), amount->toMoneyText());
+            if (run_.unnamed.isEmpty() || run_.unnamed.last() != note)
+                run_.unnamed.append(note);
+        }
+        out_.line(l);
+    }
+
+private:
+    PostingSink& out_;
+    RunContext& run_;
+};
 
 // The sources in file order: the first part (general journal, deposits,
 // payments, paychecks, invoices), then the later one (receipts, credit
@@ -320,6 +370,8 @@ using Step = std::function<void(int percent)>;
 
 void runFirstSources(sqlite3* db, PostingSink& sink, const Step& step, RunContext& run)
 {
+    RuleNoting noting(sink, run);
+    PostingSink& ruled = noting.sink();
     using GJ = GeneralJournalRow;
     forEachRow<GJ>(db, "GeneralJournal", "strNumber",
                    {{"DateSort", &GJ::DateSort}, {"DateTrans", &GJ::DateTrans},
@@ -371,7 +423,7 @@ void runFirstSources(sqlite3* db, PostingSink& sink, const Step& step, RunContex
                     {"MedicalReimb", &PC::MedicalReimb}, {"ChildCare", &PC::ChildCare},
                     {"OtherDeductions", &PC::OtherDeductions},
                     {"OtherContrib", &PC::OtherContrib}, {"NetWages", &PC::NetWages}},
-                   [&](const PC& r) { paycheckPostings(r, run.rates, sink); });
+                   [&](const PC& r) { paycheckPostings(r, run.rates, ruled); });
     step(50);
 
     using IV = InvoiceRow;
@@ -381,12 +433,14 @@ void runFirstSources(sqlite3* db, PostingSink& sink, const Step& step, RunContex
                     {"SubTotal", &IV::SubTotal}, {"Discount", &IV::Discount},
                     {"Shipping", &IV::Shipping}, {"SalesTax", &IV::SalesTax},
                     {"TotalAmnt", &IV::TotalAmnt}},
-                   [&](const IV& r) { invoicePostings(r, sink); });
+                   [&](const IV& r) { invoicePostings(r, ruled); });
     step(70);
 }
 
 void runLaterSources(sqlite3* db, PostingSink& sink, const Step& step, RunContext& run)
 {
+    RuleNoting noting(sink, run);
+    PostingSink& ruled = noting.sink();
     using RC = ReceiptRow;
     forEachRow<RC>(db, "Receipts", "strNumber",
                    {{"Receipt", &RC::Receipt}, {"DateSort", &RC::DateSort},
@@ -394,7 +448,7 @@ void runLaterSources(sqlite3* db, PostingSink& sink, const Step& step, RunContex
                     {"ReceiptType", &RC::ReceiptType}, {"SubTotal", &RC::SubTotal},
                     {"Discount", &RC::Discount}, {"Shipping", &RC::Shipping},
                     {"SalesTax", &RC::SalesTax}, {"TotalAmnt", &RC::TotalAmnt}},
-                   [&](const RC& r) { receiptPostings(r, sink); });
+                   [&](const RC& r) { receiptPostings(r, ruled); });
     step(80);
 
     using CM = CreditMemoRow;
@@ -404,7 +458,7 @@ void runLaterSources(sqlite3* db, PostingSink& sink, const Step& step, RunContex
                     {"SubTotal", &CM::SubTotal}, {"Discount", &CM::Discount},
                     {"Shipping", &CM::Shipping}, {"SalesTax", &CM::SalesTax},
                     {"TotalAmnt", &CM::TotalAmnt}},
-                   [&](const CM& r) { creditMemoPostings(r, sink); });
+                   [&](const CM& r) { creditMemoPostings(r, ruled); });
     step(85);
 
     {
@@ -426,10 +480,10 @@ void runLaterSources(sqlite3* db, PostingSink& sink, const Step& step, RunContex
         };
         OrderedRows<VI, decltype(account)> ordered(db, "VendorInvoiceItems", "InvoiceNumber", &VI::InvoiceNumber, fields, account);
         if (ordered.ordered()) {
-            vendorInvoicePostings(headers, ordered, sink);
+            vendorInvoicePostings(headers, ordered, ruled);
         } else {
             const KeptRows<VI> items(db, "VendorInvoiceItems", "InvoiceNumber", &VI::InvoiceNumber, fields, account);
-            vendorInvoicePostings(headers, items, sink);
+            vendorInvoicePostings(headers, items, ruled);
         }
     }
     step(90);
@@ -453,10 +507,10 @@ void runLaterSources(sqlite3* db, PostingSink& sink, const Step& step, RunContex
         };
         OrderedRows<VI, decltype(account)> ordered(db, "VendorReturnItems", "VendorReturn", &VI::VendorReturn, fields, account);
         if (ordered.ordered()) {
-            vendorReturnPostings(headers, ordered, sink);
+            vendorReturnPostings(headers, ordered, ruled);
         } else {
             const KeptRows<VI> items(db, "VendorReturnItems", "VendorReturn", &VI::VendorReturn, fields, account);
-            vendorReturnPostings(headers, items, sink);
+            vendorReturnPostings(headers, items, ruled);
         }
     }
 }
@@ -817,10 +871,26 @@ QString dataFingerprint(sqlite3* db, const FicaRates& rates)
         .arg(rates.medicare.raw());
 }
 
-// The line count of the journal at outputPath when its stamp vouches that
-// it holds these books (the fingerprint read inside the snapshot); nullopt
-// when it may not.
-std::optional<qint64> vouchedLineCount(const QString& outputPath, const QString& fingerprint)
+// What the stamp of a journal keeps of the run that wrote it.
+struct Vouched {
+    qint64 lines = 0;
+    QStringList unnamed; // the run's notes of accounts named by no account
+};
+
+// The stamp's text: the fingerprint and the journal's own stamp, the line
+// count, then each note on a line of its own.
+QByteArray stampText(const QString& vouchedFor, qint64 count, const QStringList& unnamed)
+{
+    QString text = vouchedFor + QStringLiteral("\r\n") + QString::number(count);
+    for (QString note : unnamed)
+        text += QStringLiteral("\r\n") + note.replace(u'\r', u' ').replace(u'\n', u' ');
+    return text.toUtf8();
+}
+
+// The line count of the journal at outputPath, and the notes of the run,
+// when its stamp vouches that it holds these books (the fingerprint read
+// inside the snapshot); nullopt when it may not.
+std::optional<Vouched> vouchedLineCount(const QString& outputPath, const QString& fingerprint)
 {
     if (fingerprint.isEmpty())
         return std::nullopt;
@@ -828,13 +898,13 @@ std::optional<qint64> vouchedLineCount(const QString& outputPath, const QString&
     const QStringList stored = QString::fromUtf8(files::readSealed(stampPath(outputPath)).value_or(QByteArray()))
                                    .split(QStringLiteral("\r\n"));
     const QString journal = fileStamp(outputPath);
-    if (stored.size() != 2 || journal.isEmpty() || stored[0] != fingerprint + u'|' + journal)
+    if (stored.size() < 2 || journal.isEmpty() || stored[0] != fingerprint + u'|' + journal)
         return std::nullopt;
     bool number = false;
     const qint64 lines = stored[1].toLongLong(&number);
     if (!number || lines < 0)
         return std::nullopt;
-    return lines;
+    return Vouched{lines, stored.mid(2)};
 }
 
 // The later sources, read beside the first ones on a connection of their
@@ -960,13 +1030,15 @@ RebuildResult run(const data::Connection& connection, const QString& outputPath,
         const FicaRates rates = readRates();
         fingerprint = dataFingerprint(db, rates);
         if (reuse) {
-            if (const std::optional<qint64> lines = vouchedLineCount(outputPath, fingerprint)) {
+            if (const std::optional<Vouched> vouched = vouchedLineCount(outputPath, fingerprint)) {
                 if (progress)
                     progress(100);
                 RebuildResult r;
                 r.ok = true;
                 r.reused = true;
-                r.lineCount = *lines;
+                r.lineCount = vouched->lines;
+                // What the run that wrote it noted is said again, until mended.
+                r.unnamedAccounts = vouched->unnamed;
                 return r;
             }
         }
@@ -1028,16 +1100,13 @@ RebuildResult run(const data::Connection& connection, const QString& outputPath,
     JournalSummary sums = summer->finish();
     appendJournalSummary(sums, laterSums);
     rememberJournalSummary(outputPath, sums, written);
-    Sealer::instance().start([outputPath, fingerprint, count, sums, written] {
+    Sealer::instance().start([outputPath, fingerprint, count, sums, written, unnamed] {
         // Nothing vouches for a file that is not on the disk, or that another
         // program has replaced meanwhile.
         if (!files::syncToDisk(outputPath) || journalFileId(outputPath) != written)
             return;
-        if (!fingerprint.isEmpty()) {
-            files::writeSealed(stampPath(outputPath),
-                               (fingerprint + u'|' + stampOf(written) + QStringLiteral("\r\n") + QString::number(count))
-                                   .toUtf8());
-        }
+        if (!fingerprint.isEmpty())
+            files::writeSealed(stampPath(outputPath), stampText(fingerprint + u'|' + stampOf(written), count, unnamed));
         keepJournalSummary(outputPath, sums, written);
     });
     if (progress)

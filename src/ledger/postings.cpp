@@ -529,6 +529,34 @@ QString AccountChart::posted(const QString& stored, const QString& amount, const
     return stored;
 }
 
+const QList<PostingRuleAccount>& postingRuleAccounts()
+{
+    const QString invoices = QStringLiteral("Invoices"), receipts = QStringLiteral("Receipts"),
+                  memos = QStringLiteral("Credit Memos"), vendorInvoices = QStringLiteral("Vendor Invoices"),
+                  vendorReturns = QStringLiteral("Vendor Returns"), paychecks = QStringLiteral("Paychecks");
+    static const QList<PostingRuleAccount> accounts = {
+        {QStringLiteral("103 Undeposited Funds"), {receipts}},
+        {QStringLiteral("122 Accounts Receivable"), {invoices, receipts, memos}},
+        {QStringLiteral("202 Accounts Payable"), {vendorInvoices, vendorReturns}},
+        {QStringLiteral("202.1 Discount on Accounts Payable"), {vendorInvoices, vendorReturns}},
+        {QStringLiteral("202.2 Shipping on Accounts Payable"), {vendorInvoices, vendorReturns}},
+        {QStringLiteral("202.3 Sales Tax on Accounts Payable"), {vendorInvoices, vendorReturns}},
+        {QStringLiteral("211 Employee Income Tax Payable"), {paychecks}},
+        {QStringLiteral("212 Social Security Tax Payable"), {paychecks}},
+        {QStringLiteral("213 Medicare Tax Payable"), {paychecks}},
+        {QStringLiteral("216 Health Ins Premiums Payable"), {paychecks}},
+        {QStringLiteral("218 401K Deductions Payable"), {paychecks}},
+        {QStringLiteral("221 FUTA Tax Payable"), {paychecks}},
+        {QStringLiteral("227 Employee Benefits Payable"), {paychecks}},
+        {QStringLiteral("231 Sales Tax Payable"), {invoices, receipts, memos}},
+        {QStringLiteral("401 Sales Income"), {invoices, receipts}},
+        {QStringLiteral("401.1 Sales Returns and Allowances"), {memos}},
+        {QStringLiteral("401.2 Sales Discounts"), {invoices, receipts, memos}},
+        {QStringLiteral("511 Wages and Salaries Expense"), {paychecks}},
+    };
+    return accounts;
+}
+
 JournalLine JournalLineRef::toLine() const
 {
     return {dateSort.toString(), dateTrans.toString(), docRef.toString(), description.toString(),

@@ -91,6 +91,15 @@ private:
     QHash<QString, QString> parts_; // number or name -> text; empty when shared
 };
 
+// The accounts the posting rules post to by themselves, whatever the rows
+// name, each with the sources whose rules do ("Invoices"), in the order
+// the rules post them.
+struct PostingRuleAccount {
+    QString account; // "231 Sales Tax Payable"
+    QStringList sources;
+};
+const QList<PostingRuleAccount>& postingRuleAccounts();
+
 // --- Source rows -------------------------------------------------------------
 // Members default to empty so a row can name only the columns it sets.
 

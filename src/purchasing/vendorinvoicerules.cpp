@@ -4,6 +4,7 @@
 #include "app/defaultcache.h"
 #include "app/filters.h"
 #include "platform/usformat.h"
+#include "forms/missingrecords.h"
 #include "forms/transactionformrules.h"
 
 namespace qm::purchasing {
@@ -23,29 +24,6 @@ bool rowWithName(data::Connection& connection, const QString& table, const QStri
         if (!r.text(i, column).isEmpty())
             return true;
     return false;
-}
-
-forms::InsertResult insertNumbered(data::Connection& connection, const QString& table,
-                                   forms::ColumnValues values)
-{
-    forms::InsertResult result;
-    try {
-        data::Transaction t(connection);
-        const data::QueryResult r = connection.query(
-            QStringLiteral("SELECT strNumber FROM %1 WHERE Not(strNumber = '')").arg(data::quoteIdentifier(table)));
-        QStringList numbers;
-        for (int i = 0; i < r.rows.size(); ++i)
-            numbers << r.text(i, QStringLiteral("strNumber"));
-        result.strNumber = forms::paddedNumber(forms::nextNumber(numbers), 10);
-        values.prepend({QStringLiteral("strNumber"), result.strNumber});
-        forms::insertRow(connection, table, forms::fittedToColumns(table, values));
-        t.commit();
-        result.ok = true;
-    } catch (const data::DataError& e) {
-        result.strNumber.clear();
-        result.error = e.message();
-    }
-    return result;
 }
 
 // A text whose field check has not run yet still follows the cleaning
@@ -123,7 +101,7 @@ bool vendorItemExists(data::Connection& connection, const QString& name)
 
 forms::InsertResult insertVendor(data::Connection& connection, const VendorFromDocument& v)
 {
-    return insertNumbered(connection, QStringLiteral("Vendors"),
+    return forms::insertNumbered(connection, QStringLiteral("Vendors"),
                           {{QStringLiteral("CompanyName"), orBlank(v.name)},
                            {QStringLiteral("ContactName1"), forms::kBlank},
                            {QStringLiteral("ContactName2"), forms::kBlank},
@@ -143,7 +121,7 @@ forms::InsertResult insertVendor(data::Connection& connection, const VendorFromD
 
 forms::InsertResult insertVendorItem(data::Connection& connection, const VendorItemFromRow& item)
 {
-    return insertNumbered(connection, QStringLiteral("VendorItems"),
+    return forms::insertNumbered(connection, QStringLiteral("VendorItems"),
                           {{QStringLiteral("ItemName"), orBlank(item.name)},
                            {QStringLiteral("ItemNumber"), orBlank(item.number)},
                            {QStringLiteral("Description"), orBlank(item.description)},

@@ -104,6 +104,28 @@ TEST_F(IifImport, TheSevenTablesAreReplacedByTheFile)
     EXPECT_EQ(chartAfter, chartBefore) << "nothing else is touched";
 }
 
+// The employees replaced keep their paychecks: an imported employee is
+// never given a number they name, and his year to date starts from nothing.
+TEST_F(IifImport, AnImportedEmployeePassesOverNumbersThePaychecksName)
+{
+    const QString paid = QStringLiteral("0000000001");
+    company.insert(QStringLiteral("Paychecks"), {{QStringLiteral("strNumber"), paid},
+                                                 {QStringLiteral("BankNumber"), paid},
+                                                 {QStringLiteral("EmployeeNumber"), paid},
+                                                 {QStringLiteral("Employee"), QStringLiteral("Boss")}});
+    company.insert(QStringLiteral("BankTrans"), {{QStringLiteral("strNumber"), paid},
+                                                 {QStringLiteral("BankTrans"), QStringLiteral("Bt-1")},
+                                                 {QStringLiteral("Type"), QStringLiteral("E")}});
+    const IifImportResult r = importIifFile(company.connectString, file(kExport));
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_EQ(company.rows(QStringLiteral("SELECT strNumber, LastName FROM Employees")),
+              (QList<QStringList>{{"0000000002", "Smith"}}));
+    EXPECT_EQ(company.rows(QStringLiteral("SELECT EmployeeNumber FROM Paychecks")), (QList<QStringList>{{paid}}));
+    // The other cards are numbered as before: nothing names them by number.
+    EXPECT_EQ(company.rows(QStringLiteral("SELECT strNumber FROM Customers ORDER BY rowid")),
+              (QList<QStringList>{{"0000000001"}, {"0000000002"}}));
+}
+
 TEST_F(IifImport, EveryKindOfLineEndReadsTheSameRecords)
 {
     ASSERT_TRUE(importIifFile(company.connectString, file(kExport)).ok);

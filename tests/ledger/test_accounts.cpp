@@ -2,6 +2,7 @@
 
 #include "accounts_testdb.h"
 #include "ledger/accounts.h"
+#include "support/company_fixture.h"
 #include "platform/dialogs.h"
 
 using namespace qm::ledger;
@@ -314,3 +315,93 @@ TEST(AccountTable, ADeleteTakesTheAccountAsListedOrNothing)
 }
 
 } // namespace
+
+namespace {
+
+// Rows naming accounts as the windows, and older ones, store them.
+struct UseCase {
+    const char* name;
+    const char* table;
+    QList<QPair<QString, QString>> row;
+    const char* number; // the account deleted
+    QList<AccountUse> uses; // empty: it is deleted
+};
+
+} // namespace
+
+// An account that postings name stays, whatever names it: a journal line,
+// a bank row, a deposit item, a paycheck, a vendor document's row, a vendor
+// item, or the posting rules; the texts count as the journal rebuild takes
+// them. An account nothing names is deleted as before.
+TEST(AccountTable, AnAccountPostingsNameIsNotDeleted)
+{
+    const QString journal = "General Journal";
+    const UseCase cases[] = {
+        {"journal line", "GeneralJournal", {{"Description", "105 Petty Cash"}, {"Amount", "250.00"}}, "105",
+         {{journal, 1}}},
+        {"its number alone", "GeneralJournal", {{"Description", "105"}, {"Amount", "250.00"}}, "105", {{journal, 1}}},
+        {"its name alone, any case", "GeneralJournal", {{"Description", " petty CASH "}}, "105", {{journal, 1}}},
+        {"its number before an older description", "GeneralJournal", {{"Description", "105 Petty Box"}}, "105",
+         {{journal, 1}}},
+        {"bank payment", "BankTrans", {{"Type", "P"}, {"BankAccount", "101 Cash"}, {"Account", "105 Petty Cash"}},
+         "105", {{"Bank Register", 1}}},
+        {"bank row's own account", "BankTrans", {{"Type", "D"}, {"BankAccount", "105 Petty Cash"}}, "105",
+         {{"Bank Register", 1}}},
+        {"deposit item", "BankDeposits", {{"BankAccount", "101 Cash"}, {"Account", "105 Petty Cash"}}, "105",
+         {{"Bank Deposits", 1}}},
+        {"paycheck paid from it", "Paychecks", {{"BankAccount", "105 Petty Cash"}}, "105", {{"Paychecks", 1}}},
+        {"vendor invoice row", "VendorInvoiceItems", {{"Account", "514 Store Supplies Expense"}}, "514",
+         {{"Vendor Invoices", 1}}},
+        {"vendor return row", "VendorReturnItems", {{"Account", "514 Store Supplies Expense"}}, "514",
+         {{"Vendor Returns", 1}}},
+        {"purchase order row", "VendorPOItems", {{"Account", "514 Store Supplies Expense"}}, "514",
+         {{"Purchase Orders", 1}}},
+        {"vendor item", "VendorItems", {{"Account", "514 Store Supplies Expense"}}, "514", {{"Vendor Items", 1}}},
+        {"posting rules, nothing stored", "", {}, "231", {{"Posting rules of Invoices, Receipts, Credit Memos", 0}}},
+        {"posting rules of paychecks", "", {}, "221", {{"Posting rules of Paychecks", 0}}},
+        {"another account's line", "GeneralJournal", {{"Description", "104 Holding Account"}}, "105", {}},
+        {"another account's name", "GeneralJournal", {{"Description", "Cash"}}, "105", {}},
+        {"nothing", "", {}, "105", {}},
+    };
+    for (const UseCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        qm::test::CompanyDb db;
+        auto c = db.open();
+        if (*k.table)
+            qm::test::insertWholeRow(c, k.table, k.row);
+        qm::data::Recordset chart;
+        openChart(c, chart);
+        QList<AccountUse> uses;
+        const ListedDelete outcome = deleteListedAccount(c, chart, k.number, &uses);
+        EXPECT_EQ(outcome, k.uses.isEmpty() ? ListedDelete::Deleted : ListedDelete::InUse);
+        EXPECT_EQ(uses, k.uses);
+        EXPECT_EQ(db.count("SELECT * FROM ChartofAccounts WHERE AccountNumber = ?", {k.number}),
+                  k.uses.isEmpty() ? 0 : 1);
+        if (*k.table)
+            c.execute(QStringLiteral("DELETE FROM %1").arg(k.table));
+    }
+}
+
+// The check is made inside the delete's write: a posting stored at another
+// workstation after the chart was listed keeps the account too, and each
+// place is counted.
+TEST(AccountTable, APostingStoredElsewhereAfterTheListingKeepsTheAccount)
+{
+    qm::test::CompanyDb db;
+    auto c = db.open();
+    qm::data::Recordset chart;
+    openChart(c, chart);
+    db.addJournalRow("0000000001", "20260105", "GJ-1", "105 Petty Cash", "250.00");
+    db.addJournalRow("0000000002", "20260105", "GJ-1", "105 Petty Cash", "(250.00)");
+    QList<AccountUse> uses;
+    EXPECT_EQ(deleteListedAccount(c, chart, "105", &uses), ListedDelete::InUse);
+    EXPECT_EQ(uses, (QList<AccountUse>{{"General Journal", 2}}));
+    EXPECT_EQ(db.count("SELECT * FROM ChartofAccounts WHERE AccountNumber = '105'"), 1);
+    EXPECT_EQ(accountInUseMessage("      105 Petty Cash", uses + QList<AccountUse>{{"Posting rules of Invoices", 0}}),
+              (AccountMessage{"105 Petty Cash cannot be deleted while postings name it:\r\n"
+                              "General Journal: 2 lines\r\nPosting rules of Invoices",
+                              vbOKOnly + vbExclamation}));
+    EXPECT_EQ(accountInUseMessage("105 Petty Cash", {{"Paychecks", 1}}).text,
+              "105 Petty Cash cannot be deleted while postings name it:\r\nPaychecks: 1 line");
+    c.execute("DELETE FROM GeneralJournal");
+}

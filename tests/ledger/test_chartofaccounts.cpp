@@ -10,6 +10,7 @@
 #include "platform/savefailure.h"
 #include "platform/ui_helpers.h"
 #include "support/scripted_dialogs.h"
+#include "support/table_rows.h"
 #include "support/whole_books.h"
 
 using namespace qm::ledger;
@@ -237,6 +238,75 @@ TEST_F(ChartWindows, EditsAndDeletesAnOrdinaryAccount)
     chart->CommandEdit->click();
     dialogs.expect("Please Select Valid Account", kTitle, vbOK);
     edit->CommandDelete->click();
+}
+
+// Delete on an account that postings name, answered OK: a box says where
+// it is used and the file is left as it was, the account listed and in the
+// edit window still; a posting stored at another workstation after the
+// window read the account counts as well. An unused account then deletes
+// as before.
+TEST_F(ChartWindows, AnAccountPostingsNameSaysWhereItIsUsedAndDeletesNothing)
+{
+    const char* pettyCash = "INSERT INTO GeneralJournal (strNumber,DateSort,DateTrans,DocRef,Description,Explanation,"
+                            "AmountSort,Amount) VALUES ('%1','20260105','01/05/26','GJ-1','105 Petty Cash',' ',' ','250.00');"
+                            "INSERT INTO GeneralJournal (strNumber,DateSort,DateTrans,DocRef,Description,Explanation,"
+                            "AmountSort,Amount) VALUES ('%2','20260105','01/05/26','GJ-1','101 Cash',' ',' ','(250.00)')";
+    const struct {
+        const char* name;
+        const char* line;
+        QString before; // stored before the window reads the account
+        QString elsewhere; // stored by another workstation after it
+        const char* said;
+    } cases[] = {
+        {"a journal entry posts to it", "      105 Petty Cash", QString::fromLatin1(pettyCash).arg("0000000001", "0000000002"), "",
+         "105 Petty Cash cannot be deleted while postings name it:\r\nGeneral Journal: 1 line"},
+        {"posted to at another workstation meanwhile", "      105 Petty Cash", "",
+         QString::fromLatin1(pettyCash).arg("0000000001", "0000000002"),
+         "105 Petty Cash cannot be deleted while postings name it:\r\nGeneral Journal: 1 line"},
+        {"the posting rules post to it", "      231 Sales Tax Payable", "", "",
+         "231 Sales Tax Payable cannot be deleted while postings name it:\r\n"
+         "Posting rules of Invoices, Receipts, Credit Memos"},
+    };
+    qm::test::fitMainWindow(*chart);
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        for (const QString& statement : k.before.split(u';', Qt::SkipEmptyParts))
+            db.open().execute(statement);
+        chart->ListAccounts();
+        qm::test::doubleClickRow(chart->ListChartofAccounts, k.line);
+        ASSERT_TRUE(edit->isShown());
+        qm::test::fitMainWindow(*edit);
+        for (const QString& statement : k.elsewhere.split(u';', Qt::SkipEmptyParts))
+            db.open().execute(statement);
+        auto c = db.open();
+        const QStringList chartBefore = qm::test::tableRows(c, "ChartofAccounts");
+        const QStringList journalBefore = qm::test::tableRows(c, "GeneralJournal");
+
+        const QString account = QString::fromLatin1(k.line).trimmed();
+        dialogs.expect("WARNING: Account will be Deleted\r\nDo you want to Delete Selected Account?\r\n\r\n" + account,
+                       kTitle, vbOK, qm::ui::vbOKCancel + qm::ui::vbExclamation);
+        dialogs.expect(QString::fromLatin1(k.said), kTitle, vbOK, qm::ui::vbOKOnly + qm::ui::vbExclamation);
+        qm::test::clickThroughWindow(edit->CommandDelete);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+        EXPECT_EQ(qm::test::tableRows(c, "ChartofAccounts"), chartBefore);
+        EXPECT_EQ(qm::test::tableRows(c, "GeneralJournal"), journalBefore);
+        EXPECT_GE(lineIndex(k.line), 0);
+        EXPECT_EQ(chart->ListChartofAccounts->text(), QString::fromLatin1(k.line));
+        EXPECT_TRUE(edit->isShown());
+        c.execute("DELETE FROM GeneralJournal");
+    }
+
+    // Nothing names 104: it goes, and the edit window with it.
+    chart->ListAccounts();
+    qm::test::doubleClickRow(chart->ListChartofAccounts, "      104 Holding Account");
+    dialogs.expect("WARNING: Account will be Deleted\r\nDo you want to Delete Selected Account?\r\n\r\n"
+                   "104 Holding Account",
+                   kTitle, vbOK, qm::ui::vbOKCancel + qm::ui::vbExclamation);
+    qm::test::clickThroughWindow(edit->CommandDelete);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_EQ(rows("104"), 0);
+    EXPECT_EQ(lineIndex("      104 Holding Account"), -1);
+    EXPECT_FALSE(edit->isShown());
 }
 
 TEST_F(ChartWindows, AFailedSaveSaysSoAndKeepsWhatWasTyped)

@@ -223,6 +223,39 @@ TEST_F(JournalBuilderWindow, RowsNamingNoAccountArePostedAndReported)
     EXPECT_EQ(amountsOf(*lines, "GJ-1"), (QStringList{"514 Store Supplies Expense=(50.00)", "9=50.00"}));
 }
 
+// A file whose chart lost accounts that postings name (by an older
+// program): the log-in's notice names every such posting, those the posting
+// rules make included, at each log-in until the accounts are back.
+TEST_F(JournalBuilderWindow, PostingsToAMissingAccountAreSaidAtEveryLogInUntilMended)
+{
+    company.addJournalRow("0000000001", "20260105", "GJ-1", "105 Petty Cash", " ", "250.00");
+    company.addJournalRow("0000000002", "20260105", "GJ-1", "101 Cash", " ", "(250.00)");
+    company.addInvoice("0000000001", "I-1", "20260106", "Acme", "100.00", "12.00", "112.00");
+    company.open().execute("DELETE FROM ChartofAccounts WHERE AccountNumber IN ('105', '231')");
+    const QString notice = "These entries name no account of the Chart of Accounts; they are posted under the text "
+                           "they hold until it is corrected:\r\nGJ-1: \"105 Petty Cash\" 250.00\r\n"
+                           "I-1: \"231 Sales Tax Payable\" 12.00";
+    for (const char* login : {"first log-in: the journal is rebuilt", "second log-in: the journal is reused"}) {
+        SCOPED_TRACE(login);
+        dialogs.expect(notice, "Accounting Data", qm::ui::vbOK, qm::ui::vbOKOnly + qm::ui::vbExclamation);
+        frmLoadGJtxt& w = shown();
+        w.tmrTimer_Timer();
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+        EXPECT_TRUE(w.isUnloaded());
+        qm::test::flushDeletes();
+    }
+    EXPECT_EQ(journalState(company.connectString, company.journalPath()), JournalState::Current);
+
+    // Mended: the accounts are back, and nothing is said.
+    company.open().execute("INSERT INTO ChartofAccounts VALUES ('105','ASSETS','CASH RELATED ACCOUNTS','Petty Cash')");
+    company.open().execute(
+        "INSERT INTO ChartofAccounts VALUES ('231','LIABILITIES','CURRENT LIABILITIES','Sales Tax Payable')");
+    frmLoadGJtxt& w = shown();
+    w.tmrTimer_Timer();
+    EXPECT_TRUE(w.isUnloaded());
+    EXPECT_EQ(dialogs.shown().size(), 2) << dialogs.shown().join('\n').toStdString();
+}
+
 TEST_F(JournalBuilderWindow, FailedRunTellsTheUserLeavesNoJournalAndCloses)
 {
     ASSERT_TRUE(qm::files::writeText(company.journalPath(), QStringLiteral("stale line\r\n")));

@@ -438,7 +438,8 @@ TEST_F(JournalRefresh, NextLogInJournalEqualsAFullRebuildAfterEveryChange)
             ASSERT_TRUE(one.ok) << one.error.toStdString();
             EXPECT_EQ(bytes(onePass), full);
             EXPECT_EQ(one.lineCount, r.reused ? one.lineCount : r.lineCount);
-            EXPECT_EQ(one.unnamedAccounts, r.reused ? one.unnamedAccounts : r.unnamedAccounts);
+            // A reused journal says again what its run noted.
+            EXPECT_EQ(one.unnamedAccounts, r.unnamedAccounts);
         }
         // The sums the rebuild kept, in memory and beside the file, are the file's.
         const auto lines = readJournalFile(gjPath);

@@ -1041,7 +1041,11 @@ TEST_F(JournalRebuild, FragmentsPostToTheAccountTheyNameAndFicaSplitsByTheTaxTab
     EXPECT_TRUE(posted.contains("Pc-4|212 Social Security Tax Payable|62"));
     EXPECT_TRUE(posted.contains("Pc-4|213 Medicare Tax Payable|14.5"));
     EXPECT_TRUE(posted.contains("VI-2|514 Store Supplies Expense|-30"));
-    EXPECT_EQ(r.unnamedAccounts, list({"GJ-4: \"9\" 50.00", "GJ-5: \"rent expense\" 1.00"}));
+    // The paycheck's rule lines go to accounts this chart lacks: noted too.
+    EXPECT_EQ(r.unnamedAccounts,
+              list({"GJ-4: \"9\" 50.00", "GJ-5: \"rent expense\" 1.00",
+                    "Pc-4: \"511 Wages and Salaries Expense\" (1,000.00)",
+                    "Pc-4: \"212 Social Security Tax Payable\" 62.00", "Pc-4: \"213 Medicare Tax Payable\" 14.50"}));
     ASSERT_TRUE(qm::files::remove(dir.filePath(QStringLiteral("TaxTable.txt"))));
 }
 
