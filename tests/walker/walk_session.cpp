@@ -10,6 +10,7 @@
 #include "banking/frmbankregister.h"
 #include "database/frmdsnlist.h"
 #include "database/shellhooks.h"
+#include "forms/transactionform.h"
 #include "ledger/frmloadgjtxt.h"
 #include "ledger/journalbuilder.h"
 #include "platform/controls.h"
@@ -26,6 +27,9 @@
 #include "walk_company.h"
 
 #include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QTableView>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -248,6 +252,7 @@ bool Session::begin(QString& error)
     };
     reader_ = data::Connection::openFile(dbPath_);
     start_ = image_ = readImage(reader_);
+    journal_ = readJournalImage(reader_);
     // What Edit > Paste gives is the walk's own, not an earlier walk's.
     QGuiApplication::clipboard()->clear();
     app::startShell();
@@ -600,9 +605,11 @@ bool Session::perform(Step& s)
         const QList<ui::Form*> before = ui::loadedForms();
         menuCommand(s.control);
         settle();
+        // A document window opened so is one more to work in; a report is beside.
         for (ui::Form* f : ui::loadedForms())
             if (!before.contains(f)) {
-                besideKeys_.insert(formKey(f));
+                if (!qobject_cast<forms::TransactionForm*>(f))
+                    besideKeys_.insert(formKey(f));
                 if (!f->isTopLevelForm())
                     test::fitMainWindow(*f);
             }
@@ -610,6 +617,37 @@ bool Session::perform(Step& s)
     }
     case Act::Elsewhere:
         return elsewhere(s);
+    case Act::CalendarDay: {
+        auto* picker = qobject_cast<ui::DatePicker*>(w);
+        if (!needs(picker && picker->isEnabled() && picker->dateEdit()->isEnabled()))
+            return false;
+        QDateEdit* edit = picker->dateEdit();
+        // The arrow at the box's right end opens the calendar.
+        test::clickAt(edit, QPoint(edit->width() - 6, edit->height() / 2));
+        QCalendarWidget* calendar = edit->calendarWidget();
+        if (!QApplication::activeModalWidget() && (!calendar || !calendar->isVisible()) && test::focusIn(edit))
+            test::keyThroughWindow(Qt::Key_Down, Qt::AltModifier);
+        calendar = edit->calendarWidget();
+        if (!needs(calendar && calendar->isVisible()))
+            return false;
+        auto* view = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+        if (!needs(view != nullptr))
+            return false;
+        // The day of the month shown: days of the months beside it are at
+        // the grid's ends, below 15 at its foot and above 22 at its head.
+        QModelIndex day;
+        for (int r = 0; r < view->model()->rowCount() && !day.isValid(); ++r)
+            for (int c = 0; c < view->model()->columnCount() && !day.isValid(); ++c) {
+                const QModelIndex i = view->model()->index(r, c);
+                if (i.data().toString() == QString::number(s.row) && (s.row > 14 || r < 3))
+                    day = i;
+            }
+        if (!needs(day.isValid()))
+            return false;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(day).center());
+        QApplication::processEvents();
+        return true;
+    }
     }
     return false;
 }
