@@ -557,6 +557,12 @@ bool Session::perform(Step& s)
         return true;
     case Act::ListEntry: {
         auto* list = qobject_cast<QListWidget*>(w);
+        // The entry of the text told, where it stands elsewhere in the list now.
+        for (int r = 0; list && !s.text.isEmpty() && r < list->count(); ++r)
+            if (list->item(r)->text().simplified() == s.text.simplified()) {
+                s.row = r;
+                break;
+            }
         if (!needs(list && s.row >= 0 && s.row < list->count()))
             return false;
         if (s.by == 1)
