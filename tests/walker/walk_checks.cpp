@@ -1,6 +1,7 @@
 // What a walk checks after each step, and the walk itself.
 #include "walk_session.h"
 
+#include "app/frmwelcomemessage.h"
 #include "app/mdimain.h"
 #include "app/shellrules.h"
 #include "banking/frmbankdeposit.h"
@@ -17,6 +18,7 @@
 #include "ledger/frmchartofaccountsedit.h"
 #include "ledger/frmgeneraljournal.h"
 #include "payroll/frmpayroll.h"
+#include "setup/frmdailymessages.h"
 #include "platform/controls.h"
 #include "platform/datagrid.h"
 #include "platform/forms.h"
@@ -141,6 +143,8 @@ QString textColumnOf(const QString& table)
         {QStringLiteral("Employees"), QStringLiteral("Address2")},
         {QStringLiteral("GeneralJournal"), QStringLiteral("Explanation")},
         {QStringLiteral("ChartofAccounts"), QStringLiteral("AccountDescription")},
+        {QStringLiteral("LogInMessage"), QStringLiteral("LogInMessage")},
+        {QStringLiteral("DailyMessages"), QStringLiteral("Message")},
     };
     return columns.value(table, QStringLiteral("Notes"));
 }
@@ -321,6 +325,10 @@ FormShot Session::shoot(ui::Form* f) const
             shot.itemTable = QStringLiteral("BankDeposits");
         } else if (qobject_cast<ledger::frmChartofAccounts*>(f) || qobject_cast<ledger::frmChartofAccountsEdit*>(f)) {
             shot.table = QStringLiteral("ChartofAccounts");
+        } else if (qobject_cast<app::frmWelcomeMessage*>(f)) {
+            shot.table = QStringLiteral("LogInMessage");
+        } else if (qobject_cast<setup::frmDailyMessages*>(f)) {
+            shot.table = QStringLiteral("DailyMessages");
         }
         // An editor's boxes are its record's, but for a list's and a period's.
         for (auto it = shot.texts.cbegin(); it != shot.texts.cend(); ++it) {
@@ -964,13 +972,25 @@ bool Session::elsewhere(Step& s)
         table = QStringLiteral("Paychecks");
         if (pay->paycheckRecordset().currentRow() >= 0)
             key = pay->paycheckRecordset().field(QStringLiteral("strNumber"));
+    } else if (qobject_cast<app::frmWelcomeMessage*>(f)) {
+        // The one message there is.
+        table = QStringLiteral("LogInMessage");
+        keyColumn = QStringLiteral("DateCreated");
+        const QMap<qint64, QStringList> rows = image_.rows.value(table);
+        if (!rows.isEmpty())
+            key = rows.first().value(image_.columnOf(table, keyColumn));
+    } else if (auto* daily = qobject_cast<setup::frmDailyMessages*>(f)) {
+        table = QStringLiteral("DailyMessages");
+        if (daily->recordset().isOpen() && daily->recordset().currentRow() >= 0)
+            key = daily->recordset().field(QStringLiteral("strNumber"));
     }
     if (table.isEmpty() || key.trimmed().isEmpty()) {
         transcript << QStringLiteral("   (not done: the window shows no stored record)");
         return false;
     }
     const QString column = textColumnOf(table);
-    s.field = column;
+    // Set below, for an amount, a row or a settlement, to what was changed.
+    s.field = kind == ElsewhereKind::Change ? column : QString();
     data::Connection other = data::Connection::openFile(dbPath_);
     const int faultsBefore = int(test::booksFaults(other).size());
     const QString imbalanceBefore = readJournalImage(other).imbalance;

@@ -165,6 +165,10 @@ void seed(data::Connection& db)
                       {"DateSort", "20260703"}, {"DateTrans", "07/03/26"}, {"Payee", "Dana Lee"},
                       {"Payment", "150.00"}, {"Balance", "(80.00)"}});
 
+    // A daily message of yesterday.
+    row("DailyMessages", {{"strNumber", "0000000001"}, {"DateSort", us::dateSort(QDate(2026, 7, 2))},
+                          {"DateMessage", "07/02/26"}, {"Message", "call the bank"}});
+
     // A journal entry of two lines.
     row("GeneralJournal", {{"strNumber", "0000000001"}, {"DateSort", "20260701"}, {"DateTrans", "07/01/26"},
                            {"DocRef", "GJ-1"}, {"Description", "105 Petty Cash"}, {"Explanation", "float"},

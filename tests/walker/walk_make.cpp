@@ -108,7 +108,7 @@ struct Controls {
     QList<QListWidget*> lists;
     QList<QTabBar*> tabs;
     QList<QWidget*> clickables; // check boxes, option buttons
-    QList<ui::DatePicker*> dates;
+    QList<QWidget*> dates; // date pickers and calendars
 };
 
 Controls controlsOf(ui::Form* f)
@@ -142,6 +142,9 @@ Controls controlsOf(ui::Form* f)
         } else if (auto* t = qobject_cast<QTabBar*>(w)) {
             if (t->count() > 1 && t->isEnabled())
                 c.tabs << t;
+        } else if (qobject_cast<ui::MonthView*>(w)) {
+            if (w->isEnabled())
+                c.dates << w;
         } else if (qobject_cast<ui::CheckBox*>(w) || qobject_cast<ui::OptionButton*>(w)) {
             if (w->isEnabled())
                 c.clickables << w;

@@ -172,10 +172,28 @@ void menuCommand(const QString& name)
     if (!menu)
         return;
     QMenuBar* bar = main.menuBar();
-    for (int attempt = 0; attempt < 2 && !menu->isVisible(); ++attempt) {
+    // A submenu opens from its menu's entry, that menu from the bar.
+    QList<QMenu*> path = {menu};
+    while (!bar->actions().contains(path.first()->menuAction())) {
+        QMenu* parent = nullptr;
+        for (QObject* o : path.first()->menuAction()->associatedObjects())
+            if (auto* m = qobject_cast<QMenu*>(o); m && m != path.first())
+                parent = m;
+        if (!parent)
+            return;
+        path.prepend(parent);
+    }
+    for (int attempt = 0; attempt < 2 && !path.first()->isVisible(); ++attempt) {
         if (QApplication::activeModalWidget())
             return;
-        test::clickAt(bar, bar->actionGeometry(menu->menuAction()).center());
+        test::clickAt(bar, bar->actionGeometry(path.first()->menuAction()).center());
+    }
+    for (int i = 1; i < path.size() && path.at(i - 1)->isVisible(); ++i) {
+        QMenu* parent = path.at(i - 1);
+        QTest::mouseClick(parent->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          parent->actionGeometry(path.at(i)->menuAction()).center());
+        QApplication::processEvents();
+        waitUntil([&] { return path.at(i)->isVisible(); }, 1000);
     }
     if (menu->isVisible()) {
         QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
@@ -339,6 +357,18 @@ bool Session::openTarget()
 {
     const QString window = QLatin1String(target_->window);
     const bool editor = window == QLatin1String("frmBankDeposit") || window == QLatin1String("frmBankPayment");
+    // The log-in message opens from its menu only.
+    if (window == QLatin1String("frmWelcomeMessage")) {
+        menuCommand(QStringLiteral("mnuLogInMessage"));
+        settle();
+        for (ui::Form* f : ui::loadedForms())
+            if (className(f) == window && f->isVisible()) {
+                if (!f->isTopLevelForm())
+                    test::fitMainWindow(*f);
+                return true;
+            }
+        return false;
+    }
     if (!app::openWindow(editor ? QStringLiteral("frmBankRegister") : window, app::OpenKind::SingleCascade))
         return false;
     test::flushDeletes();
@@ -624,16 +654,21 @@ bool Session::perform(Step& s)
     case Act::Elsewhere:
         return elsewhere(s);
     case Act::CalendarDay: {
+        // A calendar shown in the window, or a date box's behind its arrow.
+        auto* calendar = qobject_cast<QCalendarWidget*>(w);
         auto* picker = qobject_cast<ui::DatePicker*>(w);
-        if (!needs(picker && picker->isEnabled() && picker->dateEdit()->isEnabled()))
+        if (!needs((calendar && calendar->isEnabled())
+                   || (picker && picker->isEnabled() && picker->dateEdit()->isEnabled())))
             return false;
-        QDateEdit* edit = picker->dateEdit();
-        // The arrow at the box's right end opens the calendar.
-        test::clickAt(edit, QPoint(edit->width() - 6, edit->height() / 2));
-        QCalendarWidget* calendar = edit->calendarWidget();
-        if (!QApplication::activeModalWidget() && (!calendar || !calendar->isVisible()) && test::focusIn(edit))
-            test::keyThroughWindow(Qt::Key_Down, Qt::AltModifier);
-        calendar = edit->calendarWidget();
+        if (picker) {
+            QDateEdit* edit = picker->dateEdit();
+            // The arrow at the box's right end opens the calendar.
+            test::clickAt(edit, QPoint(edit->width() - 6, edit->height() / 2));
+            calendar = edit->calendarWidget();
+            if (!QApplication::activeModalWidget() && (!calendar || !calendar->isVisible()) && test::focusIn(edit))
+                test::keyThroughWindow(Qt::Key_Down, Qt::AltModifier);
+            calendar = edit->calendarWidget();
+        }
         if (!needs(calendar && calendar->isVisible()))
             return false;
         auto* view = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));

@@ -246,6 +246,8 @@ const QList<Target>& targets()
         {"frmPayroll", "Payroll"},
         {"frmGeneralJournal", "GeneralJournal"},
         {"frmChartofAccounts", "ChartOfAccounts"},
+        {"frmWelcomeMessage", "LogInMessage"},
+        {"frmDailyMessages", "DailyMessages"},
     };
     return all;
 }
