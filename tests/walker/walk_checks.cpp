@@ -1151,19 +1151,16 @@ bool Session::elsewhere(Step& s)
     other.commit();
     other.close();
     touched_.insert(table);
+    if (kind == ElsewhereKind::Change)
+        more << Theirs{table, rowid, column, s.text, dialogs_->shown().size()};
+    else if (kind == ElsewhereKind::Delete)
+        gone_ << Gone{table, keyColumn, key, shot.key, shot.texts, dialogs_->shown().size(), typed_.size(), false};
     for (const Theirs& t : more) {
         touched_.insert(t.table);
+        // A later change of theirs replaces an earlier one of the same value.
         theirs_.removeIf([&](const Theirs& o) { return o.table == t.table && o.rowid == t.rowid && o.column == t.column; });
         theirs_ << t;
     }
-    if (!more.isEmpty()) {
-    } else if (kind == ElsewhereKind::Change) {
-        // A later change of theirs replaces an earlier one of the same value.
-        theirs_.removeIf([&](const Theirs& t) { return t.table == table && t.rowid == rowid && t.column == column; });
-        theirs_ << Theirs{table, rowid, column, s.text, dialogs_->shown().size()};
-    }
-    else
-        gone_ << Gone{table, keyColumn, key, shot.key, shot.texts, dialogs_->shown().size(), typed_.size(), false};
     return true;
 }
 
