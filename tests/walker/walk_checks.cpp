@@ -761,8 +761,10 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
             // an earlier step wrote while its edits stood refused goes too.
             if (allNo && stored.isEmpty())
                 for (const FormShot& shot : before) {
-                    if (!asking.contains(shot.key.section(u'#', 0, 0)) || shot.table.isEmpty()
-                        || !savePoint_.contains(shot.key))
+                    // A question whose window was not in front is any refused window's.
+                    const bool asked = asking.contains(shot.key.section(u'#', 0, 0))
+                                       || (asking.contains(QString()) && shot.refused);
+                    if (!asked || shot.table.isEmpty() || !savePoint_.contains(shot.key))
                         continue;
                     QSet<QString> own = {shot.table, shot.itemTable};
                     own.remove(QString());

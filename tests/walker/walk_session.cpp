@@ -661,13 +661,13 @@ bool Session::perform(Step& s)
                    || (picker && picker->isEnabled() && picker->dateEdit()->isEnabled())))
             return false;
         if (picker) {
+            // The arrow at the box's right end opens the picker's month.
             QDateEdit* edit = picker->dateEdit();
-            // The arrow at the box's right end opens the calendar.
-            test::clickAt(edit, QPoint(edit->width() - 6, edit->height() / 2));
-            calendar = edit->calendarWidget();
-            if (!QApplication::activeModalWidget() && (!calendar || !calendar->isVisible()) && test::focusIn(edit))
+            test::clickAt(edit, QPoint(edit->width() - 5, edit->height() / 2));
+            const auto month = [picker] { return picker->findChild<ui::MonthView*>(QStringLiteral("monthView")); };
+            if (!QApplication::activeModalWidget() && (!month() || !month()->isVisible()) && test::focusIn(edit))
                 test::keyThroughWindow(Qt::Key_Down, Qt::AltModifier);
-            calendar = edit->calendarWidget();
+            calendar = month();
         }
         if (!needs(calendar && calendar->isVisible()))
             return false;
