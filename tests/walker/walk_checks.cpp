@@ -626,9 +626,21 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
             continue;
         const QList<ShownBox> since = dialogs_->since(g.boxes);
         const int keyColumn = now.columnOf(g.table, g.keyColumn);
-        bool back = false;
-        for (const QStringList& row : now.rows.value(g.table))
-            back = back || row.value(keyColumn) == g.key;
+        const int nameColumn = g.nameColumn.isEmpty() ? -1 : now.columnOf(g.table, g.nameColumn);
+        bool back = false, numberTaken = false;
+        for (const QStringList& row : now.rows.value(g.table)) {
+            if (row.value(keyColumn) != g.key)
+                continue;
+            if (nameColumn < 0 || loose(normalized(row.value(nameColumn))) == loose(normalized(g.name)))
+                back = true;
+            else
+                numberTaken = true;
+        }
+        // A new card stored under the number: the window shows that card now.
+        if (numberTaken && !back) {
+            g.done = true;
+            continue;
+        }
         // A New draws the next number, which the deleted record may have had.
         bool newAsked = false;
         for (const ShownBox& b : boxes)
@@ -1155,8 +1167,15 @@ bool Session::elsewhere(Step& s)
     touched_.insert(table);
     if (kind == ElsewhereKind::Change)
         more << Theirs{table, rowid, column, s.text, dialogs_->shown().size()};
-    else if (kind == ElsewhereKind::Delete)
-        gone_ << Gone{table, keyColumn, key, shot.key, shot.texts, dialogs_->shown().size(), typed_.size(), false};
+    else if (kind == ElsewhereKind::Delete) {
+        Gone g{table, keyColumn, key, shot.key, shot.texts, dialogs_->shown().size(), typed_.size(), false, {}, {}};
+        for (const auto& [card, name] : cardTables())
+            if (card == table) {
+                g.nameColumn = name;
+                g.name = image_.value(table, rowidOf(image_, table, keyColumn, key), name);
+            }
+        gone_ << g;
+    }
     for (const Theirs& t : more) {
         touched_.insert(t.table);
         // A later change of theirs replaces an earlier one of the same value.

@@ -164,6 +164,8 @@ private:
         qsizetype boxes = 0;
         qsizetype typed = 0; // typed_'s size then
         bool done = false;
+        // A card's name then: a new card under its number is another card.
+        QString nameColumn, name;
     };
     // Every box typed into or picked from: (window, control).
     QList<QPair<QString, QString>> typed_;
