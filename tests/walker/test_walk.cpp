@@ -87,4 +87,77 @@ TEST_P(Walk, FindsNothing)
 INSTANTIATE_TEST_SUITE_P(Windows, Walk, ::testing::ValuesIn(targets()),
                          [](const auto& info) { return std::string(info.param.words); });
 
+// Walks of a few steps each, replayed as written on the walk's company:
+// a record that other rows name deleted, then New. Each finds nothing.
+Step step(Act act, const char* form, const char* control, const QString& text = {}, int row = -1)
+{
+    Step s;
+    s.act = act;
+    s.form = QLatin1String(form);
+    s.control = QLatin1String(control);
+    s.text = text;
+    s.row = row;
+    return s;
+}
+
+Step answered(Step s, QList<qm::ui::MsgBoxResult> answers)
+{
+    for (qm::ui::MsgBoxResult r : answers)
+        s.answers << Answer{r, true};
+    return s;
+}
+
+struct Replayed {
+    const char* name;
+    const char* window;
+    QList<Step> steps;
+};
+
+QList<Replayed> replayedCases()
+{
+    // Lee (row 2 of the list by last name) is paid once: a new employee
+    // stored after his delete takes another number than his.
+    Step lee = step(Act::ClickCell, "frmEmployees", "DataGrid1", {}, 1);
+    lee.field = QStringLiteral("LastName");
+    const Step employeesList = step(Act::Tab, "frmEmployees", "TabStrip1", QStringLiteral("Employees"), 0);
+    // 105 Petty Cash, which the journal entry GJ-1 posts to, cannot be
+    // deleted: the delete says where it is used, and OK leaves it in the chart.
+    return {
+        {"NewEmployeeAfterDeletingAPaidOne",
+         "Employees",
+         {employeesList, lee, answered(step(Act::Button, "frmEmployees", "CommandDelete"), {qm::ui::vbOK}),
+          answered(step(Act::Button, "frmEmployees", "CommandNew"), {qm::ui::vbOK}),
+          step(Act::TypeInto, "frmEmployees", "TextLastName", QStringLiteral("Newhire")), employeesList}},
+        {"DeletingAnAccountTheJournalPostsTo",
+         "ChartOfAccounts",
+         {step(Act::ListEntry, "frmChartofAccounts", "ListChartofAccounts", QStringLiteral("105 Petty Cash"), 0),
+          step(Act::Button, "frmChartofAccounts", "CommandEdit"),
+          answered(step(Act::Button, "frmChartofAccountsEdit", "CommandDelete"), {qm::ui::vbOK, qm::ui::vbOK}),
+          answered(step(Act::Button, "frmChartofAccounts", "CommandNew"), {qm::ui::vbOK}),
+          step(Act::TypeInto, "frmChartofAccountsEdit", "TextAccountNumber", QStringLiteral("105")),
+          step(Act::TypeInto, "frmChartofAccountsEdit", "TextAccountDescription", QStringLiteral("Newcash")),
+          answered(step(Act::Button, "frmChartofAccountsEdit", "CommandEnterSave"), {qm::ui::vbOK, qm::ui::vbOK})}},
+    };
+}
+
+class Replay : public ::testing::TestWithParam<Replayed> {};
+
+TEST_P(Replay, FindsNothing)
+{
+    const Replayed& c = GetParam();
+    if (!walkerOptions().window.isEmpty())
+        GTEST_SKIP() << "a window asked for";
+    WalkOptions o;
+    o.window = QLatin1String(findTarget(QLatin1String(c.window))->window);
+    QStringList words;
+    const WalkResult walked = walkOnce(o, &c.steps, &words);
+    EXPECT_FALSE(walked.finding.has_value())
+        << "after step " << walked.failedAfter + 1 << ", " << walked.finding->kind.toStdString() << ": "
+        << walked.finding->what.toStdString() << "\n"
+        << words.join(u'\n').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Named, Replay, ::testing::ValuesIn(replayedCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

@@ -32,9 +32,14 @@ enum class Act {
     AltF4,      // the window system's close of the main window
     OpenBeside, // a second window opened from the menus (`control`: its menu item)
     Elsewhere,  // another workstation: `row` is the kind (see ElsewhereKind)
+    CalendarDay, // a date box's calendar opened by its arrow, day `row` of its month clicked
 };
 
-enum class ElsewhereKind { Change = 0, Delete = 1, Lock = 2 };
+// Change: a text of the record; Amount: an amount of it (a row's quantity
+// with the totals, a price, a rate); Row: a text of one of its rows;
+// Settle: what settles it (a receipt of an invoice, a return of a vendor
+// invoice) grows by 1.00, paid and due with it.
+enum class ElsewhereKind { Change = 0, Delete = 1, Lock = 2, Amount = 3, Row = 4, Settle = 5 };
 
 // How a message box is answered.
 struct Answer {

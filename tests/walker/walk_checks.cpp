@@ -1,6 +1,7 @@
 // What a walk checks after each step, and the walk itself.
 #include "walk_session.h"
 
+#include "app/frmwelcomemessage.h"
 #include "app/mdimain.h"
 #include "app/shellrules.h"
 #include "banking/frmbankdeposit.h"
@@ -13,9 +14,11 @@
 #include "forms/fieldrules.h"
 #include "forms/invoicegrid.h"
 #include "forms/transactionform.h"
+#include "ledger/frmchartofaccounts.h"
 #include "ledger/frmchartofaccountsedit.h"
 #include "ledger/frmgeneraljournal.h"
 #include "payroll/frmpayroll.h"
+#include "setup/frmdailymessages.h"
 #include "platform/controls.h"
 #include "platform/datagrid.h"
 #include "platform/forms.h"
@@ -54,8 +57,20 @@ QString loose(const QString& normalizedText)
     return out;
 }
 
+// An account box's own leave rule shows a number typed as the account it
+// names: "501" becomes "501 Purchases".
+bool accountCompleted(const QString& shown, const QString& stored)
+{
+    static const QRegularExpression whole(QStringLiteral("^M:([0-9]+)\\.00$"));
+    const QRegularExpressionMatch m = whole.match(shown);
+    return m.hasMatch() && stored.startsWith(m.captured(1) + u' ') && stored.size() > m.captured(1).size() + 1
+           && stored.at(m.captured(1).size() + 1).isLetter();
+}
+
 bool sameShown(const QString& shown, const QString& stored)
 {
+    if (accountCompleted(shown, stored))
+        return true;
     const QString a = loose(shown);
     const QString b = loose(stored);
     // A long text a save cuts to its column.
@@ -128,6 +143,8 @@ QString textColumnOf(const QString& table)
         {QStringLiteral("Employees"), QStringLiteral("Address2")},
         {QStringLiteral("GeneralJournal"), QStringLiteral("Explanation")},
         {QStringLiteral("ChartofAccounts"), QStringLiteral("AccountDescription")},
+        {QStringLiteral("LogInMessage"), QStringLiteral("LogInMessage")},
+        {QStringLiteral("DailyMessages"), QStringLiteral("Message")},
     };
     return columns.value(table, QStringLiteral("Notes"));
 }
@@ -192,6 +209,7 @@ FormShot Session::shoot(ui::Form* f) const
     shot.key = formKey(f);
     shot.kind = QStringLiteral("other");
     shot.refused = f->hasRefusedEdits();
+    shot.shown = f->isVisible();
     for (QWidget* w : f->findChildren<QWidget*>()) {
         const QString name = w->objectName();
         if (name.isEmpty() || name.startsWith(QLatin1String("qt_")))
@@ -295,6 +313,23 @@ FormShot Session::shoot(ui::Form* f) const
                 shot.fields.insert(field.column, normalized(forms::CardFileForm::boxText(box)));
             }
     } else {
+        // The tables the other windows that store write, for the question
+        // at the close.
+        if (qobject_cast<ledger::frmGeneralJournal*>(f)) {
+            shot.table = QStringLiteral("GeneralJournal");
+        } else if (qobject_cast<payroll::frmPayroll*>(f)) {
+            shot.table = QStringLiteral("Paychecks");
+            shot.itemTable = QStringLiteral("BankTrans");
+        } else if (qobject_cast<banking::frmBankRegister*>(f) || qobject_cast<banking::BankTransEditor*>(f)) {
+            shot.table = QStringLiteral("BankTrans");
+            shot.itemTable = QStringLiteral("BankDeposits");
+        } else if (qobject_cast<ledger::frmChartofAccounts*>(f) || qobject_cast<ledger::frmChartofAccountsEdit*>(f)) {
+            shot.table = QStringLiteral("ChartofAccounts");
+        } else if (qobject_cast<app::frmWelcomeMessage*>(f)) {
+            shot.table = QStringLiteral("LogInMessage");
+        } else if (qobject_cast<setup::frmDailyMessages*>(f)) {
+            shot.table = QStringLiteral("DailyMessages");
+        }
         // An editor's boxes are its record's, but for a list's and a period's.
         for (auto it = shot.texts.cbegin(); it != shot.texts.cend(); ++it) {
             const QString& name = it.key();
@@ -348,6 +383,10 @@ std::optional<Finding> Session::storedAsShown(const FormShot& shot, const FileIm
                                            QStringLiteral("TotalDue")};
         if (shot.namingItem && totals.contains(it.key()))
             continue;
+        // Paid and due are the save's own, worked out from what settles the
+        // document as stored then (the books' rules check them).
+        if (it.key() == QLatin1String("TotalPaid") || it.key() == QLatin1String("TotalDue"))
+            continue;
         const QString stored = normalized(now.value(shot.table, rowid, it.key()));
         if (!sameShown(it.value(), stored))
             differ << QStringLiteral("%1 shown \"%2\", stored \"%3\"").arg(it.key(), it.value(), stored);
@@ -383,9 +422,10 @@ std::optional<Finding> Session::storedAsShown(const FormShot& shot, const FileIm
                        .arg(shot.key, shot.table, shot.number, differ.join(QStringLiteral("; ")))};
 }
 
-void Session::noteTyped(const Step& s, QWidget* focus)
+void Session::noteTyped(const Step& s, QWidget* focus, const QList<FormShot>& before)
 {
-    if (s.act == Act::TypeInto || s.act == Act::Pick)
+    const qsizetype was = typed_.size();
+    if (s.act == Act::TypeInto || s.act == Act::Pick || s.act == Act::CalendarDay)
         typed_ << qMakePair(s.form, s.control);
     if (s.act == Act::TypeCell)
         typed_ << qMakePair(s.form, QStringLiteral("%1[%2].%3").arg(s.control).arg(s.row).arg(s.field));
@@ -395,6 +435,11 @@ void Session::noteTyped(const Step& s, QWidget* focus)
                 typed_ << qMakePair(formKey(f), focus->objectName());
                 break;
             }
+    if (typed_.size() > was)
+        for (const FormShot& shot : before)
+            if (shot.key == typed_.last().first && shot.texts.contains(typed_.last().second))
+                shownBeforeTyping_[shot.key + u'|' + typed_.last().second].insert(
+                    shot.texts.value(typed_.last().second));
     switch (s.act) {
     case Act::TypeInto:
         typedColumn_ = columnOf(s.control);
@@ -458,6 +503,8 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
     const FileImage now = readImage(reader_);
     image_ = now;
 
+    if (std::optional<Finding> f = acrossSteps(s, boxes, was, now))
+        return f;
     const QList<Finding> rules = fileRules(reader_, now, was, start_);
     if (!rules.isEmpty())
         return rules.first();
@@ -579,9 +626,21 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
             continue;
         const QList<ShownBox> since = dialogs_->since(g.boxes);
         const int keyColumn = now.columnOf(g.table, g.keyColumn);
-        bool back = false;
-        for (const QStringList& row : now.rows.value(g.table))
-            back = back || row.value(keyColumn) == g.key;
+        const int nameColumn = g.nameColumn.isEmpty() ? -1 : now.columnOf(g.table, g.nameColumn);
+        bool back = false, numberTaken = false;
+        for (const QStringList& row : now.rows.value(g.table)) {
+            if (row.value(keyColumn) != g.key)
+                continue;
+            if (nameColumn < 0 || loose(normalized(row.value(nameColumn))) == loose(normalized(g.name)))
+                back = true;
+            else
+                numberTaken = true;
+        }
+        // A new card stored under the number: the window shows that card now.
+        if (numberTaken && !back) {
+            g.done = true;
+            continue;
+        }
         // A New draws the next number, which the deleted record may have had.
         bool newAsked = false;
         for (const ShownBox& b : boxes)
@@ -692,22 +751,38 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
             QSet<QString> asking, tables;
             for (const ShownBox& b : settle)
                 asking.insert(b.window);
+            // A window that stores nothing (a report, a printout) or was
+            // hidden already (the chart's editor) closed storing nothing.
             bool closedPlainly = false;
             for (const FormShot& shot : before) {
                 const QString window = shot.key.section(u'#', 0, 0);
                 if (asking.contains(window)) {
                     tables.insert(shot.table);
                     tables.insert(shot.itemTable);
-                } else if (gone(shot)) {
+                } else if (gone(shot) && shot.shown && !shot.table.isEmpty()) {
                     closedPlainly = true;
                 }
             }
             tables.remove(QString());
             if (!closedPlainly || asking.contains(QString()))
                 tables.clear();
-            const QStringList stored = closedPlainly && !asking.contains(QString()) && tables.isEmpty()
-                                           ? QStringList() // the asking window's records are not known here
-                                           : differences(was, now, tables, ignored);
+            QStringList stored = closedPlainly && !asking.contains(QString()) && tables.isEmpty()
+                                     ? QStringList() // the asking window's records are not known here
+                                     : differences(was, now, tables, ignored);
+            // No drops every edit since the window's last save point: what
+            // an earlier step wrote while its edits stood refused goes too.
+            if (allNo && stored.isEmpty())
+                for (const FormShot& shot : before) {
+                    // A question whose window was not in front is any refused window's.
+                    const bool asked = asking.contains(shot.key.section(u'#', 0, 0))
+                                       || (asking.contains(QString()) && shot.refused);
+                    if (!asked || shot.table.isEmpty() || !savePoint_.contains(shot.key))
+                        continue;
+                    QSet<QString> own = {shot.table, shot.itemTable};
+                    own.remove(QString());
+                    for (const QString& d : differences(savePoint_.value(shot.key), now, own, ignored))
+                        stored << QStringLiteral("%1 (since %2's last save point)").arg(d, shot.key);
+                }
             if (!stored.isEmpty())
                 return Finding{allNo ? QStringLiteral("No stored edits") : QStringLiteral("Cancel stored edits"),
                                QStringLiteral("\"%1\" answered %2, yet the file changed: %3")
@@ -722,9 +797,12 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
                               && (b.title == ui::kRefusedEditsTitle || isRefusal(b) || b.title == app::kExitTitle);
         if (onlyTheQuestion) {
             QSet<QString> putBack;
-            for (const ShownBox& b : boxes)
+            bool anyRefusal = false;
+            for (const ShownBox& b : boxes) {
                 if (const QString control = boxPutBackBy(b); !control.isEmpty())
                     putBack.insert(control);
+                anyRefusal = anyRefusal || isRefusal(b);
+            }
             for (const FormShot& shot : before) {
                 if (gone(shot) || !shot.form)
                     continue;
@@ -737,7 +815,10 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
                 for (auto it = shot.texts.cbegin(); it != shot.texts.cend(); ++it)
                     if (typedHere.contains(it.key()) && after.texts.contains(it.key())
                         && !sameShown(it.value(), after.texts.value(it.key()))
-                        && !shownAsLeft(shot, it.key(), after.texts.value(it.key())))
+                        && !shownAsLeft(shot, it.key(), after.texts.value(it.key()))
+                        // A refusal puts its box back as it was before some typing.
+                        && !(anyRefusal
+                             && shownBeforeTyping_.value(shot.key + u'|' + it.key()).contains(after.texts.value(it.key()))))
                         lost << QStringLiteral("%1 \"%2\" -> \"%3\"").arg(it.key(), it.value(), after.texts.value(it.key()));
                 if (!lost.isEmpty())
                     return Finding{QStringLiteral("Cancel lost what was shown"),
@@ -759,6 +840,102 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
                 && !touched_.contains(shot.table) && !shot.refused)
                 if (std::optional<Finding> f = storedAsShown(shot, now))
                     return f;
+    return std::nullopt;
+}
+
+void Session::moveSavePoints(const Step& s)
+{
+    // Where a window holds no refused edits, the file as it is now is its
+    // save point; so it is past what was written without it: another
+    // window's step, another workstation's.
+    const bool notItsOwn = s.act == Act::Elsewhere;
+    QSet<QString> loaded;
+    for (ui::Form* w : ui::loadedForms()) {
+        if (w->isUnloaded())
+            continue;
+        const QString key = formKey(w);
+        loaded.insert(key);
+        if (!w->hasRefusedEdits() || notItsOwn || (!s.form.isEmpty() && s.form != key) || !savePoint_.contains(key))
+            savePoint_.insert(key, image_);
+    }
+    for (auto it = savePoint_.begin(); it != savePoint_.end();)
+        it = loaded.contains(it.key()) ? std::next(it) : savePoint_.erase(it);
+}
+
+std::optional<Finding> Session::acrossSteps(const Step& s, const QList<ShownBox>& boxes, const FileImage& was,
+                                            const FileImage& now)
+{
+    const JournalImage before = journal_;
+    journal_ = readJournalImage(reader_);
+
+    // The whole journal's balance moves only with the journal's own lines
+    // (an entry stored after its warning); every document balances alone.
+    const QString gj = QStringLiteral("GeneralJournal");
+    if (journal_.imbalance != before.imbalance && was.rows.value(gj) == now.rows.value(gj))
+        return Finding{QStringLiteral("books out of balance"),
+                       QStringLiteral("the whole journal's debits less credits went from %1 to %2, and no journal "
+                                      "line changed")
+                           .arg(before.imbalance, journal_.imbalance)};
+
+    // An account the journal posts to stays in the chart: a delete of it is
+    // refused (saying where it is used).
+    for (auto it = journal_.posted.cbegin(); it != journal_.posted.cend(); ++it) {
+        const QString account = chartAccountOf(was, it.key());
+        if (!account.isEmpty() && chartAccountOf(now, it.key()).isEmpty())
+            return Finding{QStringLiteral("posted account deleted"),
+                           QStringLiteral("%1 left the chart while the journal posts to it (%2 among others); its "
+                                          "money is in no account a window shows")
+                               .arg(account, it.value())};
+    }
+
+    // A card goes only by a delete the user confirmed, or another workstation's.
+    bool deleted = s.act == Act::Elsewhere && s.row == int(ElsewhereKind::Delete);
+    for (const ShownBox& b : boxes)
+        deleted = deleted
+                  || (b.title.startsWith(QLatin1String("Delete")) && (b.answer == ui::vbOK || b.answer == ui::vbYes));
+    const auto cards = [](const FileImage& image, const QString& table, const QString& nameColumn) {
+        QHash<QString, QString> out; // number -> name
+        const int number = image.columnOf(table, QStringLiteral("strNumber"));
+        const int name = image.columnOf(table, nameColumn);
+        for (const QStringList& row : image.rows.value(table))
+            if (row.value(number).trimmed() > QLatin1String("0"))
+                out.insert(row.value(number).trimmed(), row.value(name));
+        return out;
+    };
+    for (const auto& [table, nameColumn] : cardTables()) {
+        const QHash<QString, QString> then = cards(was, table, nameColumn);
+        const QHash<QString, QString> is = cards(now, table, nameColumn);
+        for (auto it = then.cbegin(); it != then.cend(); ++it)
+            if (!is.contains(it.key()) && !deleted && !normalized(it.value()).isEmpty())
+                return Finding{QStringLiteral("card vanished"),
+                               QStringLiteral("%1 %2 (\"%3\") left the file, and no delete of it was confirmed")
+                                   .arg(table, it.key(), it.value())};
+    }
+
+    // A number that rows name is never a new card's: the card deleted, its
+    // rows stay its own.
+    for (const NamedNumber& n : namedNumbers()) {
+        const QString table = QString::fromLatin1(n.card);
+        const QHash<QString, QString> then = cards(was, table, QString::fromLatin1(n.name));
+        const QHash<QString, QString> is = cards(now, table, QString::fromLatin1(n.name));
+        for (auto it = then.cbegin(); it != then.cend(); ++it)
+            if (!is.contains(it.key()) && !rowsNaming(now, n, it.key()).isEmpty())
+                namedGone_.insert(table + u'|' + it.key(), it.value());
+        for (auto it = is.cbegin(); it != is.cend(); ++it) {
+            const QString key = table + u'|' + it.key();
+            if (!namedGone_.contains(key))
+                continue;
+            const QString was = namedGone_.take(key);
+            // The same card stored again (its delete taken back) keeps its rows.
+            if (loose(normalized(was)) == loose(normalized(it.value())))
+                continue;
+            return Finding{QStringLiteral("number of another's rows"),
+                           QStringLiteral("%1 %2 (\"%3\") was deleted while %4 rows (%5) name it; \"%6\" is now "
+                                          "stored under that number and takes them over")
+                               .arg(table, it.key(), was, QString::fromLatin1(n.rows),
+                                    rowsNaming(now, n, it.key()).join(QStringLiteral(", ")), it.value())};
+        }
+    }
     return std::nullopt;
 }
 
@@ -809,23 +986,144 @@ bool Session::elsewhere(Step& s)
         table = QStringLiteral("Paychecks");
         if (pay->paycheckRecordset().currentRow() >= 0)
             key = pay->paycheckRecordset().field(QStringLiteral("strNumber"));
+    } else if (qobject_cast<app::frmWelcomeMessage*>(f)) {
+        // The one message there is.
+        table = QStringLiteral("LogInMessage");
+        keyColumn = QStringLiteral("DateCreated");
+        const QMap<qint64, QStringList> rows = image_.rows.value(table);
+        if (!rows.isEmpty())
+            key = rows.first().value(image_.columnOf(table, keyColumn));
+    } else if (auto* daily = qobject_cast<setup::frmDailyMessages*>(f)) {
+        table = QStringLiteral("DailyMessages");
+        if (daily->recordset().isOpen() && daily->recordset().currentRow() >= 0)
+            key = daily->recordset().field(QStringLiteral("strNumber"));
     }
     if (table.isEmpty() || key.trimmed().isEmpty()) {
         transcript << QStringLiteral("   (not done: the window shows no stored record)");
         return false;
     }
     const QString column = textColumnOf(table);
-    s.field = column;
+    // Set below, for an amount, a row or a settlement, to what was changed.
+    s.field = kind == ElsewhereKind::Change ? column : QString();
     data::Connection other = data::Connection::openFile(dbPath_);
     const int faultsBefore = int(test::booksFaults(other).size());
+    const QString imbalanceBefore = readJournalImage(other).imbalance;
     other.begin();
     int changed = 0;
+    // An amount, a row or a settlement: each value written, for the checks.
+    QList<Theirs> more;
+    const auto rowsWhere = [&](const QString& t, const QString& where, const data::Params& args) {
+        return other.query(QStringLiteral("SELECT rowid AS qm_rowid, * FROM %1 WHERE %2 ORDER BY rowid")
+                               .arg(data::quoteIdentifier(t), where),
+                           args);
+    };
+    const auto set = [&](const QString& t, qint64 rowid, const QString& c, const QString& v) {
+        other.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE rowid = ?").arg(data::quoteIdentifier(t), data::quoteIdentifier(c)),
+                      {v, rowid});
+        more << Theirs{t, rowid, c, v, dialogs_->shown().size()};
+    };
+    const auto money = [](const data::QueryResult& r, int row, const char* c) {
+        return Money::fromText(r.text(row, QString::fromLatin1(c)));
+    };
+    const auto rowidAt = [](const data::QueryResult& r, int row) { return r.rows.at(row).first().toLongLong(); };
+    const auto quoted = [](const QString& name) { return data::quoteIdentifier(name); };
+    if (kind == ElsewhereKind::Amount) {
+        if (shot.kind == QLatin1String("document")) {
+            // The first row's quantity one more, its amount and the totals with it.
+            const data::QueryResult items = rowsWhere(shot.itemTable, quoted(shot.itemLink) + QStringLiteral(" = ?"), {key});
+            const data::QueryResult header = rowsWhere(table, QStringLiteral("strNumber = ?"), {key});
+            if (!items.isEmpty() && !header.isEmpty() && !money(items, 0, "UnitPrice").isZero()) {
+                const Money price = money(items, 0, "UnitPrice");
+                const qint64 quantity = items.text(0, QStringLiteral("Quantity")).trimmed().toLongLong();
+                s.field = QStringLiteral("Quantity");
+                set(shot.itemTable, rowidAt(items, 0), QStringLiteral("Quantity"), QString::number(quantity + 1));
+                set(shot.itemTable, rowidAt(items, 0), QStringLiteral("Amount"), (money(items, 0, "Amount") + price).toFixed2());
+                set(table, rowidAt(header, 0), QStringLiteral("SubTotal"), (money(header, 0, "SubTotal") + price).toFixed2());
+                set(table, rowidAt(header, 0), QStringLiteral("TotalAmnt"), (money(header, 0, "TotalAmnt") + price).toFixed2());
+                if (header.columnIndex(QStringLiteral("TotalDue")) >= 0)
+                    set(table, rowidAt(header, 0), QStringLiteral("TotalDue"), (money(header, 0, "TotalDue") + price).toFixed2());
+            }
+        } else if (table == QLatin1String("GeneralJournal")) {
+            // Each line of the entry 1.00 further from zero: debits and credits alike.
+            const data::QueryResult lines = rowsWhere(table, QStringLiteral("DocRef = ?"), {key});
+            s.field = QStringLiteral("Amount");
+            for (int i = 0; i < lines.rows.size(); ++i) {
+                const Money a = money(lines, i, "Amount");
+                if (!a.isZero())
+                    set(table, rowidAt(lines, i), QStringLiteral("Amount"),
+                        (a + (a < Money{} ? -Money::fromText(QStringLiteral("1")) : Money::fromText(QStringLiteral("1")))).toMoneyText());
+            }
+        } else if (shot.kind == QLatin1String("card")) {
+            static const QHash<QString, QString> amounts = {{QStringLiteral("Items"), QStringLiteral("UnitPrice")},
+                                                            {QStringLiteral("VendorItems"), QStringLiteral("UnitPrice")},
+                                                            {QStringLiteral("Employees"), QStringLiteral("HourlyRate")}};
+            const data::QueryResult card = rowsWhere(table, QStringLiteral("strNumber = ?"), {key});
+            if (amounts.contains(table) && !card.isEmpty()) {
+                s.field = amounts.value(table);
+                set(table, rowidAt(card, 0), s.field,
+                    (Money::fromText(card.text(0, s.field)) + Money::fromText(QStringLiteral("1"))).toFixed2());
+            }
+        }
+    } else if (kind == ElsewhereKind::Row) {
+        if (shot.kind == QLatin1String("document")) {
+            const data::QueryResult items = rowsWhere(shot.itemTable, quoted(shot.itemLink) + QStringLiteral(" = ?"), {key});
+            s.field = QStringLiteral("Description");
+            if (!items.isEmpty())
+                set(shot.itemTable, rowidAt(items, items.rows.size() - 1), s.field, s.text);
+        }
+    } else if (kind == ElsewhereKind::Settle && shot.kind == QLatin1String("document")) {
+        // A receipt of the invoice shown (or the receipt shown), a return of
+        // the vendor invoice shown (or the return): its one-piece row 1.00
+        // more, and the settled document's paid and due with it.
+        struct Settling {
+            const char* settled;
+            const char* settling;
+            const char* items;
+            const char* link;
+        };
+        static const Settling pairs[] = {{"Invoices", "Receipts", "ReceiptItems", "ReceiptNumber"},
+                                         {"VendorInvoices", "VendorReturns", "VendorReturnItems", "VendorReturn"}};
+        for (const Settling& p : pairs) {
+            const QString settled = QString::fromLatin1(p.settled), settling = QString::fromLatin1(p.settling);
+            data::QueryResult by, of;
+            if (table == settled) {
+                of = rowsWhere(settled, QStringLiteral("strNumber = ?"), {key});
+                if (!of.isEmpty())
+                    by = rowsWhere(settling, QStringLiteral("Invoice = ? AND TRIM(Invoice) <> ''"),
+                                   {of.text(0, QStringLiteral("Invoice"))});
+            } else if (table == settling) {
+                by = rowsWhere(settling, QStringLiteral("strNumber = ?"), {key});
+                if (!by.isEmpty())
+                    of = rowsWhere(settled, QStringLiteral("Invoice = ? AND TRIM(Invoice) <> ''"),
+                                   {by.text(0, QStringLiteral("Invoice"))});
+            }
+            if (by.isEmpty() || of.isEmpty())
+                continue;
+            const data::QueryResult items = rowsWhere(QString::fromLatin1(p.items), quoted(QString::fromLatin1(p.link))
+                                                          + QStringLiteral(" = ?"),
+                                                      {by.text(0, QStringLiteral("strNumber"))});
+            const Money one = Money::fromText(QStringLiteral("1"));
+            if (items.isEmpty() || items.text(0, QStringLiteral("Quantity")).trimmed() != QLatin1String("1")
+                || money(of, 0, "TotalDue") < one)
+                continue;
+            s.field = settling + QStringLiteral(" ") + by.text(0, QStringLiteral("strNumber"));
+            const QString itemTable = QString::fromLatin1(p.items);
+            set(itemTable, rowidAt(items, 0), QStringLiteral("UnitPrice"), (money(items, 0, "UnitPrice") + one).toFixed2());
+            set(itemTable, rowidAt(items, 0), QStringLiteral("Amount"), (money(items, 0, "Amount") + one).toFixed2());
+            set(settling, rowidAt(by, 0), QStringLiteral("SubTotal"), (money(by, 0, "SubTotal") + one).toFixed2());
+            set(settling, rowidAt(by, 0), QStringLiteral("TotalAmnt"), (money(by, 0, "TotalAmnt") + one).toFixed2());
+            set(settled, rowidAt(of, 0), QStringLiteral("TotalPaid"), (money(of, 0, "TotalPaid") + one).toFixed2());
+            set(settled, rowidAt(of, 0), QStringLiteral("TotalDue"), (money(of, 0, "TotalDue") - one).toFixed2());
+            break;
+        }
+    }
+    changed = int(more.size());
     if (kind == ElsewhereKind::Change) {
         changed = other.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
                                     .arg(data::quoteIdentifier(table), data::quoteIdentifier(column),
                                          data::quoteIdentifier(keyColumn)),
                                 {s.text, key});
-    } else {
+    } else if (kind == ElsewhereKind::Delete) {
         for (const auto& [items, link] : dependents)
             other.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?")
                               .arg(data::quoteIdentifier(items), data::quoteIdentifier(link)),
@@ -846,7 +1144,8 @@ bool Session::elsewhere(Step& s)
                 || valuesIn(image_, QStringLiteral("VendorInvoice"), display) > 0;
         named = named && !display.trimmed().isEmpty();
     }
-    if (changed == 0 || named || int(test::booksFaults(other).size()) > faultsBefore) {
+    if (changed == 0 || named || int(test::booksFaults(other).size()) > faultsBefore
+        || readJournalImage(other).imbalance != imbalanceBefore) {
         other.rollback();
         other.close();
         transcript << QStringLiteral("   (not done: %1)")
@@ -866,13 +1165,23 @@ bool Session::elsewhere(Step& s)
     other.commit();
     other.close();
     touched_.insert(table);
-    if (kind == ElsewhereKind::Change) {
-        // A later change of theirs replaces an earlier one of the same value.
-        theirs_.removeIf([&](const Theirs& t) { return t.table == table && t.rowid == rowid && t.column == column; });
-        theirs_ << Theirs{table, rowid, column, s.text, dialogs_->shown().size()};
+    if (kind == ElsewhereKind::Change)
+        more << Theirs{table, rowid, column, s.text, dialogs_->shown().size()};
+    else if (kind == ElsewhereKind::Delete) {
+        Gone g{table, keyColumn, key, shot.key, shot.texts, dialogs_->shown().size(), typed_.size(), false, {}, {}};
+        for (const auto& [card, name] : cardTables())
+            if (card == table) {
+                g.nameColumn = name;
+                g.name = image_.value(table, rowidOf(image_, table, keyColumn, key), name);
+            }
+        gone_ << g;
     }
-    else
-        gone_ << Gone{table, keyColumn, key, shot.key, shot.texts, dialogs_->shown().size(), typed_.size(), false};
+    for (const Theirs& t : more) {
+        touched_.insert(t.table);
+        // A later change of theirs replaces an earlier one of the same value.
+        theirs_.removeIf([&](const Theirs& o) { return o.table == t.table && o.rowid == t.rowid && o.column == t.column; });
+        theirs_ << t;
+    }
     return true;
 }
 
@@ -991,7 +1300,7 @@ WalkResult Session::run(const QList<Step>* replay)
         // A step not done (its control not shown) typed nothing anywhere;
         // nor did one into a locked box (a card window with no record).
         if (done && !intoLocked)
-            noteTyped(s, focus);
+            noteTyped(s, focus, before);
         result.steps << s;
         result.ran = i + 1;
         transcript << QStringLiteral("%1. %2").arg(i + 1).arg(s.words());
@@ -1011,6 +1320,7 @@ WalkResult Session::run(const QList<Step>* replay)
                 f = Finding{QStringLiteral("exception"), QString::fromLocal8Bit(e.what())};
             }
         }
+        moveSavePoints(s);
         releaseLockIfDue(i);
         // QM_WALK_GO_ON=1: every finding is told and the walk goes on.
         if (f && qEnvironmentVariableIsSet("QM_WALK_GO_ON")) {

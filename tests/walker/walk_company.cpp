@@ -79,6 +79,12 @@ void seed(data::Connection& db)
                               "ChildCareChk", "DentalChk", "MedicalChk", "MedicalReimbChk", "OtherContribChk"})
         ann << qMakePair(QString::fromLatin1(check), QStringLiteral("Y"));
     row("Employees", ann);
+    // A second employee, paid once: a new employee must never take his
+    // number, and with it his paycheck and year to date.
+    row("Employees", {{"strNumber", "0000000002"}, {"LastName", "Lee"}, {"FirstName", "Dana"}, {"Address1", "9 Elm St"},
+                      {"City", "Tulsa"}, {"StateProvince", "OK"}, {"PostalCode", "74101"}, {"Active", "Yes"},
+                      {"EmpoyeeType", "Employee"}, {"MarriageStat", "Single"}, {"Allowances", "1"},
+                      {"HourlyRate", "10.00"}, {"OvertimeRate", "15.00"}, {"PayPeriod", "Weekly"}});
 
     // An invoice of 55.00, 7.50 of it paid by a receipt; a second one unpaid.
     row("Invoices", {{"strNumber", "0000000001"}, {"Invoice", "I-1"}, {"DateSort", "20260701"},
@@ -146,6 +152,22 @@ void seed(data::Connection& db)
     row("BankDeposits", {{"strNumber", "0001"}, {"BankTrans", "0000000002"}, {"BankAccount", "101 Cash"},
                          {"DateSort", "20260702"}, {"DateTrans", "07/02/26"}, {"Account", "401 Sales"},
                          {"Amount", "100.00"}});
+
+    // Lee's paycheck of 150.00 and its bank payment.
+    row("Paychecks", {{"strNumber", "0000000001"}, {"BankNumber", "0000000003"}, {"BankAccount", "101 Cash"},
+                      {"DateSort", "20260703"}, {"DatePaycheck", "07/03/26"}, {"DateFrom", "06/27/26"},
+                      {"DateTo", "07/03/26"}, {"EmployeeNumber", "0000000002"}, {"Employee", "Dana Lee"},
+                      {"Address1", "9 Elm St"}, {"City", "Tulsa"}, {"StateProvince", "OK"}, {"PostalCode", "74101"},
+                      {"Amount", "150.00"}, {"HourlyRate", "10.00"}, {"HourlyHours", "15"},
+                      {"HourlyAmount", "150.00"}, {"GrossWages", "150.00"}, {"TaxContrib", "0.00"},
+                      {"NetWages", "150.00"}});
+    row("BankTrans", {{"strNumber", "0000000003"}, {"BankTrans", "Bt-3"}, {"BankAccount", "101 Cash"}, {"Type", "E"},
+                      {"DateSort", "20260703"}, {"DateTrans", "07/03/26"}, {"Payee", "Dana Lee"},
+                      {"Payment", "150.00"}, {"Balance", "(80.00)"}});
+
+    // A daily message of yesterday.
+    row("DailyMessages", {{"strNumber", "0000000001"}, {"DateSort", us::dateSort(QDate(2026, 7, 2))},
+                          {"DateMessage", "07/02/26"}, {"Message", "call the bank"}});
 
     // A journal entry of two lines.
     row("GeneralJournal", {{"strNumber", "0000000001"}, {"DateSort", "20260701"}, {"DateTrans", "07/01/26"},

@@ -1,5 +1,8 @@
 #include "walk_file.h"
 
+#include "ledger/journalbuilder.h"
+#include "ledger/postings.h"
+#include "platform/money.h"
 #include "support/books_check.h"
 
 #include <QRegularExpression>
@@ -174,6 +177,57 @@ QStringList differences(const FileImage& before, const FileImage& after, const Q
             if (!a.contains(it.key()))
                 out << QStringLiteral("%1 row %2 added (%3)").arg(table).arg(it.key()).arg(it.value().join(u'|'));
     }
+    return out;
+}
+
+JournalImage readJournalImage(data::Connection& connection)
+{
+    JournalImage j;
+    const test::BooksCheck sums = test::checkBooks(connection);
+    j.imbalance = (sums.debits - sums.credits).toFixed2();
+    for (const ledger::JournalLine& line : ledger::readJournal(connection))
+        if (!Money::fromText(line.amount).isZero() && !j.posted.contains(line.description))
+            j.posted.insert(line.description, line.docRef);
+    return j;
+}
+
+QString chartAccountOf(const FileImage& image, const QString& accountText)
+{
+    QStringList accounts;
+    const int number = image.columnOf(QStringLiteral("ChartofAccounts"), QStringLiteral("AccountNumber"));
+    const int description = image.columnOf(QStringLiteral("ChartofAccounts"), QStringLiteral("AccountDescription"));
+    for (const QStringList& row : image.rows.value(QStringLiteral("ChartofAccounts")))
+        accounts << row.value(number).trimmed() + u' ' + row.value(description).trimmed();
+    return ledger::AccountChart(accounts).named(accountText).value_or(QString());
+}
+
+QList<QPair<QString, QString>> cardTables()
+{
+    QList<QPair<QString, QString>> out;
+    for (const CardTable& c : kCards)
+        out << qMakePair(QString::fromLatin1(c.table), QString::fromLatin1(c.name));
+    return out;
+}
+
+const QList<NamedNumber>& namedNumbers()
+{
+    static const QList<NamedNumber> named = {
+        {"Employees", "LastName", "Paychecks", "EmployeeNumber"},
+    };
+    return named;
+}
+
+QStringList rowsNaming(const FileImage& image, const NamedNumber& named, const QString& number)
+{
+    const QString table = QString::fromLatin1(named.rows);
+    const int c = image.columnOf(table, QString::fromLatin1(named.column));
+    const int own = image.columnOf(table, QStringLiteral("strNumber"));
+    QStringList out;
+    if (c < 0 || number.trimmed().isEmpty())
+        return out;
+    for (const QStringList& row : image.rows.value(table))
+        if (row.value(c).trimmed() == number.trimmed())
+            out << row.value(own);
     return out;
 }
 

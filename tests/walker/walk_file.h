@@ -57,6 +57,32 @@ struct DocumentTables {
 };
 const QList<DocumentTables>& documentTables();
 
+// The journal the rebuild would write, as the rules across steps read it.
+struct JournalImage {
+    QString imbalance;              // debits less credits over the whole journal, "0.00" when it balances
+    QHash<QString, QString> posted; // account text -> an entry (docRef) posting an amount to it
+};
+JournalImage readJournalImage(data::Connection& connection);
+
+// The chart's account that `accountText` names in an image of the file; "" when none.
+QString chartAccountOf(const FileImage& image, const QString& accountText);
+
+// The cards whose numbers other rows name: a card table, and the table and
+// column of the rows that name its strNumber.
+struct NamedNumber {
+    const char* card;
+    const char* name; // the column that names the card, for the words
+    const char* rows;
+    const char* column;
+};
+const QList<NamedNumber>& namedNumbers();
+
+// The card tables and the column that names each card.
+QList<QPair<QString, QString>> cardTables();
+
+// The rows of `named.rows` that name `number`, as "strNumber" values.
+QStringList rowsNaming(const FileImage& image, const NamedNumber& named, const QString& number);
+
 // How many values of `column` (in any table that has it) are exactly `text`.
 int valuesIn(const FileImage& image, const QString& column, const QString& text);
 

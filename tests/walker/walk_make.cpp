@@ -3,6 +3,10 @@
 #include "walk_session.h"
 
 #include "app/mdimain.h"
+#include "forms/cardfileform.h"
+#include "forms/transactionform.h"
+#include "ledger/accounts.h"
+#include "ledger/frmchartofaccounts.h"
 #include "platform/controls.h"
 #include "platform/datagrid.h"
 #include "platform/forms.h"
@@ -104,6 +108,7 @@ struct Controls {
     QList<QListWidget*> lists;
     QList<QTabBar*> tabs;
     QList<QWidget*> clickables; // check boxes, option buttons
+    QList<QWidget*> dates; // date pickers and calendars
 };
 
 Controls controlsOf(ui::Form* f)
@@ -123,6 +128,8 @@ Controls controlsOf(ui::Form* f)
         } else if (qobject_cast<ui::MultiLineTextBox*>(w) || qobject_cast<ui::DatePicker*>(w)) {
             if (w->isEnabled())
                 c.boxes << w;
+            if (auto* d = qobject_cast<ui::DatePicker*>(w); d && w->isEnabled() && d->dateEdit()->isEnabled())
+                c.dates << d;
         } else if (auto* g = qobject_cast<ui::DataGrid*>(w)) {
             if (g->gridModel()->rowCount() > 0 && g->isEnabled())
                 c.grids << g;
@@ -135,6 +142,9 @@ Controls controlsOf(ui::Form* f)
         } else if (auto* t = qobject_cast<QTabBar*>(w)) {
             if (t->count() > 1 && t->isEnabled())
                 c.tabs << t;
+        } else if (qobject_cast<ui::MonthView*>(w)) {
+            if (w->isEnabled())
+                c.dates << w;
         } else if (qobject_cast<ui::CheckBox*>(w) || qobject_cast<ui::OptionButton*>(w)) {
             if (w->isEnabled())
                 c.clickables << w;
@@ -164,8 +174,124 @@ const KeyChoice kKeys[] = {
 
 bool isRefusedPoolText(const QString& text) { return isRefusedText(text); }
 
+bool Session::planDeleteThenNew(ui::Form* f)
+{
+    const auto step = [&](Act act, const QString& form, const QString& control) {
+        Step s;
+        s.act = act;
+        s.form = form;
+        s.control = control;
+        if (ui::Form* shown = formByKey(form))
+            s.where = shown->caption();
+        return s;
+    };
+    const Answer ok{ui::vbOK, true};
+    const Answer yes{ui::vbYes, true};
+    if (auto* card = qobject_cast<forms::CardFileForm*>(f)) {
+        // The card others name where there is one, else any: picked on the
+        // list, deleted, then a new one named and stored by the list's tab.
+        const data::Recordset& rs = card->listRecordset();
+        const int number = rs.fieldIndex(QStringLiteral("strNumber"));
+        if (!rs.isOpen() || rs.recordCount() < 1 || number < 0 || !card->DataGrid1->gridModel()->recordset())
+            return false;
+        int row = int(rng_() % quint64(rs.recordCount()));
+        for (const NamedNumber& n : namedNumbers())
+            if (card->config().table == QLatin1String(n.card))
+                for (int r = 0; r < rs.recordCount(); ++r)
+                    if (!rowsNaming(image_, n, rs.valueAt(r, number).toString()).isEmpty())
+                        row = r;
+        ui::RecordsetModel* model = card->DataGrid1->gridModel();
+        QString field;
+        for (int c = 0; c < model->columnCount() && field.isEmpty(); ++c)
+            if (!model->isColumnHidden(c))
+                field = model->recordset()->fieldName(c);
+        const forms::FieldConfig* name = nullptr;
+        for (const forms::FieldConfig& fc : card->config().fields)
+            if (fc.column == card->config().nameColumn)
+                name = &fc;
+        QWidget* nameBox = name ? card->editField(name->column) : nullptr;
+        if (field.isEmpty() || !nameBox)
+            return false;
+        const QString key = formKey(f);
+        Step list = step(Act::Tab, key, card->TabStrip1->objectName());
+        list.row = 0;
+        list.text = card->TabStrip1->tabText(0);
+        plan_ << list;
+        Step pickRow = step(Act::ClickCell, key, card->DataGrid1->objectName());
+        pickRow.row = row;
+        pickRow.field = field;
+        plan_ << pickRow;
+        Step del = step(Act::Button, key, card->CommandDelete->objectName());
+        del.label = QStringLiteral("Delete");
+        del.answers = {ok, yes};
+        plan_ << del;
+        Step make = step(Act::Button, key, card->CommandNew->objectName());
+        make.label = QStringLiteral("New");
+        make.answers = {ok};
+        plan_ << make;
+        Step type = step(Act::TypeInto, key, nameBox->objectName());
+        type.label = nameBox->accessibleName();
+        type.text = QStringLiteral("Newhire");
+        plan_ << type;
+        plan_ << list;
+        return true;
+    }
+    if (auto* chart = qobject_cast<ledger::frmChartofAccounts*>(f)) {
+        // An account the journal posts to: Edit, Delete, then New under
+        // its number.
+        // Those the program keeps for its own postings are refused alike;
+        // the others are the ones a delete could take.
+        QList<int> posted;
+        QStringList numbers;
+        for (int r = 0; r < chart->ListChartofAccounts->count(); ++r) {
+            const QString text = chart->ListChartofAccounts->item(r)->text().simplified();
+            const QString number = text.section(u' ', 0, 0);
+            if (ledger::checkProtectedForDelete(number))
+                continue;
+            for (auto it = journal_.posted.cbegin(); it != journal_.posted.cend(); ++it)
+                if (chartAccountOf(image_, it.key()).compare(text, Qt::CaseInsensitive) == 0) {
+                    posted << r;
+                    numbers << number;
+                    break;
+                }
+        }
+        if (posted.isEmpty())
+            return false;
+        const int pickAt = int(rng_() % quint64(posted.size()));
+        const QString key = formKey(f);
+        Step pick = step(Act::ListEntry, key, chart->ListChartofAccounts->objectName());
+        pick.row = posted.at(pickAt);
+        pick.text = chart->ListChartofAccounts->item(pick.row)->text();
+        plan_ << pick;
+        Step edit = step(Act::Button, key, chart->CommandEdit->objectName());
+        edit.label = QStringLiteral("Edit");
+        plan_ << edit;
+        const QString editor = QStringLiteral("frmChartofAccountsEdit");
+        Step del = step(Act::Button, editor, QStringLiteral("CommandDelete"));
+        del.label = QStringLiteral("Delete");
+        del.answers = {ok, ok};
+        plan_ << del;
+        Step make = step(Act::Button, key, chart->CommandNew->objectName());
+        make.label = QStringLiteral("New");
+        plan_ << make;
+        Step number = step(Act::TypeInto, editor, QStringLiteral("TextAccountNumber"));
+        number.text = numbers.at(pickAt);
+        plan_ << number;
+        Step description = step(Act::TypeInto, editor, QStringLiteral("TextAccountDescription"));
+        description.text = QStringLiteral("walk note");
+        plan_ << description;
+        Step save = step(Act::Button, editor, QStringLiteral("CommandEnterSave"));
+        save.answers = {ok};
+        plan_ << save;
+        return true;
+    }
+    return false;
+}
+
 std::optional<Step> Session::make()
 {
+    if (!plan_.isEmpty())
+        return plan_.takeFirst();
     std::mt19937_64& rng = rng_;
     const auto pick = [&rng](qsizetype n) { return n <= 0 ? 0 : int(rng() % quint64(n)); };
     const auto chance = [&rng](int percent) { return int(rng() % 100) < percent; };
@@ -188,6 +314,9 @@ std::optional<Step> Session::make()
                 if (w->subWindow() == sub)
                     front = w;
     }
+    // Now and then a record others name is deleted, and New follows.
+    if (front && chance(3) && planDeleteThenNew(front))
+        return plan_.takeFirst();
     const auto chooseForm = [&]() -> ui::Form* {
         if (working.isEmpty())
             return nullptr;
@@ -222,6 +351,7 @@ std::optional<Step> Session::make()
         {Act::ClickBox, 5},  {Act::Pick, 6},      {Act::OpenList, 3},  {Act::Button, 9},   {Act::ListEntry, 3},
         {Act::Tab, 5},       {Act::Menu, 4},      {Act::CloseBox, 3},  {Act::CloseAll, 1}, {Act::LogOut, 1},
         {Act::Exit, 1},      {Act::AltF4, 1},     {Act::OpenBeside, 1}, {Act::Elsewhere, 3},
+        {Act::CalendarDay, 2},
     };
     int total = 0;
     for (const Choice& c : choices)
@@ -379,7 +509,28 @@ std::optional<Step> Session::make()
         case Act::Exit:
         case Act::AltF4:
             return s;
+        case Act::CalendarDay: {
+            if (c.dates.isEmpty())
+                continue;
+            at(s, f, c.dates.at(pick(c.dates.size())));
+            s.row = 1 + pick(28);
+            return s;
+        }
         case Act::OpenBeside: {
+            // Beside a document, another document window now and then: two
+            // hold edits at once.
+            int documents = 0;
+            for (ui::Form* w : working)
+                documents += qobject_cast<forms::TransactionForm*>(w) ? 1 : 0;
+            if (documents == 1 && chance(50)) {
+                static const QStringList menus = {
+                    QStringLiteral("mnuCustomersInvoices"), QStringLiteral("mnuCustomersReceipts"),
+                    QStringLiteral("mnuCustomersCreditMemos"), QStringLiteral("mnuPurchaseOrders"),
+                    QStringLiteral("mnuVendorInvoices"), QStringLiteral("mnuVendorReturns")};
+                s.control = menus.at(pick(menus.size()));
+                s.label = s.control.mid(3);
+                return s;
+            }
             if (besideKeys_.size() >= 2)
                 continue;
             s.control = kBesideMenus.at(pick(kBesideMenus.size()));
@@ -390,8 +541,13 @@ std::optional<Step> Session::make()
             if (!f)
                 continue;
             at(s, f, nullptr);
-            const int r = pick(10);
-            s.row = int(r < 5 ? ElsewhereKind::Change : (r < 7 ? ElsewhereKind::Delete : ElsewhereKind::Lock));
+            const int r = pick(14);
+            s.row = int(r < 5    ? ElsewhereKind::Change
+                        : r < 7  ? ElsewhereKind::Delete
+                        : r < 10 ? ElsewhereKind::Lock
+                        : r < 12 ? ElsewhereKind::Amount
+                        : r < 13 ? ElsewhereKind::Row
+                                 : ElsewhereKind::Settle);
             s.key = 1 + pick(3); // steps a lock is held
             s.text = QStringLiteral("elsewhere %1").arg(stepIndex_ + 1);
             return s;

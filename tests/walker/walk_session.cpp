@@ -10,6 +10,7 @@
 #include "banking/frmbankregister.h"
 #include "database/frmdsnlist.h"
 #include "database/shellhooks.h"
+#include "forms/transactionform.h"
 #include "ledger/frmloadgjtxt.h"
 #include "ledger/journalbuilder.h"
 #include "platform/controls.h"
@@ -26,6 +27,9 @@
 #include "walk_company.h"
 
 #include <QAbstractItemView>
+#include <QCalendarWidget>
+#include <QDateEdit>
+#include <QTableView>
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -168,10 +172,28 @@ void menuCommand(const QString& name)
     if (!menu)
         return;
     QMenuBar* bar = main.menuBar();
-    for (int attempt = 0; attempt < 2 && !menu->isVisible(); ++attempt) {
+    // A submenu opens from its menu's entry, that menu from the bar.
+    QList<QMenu*> path = {menu};
+    while (!bar->actions().contains(path.first()->menuAction())) {
+        QMenu* parent = nullptr;
+        for (QObject* o : path.first()->menuAction()->associatedObjects())
+            if (auto* m = qobject_cast<QMenu*>(o); m && m != path.first())
+                parent = m;
+        if (!parent)
+            return;
+        path.prepend(parent);
+    }
+    for (int attempt = 0; attempt < 2 && !path.first()->isVisible(); ++attempt) {
         if (QApplication::activeModalWidget())
             return;
-        test::clickAt(bar, bar->actionGeometry(menu->menuAction()).center());
+        test::clickAt(bar, bar->actionGeometry(path.first()->menuAction()).center());
+    }
+    for (int i = 1; i < path.size() && path.at(i - 1)->isVisible(); ++i) {
+        QMenu* parent = path.at(i - 1);
+        QTest::mouseClick(parent->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          parent->actionGeometry(path.at(i)->menuAction()).center());
+        QApplication::processEvents();
+        waitUntil([&] { return path.at(i)->isVisible(); }, 1000);
     }
     if (menu->isVisible()) {
         QTest::mouseClick(menu->windowHandle(), Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(item).center());
@@ -250,6 +272,7 @@ bool Session::begin(QString& error)
     };
     reader_ = data::Connection::openFile(dbPath_);
     start_ = image_ = readImage(reader_);
+    journal_ = readJournalImage(reader_);
     // What Edit > Paste gives is the walk's own, not an earlier walk's.
     QGuiApplication::clipboard()->clear();
     app::startShell();
@@ -336,6 +359,18 @@ bool Session::openTarget()
 {
     const QString window = QLatin1String(target_->window);
     const bool editor = window == QLatin1String("frmBankDeposit") || window == QLatin1String("frmBankPayment");
+    // The log-in message opens from its menu only.
+    if (window == QLatin1String("frmWelcomeMessage")) {
+        menuCommand(QStringLiteral("mnuLogInMessage"));
+        settle();
+        for (ui::Form* f : ui::loadedForms())
+            if (className(f) == window && f->isVisible()) {
+                if (!f->isTopLevelForm())
+                    test::fitMainWindow(*f);
+                return true;
+            }
+        return false;
+    }
     if (!app::openWindow(editor ? QStringLiteral("frmBankRegister") : window, app::OpenKind::SingleCascade))
         return false;
     test::flushDeletes();
@@ -554,6 +589,12 @@ bool Session::perform(Step& s)
         return true;
     case Act::ListEntry: {
         auto* list = qobject_cast<QListWidget*>(w);
+        // The entry of the text told, where it stands elsewhere in the list now.
+        for (int r = 0; list && !s.text.isEmpty() && r < list->count(); ++r)
+            if (list->item(r)->text().simplified() == s.text.simplified()) {
+                s.row = r;
+                break;
+            }
         if (!needs(list && s.row >= 0 && s.row < list->count()))
             return false;
         if (s.by == 1)
@@ -602,9 +643,11 @@ bool Session::perform(Step& s)
         const QList<ui::Form*> before = ui::loadedForms();
         menuCommand(s.control);
         settle();
+        // A document window opened so is one more to work in; a report is beside.
         for (ui::Form* f : ui::loadedForms())
             if (!before.contains(f)) {
-                besideKeys_.insert(formKey(f));
+                if (!qobject_cast<forms::TransactionForm*>(f))
+                    besideKeys_.insert(formKey(f));
                 if (!f->isTopLevelForm())
                     test::fitMainWindow(*f);
             }
@@ -612,6 +655,42 @@ bool Session::perform(Step& s)
     }
     case Act::Elsewhere:
         return elsewhere(s);
+    case Act::CalendarDay: {
+        // A calendar shown in the window, or a date box's behind its arrow.
+        auto* calendar = qobject_cast<QCalendarWidget*>(w);
+        auto* picker = qobject_cast<ui::DatePicker*>(w);
+        if (!needs((calendar && calendar->isEnabled())
+                   || (picker && picker->isEnabled() && picker->dateEdit()->isEnabled())))
+            return false;
+        if (picker) {
+            // The arrow at the box's right end opens the picker's month.
+            QDateEdit* edit = picker->dateEdit();
+            test::clickAt(edit, QPoint(edit->width() - 5, edit->height() / 2));
+            const auto month = [picker] { return picker->findChild<ui::MonthView*>(QStringLiteral("monthView")); };
+            if (!QApplication::activeModalWidget() && (!month() || !month()->isVisible()) && test::focusIn(edit))
+                test::keyThroughWindow(Qt::Key_Down, Qt::AltModifier);
+            calendar = month();
+        }
+        if (!needs(calendar && calendar->isVisible()))
+            return false;
+        auto* view = calendar->findChild<QTableView*>(QStringLiteral("qt_calendar_calendarview"));
+        if (!needs(view != nullptr))
+            return false;
+        // The day of the month shown: days of the months beside it are at
+        // the grid's ends, below 15 at its foot and above 22 at its head.
+        QModelIndex day;
+        for (int r = 0; r < view->model()->rowCount() && !day.isValid(); ++r)
+            for (int c = 0; c < view->model()->columnCount() && !day.isValid(); ++c) {
+                const QModelIndex i = view->model()->index(r, c);
+                if (i.data().toString() == QString::number(s.row) && (s.row > 14 || r < 3))
+                    day = i;
+            }
+        if (!needs(day.isValid()))
+            return false;
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier, view->visualRect(day).center());
+        QApplication::processEvents();
+        return true;
+    }
     }
     return false;
 }

@@ -37,8 +37,10 @@ struct FormShot {
     QPointer<ui::Form> form;
     QString key;                   // formKey()
     QString kind;                  // "document", "card", "other"
+    bool shown = false;            // on screen (the chart's editor hides between uses)
     QMap<QString, QString> texts;  // every box and cell, as normalized
-    // The record on show, where the window is a document or a card window.
+    // The record on show, where the window is a document or a card window;
+    // for another window that stores, only the tables it writes.
     QString table;                 // its table
     QString number;                // its strNumber ("" when none)
     QMap<QString, QString> fields; // column -> what its box shows (normalized)
@@ -96,11 +98,22 @@ private:
     std::optional<Finding> check(const Step& step, const QList<FormShot>& before, const FileImage& was,
                                  qsizetype boxesBefore, QWidget* focusBefore);
     std::optional<Finding> storedAsShown(const FormShot& shot, const FileImage& now) const;
-    void noteTyped(const Step& step, QWidget* focus);
+    void noteTyped(const Step& step, QWidget* focus, const QList<FormShot>& before);
     // The box the step types into or picks from is locked: it takes
     // nothing, so nothing typed there can be lost.
     bool typesIntoLockedBox(const Step& step, QWidget* focus) const;
     std::optional<Finding> leave();
+    // The rules that read the file across the step with what the step
+    // showed: the whole journal's balance, a posted account kept in the
+    // chart, a card kept unless deleted, a deleted card's number never
+    // another's.
+    std::optional<Finding> acrossSteps(const Step& step, const QList<ShownBox>& boxes, const FileImage& was,
+                                       const FileImage& now);
+    // The next steps of a plan a person follows through (delete a record
+    // that others name, then New), made on what the window shows now.
+    bool planDeleteThenNew(ui::Form* form);
+    // Each window's last save point moved on after a step.
+    void moveSavePoints(const Step& step);
 
     WalkOptions options_;
     std::mt19937_64 rng_;
@@ -151,12 +164,26 @@ private:
         qsizetype boxes = 0;
         qsizetype typed = 0; // typed_'s size then
         bool done = false;
+        // A card's name then: a new card under its number is another card.
+        QString nameColumn, name;
     };
     // Every box typed into or picked from: (window, control).
     QList<QPair<QString, QString>> typed_;
     QList<Gone> gone_;
     // Boxes of the document windows seen taking typing, by window.
     QHash<QString, QSet<QString>> everOpen_;
+    // The journal after the last step.
+    JournalImage journal_;
+    // Cards deleted while rows named their number: "table|number" -> the name it had.
+    QHash<QString, QString> namedGone_;
+    // Steps planned ahead, done before any new one is made.
+    QList<Step> plan_;
+    // Each window's last save point: the file as it was when the window last
+    // held nothing its saves refused, by formKey().
+    QHash<QString, FileImage> savePoint_;
+    // What a box showed before each typing into it, by window and box: a
+    // refusal may put any of them back.
+    QHash<QString, QSet<QString>> shownBeforeTyping_;
 };
 
 // Whether a text is one the walk types to be refused (a date of month 13,

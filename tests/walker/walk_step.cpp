@@ -13,7 +13,7 @@ namespace {
 
 const char* const kActNames[] = {"TypeInto", "TypeKeys", "Key",    "ClickBox", "ClickCell", "TypeCell",  "Pick",
                                  "OpenList", "Button",   "ListEntry", "Tab",   "Menu",      "CloseBox",  "CloseAll",
-                                 "LogOut",   "Exit",     "AltF4",  "OpenBeside", "Elsewhere"};
+                                 "LogOut",   "Exit",     "AltF4",  "OpenBeside", "Elsewhere", "CalendarDay"};
 
 QString quoted(const QString& text) { return QStringLiteral("\"%1\"").arg(text); }
 
@@ -122,6 +122,11 @@ QString Step::words() const
     case Act::OpenBeside:
         w = QStringLiteral("open %1 beside (menu %2)").arg(label, control);
         break;
+    case Act::CalendarDay:
+        w = QStringLiteral("%1: click the arrow of %2 and, in its calendar, day %3 of the month shown")
+                .arg(in, what)
+                .arg(row);
+        break;
     case Act::Elsewhere:
         switch (static_cast<ElsewhereKind>(row)) {
         case ElsewhereKind::Change:
@@ -129,6 +134,16 @@ QString Step::words() const
             break;
         case ElsewhereKind::Delete:
             w = QStringLiteral("at another workstation: delete the record %1 shows").arg(in);
+            break;
+        case ElsewhereKind::Amount:
+            w = QStringLiteral("at another workstation: change an amount of the record %1 shows (%2)").arg(in, field);
+            break;
+        case ElsewhereKind::Row:
+            w = QStringLiteral("at another workstation: change %1 of a row of the record %2 shows to %3")
+                    .arg(field, in, quoted(text));
+            break;
+        case ElsewhereKind::Settle:
+            w = QStringLiteral("at another workstation: add 1.00 to what settles the record %1 shows (%2)").arg(in, field);
             break;
         case ElsewhereKind::Lock:
             w = QStringLiteral("at another workstation: hold the company file's lock through the next %1 step(s)")
@@ -231,6 +246,8 @@ const QList<Target>& targets()
         {"frmPayroll", "Payroll"},
         {"frmGeneralJournal", "GeneralJournal"},
         {"frmChartofAccounts", "ChartOfAccounts"},
+        {"frmWelcomeMessage", "LogInMessage"},
+        {"frmDailyMessages", "DailyMessages"},
     };
     return all;
 }
