@@ -5,6 +5,7 @@
 
 #include "platform/dataerror.h"
 #include "platform/dialogs.h"
+#include "platform/focustold.h"
 #include "platform/forms.h"
 #include "platform/lockwait.h"
 #include "platform/lockwaitnotice.h"
@@ -195,6 +196,7 @@ Application::Application(int& argc, char** argv)
     data::LockWait::setGone(&withinClosedWindow);
     installViewAccessible();
     installTextBoxAccessible();
+    installFocusTold();
 }
 
 bool Application::notify(QObject* receiver, QEvent* event)
