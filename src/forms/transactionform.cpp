@@ -691,7 +691,8 @@ void TransactionForm::fieldValidate(int field, bool& cancel)
             TextDateCreated->setText(t);
         if (!us::isBoxDate(t)) {
             cancel = true;
-            ui::msgBox(us::dateRefusal(t), ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Date"));
+            ui::msgBox(ui::refusalBeforeCalendar(us::dateRefusal(t), CommandDateCreated), ui::vbOKOnly + ui::vbExclamation,
+                       QStringLiteral("Date"));
             return;
         }
         app::FilterDate(t);

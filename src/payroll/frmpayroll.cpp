@@ -941,7 +941,9 @@ void frmPayroll::dateValidate(TextBox* box, bool& cancel)
     const bool paycheckShown = Adodc1->isOpen() && Adodc1->currentRow() >= 0;
     if (r.refused || (box == TextDatePaycheck && paycheckShown && !us::isBoxDate(r.text))) {
         cancel = true;
-        qm::ui::msgBox(us::dateRefusal(r.text), qm::ui::vbOKOnly | qm::ui::vbExclamation, QStringLiteral("Date"));
+        QWidget* calendar = box == TextDateFrom ? CommandDateFrom : box == TextDateTo ? CommandDateTo : CommandDatePaycheck;
+        qm::ui::msgBox(qm::ui::refusalBeforeCalendar(us::dateRefusal(r.text), calendar),
+                       qm::ui::vbOKOnly | qm::ui::vbExclamation, QStringLiteral("Date"));
         return;
     }
     // The pay period sets the withholding.

@@ -8,6 +8,9 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
+#include <utility>
+
 namespace qm::ui {
 
 namespace {
@@ -23,6 +26,17 @@ bool holdsFocus(const QWidget* w)
         return true;
     QWidget* focus = QApplication::focusWidget();
     return focus && (focus == w || w->isAncestorOf(focus));
+}
+
+// A part told focused (a row, a cell, a tab) is the one current now, where
+// the control says which that is.
+bool isFocusChild(QWidget* control, int child)
+{
+    if (child < 0)
+        return true;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+    QAccessibleInterface* current = face ? face->focusChild() : nullptr;
+    return !current || current == face || face->indexOfChild(current) == child;
 }
 
 void told(QAccessibleEvent* event);
@@ -45,10 +59,12 @@ void passOn(QAccessibleEvent* event)
     QAccessible::installUpdateHandler(installed);
 }
 
-// The focus events of a turn of the event loop, told once it is over to
-// the controls that still hold the focus: a window closed or destroyed
-// meanwhile (Close All hands the focus to each window in turn as the one
-// in front closes) is told nothing.
+// The focus events of a turn of the event loop, told once it is over, each
+// once (the last time it came), to the controls that hold the focus then:
+// what was made current on the way (a calendar's day set before its month
+// opens, a window Close All gives the focus to as the one in front closes)
+// is told nothing, and what a turn makes current after it takes the focus
+// is told all the same.
 struct Pending {
     QPointer<QWidget> control;
     int child;
@@ -58,8 +74,12 @@ QList<Pending> g_pending;
 void tellPending()
 {
     const QList<Pending> pending = std::exchange(g_pending, {});
-    for (const Pending& p : pending) {
-        if (!p.control || !holdsFocus(p.control))
+    for (qsizetype i = 0; i < pending.size(); ++i) {
+        const Pending& p = pending.at(i);
+        const bool again = std::any_of(pending.begin() + i + 1, pending.end(), [&](const Pending& later) {
+            return later.control == p.control && later.child == p.child;
+        });
+        if (again || !p.control || !holdsFocus(p.control) || !isFocusChild(p.control, p.child))
             continue;
         QAccessibleEvent focus(p.control, QAccessible::Focus);
         focus.setChild(p.child);
@@ -69,17 +89,11 @@ void tellPending()
 
 void told(QAccessibleEvent* event)
 {
-    if (event->type() != QAccessible::Focus) {
-        passOn(event);
-        return;
-    }
-    auto* control = qobject_cast<QWidget*>(event->object());
+    auto* control = event->type() == QAccessible::Focus ? qobject_cast<QWidget*>(event->object()) : nullptr;
     if (!control) {
         passOn(event);
         return;
     }
-    if (!holdsFocus(control))
-        return;
     if (g_pending.isEmpty())
         QMetaObject::invokeMethod(QCoreApplication::instance(), &tellPending, Qt::QueuedConnection);
     g_pending.append({control, event->child()});

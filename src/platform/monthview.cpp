@@ -1,6 +1,7 @@
 #include "platform/monthview.h"
 
 #include "platform/usformat.h"
+#include "platform/validate.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>
@@ -49,6 +50,13 @@ bool walksTheDays(const QKeyEvent* key)
 }
 
 } // namespace
+
+QString refusalBeforeCalendar(const QString& refusal, const QWidget* calendarButton)
+{
+    if (!calendarButton || ValidateFilter::leavingFor() != calendarButton)
+        return refusal;
+    return refusal + QStringLiteral("\r\n") + kNoMonthOverRefusedDate;
+}
 
 MonthView::MonthView(QWidget* parent)
     : QCalendarWidget(parent)

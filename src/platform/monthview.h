@@ -21,6 +21,15 @@ namespace qm::ui {
 // DateClick put it, and is told there once. Assistive programs hear it as
 // "<opener> Calendar", its focused day by its whole date, once for each
 // key that walks to it.
+// Said after a date box's refusal when the user was on the way to the box's
+// calendar button: the month opens only once the box may be left.
+inline const QString kNoMonthOverRefusedDate =
+    QStringLiteral("The calendar opens once this box holds a date: type one, or press Escape to put back what it held.");
+
+// A date box's refusal `refusal`, and why no month comes where the click or
+// Tab it refuses was for `calendarButton`.
+QString refusalBeforeCalendar(const QString& refusal, const QWidget* calendarButton);
+
 class MonthView : public QCalendarWidget {
     Q_OBJECT
 public:

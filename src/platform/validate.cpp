@@ -35,6 +35,7 @@ QPointer<QWidget> g_refused;     // just refused: the click that left it is drop
 bool g_pressAgain = false;       // a press handed on again after a box its check put up
 int g_refusals = 0;              // checks that refused, ever
 QPointer<QWidget> g_lastRefused; // the box of the last check that refused
+QPointer<QWidget> g_leavingFor;  // the control a press or Tab being checked goes to
 
 struct DepthGuard {
     DepthGuard() { ++g_depth; }
@@ -231,6 +232,11 @@ ValidateFilter* ValidateFilter::instance()
 bool ValidateFilter::isValidating()
 {
     return g_depth > 0;
+}
+
+QWidget* ValidateFilter::leavingFor()
+{
+    return g_depth > 0 ? g_leavingFor.data() : nullptr;
 }
 
 bool ValidateFilter::runGuarded(Validating* control)
@@ -534,6 +540,7 @@ bool ValidateFilter::handleMousePress(QWidget* hit, QEvent*)
     } else if (!causesValidation(target)) {
         return false;
     }
+    const QScopedValueRollback<QPointer<QWidget>> leaving(g_leavingFor, target);
     return runGuarded(v);
 }
 
@@ -551,6 +558,7 @@ bool ValidateFilter::handleTab(QWidget* receiver, bool backward)
     // goes next.
     if (target && formOf(target) == formOf(control) && !causesValidation(target))
         return false;
+    const QScopedValueRollback<QPointer<QWidget>> leaving(g_leavingFor, target);
     return runGuarded(v);
 }
 

@@ -93,6 +93,9 @@ public:
     // True while a Validate handler runs (a message box shown from it
     // included).
     static bool isValidating();
+    // While a Validate handler runs for a click or a Tab: the control they
+    // go to, which the refusal may name; nullptr otherwise.
+    static QWidget* leavingFor();
 
     // Runs the Validate of the control holding the focus, as a command would
     // before acting on the fields. Returns false when it cancelled.

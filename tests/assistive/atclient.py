@@ -24,7 +24,8 @@
 #                                -> pressed MS, box N MS ... answered N
 #   listen EVENT SECONDS         every event of the kind EVENT (as
 #                                "object:state-changed:focused") said as it
-#                                comes, until "stop" or SECONDS
+#                                comes, until "stop" or SECONDS; the other
+#                                commands given meanwhile are carried out
 #                                -> listening, heard ROLE NAME DETAIL ...
 #                                listened N
 import os
@@ -155,7 +156,7 @@ def answer(app, title, button, seconds, again=None):
                 say("pressed", int((time.monotonic() - t) * 1000))
     say("answered", answered)
 
-def listen(kind, seconds):
+def listen(kind, seconds, command):
     from gi.repository import GLib
     heard = []
     def told(event):
@@ -180,8 +181,11 @@ def listen(kind, seconds):
         while time.monotonic() < deadline:
             tell()
             ready, _, _ = select.select([sys.stdin], [], [], 0.02)
-            if ready and sys.stdin.readline().strip() == "stop":
-                break
+            if ready:
+                line = sys.stdin.readline()
+                if line.strip() == "stop" or not line:
+                    break
+                command(line)
         tell()
     finally:
         pyatspi.Registry.deregisterEventListener(told, kind)
@@ -195,11 +199,12 @@ def main():
         return 3
     say("ready", app.name)
     known = {}
-    for line in sys.stdin:
+
+    def command(line):
         words = line.rstrip("\n").split("\t")
-        command = words[0]
+        verb = words[0]
         try:
-            if command == "find":
+            if verb == "find":
                 key, where, role, name = words[1:5]
                 acc = find(window(app, where), role, name)
                 if acc is not None and len(words) > 5:
@@ -209,35 +214,45 @@ def main():
                 else:
                     known[key] = acc
                     say("found", key)
-            elif command == "settext":
+            elif verb == "settext":
                 t = time.monotonic()
                 known[words[1]].queryEditableText().setTextContents(words[2])
                 say("done", words[1], int((time.monotonic() - t) * 1000))
-            elif command == "insert":
+            elif verb == "insert":
                 t = time.monotonic()
                 known[words[1]].queryEditableText().insertText(int(words[2]), words[3], len(words[3]))
                 say("done", words[1], int((time.monotonic() - t) * 1000))
-            elif command == "press":
+            elif verb == "press":
                 t = time.monotonic()
                 press(known[words[1]])
                 say("done", words[1], int((time.monotonic() - t) * 1000))
-            elif command == "name":
+            elif verb == "name":
                 say("name", words[1], known[words[1]].name)
-            elif command == "text":
+            elif verb == "text":
                 acc = known[words[1]].queryText()
                 say("text", words[1], acc.getText(0, -1))
-            elif command == "answer":
+            elif verb == "answer":
                 answer(app, words[1], words[2], float(words[3]))
-            elif command == "retry":
+            elif verb == "retry":
                 answer(app, words[2], words[3], float(words[4]), known[words[1]])
-            elif command == "listen":
-                listen(words[1], float(words[2]))
-            elif command == "quit":
-                break
+            elif verb == "listen":
+                listen(words[1], float(words[2]), command_of_listen)
+            elif verb == "quit":
+                return False
             else:
-                say("error", "unknown command " + command)
+                say("error", "unknown command " + verb)
         except Exception as error:
-            say("error", command, str(error).replace("\n", " "))
+            say("error", verb, str(error).replace("\n", " "))
+        return True
+
+    def command_of_listen(line):
+        # No listen within a listen, nor a quit: the listen goes on.
+        if line.split("\t")[0] not in ("listen", "quit"):
+            command(line)
+
+    for line in sys.stdin:
+        if not command(line):
+            break
     return 0
 
 if __name__ == "__main__":
