@@ -101,7 +101,8 @@ TEST_F(FocusHeard, IsOfTheReportBoxAndTheTabStripNotOfTheWindowsFrame)
 }
 
 // A calendar button as a screen reader's user works it, come to by Tab
-// from its date box: Space is heard in the calendar, the days by the
+// from its date box: Space is heard in the calendar, its name then its day
+// once each (before, the day came before the name and again after), the days by the
 // opener's own name (payroll's three months each by its own) and last at
 // its day by the whole date; each key that moves the day is heard once,
 // at the day it comes to, and nothing else (before, a key into another
@@ -135,15 +136,13 @@ TEST_F(FocusHeard, InACalendarAtItsDay)
         ASSERT_EQ(QApplication::focusWidget(), box);
         focusedBy(key(Qt::Key_Tab));
         ASSERT_EQ(QApplication::focusWidget(), button);
-        // Qt's view tells its day as it takes the focus, then itself.
+        // The month by its name, then its day, once each.
         const QString atDay = QStringLiteral("table cell\t") + us::longDate(day);
         const QStringList opened = focusedBy(key(Qt::Key_Space));
         for (const QString& heard : opened)
             if (heard.startsWith(QLatin1String("table\t")))
                 calendarsHeard << heard.section(u'\t', 1);
-        EXPECT_TRUE(opened.contains(QStringLiteral("table\t") + calendar)) << opened.join(u' ').toStdString();
-        EXPECT_EQ(opened.value(opened.size() - 1), atDay) << opened.join(u' ').toStdString();
-        EXPECT_EQ(opened.size(), opened.count(atDay) + 1) << opened.join(u' ').toStdString();
+        EXPECT_EQ(opened, (QStringList{QStringLiteral("table\t") + calendar, atDay}));
         for (const auto& [k, to] : moves) {
             const QStringList heard = focusedBy(key(k));
             EXPECT_EQ(heard, QStringList{QStringLiteral("table cell\t") + us::longDate(to)})
@@ -249,9 +248,8 @@ TEST_F(FocusHeard, DailyMessagesDatesWalkedWithoutAMonthUntilOneIsAskedFor)
                                        std::pair{Qt::Key_Down, Qt::KeyboardModifiers(Qt::AltModifier)}}) {
         const QStringList opened = focusedBy(key(k, modifiers));
         ASSERT_TRUE(notes->MonthViewDateCreated->isVisible());
-        EXPECT_TRUE(opened.contains(QStringLiteral("table\tDate Calendar"))) << opened.join(u' ').toStdString();
-        EXPECT_EQ(opened.value(opened.size() - 1), QStringLiteral("table cell\t") + us::longDate(today))
-            << opened.join(u' ').toStdString();
+        EXPECT_EQ(opened, (QStringList{QStringLiteral("table\tDate Calendar"),
+                                       QStringLiteral("table cell\t") + us::longDate(today)}));
         const QStringList back = focusedBy(key(k == Qt::Key_F4 ? Qt::Key_Escape : Qt::Key_Return));
         EXPECT_FALSE(notes->MonthViewDateCreated->isVisible());
         EXPECT_TRUE(qm::test::focusIn(grid));
