@@ -26,8 +26,8 @@ namespace qm::ui {
 inline const QString kNoMonthOverRefusedDate =
     QStringLiteral("The calendar opens once this box holds a date: type one, or press Escape to put back what it held.");
 
-// A date box's refusal `refusal`, and why no month comes where the click or
-// Tab it refuses was for `calendarButton`.
+// A date box's refusal `refusal`, and why no month comes where the click it
+// refuses was on `calendarButton`.
 QString refusalBeforeCalendar(const QString& refusal, const QWidget* calendarButton);
 
 class MonthView : public QCalendarWidget {

@@ -558,7 +558,6 @@ bool ValidateFilter::handleTab(QWidget* receiver, bool backward)
     // goes next.
     if (target && formOf(target) == formOf(control) && !causesValidation(target))
         return false;
-    const QScopedValueRollback<QPointer<QWidget>> leaving(g_leavingFor, target);
     return runGuarded(v);
 }
 

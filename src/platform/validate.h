@@ -93,8 +93,9 @@ public:
     // True while a Validate handler runs (a message box shown from it
     // included).
     static bool isValidating();
-    // While a Validate handler runs for a click or a Tab: the control they
-    // go to, which the refusal may name; nullptr otherwise.
+    // While a Validate handler runs for a click: the control it goes to,
+    // which the refusal may name (Tab goes on to whatever is next, which the
+    // user did not choose); nullptr otherwise.
     static QWidget* leavingFor();
 
     // Runs the Validate of the control holding the focus, as a command would

@@ -147,9 +147,9 @@ TEST_F(CalendarHeard, ByItsNameThenItsDayOnceEach)
     expectNothingGoneNamed();
 }
 
-// Over a date the box refused: a click on the Calendar button, or Tab on to
-// it, says why no month comes and how to have one (before, the refusal said
-// only that the date was not one, and a click elsewhere still does).
+// Over a date the box refused: a click on the Calendar button says why no
+// month comes and how to have one (before, the refusal said only that the
+// date was not one, as a click elsewhere and Tab still do).
 // Escape then puts back the date it held, and the click opens the month at
 // it. The button pressed over the bus, which leaves the box unchecked,
 // opens the month at today, and Escape is heard back in the box, which
@@ -171,8 +171,8 @@ TEST_F(CalendarHeard, OverARefusedDateTheButtonSaysWhyNoMonthOrOpensOne)
     qm::test::typeOver(box, QStringLiteral("13/45/26"));
     sweep_->seen.clear();
 
-    // A click elsewhere: the plain refusal; Tab on to the button and its
-    // click: the refusal and why no month comes.
+    // A click elsewhere and Tab: the plain refusal; the button's click: the
+    // refusal and why no month comes.
     QWidget* notes = invoices->findChild<QWidget*>(QStringLiteral("TextNotes"));
     ASSERT_TRUE(notes && notes->isVisible());
     qm::test::clickThroughWindow(notes);
@@ -181,7 +181,7 @@ TEST_F(CalendarHeard, OverARefusedDateTheButtonSaysWhyNoMonthOrOpensOne)
     const QString whyNoMonth =
         QStringLiteral("Date: ") + us::kNoDateMessage + QStringLiteral("\r\n") + ui::kNoMonthOverRefusedDate;
     qm::test::keyThroughWindow(Qt::Key_Tab);
-    EXPECT_EQ(sweep_->seen.value(1), whyNoMonth);
+    EXPECT_EQ(sweep_->seen.value(1), QStringLiteral("Date: ") + us::kNoDateMessage);
     EXPECT_EQ(QApplication::focusWidget(), box);
     qm::test::clickThroughWindow(invoices->CommandDateCreated);
     EXPECT_EQ(sweep_->seen.value(2), whyNoMonth);
