@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QList>
 #include <QMenu>
 #include <QMenuBar>
@@ -28,11 +29,11 @@ bool holdsFocus(const QWidget* w)
     return focus && (focus == w || w->isAncestorOf(focus));
 }
 
-// A part told focused (a row, a cell, a tab) is the one current now, where
-// the control says which that is.
+// A day told focused is the one current now.
 bool isFocusChild(QWidget* control, int child)
 {
-    if (child < 0)
+    // A calendar's days: its view is made with a day current, unseen.
+    if (child < 0 || !qobject_cast<QCalendarWidget*>(control->parentWidget()))
         return true;
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
     QAccessibleInterface* current = face ? face->focusChild() : nullptr;
