@@ -95,6 +95,14 @@ void told(QAccessibleEvent* event)
         passOn(event);
         return;
     }
+    // Only a calendar's days wait for the turn's end: its view makes days
+    // current unseen as the month is built and set. Any other control is
+    // told at once, if it still holds the focus.
+    if (!qobject_cast<QCalendarWidget*>(control->parentWidget())) {
+        if (holdsFocus(control))
+            passOn(event);
+        return;
+    }
     if (g_pending.isEmpty())
         QMetaObject::invokeMethod(QCoreApplication::instance(), &tellPending, Qt::QueuedConnection);
     g_pending.append({control, event->child()});
