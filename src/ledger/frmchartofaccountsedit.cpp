@@ -318,6 +318,14 @@ bool frmChartofAccountsEdit::storeEdits(const AccountRow& row)
     // Only what the user changed is written, into the rows as read: what
     // another workstation stored since in a box left alone stays theirs.
     const QString values[] = {row.type, row.category, row.description};
+    // What the boxes typed into were read as, to tell a change made there too.
+    rows_.moveLast();
+    const data::Recordset::Bookmark shownRow = rows_.bookmark();
+    const int numberColumn = rows_.fieldIndex(QStringLiteral("AccountNumber"));
+    const QString numberRead = rows_.originalValue(QStringLiteral("AccountNumber")).toString();
+    QStringList read;
+    for (int box = 0; box < shown_.size(); ++box)
+        read << rows_.originalValue(shown_.column(box)).toString();
     for (int box = 0; box < shown_.size(); ++box) {
         if (!shown_.changed(box))
             continue;
@@ -351,17 +359,48 @@ bool frmChartofAccountsEdit::storeEdits(const AccountRow& row)
             // alone show the account as stored now.
             for (qsizetype i = removed.size() - 1; i >= 0; --i)
                 rows_.dropRemoved(removed.at(i));
-            rows_.moveLast();
+            // The row shown is followed by its identity, whatever its number now.
+            if (!rows_.moveToBookmark(shownRow))
+                rows_.moveLast();
             shown_.followRow(rows_);
             const QString category = ComboAccountCategory->text();
             fillCategories(ComboAccountType->text());
             ComboAccountCategory->setText(category);
+            // The number is never typed here: it shows the account's as stored now.
+            const QString numberNow = rows_.originalValue(QStringLiteral("AccountNumber")).toString();
+            if (numberColumn >= 0)
+                TextAccountNumber->setText(numberNow);
             // The chart too lists it as stored now.
             if (ui::hasInstance<frmChartofAccounts>()) {
                 auto& chart = ui::instance<frmChartofAccounts>();
                 chart.ListAccounts();
-                chart.selectAccount(row.number);
+                chart.selectAccount(numberNow);
             }
+            // Said as shown: a new number, and each box typed over theirs.
+            QList<ui::TypedOverTheirs> typedOver;
+            const QString names[] = {QStringLiteral("Type"), QStringLiteral("Category"),
+                                      QStringLiteral("Description")};
+            for (int box = 0; box < shown_.size() && box < 3; ++box) {
+                const QString now = rows_.originalValue(shown_.column(box)).toString();
+                if (!shown_.changed(box) || now == read.at(box))
+                    continue;
+                QString theirs = now;
+                if (box == 0)
+                    if (const auto type = typeByStored(now))
+                        theirs = type->shown;
+                if (box == 1)
+                    if (const auto category = categoryByStored(now))
+                        theirs = category->shown;
+                typedOver.append({names[box], theirs});
+            }
+            const QString renumbered = numberNow != numberRead
+                ? QStringLiteral("\r\nAccount %1 was renumbered %2 there: it is shown under %2 now.")
+                      .arg(numberRead, numberNow)
+                : QString();
+            ui::msgBox(QStringLiteral("The changes could not be saved.\r\n") + e.message() + renumbered
+                           + ui::changedElsewhereAdvice(typedOver),
+                       ui::vbOKOnly + ui::vbExclamation, ui::kDataEditSaveTitle);
+            return false;
         }
         // The boxes keep what was typed, the window stays open: a save
         // again stores what is shown.

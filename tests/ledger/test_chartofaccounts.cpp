@@ -437,8 +437,10 @@ std::vector<ChartElsewhereCase> chartElsewhereCases()
     const QString storeAgain = qm::ui::removedRowQuestion("Account 105");
     const QString deleteAgain = qm::ui::changedBeforeDeleteQuestion("account");
     return {
-        {"EditChangedThere", false, false, qm::test::changedElsewhereText(), vbOK, notice,
-         "      105 Petty Cash Fund", "Petty Cash Fund", true},
+        // The description box keeps what was typed: theirs is named.
+        {"EditChangedThere", false, false,
+         qm::test::changedElsewhereCauseText() + qm::ui::changedElsewhereAdvice({{"Description", "Petty Cash Fund"}}),
+         vbOK, notice, "      105 Petty Cash Fund", "Petty Cash Fund", true},
         {"EditDeletedThereStoredAgain", false, true, storeAgain, qm::ui::vbYes, removed, "      105 Petty Cash",
          "Petty Cash Box", false},
         {"EditDeletedThereLetGo", false, true, storeAgain, qm::ui::vbNo, removed, "      105 Petty Cash", "", false},
@@ -533,6 +535,100 @@ TEST_P(ChartElsewhere, IsSaidAndShownAndNothingIsOverwrittenUnasked)
 INSTANTIATE_TEST_SUITE_P(Table, ChartElsewhere, ::testing::ValuesIn(chartElsewhereCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Account 105, open in Account - Edit with its description typed over, is
+// renumbered 107 at another workstation (and maybe more changed there). The
+// save meets it: the notice says the new number, the window follows the
+// account by its row and shows 107 (the number is never typed here) with
+// what was typed kept, and the save again confirms and stores 107 as shown;
+// no 105 is confirmed, none written.
+struct ChartRenumberCase {
+    const char* name;
+    const char* elsewhere;
+    QList<qm::ui::TypedOverTheirs> typedOver; // named in the notice
+    const char* chartThen;                    // the chart's line selected meanwhile
+};
+
+void PrintTo(const ChartRenumberCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+struct ChartRenumbered : ChartWindows, ::testing::WithParamInterface<ChartRenumberCase> {
+    void TearDown() override
+    {
+        dialogs.answerByKeys(false);
+        ChartWindows::TearDown();
+    }
+};
+
+TEST_P(ChartRenumbered, TheWindowFollowsTheAccountAndConfirmsOnlyWhatItWrites)
+{
+    const ChartRenumberCase& k = GetParam();
+    const auto confirmation = [](const char* number) {
+        return QString("Do you want to enter and save the following account information?\r\n\r\n"
+                       "ASSETS\r\n      CASH RELATED ACCOUNTS\r\n            %1 Petty Cash Box")
+            .arg(QString::fromLatin1(number));
+    };
+    const auto stored = [this] {
+        QStringList lines;
+        const auto r = db.open().query("SELECT AccountNumber, AccountDescription FROM ChartofAccounts "
+                                       "WHERE AccountNumber IN ('105','107') ORDER BY AccountNumber");
+        for (int i = 0; i < r.rows.size(); ++i)
+            lines << r.text(i, "AccountNumber") + " " + r.text(i, "AccountDescription");
+        return lines;
+    };
+    qm::test::fitMainWindow(*chart);
+    qm::test::doubleClickRow(chart->ListChartofAccounts, "      105 Petty Cash");
+    ASSERT_TRUE(edit->isShown());
+    qm::test::fitMainWindow(*edit);
+    qm::test::typeOver(edit->TextAccountDescription, "Petty Cash Box");
+    db.open().execute(k.elsewhere);
+
+    dialogs.answerByKeys();
+    dialogs.expect(confirmation("105"), kTitle, vbOK, qm::ui::vbOKCancel + qm::ui::vbExclamation);
+    dialogs.expect(qm::test::changedElsewhereCauseText()
+                       + "\r\nAccount 105 was renumbered 107 there: it is shown under 107 now."
+                       + qm::ui::changedElsewhereAdvice(k.typedOver),
+                   "Data Edit/Save", vbOK, qm::ui::vbOKOnly + qm::ui::vbExclamation)
+        .whileShown([&] {
+            EXPECT_EQ(edit->TextAccountNumber->text(), "107") << "the words speak of what is shown";
+            EXPECT_EQ(edit->TextAccountDescription->text(), "Petty Cash Box");
+            EXPECT_EQ(chart->ListChartofAccounts->text(), QString::fromLatin1(k.chartThen));
+        });
+    const QStringList theirs = stored();
+    {
+        qm::test::Typist typist;
+        typist.answering([&] { qm::test::clickThroughWindow(edit->CommandEnterSave); });
+    }
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_EQ(stored(), theirs) << "nothing written at the notice";
+    EXPECT_TRUE(edit->isShown());
+    EXPECT_EQ(edit->TextAccountNumber->text(), "107");
+    EXPECT_TRUE(edit->hasRefusedEdits());
+
+    // Saved again: confirmed and stored as shown, under the number stored.
+    dialogs.expect(confirmation("107"), kTitle, vbOK, qm::ui::vbOKCancel + qm::ui::vbExclamation);
+    {
+        qm::test::Typist typist;
+        typist.answering([&] { qm::test::clickThroughWindow(edit->CommandEnterSave); });
+    }
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_EQ(stored(), QStringList{"107 Petty Cash Box"});
+    EXPECT_FALSE(edit->isShown());
+    EXPECT_EQ(chart->ListChartofAccounts->text(), "      107 Petty Cash Box");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChartRenumbered,
+    ::testing::Values(
+        ChartRenumberCase{"RenumberedThere", "UPDATE ChartofAccounts SET AccountNumber = '107' WHERE AccountNumber = '105'",
+                          {}, "      107 Petty Cash"},
+        ChartRenumberCase{"RenumberedAndDescribedThere",
+                          "UPDATE ChartofAccounts SET AccountNumber = '107', AccountDescription = 'Petty Cash Fund' "
+                          "WHERE AccountNumber = '105'",
+                          {{"Description", "Petty Cash Fund"}}, "      107 Petty Cash Fund"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // A save of 105 refused because another workstation changed it keeps what
 // was typed; closing the edit window then asks. Cancel keeps every box as
 // typed, No drops them all and goes: the file holds theirs, and the account
@@ -554,7 +650,9 @@ TEST_F(ChartWindows, ARefusedEditAskedAtCloseCancelKeepsItAllAndNoDropsItAll)
     dialogs.expect("Do you want to enter and save the following account information?\r\n\r\n"
                    "ASSETS\r\n      CASH RELATED ACCOUNTS\r\n            105 Petty Cash Box",
                    kTitle, vbOK);
-    dialogs.expect(qm::test::changedElsewhereText(), "Data Edit/Save", vbOK);
+    dialogs.expect(qm::test::changedElsewhereCauseText()
+                       + qm::ui::changedElsewhereAdvice({{"Description", "Petty Cash Fund"}}),
+                   "Data Edit/Save", vbOK);
     {
         qm::test::Typist typist;
         typist.answering([&] { qm::test::clickThroughWindow(edit->CommandEnterSave); });

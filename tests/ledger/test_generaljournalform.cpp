@@ -1666,6 +1666,8 @@ void PrintTo(const JournalElsewhereCase& c, std::ostream* os)
 }
 
 const char* const kTheirExplanation = "UPDATE GeneralJournal SET Explanation = 'Cash sales' WHERE DocRef = 'GJ-1'";
+const char* const kTheirDate =
+    "UPDATE GeneralJournal SET DateTrans = '03/11/26', DateSort = '20260311' WHERE DocRef = 'GJ-1'";
 const char* const kTheirAccount =
     "UPDATE GeneralJournal SET Description = '402 Boarding and Grooming Revenue' WHERE strNumber = '0000000002'";
 const char* const kTheirLine =
@@ -1688,9 +1690,19 @@ std::vector<JournalElsewhereCase> journalElsewhereCases()
         };
     };
     return {
-        {"ExplanationOverTheirExplanation", false, kTheirExplanation, {qm::test::changedElsewhereText(2)},
+        // The box keeps what is typed: theirs is named, since it is not shown.
+        {"ExplanationOverTheirExplanation", false, kTheirExplanation,
+         {qm::test::changedElsewhereCauseText(2)
+          + qm::ui::changedElsewhereAdvice({{"Explanation", "Cash sales"}})},
          kept("March sales banked", "03/10/26"), {"Cash sales", "Cash sales"}, typedText, "DateSort",
          {"20260310", "20260310"}},
+        {"DateOverTheirDate", true, kTheirDate,
+         {qm::test::changedElsewhereCauseText(2) + qm::ui::changedElsewhereAdvice({{"Date", "03/11/26"}})},
+         kept("March sales", "03/12/26"), {"20260311", "20260311"}, typedDate, "Explanation",
+         {"March sales", "March sales"}},
+        {"ExplanationBesideTheirDate", false, kTheirDate, {qm::test::changedElsewhereText(2)},
+         kept("March sales banked", "03/11/26"), {"March sales", "March sales"}, typedText, "DateSort",
+         {"20260311", "20260311"}},
         {"DateBesideTheirExplanation", true, kTheirExplanation, {qm::test::changedElsewhereText(2)},
          kept("Cash sales", "03/12/26"), {"20260310", "20260310"}, typedDate, "Explanation",
          {"Cash sales", "Cash sales"}},

@@ -8,6 +8,7 @@
 #include "print/frmrtf.h"
 #include "setup/dailymessages.h"
 #include "setup/frmdailymessages.h"
+#include "platform/savefailure.h"
 #include "support/write_lock.h"
 
 using namespace qm;
@@ -255,8 +256,11 @@ TEST_F(DailyMessagesWindow, ASaveRefusedByAChangeElsewhereShowsTheRowAndTheNextS
     const int row = w.recordset().valueAt(0, 0).toString() == QLatin1String("00002") ? 0 : 1;
     typeIntoCell(w.DataGrid1, row, 3, QStringLiteral("mine"));
 
-    boxes->expect(qm::test::changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK,
-                  ui::vbOKOnly + ui::vbExclamation);
+    // The cell keeps what was typed: their message is named, not shown.
+    boxes->expect(qm::test::changedElsewhereCauseText()
+                      + ui::changedElsewhereAdvice(
+                          {{QStringLiteral("The message of ") + us::displayDate(moved), QStringLiteral("changed elsewhere")}}),
+                  QStringLiteral("Data Edit/Save"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
     w.CommandFirst->click();
     EXPECT_TRUE(boxes->allAnswered());
     ASSERT_EQ(w.recordset().recordCount(), 1);
