@@ -151,11 +151,15 @@ bool frmWelcomeMessage::storeShown(bool& stays)
                 // unreadable now: the next save meets the same change
             }
             const QList<int> removed = rows_.removedRows();
-            // Deleted there, none stored since: stored again or let go, as
-            // the user answers.
+            // Deleted there, none stored since: what was typed is stored
+            // again or let go, as the user answers; untouched, their delete
+            // stands, as a save that finds no row stores nothing.
             if (!removed.isEmpty() && removed.size() == rows_.recordCount()) {
-                if (storeDeletedAgain())
+                if (TextLogInMessage->text() != shownMessage_ && storeDeletedAgain())
                     continue;
+                const QList<int> letGo = rows_.removedRows();
+                for (qsizetype i = letGo.size() - 1; i >= 0; --i)
+                    rows_.dropRemoved(letGo.at(i));
                 refused_ = false;
                 return true;
             }

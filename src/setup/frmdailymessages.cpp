@@ -208,10 +208,12 @@ void frmDailyMessages::ListMessages()
     try {
         connection_ = data::Connection::open(connect);
         Adodc1.open(connection_, kMessagesSource, {QString()});
-    } catch (const data::DataError&) {
+    } catch (const data::DataError& e) {
         Adodc1.close();
         LockGrid();
         LabelRecordCount->setCaption(QString());
+        // Said, never an empty list in silence; the grid takes no typing.
+        ui::showListFailure(e);
         return;
     }
     listedFrom_ = DTPicker1->value();

@@ -176,7 +176,7 @@ TEST_F(WindowTest, LogInMessageChangedOrDeletedElsewhereIsSaidAndStoredAsAnswere
         const char* name;
         const char* typed;     // nullptr: the box is left alone
         const char* elsewhere; // the other workstation's statements, ';' between
-        QString said;          // at the first close
+        QString said;          // at the first close ("" nothing)
         ui::MsgBoxResult answer;
         bool stays;            // the window stays after the first close
         const char* shown;     // the box once told
@@ -199,8 +199,9 @@ TEST_F(WindowTest, LogInMessageChangedOrDeletedElsewhereIsSaidAndStoredAsAnswere
          ui::vbYes, false, "Closed Monday", "01/02/25", "Closed Monday", "Closed Monday"},
         {"typed, deleted there, let go", "Closed Monday", "DELETE FROM LogInMessage", deletedQuestion, ui::vbNo,
          false, "Closed Monday", "01/02/25", "", ""},
-        {"left alone, deleted there, stored again", nullptr, "DELETE FROM LogInMessage", deletedQuestion, ui::vbYes,
-         false, "Log In Message", "01/02/25", "Log In Message", "Log In Message"},
+        // Nothing typed: their delete stands, as a save finding no row stores nothing.
+        {"left alone, deleted there", nullptr, "DELETE FROM LogInMessage", QString(), ui::vbOK, false,
+         "Log In Message", "01/02/25", "", ""},
         {"typed, made again there", "Closed Monday",
          "DELETE FROM LogInMessage;INSERT INTO LogInMessage VALUES ('05/06/26','Restored')", typedOver("Restored"),
          ui::vbOK, true, "Closed Monday", "05/06/26", "Restored", "Closed Monday"},
@@ -226,11 +227,13 @@ TEST_F(WindowTest, LogInMessageChangedOrDeletedElsewhereIsSaidAndStoredAsAnswere
             return r.rows.isEmpty() ? QString() : r.text(0, QStringLiteral("LogInMessage"));
         };
 
-        dialogs.expect(c.said, QStringLiteral("Data Edit/Save"), c.answer,
-                       c.answer == ui::vbOK ? ui::vbOKOnly + ui::vbExclamation : ui::vbYesNo + ui::vbExclamation)
-            .whileShown([&] {
-                EXPECT_EQ(w.TextLogInMessage->text(), QString::fromLatin1(c.shown)) << "what the words speak of";
-            });
+        if (!c.said.isEmpty())
+            dialogs
+                .expect(c.said, QStringLiteral("Data Edit/Save"), c.answer,
+                        c.answer == ui::vbOK ? ui::vbOKOnly + ui::vbExclamation : ui::vbYesNo + ui::vbExclamation)
+                .whileShown([&] {
+                    EXPECT_EQ(w.TextLogInMessage->text(), QString::fromLatin1(c.shown)) << "what the words speak of";
+                });
         qm::test::clickCloseBoxOf(&w);
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
         EXPECT_EQ(storedNow(), QString::fromLatin1(c.storedThen));

@@ -284,6 +284,24 @@ TEST_F(DailyMessagesWindow, ASaveRefusedByAChangeElsewhereShowsTheRowAndTheNextS
     EXPECT_EQ(w.recordset().recordCount(), 2);
 }
 
+// Opened while another workstation holds the file so that nothing can be
+// read: said, and the grid shows no list to type into.
+TEST_F(DailyMessagesWindow, NotesThatCannotBeReadAreSaidAndTakeNoTyping)
+{
+    note(QStringLiteral("00001"), today, QStringLiteral("first"));
+    {
+        qm::test::WriteLock lock(dbPath, qm::test::WriteLock::Exclusive);
+        boxes->expect(ui::kLockedMessage, QStringLiteral("Database Locked"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
+        frmDailyMessages& w = open();
+        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        EXPECT_TRUE(w.isGridLocked());
+        EXPECT_FALSE(w.CommandDelete->isEnabled());
+        EXPECT_FALSE(w.recordset().isOpen());
+    }
+    EXPECT_EQ(cell(QStringLiteral("SELECT Message FROM DailyMessages WHERE strNumber = '00001'")),
+              QStringLiteral("first"));
+}
+
 TEST_F(DailyMessagesWindow, ANoteRefusedUnderALockStaysAndTheNextMoveStoresIt)
 {
     note(QStringLiteral("00001"), today, QStringLiteral("first"));
