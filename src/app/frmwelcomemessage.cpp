@@ -134,14 +134,14 @@ void frmWelcomeMessage::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
     const QString cleaned = cleanedMessage(TextLogInMessage->text());
     TextLogInMessage->setText(cleaned);
     changed_ = false; // putting the cleaned text back is no new change
-    bool stays = false;
-    if (!storeShown(stays) || stays)
+    // A refused save said so: Cancel to a lock keeps the window; otherwise
+    // the window base's question follows.
+    if (!storeShown())
         cancel = true;
 }
 
-bool frmWelcomeMessage::storeShown(bool& stays)
+bool frmWelcomeMessage::storeShown()
 {
-    stays = false;
     while (!SaveLogInMessage()) {
         if (lastSaveError_ && lastSaveError_->kind() == data::ErrorKind::Conflict) {
             // Rows stored since (a message made again there) come in.
@@ -164,18 +164,20 @@ bool frmWelcomeMessage::storeShown(bool& stays)
                 return true;
             }
             // Changed elsewhere: said as shown, the box keeping what was
-            // typed, and stored at the next close.
+            // typed; the close then asks (Yes stores what is shown, No goes
+            // without it, Cancel stays and the next close stores it).
             const QList<ui::TypedOverTheirs> typedOver = followStoredMessage();
             ui::showSaveFailure(*lastSaveError_, typedOver);
             changed_ = true;
-            stays = true;
+            refused_ = true;
             return true;
         }
         refused_ = true;
-        // Only a lock is worth retrying.
+        // Only a lock is worth retrying; any other failure is said, and the
+        // close asks about the text.
         if (lastSaveError_ && !ui::blamesAnotherWorkstation(*lastSaveError_)) {
             ui::showSaveFailure(*lastSaveError_);
-            return false;
+            return true;
         }
         const int answer =
             ui::msgBox(QStringLiteral("Form edit commands are locked\r\nby another user workstation."),
@@ -193,8 +195,8 @@ bool frmWelcomeMessage::storeShown(bool& stays)
 // Yes to the question at a close after a refused save: saved again.
 bool frmWelcomeMessage::saveRefusedEdits()
 {
-    bool stays = false;
-    return storeShown(stays) && !stays;
+    changed_ = false;
+    return storeShown() && !refused_;
 }
 
 bool frmWelcomeMessage::storeDeletedAgain()

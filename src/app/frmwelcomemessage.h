@@ -34,9 +34,10 @@ private:
     void LabelDateCreated_Change();
     // False when the database refused the update.
     bool SaveLogInMessage();
-    // The cleaned box stored, until stored or the user gives up; false when
-    // the window stays (said why).
-    bool storeShown(bool& stayed);
+    // The box stored, retried while the user asks; false when the window
+    // stays (Cancel to a lock). Any other refusal is said and marked
+    // refused, for the close's question.
+    bool storeShown();
     // After a save refused by a change elsewhere, the rows read again: the
     // ones deleted there let go (another is stored), the box following what
     // is stored unless the user typed into it; what the typing is kept over

@@ -117,11 +117,14 @@ TEST_F(WindowTest, LogInMessageThatCannotBeSavedKeepsTheWindowOpen)
     w.TextLogInMessage->setText(QStringLiteral("Keep me"));
     ASSERT_TRUE(QFile::remove(dbPath));
     // A missing file is nobody else's lock: said as it is, nothing to retry.
+    // The text it could not store is asked about, never dropped unsaid:
+    // Cancel keeps the window, No at the next close lets it go.
     dialogs.expect(QStringLiteral("The changes could not be saved.\r\nThe database file %1 does not exist.").arg(dbPath),
                    QStringLiteral("Data Edit/Save"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
+    dialogs.expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbCancel,
+                   ui::vbYesNoCancel + ui::vbExclamation);
     EXPECT_FALSE(w.unload(ui::UnloadMode::ControlMenu));
     EXPECT_EQ(w.TextLogInMessage->text(), QStringLiteral("Keep me"));
-    // The text it could not store is asked about, never dropped unsaid.
     dialogs.expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbNo, ui::vbYesNoCancel + ui::vbExclamation);
     EXPECT_TRUE(w.unload(ui::UnloadMode::ControlMenu)) << "a second close leaves at No";
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
@@ -159,11 +162,12 @@ TEST_F(WindowTest, LogInMessageThatCannotBeReadOpensNoWindow)
 
 // The log-in message changed or deleted at another workstation after the
 // editor read it, closed by its close box. Changed there: said in words that
-// match the box (their text named where the box keeps the typing), the
-// window stays, the date label showing theirs; nothing of theirs is
-// overwritten until the next close, which stores what is shown. Deleted
-// there: asked at once whether it is stored again as shown, and the answer
-// is what the file holds once the window is gone.
+// match the box (their text named where the box keeps the typing), the date
+// label showing theirs, nothing of theirs overwritten; then "Changes Not
+// Saved" asks: Yes stores what is shown, No goes without it, Cancel stays
+// and the next close stores what is shown. Deleted there: what was typed is
+// asked about at once (stored again as shown, or let go); untouched, their
+// delete stands. Whatever way, the file holds what the user was told.
 TEST_F(WindowTest, LogInMessageChangedOrDeletedElsewhereIsSaidAndStoredAsAnswered)
 {
     us::setNow(QDateTime(QDate(2026, 5, 7), QTime(10, 0)));
@@ -172,39 +176,42 @@ TEST_F(WindowTest, LogInMessageChangedOrDeletedElsewhereIsSaidAndStoredAsAnswere
         return qm::test::changedElsewhereCauseText()
                + ui::changedElsewhereAdvice({{QStringLiteral("The log-in message"), QString::fromLatin1(theirs)}});
     };
+    const char* const theirChange =
+        "UPDATE LogInMessage SET DateCreated = '05/06/26', LogInMessage = 'Inventory Friday'";
+    const int none = 0;
     const struct {
         const char* name;
         const char* typed;     // nullptr: the box is left alone
         const char* elsewhere; // the other workstation's statements, ';' between
         QString said;          // at the first close ("" nothing)
         ui::MsgBoxResult answer;
-        bool stays;            // the window stays after the first close
+        int asked;             // the answer to "Changes Not Saved" then (none: not asked)
         const char* shown;     // the box once told
         const char* dateShown; // the label once told
-        const char* storedThen;   // the message stored once told ("" no row)
+        const char* storedThen;   // the message stored while told ("" no row)
         const char* storedAfter;  // ... once the window is gone
     } cases[] = {
-        {"typed, changed there", "Closed Monday",
-         "UPDATE LogInMessage SET DateCreated = '05/06/26', LogInMessage = 'Inventory Friday'",
-         typedOver("Inventory Friday"), ui::vbOK, true, "Closed Monday", "05/06/26", "Inventory Friday",
-         "Closed Monday"},
-        {"left alone, changed there", nullptr,
-         "UPDATE LogInMessage SET DateCreated = '05/06/26', LogInMessage = 'Inventory Friday'",
-         qm::test::changedElsewhereText(), ui::vbOK, true, "Inventory Friday", "05/06/26", "Inventory Friday",
-         "Inventory Friday"},
+        {"typed, changed there, Cancel", "Closed Monday", theirChange, typedOver("Inventory Friday"), ui::vbOK,
+         ui::vbCancel, "Closed Monday", "05/06/26", "Inventory Friday", "Closed Monday"},
+        {"typed, changed there, Yes", "Closed Monday", theirChange, typedOver("Inventory Friday"), ui::vbOK, ui::vbYes,
+         "Closed Monday", "05/06/26", "Inventory Friday", "Closed Monday"},
+        {"typed, changed there, No", "Closed Monday", theirChange, typedOver("Inventory Friday"), ui::vbOK, ui::vbNo,
+         "Closed Monday", "05/06/26", "Inventory Friday", "Inventory Friday"},
+        {"left alone, changed there", nullptr, theirChange, qm::test::changedElsewhereText(), ui::vbOK, ui::vbCancel,
+         "Inventory Friday", "05/06/26", "Inventory Friday", "Inventory Friday"},
         {"typed, its date changed there", "Closed Monday", "UPDATE LogInMessage SET DateCreated = '05/06/26'",
-         qm::test::changedElsewhereText(), ui::vbOK, true, "Closed Monday", "05/06/26", "Log In Message",
+         qm::test::changedElsewhereText(), ui::vbOK, ui::vbCancel, "Closed Monday", "05/06/26", "Log In Message",
          "Closed Monday"},
         {"typed, deleted there, stored again", "Closed Monday", "DELETE FROM LogInMessage", deletedQuestion,
-         ui::vbYes, false, "Closed Monday", "01/02/25", "Closed Monday", "Closed Monday"},
-        {"typed, deleted there, let go", "Closed Monday", "DELETE FROM LogInMessage", deletedQuestion, ui::vbNo,
-         false, "Closed Monday", "01/02/25", "", ""},
+         ui::vbYes, none, "Closed Monday", "01/02/25", "", "Closed Monday"},
+        {"typed, deleted there, let go", "Closed Monday", "DELETE FROM LogInMessage", deletedQuestion, ui::vbNo, none,
+         "Closed Monday", "01/02/25", "", ""},
         // Nothing typed: their delete stands, as a save finding no row stores nothing.
-        {"left alone, deleted there", nullptr, "DELETE FROM LogInMessage", QString(), ui::vbOK, false,
+        {"left alone, deleted there", nullptr, "DELETE FROM LogInMessage", QString(), ui::vbOK, none,
          "Log In Message", "01/02/25", "", ""},
         {"typed, made again there", "Closed Monday",
          "DELETE FROM LogInMessage;INSERT INTO LogInMessage VALUES ('05/06/26','Restored')", typedOver("Restored"),
-         ui::vbOK, true, "Closed Monday", "05/06/26", "Restored", "Closed Monday"},
+         ui::vbOK, ui::vbCancel, "Closed Monday", "05/06/26", "Restored", "Closed Monday"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -226,21 +233,29 @@ TEST_F(WindowTest, LogInMessageChangedOrDeletedElsewhereIsSaidAndStoredAsAnswere
             EXPECT_LE(r.rows.size(), 1);
             return r.rows.isEmpty() ? QString() : r.text(0, QStringLiteral("LogInMessage"));
         };
+        const auto seen = [&] {
+            EXPECT_EQ(w.TextLogInMessage->text(), QString::fromLatin1(c.shown)) << "what the words speak of";
+            EXPECT_EQ(storedNow(), QString::fromLatin1(c.storedThen));
+        };
 
         if (!c.said.isEmpty())
             dialogs
                 .expect(c.said, QStringLiteral("Data Edit/Save"), c.answer,
                         c.answer == ui::vbOK ? ui::vbOKOnly + ui::vbExclamation : ui::vbYesNo + ui::vbExclamation)
+                .whileShown(seen);
+        if (c.asked != none)
+            dialogs
+                .expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::MsgBoxResult(c.asked),
+                        ui::vbYesNoCancel + ui::vbExclamation)
                 .whileShown([&] {
-                    EXPECT_EQ(w.TextLogInMessage->text(), QString::fromLatin1(c.shown)) << "what the words speak of";
+                    seen();
+                    EXPECT_EQ(w.LabelDateCreated->caption(), QString::fromLatin1(c.dateShown));
                 });
         qm::test::clickCloseBoxOf(&w);
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
-        EXPECT_EQ(storedNow(), QString::fromLatin1(c.storedThen));
-        if (c.stays) {
+        if (c.asked == ui::vbCancel) {
             ASSERT_TRUE(ui::hasInstance<frmWelcomeMessage>());
-            EXPECT_EQ(w.TextLogInMessage->text(), QString::fromLatin1(c.shown));
-            EXPECT_EQ(w.LabelDateCreated->caption(), QString::fromLatin1(c.dateShown));
+            seen();
             qm::test::clickCloseBoxOf(&w);
         }
         qm::test::flushDeletes();
