@@ -52,7 +52,8 @@ private:
     data::Recordset rows_;   // the message's rows, as read
     QString shownMessage_;   // what the box was shown of them
     bool changed_ = false;
-    // A save was refused (a lock, a failure): the close asks about it.
+    // A save was refused (a lock, a change elsewhere, a failure): the close
+    // asks about what is shown.
     bool refused_ = false;
 };
 

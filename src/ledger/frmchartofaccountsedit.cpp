@@ -156,7 +156,7 @@ void frmChartofAccountsEdit::enterNewMode()
     shown_.takeShown();
 }
 
-void frmChartofAccountsEdit::readAccount(const QString& number)
+bool frmChartofAccountsEdit::readAccount(const QString& number)
 {
     rows_.close();
     refused_ = false;
@@ -166,16 +166,23 @@ void frmChartofAccountsEdit::readAccount(const QString& number)
     } catch (const data::DataError& e) {
         rows_.close();
         ui::showFailure(e, ui::vbOKOnly + ui::vbCritical, ChartTitle);
+        shown_.takeShown();
+        return false;
     }
-    // With none read the boxes keep what they held; the save then finds the
-    // account gone.
-    if (rows_.isOpen() && rows_.recordCount() > 0) {
+    if (rows_.recordCount() > 0) {
         rows_.moveLast();
         TextAccountNumber->setText(number);
         shown_.showRow(rows_);
-    } else {
-        shown_.takeShown();
+        return true;
     }
+    // Listed, but no longer stored under its number: nothing to edit.
+    rows_.close();
+    shown_.takeShown();
+    ui::msgBox(QStringLiteral("Account %1 is stored no more under that number: it was deleted or renumbered at "
+                              "another workstation.\r\nThe chart is listed again as stored now.")
+                   .arg(number),
+               ui::vbOKOnly + ui::vbExclamation, ui::kDataEditSaveTitle);
+    return false;
 }
 
 void frmChartofAccountsEdit::enterEditMode()
@@ -321,7 +328,6 @@ bool frmChartofAccountsEdit::storeEdits(const AccountRow& row)
     // What the boxes typed into were read as, to tell a change made there too.
     rows_.moveLast();
     const data::Recordset::Bookmark shownRow = rows_.bookmark();
-    const int numberColumn = rows_.fieldIndex(QStringLiteral("AccountNumber"));
     const QString numberRead = rows_.originalValue(QStringLiteral("AccountNumber")).toString();
     QStringList read;
     for (int box = 0; box < shown_.size(); ++box)
@@ -368,8 +374,7 @@ bool frmChartofAccountsEdit::storeEdits(const AccountRow& row)
             ComboAccountCategory->setText(category);
             // The number is never typed here: it shows the account's as stored now.
             const QString numberNow = rows_.originalValue(QStringLiteral("AccountNumber")).toString();
-            if (numberColumn >= 0)
-                TextAccountNumber->setText(numberNow);
+            TextAccountNumber->setText(numberNow);
             // The chart too lists it as stored now.
             if (ui::hasInstance<frmChartofAccounts>()) {
                 auto& chart = ui::instance<frmChartofAccounts>();

@@ -629,6 +629,42 @@ INSTANTIATE_TEST_SUITE_P(
                           {{"Description", "Petty Cash Fund"}}, "      107 Petty Cash Fund"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The chart lists 105; another workstation renumbers or deletes it before
+// Edit is asked for. Nothing is read under 105: said in words that allow
+// for both, the edit window not shown to take typing it could not store,
+// and the chart listed again as stored now.
+TEST_F(ChartWindows, AnAccountListedButStoredNoMoreUnderItsNumberIsNotEdited)
+{
+    const struct {
+        const char* name;
+        const char* elsewhere;
+        const char* listedAfter; // "" none
+    } cases[] = {
+        {"renumbered", "UPDATE ChartofAccounts SET AccountNumber = '107' WHERE AccountNumber = '105'",
+         "      107 Petty Cash"},
+        {"deleted", "DELETE FROM ChartofAccounts WHERE AccountNumber = '105'", ""},
+    };
+    qm::test::fitMainWindow(*chart);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // 105 as it was (renumbered back after the first case).
+        db.open().execute("UPDATE ChartofAccounts SET AccountNumber = '105' WHERE AccountNumber = '107'");
+        chart->ListAccounts();
+        ASSERT_GE(lineIndex("      105 Petty Cash"), 0);
+        db.open().execute(c.elsewhere);
+        dialogs.expect("Account 105 is stored no more under that number: it was deleted or renumbered at another "
+                       "workstation.\r\nThe chart is listed again as stored now.",
+                       "Data Edit/Save", vbOK, qm::ui::vbOKOnly + qm::ui::vbExclamation);
+        qm::test::doubleClickRow(chart->ListChartofAccounts, "      105 Petty Cash");
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+        EXPECT_FALSE(edit->isShown());
+        EXPECT_EQ(lineIndex("      105 Petty Cash"), -1);
+        if (*c.listedAfter) {
+            EXPECT_GE(lineIndex(c.listedAfter), 0);
+        }
+    }
+}
+
 // A save of 105 refused because another workstation changed it keeps what
 // was typed; closing the edit window then asks. Cancel keeps every box as
 // typed, No drops them all and goes: the file holds theirs, and the account
