@@ -574,6 +574,8 @@ void frmGeneralJournal::LoadJournalLines()
             lines_.moveFirst();
     } catch (const data::DataError& e) {
         ui::showFailure(e, ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
+        lines_.close();
+        lockUnreadEntry();
     }
     showCurrentLine();
     if (lines_.isOpen() && lines_.recordCount() > 0) {
@@ -831,6 +833,19 @@ void frmGeneralJournal::UnlockJournalEntry()
     for (QWidget* w : std::initializer_list<QWidget*>{OptionIncrease, OptionDecrease, CommandNew2,
                                                      CommandDelete2, DTPicker3})
         w->setEnabled(true);
+}
+
+void frmGeneralJournal::lockUnreadEntry()
+{
+    for (ui::TextBox* t : {TextExplanation, TextAmount}) {
+        t->setLocked(true);
+        ui::setBackColor(t, ui::SysColor::ThreeDLight);
+    }
+    ComboChartofAccounts->setLocked(true);
+    ui::setBackColor(ComboChartofAccounts, ui::SysColor::ThreeDLight);
+    for (QWidget* w : std::initializer_list<QWidget*>{OptionIncrease, OptionDecrease, CommandNew2,
+                                                     CommandDelete2, DTPicker3})
+        w->setEnabled(false);
 }
 
 void frmGeneralJournal::CommandNew2_Click()

@@ -19,6 +19,7 @@
 #include "support/books_check.h"
 #include "platform/leave_paths.h"
 #include "platform/savefailure.h"
+#include "support/write_lock.h"
 #include "platform/usformat.h"
 #include "support/scripted_dialogs.h"
 #include "support/write_lock.h"
@@ -1742,6 +1743,37 @@ struct JournalElsewhere : JournalWindow, ::testing::WithParamInterface<JournalEl
 };
 
 } // namespace
+
+// The entry's lines cannot be read (another workstation holds the file
+// whole): said, and the entry's boxes take no typing, since nothing read is
+// nothing a save could store. Read again once free, they take it.
+TEST_F(JournalWindow, AnEntryWhoseLinesCannotBeReadTakesNoTyping)
+{
+    for (const char* line : {"('0000000001','20260310','03/10/26','GJ-1','101 Cash','March sales','2000000100','100.00')",
+                             "('0000000002','20260310','03/10/26','GJ-1','401 Sales','March sales','2000000100','100.00')"})
+        db.open().execute(QString("INSERT INTO GeneralJournal (strNumber,DateSort,DateTrans,DocRef,Description,"
+                                  "Explanation,AmountSort,Amount) VALUES ") + line);
+    ASSERT_TRUE(qm::test::pickFromList(gj->ComboTime, "This Month"));
+    qm::test::fitMainWindow(*gj);
+    {
+        qm::test::WriteLock lock(db.dbPath, qm::test::WriteLock::Exclusive);
+        dialogs.expect(qm::ui::kLockedMessage, "Database Locked", vbOK, qm::ui::vbOKOnly + qm::ui::vbInformation);
+        clickTab(1);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+        EXPECT_FALSE(gj->linesRecordset().isOpen());
+        EXPECT_TRUE(gj->TextExplanation->isLocked());
+        EXPECT_TRUE(gj->TextAmount->isLocked());
+        EXPECT_TRUE(gj->ComboChartofAccounts->isLocked());
+        EXPECT_FALSE(gj->DTPicker3->isEnabled());
+        EXPECT_FALSE(gj->CommandNew2->isEnabled());
+    }
+    clickTab(0);
+    clickTab(1);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_TRUE(gj->linesRecordset().isOpen());
+    EXPECT_FALSE(gj->TextExplanation->isLocked());
+    EXPECT_TRUE(gj->DTPicker3->isEnabled());
+}
 
 TEST_P(JournalElsewhere, IsSaidShownAndStoredBesideTheirsAtTheNextLeave)
 {
