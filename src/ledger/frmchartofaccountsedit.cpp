@@ -461,6 +461,66 @@ void frmChartofAccountsEdit::backToChart(const std::optional<QString>& select)
     hideForm();
 }
 
+void frmChartofAccountsEdit::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
+{
+    (void)mode;
+    if (LabelCommand->caption() != editMode() || refused_ || !rows_.isOpen() || rows_.recordCount() == 0)
+        return;
+    bool typed = false;
+    for (int box = 0; box < shown_.size(); ++box)
+        typed = typed || shown_.changed(box);
+    if (!typed)
+        return;
+    bool stored = false;
+    try {
+        for (int r = 0; r < rows_.recordCount() && !stored; ++r) {
+            rows_.setCurrentRow(r);
+            stored = rows_.currentRowStored();
+        }
+    } catch (const data::DataError&) {
+        stored = true; // unreadable now: nothing is known gone
+    }
+    rows_.moveLast();
+    if (stored)
+        return;
+    const QString number = TextAccountNumber->text();
+    if (ui::msgBox(ui::removedRowQuestion(QStringLiteral("Account ") + number), ui::vbYesNo + ui::vbExclamation,
+                   ui::kDataEditSaveTitle)
+        != ui::vbYes)
+        return; // let go, as answered
+    // Stored again as shown, by the save's own checks; refused, the window
+    // stays with what was typed, and its close asks again.
+    const AccountInput input{number, ComboAccountType->text(), ComboAccountCategory->text(),
+                             TextAccountDescription->text()};
+    const auto keep = [&] {
+        refused_ = true;
+        cancel = true;
+    };
+    if (const auto refusal = validateAccount(input)) {
+        tell(*refusal);
+        keep();
+        return;
+    }
+    const std::optional<AccountRow> row = storedAccount(input);
+    if (!row) {
+        keep();
+        return;
+    }
+    try {
+        if (!insertAccount(conn_, *row)) {
+            tell(duplicateMessage());
+            keep();
+            return;
+        }
+    } catch (const data::DataError& e) {
+        ui::showSaveFailure(e);
+        keep();
+        return;
+    }
+    if (ui::hasInstance<frmChartofAccounts>())
+        ui::instance<frmChartofAccounts>().ListAccounts();
+}
+
 // Yes to the closing question: the save again, its confirmation included.
 bool frmChartofAccountsEdit::saveRefusedEdits()
 {

@@ -49,6 +49,10 @@ public:
 
 protected:
     void Form_Load() override;
+    // Closed with typing on an account deleted elsewhere since it was read:
+    // asked whether it is stored again as shown (the save's checks first)
+    // or let go, never dropped unsaid.
+    void Form_QueryUnload(bool& cancel, ui::UnloadMode mode) override;
     bool saveRefusedEdits() override;
 
 private:

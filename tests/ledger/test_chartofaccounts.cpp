@@ -665,6 +665,45 @@ TEST_F(ChartWindows, AnAccountListedButStoredNoMoreUnderItsNumberIsNotEdited)
     }
 }
 
+// Account 105 open in Account - Edit, its description typed over and never
+// saved, is deleted at another workstation; the window's close box then
+// asks whether it is stored again as shown: Yes stores it, No lets it go.
+// Nothing typed is dropped unsaid.
+TEST_F(ChartWindows, ClosedWithTypingOnAnAccountDeletedElsewhereAsksAndDoesAsAnswered)
+{
+    const auto stored105 = [this] {
+        const auto r = db.open().query("SELECT AccountDescription FROM ChartofAccounts WHERE AccountNumber = '105'");
+        return r.rows.size() == 1 ? r.text(0, "AccountDescription") : QString(r.rows.size(), u'?');
+    };
+    qm::test::fitMainWindow(*chart);
+    for (const qm::ui::MsgBoxResult answer : {qm::ui::vbYes, qm::ui::vbNo}) {
+        SCOPED_TRACE(answer == qm::ui::vbYes ? "Yes" : "No");
+        if (stored105().isEmpty()) {
+            db.open().execute("INSERT INTO ChartofAccounts (AccountNumber, AccountType, AccountCategory, "
+                              "AccountDescription) SELECT '105', AccountType, AccountCategory, 'Petty Cash' "
+                              "FROM ChartofAccounts WHERE AccountNumber = '101'");
+            chart->ListAccounts();
+        }
+        qm::test::doubleClickRow(chart->ListChartofAccounts, "      105 Petty Cash");
+        edit = &qm::ui::instance<frmChartofAccountsEdit>();
+        ASSERT_TRUE(edit->isShown());
+        qm::test::fitMainWindow(*edit);
+        qm::test::typeOver(edit->TextAccountDescription, "Petty Cash Box");
+        db.open().execute("DELETE FROM ChartofAccounts WHERE AccountNumber = '105'");
+        dialogs.expect(qm::ui::removedRowQuestion("Account 105"), "Data Edit/Save", answer,
+                       qm::ui::vbYesNo + qm::ui::vbExclamation)
+            .whileShown([&] { EXPECT_EQ(stored105(), QString()); });
+        qm::test::clickCloseBoxOf(edit);
+        qm::test::flushDeletes();
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+        EXPECT_FALSE(qm::ui::hasInstance<frmChartofAccountsEdit>() && edit->isShown());
+        EXPECT_EQ(stored105(), answer == qm::ui::vbYes ? "Petty Cash Box" : "");
+        EXPECT_EQ(lineIndex("      105 Petty Cash Box") >= 0, answer == qm::ui::vbYes);
+        db.open().execute("DELETE FROM ChartofAccounts WHERE AccountNumber = '105'");
+        chart->ListAccounts();
+    }
+}
+
 // A save of 105 refused because another workstation changed it keeps what
 // was typed; closing the edit window then asks. Cancel keeps every box as
 // typed, No drops them all and goes: the file holds theirs, and the account
