@@ -2,6 +2,7 @@
 #include "app/frmwelcomemessage.h"
 #include "shell_fixture.h"
 #include "platform/leave_paths.h"
+#include "platform/savefailure.h"
 #include "support/write_lock.h"
 
 #include <QDir>
