@@ -574,6 +574,8 @@ void frmGeneralJournal::LoadJournalLines()
             lines_.moveFirst();
     } catch (const data::DataError& e) {
         ui::showFailure(e, ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
+        lines_.close();
+        lockUnreadEntry();
     }
     showCurrentLine();
     if (lines_.isOpen() && lines_.recordCount() > 0) {
@@ -642,6 +644,10 @@ bool frmGeneralJournal::SaveJournalLines()
         refused_ = true;
         return false;
     }
+    // The entry's explanation and date as read, to tell a change made
+    // there to what is typed here.
+    const QString explanationRead = entryValue(QStringLiteral("Explanation"));
+    const QString dateRead = entryValue(QStringLiteral("DateTrans"));
     // The lines, the explanation and the date of the entry: all or none.
     forms::DocumentTransaction write(conn_);
     const QString docRef = LabelDocRef->caption();
@@ -686,6 +692,17 @@ bool frmGeneralJournal::SaveJournalLines()
         followStoredEntry();
         if (removedOnly)
             return false;
+        // A box kept as typed over a change made there names theirs.
+        QList<ui::TypedOverTheirs> typedOver;
+        const QString explanationNow = entryValue(QStringLiteral("Explanation"));
+        if ((explanationPending_ || TextExplanation->isUnchecked()) && explanationNow != explanationRead
+            && explanationNow != cleanExplanation(TextExplanation->text()))
+            typedOver.append({QStringLiteral("Explanation"), explanationNow});
+        const QString dateNow = entryValue(QStringLiteral("DateTrans"));
+        if (datePending_ && dateNow != dateRead && us::parseDate(dateNow) != DTPicker3->value())
+            typedOver.append({QStringLiteral("Date"), dateNow});
+        ui::showSaveFailure(*write.error(), typedOver);
+        return false;
     }
     // A held lock or a value the column cannot hold leaves the lines
     // typed, editable and pending too: the next save stores what is shown.
@@ -816,6 +833,19 @@ void frmGeneralJournal::UnlockJournalEntry()
     for (QWidget* w : std::initializer_list<QWidget*>{OptionIncrease, OptionDecrease, CommandNew2,
                                                      CommandDelete2, DTPicker3})
         w->setEnabled(true);
+}
+
+void frmGeneralJournal::lockUnreadEntry()
+{
+    for (ui::TextBox* t : {TextExplanation, TextAmount}) {
+        t->setLocked(true);
+        ui::setBackColor(t, ui::SysColor::ThreeDLight);
+    }
+    ComboChartofAccounts->setLocked(true);
+    ui::setBackColor(ComboChartofAccounts, ui::SysColor::ThreeDLight);
+    for (QWidget* w : std::initializer_list<QWidget*>{OptionIncrease, OptionDecrease, CommandNew2,
+                                                     CommandDelete2, DTPicker3})
+        w->setEnabled(false);
 }
 
 void frmGeneralJournal::CommandNew2_Click()

@@ -19,6 +19,7 @@
 #include "support/books_check.h"
 #include "platform/leave_paths.h"
 #include "platform/savefailure.h"
+#include "support/write_lock.h"
 #include "platform/usformat.h"
 #include "support/scripted_dialogs.h"
 #include "support/write_lock.h"
@@ -1666,6 +1667,8 @@ void PrintTo(const JournalElsewhereCase& c, std::ostream* os)
 }
 
 const char* const kTheirExplanation = "UPDATE GeneralJournal SET Explanation = 'Cash sales' WHERE DocRef = 'GJ-1'";
+const char* const kTheirDate =
+    "UPDATE GeneralJournal SET DateTrans = '03/11/26', DateSort = '20260311' WHERE DocRef = 'GJ-1'";
 const char* const kTheirAccount =
     "UPDATE GeneralJournal SET Description = '402 Boarding and Grooming Revenue' WHERE strNumber = '0000000002'";
 const char* const kTheirLine =
@@ -1688,9 +1691,19 @@ std::vector<JournalElsewhereCase> journalElsewhereCases()
         };
     };
     return {
-        {"ExplanationOverTheirExplanation", false, kTheirExplanation, {qm::test::changedElsewhereText(2)},
+        // The box keeps what is typed: theirs is named, since it is not shown.
+        {"ExplanationOverTheirExplanation", false, kTheirExplanation,
+         {qm::test::changedElsewhereCauseText(2)
+          + qm::ui::changedElsewhereAdvice({{"Explanation", "Cash sales"}})},
          kept("March sales banked", "03/10/26"), {"Cash sales", "Cash sales"}, typedText, "DateSort",
          {"20260310", "20260310"}},
+        {"DateOverTheirDate", true, kTheirDate,
+         {qm::test::changedElsewhereCauseText(2) + qm::ui::changedElsewhereAdvice({{"Date", "03/11/26"}})},
+         kept("March sales", "03/12/26"), {"20260311", "20260311"}, typedDate, "Explanation",
+         {"March sales", "March sales"}},
+        {"ExplanationBesideTheirDate", false, kTheirDate, {qm::test::changedElsewhereText(2)},
+         kept("March sales banked", "03/11/26"), {"March sales", "March sales"}, typedText, "DateSort",
+         {"20260311", "20260311"}},
         {"DateBesideTheirExplanation", true, kTheirExplanation, {qm::test::changedElsewhereText(2)},
          kept("Cash sales", "03/12/26"), {"20260310", "20260310"}, typedDate, "Explanation",
          {"Cash sales", "Cash sales"}},
@@ -1730,6 +1743,37 @@ struct JournalElsewhere : JournalWindow, ::testing::WithParamInterface<JournalEl
 };
 
 } // namespace
+
+// The entry's lines cannot be read (another workstation holds the file
+// whole): said, and the entry's boxes take no typing, since nothing read is
+// nothing a save could store. Read again once free, they take it.
+TEST_F(JournalWindow, AnEntryWhoseLinesCannotBeReadTakesNoTyping)
+{
+    for (const char* line : {"('0000000001','20260310','03/10/26','GJ-1','101 Cash','March sales','2000000100','100.00')",
+                             "('0000000002','20260310','03/10/26','GJ-1','401 Sales','March sales','2000000100','100.00')"})
+        db.open().execute(QString("INSERT INTO GeneralJournal (strNumber,DateSort,DateTrans,DocRef,Description,"
+                                  "Explanation,AmountSort,Amount) VALUES ") + line);
+    ASSERT_TRUE(qm::test::pickFromList(gj->ComboTime, "This Month"));
+    qm::test::fitMainWindow(*gj);
+    {
+        qm::test::WriteLock lock(db.dbPath, qm::test::WriteLock::Exclusive);
+        dialogs.expect(qm::ui::kLockedMessage, "Database Locked", vbOK, qm::ui::vbOKOnly + qm::ui::vbInformation);
+        clickTab(1);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+        EXPECT_FALSE(gj->linesRecordset().isOpen());
+        EXPECT_TRUE(gj->TextExplanation->isLocked());
+        EXPECT_TRUE(gj->TextAmount->isLocked());
+        EXPECT_TRUE(gj->ComboChartofAccounts->isLocked());
+        EXPECT_FALSE(gj->DTPicker3->isEnabled());
+        EXPECT_FALSE(gj->CommandNew2->isEnabled());
+    }
+    clickTab(0);
+    clickTab(1);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_TRUE(gj->linesRecordset().isOpen());
+    EXPECT_FALSE(gj->TextExplanation->isLocked());
+    EXPECT_TRUE(gj->DTPicker3->isEnabled());
+}
 
 TEST_P(JournalElsewhere, IsSaidShownAndStoredBesideTheirsAtTheNextLeave)
 {
