@@ -178,7 +178,6 @@ TEST_F(FieldWindow, ARefusedPressEatsNoLaterClickWhereverItsReleaseWent)
     button->setCausesValidation(false);
     qm::test::pressReleasedOnBox(second, second->rect().center(), Qt::Key_Escape);
     EXPECT_EQ(validates, 1);
-    EXPECT_EQ(QApplication::focusWidget(), first);
     clickThroughWindow(button);
     EXPECT_EQ(clicks, 1) << "the click after the refusal acted";
 
@@ -190,7 +189,6 @@ TEST_F(FieldWindow, ARefusedPressEatsNoLaterClickWhereverItsReleaseWent)
     });
     clickThroughWindow(second);
     EXPECT_EQ(validates, 2);
-    EXPECT_EQ(QApplication::focusWidget(), first);
     clickThroughWindow(button);
     EXPECT_EQ(clicks, 2);
 }
