@@ -1251,8 +1251,10 @@ void frmBankRegister::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
     // An editor's write its rules refuse is said, and kept as refused: the
     // question about changes not saved follows, never a stop in silence.
     for (ui::Form* editor : shownEditors())
-        if (auto* e = qobject_cast<BankTransEditor*>(editor); e && e->editsPending())
+        if (auto* e = qobject_cast<BankTransEditor*>(editor); e && e->editsPending()) {
+            e->comeForwardToClose();
             e->storeOnClosing();
+        }
     hiddenOnClosing_.clear();
     for (ui::Form* editor : shownEditors()) {
         hiddenOnClosing_.append({editor, editor->focusWidget()});

@@ -356,10 +356,23 @@ bool Form::unload(UnloadMode mode)
     return closed || unloaded_;
 }
 
+void Form::comeForwardToClose()
+{
+    // Its check and question would come over the window the user came
+    // from, with the window they are about behind it.
+    if (!sub_ && isVisible() && !isActiveWindow()
+        && (hasUnsavedEdits() || hasRefusedEdits() || ValidateFilter::holdsUncheckedBox(this))) {
+        raise();
+        activateWindow();
+        QApplication::setActiveWindow(this);
+    }
+}
+
 bool Form::settleRefusedTextBeforeClosing(UnloadMode mode)
 {
     if (unloaded_)
         return true;
+    comeForwardToClose();
     const int refusedBefore = ValidateFilter::refusals();
     if (ValidateFilter::validateClosing(this))
         return true;
@@ -409,6 +422,7 @@ void Form::closeEvent(QCloseEvent* event)
         }
         sub_->mdiArea()->setActiveSubWindow(sub_);
     }
+    comeForwardToClose();
     // Closing leaves the box being edited, and the window's own close may
     // check the others: a box refuses what it holds, but never keeps the
     // user in the window. The question about changes not saved comes.

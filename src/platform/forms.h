@@ -72,6 +72,9 @@ public:
     // False when the window stays (Cancel, or Yes refused again), and the
     // other with it.
     bool settleRefusedTextBeforeClosing(UnloadMode mode);
+    // A window of its own closed from elsewhere (Log Out, Exit, its owner)
+    // with something to say or ask comes to the front first.
+    void comeForwardToClose();
 
     // The MDI frame. The window sits in a scrolling view inside it, so a
     // frame made smaller than the window (tiled, or by the user) scrolls.

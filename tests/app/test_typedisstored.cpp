@@ -1129,6 +1129,43 @@ TEST_P(EmptiedDate, BlanksTypedOverTheDateAreRefusedAsAnEmptiedDate)
     }
 }
 
+// In a window manager's order: the emptied date left by a click into the
+// notes, whose release lands on the refusal's box while it is up (the box
+// has the pointer). Once the box is answered the next click acts at once,
+// whichever way out it takes: the refusal again, then the question, each
+// answer doing what it says.
+TEST_P(EmptiedDate, ARefusedClickReleasedOnTheBoxEatsNoLaterClick)
+{
+    for (const DateWay way : {DateWay::CloseBox, DateWay::CloseAll, DateWay::LogOut, DateWay::Exit}) {
+        SCOPED_TRACE(dateWayName(way));
+        showDocument(document());
+        ASSERT_FALSE(HasFatalFailure());
+        const QString stored = storedDate();
+        emptyDate();
+        ASSERT_FALSE(HasFatalFailure());
+        for (const ui::MsgBoxResult answer : {ui::vbCancel, ui::vbYes, ui::vbNo}) {
+            SCOPED_TRACE(answer == ui::vbCancel ? "Cancel" : answer == ui::vbYes ? "Yes" : "No");
+            dialogs().expect(us::kNoDateMessage, QStringLiteral("Date"), ui::vbOK);
+            qm::test::pressReleasedOnBox(w_->TextNotes, w_->TextNotes->rect().center());
+            ASSERT_TRUE(allAnswered()) << dialogs().shown().join(u'\n').toStdString();
+            ASSERT_EQ(QApplication::focusWidget(), w_->TextDateCreated) << "the refused press moved nothing";
+            expectClose(way, answer);
+            QList<Qt::Key> keys{Qt::Key_Return, keyFor(answer)};
+            if (answer == ui::vbYes)
+                keys << Qt::Key_Return;
+            leaveBy(closingWay(way), keys);
+            EXPECT_TRUE(allAnswered()) << "the click after the refusal acted: " << dialogs().shown().join(u'\n').toStdString();
+            EXPECT_EQ(storedDate(), stored);
+            if (answer != ui::vbNo) {
+                expectHeld();
+                if (HasFatalFailure())
+                    return;
+            }
+        }
+        EXPECT_EQ(w_, nullptr) << "the window closed";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Documents, EmptiedDate, ::testing::ValuesIn(allDocuments()), documentName);
 
 // ---- A refusal beside the window's other unsaved edits ----

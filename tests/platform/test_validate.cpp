@@ -162,6 +162,37 @@ TEST_F(FieldWindow, ModalBoxShownFromValidateDoesNotValidateAgain)
     EXPECT_FALSE(ValidateFilter::isValidating());
 }
 
+// A window manager hands the pointer to the box a refusal puts up: the
+// refused press's release lands there, never on the window pressed. The
+// next click acts all the same; in the offscreen order (the release after
+// the box) only the refused press's own release is taken.
+TEST_F(FieldWindow, ARefusedPressEatsNoLaterClickWhereverItsReleaseWent)
+{
+    QObject::disconnect(first, &TextBox::Validate, nullptr, nullptr);
+    QObject::connect(first, &TextBox::Validate, [this](bool& cancel) {
+        ++validates;
+        QDialog box(&window);
+        box.exec();
+        cancel = true;
+    });
+    button->setCausesValidation(false);
+    qm::test::pressReleasedOnBox(second, second->rect().center(), Qt::Key_Escape);
+    EXPECT_EQ(validates, 1);
+    clickThroughWindow(button);
+    EXPECT_EQ(clicks, 1) << "the click after the refusal acted";
+
+    first->setFocus();
+    QApplication::processEvents();
+    QTimer::singleShot(0, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            QTest::keyClick(box, Qt::Key_Escape);
+    });
+    clickThroughWindow(second);
+    EXPECT_EQ(validates, 2);
+    clickThroughWindow(button);
+    EXPECT_EQ(clicks, 2);
+}
+
 TEST_F(FieldWindow, ValidateFocusedRunsTheFieldsCheckForACommand)
 {
     EXPECT_FALSE(ValidateFilter::validateFocused());
