@@ -175,6 +175,25 @@ QString sortedNames(const QSet<QString>& names)
     return out.join(u',');
 }
 
+// The image without the records the windows showed (by their number),
+// their rows with them.
+FileImage withoutRecords(FileImage image, const QList<FormShot>& shots)
+{
+    for (const FormShot& shot : shots) {
+        if (shot.number.trimmed().isEmpty())
+            continue;
+        const auto drop = [&image, &shot](const QString& table, const QString& column) {
+            const int c = image.columnOf(table, column);
+            if (table.isEmpty() || c < 0)
+                return;
+            image.rows[table].removeIf([&](const auto& row) { return row.value().value(c) == shot.number; });
+        };
+        drop(shot.table, QStringLiteral("strNumber"));
+        drop(shot.itemTable, shot.itemLink);
+    }
+    return image;
+}
+
 bool anyBoxSays(const QList<ShownBox>& boxes, std::initializer_list<const char*> words)
 {
     for (const ShownBox& b : boxes)
@@ -273,8 +292,19 @@ FormShot Session::shoot(ui::Form* f) const
         // picks it, and the row and the totals follow the item.
         if (doc->ComboItem && doc->ComboItem->isVisible() && doc->ComboItem->isUnchecked())
             shot.namingItem = true;
+        // A pick list laid over the current cell (an account's) shows what
+        // is typed into it there; the close commits it to the row.
+        const ui::ComboBox* cellPicker = nullptr;
+        if (grid->currentIndex().isValid() && !grid->editor()) {
+            const QPoint cell = grid->viewport()->mapTo(grid->parentWidget(),
+                                                         grid->visualRect(grid->currentIndex()).center());
+            for (ui::ComboBox* p : doc->findChildren<ui::ComboBox*>())
+                if (p != doc->ComboItem && p->isVisible() && p->parentWidget() == grid->parentWidget()
+                    && p->geometry().contains(cell))
+                    cellPicker = p;
+        }
         for (int r = 0; r < model->rowCount() && shot.itemsShown; ++r) {
-            const bool typing = grid->editor() && grid->currentIndex().row() == r;
+            const bool typing = (grid->editor() || cellPicker) && grid->currentIndex().row() == r;
             if (model->isAddNewRow(r) && !typing)
                 continue;
             QMap<QString, QString> row;
@@ -286,7 +316,9 @@ FormShot Session::shoot(ui::Form* f) const
                 // cell shows it.
                 const QString field = model->recordset()->fieldName(c);
                 const bool typed = typing && grid->currentIndex().column() == c;
-                QString text = typed ? grid->editor()->text() : model->index(r, c).data().toString();
+                QString text = !typed ? model->index(r, c).data().toString()
+                               : cellPicker ? cellPicker->currentText()
+                                            : grid->editor()->text();
                 if (typed && field == QLatin1String("Quantity"))
                     text = forms::cleanCell(forms::CellCleaner::Quantity, text);
                 row.insert(field, normalized(text));
@@ -323,6 +355,10 @@ FormShot Session::shoot(ui::Form* f) const
         } else if (qobject_cast<banking::frmBankRegister*>(f) || qobject_cast<banking::BankTransEditor*>(f)) {
             shot.table = QStringLiteral("BankTrans");
             shot.itemTable = QStringLiteral("BankDeposits");
+            if (auto* editor = qobject_cast<banking::BankTransEditor*>(f)) {
+                shot.number = editor->strNumber();
+                shot.itemLink = QStringLiteral("BankTrans");
+            }
         } else if (qobject_cast<ledger::frmChartofAccounts*>(f) || qobject_cast<ledger::frmChartofAccountsEdit*>(f)) {
             shot.table = QStringLiteral("ChartofAccounts");
         } else if (qobject_cast<app::frmWelcomeMessage*>(f)) {
@@ -612,6 +648,10 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
         if (v == t.value)
             continue;
         theirs_.removeAt(i--);
+        // Paid and due are worked out by each save from what settles the
+        // document as stored then (the books' rules check them).
+        if (t.column == QLatin1String("TotalPaid") || t.column == QLatin1String("TotalDue"))
+            continue;
         if (!t.seen && !anyBoxSays(dialogs_->since(t.boxes), {"workstation"}))
             return Finding{QStringLiteral("their change overwritten"),
                            QStringLiteral("%1 row %2: %3 stored \"%4\" at another workstation, now \"%5\", and no box said so")
@@ -754,6 +794,7 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
             // A window that stores nothing (a report, a printout) or was
             // hidden already (the chart's editor) closed storing nothing.
             bool closedPlainly = false;
+            QList<FormShot> plainly;
             for (const FormShot& shot : before) {
                 const QString window = shot.key.section(u'#', 0, 0);
                 if (asking.contains(window)) {
@@ -761,14 +802,21 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
                     tables.insert(shot.itemTable);
                 } else if (gone(shot) && shot.shown && !shot.table.isEmpty()) {
                     closedPlainly = true;
+                    plainly << shot;
                 }
             }
             tables.remove(QString());
             if (!closedPlainly || asking.contains(QString()))
                 tables.clear();
+            // The record a window closed plainly showed is its own, where
+            // the asking window writes the same table (a bank editor beside
+            // its register).
+            const auto others = [&](const FileImage& image) {
+                return asking.contains(QString()) ? image : withoutRecords(image, plainly);
+            };
             QStringList stored = closedPlainly && !asking.contains(QString()) && tables.isEmpty()
                                      ? QStringList() // the asking window's records are not known here
-                                     : differences(was, now, tables, ignored);
+                                     : differences(others(was), others(now), tables, ignored);
             // No drops every edit since the window's last save point: what
             // an earlier step wrote while its edits stood refused goes too.
             if (allNo && stored.isEmpty())
@@ -780,7 +828,8 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
                         continue;
                     QSet<QString> own = {shot.table, shot.itemTable};
                     own.remove(QString());
-                    for (const QString& d : differences(savePoint_.value(shot.key), now, own, ignored))
+                    for (const QString& d :
+                         differences(others(savePoint_.value(shot.key)), others(now), own, ignored))
                         stored << QStringLiteral("%1 (since %2's last save point)").arg(d, shot.key);
                 }
             if (!stored.isEmpty())
@@ -1144,12 +1193,19 @@ bool Session::elsewhere(Step& s)
                 || valuesIn(image_, QStringLiteral("VendorInvoice"), display) > 0;
         named = named && !display.trimmed().isEmpty();
     }
+    // Nor is an account the journal posts to: the program refuses that delete.
+    bool postedTo = false;
+    if (kind == ElsewhereKind::Delete && table == QLatin1String("ChartofAccounts"))
+        for (auto it = journal_.posted.cbegin(); it != journal_.posted.cend(); ++it)
+            postedTo = postedTo || chartAccountOf(image_, it.key()).section(u' ', 0, 0) == key.trimmed();
+    named = named || postedTo;
     if (changed == 0 || named || int(test::booksFaults(other).size()) > faultsBefore
         || readJournalImage(other).imbalance != imbalanceBefore) {
         other.rollback();
         other.close();
         transcript << QStringLiteral("   (not done: %1)")
                           .arg(changed == 0 ? QStringLiteral("no such record")
+                               : postedTo   ? QStringLiteral("the journal posts to it")
                                : named      ? QStringLiteral("another document names it")
                                             : QStringLiteral("it would break the books"));
         return false;
@@ -1320,6 +1376,10 @@ WalkResult Session::run(const QList<Step>* replay)
                 f = Finding{QStringLiteral("exception"), QString::fromLocal8Bit(e.what())};
             }
         }
+        // QM_WALK_DIFF=1: what each step stored.
+        if (qEnvironmentVariableIsSet("QM_WALK_DIFF"))
+            for (const QString& d : differences(was, image_))
+                transcript << QStringLiteral("      (stored: %1)").arg(d);
         moveSavePoints(s);
         releaseLockIfDue(i);
         // QM_WALK_GO_ON=1: every finding is told and the walk goes on.
