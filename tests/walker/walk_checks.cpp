@@ -465,12 +465,18 @@ void Session::noteTyped(const Step& s, QWidget* focus, const QList<FormShot>& be
         typed_ << qMakePair(s.form, s.control);
     if (s.act == Act::TypeCell)
         typed_ << qMakePair(s.form, QStringLiteral("%1[%2].%3").arg(s.control).arg(s.row).arg(s.field));
-    if (s.act == Act::TypeKeys && focus)
+    if (s.act == Act::TypeKeys && focus) {
+        // The box by its name: a combo's, for the text part of it.
+        QString box;
+        for (QWidget* w = focus; w && box.isEmpty() && !qobject_cast<ui::Form*>(w); w = w->parentWidget())
+            if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+                box = w->objectName();
         for (QWidget* w = focus; w; w = w->parentWidget())
             if (auto* f = qobject_cast<ui::Form*>(w)) {
-                typed_ << qMakePair(formKey(f), focus->objectName());
+                typed_ << qMakePair(formKey(f), box);
                 break;
             }
+    }
     if (typed_.size() > was)
         for (const FormShot& shot : before)
             if (shot.key == typed_.last().first && shot.texts.contains(typed_.last().second))
@@ -860,14 +866,24 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
                     if (form == shot.key && !putBack.contains(control))
                         typedHere.insert(control);
                 const FormShot after = shoot(shot.form);
+                // A refusal puts its box back as it was before some typing;
+                // a card's list shows its record's boxes, a cell going back with its box.
+                const auto putBackTo = [&](const QString& name, const QString& text) {
+                    if (shownBeforeTyping_.value(shot.key + u'|' + name).contains(text))
+                        return true;
+                    auto* card = qobject_cast<forms::CardFileForm*>(shot.form.data());
+                    const qsizetype dot = name.lastIndexOf(u'.');
+                    if (!card || !name.contains(u'[') || dot < 0)
+                        return false;
+                    const QWidget* box = card->editField(name.mid(dot + 1));
+                    return box && shownBeforeTyping_.value(shot.key + u'|' + box->objectName()).contains(text);
+                };
                 QStringList lost;
                 for (auto it = shot.texts.cbegin(); it != shot.texts.cend(); ++it)
                     if (typedHere.contains(it.key()) && after.texts.contains(it.key())
                         && !sameShown(it.value(), after.texts.value(it.key()))
                         && !shownAsLeft(shot, it.key(), after.texts.value(it.key()))
-                        // A refusal puts its box back as it was before some typing.
-                        && !(anyRefusal
-                             && shownBeforeTyping_.value(shot.key + u'|' + it.key()).contains(after.texts.value(it.key()))))
+                        && !(anyRefusal && putBackTo(it.key(), after.texts.value(it.key()))))
                         lost << QStringLiteral("%1 \"%2\" -> \"%3\"").arg(it.key(), it.value(), after.texts.value(it.key()));
                 if (!lost.isEmpty())
                     return Finding{QStringLiteral("Cancel lost what was shown"),
