@@ -4,6 +4,7 @@
 #include "app/frmwelcomemessage.h"
 #include "app/mdimain.h"
 #include "app/shellrules.h"
+#include "banking/banktext.h"
 #include "banking/frmbankdeposit.h"
 #include <cstdio>
 
@@ -248,9 +249,15 @@ FormShot Session::shoot(ui::Form* f) const
                     if (model->isColumnHidden(c))
                         continue;
                     QString text = model->index(r, c).data().toString();
-                    if (g->editor() && g->currentIndex().row() == r && g->currentIndex().column() == c)
-                        text = g->editor()->text();
                     const QString column = model->recordset() ? model->recordset()->fieldName(c) : model->columnCaption(c);
+                    if (g->editor() && g->currentIndex().row() == r && g->currentIndex().column() == c) {
+                        text = g->editor()->text();
+                        // A deposit item's amount shows as its check makes
+                        // it once the cell is left (a minus typed dropped).
+                        if (qobject_cast<banking::frmBankDeposit*>(f) && column == QLatin1String("Amount"))
+                            if (const banking::ItemAmountCheck a = banking::depositItemAmountRule(text); a.ok)
+                                text = a.text;
+                    }
                     shot.texts.insert(QStringLiteral("%1[%2].%3").arg(name).arg(r).arg(column), normalized(text));
                 }
         }
