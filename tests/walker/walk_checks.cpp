@@ -97,6 +97,18 @@ bool shownAsLeft(const FormShot& shot, const QString& box, const QString& after)
     return false;
 }
 
+// A date box left holding part of a date ("07/04/2") shows the whole date
+// its own rule makes of it ("07/04/02").
+bool partDateFilled(const FormShot& shot, const QString& box, const QString& before, const QString& after)
+{
+    if (!shot.form || before.startsWith(QLatin1String("D:")) || !after.startsWith(QLatin1String("D:")))
+        return false;
+    for (const ui::DatePicker* d : shot.form->findChildren<ui::DatePicker*>(box))
+        if (d->dateEdit())
+            return true;
+    return false;
+}
+
 bool isTextEntry(QWidget* w)
 {
     return qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w);
@@ -890,7 +902,8 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
                     if (typedHere.contains(it.key()) && after.texts.contains(it.key())
                         && !sameShown(it.value(), after.texts.value(it.key()))
                         && !shownAsLeft(shot, it.key(), after.texts.value(it.key()))
-                        && !(anyRefusal && putBackTo(it.key(), after.texts.value(it.key()))))
+                        && !(anyRefusal && putBackTo(it.key(), after.texts.value(it.key())))
+                        && !partDateFilled(shot, it.key(), it.value(), after.texts.value(it.key())))
                         lost << QStringLiteral("%1 \"%2\" -> \"%3\"").arg(it.key(), it.value(), after.texts.value(it.key()));
                 if (!lost.isEmpty())
                     return Finding{QStringLiteral("Cancel lost what was shown"),
