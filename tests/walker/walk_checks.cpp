@@ -2,6 +2,7 @@
 #include "walk_session.h"
 
 #include "app/frmwelcomemessage.h"
+#include "app/currencyentry.h"
 #include "app/mdimain.h"
 #include "app/shellrules.h"
 #include "banking/banktext.h"
@@ -108,6 +109,12 @@ bool partDateFilled(const FormShot& shot, const QString& box, const QString& bef
             return true;
     return false;
 }
+
+// The document window's own check of a money box, which it keeps to itself.
+struct MoneyBoxRules : forms::TransactionForm {
+    using forms::TransactionForm::moneyBoxRules;
+};
+auto moneyBoxRulesOf() { return &MoneyBoxRules::moneyBoxRules; }
 
 bool isTextEntry(QWidget* w)
 {
@@ -289,7 +296,18 @@ FormShot Session::shoot(ui::Form* f) const
                 continue;
             QWidget* box = doc->fieldBox(field);
             shot.recordBoxes.insert(box->objectName());
-            shot.fields.insert(column, normalized(forms::TransactionForm::boxText(box)));
+            QString text = forms::TransactionForm::boxText(box);
+            // A money box being typed shows, once left, what its check
+            // makes of it (a minus dropped); the totals follow it.
+            if (auto* typed = qobject_cast<ui::TextBox*>(box); typed && typed->isUnchecked())
+                if (std::optional<app::CurrencyEntryRules> rules = (doc->*moneyBoxRulesOf())(field)) {
+                    rules->maxLength = typed->maxLength();
+                    if (const app::CurrencyEntry e = app::checkCurrencyEntry(typed->text(), *rules); !e.refused) {
+                        text = e.text;
+                        shot.retotalling = true;
+                    }
+                }
+            shot.fields.insert(column, normalized(text));
             if (qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box))
                 (forms::TransactionForm::boxLocked(box) ? shot.locked : shot.open).insert(box->objectName());
         }
@@ -436,7 +454,7 @@ std::optional<Finding> Session::storedAsShown(const FormShot& shot, const FileIm
         static const QStringList totals = {QStringLiteral("SubTotal"), QStringLiteral("SalesTax"),
                                            QStringLiteral("TotalAmnt"), QStringLiteral("TotalPaid"),
                                            QStringLiteral("TotalDue")};
-        if (shot.namingItem && totals.contains(it.key()))
+        if ((shot.namingItem || shot.retotalling) && totals.contains(it.key()))
             continue;
         // Paid and due are the save's own, worked out from what settles the
         // document as stored then (the books' rules check them).
