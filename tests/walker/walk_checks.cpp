@@ -380,6 +380,13 @@ FormShot Session::shoot(ui::Form* f) const
                 shot.recordBoxes.insert(box->objectName());
                 shot.raw.insert(box->objectName(), forms::CardFileForm::boxText(box));
                 shot.fields.insert(field.column, normalized(forms::CardFileForm::boxText(box)));
+                if (field.leave != forms::LeaveRule::Account) {
+                    const forms::LeaveResult left =
+                        forms::leaveText(field.leave, field.leaveCleaner,
+                                         database::columnWidth(shot.table, field.column), forms::CardFileForm::boxText(box));
+                    if (!left.refused)
+                        shot.leftAs.insert(field.column, normalized(left.text));
+                }
             }
     } else {
         // The tables the other windows that store write, for the question
@@ -461,7 +468,8 @@ std::optional<Finding> Session::storedAsShown(const FormShot& shot, const FileIm
         if (it.key() == QLatin1String("TotalPaid") || it.key() == QLatin1String("TotalDue"))
             continue;
         const QString stored = normalized(now.value(shot.table, rowid, it.key()));
-        if (!sameShown(it.value(), stored))
+        // A card's box the close left shows its text tidied by its own leave rule.
+        if (!sameShown(it.value(), stored) && !(shot.leftAs.contains(it.key()) && sameShown(shot.leftAs.value(it.key()), stored)))
             differ << QStringLiteral("%1 shown \"%2\", stored \"%3\"").arg(it.key(), it.value(), stored);
     }
     if (shot.itemsShown && !shot.namingItem) {
