@@ -853,7 +853,10 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
                     tables.insert(shot.itemTable);
                 } else if (gone(shot) && shot.shown && !shot.table.isEmpty()) {
                     closedPlainly = true;
-                    plainly << shot;
+                    // Its refused edits are the asking window's too (a bank
+                    // editor's are its register's question).
+                    if (!shot.refused)
+                        plainly << shot;
                 }
             }
             tables.remove(QString());
