@@ -308,6 +308,9 @@ FormShot Session::shoot(ui::Form* f) const
                     }
                 }
             shot.fields.insert(column, normalized(text));
+            // A state's name shows as its abbreviation once its box is left.
+            if (column.endsWith(QLatin1String("StateProvince")))
+                shot.leftAs.insert(column, normalized(forms::cleaned(forms::Cleaner::State, text)));
             if (qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box))
                 (forms::TransactionForm::boxLocked(box) ? shot.locked : shot.open).insert(box->objectName());
         }
@@ -468,7 +471,7 @@ std::optional<Finding> Session::storedAsShown(const FormShot& shot, const FileIm
         if (it.key() == QLatin1String("TotalPaid") || it.key() == QLatin1String("TotalDue"))
             continue;
         const QString stored = normalized(now.value(shot.table, rowid, it.key()));
-        // A card's box the close left shows its text tidied by its own leave rule.
+        // A box the close left shows its text tidied by its own leave rule.
         if (!sameShown(it.value(), stored) && !(shot.leftAs.contains(it.key()) && sameShown(shot.leftAs.value(it.key()), stored)))
             differ << QStringLiteral("%1 shown \"%2\", stored \"%3\"").arg(it.key(), it.value(), stored);
     }

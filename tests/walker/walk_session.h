@@ -55,7 +55,7 @@ struct FormShot {
     QSet<QString> recordBoxes;
     // A card window's boxes of the record, as they hold their text (not normalized).
     QMap<QString, QString> raw;
-    // A card's column -> what its box shows once left, by its own leave rule.
+    // A column -> what its box shows once left, by its own leave rule.
     QMap<QString, QString> leftAs;
     // A document window's header boxes: those locked now, those taking typing.
     QSet<QString> locked, open;
