@@ -420,7 +420,9 @@ void frmGeneralJournal::TabStrip1_Click()
         if (fieldChanged_ && !refused_)
             SaveJournalLines();
         if (refused_) {
-            switch (ui::msgBox(ui::kRefusedEditsText, ui::vbYesNoCancel + ui::vbExclamation, ui::kRefusedEditsTitle)) {
+            const QString docRef = LabelDocRef->caption();
+            switch (ui::msgBox(refusedLinesQuestion(docRef, storedLinesBalance(lines_), false),
+                               ui::vbYesNoCancel + ui::vbExclamation, ui::kRefusedEditsTitle)) {
             case ui::vbYes:
                 // Refused again, it is said again.
                 toldNoAccount_->forget();
@@ -1192,18 +1194,44 @@ void frmGeneralJournal::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
         cancel = true;
         return;
     }
-    // Refused lines are settled by the closing question, whose No is always
-    // a way out.
-    if (refused_)
-        return;
+    const QString docRef = LabelDocRef->caption();
+    // Refused lines are asked about here, in words that say what No leaves
+    // stored; No is always a way out.
+    if (refused_) {
+        switch (ui::msgBox(refusedLinesQuestion(docRef, storedLinesBalance(lines_), true),
+                           ui::vbYesNoCancel + ui::vbExclamation, ui::kRefusedEditsTitle)) {
+        case ui::vbYes:
+            cancel = !saveRefusedEdits();
+            return;
+        case ui::vbNo:
+            discardRefusedEdits();
+            return;
+        default:
+            cancel = true;
+            return;
+        }
+    }
     // Closed from the entry tab, the entry is checked as shown before
-    // anything of it is stored. Not balanced, it is said so and asked: Yes
-    // stores it and checks again (the window stays while it does not
-    // balance), No goes with the entry as stored, nothing typed here kept,
-    // Cancel stays with all of it on show, the line and the box in use too.
+    // anything of it is stored. Not balanced, it is said so and asked.
     // An entry tab that never showed an entry has nothing to test.
     if (closeChecksBalance() && !balancesKeepingLine()) {
-        switch (ui::msgBox(ui::kRefusedEditsText, ui::vbYesNoCancel + ui::vbExclamation, ui::kRefusedEditsTitle)) {
+        // Nothing waits unsaved: the entry is stored so (its lines are
+        // stored as they are left). OK goes and leaves it, Cancel stays.
+        if (!hasUnsavedEdits()) {
+            if (ui::msgBox(storedUnbalancedQuestion(docRef), ui::vbOKCancel + ui::vbExclamation,
+                           kStoredUnbalancedTitle)
+                == ui::vbOK)
+                goesAsStored_ = true;
+            else
+                cancel = true;
+            return;
+        }
+        // Typed and not stored yet: Yes stores it and checks again (the
+        // window stays while it does not balance), No goes with the entry
+        // as stored, nothing typed here kept, Cancel stays with all of it
+        // on show, the line and the box in use too.
+        switch (ui::msgBox(unsavedUnbalancedQuestion(docRef, storedLinesBalance(lines_)),
+                           ui::vbYesNoCancel + ui::vbExclamation, ui::kRefusedEditsTitle)) {
         case ui::vbYes:
             toldNoAccount_->forget();
             cancel = !SaveJournalLines() || !balancesKeepingLine();

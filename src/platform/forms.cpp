@@ -1,4 +1,5 @@
 #include "platform/forms.h"
+#include "platform/refusedentry.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -466,7 +467,9 @@ bool Form::settleRefusedEdits()
 
 bool Form::settleRefusedText()
 {
-    switch (msgBox(kRefusedEditsText, vbYesNoCancel + vbExclamation, kRefusedEditsTitle)) {
+    // No save was tried, unless one refused earlier still waits.
+    const QString& text = hasRefusedEdits() ? kRefusedEditsText : kRefusedEntryText;
+    switch (msgBox(text, vbYesNoCancel + vbExclamation, kRefusedEditsTitle)) {
     case vbYes: {
         // The save checks first: refused again, said again, the window stays.
         if (!ValidateFilter::validateWindow(this))

@@ -29,9 +29,10 @@ enum class UnloadMode {
 };
 
 // Asked when a window closes (by itself, or by log-out or exit) while it
-// still holds edits its last save could not store, or a box of it refused
-// its text on the way: Yes saves them again, No discards them, Cancel keeps
-// the window open as it is.
+// still holds edits its last save could not store: Yes saves them again, No
+// discards them, Cancel keeps the window open as it is. A box that refused
+// its text on the way, no save tried, is asked about in words of its own
+// (refusedentry.h).
 inline const QString kRefusedEditsText =
     QStringLiteral("The changes in this window could not be saved.\r\n"
                    "Do you want to save them again?\r\n\r\n"

@@ -39,6 +39,7 @@
 #include "ledger/frmloadgjtxt.h"
 #include "platform/datagrid.h"
 #include "platform/leave_paths.h"
+#include "platform/refusedentry.h"
 #include "platform/usformat.h"
 #include "support/books_check.h"
 #include "support/company_fixture.h"
@@ -1003,7 +1004,7 @@ protected:
         if (way == DateWay::MainClose)
             dialogs().expect(app::exitQuestion(), app::kExitTitle, ui::vbYes);
         dialogs().expect(us::kNoDateMessage, QStringLiteral("Date"), ui::vbOK);
-        dialogs().expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, answer,
+        dialogs().expect(ui::kRefusedEntryText, ui::kRefusedEditsTitle, answer,
                          ui::vbYesNoCancel + ui::vbExclamation);
         // Yes tries the save: its check refuses the date again.
         if (answer == ui::vbYes)
@@ -1383,7 +1384,7 @@ protected:
             const QString refusal = QStringLiteral("Please enter a valid number.");
             const QString title = QStringLiteral("Sales Tax Percent");
             dialogs().expect(refusal, title, ui::vbOK);
-            dialogs().expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, answer,
+            dialogs().expect(ui::kRefusedEntryText, ui::kRefusedEditsTitle, answer,
                              ui::vbYesNoCancel + ui::vbExclamation);
             if (answer == ui::vbYes)
                 dialogs().expect(refusal, title, ui::vbOK);
@@ -1394,7 +1395,7 @@ protected:
             return;
         }
         dialogs().expect(QStringLiteral("Please enter a valid quantity."), QStringLiteral("Quantity"), ui::vbOK);
-        dialogs().expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, answer, ui::vbYesNoCancel + ui::vbExclamation);
+        dialogs().expect(ui::kRefusedEntryText, ui::kRefusedEditsTitle, answer, ui::vbYesNoCancel + ui::vbExclamation);
     }
 
     void closeAnswering(Beside beside, DateWay way, ui::MsgBoxResult answer)

@@ -35,6 +35,7 @@
 #include "platform/datagrid.h"
 #include "platform/leave_paths.h"
 #include "support/table_rows.h"
+#include "platform/refusedentry.h"
 
 // Named: the banking tests are compiled together, each with names of its own.
 namespace bank_ways_out {
@@ -310,7 +311,7 @@ TEST_P(BankEditorWayOut, SaysTheRefusalAsksAndEachAnswerDoesWhatItSays)
         dialogs()
             .expect(QLatin1String(b.message), QLatin1String(b.title), ui::vbOK)
             .whileShown([&] { EXPECT_EQ(QApplication::activeWindow(), editor.data()) << "the editor in front"; });
-        dialogs().expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, answer, ui::vbYesNoCancel + ui::vbExclamation);
+        dialogs().expect(ui::kRefusedEntryText, ui::kRefusedEditsTitle, answer, ui::vbYesNoCancel + ui::vbExclamation);
         QList<Qt::Key> keys{Qt::Key_Return, keyFor(answer)};
         if (answer == ui::vbYes) {
             // The save's check refuses the text again.
@@ -689,7 +690,7 @@ TEST_P(RefusalLeavingNothing, IsSaidThenAskedAndNeverStopsTheWayInSilence)
             dialogs().expect(app::kInvalidAccountMessage, app::kInvalidAccountTitle, ui::vbOK);
         else
             dialogs().expect(app::kCurrencyEntryMessage, app::kCurrencyEntryTitle, ui::vbOK);
-        dialogs().expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, answer, ui::vbYesNoCancel + ui::vbExclamation);
+        dialogs().expect(ui::kRefusedEntryText, ui::kRefusedEditsTitle, answer, ui::vbYesNoCancel + ui::vbExclamation);
         if (answer != ui::vbCancel && logsOut)
             dialogs().expect(QStringLiteral("User Log Off\r\nTime In: 2:05:07 PM\r\nTime Out: 2:05:07 PM"),
                              QStringLiteral("Log Out"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);

@@ -12,6 +12,7 @@
 #include "platform/data.h"
 #include "platform/lockwait.h"
 #include "platform/forms.h"
+#include "platform/refusedentry.h"
 #include "platform/validate.h"
 #include "app/frame_clicks.h"
 #include "ui_helpers.h"
@@ -367,7 +368,7 @@ TEST(ValidateOnClose, ARefusedBoxAsksAndNeverKeepsTheWindow)
     QTest::keyClicks(form.box, QStringLiteral("3x"));
     QPointer<FieldForm> alive(&form);
     const auto ask = [&dialogs](MsgBoxResult answer) {
-        dialogs.expect(kRefusedEditsText, kRefusedEditsTitle, answer, vbYesNoCancel + vbExclamation);
+        dialogs.expect(kRefusedEntryText, kRefusedEditsTitle, answer, vbYesNoCancel + vbExclamation);
     };
     for (UnloadMode mode : {UnloadMode::ControlMenu, UnloadMode::Code, UnloadMode::MdiForm}) {
         ask(vbCancel);
@@ -446,7 +447,7 @@ TEST(ValidateOnClose, ARefusalThatPutsBackWhatWasShownStillAsks)
         for (const MsgBoxResult answer : {vbCancel, c.answer}) {
             QTest::keyClick(form.box, Qt::Key_End);
             QTest::keyClicks(form.box, QStringLiteral("3x"));
-            dialogs.expect(kRefusedEditsText, kRefusedEditsTitle, answer, vbYesNoCancel + vbExclamation);
+            dialogs.expect(kRefusedEntryText, kRefusedEditsTitle, answer, vbYesNoCancel + vbExclamation);
             EXPECT_EQ(close(), answer != vbCancel);
             EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
             ASSERT_FALSE(alive.isNull());
@@ -696,7 +697,7 @@ TEST_F(TwoWindows, ItsCloseBoxOverARefusedTextAsksAndSavesNothing)
     QPointer<SavingForm> alive(first);
     QMdiSubWindow* sub = first->subWindow();
     for (const MsgBoxResult answer : {vbCancel, vbNo}) {
-        dialogs.expect(kRefusedEditsText, kRefusedEditsTitle, answer, vbYesNoCancel + vbExclamation);
+        dialogs.expect(kRefusedEntryText, kRefusedEditsTitle, answer, vbYesNoCancel + vbExclamation);
         qm::test::clickAt(sub, qm::test::closeButtonOf(sub));
         qm::test::flushDeletes();
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
