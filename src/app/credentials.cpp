@@ -9,6 +9,7 @@
 #include <QIODevice>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <atomic>
 #include <sodium.h>
 #include <termios.h>
 #include <unistd.h>
@@ -79,21 +80,17 @@ bool checkHash(const QString& hash, const QString& password)
     return crypto_pwhash_str_verify(h.constData(), p.constData(), static_cast<unsigned long long>(p.size())) == 0;
 }
 
-// The stored hash checked, or the fixed one like `model` where the stored
-// text is none: the same work either way, and only a real hash matches.
-bool checkStoredOrFixed(const QString& stored, const QString& password, const QString& model)
-{
-    if (hashLimits(stored))
-        return checkHash(stored, password);
-    (void)checkHash(fixedHashLike(model), password);
-    return false;
-}
+std::atomic<unsigned long long> g_opsLimit{crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE};
+std::atomic<std::size_t> g_memLimit{crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE};
 
-bool adminPasswordMatches(const QString& stored, const QString& typed)
+// The log-in's one check: `stored` where it is a hash of the current
+// limits, else the stand-in, which matches nothing. The same work either way.
+bool checkOnce(const QString& stored, const QString& password)
 {
-    if (isPasswordHash(stored))
-        return verifyPassword(stored, typed);
-    return sameSecret(stored, typed);
+    if (isCurrentPasswordHash(stored))
+        return checkHash(stored, password);
+    (void)checkHash(standInPasswordHash(), password);
+    return false;
 }
 
 } // namespace
@@ -113,8 +110,8 @@ QString hashPassword(const QString& password, unsigned long long opsLimit, std::
 
 QString hashPassword(const QString& password)
 {
-    return hashPassword(password, crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE,
-                        crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE);
+    const PasswordLimits l = passwordLimits();
+    return hashPassword(password, l.opsLimit, l.memLimit);
 }
 
 bool isPasswordHash(const QString& stored)
@@ -130,24 +127,59 @@ bool verifyPassword(const QString& stored, const QString& password)
     return checkHash(stored, password);
 }
 
-QString fixedHashLike(const QString& model)
+PasswordLimits passwordLimits()
 {
-    // A file's hash asking for more than the sensitive limits would make
-    // every refused log-in that costly: the interactive ones stand in.
-    HashLimits l{QStringLiteral("argon2id"), 19, crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE / 1024,
-                 crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE, 1};
-    if (const std::optional<HashLimits> m = hashLimits(model);
-        m && m->memoryKiB <= crypto_pwhash_argon2id_MEMLIMIT_SENSITIVE / 1024
-        && m->passes <= crypto_pwhash_argon2id_OPSLIMIT_SENSITIVE && m->lanes <= 16)
-        l = *m;
+    return {g_opsLimit.load(), g_memLimit.load()};
+}
+
+void setPasswordLimits(PasswordLimits limits)
+{
+    g_opsLimit = limits.opsLimit;
+    g_memLimit = limits.memLimit;
+}
+
+namespace {
+
+// The start of a current hash: "$argon2id$v=19$m=65536,t=2,p=1$".
+QString currentHashPrefix()
+{
+    const PasswordLimits l = passwordLimits();
+    return QStringLiteral("$argon2id$v=%1$m=%2,t=%3,p=1$")
+        .arg(19)
+        .arg(static_cast<unsigned long long>(l.memLimit / 1024))
+        .arg(l.opsLimit);
+}
+
+// A part of a hash string in argon2's base64 (no padding) that decodes to
+// exactly `size` bytes, its spare bits zero as the hashing library demands.
+bool base64OfSize(const QByteArray& text, std::size_t size)
+{
+    unsigned char out[64];
+    std::size_t length = 0;
+    if (text.isEmpty() || size > sizeof out)
+        return false;
+    return sodium_base642bin(out, sizeof out, text.constData(), static_cast<std::size_t>(text.size()), nullptr,
+                             &length, nullptr, sodium_base64_VARIANT_ORIGINAL_NO_PADDING)
+               == 0
+           && length == size;
+}
+
+} // namespace
+
+bool isCurrentPasswordHash(const QString& stored)
+{
+    const QString prefix = currentHashPrefix();
+    if (!stored.startsWith(prefix) || !sodiumReady())
+        return false;
+    const QList<QByteArray> parts = stored.mid(prefix.size()).toLatin1().split('$');
+    return parts.size() == 2 && base64OfSize(parts.at(0), crypto_pwhash_argon2id_SALTBYTES)
+           && base64OfSize(parts.at(1), 32);
+}
+
+QString standInPasswordHash()
+{
     // A zero salt of 16 bytes and a zero digest of 32, in argon2's base64.
-    return QStringLiteral("$%1$v=%2$m=%3,t=%4,p=%5$%6$%7")
-        .arg(l.kind)
-        .arg(l.version)
-        .arg(l.memoryKiB)
-        .arg(l.passes)
-        .arg(l.lanes)
-        .arg(QString(22, u'A'), QString(43, u'A'));
+    return currentHashPrefix() + QString(22, u'A') + u'$' + QString(43, u'A');
 }
 
 PasswordCheckTally passwordCheckTally()
@@ -351,64 +383,68 @@ QString sharedNameRefusal(const LogInResult& result)
 
 namespace {
 
-LogInResult adminLogIn(const QString& user, const QString& pass, const AdminCredentials& admin)
+LogInResult administratorsRights()
 {
     LogInResult r;
-    if (user == admin.userName && adminPasswordMatches(admin.password, pass)) {
-        r.success = true;
-        r.builtInAdministrator = true;
-        r.administration = true;
-        r.accounting = true;
-        r.fullName = QStringLiteral("System Administration");
-    }
+    r.success = true;
+    r.builtInAdministrator = true;
+    r.administration = true;
+    r.accounting = true;
+    r.fullName = QStringLiteral("System Administration");
     return r;
 }
 
+// The administrator's log-in: one check whether the password is stored as
+// a hash or is the built-in one in clear, so that the time does not tell
+// whether the password was ever changed.
+LogInResult adminLogIn(const QString& pass, const AdminCredentials& admin)
+{
+    bool match = false;
+    if (isPasswordHash(admin.password)) {
+        match = checkOnce(admin.password, pass);
+    } else {
+        (void)checkOnce(QString(), pass);
+        match = sameSecret(admin.password, pass);
+    }
+    return match ? administratorsRights() : LogInResult{};
+}
+
 LogInResult employeeLogIn(const QString& user, const QString& pass, const QString& adminName,
-                          data::Connection& connection)
+                          data::Connection* connection)
 {
     LogInResult r;
-    // The column compares without case; the name must match exactly, so the
-    // rows are narrowed here, and the password is checked against its hash.
-    const data::QueryResult rows = connection.query(
-        QStringLiteral("SELECT UserName, Password, Administration, Accounting, FirstName, "
-                       "MiddleName, LastName FROM Employees WHERE (UserName = ?) AND (Active = ?)"),
-        {user, QStringLiteral("Yes")});
-    // Where no active employee holds the name, or one holds it without a
-    // hash, a fixed hash like the company's own is checked instead: the time
-    // a refusal takes tells nobody which names exist.
-    const data::QueryResult models = connection.query(
-        QStringLiteral("SELECT Password FROM Employees WHERE substr(Password, 1, 8) = ? ORDER BY rowid LIMIT 1"),
-        {QStringLiteral("$argon2i")});
-    const QString model = models.rows.isEmpty() ? QString() : models.text(0, QStringLiteral("Password"));
-    bool checked = false;
-    for (int i = 0; i < rows.rows.size(); ++i) {
-        if (rows.text(i, QStringLiteral("UserName")) != user)
-            continue;
-        checked = true;
-        if (!checkStoredOrFixed(rows.text(i, QStringLiteral("Password")), pass, model))
-            continue;
-        r.success = true;
-        r.fullName = displayName(rows.text(i, QStringLiteral("FirstName")),
-                                 rows.text(i, QStringLiteral("MiddleName")),
-                                 rows.text(i, QStringLiteral("LastName")));
-        if (rows.text(i, QStringLiteral("Administration")) == u"Yes") {
-            r.administration = true;
-            r.accounting = true;
-        } else if (rows.text(i, QStringLiteral("Accounting")) == u"Yes") {
-            r.accounting = true;
-        }
-    }
-    if (!checked)
-        (void)checkStoredOrFixed(QString(), pass, model);
-    if (!r.success)
+    if (!connection || !connection->isOpen()) {
+        (void)checkOnce(QString(), pass);
         return r;
+    }
+    // The column compares without case; the name must match exactly, so the
+    // rows are narrowed here. Of several holders the first by number is the
+    // one whose password is checked: one check, whoever holds the name.
+    const data::QueryResult rows = connection->query(
+        QStringLiteral("SELECT UserName, Password, Administration, Accounting, FirstName, MiddleName, LastName "
+                       "FROM Employees WHERE (UserName = ?) AND (Active = ?) ORDER BY strNumber, rowid"),
+        {user, QStringLiteral("Yes")});
+    int row = -1;
+    for (int i = 0; i < rows.rows.size() && row < 0; ++i)
+        if (rows.text(i, QStringLiteral("UserName")) == user)
+            row = i;
+    if (!checkOnce(row < 0 ? QString() : rows.text(row, QStringLiteral("Password")), pass))
+        return r;
+    r.success = true;
+    r.fullName = displayName(rows.text(row, QStringLiteral("FirstName")), rows.text(row, QStringLiteral("MiddleName")),
+                             rows.text(row, QStringLiteral("LastName")));
+    if (rows.text(row, QStringLiteral("Administration")) == u"Yes") {
+        r.administration = true;
+        r.accounting = true;
+    } else if (rows.text(row, QStringLiteral("Accounting")) == u"Yes") {
+        r.accounting = true;
+    }
     // Whoever else holds the name, letter case aside and active or not, would
     // be this user too: nobody is let in under it. Every row is read, since
     // the column folds only ASCII letters. The administrator's name is never
-    // an employee's: the administrator logs in under it with the
-    // administrator's password (checked before this), the employee not at all.
-    const data::QueryResult all = connection.query(
+    // an employee's: typed exactly it is the administrator's log-in (no
+    // employee's password is checked), in other letters it admits nobody.
+    const data::QueryResult all = connection->query(
         QStringLiteral("SELECT strNumber, UserName, FirstName, MiddleName, LastName FROM Employees "
                        "ORDER BY strNumber, rowid"));
     QStringList holders;
@@ -435,10 +471,9 @@ LogInResult CheckLogIn(const QString& userName, const QString& password,
 {
     const QString user = cleanLogInBox(userName);
     const QString pass = cleanLogInBox(password);
-    LogInResult r = adminLogIn(user, pass, admin);
-    if (r.success || !connection || !connection->isOpen())
-        return r;
-    return employeeLogIn(user, pass, admin.userName, *connection);
+    if (user == admin.userName)
+        return adminLogIn(pass, admin);
+    return employeeLogIn(user, pass, admin.userName, connection);
 }
 
 LogInResult CheckLogIn(const QString& userName, const QString& password,
@@ -447,11 +482,12 @@ LogInResult CheckLogIn(const QString& userName, const QString& password,
     const QString user = cleanLogInBox(userName);
     const QString pass = cleanLogInBox(password);
     // The administrator needs no database.
-    LogInResult r = adminLogIn(user, pass, admin);
-    if (r.success || connectString.isEmpty())
-        return r;
+    if (user == admin.userName)
+        return adminLogIn(pass, admin);
+    if (connectString.isEmpty())
+        return employeeLogIn(user, pass, admin.userName, nullptr);
     data::Connection c = data::Connection::open(connectString);
-    r = employeeLogIn(user, pass, admin.userName, c);
+    LogInResult r = employeeLogIn(user, pass, admin.userName, &c);
     c.close();
     return r;
 }

@@ -17,22 +17,38 @@ namespace qm::app {
 
 // ---- Password hashes --------------------------------------------------------
 
-// An argon2id hash string with its own salt and limits (interactive limits).
-// Empty on failure (out of memory).
+// The limits passwords are hashed with, and the work every log-in check
+// costs: the interactive ones unless set otherwise (tests use the smallest
+// to stay fast). Set before any log-in runs.
+struct PasswordLimits {
+    unsigned long long opsLimit;
+    std::size_t memLimit; // bytes
+};
+PasswordLimits passwordLimits();
+void setPasswordLimits(PasswordLimits limits);
+
+// An argon2id hash string with its own salt, at passwordLimits(). Empty on
+// failure (out of memory).
 QString hashPassword(const QString& password);
-// The same with explicit limits; tests use the smallest ones to stay fast.
+// The same with explicit limits.
 QString hashPassword(const QString& password, unsigned long long opsLimit, std::size_t memLimit);
 // True when `stored` is a hash string of the kind hashPassword writes.
 bool isPasswordHash(const QString& stored);
-// True only when `stored` is such a hash and `password` matches it. A
-// stored text that is no hash never matches: clear passwords are refused.
+// True only when `stored` is such a hash and `password` matches it, at
+// whatever limits it names. A stored text that is no hash never matches:
+// clear passwords are refused.
 bool verifyPassword(const QString& stored, const QString& password);
 
-// A hash of the kind and limits of `model` (the interactive limits when
-// `model` is no hash) that no password matches: a constant salt and an
-// all-zero digest. Checked in place of a hash the log-in lacks, so that a
-// refusal costs the same whoever the name is.
-QString fixedHashLike(const QString& model);
+// True when `stored` is exactly what hashPassword writes at the current
+// limits: argon2id, its limits, a 16-byte salt and a 32-byte digest. Only
+// such a hash is checked at a log-in; checking it costs the same as the
+// stand-in's check.
+bool isCurrentPasswordHash(const QString& stored);
+
+// A hash of the current limits that no password matches: a constant salt
+// and an all-zero digest. Checked in place of a hash the log-in lacks or
+// cannot check at the current work, so that every log-in costs the same.
+QString standInPasswordHash();
 
 // The password hashes this thread has checked: how many, and their work
 // (memory in KiB times passes, summed). Tests read it in place of a clock.
@@ -133,17 +149,22 @@ struct LogInResult {
 };
 
 // Checks the two typed boxes (cleaned here again, so a skipped focus-out
-// changes nothing). The administrator is recognised first, case-exactly and
-// without the database. Otherwise an active employee whose UserName equals
-// the typed name exactly (letter case included) and whose stored hash
-// matches the password logs in, unless another employee (active or not)
-// holds the same name by sameUserName, or the name is the administrator's
-// by that rule: a name on two cards names no one, and the result says who
-// holds it. A name no active employee holds is checked against a fixed hash
-// (fixedHashLike the company's own), so that an unknown, an inactive and a
-// known name are refused after the same work. `connection` may be null:
-// then only the administrator can log in. Database errors propagate as
-// data::DataError.
+// changes nothing). Every call checks exactly one password hash, of the
+// current limits, whoever the name is: first the one account the name can
+// open is chosen without hashing anything. A name that is the
+// administrator's, case-exactly, is the administrator's alone (no database
+// is read for it). Otherwise it is the first active employee, by number,
+// whose UserName equals the typed name exactly (letter case included). The
+// chosen account's stored hash is checked when it is a current one
+// (isCurrentPasswordHash); anything else (no such account, a clear
+// password, a hash of other limits) checks the stand-in instead and is
+// refused. The administrator's built-in password in clear is compared as a
+// secret beside the stand-in's check. An employee who matches is still
+// refused when another employee (active or not) holds the same name by
+// sameUserName, or the name is the administrator's by that rule: a name on
+// two cards names no one, and the result says who holds it. `connection`
+// may be null: then only the administrator can log in. Database errors
+// propagate as data::DataError.
 LogInResult CheckLogIn(const QString& userName, const QString& password,
                        const AdminCredentials& admin, data::Connection* connection);
 // The same, opening the database named by `connectString` (empty: no

@@ -2,8 +2,6 @@
 
 #include "platform/storedtext.h"
 
-#include "platform/savefailure.h"
-
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
@@ -61,6 +59,9 @@ frmWelcomeMessage::frmWelcomeMessage()
     connect(TextLogInMessage, &ui::MultiLineTextBox::Validate, this,
             &frmWelcomeMessage::TextLogInMessage_Validate);
     connect(LabelDateCreated, &ui::Label::Change, this, &frmWelcomeMessage::LabelDateCreated_Change);
+    // A refused save's text waits on show: the close asks about it, and No
+    // goes without it.
+    unsavedEdits().setRefusedMark(&refused_);
 }
 
 void frmWelcomeMessage::Form_Load()
@@ -76,6 +77,9 @@ void frmWelcomeMessage::Form_Load()
         rows_.close();
         ui::showFailure(QStringLiteral("The log-in message could not be read.\r\n") + ui::failureText(e),
                         ui::blamesAnotherWorkstation(e), ui::vbOKOnly + ui::vbExclamation, caption());
+        // Nothing read is nothing to edit: the window does not open, so
+        // that no typing goes where it cannot be stored.
+        unload();
         return;
     }
     const int dateColumn = rows_.fieldIndex(QStringLiteral("DateCreated"));
@@ -130,32 +134,85 @@ void frmWelcomeMessage::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
     const QString cleaned = cleanedMessage(TextLogInMessage->text());
     TextLogInMessage->setText(cleaned);
     changed_ = false; // putting the cleaned text back is no new change
+    // A refused save said so: Cancel to a lock keeps the window; otherwise
+    // the window base's question follows.
+    if (!storeShown())
+        cancel = true;
+}
+
+bool frmWelcomeMessage::storeShown()
+{
     while (!SaveLogInMessage()) {
-        // Changed or deleted elsewhere since it was read: said, shown as
-        // stored now beside what was typed, and stored at the next close.
         if (lastSaveError_ && lastSaveError_->kind() == data::ErrorKind::Conflict) {
-            followStoredMessage();
-            ui::showSaveFailure(*lastSaveError_);
+            // Rows stored since (a message made again there) come in.
+            try {
+                rows_.rereadKeepingEdits();
+            } catch (const data::DataError&) {
+                // unreadable now: the next save meets the same change
+            }
+            const QList<int> removed = rows_.removedRows();
+            // Deleted there, none stored since: what was typed is stored
+            // again or let go, as the user answers; untouched, their delete
+            // stands, as a save that finds no row stores nothing.
+            if (!removed.isEmpty() && removed.size() == rows_.recordCount()) {
+                if (TextLogInMessage->text() != shownMessage_ && storeDeletedAgain())
+                    continue;
+                const QList<int> letGo = rows_.removedRows();
+                for (qsizetype i = letGo.size() - 1; i >= 0; --i)
+                    rows_.dropRemoved(letGo.at(i));
+                refused_ = false;
+                return true;
+            }
+            // Changed elsewhere: said as shown, the box keeping what was
+            // typed; the close then asks (Yes stores what is shown, No goes
+            // without it, Cancel stays and the next close stores it).
+            const QList<ui::TypedOverTheirs> typedOver = followStoredMessage();
+            ui::showSaveFailure(*lastSaveError_, typedOver);
             changed_ = true;
-            cancel = true;
-            return;
+            refused_ = true;
+            return true;
         }
-        // Only a lock is worth retrying.
+        refused_ = true;
+        // Only a lock is worth retrying; any other failure is said, and the
+        // close asks about the text.
         if (lastSaveError_ && !ui::blamesAnotherWorkstation(*lastSaveError_)) {
             ui::showSaveFailure(*lastSaveError_);
-            cancel = true;
-            return;
+            return true;
         }
         const int answer =
             ui::msgBox(QStringLiteral("Form edit commands are locked\r\nby another user workstation."),
                        ui::vbRetryCancel + ui::vbExclamation, QStringLiteral("Database Locked"));
         if (answer == ui::vbRetry)
             continue;
-        // The window stays open with the text; closing it again leaves
-        // without saving.
-        cancel = true;
-        return;
+        // The window stays open with the text; closing it again asks
+        // whether it is saved.
+        return false;
     }
+    refused_ = false;
+    return true;
+}
+
+// Yes to the question at a close after a refused save: saved again.
+bool frmWelcomeMessage::saveRefusedEdits()
+{
+    changed_ = false;
+    return storeShown() && !refused_;
+}
+
+bool frmWelcomeMessage::storeDeletedAgain()
+{
+    const QList<int> removed = rows_.removedRows();
+    const bool again = ui::msgBox(ui::removedRowQuestion(QStringLiteral("The log-in message")),
+                                  ui::vbYesNo + ui::vbExclamation, ui::kDataEditSaveTitle)
+                       == ui::vbYes;
+    // One message is stored again, the last read; the others go.
+    for (qsizetype i = removed.size() - 1; i >= 0; --i) {
+        if (again && i == removed.size() - 1)
+            rows_.storeRemovedAgain(removed.at(i));
+        else
+            rows_.dropRemoved(removed.at(i));
+    }
+    return again;
 }
 
 bool frmWelcomeMessage::SaveLogInMessage()
@@ -190,16 +247,11 @@ bool frmWelcomeMessage::SaveLogInMessage()
     return true;
 }
 
-void frmWelcomeMessage::followStoredMessage()
+QList<ui::TypedOverTheirs> frmWelcomeMessage::followStoredMessage()
 {
     const QList<int> removed = rows_.removedRows();
     for (qsizetype i = removed.size() - 1; i >= 0; --i)
         rows_.dropRemoved(removed.at(i));
-    try {
-        rows_.rereadKeepingEdits();
-    } catch (const data::DataError&) {
-        // unreadable now: the next save meets the same change
-    }
     const bool typed = TextLogInMessage->text() != shownMessage_;
     const int dateColumn = rows_.fieldIndex(QStringLiteral("DateCreated"));
     const int messageColumn = rows_.fieldIndex(QStringLiteral("LogInMessage"));
@@ -216,10 +268,18 @@ void frmWelcomeMessage::followStoredMessage()
     }
     if (!date.isEmpty())
         LabelDateCreated->setCaption(date);
-    if (!typed && !message.isEmpty()) {
-        TextLogInMessage->setText(message);
-        shownMessage_ = message;
+    if (!typed) {
+        if (!message.isEmpty()) {
+            TextLogInMessage->setText(message);
+            shownMessage_ = message;
+        }
+        return {};
     }
+    // The box keeps the typing: a message stored there since, other than
+    // the one the box was shown, is named, not shown.
+    if (message.isEmpty() || message == shownMessage_)
+        return {};
+    return {{QStringLiteral("The log-in message"), message}};
 }
 
 } // namespace qm::app

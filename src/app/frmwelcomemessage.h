@@ -6,6 +6,7 @@
 #include "platform/controls.h"
 #include "platform/data.h"
 #include "platform/forms.h"
+#include "platform/savefailure.h"
 
 namespace qm::app {
 
@@ -24,6 +25,7 @@ public:
 protected:
     void Form_Load() override;
     void Form_QueryUnload(bool& cancel, ui::UnloadMode mode) override;
+    bool saveRefusedEdits() override;
 
 private:
     void TextLogInMessage_Change();
@@ -32,15 +34,27 @@ private:
     void LabelDateCreated_Change();
     // False when the database refused the update.
     bool SaveLogInMessage();
-    // After a save refused by a change elsewhere: the rows as stored now
-    // (one deleted there let go: this window never inserts one), the box
-    // following them unless the user typed into it.
-    void followStoredMessage();
+    // The box stored, retried while the user asks; false when the window
+    // stays (Cancel to a lock). Any other refusal is said and marked
+    // refused, for the close's question.
+    bool storeShown();
+    // After a save refused by a change elsewhere, the rows read again: the
+    // ones deleted there let go (another is stored), the box following what
+    // is stored unless the user typed into it; what the typing is kept over
+    // is returned, to be said.
+    QList<ui::TypedOverTheirs> followStoredMessage();
+    // Every row read was deleted elsewhere and none stored since: asked
+    // whether the message shown is stored again (then true, to be saved)
+    // or let go.
+    bool storeDeletedAgain();
     std::optional<data::DataError> lastSaveError_; // why the last save failed
 
     data::Recordset rows_;   // the message's rows, as read
     QString shownMessage_;   // what the box was shown of them
     bool changed_ = false;
+    // A save was refused (a lock, a change elsewhere, a failure): the close
+    // asks about what is shown.
+    bool refused_ = false;
 };
 
 } // namespace qm::app

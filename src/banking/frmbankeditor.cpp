@@ -351,16 +351,23 @@ void BankTransEditor::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
     // The close box is the user's own new action: a refusal is told again.
     if (mode == ui::UnloadMode::ControlMenu)
         told_->forget();
+    // An amount its write would refuse for want of an account: the close
+    // box takes the other ways out's path, said, then asked about.
+    const bool rulesRefuse = mode == ui::UnloadMode::ControlMenu && editsPending() && postingRefusal();
     if (refused_) {
         // Closed by its box after a refused save: the question, as the
         // document windows ask it. Closed with the rest: saved once more
         // first, and asked about when that is refused too.
-        if (mode != ui::UnloadMode::ControlMenu)
+        if (mode != ui::UnloadMode::ControlMenu || rulesRefuse)
             storeOnClosing();
         return;
     }
     if (!editsPending())
         return;
+    if (rulesRefuse) {
+        storeOnClosing();
+        return;
+    }
     if (closingWithEdits(cancel, mode))
         return;
     storeOnClosing();

@@ -64,6 +64,7 @@ public:
     // The boxes hold what is not stored.
     bool editsPending() const;
     bool hasRefusedEdits() const override { return refused_; }
+    bool hasUnsavedEdits() const override { return Form::hasUnsavedEdits() || editsPending(); }
     // Lets the document go: edits dropped, the editor hidden.
     void dropDocument();
 

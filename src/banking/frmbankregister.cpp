@@ -289,9 +289,16 @@ frmBankRegister::frmBankRegister(QWidget* parent)
             && !QApplication::activeModalWidget() && !ui::Dialogs::isShowing())
             ADODB_ErrorSave();
     });
+    // The list come to from elsewhere stores what the editors hold; the
+    // focus back from its own cell editor (an edit ended, or put back by
+    // Edit > Revert) is no coming to it and stores nothing.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) {
+        focusInList_ = now && (now == DataGrid1 || DataGrid1->isAncestorOf(now));
+    });
     connect(DataGrid1, &ui::DataGrid::GotFocus, this, [this] {
         ListNew->hide();
-        SaveFormData();
+        if (!focusInList_)
+            SaveFormData();
     });
     connect(DataGrid1, &ui::DataGrid::LostFocus, this, [this] {
         if (Adodc1->hasPendingChanges())
@@ -1251,8 +1258,10 @@ void frmBankRegister::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
     // An editor's write its rules refuse is said, and kept as refused: the
     // question about changes not saved follows, never a stop in silence.
     for (ui::Form* editor : shownEditors())
-        if (auto* e = qobject_cast<BankTransEditor*>(editor); e && e->editsPending())
+        if (auto* e = qobject_cast<BankTransEditor*>(editor); e && e->editsPending()) {
+            e->comeForwardToClose();
             e->storeOnClosing();
+        }
     hiddenOnClosing_.clear();
     for (ui::Form* editor : shownEditors()) {
         hiddenOnClosing_.append({editor, editor->focusWidget()});

@@ -146,6 +146,7 @@ protected:
 
 private:
     bool refused_ = false; // the last save of the marks failed; they are pending
+    bool focusInList_ = false; // the focus is on the list or its cell editor
     bool deleting_ = false; // a delete is being written: the grid's moves store nothing
     // A save of the marks that failed is not tried again for the same key or click.
     qm::forms::ToldOnce* marksFailed_ = nullptr;

@@ -895,6 +895,9 @@ bool CardFileForm::ADODB_ErrorSave()
 {
     if (!rs_->isOpen())
         return false;
+    // What the boxes typed into were read as: one changed there too is
+    // named when refused, since the box keeps the typing.
+    const qm::ui::TypedBoxes typed(shown_, *rs_);
     try {
         const bool storesNew = !unsavedNew_.isEmpty();
         std::optional<WriteRefusal> refusal;
@@ -959,8 +962,13 @@ bool CardFileForm::ADODB_ErrorSave()
             return false;
         }
         // The row was read again as stored: the message is read over it.
-        if (e.kind() == data::ErrorKind::Conflict)
+        if (e.kind() == data::ErrorKind::Conflict && hasCurrentRow()) {
             followStoredRow();
+            reportSaveFailure(e, typed.typedOver(shown_, *rs_, [this](int box) {
+                return QString(config_.fields.at(box).label).remove(u'&').remove(u':').trimmed();
+            }));
+            return false;
+        }
         reportSaveFailure(e);
         return false;
     }
@@ -1036,11 +1044,11 @@ void CardFileForm::storeAgainAsNew()
     refreshPosition();
 }
 
-void CardFileForm::reportSaveFailure(const DataError& error)
+void CardFileForm::reportSaveFailure(const DataError& error, const QList<qm::ui::TypedOverTheirs>& typedOver)
 {
     if (!qm::ui::blamesAnotherWorkstation(error)) {
         // Nobody else is to blame: the edits stay pending and editable.
-        qm::ui::showSaveFailure(error);
+        qm::ui::showSaveFailure(error, typedOver);
         return;
     }
     // Only rows the batch found changed elsewhere are singled out: a lock

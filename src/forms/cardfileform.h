@@ -14,6 +14,7 @@
 #include "platform/controls.h"
 #include "platform/data.h"
 #include "platform/forms.h"
+#include "platform/savefailure.h"
 
 class QStackedWidget;
 
@@ -209,7 +210,8 @@ private:
     // After a conflict: the boxes the user did not change show the row as stored now.
     void followStoredRow();
     void openList(const Statement& statement, bool withListFilter);
-    void reportSaveFailure(const qm::data::DataError& error);
+    // `typedOver`: boxes that keep typing over a change made elsewhere.
+    void reportSaveFailure(const qm::data::DataError& error, const QList<qm::ui::TypedOverTheirs>& typedOver = {});
     void tellRefusal(const WriteRefusal& refusal);
     void moveToNumber(const QString& number);
     // The refused save once more, with every value shown.

@@ -621,6 +621,7 @@ void TransactionForm::fieldChange(int field)
     }
     if (puttingBack_)
         return;
+    totalsOnlyWorkedOut_ = false;
     if (field == partyField_) {
         // The typed name is the document's own too, not only a lookup.
         if (fileTabSelected())
@@ -645,6 +646,7 @@ void TransactionForm::fieldChange(int field)
 
 void TransactionForm::fieldClick(int field)
 {
+    totalsOnlyWorkedOut_ = false;
     if (fileTabSelected())
         HeaderChanged = true;
     if (field == partyField_)
@@ -782,6 +784,30 @@ void TransactionForm::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
     SaveFormData();
     // What the save could not store (a row without its account among it)
     // is asked about by the window's close: save again, discard or stay.
+    // Totals worked out alone are asked about in words of their own.
+    if (saveRefused_ && holdsOnlyWorkedOutTotals())
+        cancel = !settleWorkedOutTotals();
+}
+
+bool TransactionForm::holdsOnlyWorkedOutTotals() const
+{
+
+    // A row typed into, added or deleted since is the user's.
+    return totalsOnlyWorkedOut_ && !(items_->isOpen() && items_->hasPendingChanges())
+           && !(DataGrid2->editor() && DataGrid2->isUnchecked());
+}
+
+bool TransactionForm::settleWorkedOutTotals()
+{
+    switch (ui::msgBox(kWorkedOutTotalsQuestion, ui::vbYesNoCancel + ui::vbExclamation, ui::kRefusedEditsTitle)) {
+    case ui::vbYes:
+        return saveRefusedEdits();
+    case ui::vbNo:
+        discardRefusedEdits();
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TransactionForm::applyPeriodFilter()
@@ -881,6 +907,7 @@ void TransactionForm::showCurrentRow()
 void TransactionForm::clearMarks()
 {
     HeaderChanged = ItemsChanged = PartyChanged = ItemNameChanged = TotalsChanged = false;
+    totalsOnlyWorkedOut_ = false;
 }
 
 void TransactionForm::BindFields()
@@ -1003,6 +1030,8 @@ void TransactionForm::showTab(int tab)
         RunningSubTotal = Money();
         HidePopups();
         subtotalCheck();
+        // Retotalled as shown, nothing typed yet.
+        totalsOnlyWorkedOut_ = HeaderChanged;
         fileTabEntered();
         bringToFront(FrameFile);
         // A New's document the user opened by hand is shown: the next New
@@ -1042,6 +1071,8 @@ void TransactionForm::subtotalCheck(bool always)
     const SubtotalCheck c = checkSubtotal(amounts, box->text());
     RunningSubTotal = c.sum;
     if (c.differs || always) {
+        // The window's own arithmetic, no typing.
+        const QScopedValueRollback<bool> workedOut(totalsOnlyWorkedOut_);
         box->setText(c.subTotalText);
         CalculateTotals();
         if (subtotalSetsHeaderChanged())
@@ -1114,7 +1145,11 @@ void TransactionForm::DataGrid1_DblClick()
 
 void TransactionForm::showLocked(const data::DataError& error, bool editsKept)
 {
-    const ui::SaveFailureMessage message = ui::saveFailureMessage(error, editsKept);
+    ui::SaveFailureMessage message = ui::saveFailureMessage(error, editsKept);
+    // Nothing typed failed to be stored: the totals the window worked out did.
+    if (!ui::blamesAnotherWorkstation(error) && holdsOnlyWorkedOutTotals())
+        message.text = kWorkedOutTotalsNotSaved + error.message()
+                       + (error.kind() == data::ErrorKind::Conflict && editsKept ? kWorkedOutTotalsAdvice : QString());
     if (holdLocked_) {
         heldLocked_.append(message);
         return;
@@ -1342,7 +1377,7 @@ void TransactionForm::writeDocument(bool header)
     documentWriteEnded(DocumentWrite::Save, stored);
     // Stored: the next save has no totals to store unless they change again.
     if (stored)
-        TotalsChanged = false;
+        TotalsChanged = totalsOnlyWorkedOut_ = false;
     // Changed elsewhere: the document is shown as stored now, the user's
     // edits on top, or it was deleted there.
     if (outcome == WriteOutcome::DeletedElsewhere) {
@@ -1594,6 +1629,8 @@ void TransactionForm::dropDocument(bool listAgain)
 
 void TransactionForm::writeFieldsToRow()
 {
+    // The save tidies what the boxes show: no typing.
+    const QScopedValueRollback<bool> workedOut(totalsOnlyWorkedOut_);
     for (int i = 0; i < fields_.size(); ++i) {
         const Field& f = fields_.at(i);
         if (!f.rule.saved)
@@ -1761,6 +1798,7 @@ void TransactionForm::CommandNew_Click()
 
 void TransactionForm::CommandDelete_Click()
 {
+    totalsOnlyWorkedOut_ = false;
     if (ui::msgBox(twoLines(spec_.deleteLine1, spec_.deleteLine2), ui::vbOKCancel + ui::vbExclamation,
                    spec_.deleteTitle)
         != ui::vbOK)
@@ -2383,6 +2421,7 @@ void TransactionForm::itemPicked(const QString& name, const QString& rest)
 
 void TransactionForm::DeleteItem()
 {
+    totalsOnlyWorkedOut_ = false;
     // Only where the user may edit the rows.
     if (!fileTabSelected() || !hasCurrentItem() || !DataGrid2->gridModel()->allowUpdate())
         return;

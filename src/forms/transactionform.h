@@ -793,6 +793,14 @@ private:
     bool refusalLocked_ = false;
     // Rows locked on File/Edit until the current cell first moves.
     bool itemsLockedTillMove_ = false;
+    // The totals were worked out again from the rows as File/Edit showed
+    // the document, and nothing was typed since: what waits unsaved is the
+    // window's own arithmetic, and a failed save of it says so.
+    bool totalsOnlyWorkedOut_ = false;
+    bool holdsOnlyWorkedOutTotals() const;
+    // The closing question over a refused save of worked-out totals alone;
+    // false keeps the window open.
+    bool settleWorkedOutTotals();
 };
 
 } // namespace qm::forms

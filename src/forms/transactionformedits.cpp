@@ -24,7 +24,8 @@ void TransactionForm::registerUnsavedEdits()
     edits.addRecordset(items_);
     edits.addRecordset(rs_);
     for (bool* mark : {&HeaderChanged, &ItemsChanged, &PartyChanged, &ItemNameChanged, &TotalsChanged, &retotal_,
-                       &deletedElsewhere_, &refusalLocked_, &accountRefused_, &partyLookupLocked_})
+                       &deletedElsewhere_, &refusalLocked_, &accountRefused_, &partyLookupLocked_,
+                       &totalsOnlyWorkedOut_})
         edits.addMark(mark);
     edits.setRefusedMark(&saveRefused_);
     edits.afterDrop([this] {

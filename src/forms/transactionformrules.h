@@ -136,6 +136,22 @@ QString statusAfterDueChange(const QString& statusCaption, const QString& dueTex
 QString twoLines(const QString& first, const QString& second);
 inline const QString DataEditSaveTitle = QStringLiteral("Data Edit/Save");
 
+// A document shown on File/Edit has its totals worked out again from its
+// item rows. A failed save of those alone, nothing typed, says so: the
+// cause follows on the next line.
+inline const QString kWorkedOutTotalsNotSaved =
+    QStringLiteral("The totals worked out again from the item rows could not be saved.\r\n");
+// After the cause, when rows changed elsewhere were read again.
+inline const QString kWorkedOutTotalsAdvice =
+    QStringLiteral("\r\nTheir changes are shown now: save again to store the totals worked out from them.");
+// The closing question over them: Yes saves them again, No leaves the
+// document as it is stored, Cancel stays. Title "Changes Not Saved".
+inline const QString kWorkedOutTotalsQuestion =
+    QStringLiteral("The totals in this window were worked out again from the item rows, and could not be saved. "
+                   "Nothing typed is waiting.\r\n"
+                   "Do you want to save them again?\r\n\r\n"
+                   "Yes saves them again, No leaves the document as it is stored, Cancel keeps the window open.");
+
 // The Search tab's labels: "From" and nine blanks / "To" and twelve blanks,
 // then the date in the short date form (nothing without a date).
 QString searchFromLabel(const std::optional<QDate>& from);

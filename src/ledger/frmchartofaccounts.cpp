@@ -151,7 +151,14 @@ void frmChartofAccounts::EditSelectedAccount()
     editNumber_ = *number;
     showEditWindow();
     auto& edit = ui::instance<frmChartofAccountsEdit>();
-    edit.readAccount(editNumber_);
+    // An account that cannot be read is not shown to be edited: the chart
+    // lists what is stored now.
+    if (!edit.readAccount(editNumber_)) {
+        edit.hideForm();
+        showForm();
+        ListAccounts();
+        return;
+    }
     edit.enterEditMode();
 }
 

@@ -156,7 +156,7 @@ void frmChartofAccountsEdit::enterNewMode()
     shown_.takeShown();
 }
 
-void frmChartofAccountsEdit::readAccount(const QString& number)
+bool frmChartofAccountsEdit::readAccount(const QString& number)
 {
     rows_.close();
     refused_ = false;
@@ -166,16 +166,23 @@ void frmChartofAccountsEdit::readAccount(const QString& number)
     } catch (const data::DataError& e) {
         rows_.close();
         ui::showFailure(e, ui::vbOKOnly + ui::vbCritical, ChartTitle);
+        shown_.takeShown();
+        return false;
     }
-    // With none read the boxes keep what they held; the save then finds the
-    // account gone.
-    if (rows_.isOpen() && rows_.recordCount() > 0) {
+    if (rows_.recordCount() > 0) {
         rows_.moveLast();
         TextAccountNumber->setText(number);
         shown_.showRow(rows_);
-    } else {
-        shown_.takeShown();
+        return true;
     }
+    // Listed, but no longer stored under its number: nothing to edit.
+    rows_.close();
+    shown_.takeShown();
+    ui::msgBox(QStringLiteral("Account %1 is stored no more under that number: it was deleted or renumbered at "
+                              "another workstation.\r\nThe chart is listed again as stored now.")
+                   .arg(number),
+               ui::vbOKOnly + ui::vbExclamation, ui::kDataEditSaveTitle);
+    return false;
 }
 
 void frmChartofAccountsEdit::enterEditMode()
@@ -318,6 +325,13 @@ bool frmChartofAccountsEdit::storeEdits(const AccountRow& row)
     // Only what the user changed is written, into the rows as read: what
     // another workstation stored since in a box left alone stays theirs.
     const QString values[] = {row.type, row.category, row.description};
+    // What the boxes typed into were read as, to tell a change made there too.
+    rows_.moveLast();
+    const data::Recordset::Bookmark shownRow = rows_.bookmark();
+    const QString numberRead = rows_.originalValue(QStringLiteral("AccountNumber")).toString();
+    QStringList read;
+    for (int box = 0; box < shown_.size(); ++box)
+        read << rows_.originalValue(shown_.column(box)).toString();
     for (int box = 0; box < shown_.size(); ++box) {
         if (!shown_.changed(box))
             continue;
@@ -351,17 +365,47 @@ bool frmChartofAccountsEdit::storeEdits(const AccountRow& row)
             // alone show the account as stored now.
             for (qsizetype i = removed.size() - 1; i >= 0; --i)
                 rows_.dropRemoved(removed.at(i));
-            rows_.moveLast();
+            // The row shown is followed by its identity, whatever its number now.
+            if (!rows_.moveToBookmark(shownRow))
+                rows_.moveLast();
             shown_.followRow(rows_);
             const QString category = ComboAccountCategory->text();
             fillCategories(ComboAccountType->text());
             ComboAccountCategory->setText(category);
+            // The number is never typed here: it shows the account's as stored now.
+            const QString numberNow = rows_.originalValue(QStringLiteral("AccountNumber")).toString();
+            TextAccountNumber->setText(numberNow);
             // The chart too lists it as stored now.
             if (ui::hasInstance<frmChartofAccounts>()) {
                 auto& chart = ui::instance<frmChartofAccounts>();
                 chart.ListAccounts();
-                chart.selectAccount(row.number);
+                chart.selectAccount(numberNow);
             }
+            // Said as shown: a new number, and each box typed over theirs.
+            QList<ui::TypedOverTheirs> typedOver;
+            const QString names[] = {QStringLiteral("Type"), QStringLiteral("Category"),
+                                      QStringLiteral("Description")};
+            for (int box = 0; box < shown_.size() && box < 3; ++box) {
+                const QString now = rows_.originalValue(shown_.column(box)).toString();
+                if (!shown_.changed(box) || now == read.at(box))
+                    continue;
+                QString theirs = now;
+                if (box == 0)
+                    if (const auto type = typeByStored(now))
+                        theirs = type->shown;
+                if (box == 1)
+                    if (const auto category = categoryByStored(now))
+                        theirs = category->shown;
+                typedOver.append({names[box], theirs});
+            }
+            const QString renumbered = numberNow != numberRead
+                ? QStringLiteral("\r\nAccount %1 was renumbered %2 there: it is shown under %2 now.")
+                      .arg(numberRead, numberNow)
+                : QString();
+            ui::msgBox(QStringLiteral("The changes could not be saved.\r\n") + e.message() + renumbered
+                           + ui::changedElsewhereAdvice(typedOver),
+                       ui::vbOKOnly + ui::vbExclamation, ui::kDataEditSaveTitle);
+            return false;
         }
         // The boxes keep what was typed, the window stays open: a save
         // again stores what is shown.
@@ -415,6 +459,66 @@ void frmChartofAccountsEdit::backToChart(const std::optional<QString>& select)
             if (chart.ListChartofAccounts->list(i) == *select)
                 chart.ListChartofAccounts->setListIndex(i);
     hideForm();
+}
+
+void frmChartofAccountsEdit::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
+{
+    (void)mode;
+    if (LabelCommand->caption() != editMode() || refused_ || !rows_.isOpen() || rows_.recordCount() == 0)
+        return;
+    bool typed = false;
+    for (int box = 0; box < shown_.size(); ++box)
+        typed = typed || shown_.changed(box);
+    if (!typed)
+        return;
+    bool stored = false;
+    try {
+        for (int r = 0; r < rows_.recordCount() && !stored; ++r) {
+            rows_.setCurrentRow(r);
+            stored = rows_.currentRowStored();
+        }
+    } catch (const data::DataError&) {
+        stored = true; // unreadable now: nothing is known gone
+    }
+    rows_.moveLast();
+    if (stored)
+        return;
+    const QString number = TextAccountNumber->text();
+    if (ui::msgBox(ui::removedRowQuestion(QStringLiteral("Account ") + number), ui::vbYesNo + ui::vbExclamation,
+                   ui::kDataEditSaveTitle)
+        != ui::vbYes)
+        return; // let go, as answered
+    // Stored again as shown, by the save's own checks; refused, the window
+    // stays with what was typed, and its close asks again.
+    const AccountInput input{number, ComboAccountType->text(), ComboAccountCategory->text(),
+                             TextAccountDescription->text()};
+    const auto keep = [&] {
+        refused_ = true;
+        cancel = true;
+    };
+    if (const auto refusal = validateAccount(input)) {
+        tell(*refusal);
+        keep();
+        return;
+    }
+    const std::optional<AccountRow> row = storedAccount(input);
+    if (!row) {
+        keep();
+        return;
+    }
+    try {
+        if (!insertAccount(conn_, *row)) {
+            tell(duplicateMessage());
+            keep();
+            return;
+        }
+    } catch (const data::DataError& e) {
+        ui::showSaveFailure(e);
+        keep();
+        return;
+    }
+    if (ui::hasInstance<frmChartofAccounts>())
+        ui::instance<frmChartofAccounts>().ListAccounts();
 }
 
 // Yes to the closing question: the save again, its confirmation included.

@@ -39,9 +39,9 @@ public:
     static QString editMode() { return QStringLiteral("Edit Account"); }
     // The chart window's New and Edit: Edit reads the account's rows, shows
     // them in the boxes (the last one when several carry the number) and
-    // keeps them as read for the save.
+    // keeps them as read for the save; false (said) when none could be read.
     void enterNewMode();
-    void readAccount(const QString& number);
+    bool readAccount(const QString& number);
     void enterEditMode();
 
     bool isShown() const;
@@ -49,6 +49,10 @@ public:
 
 protected:
     void Form_Load() override;
+    // Closed with typing on an account deleted elsewhere since it was read:
+    // asked whether it is stored again as shown (the save's checks first)
+    // or let go, never dropped unsaid.
+    void Form_QueryUnload(bool& cancel, ui::UnloadMode mode) override;
     bool saveRefusedEdits() override;
 
 private:

@@ -420,7 +420,9 @@ void frmGeneralJournal::TabStrip1_Click()
         if (fieldChanged_ && !refused_)
             SaveJournalLines();
         if (refused_) {
-            switch (ui::msgBox(ui::kRefusedEditsText, ui::vbYesNoCancel + ui::vbExclamation, ui::kRefusedEditsTitle)) {
+            const QString docRef = LabelDocRef->caption();
+            switch (ui::msgBox(refusedLinesQuestion(docRef, storedLinesBalance(lines_), false),
+                               ui::vbYesNoCancel + ui::vbExclamation, ui::kRefusedEditsTitle)) {
             case ui::vbYes:
                 // Refused again, it is said again.
                 toldNoAccount_->forget();
@@ -574,6 +576,8 @@ void frmGeneralJournal::LoadJournalLines()
             lines_.moveFirst();
     } catch (const data::DataError& e) {
         ui::showFailure(e, ui::vbOKOnly + ui::vbCritical, GeneralJournalTitle);
+        lines_.close();
+        lockUnreadEntry();
     }
     showCurrentLine();
     if (lines_.isOpen() && lines_.recordCount() > 0) {
@@ -642,6 +646,10 @@ bool frmGeneralJournal::SaveJournalLines()
         refused_ = true;
         return false;
     }
+    // The entry's explanation and date as read, to tell a change made
+    // there to what is typed here.
+    const QString explanationRead = entryValue(QStringLiteral("Explanation"));
+    const QString dateRead = entryValue(QStringLiteral("DateTrans"));
     // The lines, the explanation and the date of the entry: all or none.
     forms::DocumentTransaction write(conn_);
     const QString docRef = LabelDocRef->caption();
@@ -686,6 +694,17 @@ bool frmGeneralJournal::SaveJournalLines()
         followStoredEntry();
         if (removedOnly)
             return false;
+        // A box kept as typed over a change made there names theirs.
+        QList<ui::TypedOverTheirs> typedOver;
+        const QString explanationNow = entryValue(QStringLiteral("Explanation"));
+        if ((explanationPending_ || TextExplanation->isUnchecked()) && explanationNow != explanationRead
+            && explanationNow != cleanExplanation(TextExplanation->text()))
+            typedOver.append({QStringLiteral("Explanation"), explanationNow});
+        const QString dateNow = entryValue(QStringLiteral("DateTrans"));
+        if (datePending_ && dateNow != dateRead && us::parseDate(dateNow) != DTPicker3->value())
+            typedOver.append({QStringLiteral("Date"), dateNow});
+        ui::showSaveFailure(*write.error(), typedOver);
+        return false;
     }
     // A held lock or a value the column cannot hold leaves the lines
     // typed, editable and pending too: the next save stores what is shown.
@@ -816,6 +835,19 @@ void frmGeneralJournal::UnlockJournalEntry()
     for (QWidget* w : std::initializer_list<QWidget*>{OptionIncrease, OptionDecrease, CommandNew2,
                                                      CommandDelete2, DTPicker3})
         w->setEnabled(true);
+}
+
+void frmGeneralJournal::lockUnreadEntry()
+{
+    for (ui::TextBox* t : {TextExplanation, TextAmount}) {
+        t->setLocked(true);
+        ui::setBackColor(t, ui::SysColor::ThreeDLight);
+    }
+    ComboChartofAccounts->setLocked(true);
+    ui::setBackColor(ComboChartofAccounts, ui::SysColor::ThreeDLight);
+    for (QWidget* w : std::initializer_list<QWidget*>{OptionIncrease, OptionDecrease, CommandNew2,
+                                                     CommandDelete2, DTPicker3})
+        w->setEnabled(false);
 }
 
 void frmGeneralJournal::CommandNew2_Click()
@@ -1162,18 +1194,44 @@ void frmGeneralJournal::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
         cancel = true;
         return;
     }
-    // Refused lines are settled by the closing question, whose No is always
-    // a way out.
-    if (refused_)
-        return;
+    const QString docRef = LabelDocRef->caption();
+    // Refused lines are asked about here, in words that say what No leaves
+    // stored; No is always a way out.
+    if (refused_) {
+        switch (ui::msgBox(refusedLinesQuestion(docRef, storedLinesBalance(lines_), true),
+                           ui::vbYesNoCancel + ui::vbExclamation, ui::kRefusedEditsTitle)) {
+        case ui::vbYes:
+            cancel = !saveRefusedEdits();
+            return;
+        case ui::vbNo:
+            discardRefusedEdits();
+            return;
+        default:
+            cancel = true;
+            return;
+        }
+    }
     // Closed from the entry tab, the entry is checked as shown before
-    // anything of it is stored. Not balanced, it is said so and asked: Yes
-    // stores it and checks again (the window stays while it does not
-    // balance), No goes with the entry as stored, nothing typed here kept,
-    // Cancel stays with all of it on show, the line and the box in use too.
+    // anything of it is stored. Not balanced, it is said so and asked.
     // An entry tab that never showed an entry has nothing to test.
     if (closeChecksBalance() && !balancesKeepingLine()) {
-        switch (ui::msgBox(ui::kRefusedEditsText, ui::vbYesNoCancel + ui::vbExclamation, ui::kRefusedEditsTitle)) {
+        // Nothing waits unsaved: the entry is stored so (its lines are
+        // stored as they are left). OK goes and leaves it, Cancel stays.
+        if (!hasUnsavedEdits()) {
+            if (ui::msgBox(storedUnbalancedQuestion(docRef), ui::vbOKCancel + ui::vbExclamation,
+                           kStoredUnbalancedTitle)
+                == ui::vbOK)
+                goesAsStored_ = true;
+            else
+                cancel = true;
+            return;
+        }
+        // Typed and not stored yet: Yes stores it and checks again (the
+        // window stays while it does not balance), No goes with the entry
+        // as stored, nothing typed here kept, Cancel stays with all of it
+        // on show, the line and the box in use too.
+        switch (ui::msgBox(unsavedUnbalancedQuestion(docRef, storedLinesBalance(lines_)),
+                           ui::vbYesNoCancel + ui::vbExclamation, ui::kRefusedEditsTitle)) {
         case ui::vbYes:
             toldNoAccount_->forget();
             cancel = !SaveJournalLines() || !balancesKeepingLine();

@@ -125,6 +125,9 @@ private:
     // the focus in its account box, and true.
     bool refuseLineWithoutAccount();
     void UnlockJournalEntry();
+    // Lines that could not be read: the entry's boxes take no typing that
+    // could not be stored, until an entry is read again.
+    void lockUnreadEntry();
     void SetAmountSort();
     // Returns the imbalance after showing any warning.
     Money CheckJournalBalance();

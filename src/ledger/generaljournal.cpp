@@ -214,6 +214,50 @@ QString deleteLineQuestion()
         + QStringLiteral("Do you want to Delete Transaction?");
 }
 
+QString storedUnbalancedQuestion(const QString& docRef)
+{
+    return QStringLiteral("Journal entry %1 does not balance, and it is stored so: nothing in this window waits to "
+                          "be saved.")
+               .arg(docRef)
+        + layout::kCrLf + QStringLiteral("Do you want to close the window with the entry stored unbalanced?")
+        + layout::kCrLf + layout::kCrLf
+        + QStringLiteral("OK closes the window and leaves the entry as it is stored, Cancel keeps the window open "
+                         "to balance it.");
+}
+
+namespace {
+
+// What No leaves in the file, said after the answer's own words.
+QString leftAsStored(const QString& docRef, bool storedBalances)
+{
+    return QStringLiteral("leaving journal entry %1 stored %2 as it is")
+        .arg(docRef, storedBalances ? QStringLiteral("balanced") : QStringLiteral("unbalanced"));
+}
+
+} // namespace
+
+QString unsavedUnbalancedQuestion(const QString& docRef, bool storedBalances)
+{
+    return QStringLiteral("The changes in this window are not saved yet, and with them journal entry %1 does not "
+                          "balance.")
+               .arg(docRef)
+        + layout::kCrLf + QStringLiteral("Do you want to save them?") + layout::kCrLf + layout::kCrLf
+        + QStringLiteral("Yes saves them and keeps the window open to balance the entry, No discards them and "
+                         "closes the window, ")
+        + leftAsStored(docRef, storedBalances) + QStringLiteral(", Cancel keeps the window open.");
+}
+
+QString refusedLinesQuestion(const QString& docRef, bool storedBalances, bool closing)
+{
+    const QString no = closing ? QStringLiteral("No discards them and closes the window")
+                               : QStringLiteral("No discards them and shows the list");
+    // Only an unbalanced entry left behind needs saying.
+    const QString left = storedBalances ? QString() : QStringLiteral(", ") + leftAsStored(docRef, false);
+    return QStringLiteral("The changes in this window could not be saved.") + layout::kCrLf
+        + QStringLiteral("Do you want to save them again?") + layout::kCrLf + layout::kCrLf
+        + QStringLiteral("Yes saves them again, ") + no + left + QStringLiteral(", Cancel keeps the window open.");
+}
+
 QString selectEntryToEditMessage()
 {
     return QStringLiteral("Please select a General Journal Entry (GJ-##) to Edit.");
@@ -305,6 +349,19 @@ void requireEveryLineRead(data::Connection& connection, const QString& docRef, i
 bool entryDeletedSince(data::Connection& connection, const QString& docRef)
 {
     return storedLines(connection, docRef) == 0;
+}
+
+bool storedLinesBalance(const data::Recordset& lines)
+{
+    if (!lines.isOpen())
+        return true;
+    const int description = lines.fieldIndex(QStringLiteral("Description"));
+    const int amount = lines.fieldIndex(QStringLiteral("Amount"));
+    QList<BalanceLine> stored;
+    for (int r = 0; r < lines.recordCount(); ++r)
+        if (lines.statusAt(r) != data::RowStatus::New)
+            stored.append({lines.originalValueAt(r, description).toString(), lines.originalValueAt(r, amount).toString()});
+    return checkJournalBalance(stored).isBalanced();
 }
 
 EntryDelete deleteListedEntry(data::Connection& connection, data::Recordset& list, const QString& docRef)

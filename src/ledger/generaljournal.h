@@ -109,6 +109,21 @@ QString deleteLineQuestion();  // title "General Journal Entry"
 QString selectEntryToEditMessage();
 QString selectEntryToDeleteMessage();
 
+// Leaving an entry that does not balance, from the entry tab. What the
+// question says follows what the file holds: whether the entry balances as
+// stored, and what the window still holds unsaved. `closing`: the window
+// closes; else the list comes.
+inline const QString kStoredUnbalancedTitle = QStringLiteral("Entry Not Balanced");
+// Nothing unsaved: the entry is stored as shown. OK leaves it, Cancel stays.
+QString storedUnbalancedQuestion(const QString& docRef);
+// Edits not saved yet, the entry as shown unbalanced with them: Yes stores
+// them and stays, No drops them and closes, Cancel stays. Title "Changes Not
+// Saved".
+QString unsavedUnbalancedQuestion(const QString& docRef, bool storedBalances);
+// Edits a save refused: Yes saves again, No drops them, Cancel stays. The
+// window's own words, and what No leaves stored when that is unbalanced.
+QString refusedLinesQuestion(const QString& docRef, bool storedBalances, bool closing);
+
 // ---- Table --------------------------------------------------------------------
 
 // Every DocRef like "GJ-%" and every strNumber of the table.
@@ -131,6 +146,9 @@ void requireEveryLineRead(data::Connection& connection, const QString& docRef, i
 // no line of it is stored any more (deleted at another workstation), which
 // the added line would bring back unasked.
 bool entryDeletedSince(data::Connection& connection, const QString& docRef);
+// Whether the entry's lines balance as they were read or last stored: the
+// values read of every line but those added and not stored yet.
+bool storedLinesBalance(const data::Recordset& lines);
 
 // What a delete of an entry as listed met.
 enum class EntryDelete {

@@ -1,4 +1,5 @@
 #include "platform/forms.h"
+#include "platform/refusedentry.h"
 
 #include <QAccessibleWidget>
 #include <QApplication>
@@ -356,10 +357,23 @@ bool Form::unload(UnloadMode mode)
     return closed || unloaded_;
 }
 
+void Form::comeForwardToClose()
+{
+    // Its check and question would come over the window the user came
+    // from, with the window they are about behind it.
+    if (!sub_ && isVisible() && !isActiveWindow()
+        && (hasUnsavedEdits() || hasRefusedEdits() || ValidateFilter::holdsUncheckedBox(this))) {
+        raise();
+        activateWindow();
+        QApplication::setActiveWindow(this);
+    }
+}
+
 bool Form::settleRefusedTextBeforeClosing(UnloadMode mode)
 {
     if (unloaded_)
         return true;
+    comeForwardToClose();
     const int refusedBefore = ValidateFilter::refusals();
     if (ValidateFilter::validateClosing(this))
         return true;
@@ -409,6 +423,7 @@ void Form::closeEvent(QCloseEvent* event)
         }
         sub_->mdiArea()->setActiveSubWindow(sub_);
     }
+    comeForwardToClose();
     // Closing leaves the box being edited, and the window's own close may
     // check the others: a box refuses what it holds, but never keeps the
     // user in the window. The question about changes not saved comes.
@@ -452,7 +467,9 @@ bool Form::settleRefusedEdits()
 
 bool Form::settleRefusedText()
 {
-    switch (msgBox(kRefusedEditsText, vbYesNoCancel + vbExclamation, kRefusedEditsTitle)) {
+    // No save was tried, unless one refused earlier still waits.
+    const QString& text = hasRefusedEdits() ? kRefusedEditsText : kRefusedEntryText;
+    switch (msgBox(text, vbYesNoCancel + vbExclamation, kRefusedEditsTitle)) {
     case vbYes: {
         // The save checks first: refused again, said again, the window stays.
         if (!ValidateFilter::validateWindow(this))

@@ -29,9 +29,10 @@ enum class UnloadMode {
 };
 
 // Asked when a window closes (by itself, or by log-out or exit) while it
-// still holds edits its last save could not store, or a box of it refused
-// its text on the way: Yes saves them again, No discards them, Cancel keeps
-// the window open as it is.
+// still holds edits its last save could not store: Yes saves them again, No
+// discards them, Cancel keeps the window open as it is. A box that refused
+// its text on the way, no save tried, is asked about in words of its own
+// (refusedentry.h).
 inline const QString kRefusedEditsText =
     QStringLiteral("The changes in this window could not be saved.\r\n"
                    "Do you want to save them again?\r\n\r\n"
@@ -72,6 +73,9 @@ public:
     // False when the window stays (Cancel, or Yes refused again), and the
     // other with it.
     bool settleRefusedTextBeforeClosing(UnloadMode mode);
+    // A window of its own closed from elsewhere (Log Out, Exit, its owner)
+    // with something to say or ask comes to the front first.
+    void comeForwardToClose();
 
     // The MDI frame. The window sits in a scrolling view inside it, so a
     // frame made smaller than the window (tiled, or by the user) scrolls.

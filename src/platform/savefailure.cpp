@@ -11,6 +11,91 @@ bool blamesAnotherWorkstation(const data::DataError& error)
     return error.kind() == data::ErrorKind::Locked;
 }
 
+QString changedElsewhereAdvice(const QList<TypedOverTheirs>& typedOver)
+{
+    if (typedOver.isEmpty())
+        return kChangedElsewhereAdvice;
+    QString text = QStringLiteral("\r\nWhere you typed over their change, what you typed is kept and theirs is not "
+                                  "shown:");
+    for (const TypedOverTheirs& box : typedOver)
+        text += QStringLiteral("\r\n%1 there: \"%2\"").arg(box.box, box.theirs);
+    return text
+        + QStringLiteral("\r\nTheir other changes are shown now: save again to store what is shown, what you "
+                         "typed over theirs.");
+}
+
+TypedCells::TypedCells(const data::Recordset& rs, int keyColumn, int column)
+    : key_(keyColumn)
+    , column_(column)
+{
+    if (!rs.isOpen() || keyColumn < 0 || column < 0)
+        return;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        if (rs.statusAt(r) == data::RowStatus::Modified
+            && rs.valueAt(r, column).toString() != rs.originalValueAt(r, column).toString())
+            read_.insert(rs.valueAt(r, keyColumn).toString(), rs.originalValueAt(r, column).toString());
+}
+
+QList<TypedOverTheirs> TypedCells::typedOver(const data::Recordset& rs,
+                                             const std::function<QString(int row)>& name) const
+{
+    QList<TypedOverTheirs> found;
+    if (!rs.isOpen() || read_.isEmpty())
+        return found;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const auto read = read_.constFind(rs.valueAt(r, key_).toString());
+        if (read == read_.cend() || rs.statusAt(r) != data::RowStatus::Modified)
+            continue;
+        const QString now = rs.originalValueAt(r, column_).toString();
+        if (now != *read && now != rs.valueAt(r, column_).toString())
+            found.append({name(r), now});
+    }
+    return found;
+}
+
+TypedBoxes::TypedBoxes(const data::ShownRow& boxes, const data::Recordset& rs)
+{
+    if (!rs.isOpen() || rs.currentRow() < 0)
+        return;
+    for (int box = 0; box < boxes.size(); ++box)
+        if (boxes.changed(box))
+            read_.insert(box, rs.originalValue(boxes.column(box)).toString());
+}
+
+QList<TypedOverTheirs> TypedBoxes::typedOver(const data::ShownRow& boxes, const data::Recordset& rs,
+                                             const std::function<QString(int box)>& name) const
+{
+    QList<TypedOverTheirs> found;
+    if (!rs.isOpen() || rs.currentRow() < 0)
+        return found;
+    for (auto it = read_.cbegin(); it != read_.cend(); ++it) {
+        const int box = it.key();
+        if (box >= boxes.size() || !boxes.changed(box))
+            continue;
+        const QString now = rs.originalValue(boxes.column(box)).toString();
+        if (now != it.value() && now != boxes.text(box))
+            found.append({name(box), now});
+    }
+    return found;
+}
+
+SaveFailureMessage saveFailureMessage(const data::DataError& error, const QList<TypedOverTheirs>& typedOver)
+{
+    if (error.kind() != data::ErrorKind::Conflict || typedOver.isEmpty())
+        return saveFailureMessage(error, true);
+    return {QStringLiteral("The changes could not be saved.\r\n") + error.message()
+                + changedElsewhereAdvice(typedOver),
+            vbOKOnly + vbExclamation, kDataEditSaveTitle};
+}
+
+void showSaveFailure(const data::DataError& error, const QList<TypedOverTheirs>& typedOver)
+{
+    if (blamesAnotherWorkstation(error))
+        logFailureCause(error.message());
+    const SaveFailureMessage m = saveFailureMessage(error, typedOver);
+    msgBox(m.text, m.style, m.title);
+}
+
 SaveFailureMessage saveFailureMessage(const data::DataError& error, bool editsKept)
 {
     if (blamesAnotherWorkstation(error))

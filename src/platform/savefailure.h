@@ -4,6 +4,9 @@
 // words under "Database Locked"; anything else (rows it changed or deleted
 // since they were read, a value too long for its column, a broken file)
 // says what it was, under "Data Edit/Save".
+#include <QHash>
+#include <QList>
+#include <QMap>
 #include <QString>
 #include <functional>
 
@@ -20,6 +23,50 @@ inline const QString kDataEditSaveTitle = QStringLiteral("Data Edit/Save");
 inline const QString kChangedElsewhereAdvice = QStringLiteral(
     "\r\nTheir changes are shown now, and what you typed is kept: save again to store what is shown.");
 
+// A box the user typed into whose value another workstation changed too
+// since it was read: the box keeps the typing, so theirs is not on show.
+// `box` names it as the window shows it, `theirs` is what is stored there now.
+struct TypedOverTheirs {
+    QString box;
+    QString theirs;
+};
+// Said after the cause in place of kChangedElsewhereAdvice when the typing
+// met such a change: their text is named, and a save again stores the typing
+// over it. With no such box, kChangedElsewhereAdvice.
+QString changedElsewhereAdvice(const QList<TypedOverTheirs>& typedOver);
+
+// The values of one column a record set's rows hold as typed here, as they
+// were read, each row known by a column the user never types (its number):
+// taken before a batch write, so that after it met a change made elsewhere
+// the rows whose typing is kept over another value are named.
+class TypedCells {
+public:
+    TypedCells(const data::Recordset& rs, int keyColumn, int column);
+    // Each row typed here whose value stored now differs from what was read
+    // and from what is typed, named by `name(row)`.
+    QList<TypedOverTheirs> typedOver(const data::Recordset& rs, const std::function<QString(int row)>& name) const;
+
+private:
+    int key_;
+    int column_;
+    QHash<QString, QString> read_;
+};
+
+// The same for a window's boxes shown from one row (ShownRow): taken before
+// the save, the columns of the boxes the user changed, as read.
+class TypedBoxes {
+public:
+    TypedBoxes(const data::ShownRow& boxes, const data::Recordset& rs);
+    // After the row was read again as stored now: each box the user changed
+    // whose column stored now differs from what was read and from the box,
+    // named by `name(box)`.
+    QList<TypedOverTheirs> typedOver(const data::ShownRow& boxes, const data::Recordset& rs,
+                                     const std::function<QString(int box)>& name) const;
+
+private:
+    QMap<int, QString> read_; // by box, in their order
+};
+
 // True when another workstation holds the database.
 bool blamesAnotherWorkstation(const data::DataError& error);
 
@@ -31,8 +78,12 @@ struct SaveFailureMessage {
 // `editsKept`: the window keeps what was typed for the next save; one that
 // reads rows changed elsewhere again as stored says the cause alone.
 SaveFailureMessage saveFailureMessage(const data::DataError& error, bool editsKept = true);
+// The same for a window that keeps what was typed, naming what was typed
+// over (`typedOver`) when rows were changed elsewhere.
+SaveFailureMessage saveFailureMessage(const data::DataError& error, const QList<TypedOverTheirs>& typedOver);
 // Shows that message; a lock's own words go to the log.
 void showSaveFailure(const data::DataError& error, bool editsKept = true);
+void showSaveFailure(const data::DataError& error, const QList<TypedOverTheirs>& typedOver);
 // What a message says of a failure whose cause is `cause`: the locked
 // message when another workstation holds the file (the cause goes to the
 // log), else the cause.

@@ -5,6 +5,7 @@
 #include "platform/lockwait.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -146,6 +147,14 @@ bool onCloseButton(QMdiSubWindow* frame, QPoint at)
     title.rect = QRect(border, border, frame->width() - 2 * border, height);
     return frame->style()->hitTestComplexControl(QStyle::CC_TitleBar, &title, at, frame)
         == QStyle::SC_TitleBarCloseButton;
+}
+
+// `box`, of a window of its own, was left for the main window: the window
+// whose menu bar and frames' close boxes lead out.
+bool switchedToMainWindow(const QWidget* box)
+{
+    QWidget* active = QApplication::activeWindow();
+    return active && active != box->window() && active->findChild<QMdiArea*>() != nullptr;
 }
 
 // A press that starts a way out of a window or of the session: on the main
@@ -293,6 +302,20 @@ QList<QPointer<QWidget>> checkedBoxesOf(QWidget* window)
 
 } // namespace
 
+bool ValidateFilter::holdsUncheckedBox(QWidget* widget)
+{
+    QWidget* window = formOf(widget);
+    if (!window)
+        return false;
+    if (g_pending && within(window, g_pending))
+        return true;
+    const QList<QPointer<QWidget>> boxes = checkedBoxesOf(window);
+    return std::any_of(boxes.begin(), boxes.end(), [](const QPointer<QWidget>& box) {
+        auto* v = box ? dynamic_cast<Validating*>(box.data()) : nullptr;
+        return v && box->isVisible() && v->hasValidateHandler() && v->isUnchecked();
+    });
+}
+
 void ValidateFilter::putBackWindow(QWidget* widget)
 {
     QWidget* window = formOf(widget);
@@ -419,6 +442,12 @@ bool ValidateFilter::eventFilter(QObject* watched, QEvent* event)
         // Taken at the window, before QApplication hands the focus to the
         // widget under the mouse.
         auto* window = qobject_cast<QWindow*>(watched);
+        // Another press: the release of one swallowed before is not coming
+        // (it went to the refusal's box, or the window system dropped it
+        // while the box was up), and this press's own is never swallowed
+        // for it.
+        if (window && event->type() == QEvent::MouseButtonPress)
+            swallowed_ = {};
         if (!window || g_depth > 0 || QApplication::activePopupWidget())
             return false;
         QWidget* top = topLevelOf(window);
@@ -431,11 +460,11 @@ bool ValidateFilter::eventFilter(QObject* watched, QEvent* event)
         QWidget* hit = top->childAt(pos);
         const bool leadsOut = pressLeadsOut(hit, top, pos);
         if (g_pending && !within(g_pending, hit ? hit : top) && !leadsOut && !checkPending()) {
-            swallowRelease_ = top;
+            swallowReleaseOf(window, mouse->button());
             return true;
         }
         if (!leadsOut && handleMousePress(hit ? hit : top, event)) {
-            swallowRelease_ = top;
+            swallowReleaseOf(window, mouse->button());
             return true;
         }
         // The frame of the window being typed in (its title bar, its close
@@ -470,11 +499,13 @@ bool ValidateFilter::eventFilter(QObject* watched, QEvent* event)
     }
     case QEvent::MouseButtonRelease: {
         auto* window = qobject_cast<QWindow*>(watched);
-        if (window && swallowRelease_ && swallowRelease_->windowHandle() == window) {
-            swallowRelease_ = nullptr;
-            return true;
-        }
-        return false;
+        if (!window || !swallowed_.window || static_cast<QMouseEvent*>(event)->button() != swallowed_.button)
+            return false;
+        // Only the swallowed press's own release, where it was pressed; one
+        // landing elsewhere (on the refusal's box) was its release all the same.
+        const bool own = swallowed_.window == window;
+        swallowed_ = {};
+        return own;
     }
     case QEvent::KeyPress: {
         auto* w = qobject_cast<QWidget*>(watched);
@@ -499,6 +530,16 @@ bool ValidateFilter::eventFilter(QObject* watched, QEvent* event)
     default:
         return false;
     }
+}
+
+void ValidateFilter::swallowReleaseOf(QWindow* window, Qt::MouseButton button)
+{
+    // A box the refusal put up may have taken the release already (a window
+    // manager hands it the pointer): the button is up, nothing is left to
+    // swallow, and the next release is the next press's.
+    swallowed_ = {};
+    if (window && (QGuiApplication::mouseButtons() & button))
+        swallowed_ = {window, button};
 }
 
 QMdiSubWindow* ValidateFilter::frameTypedIn(QWidget* hit)
@@ -635,7 +676,16 @@ void ValidateFilter::holdUnchecked(QWidget* control, bool lostFocusDue)
     g_pendingLostFocus = lostFocusDue;
     control->setProperty(kLostFocusHeld, true);
     // Checked as soon as the switch is done, if no click or key comes first.
-    QTimer::singleShot(0, this, [] { checkPending(); });
+    // Not when a window of its own was left for the main window: a window
+    // manager hands the focus over before it hands on the press that asked
+    // for it, and a refusal said in between would take that press (on the
+    // menu bar, a close box, which lead out and check it on their way) for
+    // its own. There the next click or key, a save or a close checks it.
+    QTimer::singleShot(0, this, [] {
+        if (g_pending && switchedToMainWindow(g_pending))
+            return;
+        checkPending();
+    });
 }
 
 bool ValidateFilter::checkPending()

@@ -8,6 +8,7 @@
 
 class QMdiSubWindow;
 class QWidget;
+class QWindow;
 
 namespace qm::ui {
 
@@ -127,6 +128,10 @@ public:
     // Whether a shown box of that window holds a text it has not passed
     // that a put back would take away: what a refusal left in it.
     static bool holdsRefusedText(QWidget* widget);
+    // Whether a shown box of that window holds a text its check has not
+    // passed (refused, or not checked yet), the box left for another window
+    // included.
+    static bool holdsUncheckedBox(QWidget* widget);
     // How many checks have refused so far: a close tells a refusal on its
     // way from its other reasons to stay.
     static int refusals();
@@ -151,7 +156,15 @@ private:
     static bool runGuarded(Validating* control);
     static void refocusRefused(QWidget* box);
 
-    QPointer<QWidget> swallowRelease_;
+    // The press a refusal swallowed, while its button is still down: its
+    // release is swallowed too, and nothing else. A release that went to
+    // the refusal's box, or any other press, ends it.
+    struct SwallowedPress {
+        QPointer<QWindow> window;
+        Qt::MouseButton button = Qt::NoButton;
+    };
+    void swallowReleaseOf(QWindow* window, Qt::MouseButton button);
+    SwallowedPress swallowed_;
 };
 
 } // namespace qm::ui

@@ -166,6 +166,10 @@ void frmAdminSetup::UnlockGrid()
 
 bool frmAdminSetup::ADODB_ErrorSave()
 {
+    // The entries typed here as read: one changed there too is named when
+    // refused, since the cell keeps the typing.
+    const ui::TypedCells typed(Adodc1, Adodc1.fieldIndex(QStringLiteral("strNumber")),
+                               list_ ? Adodc1.fieldIndex(list_->valueColumn) : -1);
     try {
         Adodc1.updateBatch();
         // Stored at last: the list is editable again.
@@ -180,7 +184,7 @@ bool frmAdminSetup::ADODB_ErrorSave()
         // user says so.
         if (e.kind() == data::ErrorKind::Conflict)
             ui::askRemovedRows(Adodc1, [](int row) { return QStringLiteral("Row %1").arg(row + 1); });
-        ui::showSaveFailure(e);
+        ui::showSaveFailure(e, typed.typedOver(Adodc1, [](int row) { return QStringLiteral("Row %1").arg(row + 1); }));
         LockGrid();
         return false;
     }

@@ -251,6 +251,9 @@ void frmCompany::followSavedName()
 
 bool frmCompany::ADODB_ErrorSave()
 {
+    // What the boxes typed into were read as: one changed there too is
+    // named when refused, since the box keeps the typing.
+    const ui::TypedBoxes typed(shown_, Adodc1);
     try {
         Adodc1.updateBatch();
         return true;
@@ -261,7 +264,12 @@ bool frmCompany::ADODB_ErrorSave()
         // Deleted elsewhere: stored again only when the user says so.
         if (e.kind() == data::ErrorKind::Conflict)
             ui::askRemovedRows(Adodc1, [](int) { return QStringLiteral("The company record"); });
-        ui::showSaveFailure(e);
+        ui::showSaveFailure(e, onRow() ? typed.typedOver(shown_, Adodc1, [this](int box) {
+            if (box < order_.size())
+                return companyTextFields().at(box).label;
+            return box == order_.size() ? QStringLiteral("Company Type") : QStringLiteral("Accounting Method");
+        })
+                                       : QList<ui::TypedOverTheirs>{});
         return false;
     }
 }

@@ -28,6 +28,7 @@ namespace qm::setup {
 namespace {
 
 const QString kMessagesSource = QStringLiteral("Select * From DailyMessages Where Not(strNumber = ?) ");
+constexpr int kColNumber = 0;
 constexpr int kColDateSort = 1;
 constexpr int kColDate = 2;
 constexpr int kColMessage = 3;
@@ -207,10 +208,12 @@ void frmDailyMessages::ListMessages()
     try {
         connection_ = data::Connection::open(connect);
         Adodc1.open(connection_, kMessagesSource, {QString()});
-    } catch (const data::DataError&) {
+    } catch (const data::DataError& e) {
         Adodc1.close();
         LockGrid();
         LabelRecordCount->setCaption(QString());
+        // Said, never an empty list in silence; the grid takes no typing.
+        ui::showListFailure(e);
         return;
     }
     listedFrom_ = DTPicker1->value();
@@ -275,6 +278,9 @@ void frmDailyMessages::UnlockGrid()
 
 bool frmDailyMessages::ADODB_ErrorSave()
 {
+    // The messages typed here as read: one changed there too is named when
+    // refused, since the cell keeps the typing.
+    const ui::TypedCells typed(Adodc1, kColNumber, kColMessage);
     try {
         Adodc1.updateBatch();
         if (std::exchange(refused_, false)) {
@@ -299,7 +305,10 @@ bool frmDailyMessages::ADODB_ErrorSave()
         // next save).
         if (!removedOnly) {
             Adodc1.setFilterConflicting();
-            ui::showSaveFailure(e);
+            const QList<ui::TypedOverTheirs> typedOver = typed.typedOver(Adodc1, [this](int row) {
+                return QStringLiteral("The message of %1").arg(Adodc1.valueAt(row, kColDate).toString());
+            });
+            ui::showSaveFailure(e, typedOver);
         }
         LockGrid();
         return false;

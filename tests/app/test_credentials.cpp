@@ -294,9 +294,10 @@ TEST_F(LogInTest, AUserNameOnTwoEmployeesLogsNoOneIn)
         {"clerk", "c2", clerks, false},
         {" clerk ", "c2", clerks, false}, // the box cleaned
         {"Sam", "a", sams, false},       // the same name exactly
-        {"Sam", "b", sams, false},
+        {"Sam", "b", {}, false},         // the first holder's hash alone is checked
         {"Ron", "r1", rons, false},      // the other holder inactive
-        {"admin", "e1", admins, false},  // employees named as the administrator
+        {"admin", "e1", {}, false},      // the administrator's name: his password alone is checked
+        {"ADMIN", "e2", admins, false},  // Adam's own name and password
         {"Clerk", "c2", {}, false},      // the other's password: the usual refusal
         {"CLERK", "c1", {}, false},      // the log-in's name is case-exact
         {"clerk", "wrong", {}, false},
@@ -341,84 +342,129 @@ TEST_F(LogInTest, WithoutAConnectionOnlyTheAdministrator)
                     .success);
 }
 
-// A refused log-in checks one hash of the company's own limits whatever the
-// name: unknown, inactive, active with a wrong password, held in other
-// letters, or held with a clear password or none. Counted, not timed: the
-// work of each refusal is that of the active name's, and the refusal is the
-// same result.
-TEST_F(LogInTest, ARefusalCostsTheSameWhoeverTheNameIs)
+// Every log-in checks one hash of the current limits, whoever the name is
+// and whatever is stored for it: unknown, inactive, active with a wrong
+// password or the right one, held in other letters, held by two employees,
+// held with a clear password or none, with a hash of other limits (cheaper
+// or dearer, as a file from elsewhere may hold), the administrator's with his
+// password in clear or as a hash, and without a database. Counted, not timed.
+// A hash of other limits is never checked at its own cost: its holder is
+// refused until given a new password.
+TEST_F(LogInTest, EveryLogInCostsOneCheckOfTheSameWork)
 {
-    const auto refusal = [&](const char* user, const char* password) {
-        const PasswordCheckTally before = passwordCheckTally();
-        const LogInResult r = check(user, password);
-        const PasswordCheckTally after = passwordCheckTally();
-        EXPECT_FALSE(r.success);
-        EXPECT_TRUE(r.sharedBy.isEmpty());
-        EXPECT_EQ(r.fullName, QString());
-        return std::pair{after.checks - before.checks, after.work - before.work};
+    const PasswordLimits current = passwordLimits();
+    const auto cheaper = [&](const char* pw) {
+        return hashPassword(QString::fromUtf8(pw), current.opsLimit, current.memLimit / 2);
     };
-    const auto known = refusal("Bob", "wrong");
-    ASSERT_EQ(known.first, 1u);
-    ASSERT_GT(known.second, 0u);
-    const struct {
+    const auto dearer = [&](const char* pw) {
+        return hashPassword(QString::fromUtf8(pw), current.opsLimit + 2, current.memLimit * 2);
+    };
+    // The form hashPassword wrote before the current limits, in every way
+    // but its limits: checked, it would have cost more than a current one.
+    const QString sensitive = QStringLiteral("$argon2id$v=19$m=1048576,t=4,p=1$QUJDREVGR0hJSktMTU5PUA$")
+                              + QString(43, u'A');
+    for (const auto& e : {std::tuple{"0000000020", "Cheap", cheaper("pw6")}, std::tuple{"0000000021", "Dear", dearer("pw7")},
+                          std::tuple{"0000000022", "Old", sensitive}})
+        con_.execute(QStringLiteral("INSERT INTO Employees (strNumber, UserName, Password, Active, Administration, "
+                                    "Accounting, FirstName, MiddleName, LastName) VALUES (?, ?, ?, 'Yes', ' ', ' ', "
+                                    "'A', ' ', 'B')"),
+                     {QString::fromUtf8(std::get<0>(e)), QString::fromUtf8(std::get<1>(e)), std::get<2>(e)});
+    const AdminCredentials clear = defaultAdminCredentials();
+    const AdminCredentials hashed{QStringLiteral("admin"), hashPassword(QStringLiteral("boss"))};
+    const unsigned long long work = current.opsLimit * (current.memLimit / 1024);
+    struct Case {
         const char* user;
         const char* password;
-    } names[] = {
-        {"Nobody", "wrong"}, // no such employee
-        {"Ann", "wrong"},    // inactive
-        {"Ann", "pw2"},      // inactive, her own password
-        {"bob", "pw1"},      // held in other letters
-        {"Pat", "plain"},    // a clear password stored
-        {"", ""},            // nothing typed
-        {" ", " "},          // a new employee's untyped name
+        const AdminCredentials* admin;
+        bool connected;
+        bool success;
     };
-    for (const auto& n : names) {
-        SCOPED_TRACE(std::string(n.user) + " / " + n.password);
-        EXPECT_EQ(refusal(n.user, n.password), known);
+    const Case cases[] = {
+        {"Bob", "pw1", &clear, true, true},         // a name of one's own
+        {"Bob", "wrong", &clear, true, false},
+        {"Nobody", "wrong", &clear, true, false},   // no such employee
+        {"Ann", "wrong", &clear, true, false},      // inactive
+        {"Ann", "pw2", &clear, true, false},        // inactive, her own password
+        {"bob", "pw1", &clear, true, false},        // held in other letters
+        {"Pat", "plain", &clear, true, false},      // a clear password stored
+        {"", "", &clear, true, false},              // nothing typed
+        {" ", " ", &clear, true, false},            // a new employee's untyped name
+        {"Sam", "a", &clear, true, false},          // two holders: the first one's hash alone,
+        {"Sam", "b", &clear, true, false},          // refused for the shared name or the password
+        {"Sam", "wrong", &clear, true, false},
+        {"Cheap", "pw6", &clear, true, false},      // other limits, the right password
+        {"Dear", "pw7", &clear, true, false},
+        {"Old", "pw8", &clear, true, false},
+        {"admin", "vuzt", &clear, true, true},      // the built-in password in clear
+        {"admin", "wrong", &clear, true, false},
+        {"admin", "boss", &hashed, true, true},     // changed, so a hash
+        {"admin", "wrong", &hashed, true, false},
+        {"admin", "wrong", &hashed, false, false},
+        {"Bob", "pw1", &clear, false, false},       // no database: the administrator only
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.user) + " / " + c.password + (c.admin == &hashed ? " (hashed)" : "")
+                     + (c.connected ? "" : " (no database)"));
+        const PasswordCheckTally before = passwordCheckTally();
+        const LogInResult r = CheckLogIn(QString::fromUtf8(c.user), QString::fromUtf8(c.password), *c.admin,
+                                         c.connected ? &con_ : nullptr);
+        const PasswordCheckTally after = passwordCheckTally();
+        EXPECT_EQ(r.success, c.success);
+        EXPECT_EQ(after.checks - before.checks, 1u);
+        EXPECT_EQ(after.work - before.work, work);
     }
 }
 
-// The stand-in hash: the kind and limits of the one it is made like (the
-// interactive ones for none, or for limits beyond the sensitive ones), well
-// formed, so that checking it does the whole work, and matched by nothing.
-TEST(PasswordHash, TheFixedHashIsLikeTheCompanysAndMatchesNothing)
+// The stand-in hash: argon2id at the current limits, well formed, so that
+// checking it does the whole work, and matched by nothing. Only a hash of
+// exactly the form and limits hashPassword now writes is a current one.
+TEST(PasswordHash, TheStandInIsACurrentHashAndMatchesNothing)
 {
-    const QString quick = quickHash("pw");
-    struct Case {
-        QString model;
-        unsigned long long ops;
-        std::size_t mem;
-    };
-    const Case cases[] = {
-        {quick, crypto_pwhash_argon2id_OPSLIMIT_MIN, crypto_pwhash_argon2id_MEMLIMIT_MIN},
-        {QString(), crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE, crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE},
-        {QStringLiteral("plain"), crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE,
-         crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE},
-        {QStringLiteral("$argon2id$v=19$m=67108864,t=2,p=1$AAAAAAAAAAAAAAAAAAAAAA$"
-                        "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"),
-         crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE, crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.model.toStdString());
-        const QString fixed = fixedHashLike(c.model);
-        EXPECT_TRUE(isPasswordHash(fixed));
-        EXPECT_EQ(crypto_pwhash_str_needs_rehash(fixed.toLatin1().constData(), c.ops, c.mem), 0)
-            << fixed.toStdString();
+    const PasswordLimits was = passwordLimits();
+    for (const PasswordLimits l : {was, PasswordLimits{3, 2 * crypto_pwhash_argon2id_MEMLIMIT_MIN}}) {
+        SCOPED_TRACE(l.opsLimit);
+        setPasswordLimits(l);
+        const QString standIn = standInPasswordHash();
+        EXPECT_TRUE(isCurrentPasswordHash(standIn)) << standIn.toStdString();
+        EXPECT_EQ(crypto_pwhash_str_needs_rehash(standIn.toLatin1().constData(), l.opsLimit, l.memLimit), 0)
+            << standIn.toStdString();
+        EXPECT_TRUE(isCurrentPasswordHash(hashPassword(QStringLiteral("pw"))));
+        const PasswordCheckTally before = passwordCheckTally();
+        for (const char* p : {"", "pw", "AAAA"})
+            EXPECT_FALSE(verifyPassword(standIn, QString::fromUtf8(p))) << p;
+        EXPECT_EQ(passwordCheckTally().checks - before.checks, 3u);
     }
-    const QString fixed = fixedHashLike(quick);
-    EXPECT_EQ(fixedHashLike(quickHash("other")), fixed) << "one fixed hash, whatever the password";
-    const PasswordCheckTally before = passwordCheckTally();
-    for (const char* p : {"", "pw", "AAAA"})
-        EXPECT_FALSE(verifyPassword(fixed, QString::fromUtf8(p))) << p;
-    EXPECT_EQ(passwordCheckTally().checks - before.checks, 3u);
+    setPasswordLimits(was);
+    const QString good = hashPassword(QStringLiteral("pw"));
+    const QString prefix = good.left(good.lastIndexOf(u'$', good.lastIndexOf(u'$') - 1) + 1);
+    const QString salt = good.mid(prefix.size(), 22);
+    const QString digest = good.right(43);
+    const QString notCurrent[] = {
+        QString(),
+        QStringLiteral("plain"),
+        hashPassword(QStringLiteral("pw"), was.opsLimit + 1, was.memLimit),
+        hashPassword(QStringLiteral("pw"), was.opsLimit, was.memLimit * 2),
+        QString(good).replace(QStringLiteral("$argon2id$"), QStringLiteral("$argon2i$")),
+        QString(good).replace(QStringLiteral(",p=1$"), QStringLiteral(",p=2$")),
+        QString(good).replace(QStringLiteral("$v=19$"), QStringLiteral("$v=16$")),
+        prefix + salt.left(21) + u'$' + digest,            // a salt cut short
+        prefix + salt + u'$' + digest + QStringLiteral("AA"), // a longer digest
+        prefix + salt.left(21) + u'B' + u'$' + digest,     // spare bits set
+        prefix + salt + u'$' + digest + u'$',
+        good + u' ',
+    };
+    for (const QString& h : notCurrent)
+        EXPECT_FALSE(isCurrentPasswordHash(h)) << h.toStdString();
+    EXPECT_TRUE(isCurrentPasswordHash(good));
 }
 
 // An employee whose user name is the administrator's (letter case and outer
 // blanks aside) logs in under it with neither password: whoever types the
-// name and the administrator's password is the administrator, and the
-// employee's own password is refused in words naming the card, so that the
-// administrator gives it another name. A wrong password hears only the
-// usual refusal. With the administrator named otherwise, the same employee
+// name exactly and the administrator's password is the administrator (the
+// employee's password is never checked for it), and the employee's own name
+// in its own letters with the employee's own password is refused in words
+// naming the card, so that the administrator gives it another name. A wrong
+// password hears only the usual refusal. With the administrator named otherwise, the same employee
 // logs in as any other.
 TEST_F(LogInTest, TheAdministratorsNameOnAnEmployeeAdmitsOnlyTheAdministrator)
 {
@@ -443,8 +489,8 @@ TEST_F(LogInTest, TheAdministratorsNameOnAnEmployeeAdmitsOnlyTheAdministrator)
         QStringList sharedBy; // refused in words naming these cards
     };
     const Case cases[] = {
-        {&admin, "admin", "e1", false, false, ada}, // the employee's own password
-        {&admin, " admin ", "e1", false, false, ada},
+        {&admin, "admin", "e1", false, false, {}}, // the employee's own password: not checked
+        {&admin, " admin ", "e1", false, false, {}},
         {&admin, "admin", "vuzt", true, true, {}}, // the administrator's
         {&admin, "admin", "wrong", false, false, {}},
         {&admin, "Boss", "e2", true, false, {}},

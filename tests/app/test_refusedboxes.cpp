@@ -9,6 +9,7 @@
 #include "registry_walk.h"
 
 #include "platform/leave_paths.h"
+#include "platform/refusedentry.h"
 #include "platform/usformat.h"
 #include "support/scripted_dialogs.h"
 
@@ -182,7 +183,7 @@ TEST_P(RefusedBox, EscapePutsTheStoredValueBackAndTheCloseBoxsNoLetsItGo)
     qm::test::typeOver(box, typed);
     ASSERT_TRUE(qm::test::focusIn(box));
     dialogs_->expect(message, title, ui::vbOK);
-    dialogs_->expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbNo, ui::vbYesNoCancel + ui::vbExclamation);
+    dialogs_->expect(ui::kRefusedEntryText, ui::kRefusedEditsTitle, ui::vbNo, ui::vbYesNoCancel + ui::vbExclamation);
     qm::test::Typist(Qt::Key_Return, {Qt::Key_Return, Qt::Key_N}).answering([w] { qm::test::clickCloseBoxOf(w); });
     qm::test::flushDeletes();
     EXPECT_TRUE(allAnswered());
@@ -235,7 +236,7 @@ TEST_P(RefusedBesideOther, NoLetsEveryBoxTypedGo)
     for (const ui::MsgBoxResult answer : {ui::vbCancel, ui::vbNo}) {
         SCOPED_TRACE(answer == ui::vbCancel ? "Cancel" : "No");
         dialogs_->expect(QLatin1String(c.message), QLatin1String(c.title), ui::vbOK);
-        dialogs_->expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, answer,
+        dialogs_->expect(ui::kRefusedEntryText, ui::kRefusedEditsTitle, answer,
                          ui::vbYesNoCancel + ui::vbExclamation);
         qm::test::Typist(Qt::Key_Return, {Qt::Key_Return, answer == ui::vbNo ? Qt::Key_N : Qt::Key_Escape})
             .answering([w] { qm::test::clickCloseBoxOf(w); });

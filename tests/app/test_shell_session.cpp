@@ -286,15 +286,18 @@ TEST_F(ShellTest, EnterInThePasswordBoxLogsIn)
 // The password check runs beside the interface: keys and clicks given
 // while it runs are taken by the window at once, a second Enter starts no
 // second log-in, and what was typed meanwhile is the next try's, not part
-// of the one under way. The stored hash costs what a real one does (more
-// here, so the check lasts well beyond the keys given during it).
+// of the one under way. The check costs what a real one does (more here,
+// so that it lasts well beyond the keys given during it).
 TEST_F(ShellTest, TheLogInWindowAnswersWhileThePasswordIsChecked)
 {
+    const struct Restore {
+        PasswordLimits was = passwordLimits();
+        ~Restore() { setPasswordLimits(was); }
+    } restore;
+    setPasswordLimits({4 * crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE, crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE});
     execute(QStringLiteral("INSERT INTO Employees (strNumber, UserName, Password, Active, Administration, "
                            "Accounting, FirstName, MiddleName, LastName) VALUES (?,?,?,?,?,?,?,?,?)"),
-            {QStringLiteral("0000000001"), QStringLiteral("Bob"),
-             hashPassword(QStringLiteral("pw1"), 4 * crypto_pwhash_argon2id_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_argon2id_MEMLIMIT_INTERACTIVE),
+            {QStringLiteral("0000000001"), QStringLiteral("Bob"), hashPassword(QStringLiteral("pw1")),
              QStringLiteral("Yes"), QStringLiteral(" "), QStringLiteral("Yes"), QStringLiteral("Bob"),
              QStringLiteral(" "), QStringLiteral("Jones")});
     ShellDialogs dialogs;

@@ -2,6 +2,8 @@
 #include "app/frmwelcomemessage.h"
 #include "shell_fixture.h"
 #include "platform/leave_paths.h"
+#include "platform/savefailure.h"
+#include "support/write_lock.h"
 
 #include <QDir>
 #include <QTextBrowser>
@@ -116,41 +118,101 @@ TEST_F(WindowTest, LogInMessageThatCannotBeSavedKeepsTheWindowOpen)
     w.TextLogInMessage->setText(QStringLiteral("Keep me"));
     ASSERT_TRUE(QFile::remove(dbPath));
     // A missing file is nobody else's lock: said as it is, nothing to retry.
+    // The text it could not store is asked about, never dropped unsaid:
+    // Cancel keeps the window, No at the next close lets it go.
     dialogs.expect(QStringLiteral("The changes could not be saved.\r\nThe database file %1 does not exist.").arg(dbPath),
                    QStringLiteral("Data Edit/Save"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
+    dialogs.expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbCancel,
+                   ui::vbYesNoCancel + ui::vbExclamation);
     EXPECT_FALSE(w.unload(ui::UnloadMode::ControlMenu));
     EXPECT_EQ(w.TextLogInMessage->text(), QStringLiteral("Keep me"));
-    EXPECT_TRUE(w.unload(ui::UnloadMode::ControlMenu)) << "a second close leaves";
+    dialogs.expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbNo, ui::vbYesNoCancel + ui::vbExclamation);
+    EXPECT_TRUE(w.unload(ui::UnloadMode::ControlMenu)) << "a second close leaves at No";
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+}
+
+// A message that could not be read takes no typing: the window does not
+// open. Read when the file is free again, it opens as always.
+TEST_F(WindowTest, LogInMessageThatCannotBeReadOpensNoWindow)
+{
+    for (const qm::test::WriteLock::Kind kind : {qm::test::WriteLock::Exclusive, qm::test::WriteLock::Reserved}) {
+        SCOPED_TRACE(qm::test::lockKindName(kind));
+        const bool refused = kind == qm::test::WriteLock::Exclusive;
+        ShellDialogs dialogs;
+        {
+            qm::test::WriteLock lock(dbPath, kind);
+            if (refused)
+                dialogs.expect(QStringLiteral("The log-in message could not be read.\r\n") + ui::kLockedMessage,
+                               QStringLiteral("Database Locked"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
+            main().menuItem(QStringLiteral("mnuLogInMessage"))->trigger();
+            EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+            qm::test::flushDeletes();
+            EXPECT_EQ(ui::hasInstance<frmWelcomeMessage>(), !refused);
+            for (ui::Form* f : ui::loadedForms())
+                EXPECT_FALSE(qobject_cast<frmWelcomeMessage*>(f) && refused) << "a window left to type into";
+        }
+        main().menuItem(QStringLiteral("mnuLogInMessage"))->trigger();
+        ASSERT_TRUE(ui::hasInstance<frmWelcomeMessage>());
+        frmWelcomeMessage& w = ui::instance<frmWelcomeMessage>();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.TextLogInMessage->text(), storedMessage().second);
+        EXPECT_TRUE(w.unload());
+        qm::test::flushDeletes();
+    }
 }
 
 // The log-in message changed or deleted at another workstation after the
-// editor read it: closing (by its close box) says so and stays, the box
-// keeping what was typed or showing theirs when nothing was, the date label
-// showing theirs; nothing of theirs is overwritten until the next close,
-// which stores what is shown (and nothing where no row is left: the editor
-// never adds one).
-TEST_F(WindowTest, LogInMessageChangedOrDeletedElsewhereIsSaidAndStoredAtTheNextClose)
+// editor read it, closed by its close box. Changed there: said in words that
+// match the box (their text named where the box keeps the typing), the date
+// label showing theirs, nothing of theirs overwritten; then "Changes Not
+// Saved" asks: Yes stores what is shown, No goes without it, Cancel stays
+// and the next close stores what is shown. Deleted there: what was typed is
+// asked about at once (stored again as shown, or let go); untouched, their
+// delete stands. Whatever way, the file holds what the user was told.
+TEST_F(WindowTest, LogInMessageChangedOrDeletedElsewhereIsSaidAndStoredAsAnswered)
 {
     us::setNow(QDateTime(QDate(2026, 5, 7), QTime(10, 0)));
+    const QString deletedQuestion = ui::removedRowQuestion(QStringLiteral("The log-in message"));
+    const auto typedOver = [](const char* theirs) {
+        return qm::test::changedElsewhereCauseText()
+               + ui::changedElsewhereAdvice({{QStringLiteral("The log-in message"), QString::fromLatin1(theirs)}});
+    };
+    const char* const theirChange =
+        "UPDATE LogInMessage SET DateCreated = '05/06/26', LogInMessage = 'Inventory Friday'";
+    const int none = 0;
     const struct {
         const char* name;
         const char* typed;     // nullptr: the box is left alone
         const char* elsewhere; // the other workstation's statements, ';' between
+        QString said;          // at the first close ("" nothing)
+        ui::MsgBoxResult answer;
+        int asked;             // the answer to "Changes Not Saved" then (none: not asked)
         const char* shown;     // the box once told
         const char* dateShown; // the label once told
-        const char* storedThen;   // the message stored once told
-        const char* storedAfter;  // ... after the next close ("" no row)
+        const char* storedThen;   // the message stored while told ("" no row)
+        const char* storedAfter;  // ... once the window is gone
     } cases[] = {
-        {"typed, changed there", "Closed Monday",
-         "UPDATE LogInMessage SET DateCreated = '05/06/26', LogInMessage = 'Inventory Friday'", "Closed Monday",
-         "05/06/26", "Inventory Friday", "Closed Monday"},
-        {"left alone, changed there", nullptr,
-         "UPDATE LogInMessage SET DateCreated = '05/06/26', LogInMessage = 'Inventory Friday'", "Inventory Friday",
-         "05/06/26", "Inventory Friday", "Inventory Friday"},
-        {"typed, deleted there", "Closed Monday", "DELETE FROM LogInMessage", "Closed Monday", "01/02/25", "", ""},
+        {"typed, changed there, Cancel", "Closed Monday", theirChange, typedOver("Inventory Friday"), ui::vbOK,
+         ui::vbCancel, "Closed Monday", "05/06/26", "Inventory Friday", "Closed Monday"},
+        {"typed, changed there, Yes", "Closed Monday", theirChange, typedOver("Inventory Friday"), ui::vbOK, ui::vbYes,
+         "Closed Monday", "05/06/26", "Inventory Friday", "Closed Monday"},
+        {"typed, changed there, No", "Closed Monday", theirChange, typedOver("Inventory Friday"), ui::vbOK, ui::vbNo,
+         "Closed Monday", "05/06/26", "Inventory Friday", "Inventory Friday"},
+        {"left alone, changed there", nullptr, theirChange, qm::test::changedElsewhereText(), ui::vbOK, ui::vbCancel,
+         "Inventory Friday", "05/06/26", "Inventory Friday", "Inventory Friday"},
+        {"typed, its date changed there", "Closed Monday", "UPDATE LogInMessage SET DateCreated = '05/06/26'",
+         qm::test::changedElsewhereText(), ui::vbOK, ui::vbCancel, "Closed Monday", "05/06/26", "Log In Message",
+         "Closed Monday"},
+        {"typed, deleted there, stored again", "Closed Monday", "DELETE FROM LogInMessage", deletedQuestion,
+         ui::vbYes, none, "Closed Monday", "01/02/25", "", "Closed Monday"},
+        {"typed, deleted there, let go", "Closed Monday", "DELETE FROM LogInMessage", deletedQuestion, ui::vbNo, none,
+         "Closed Monday", "01/02/25", "", ""},
+        // Nothing typed: their delete stands, as a save finding no row stores nothing.
+        {"left alone, deleted there", nullptr, "DELETE FROM LogInMessage", QString(), ui::vbOK, none,
+         "Log In Message", "01/02/25", "", ""},
         {"typed, made again there", "Closed Monday",
-         "DELETE FROM LogInMessage;INSERT INTO LogInMessage VALUES ('05/06/26','Restored')", "Closed Monday",
-         "05/06/26", "Restored", "Closed Monday"},
+         "DELETE FROM LogInMessage;INSERT INTO LogInMessage VALUES ('05/06/26','Restored')", typedOver("Restored"),
+         ui::vbOK, ui::vbCancel, "Closed Monday", "05/06/26", "Restored", "Closed Monday"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,6 +220,7 @@ TEST_F(WindowTest, LogInMessageChangedOrDeletedElsewhereIsSaidAndStoredAtTheNext
         execute(QStringLiteral("INSERT INTO LogInMessage VALUES ('01/02/25','Log In Message')"));
         ShellDialogs dialogs;
         frmWelcomeMessage& w = openEditor();
+        QPointer<frmWelcomeMessage> window = &w;
         qm::test::fitMainWindow(w);
         if (c.typed) {
             qm::test::clickThroughWindow(w.TextLogInMessage);
@@ -168,23 +231,39 @@ TEST_F(WindowTest, LogInMessageChangedOrDeletedElsewhereIsSaidAndStoredAtTheNext
             execute(statement);
         const auto storedNow = [this] {
             const data::QueryResult r = query(QStringLiteral("SELECT LogInMessage FROM LogInMessage"));
+            EXPECT_LE(r.rows.size(), 1);
             return r.rows.isEmpty() ? QString() : r.text(0, QStringLiteral("LogInMessage"));
         };
+        const auto seen = [&] {
+            EXPECT_EQ(w.TextLogInMessage->text(), QString::fromLatin1(c.shown)) << "what the words speak of";
+            EXPECT_EQ(storedNow(), QString::fromLatin1(c.storedThen));
+        };
 
-        dialogs.expect(qm::test::changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK,
-                       ui::vbOKOnly + ui::vbExclamation);
+        if (!c.said.isEmpty())
+            dialogs
+                .expect(c.said, QStringLiteral("Data Edit/Save"), c.answer,
+                        c.answer == ui::vbOK ? ui::vbOKOnly + ui::vbExclamation : ui::vbYesNo + ui::vbExclamation)
+                .whileShown(seen);
+        if (c.asked != none)
+            dialogs
+                .expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::MsgBoxResult(c.asked),
+                        ui::vbYesNoCancel + ui::vbExclamation)
+                .whileShown([&] {
+                    seen();
+                    EXPECT_EQ(w.LabelDateCreated->caption(), QString::fromLatin1(c.dateShown));
+                });
         qm::test::clickCloseBoxOf(&w);
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
-        ASSERT_TRUE(ui::hasInstance<frmWelcomeMessage>());
-        EXPECT_EQ(w.TextLogInMessage->text(), QString::fromLatin1(c.shown));
-        EXPECT_EQ(w.LabelDateCreated->caption(), QString::fromLatin1(c.dateShown));
-        EXPECT_EQ(storedNow(), QString::fromLatin1(c.storedThen));
-
-        qm::test::clickCloseBoxOf(&w);
+        if (c.asked == ui::vbCancel) {
+            ASSERT_TRUE(ui::hasInstance<frmWelcomeMessage>());
+            seen();
+            qm::test::clickCloseBoxOf(&w);
+        }
         qm::test::flushDeletes();
+        EXPECT_TRUE(window.isNull());
         EXPECT_FALSE(ui::hasInstance<frmWelcomeMessage>());
         EXPECT_EQ(storedNow(), QString::fromLatin1(c.storedAfter));
-        EXPECT_EQ(query(QStringLiteral("SELECT * FROM LogInMessage")).rows.size(), *c.storedAfter ? 1 : 0);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     }
 }
 

@@ -39,6 +39,7 @@
 #include "ledger/frmloadgjtxt.h"
 #include "platform/datagrid.h"
 #include "platform/leave_paths.h"
+#include "platform/refusedentry.h"
 #include "platform/usformat.h"
 #include "support/books_check.h"
 #include "support/company_fixture.h"
@@ -1003,7 +1004,7 @@ protected:
         if (way == DateWay::MainClose)
             dialogs().expect(app::exitQuestion(), app::kExitTitle, ui::vbYes);
         dialogs().expect(us::kNoDateMessage, QStringLiteral("Date"), ui::vbOK);
-        dialogs().expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, answer,
+        dialogs().expect(ui::kRefusedEntryText, ui::kRefusedEditsTitle, answer,
                          ui::vbYesNoCancel + ui::vbExclamation);
         // Yes tries the save: its check refuses the date again.
         if (answer == ui::vbYes)
@@ -1126,6 +1127,43 @@ TEST_P(EmptiedDate, BlanksTypedOverTheDateAreRefusedAsAnEmptiedDate)
         EXPECT_TRUE(allAnswered()) << dialogs().shown().join(u'\n').toStdString();
         EXPECT_EQ(w_, nullptr) << "the window closed";
         EXPECT_EQ(storedDate(), stored);
+    }
+}
+
+// In a window manager's order: the emptied date left by a click into the
+// notes, whose release lands on the refusal's box while it is up (the box
+// has the pointer). Once the box is answered the next click acts at once,
+// whichever way out it takes: the refusal again, then the question, each
+// answer doing what it says.
+TEST_P(EmptiedDate, ARefusedClickReleasedOnTheBoxEatsNoLaterClick)
+{
+    for (const DateWay way : {DateWay::CloseBox, DateWay::CloseAll, DateWay::LogOut, DateWay::Exit}) {
+        SCOPED_TRACE(dateWayName(way));
+        showDocument(document());
+        ASSERT_FALSE(HasFatalFailure());
+        const QString stored = storedDate();
+        emptyDate();
+        ASSERT_FALSE(HasFatalFailure());
+        for (const ui::MsgBoxResult answer : {ui::vbCancel, ui::vbYes, ui::vbNo}) {
+            SCOPED_TRACE(answer == ui::vbCancel ? "Cancel" : answer == ui::vbYes ? "Yes" : "No");
+            dialogs().expect(us::kNoDateMessage, QStringLiteral("Date"), ui::vbOK);
+            qm::test::pressReleasedOnBox(w_->TextNotes, w_->TextNotes->rect().center());
+            ASSERT_TRUE(allAnswered()) << dialogs().shown().join(u'\n').toStdString();
+            ASSERT_EQ(QApplication::focusWidget(), w_->TextDateCreated) << "the refused press moved nothing";
+            expectClose(way, answer);
+            QList<Qt::Key> keys{Qt::Key_Return, keyFor(answer)};
+            if (answer == ui::vbYes)
+                keys << Qt::Key_Return;
+            leaveBy(closingWay(way), keys);
+            EXPECT_TRUE(allAnswered()) << "the click after the refusal acted: " << dialogs().shown().join(u'\n').toStdString();
+            EXPECT_EQ(storedDate(), stored);
+            if (answer != ui::vbNo) {
+                expectHeld();
+                if (HasFatalFailure())
+                    return;
+            }
+        }
+        EXPECT_EQ(w_, nullptr) << "the window closed";
     }
 }
 
@@ -1346,7 +1384,7 @@ protected:
             const QString refusal = QStringLiteral("Please enter a valid number.");
             const QString title = QStringLiteral("Sales Tax Percent");
             dialogs().expect(refusal, title, ui::vbOK);
-            dialogs().expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, answer,
+            dialogs().expect(ui::kRefusedEntryText, ui::kRefusedEditsTitle, answer,
                              ui::vbYesNoCancel + ui::vbExclamation);
             if (answer == ui::vbYes)
                 dialogs().expect(refusal, title, ui::vbOK);
@@ -1357,7 +1395,7 @@ protected:
             return;
         }
         dialogs().expect(QStringLiteral("Please enter a valid quantity."), QStringLiteral("Quantity"), ui::vbOK);
-        dialogs().expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, answer, ui::vbYesNoCancel + ui::vbExclamation);
+        dialogs().expect(ui::kRefusedEntryText, ui::kRefusedEditsTitle, answer, ui::vbYesNoCancel + ui::vbExclamation);
     }
 
     void closeAnswering(Beside beside, DateWay way, ui::MsgBoxResult answer)

@@ -16,7 +16,7 @@
 #                                it now -> name KEY NAME
 #   answer TITLE BUTTON SECONDS  every box titled TITLE answered by its
 #                                BUTTON's Press action as it comes, until
-#                                "stop" or SECONDS -> box N MS ... answered N
+#                                "stop" or SECONDS without one -> box N MS ... answered N
 #   retry KEY TITLE BUTTON SECONDS
 #                                KEY pressed, and again after each box
 #                                titled TITLE is answered by its BUTTON, as a
@@ -24,8 +24,9 @@
 #                                -> pressed MS, box N MS ... answered N
 #   listen EVENT SECONDS         every event of the kind EVENT (as
 #                                "object:state-changed:focused") said as it
-#                                comes, until "stop" or SECONDS; the other
-#                                commands given meanwhile are carried out
+#                                comes, until "stop" or SECONDS of silence;
+#                                the other commands given meanwhile are
+#                                carried out
 #                                -> listening, heard ROLE NAME DETAIL ...
 #                                listened N
 import os
@@ -128,10 +129,11 @@ def answer(app, title, button, seconds, again=None):
         t = time.monotonic()
         press(again)
         say("pressed", int((time.monotonic() - t) * 1000))
+    # SECONDS counts the time since the last box, as listen does.
     deadline = time.monotonic() + seconds
     while time.monotonic() < deadline:
         ready, _, _ = select.select([sys.stdin], [], [], 0.05)
-        if ready and sys.stdin.readline().strip() == "stop":
+        if ready and sys.stdin.readline().strip() in ("stop", ""):
             break
         for box in children(app):
             try:
@@ -145,6 +147,7 @@ def answer(app, title, button, seconds, again=None):
             press(ok)
             answered += 1
             say("box", answered, ms())
+            deadline = time.monotonic() + seconds
             # The box goes once its button's click comes; the next one is
             # another box.
             gone = time.monotonic() + 3
@@ -176,10 +179,15 @@ def listen(kind, seconds, command):
         said = len(heard)
     pyatspi.Registry.registerEventListener(told, kind)
     say("listening")
+    # SECONDS counts silence, not the whole listening: on a busy machine a
+    # test's steps take longer, and events after a fixed time would be lost.
     deadline = time.monotonic() + seconds
     try:
         while time.monotonic() < deadline:
+            before = said
             tell()
+            if said != before:
+                deadline = time.monotonic() + seconds
             ready, _, _ = select.select([sys.stdin], [], [], 0.02)
             if ready:
                 line = sys.stdin.readline()

@@ -1,7 +1,9 @@
 #include <QApplication>
 #include <gtest/gtest.h>
+#include <sodium.h>
 
 #include "support/desktop.h"
+#include "app/credentials.h"
 #include "platform/application.h"
 #include "platform/connection.h"
 #include "support/scripted_dialogs.h"
@@ -28,6 +30,9 @@ int main(int argc, char** argv)
         ::testing::InitGoogleTest(&argc, argv);
         qm::test::setProgramLockWaitMs(qm::data::Connection::defaultBusyTimeout());
         qm::data::Connection::setDefaultBusyTimeout(100);
+        // Passwords hashed and log-ins checked at the smallest limits: fast, and
+        // every log-in's one check still of the same work.
+        qm::app::setPasswordLimits({crypto_pwhash_argon2id_OPSLIMIT_MIN, crypto_pwhash_argon2id_MEMLIMIT_MIN});
         qm::test::ScriptedDialogs unscripted;
         result = RUN_ALL_TESTS();
     }

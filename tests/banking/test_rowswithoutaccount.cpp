@@ -200,7 +200,12 @@ std::vector<Trigger> triggers()
                            qm::test::clickThroughWindow(t.dateBoxOf(e));
                        }});
         out.push_back({pay ? "PaymentEditorClosed" : "DepositEditorClosed", e, "20260315",
-                       [e](RowWithoutAccount& t, frmBankRegister&) { qm::test::clickCloseBoxOf(&t.editorOf(e)); }});
+                       [e](RowWithoutAccount& t, frmBankRegister&) {
+                           // As every way out: after the refusal, the question; Cancel stays.
+                           t.dialogsOf().expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbCancel,
+                                                ui::vbYesNoCancel + ui::vbExclamation);
+                           qm::test::clickCloseBoxOf(&t.editorOf(e));
+                       }});
         out.push_back({pay ? "PaymentRegisterClosed" : "DepositRegisterClosed", e, "20260315",
                        [](RowWithoutAccount& t, frmBankRegister& reg) {
                            // A way out: after the refusal, the question; Cancel stays.
@@ -275,8 +280,9 @@ INSTANTIATE_TEST_SUITE_P(Writes, RowWithoutAccountTable, ::testing::ValuesIn(tri
 
 // The editor closed by its box after the refusal, a new action of the
 // user's that reaches no control as a key or click: the refusal is told
-// again (never nothing at all), and the editor stays with what was typed,
-// the focus on the account, until an account is given.
+// again (never nothing at all), then asked about as every way out asks;
+// Cancel keeps the editor with what was typed, the focus on the account,
+// until an account is given.
 TEST_F(RowWithoutAccount, TheCloseBoxAfterTheRefusalTellsItAgain)
 {
     frmBankRegister& reg = openRegister();
@@ -290,6 +296,8 @@ TEST_F(RowWithoutAccount, TheCloseBoxAfterTheRefusalTellsItAgain)
         dialogs.expect(refusal, AccountTitle, ui::vbOK);
         qm::test::clickThroughWindow(saveButton(e));
         dialogs.expect(refusal, AccountTitle, ui::vbOK);
+        dialogs.expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbCancel,
+                       ui::vbYesNoCancel + ui::vbExclamation);
         qm::test::clickCloseBoxOf(&editor(e));
         qm::test::flushDeletes();
         QApplication::processEvents();

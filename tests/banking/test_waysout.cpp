@@ -35,6 +35,7 @@
 #include "platform/datagrid.h"
 #include "platform/leave_paths.h"
 #include "support/table_rows.h"
+#include "platform/refusedentry.h"
 
 // Named: the banking tests are compiled together, each with names of its own.
 namespace bank_ways_out {
@@ -80,21 +81,32 @@ const RefusedBox kBoxes[] = {
      "Check Number"},
 };
 
+// The events as the offscreen plugin gives them, or in a window manager's
+// order: the box refused by a click into the notes whose release lands on
+// the refusal's box, and the main window brought forward (the focus changing
+// hands, what that sets going run) before a press on it comes.
+enum class Order { Offscreen, WindowManager };
+
 struct WayCase {
     const RefusedBox* box;
     Way way;
+    Order order;
 };
 
-std::string caseName(const WayCase& c) { return std::string(c.box->name) + "_" + wayName(c.way); }
+std::string caseName(const WayCase& c)
+{
+    return std::string(c.box->name) + "_" + wayName(c.way) + (c.order == Order::WindowManager ? "_WindowManager" : "");
+}
 
 void PrintTo(const WayCase& c, std::ostream* os) { *os << caseName(c); }
 
 std::vector<WayCase> allCases()
 {
     std::vector<WayCase> out;
-    for (const RefusedBox& b : kBoxes)
-        for (Way w : kWays)
-            out.push_back({&b, w});
+    for (const Order order : {Order::Offscreen, Order::WindowManager})
+        for (const RefusedBox& b : kBoxes)
+            for (Way w : kWays)
+                out.push_back({&b, w, order});
     return out;
 }
 
@@ -211,10 +223,29 @@ protected:
         ASSERT_EQ(textOf(box), QLatin1String(b.typed));
     }
 
-    void takeWay(Way way, banking::frmBankRegister* reg, banking::BankTransEditor* editor, const QList<Qt::Key>& keys)
+    // The same in a window manager's order: a click into the notes, its
+    // release landing on the refusal's box.
+    void clickRefused(banking::BankTransEditor* editor, QWidget* box, const RefusedBox& b)
+    {
+        qm::test::showActive(*box->window());
+        qm::test::typeOver(box, QLatin1String(b.typed));
+        ASSERT_TRUE(qm::test::focusIn(box));
+        dialogs().expect(QLatin1String(b.message), QLatin1String(b.title), ui::vbOK);
+        qm::test::pressReleasedOnBox(editor->TextNotes, editor->TextNotes->rect().center());
+        ASSERT_TRUE(allAnswered());
+        ASSERT_TRUE(qm::test::focusIn(box));
+        ASSERT_EQ(textOf(box), QLatin1String(b.typed));
+    }
+
+    void takeWay(Way way, banking::frmBankRegister* reg, banking::BankTransEditor* editor, const QList<Qt::Key>& keys,
+                 Order order = Order::Offscreen)
     {
         QPointer<banking::frmBankRegister> r = reg;
         QPointer<banking::BankTransEditor> e = editor;
+        // A press on the main window comes once the window manager has
+        // brought it forward.
+        if (order == Order::WindowManager && way != Way::EditorCloseBox && way != Way::MainClose)
+            qm::test::activateByWindowManager(&main());
         const QList<Qt::Key> first = (way == Way::MainClose ? QList<Qt::Key>{Qt::Key_Y} : QList<Qt::Key>{}) + keys;
         qm::test::Typist(Qt::Key_Return, first).answering([&] {
             switch (way) {
@@ -253,6 +284,7 @@ TEST_P(BankEditorWayOut, SaysTheRefusalAsksAndEachAnswerDoesWhatItSays)
 {
     const RefusedBox& b = *GetParam().box;
     const Way way = GetParam().way;
+    const Order order = GetParam().order;
     QPointer<banking::frmBankRegister> reg = openRegister();
     ASSERT_TRUE(reg);
     QPointer<banking::BankTransEditor> editor = newDocument(reg, b.editor);
@@ -263,7 +295,10 @@ TEST_P(BankEditorWayOut, SaysTheRefusalAsksAndEachAnswerDoesWhatItSays)
     // A note typed beside the refusal is one of the editor's unsaved edits.
     qm::test::showActive(*editor);
     qm::test::typeOver(editor->TextNotes, QStringLiteral("call first"));
-    typeRefused(box, b);
+    if (order == Order::WindowManager)
+        clickRefused(editor, box, b);
+    else
+        typeRefused(box, b);
     if (HasFatalFailure())
         return;
 
@@ -271,8 +306,12 @@ TEST_P(BankEditorWayOut, SaysTheRefusalAsksAndEachAnswerDoesWhatItSays)
         SCOPED_TRACE(answerName(answer));
         if (way == Way::MainClose)
             dialogs().expect(app::exitQuestion(), app::kExitTitle, ui::vbYes);
-        dialogs().expect(QLatin1String(b.message), QLatin1String(b.title), ui::vbOK);
-        dialogs().expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, answer, ui::vbYesNoCancel + ui::vbExclamation);
+        // Said with the editor in front, not over the window the way out
+        // was taken in.
+        dialogs()
+            .expect(QLatin1String(b.message), QLatin1String(b.title), ui::vbOK)
+            .whileShown([&] { EXPECT_EQ(QApplication::activeWindow(), editor.data()) << "the editor in front"; });
+        dialogs().expect(ui::kRefusedEntryText, ui::kRefusedEditsTitle, answer, ui::vbYesNoCancel + ui::vbExclamation);
         QList<Qt::Key> keys{Qt::Key_Return, keyFor(answer)};
         if (answer == ui::vbYes) {
             // The save's check refuses the text again.
@@ -282,7 +321,7 @@ TEST_P(BankEditorWayOut, SaysTheRefusalAsksAndEachAnswerDoesWhatItSays)
         if (answer == ui::vbNo && (way == Way::LogOut || way == Way::Exit || way == Way::MainClose))
             dialogs().expect(QStringLiteral("User Log Off\r\nTime In: 2:05:07 PM\r\nTime Out: 2:05:07 PM"),
                              QStringLiteral("Log Out"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
-        takeWay(way, reg, editor, keys);
+        takeWay(way, reg, editor, keys, order);
         EXPECT_TRUE(allAnswered());
         EXPECT_EQ(bankRows(), before) << "nothing typed is stored";
         if (answer != ui::vbNo) {
@@ -651,7 +690,7 @@ TEST_P(RefusalLeavingNothing, IsSaidThenAskedAndNeverStopsTheWayInSilence)
             dialogs().expect(app::kInvalidAccountMessage, app::kInvalidAccountTitle, ui::vbOK);
         else
             dialogs().expect(app::kCurrencyEntryMessage, app::kCurrencyEntryTitle, ui::vbOK);
-        dialogs().expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, answer, ui::vbYesNoCancel + ui::vbExclamation);
+        dialogs().expect(ui::kRefusedEntryText, ui::kRefusedEditsTitle, answer, ui::vbYesNoCancel + ui::vbExclamation);
         if (answer != ui::vbCancel && logsOut)
             dialogs().expect(QStringLiteral("User Log Off\r\nTime In: 2:05:07 PM\r\nTime Out: 2:05:07 PM"),
                              QStringLiteral("Log Out"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
@@ -693,8 +732,9 @@ INSTANTIATE_TEST_SUITE_P(Table, RefusalLeavingNothing, ::testing::ValuesIn(leftN
 namespace bank_ways_out {
 
 // An amount typed with no account of the chart: the editor's write refuses
-// it on every way out and says why; the way out then asks about the changes
-// not saved rather than stopping there. Cancel keeps the amount on show,
+// it on every way out (its own close box too) and says why, the editor in
+// front; the way out then asks about the changes not saved rather than
+// stopping there. Cancel keeps the amount on show,
 // Yes tries the write again (refused and said again), No drops it and goes
 // on, nothing of it stored.
 struct RuleCase {
@@ -713,9 +753,8 @@ std::vector<RuleCase> ruleCases()
 {
     std::vector<RuleCase> out;
     for (Way w : kWays)
-        if (w != Way::EditorCloseBox)
-            for (Editor e : {Editor::Payment, Editor::Deposit})
-                out.push_back({e, w});
+        for (Editor e : {Editor::Payment, Editor::Deposit})
+            out.push_back({e, w});
     return out;
 }
 
@@ -751,7 +790,9 @@ TEST_P(RuleRefusalOnTheWayOut, IsSaidThenAsked)
         SCOPED_TRACE(answerName(answer));
         if (c.way == Way::MainClose)
             dialogs().expect(app::exitQuestion(), app::kExitTitle, ui::vbYes);
-        dialogs().expect(refusal, app::kInvalidAccountTitle, ui::vbOK);
+        dialogs().expect(refusal, app::kInvalidAccountTitle, ui::vbOK).whileShown([&] {
+            EXPECT_EQ(QApplication::activeWindow(), editor.data()) << "the editor in front";
+        });
         dialogs().expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, answer, ui::vbYesNoCancel + ui::vbExclamation);
         QList<Qt::Key> keys{Qt::Key_Return, keyFor(answer)};
         if (answer == ui::vbYes) {

@@ -7,6 +7,7 @@
 #include "database/probe.h"
 #include "database/schema.h"
 #include "windows_fixture.h"
+#include "platform/refusedentry.h"
 
 #include <QDir>
 #include <QMdiSubWindow>
@@ -211,7 +212,7 @@ TEST_F(DbSetup, ARefusedStartNumberIsCheckedEveryWayItsBoxIsLeft)
                 // A close then asks about the change: Yes tries the save,
                 // whose check refuses the text again.
                 if (QLatin1String(way.name) == QLatin1String("close")) {
-                    d.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbYes,
+                    d.expect(qm::ui::kRefusedEntryText, qm::ui::kRefusedEditsTitle, qm::ui::vbYes,
                              qm::ui::vbYesNoCancel + qm::ui::vbExclamation);
                     d.expect(b.message, b.title, vbOK, qm::ui::vbOKOnly);
                 }

@@ -437,8 +437,10 @@ std::vector<ChartElsewhereCase> chartElsewhereCases()
     const QString storeAgain = qm::ui::removedRowQuestion("Account 105");
     const QString deleteAgain = qm::ui::changedBeforeDeleteQuestion("account");
     return {
-        {"EditChangedThere", false, false, qm::test::changedElsewhereText(), vbOK, notice,
-         "      105 Petty Cash Fund", "Petty Cash Fund", true},
+        // The description box keeps what was typed: theirs is named.
+        {"EditChangedThere", false, false,
+         qm::test::changedElsewhereCauseText() + qm::ui::changedElsewhereAdvice({{"Description", "Petty Cash Fund"}}),
+         vbOK, notice, "      105 Petty Cash Fund", "Petty Cash Fund", true},
         {"EditDeletedThereStoredAgain", false, true, storeAgain, qm::ui::vbYes, removed, "      105 Petty Cash",
          "Petty Cash Box", false},
         {"EditDeletedThereLetGo", false, true, storeAgain, qm::ui::vbNo, removed, "      105 Petty Cash", "", false},
@@ -533,6 +535,175 @@ TEST_P(ChartElsewhere, IsSaidAndShownAndNothingIsOverwrittenUnasked)
 INSTANTIATE_TEST_SUITE_P(Table, ChartElsewhere, ::testing::ValuesIn(chartElsewhereCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Account 105, open in Account - Edit with its description typed over, is
+// renumbered 107 at another workstation (and maybe more changed there). The
+// save meets it: the notice says the new number, the window follows the
+// account by its row and shows 107 (the number is never typed here) with
+// what was typed kept, and the save again confirms and stores 107 as shown;
+// no 105 is confirmed, none written.
+struct ChartRenumberCase {
+    const char* name;
+    const char* elsewhere;
+    QList<qm::ui::TypedOverTheirs> typedOver; // named in the notice
+    const char* chartThen;                    // the chart's line selected meanwhile
+};
+
+void PrintTo(const ChartRenumberCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+struct ChartRenumbered : ChartWindows, ::testing::WithParamInterface<ChartRenumberCase> {
+    void TearDown() override
+    {
+        dialogs.answerByKeys(false);
+        ChartWindows::TearDown();
+    }
+};
+
+TEST_P(ChartRenumbered, TheWindowFollowsTheAccountAndConfirmsOnlyWhatItWrites)
+{
+    const ChartRenumberCase& k = GetParam();
+    const auto confirmation = [](const char* number) {
+        return QString("Do you want to enter and save the following account information?\r\n\r\n"
+                       "ASSETS\r\n      CASH RELATED ACCOUNTS\r\n            %1 Petty Cash Box")
+            .arg(QString::fromLatin1(number));
+    };
+    const auto stored = [this] {
+        QStringList lines;
+        const auto r = db.open().query("SELECT AccountNumber, AccountDescription FROM ChartofAccounts "
+                                       "WHERE AccountNumber IN ('105','107') ORDER BY AccountNumber");
+        for (int i = 0; i < r.rows.size(); ++i)
+            lines << r.text(i, "AccountNumber") + " " + r.text(i, "AccountDescription");
+        return lines;
+    };
+    qm::test::fitMainWindow(*chart);
+    qm::test::doubleClickRow(chart->ListChartofAccounts, "      105 Petty Cash");
+    ASSERT_TRUE(edit->isShown());
+    qm::test::fitMainWindow(*edit);
+    qm::test::typeOver(edit->TextAccountDescription, "Petty Cash Box");
+    db.open().execute(k.elsewhere);
+
+    dialogs.answerByKeys();
+    dialogs.expect(confirmation("105"), kTitle, vbOK, qm::ui::vbOKCancel + qm::ui::vbExclamation);
+    dialogs.expect(qm::test::changedElsewhereCauseText()
+                       + "\r\nAccount 105 was renumbered 107 there: it is shown under 107 now."
+                       + qm::ui::changedElsewhereAdvice(k.typedOver),
+                   "Data Edit/Save", vbOK, qm::ui::vbOKOnly + qm::ui::vbExclamation)
+        .whileShown([&] {
+            EXPECT_EQ(edit->TextAccountNumber->text(), "107") << "the words speak of what is shown";
+            EXPECT_EQ(edit->TextAccountDescription->text(), "Petty Cash Box");
+            EXPECT_EQ(chart->ListChartofAccounts->text(), QString::fromLatin1(k.chartThen));
+        });
+    const QStringList theirs = stored();
+    {
+        qm::test::Typist typist;
+        typist.answering([&] { qm::test::clickThroughWindow(edit->CommandEnterSave); });
+    }
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_EQ(stored(), theirs) << "nothing written at the notice";
+    EXPECT_TRUE(edit->isShown());
+    EXPECT_EQ(edit->TextAccountNumber->text(), "107");
+    EXPECT_TRUE(edit->hasRefusedEdits());
+
+    // Saved again: confirmed and stored as shown, under the number stored.
+    dialogs.expect(confirmation("107"), kTitle, vbOK, qm::ui::vbOKCancel + qm::ui::vbExclamation);
+    {
+        qm::test::Typist typist;
+        typist.answering([&] { qm::test::clickThroughWindow(edit->CommandEnterSave); });
+    }
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_EQ(stored(), QStringList{"107 Petty Cash Box"});
+    EXPECT_FALSE(edit->isShown());
+    EXPECT_EQ(chart->ListChartofAccounts->text(), "      107 Petty Cash Box");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ChartRenumbered,
+    ::testing::Values(
+        ChartRenumberCase{"RenumberedThere", "UPDATE ChartofAccounts SET AccountNumber = '107' WHERE AccountNumber = '105'",
+                          {}, "      107 Petty Cash"},
+        ChartRenumberCase{"RenumberedAndDescribedThere",
+                          "UPDATE ChartofAccounts SET AccountNumber = '107', AccountDescription = 'Petty Cash Fund' "
+                          "WHERE AccountNumber = '105'",
+                          {{"Description", "Petty Cash Fund"}}, "      107 Petty Cash Fund"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The chart lists 105; another workstation renumbers or deletes it before
+// Edit is asked for. Nothing is read under 105: said in words that allow
+// for both, the edit window not shown to take typing it could not store,
+// and the chart listed again as stored now.
+TEST_F(ChartWindows, AnAccountListedButStoredNoMoreUnderItsNumberIsNotEdited)
+{
+    const struct {
+        const char* name;
+        const char* elsewhere;
+        const char* listedAfter; // "" none
+    } cases[] = {
+        {"renumbered", "UPDATE ChartofAccounts SET AccountNumber = '107' WHERE AccountNumber = '105'",
+         "      107 Petty Cash"},
+        {"deleted", "DELETE FROM ChartofAccounts WHERE AccountNumber = '105'", ""},
+    };
+    qm::test::fitMainWindow(*chart);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // 105 as it was (renumbered back after the first case).
+        db.open().execute("UPDATE ChartofAccounts SET AccountNumber = '105' WHERE AccountNumber = '107'");
+        chart->ListAccounts();
+        ASSERT_GE(lineIndex("      105 Petty Cash"), 0);
+        db.open().execute(c.elsewhere);
+        dialogs.expect("Account 105 is stored no more under that number: it was deleted or renumbered at another "
+                       "workstation.\r\nThe chart is listed again as stored now.",
+                       "Data Edit/Save", vbOK, qm::ui::vbOKOnly + qm::ui::vbExclamation);
+        qm::test::doubleClickRow(chart->ListChartofAccounts, "      105 Petty Cash");
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+        EXPECT_FALSE(edit->isShown());
+        EXPECT_EQ(lineIndex("      105 Petty Cash"), -1);
+        if (*c.listedAfter) {
+            EXPECT_GE(lineIndex(c.listedAfter), 0);
+        }
+    }
+}
+
+// Account 105 open in Account - Edit, its description typed over and never
+// saved, is deleted at another workstation; the window's close box then
+// asks whether it is stored again as shown: Yes stores it, No lets it go.
+// Nothing typed is dropped unsaid.
+TEST_F(ChartWindows, ClosedWithTypingOnAnAccountDeletedElsewhereAsksAndDoesAsAnswered)
+{
+    const auto stored105 = [this] {
+        const auto r = db.open().query("SELECT AccountDescription FROM ChartofAccounts WHERE AccountNumber = '105'");
+        return r.rows.size() == 1 ? r.text(0, "AccountDescription") : QString(r.rows.size(), u'?');
+    };
+    qm::test::fitMainWindow(*chart);
+    for (const qm::ui::MsgBoxResult answer : {qm::ui::vbYes, qm::ui::vbNo}) {
+        SCOPED_TRACE(answer == qm::ui::vbYes ? "Yes" : "No");
+        if (stored105().isEmpty()) {
+            db.open().execute("INSERT INTO ChartofAccounts (AccountNumber, AccountType, AccountCategory, "
+                              "AccountDescription) SELECT '105', AccountType, AccountCategory, 'Petty Cash' "
+                              "FROM ChartofAccounts WHERE AccountNumber = '101'");
+            chart->ListAccounts();
+        }
+        qm::test::doubleClickRow(chart->ListChartofAccounts, "      105 Petty Cash");
+        edit = &qm::ui::instance<frmChartofAccountsEdit>();
+        ASSERT_TRUE(edit->isShown());
+        qm::test::fitMainWindow(*edit);
+        qm::test::typeOver(edit->TextAccountDescription, "Petty Cash Box");
+        db.open().execute("DELETE FROM ChartofAccounts WHERE AccountNumber = '105'");
+        dialogs.expect(qm::ui::removedRowQuestion("Account 105"), "Data Edit/Save", answer,
+                       qm::ui::vbYesNo + qm::ui::vbExclamation)
+            .whileShown([&] { EXPECT_EQ(stored105(), QString()); });
+        qm::test::clickCloseBoxOf(edit);
+        qm::test::flushDeletes();
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+        EXPECT_FALSE(qm::ui::hasInstance<frmChartofAccountsEdit>() && edit->isShown());
+        EXPECT_EQ(stored105(), answer == qm::ui::vbYes ? "Petty Cash Box" : "");
+        EXPECT_EQ(lineIndex("      105 Petty Cash Box") >= 0, answer == qm::ui::vbYes);
+        db.open().execute("DELETE FROM ChartofAccounts WHERE AccountNumber = '105'");
+        chart->ListAccounts();
+    }
+}
+
 // A save of 105 refused because another workstation changed it keeps what
 // was typed; closing the edit window then asks. Cancel keeps every box as
 // typed, No drops them all and goes: the file holds theirs, and the account
@@ -554,7 +725,9 @@ TEST_F(ChartWindows, ARefusedEditAskedAtCloseCancelKeepsItAllAndNoDropsItAll)
     dialogs.expect("Do you want to enter and save the following account information?\r\n\r\n"
                    "ASSETS\r\n      CASH RELATED ACCOUNTS\r\n            105 Petty Cash Box",
                    kTitle, vbOK);
-    dialogs.expect(qm::test::changedElsewhereText(), "Data Edit/Save", vbOK);
+    dialogs.expect(qm::test::changedElsewhereCauseText()
+                       + qm::ui::changedElsewhereAdvice({{"Description", "Petty Cash Fund"}}),
+                   "Data Edit/Save", vbOK);
     {
         qm::test::Typist typist;
         typist.answering([&] { qm::test::clickThroughWindow(edit->CommandEnterSave); });

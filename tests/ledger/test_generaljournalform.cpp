@@ -11,14 +11,17 @@
 #include "app/frame_clicks.h"
 #include "app/mdimain.h"
 #include "ledger/frmgeneraljournal.h"
+#include "ledger/generaljournal.h"
 #include "platform/controls.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
+#include "platform/refusedentry.h"
 #include "platform/ui_helpers.h"
 #include "platform/account_ways.h"
 #include "support/books_check.h"
 #include "platform/leave_paths.h"
 #include "platform/savefailure.h"
+#include "support/write_lock.h"
 #include "platform/usformat.h"
 #include "support/scripted_dialogs.h"
 #include "support/write_lock.h"
@@ -263,7 +266,8 @@ TEST_F(JournalWindow, AnUnbalancedEntryIsHeldAndTheWindowStaysOpen)
     dialogs.expect("Assets = Liabilities + Equity\r\n\r\n"
                    "An Asset account increase must decrease another Asset account equally.",
                    "WARNING", vbOK);
-    dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, vbCancel);
+    dialogs.expect(storedUnbalancedQuestion("GJ-1"), kStoredUnbalancedTitle, vbCancel,
+                   qm::ui::vbOKCancel + qm::ui::vbExclamation);
     EXPECT_FALSE(gj->unload());
     EXPECT_TRUE(qm::ui::hasInstance<frmGeneralJournal>());
 
@@ -332,8 +336,8 @@ TEST_F(JournalWindow, AnUnbalancedEntryIsHeldOnceByTheListTabAndAskedAboutAtEver
         qm::test::clickThroughWindow(gj->CommandLast2);
         for (const Way& close : closes) {
             dialogs.expect(kAssetsOnly, "WARNING", vbOK, qm::ui::vbOKOnly + qm::ui::vbCritical);
-            dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, vbCancel,
-                           qm::ui::vbYesNoCancel + qm::ui::vbExclamation);
+            dialogs.expect(storedUnbalancedQuestion("GJ-10"), kStoredUnbalancedTitle, vbCancel,
+                           qm::ui::vbOKCancel + qm::ui::vbExclamation);
             close.leave();
             held(close.name);
             EXPECT_EQ(gj->linesRecordset().currentRow(), 1) << close.name;
@@ -524,7 +528,7 @@ TEST_F(JournalWindow, LinesRefusedByALockStayPendingAndTheListTabSavesThemAgain)
 
         // Each attempt to leave asks; Yes is refused again, Cancel stays.
         for (const auto answer : {qm::ui::vbYes, qm::ui::vbCancel}) {
-            dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, answer,
+            dialogs.expect(refusedLinesQuestion("GJ-1", false, false), qm::ui::kRefusedEditsTitle, answer,
                            qm::ui::vbYesNoCancel + qm::ui::vbExclamation);
             if (answer == qm::ui::vbYes)
                 dialogs.expect(qm::ui::kLockedMessage, "Database Locked", vbOK);
@@ -540,7 +544,7 @@ TEST_F(JournalWindow, LinesRefusedByALockStayPendingAndTheListTabSavesThemAgain)
         }
         lock.release();
         // Released: Yes stores what is shown and leaves.
-        dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbYes);
+        dialogs.expect(refusedLinesQuestion("GJ-1", false, false), qm::ui::kRefusedEditsTitle, qm::ui::vbYes);
         clickTab(0);
     }
     EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
@@ -603,18 +607,18 @@ TEST_F(JournalWindow, AnExplanationOrDateRefusedByALockStaysPendingUntilStored)
 
         if (!c.close) {
             // Held: Yes tries again and stays, the typed value on show.
-            dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbYes);
+            dialogs.expect(refusedLinesQuestion(docRef, true, false), qm::ui::kRefusedEditsTitle, qm::ui::vbYes);
             dialogs.expect(qm::ui::kLockedMessage, "Database Locked", vbOK);
             clickTab(0);
             EXPECT_EQ(gj->TabStrip1->selectedIndex(), 1);
             EXPECT_EQ(stored(c.column, docRef), before);
             lock.reset();
-            dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbYes);
+            dialogs.expect(refusedLinesQuestion(docRef, true, false), qm::ui::kRefusedEditsTitle, qm::ui::vbYes);
             clickTab(0);
             EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
         } else {
             lock.reset();
-            dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbYes);
+            dialogs.expect(refusedLinesQuestion(docRef, true, true), qm::ui::kRefusedEditsTitle, qm::ui::vbYes);
             QPointer<QMdiSubWindow> frame = gj->subWindow();
             qm::test::fitMainWindow(*gj);
             qm::test::clickCloseBoxOf(gj);
@@ -650,7 +654,7 @@ struct RefusedJournalClose : JournalWindow {
     }
     void expectQuestion(qm::ui::MsgBoxResult answer)
     {
-        dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, answer,
+        dialogs.expect(refusedLinesQuestion("GJ-1", false, true), qm::ui::kRefusedEditsTitle, answer,
                        qm::ui::vbYesNoCancel + qm::ui::vbExclamation);
     }
     void expectStillOpenAsTyped(const char* how)
@@ -754,7 +758,7 @@ TEST_F(JournalWindow, ABoxTypedAndClosedOverIsAskedAboutBeforeItIsStored)
         };
         auto expectAsked = [&](qm::ui::MsgBoxResult answer) {
             dialogs.expect(edit.warning, "WARNING", vbOK, qm::ui::vbOKOnly + qm::ui::vbCritical);
-            dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, answer,
+            dialogs.expect(unsavedUnbalancedQuestion("GJ-1", true), qm::ui::kRefusedEditsTitle, answer,
                            qm::ui::vbYesNoCancel + qm::ui::vbExclamation);
         };
         for (const Way& way : ways) {
@@ -1164,8 +1168,8 @@ TEST_P(JournalLineWithoutAccount, NothingIsStoredTheRefusalComesOnceTheFocusIsOn
     const QStringList explanations = stored("Explanation");
 
     if (GetParam().asksFirst)
-        dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbYes,
-                       qm::ui::vbYesNoCancel + qm::ui::vbExclamation);
+        dialogs.expect(refusedLinesQuestion("GJ-1", false, std::string(GetParam().name) != "ListTab"),
+                       qm::ui::kRefusedEditsTitle, qm::ui::vbYes, qm::ui::vbYesNoCancel + qm::ui::vbExclamation);
     dialogs.expect(kLineRefused, "General Journal", vbOK);
     GetParam().write(*this);
     qm::test::flushDeletes();
@@ -1282,7 +1286,7 @@ TEST_F(JournalWindow, ARefusedAmountStopsCloseAllWithOneBox)
             dialogs.expect(c.message, c.message.startsWith("Please") ? "Currency" : "Amount", vbOK,
                            qm::ui::vbOKOnly + qm::ui::vbExclamation);
             if (closeAll) {
-                dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbCancel);
+                dialogs.expect(qm::ui::kRefusedEntryText, qm::ui::kRefusedEditsTitle, qm::ui::vbCancel);
                 qm::test::clickMenuItem(main.menuBar(), main.menuItem(QStringLiteral("mnuWindowClose")));
             } else {
                 qm::test::keyThroughWindow(Qt::Key_Tab);
@@ -1504,7 +1508,7 @@ TEST_F(JournalWithUnknownAccount, TheCloseBoxAnsweredNoLetsTheWindowGo)
     dialogs.expect(kUnknownRefused, "General Journal", vbOK);
     typist.press({QKeyCombination(Qt::Key_Tab)});
     ASSERT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
-    dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbNo);
+    dialogs.expect(refusedLinesQuestion("GJ-1", true, true), qm::ui::kRefusedEditsTitle, qm::ui::vbNo);
     typist.answering([&] { qm::test::clickCloseBoxOf(gj); });
     dialogs.answerByKeys(false);
     qm::test::flushDeletes();
@@ -1610,7 +1614,7 @@ TEST_F(JournalWithUnknownAccount, TheListTabOverARefusedEditAsks)
     refuseExplanationEdit();
 
     const auto question = [this](qm::ui::MsgBoxResult answer) {
-        dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, answer,
+        dialogs.expect(refusedLinesQuestion("GJ-1", true, false), qm::ui::kRefusedEditsTitle, answer,
                        qm::ui::vbYesNoCancel + qm::ui::vbExclamation);
     };
     const auto stays = [&](const char* how) {
@@ -1666,6 +1670,8 @@ void PrintTo(const JournalElsewhereCase& c, std::ostream* os)
 }
 
 const char* const kTheirExplanation = "UPDATE GeneralJournal SET Explanation = 'Cash sales' WHERE DocRef = 'GJ-1'";
+const char* const kTheirDate =
+    "UPDATE GeneralJournal SET DateTrans = '03/11/26', DateSort = '20260311' WHERE DocRef = 'GJ-1'";
 const char* const kTheirAccount =
     "UPDATE GeneralJournal SET Description = '402 Boarding and Grooming Revenue' WHERE strNumber = '0000000002'";
 const char* const kTheirLine =
@@ -1688,9 +1694,19 @@ std::vector<JournalElsewhereCase> journalElsewhereCases()
         };
     };
     return {
-        {"ExplanationOverTheirExplanation", false, kTheirExplanation, {qm::test::changedElsewhereText(2)},
+        // The box keeps what is typed: theirs is named, since it is not shown.
+        {"ExplanationOverTheirExplanation", false, kTheirExplanation,
+         {qm::test::changedElsewhereCauseText(2)
+          + qm::ui::changedElsewhereAdvice({{"Explanation", "Cash sales"}})},
          kept("March sales banked", "03/10/26"), {"Cash sales", "Cash sales"}, typedText, "DateSort",
          {"20260310", "20260310"}},
+        {"DateOverTheirDate", true, kTheirDate,
+         {qm::test::changedElsewhereCauseText(2) + qm::ui::changedElsewhereAdvice({{"Date", "03/11/26"}})},
+         kept("March sales", "03/12/26"), {"20260311", "20260311"}, typedDate, "Explanation",
+         {"March sales", "March sales"}},
+        {"ExplanationBesideTheirDate", false, kTheirDate, {qm::test::changedElsewhereText(2)},
+         kept("March sales banked", "03/11/26"), {"March sales", "March sales"}, typedText, "DateSort",
+         {"20260311", "20260311"}},
         {"DateBesideTheirExplanation", true, kTheirExplanation, {qm::test::changedElsewhereText(2)},
          kept("Cash sales", "03/12/26"), {"20260310", "20260310"}, typedDate, "Explanation",
          {"Cash sales", "Cash sales"}},
@@ -1730,6 +1746,37 @@ struct JournalElsewhere : JournalWindow, ::testing::WithParamInterface<JournalEl
 };
 
 } // namespace
+
+// The entry's lines cannot be read (another workstation holds the file
+// whole): said, and the entry's boxes take no typing, since nothing read is
+// nothing a save could store. Read again once free, they take it.
+TEST_F(JournalWindow, AnEntryWhoseLinesCannotBeReadTakesNoTyping)
+{
+    for (const char* line : {"('0000000001','20260310','03/10/26','GJ-1','101 Cash','March sales','2000000100','100.00')",
+                             "('0000000002','20260310','03/10/26','GJ-1','401 Sales','March sales','2000000100','100.00')"})
+        db.open().execute(QString("INSERT INTO GeneralJournal (strNumber,DateSort,DateTrans,DocRef,Description,"
+                                  "Explanation,AmountSort,Amount) VALUES ") + line);
+    ASSERT_TRUE(qm::test::pickFromList(gj->ComboTime, "This Month"));
+    qm::test::fitMainWindow(*gj);
+    {
+        qm::test::WriteLock lock(db.dbPath, qm::test::WriteLock::Exclusive);
+        dialogs.expect(qm::ui::kLockedMessage, "Database Locked", vbOK, qm::ui::vbOKOnly + qm::ui::vbInformation);
+        clickTab(1);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+        EXPECT_FALSE(gj->linesRecordset().isOpen());
+        EXPECT_TRUE(gj->TextExplanation->isLocked());
+        EXPECT_TRUE(gj->TextAmount->isLocked());
+        EXPECT_TRUE(gj->ComboChartofAccounts->isLocked());
+        EXPECT_FALSE(gj->DTPicker3->isEnabled());
+        EXPECT_FALSE(gj->CommandNew2->isEnabled());
+    }
+    clickTab(0);
+    clickTab(1);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_TRUE(gj->linesRecordset().isOpen());
+    EXPECT_FALSE(gj->TextExplanation->isLocked());
+    EXPECT_TRUE(gj->DTPicker3->isEnabled());
+}
 
 TEST_P(JournalElsewhere, IsSaidShownAndStoredBesideTheirsAtTheNextLeave)
 {
@@ -1956,7 +2003,10 @@ TEST_P(JournalWayOut, AsksAndNoLeavesTheFileAsBeforeTheEdit)
         dialogs.expect("Please enter a valid currency amount.", "Currency", vbOK);
     else
         dialogs.expect(kAssetsWithEquity, "WARNING", vbOK, qm::ui::vbOKOnly + qm::ui::vbCritical);
-    dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle,
+    // The amount refused by its box: no save was tried. Taken: the entry
+    // as shown does not balance, as stored it does.
+    dialogs.expect(refused ? qm::ui::kRefusedEntryText : unsavedUnbalancedQuestion("GJ-1", true),
+                   qm::ui::kRefusedEditsTitle,
                    k.answer == Qt::Key_N   ? qm::ui::vbNo
                    : k.answer == Qt::Key_Y ? qm::ui::vbYes
                                            : vbCancel,
@@ -2032,3 +2082,110 @@ TEST_F(JournalWindow, ALineAddedToAnEntryDeletedElsewhereIsSaidAndNothingStored)
     EXPECT_EQ(gj->listRecordset().recordCount(), 0);
     EXPECT_EQ(dialogs.shown().size(), 1) << dialogs.shown().join('\n').toStdString();
 }
+
+namespace {
+
+// GJ-1: 101 Cash 100.00 and line 2, 401 Sales, as stored; line 2's amount
+// typed over (keys still in its box) or not, then the window closed.
+struct UnbalancedCloseCase {
+    const char* name;
+    const char* storedSales;
+    const char* typedSales; // nullptr: nothing typed, the entry only shown
+    JournalExit way;
+    qm::ui::MsgBoxResult answer;
+    bool closes;
+    const char* salesAfter; // line 2 in the file afterwards
+};
+
+void PrintTo(const UnbalancedCloseCase& c, std::ostream* os) { *os << c.name; }
+
+const QString kEntryStoredUnbalanced =
+    "Journal entry GJ-1 does not balance, and it is stored so: nothing in this window waits to be saved.\r\n"
+    "Do you want to close the window with the entry stored unbalanced?\r\n\r\n"
+    "OK closes the window and leaves the entry as it is stored, Cancel keeps the window open to balance it.";
+
+QString typedOverQuestion(const char* storedAs)
+{
+    return QString("The changes in this window are not saved yet, and with them journal entry GJ-1 does not "
+                   "balance.\r\nDo you want to save them?\r\n\r\n"
+                   "Yes saves them and keeps the window open to balance the entry, No discards them and closes the "
+                   "window, leaving journal entry GJ-1 stored %1 as it is, Cancel keeps the window open.")
+        .arg(storedAs);
+}
+
+std::vector<UnbalancedCloseCase> unbalancedCloseCases()
+{
+    using qm::ui::vbNo;
+    using qm::ui::vbYes;
+    return {
+        {"ShownOnlyOK", "40.00", nullptr, JournalExit::CloseBox, vbOK, true, "40.00"},
+        {"ShownOnlyOKByCloseAll", "40.00", nullptr, JournalExit::CloseAll, vbOK, true, "40.00"},
+        {"ShownOnlyCancel", "40.00", nullptr, JournalExit::CloseBox, vbCancel, false, "40.00"},
+        {"TypedOverBalancedNo", "100.00", "60", JournalExit::CloseBox, vbNo, true, "100.00"},
+        {"TypedOverBalancedCancel", "100.00", "60", JournalExit::CloseAll, vbCancel, false, "100.00"},
+        {"TypedOverBalancedYes", "100.00", "60", JournalExit::CloseBox, vbYes, false, "60.00"},
+        {"TypedOverUnbalancedNo", "40.00", "50", JournalExit::CloseAll, vbNo, true, "40.00"},
+        {"TypedOverUnbalancedYes", "40.00", "50", JournalExit::CloseBox, vbYes, false, "50.00"},
+    };
+}
+
+struct JournalUnbalancedClose : JournalWindow, ::testing::WithParamInterface<UnbalancedCloseCase> {};
+
+} // namespace
+
+// A close over an entry that does not balance says what the file holds and
+// what each answer does, and each answer does just that. Nothing typed, the
+// entry is stored so: OK leaves it stored unbalanced, Cancel stays. Typed and
+// not stored yet: No drops the typing and leaves the entry as stored,
+// balanced or not, Yes stores it and stays, Cancel stays with it on show.
+TEST_P(JournalUnbalancedClose, SaysWhatIsStoredAndEachAnswerDoesWhatItSays)
+{
+    const UnbalancedCloseCase& c = GetParam();
+    db.addJournalRow("0000000001", "20260310", "GJ-1", "101 Cash", "100.00", "March sales");
+    db.addJournalRow("0000000002", "20260310", "GJ-1", "401 Sales", c.storedSales, "March sales");
+    ASSERT_TRUE(qm::test::pickFromList(gj->ComboTime, "This Month"));
+    clickTab(1);
+    ASSERT_EQ(gj->LabelDocRef->caption(), "GJ-1");
+    qm::test::fitMainWindow(*gj);
+    qm::test::clickThroughWindow(gj->CommandNext2);
+    ASSERT_EQ(gj->linesRecordset().currentRow(), 1);
+    if (c.typedSales)
+        qm::test::typeOver(gj->TextAmount, c.typedSales);
+    // The amount as the close's check of its box shows it.
+    const QString shown = c.typedSales ? QString(c.typedSales) + ".00" : QString(c.storedSales);
+
+    dialogs.expect(kAssetsWithEquity, "WARNING", vbOK, qm::ui::vbOKOnly + qm::ui::vbCritical);
+    if (c.typedSales)
+        dialogs.expect(typedOverQuestion(QString(c.storedSales) == "100.00" ? "balanced" : "unbalanced"),
+                       "Changes Not Saved", c.answer, qm::ui::vbYesNoCancel + qm::ui::vbExclamation);
+    else
+        dialogs.expect(kEntryStoredUnbalanced, "Entry Not Balanced", c.answer,
+                       qm::ui::vbOKCancel + qm::ui::vbExclamation);
+    // Stored, the entry is checked again: still unbalanced, the window stays.
+    if (c.answer == qm::ui::vbYes)
+        dialogs.expect(kAssetsWithEquity, "WARNING", vbOK, qm::ui::vbOKOnly + qm::ui::vbCritical);
+    if (c.way == JournalExit::CloseBox) {
+        qm::test::clickCloseBoxOf(gj);
+    } else {
+        auto& main = qm::app::MDIMain::instance();
+        qm::test::clickMenuItem(main.menuBar(), main.menuItem(QStringLiteral("mnuWindowClose")));
+    }
+    qm::test::flushDeletes();
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_EQ(qm::ui::hasInstance<frmGeneralJournal>(), !c.closes);
+    EXPECT_EQ(stored("Amount"), (QStringList{"100.00", c.salesAfter}));
+    EXPECT_EQ(stored("Description"), (QStringList{"101 Cash", "401 Sales"}));
+    if (!c.closes) {
+        EXPECT_EQ(gj->TabStrip1->selectedIndex(), 1);
+        EXPECT_EQ(gj->linesRecordset().currentRow(), 1);
+        EXPECT_EQ(gj->TextAmount->text(), shown);
+        // Balanced, it closes without a word.
+        qm::test::typeOver(gj->TextAmount, "100");
+        qm::test::clickThroughWindow(gj->TextExplanation);
+        EXPECT_TRUE(gj->unload());
+        EXPECT_EQ(stored("Amount"), (QStringList{"100.00", "100.00"}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, JournalUnbalancedClose, ::testing::ValuesIn(unbalancedCloseCases()),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -310,6 +310,28 @@ TEST_F(CustomerWindow, SaveThatConflictsKeepsTheTypedValues)
     EXPECT_EQ(cell("SELECT PhoneMain FROM Customers WHERE strNumber = '0000000002'"), "(512) 555-0100");
 }
 
+// The same with the other workstation's change in the box typed into: the
+// box keeps the typing, so the words name theirs rather than say it is shown,
+// and the next save stores what is shown over it.
+TEST_F(CustomerWindow, SaveThatConflictsOverTheSameBoxNamesTheirs)
+{
+    frmCustomers& w = open<frmCustomers>();
+    clickTab(w.TabStrip1, 1);
+    typeInto(w.editField("City"), "Boston");
+    db().execute("UPDATE Customers SET City = ? WHERE strNumber = ?", {"Austin", "0000000002"});
+
+    boxes->expect(qm::test::changedElsewhereCauseText() + qm::ui::changedElsewhereAdvice({{"City", "Austin"}}),
+                  "Data Edit/Save", qm::ui::vbOK, qm::ui::vbOKOnly + qm::ui::vbExclamation);
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(textOf(w.editField("City")), "Boston");
+    EXPECT_EQ(cell("SELECT City FROM Customers WHERE strNumber = '0000000002'"), "Austin");
+
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(boxes->allAnswered());
+    EXPECT_EQ(cell("SELECT City FROM Customers WHERE strNumber = '0000000002'"), "Boston");
+}
+
 // A text another workstation stored with a U+FEFF first is shown and kept
 // as stored: the record saves without a word of a change made elsewhere.
 TEST_F(CustomerWindow, ATextStoredWithAMarkFirstSavesAsAnyOther)

@@ -8,6 +8,7 @@
 #include "masters_fixture.h"
 #include "platform/datagrid.h"
 #include "platform/leave_paths.h"
+#include "platform/refusedentry.h"
 
 using namespace qm::test;
 using namespace qm::masters;
@@ -350,7 +351,7 @@ TEST_F(VendorItemWindow, NoAtChangesNotSavedLeavesThePurchaseRows)
     QWidget* price = w.editField("UnitPrice");
     typeInto(price, "abc");
     boxes->expect("Please enter a valid currency amount.", "Currency", qm::ui::vbOK, kNotice);
-    boxes->expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbNo);
+    boxes->expect(qm::ui::kRefusedEntryText, qm::ui::kRefusedEditsTitle, qm::ui::vbNo);
     clickCloseBoxOf(&w);
     EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
     EXPECT_FALSE(qm::ui::hasInstance<frmVendorItems>());
@@ -402,7 +403,7 @@ TEST_F(VendorItemWindow, AnAccountRefusedByAWayOutAsksAboutTheEdits)
         };
         for (const qm::ui::MsgBoxResult answer : {qm::ui::vbCancel, qm::ui::vbNo}) {
             boxes->expect("Please select a valid Account Description", "Chart of Accounts", qm::ui::vbOK, kNotice);
-            boxes->expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, answer);
+            boxes->expect(qm::ui::kRefusedEntryText, qm::ui::kRefusedEditsTitle, answer);
             leave();
             EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
             EXPECT_EQ(qm::ui::hasInstance<frmVendorItems>(), answer == qm::ui::vbCancel);

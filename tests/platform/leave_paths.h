@@ -16,6 +16,7 @@
 #include "app/mdimain.h"
 #include "platform/controls.h"
 #include "platform/forms.h"
+#include "platform/refusedentry.h"
 #include "platform/ui_helpers.h"
 #include "support/scripted_dialogs.h"
 
@@ -206,7 +207,8 @@ inline void refusedTextIsNeverStored(const LeaveTarget& t, ScriptedDialogs& dial
         ASSERT_EQ(QApplication::focusWidget(), t.box);
         dialogs.expect(message, title, qm::ui::vbOK);
         if (closesWindow(how)) {
-            dialogs.expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle,
+            // No save was tried: the question says so.
+            dialogs.expect(qm::ui::kRefusedEntryText, qm::ui::kRefusedEditsTitle,
                            restores ? qm::ui::vbCancel : qm::ui::vbYes, qm::ui::vbYesNoCancel + qm::ui::vbExclamation);
             if (!restores)
                 dialogs.expect(message, title, qm::ui::vbOK);

@@ -12,6 +12,7 @@
 #include "platform/data.h"
 #include "platform/lockwait.h"
 #include "platform/forms.h"
+#include "platform/refusedentry.h"
 #include "platform/validate.h"
 #include "app/frame_clicks.h"
 #include "ui_helpers.h"
@@ -160,6 +161,37 @@ TEST_F(FieldWindow, ModalBoxShownFromValidateDoesNotValidateAgain)
     EXPECT_EQ(validates, 1);
     EXPECT_EQ(clicks, 0);
     EXPECT_FALSE(ValidateFilter::isValidating());
+}
+
+// A window manager hands the pointer to the box a refusal puts up: the
+// refused press's release lands there, never on the window pressed. The
+// next click acts all the same; in the offscreen order (the release after
+// the box) only the refused press's own release is taken.
+TEST_F(FieldWindow, ARefusedPressEatsNoLaterClickWhereverItsReleaseWent)
+{
+    QObject::disconnect(first, &TextBox::Validate, nullptr, nullptr);
+    QObject::connect(first, &TextBox::Validate, [this](bool& cancel) {
+        ++validates;
+        QDialog box(&window);
+        box.exec();
+        cancel = true;
+    });
+    button->setCausesValidation(false);
+    qm::test::pressReleasedOnBox(second, second->rect().center(), Qt::Key_Escape);
+    EXPECT_EQ(validates, 1);
+    clickThroughWindow(button);
+    EXPECT_EQ(clicks, 1) << "the click after the refusal acted";
+
+    first->setFocus();
+    QApplication::processEvents();
+    QTimer::singleShot(0, [] {
+        if (QWidget* box = QApplication::activeModalWidget())
+            QTest::keyClick(box, Qt::Key_Escape);
+    });
+    clickThroughWindow(second);
+    EXPECT_EQ(validates, 2);
+    clickThroughWindow(button);
+    EXPECT_EQ(clicks, 2);
 }
 
 TEST_F(FieldWindow, ValidateFocusedRunsTheFieldsCheckForACommand)
@@ -336,7 +368,7 @@ TEST(ValidateOnClose, ARefusedBoxAsksAndNeverKeepsTheWindow)
     QTest::keyClicks(form.box, QStringLiteral("3x"));
     QPointer<FieldForm> alive(&form);
     const auto ask = [&dialogs](MsgBoxResult answer) {
-        dialogs.expect(kRefusedEditsText, kRefusedEditsTitle, answer, vbYesNoCancel + vbExclamation);
+        dialogs.expect(kRefusedEntryText, kRefusedEditsTitle, answer, vbYesNoCancel + vbExclamation);
     };
     for (UnloadMode mode : {UnloadMode::ControlMenu, UnloadMode::Code, UnloadMode::MdiForm}) {
         ask(vbCancel);
@@ -415,7 +447,7 @@ TEST(ValidateOnClose, ARefusalThatPutsBackWhatWasShownStillAsks)
         for (const MsgBoxResult answer : {vbCancel, c.answer}) {
             QTest::keyClick(form.box, Qt::Key_End);
             QTest::keyClicks(form.box, QStringLiteral("3x"));
-            dialogs.expect(kRefusedEditsText, kRefusedEditsTitle, answer, vbYesNoCancel + vbExclamation);
+            dialogs.expect(kRefusedEntryText, kRefusedEditsTitle, answer, vbYesNoCancel + vbExclamation);
             EXPECT_EQ(close(), answer != vbCancel);
             EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
             ASSERT_FALSE(alive.isNull());
@@ -665,7 +697,7 @@ TEST_F(TwoWindows, ItsCloseBoxOverARefusedTextAsksAndSavesNothing)
     QPointer<SavingForm> alive(first);
     QMdiSubWindow* sub = first->subWindow();
     for (const MsgBoxResult answer : {vbCancel, vbNo}) {
-        dialogs.expect(kRefusedEditsText, kRefusedEditsTitle, answer, vbYesNoCancel + vbExclamation);
+        dialogs.expect(kRefusedEntryText, kRefusedEditsTitle, answer, vbYesNoCancel + vbExclamation);
         qm::test::clickAt(sub, qm::test::closeButtonOf(sub));
         qm::test::flushDeletes();
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();

@@ -8,8 +8,10 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 #include <QWindow>
@@ -64,6 +66,68 @@ inline void wheelAt(QWidget* target, QPoint at, int steps)
     QWheelEvent wheel(inTop, top->mapToGlobal(inTop), QPoint(), QPoint(0, 120 * steps), Qt::NoButton,
                       Qt::NoModifier, Qt::NoScrollPhase, false);
     QGuiApplication::sendEvent(top->windowHandle(), &wheel);
+    QApplication::processEvents();
+}
+
+// Events in a window manager's order rather than the offscreen plugin's.
+
+// Another window of the program brought forward as a window manager does
+// for a click on it: the focus changes hands, and what that set going runs,
+// before the press that asked for it comes.
+inline void activateByWindowManager(QWidget* top)
+{
+    top->raise();
+    top->activateWindow();
+    QApplication::setActiveWindow(top);
+    QApplication::processEvents();
+    QApplication::processEvents();
+}
+
+// A press at `at` whose check puts up a message box: the box takes the
+// pointer, so the press's release lands on the box while it is up, never on
+// the window pressed; then `answer` answers the box. Returns once the press
+// is handled.
+inline void pressReleasedOnBox(QWidget* target, QPoint at, Qt::Key answer = Qt::Key_Return)
+{
+    // Waits for the box to show, then gives it the release and the key.
+    class AtTheBox : public QObject {
+    public:
+        explicit AtTheBox(Qt::Key answer) : answer_(answer) { qApp->installEventFilter(this); }
+        ~AtTheBox() override { qApp->removeEventFilter(this); }
+        bool released = false;
+
+    protected:
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (!shown_ && event->type() == QEvent::Show && watched->isWidgetType()) {
+                auto* box = static_cast<QWidget*>(watched);
+                if (box->isWindow() && box->isModal()) {
+                    shown_ = true;
+                    QTimer::singleShot(0, this, [this, guarded = QPointer<QWidget>(box)] {
+                        if (!guarded || !guarded->windowHandle())
+                            return;
+                        QTest::mouseRelease(guarded->windowHandle(), Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+                        released = true;
+                        if (guarded && guarded->isVisible())
+                            QTest::keyClick(guarded->focusWidget() ? guarded->focusWidget() : guarded.data(), answer_);
+                    });
+                }
+            }
+            return false;
+        }
+
+    private:
+        Qt::Key answer_;
+        bool shown_ = false;
+    };
+    AtTheBox atBox(answer);
+    QWidget* top = target->window();
+    if (QApplication::activeWindow() != top)
+        activateByWindowManager(top);
+    QTest::mousePress(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, target->mapTo(top, at));
+    // No box came: the release goes where it was pressed after all.
+    if (!atBox.released)
+        QTest::mouseRelease(top->windowHandle(), Qt::LeftButton, Qt::NoModifier, target->mapTo(top, at));
     QApplication::processEvents();
 }
 

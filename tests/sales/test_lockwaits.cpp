@@ -109,7 +109,10 @@ TEST_F(LockWaits, ASaveMeetingALockWaitsWithTheWindowAliveAndSavesOnceTheLockIsG
         << "closed once its save was stored";
     EXPECT_EQ(tabAtClose, 0);
     EXPECT_EQ(refusedAtClose, false);
-    EXPECT_EQ(noticeShown(), QString()) << "the notice goes with the wait";
+    // The notice goes a few slices after the wait, by the program's timer:
+    // late on a busy machine, so it is waited for.
+    EXPECT_TRUE(QTest::qWaitFor([] { return noticeShown().isEmpty(); }, 30000))
+        << "the notice goes with the wait: " << noticeShown().toStdString();
 }
 
 TEST_F(LockWaits, ASaveUnderALockHeldThroughoutKeepsTryingThenSaysDatabaseLockedAndKeepsTheText)

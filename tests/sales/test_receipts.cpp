@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "app/mdimain.h"
+#include "platform/refusedentry.h"
 #include "sales/frmreceipts.h"
 
 namespace qm::sales::test {
@@ -605,7 +606,7 @@ TEST_F(ReceiptWindowTest, ATypedReceiptTypeOtherThanTheTwoIsRefusedAndNeverStore
     // nothing of it is stored.
     QPointer<frmReceipts> alive(&w);
     dialogs.expect(QStringLiteral("Please select a valid Receipt Type."), QStringLiteral("Receipt Type"), ui::vbOK);
-    dialogs.expect(ui::kRefusedEditsText, ui::kRefusedEditsTitle, ui::vbCancel);
+    dialogs.expect(ui::kRefusedEntryText, ui::kRefusedEditsTitle, ui::vbCancel);
     w.unload(ui::UnloadMode::ControlMenu);
     qm::test::flushDeletes();
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();

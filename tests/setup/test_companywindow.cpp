@@ -153,26 +153,50 @@ TEST_F(CompanyWindow, TaxTabCombosAcceptOnlyTheirListEntries)
 }
 
 // A row changed elsewhere since it was read refuses the save once, saying
-// so without blaming a lock; the typed value stays, and the next try (here
-// the close) stores it rather than being refused again and again.
+// so without blaming a lock, in words that match the boxes: a box typed
+// over their change names theirs, which it does not show; one left alone
+// shows theirs. The typed value stays, and the next try (here the close)
+// stores what is shown rather than being refused again and again.
 TEST_F(CompanyWindow, ASaveRefusedByAChangeElsewhereSaysSoAndTheNextTryStoresWhatIsShown)
 {
-    frmCompany& w = shown(ui::instance<frmCompany>());
-    // Another workstation changes the row after this window read it.
-    exec(QStringLiteral("UPDATE Company SET City = ?"), {QStringLiteral("Helena")});
-    w.textBox(QStringLiteral("TextCity"))->setText(QStringLiteral("Billings"));
+    const struct {
+        const char* name;
+        const char* column; // changed there
+        const char* box;    // ... shown in
+        const char* theirs;
+        QString said;
+        const char* shown; // the box once said
+    } cases[] = {
+        {"typed over theirs", "City", "TextCity", "Helena",
+         qm::test::changedElsewhereCauseText() + ui::changedElsewhereAdvice({{QStringLiteral("City"), QStringLiteral("Helena")}}),
+         "Billings"},
+        {"typed beside theirs", "CompanyName2", "TextCompanyName2", "North Branch", qm::test::changedElsewhereText(),
+         "North Branch"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QStringLiteral("UPDATE Company SET City = 'Butte', CompanyName2 = ' '"));
+        frmCompany& w = shown(ui::instance<frmCompany>());
+        // Another workstation changes the row after this window read it.
+        exec(QStringLiteral("UPDATE Company SET %1 = ?").arg(QString::fromLatin1(c.column)),
+             {QString::fromLatin1(c.theirs)});
+        qm::test::typeOver(w.textBox(QStringLiteral("TextCity")), QStringLiteral("Billings"));
 
-    boxes->expect(qm::test::changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK,
-                  ui::vbOKOnly + ui::vbExclamation);
-    clickTab(w.TabStrip1, 1);
-    EXPECT_EQ(w.textBox(QStringLiteral("TextCity"))->text(), QStringLiteral("Billings"));
-    EXPECT_TRUE(w.recordChanged()); // tried again at the next click or the close
-    EXPECT_EQ(w.TabStrip1->selectedIndex(), 0); // the page stays
-    EXPECT_EQ(companyColumn(*this, QStringLiteral("City")), QStringLiteral("Helena"));
+        boxes->expect(c.said, QStringLiteral("Data Edit/Save"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
+        clickTab(w.TabStrip1, 1);
+        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        EXPECT_EQ(w.textBox(QStringLiteral("TextCity"))->text(), QStringLiteral("Billings"));
+        EXPECT_EQ(w.textBox(QString::fromLatin1(c.box))->text(), QString::fromLatin1(c.shown));
+        EXPECT_TRUE(w.recordChanged()); // tried again at the next click or the close
+        EXPECT_EQ(w.TabStrip1->selectedIndex(), 0); // the page stays
+        EXPECT_EQ(companyColumn(*this, QString::fromLatin1(c.column)), QString::fromLatin1(c.theirs));
 
-    EXPECT_TRUE(w.unload());
-    EXPECT_TRUE(boxes->allAnswered());
-    EXPECT_EQ(companyColumn(*this, QStringLiteral("City")), QStringLiteral("Billings"));
+        EXPECT_TRUE(w.unload());
+        qm::test::flushDeletes();
+        EXPECT_TRUE(boxes->allAnswered());
+        EXPECT_EQ(companyColumn(*this, QStringLiteral("City")), QStringLiteral("Billings"));
+        EXPECT_EQ(companyColumn(*this, QString::fromLatin1(c.column)), QString::fromLatin1(c.shown));
+    }
 }
 
 // Under a lock that outlasts the connection's wait, the save of a tab click

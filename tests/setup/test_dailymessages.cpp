@@ -8,6 +8,7 @@
 #include "print/frmrtf.h"
 #include "setup/dailymessages.h"
 #include "setup/frmdailymessages.h"
+#include "platform/savefailure.h"
 #include "support/write_lock.h"
 
 using namespace qm;
@@ -255,8 +256,11 @@ TEST_F(DailyMessagesWindow, ASaveRefusedByAChangeElsewhereShowsTheRowAndTheNextS
     const int row = w.recordset().valueAt(0, 0).toString() == QLatin1String("00002") ? 0 : 1;
     typeIntoCell(w.DataGrid1, row, 3, QStringLiteral("mine"));
 
-    boxes->expect(qm::test::changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK,
-                  ui::vbOKOnly + ui::vbExclamation);
+    // The cell keeps what was typed: their message is named, not shown.
+    boxes->expect(qm::test::changedElsewhereCauseText()
+                      + ui::changedElsewhereAdvice(
+                          {{QStringLiteral("The message of ") + us::displayDate(moved), QStringLiteral("changed elsewhere")}}),
+                  QStringLiteral("Data Edit/Save"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
     w.CommandFirst->click();
     EXPECT_TRUE(boxes->allAnswered());
     ASSERT_EQ(w.recordset().recordCount(), 1);
@@ -278,6 +282,24 @@ TEST_F(DailyMessagesWindow, ASaveRefusedByAChangeElsewhereShowsTheRowAndTheNextS
                    {QStringLiteral("00002")}),
               us::displayDate(moved) + QLatin1Char(' ') + us::dateSort(moved));
     EXPECT_EQ(w.recordset().recordCount(), 2);
+}
+
+// Opened while another workstation holds the file so that nothing can be
+// read: said, and the grid shows no list to type into.
+TEST_F(DailyMessagesWindow, NotesThatCannotBeReadAreSaidAndTakeNoTyping)
+{
+    note(QStringLiteral("00001"), today, QStringLiteral("first"));
+    {
+        qm::test::WriteLock lock(dbPath, qm::test::WriteLock::Exclusive);
+        boxes->expect(ui::kLockedMessage, QStringLiteral("Database Locked"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
+        frmDailyMessages& w = open();
+        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        EXPECT_TRUE(w.isGridLocked());
+        EXPECT_FALSE(w.CommandDelete->isEnabled());
+        EXPECT_FALSE(w.recordset().isOpen());
+    }
+    EXPECT_EQ(cell(QStringLiteral("SELECT Message FROM DailyMessages WHERE strNumber = '00001'")),
+              QStringLiteral("first"));
 }
 
 TEST_F(DailyMessagesWindow, ANoteRefusedUnderALockStaysAndTheNextMoveStoresIt)

@@ -5,6 +5,7 @@
 #include "app/openers.h"
 #include "setup/frmadminsetup.h"
 #include "setup/lookuplists.h"
+#include "platform/savefailure.h"
 #include "support/write_lock.h"
 
 using namespace qm;
@@ -162,8 +163,10 @@ TEST_F(LookupWindow, RefusedSaveLocksTheGridAndKeepsWhatWasTyped)
          {QStringLiteral("Air Freight"), QStringLiteral("Airborne")});
     typeIntoCell(w.DataGrid1, 0, 1, QStringLiteral("Airborne Express"));
 
-    boxes->expect(qm::test::changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK,
-                  ui::vbOKOnly + ui::vbExclamation);
+    // The cell keeps what was typed: their entry is named, not shown.
+    boxes->expect(qm::test::changedElsewhereCauseText()
+                      + ui::changedElsewhereAdvice({{QStringLiteral("Row 1"), QStringLiteral("Air Freight")}}),
+                  QStringLiteral("Data Edit/Save"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
     w.CommandNew->click();
     EXPECT_TRUE(w.isGridLocked());
     EXPECT_FALSE(w.CommandNew->isEnabled());

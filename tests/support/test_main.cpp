@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <gtest/gtest.h>
+#include <sodium.h>
 
+#include "app/credentials.h"
 #include "platform/application.h"
 #include "platform/connection.h"
 #include "platform/rowidentity.h"
@@ -34,6 +36,9 @@ int main(int argc, char** argv)
     // five seconds a workstation waits for it.
     qm::test::setProgramLockWaitMs(qm::data::Connection::defaultBusyTimeout());
     qm::data::Connection::setDefaultBusyTimeout(100);
+    // Passwords hashed and log-ins checked at the smallest limits: fast, and
+    // every log-in's one check still of the same work.
+    qm::app::setPasswordLimits({crypto_pwhash_argon2id_OPSLIMIT_MIN, crypto_pwhash_argon2id_MEMLIMIT_MIN});
     // Under every test's own script: a prompt nobody scripted fails the test
     // it appears in instead of waiting for a click that never comes.
     qm::test::ScriptedDialogs unscripted;

@@ -10,6 +10,7 @@
 #include <QTextStream>
 #include <gtest/gtest.h>
 
+#include "platform/ui_helpers.h"
 #include "walk_cut.h"
 #include "walk_options.h"
 
@@ -122,7 +123,18 @@ QList<Replayed> replayedCases()
     const Step employeesList = step(Act::Tab, "frmEmployees", "TabStrip1", QStringLiteral("Employees"), 0);
     // 105 Petty Cash, which the journal entry GJ-1 posts to, cannot be
     // deleted: the delete says where it is used, and OK leaves it in the chart.
+    // A payment's number held after its save met the register's own mark:
+    // Edit > Revert in the register's cell stores nothing of the payment.
+    Step mark = step(Act::TypeCell, "frmBankRegister", "DataGrid1", QStringLiteral("long ").repeated(60).trimmed(), 3);
+    mark.field = QStringLiteral("Reconcile");
+    Step nextNumber = step(Act::Pick, "frmBankPayment", "ComboNumberTrans", QStringLiteral("Next Check #"));
+    nextNumber.by = int(qm::test::PickBy::F4);
+    Step otherMark = step(Act::TypeCell, "frmBankRegister", "DataGrid1", QStringLiteral("Zo\u00eb & S\u00f8n"), 0);
+    otherMark.field = QStringLiteral("Reconcile");
     return {
+        {"RevertInTheRegisterAfterAPaymentsSaveMetItsMark",
+         "BankPayment",
+         {mark, nextNumber, answered(otherMark, {qm::ui::vbOK}), step(Act::Menu, "", "mnuEditRevert")}},
         {"NewEmployeeAfterDeletingAPaidOne",
          "Employees",
          {employeesList, lee, answered(step(Act::Button, "frmEmployees", "CommandDelete"), {qm::ui::vbOK}),

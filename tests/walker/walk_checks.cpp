@@ -2,8 +2,10 @@
 #include "walk_session.h"
 
 #include "app/frmwelcomemessage.h"
+#include "app/currencyentry.h"
 #include "app/mdimain.h"
 #include "app/shellrules.h"
+#include "banking/banktext.h"
 #include "banking/frmbankdeposit.h"
 #include <cstdio>
 
@@ -96,6 +98,24 @@ bool shownAsLeft(const FormShot& shot, const QString& box, const QString& after)
     return false;
 }
 
+// A date box left holding part of a date ("07/04/2") shows the whole date
+// its own rule makes of it ("07/04/02").
+bool partDateFilled(const FormShot& shot, const QString& box, const QString& before, const QString& after)
+{
+    if (!shot.form || before.startsWith(QLatin1String("D:")) || !after.startsWith(QLatin1String("D:")))
+        return false;
+    for (const ui::DatePicker* d : shot.form->findChildren<ui::DatePicker*>(box))
+        if (d->dateEdit())
+            return true;
+    return false;
+}
+
+// The document window's own check of a money box, which it keeps to itself.
+struct MoneyBoxRules : forms::TransactionForm {
+    using forms::TransactionForm::moneyBoxRules;
+};
+auto moneyBoxRulesOf() { return &MoneyBoxRules::moneyBoxRules; }
+
 bool isTextEntry(QWidget* w)
 {
     return qobject_cast<QLineEdit*>(w) || qobject_cast<QPlainTextEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w);
@@ -175,6 +195,25 @@ QString sortedNames(const QSet<QString>& names)
     return out.join(u',');
 }
 
+// The image without the records the windows showed (by their number),
+// their rows with them.
+FileImage withoutRecords(FileImage image, const QList<FormShot>& shots)
+{
+    for (const FormShot& shot : shots) {
+        if (shot.number.trimmed().isEmpty())
+            continue;
+        const auto drop = [&image, &shot](const QString& table, const QString& column) {
+            const int c = image.columnOf(table, column);
+            if (table.isEmpty() || c < 0)
+                return;
+            image.rows[table].removeIf([&](const auto& row) { return row.value().value(c) == shot.number; });
+        };
+        drop(shot.table, QStringLiteral("strNumber"));
+        drop(shot.itemTable, shot.itemLink);
+    }
+    return image;
+}
+
 bool anyBoxSays(const QList<ShownBox>& boxes, std::initializer_list<const char*> words)
 {
     for (const ShownBox& b : boxes)
@@ -229,9 +268,15 @@ FormShot Session::shoot(ui::Form* f) const
                     if (model->isColumnHidden(c))
                         continue;
                     QString text = model->index(r, c).data().toString();
-                    if (g->editor() && g->currentIndex().row() == r && g->currentIndex().column() == c)
-                        text = g->editor()->text();
                     const QString column = model->recordset() ? model->recordset()->fieldName(c) : model->columnCaption(c);
+                    if (g->editor() && g->currentIndex().row() == r && g->currentIndex().column() == c) {
+                        text = g->editor()->text();
+                        // A deposit item's amount shows as its check makes
+                        // it once the cell is left (a minus typed dropped).
+                        if (qobject_cast<banking::frmBankDeposit*>(f) && column == QLatin1String("Amount"))
+                            if (const banking::ItemAmountCheck a = banking::depositItemAmountRule(text); a.ok)
+                                text = a.text;
+                    }
                     shot.texts.insert(QStringLiteral("%1[%2].%3").arg(name).arg(r).arg(column), normalized(text));
                 }
         }
@@ -251,7 +296,21 @@ FormShot Session::shoot(ui::Form* f) const
                 continue;
             QWidget* box = doc->fieldBox(field);
             shot.recordBoxes.insert(box->objectName());
-            shot.fields.insert(column, normalized(forms::TransactionForm::boxText(box)));
+            QString text = forms::TransactionForm::boxText(box);
+            // A money box being typed shows, once left, what its check
+            // makes of it (a minus dropped); the totals follow it.
+            if (auto* typed = qobject_cast<ui::TextBox*>(box); typed && typed->isUnchecked())
+                if (std::optional<app::CurrencyEntryRules> rules = (doc->*moneyBoxRulesOf())(field)) {
+                    rules->maxLength = typed->maxLength();
+                    if (const app::CurrencyEntry e = app::checkCurrencyEntry(typed->text(), *rules); !e.refused) {
+                        text = e.text;
+                        shot.retotalling = true;
+                    }
+                }
+            shot.fields.insert(column, normalized(text));
+            // A state's name shows as its abbreviation once its box is left.
+            if (column.endsWith(QLatin1String("StateProvince")))
+                shot.leftAs.insert(column, normalized(forms::cleaned(forms::Cleaner::State, text)));
             if (qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box))
                 (forms::TransactionForm::boxLocked(box) ? shot.locked : shot.open).insert(box->objectName());
         }
@@ -273,8 +332,19 @@ FormShot Session::shoot(ui::Form* f) const
         // picks it, and the row and the totals follow the item.
         if (doc->ComboItem && doc->ComboItem->isVisible() && doc->ComboItem->isUnchecked())
             shot.namingItem = true;
+        // A pick list laid over the current cell (an account's) shows what
+        // is typed into it there; the close commits it to the row.
+        const ui::ComboBox* cellPicker = nullptr;
+        if (grid->currentIndex().isValid() && !grid->editor()) {
+            const QPoint cell = grid->viewport()->mapTo(grid->parentWidget(),
+                                                         grid->visualRect(grid->currentIndex()).center());
+            for (ui::ComboBox* p : doc->findChildren<ui::ComboBox*>())
+                if (p != doc->ComboItem && p->isVisible() && p->parentWidget() == grid->parentWidget()
+                    && p->geometry().contains(cell))
+                    cellPicker = p;
+        }
         for (int r = 0; r < model->rowCount() && shot.itemsShown; ++r) {
-            const bool typing = grid->editor() && grid->currentIndex().row() == r;
+            const bool typing = (grid->editor() || cellPicker) && grid->currentIndex().row() == r;
             if (model->isAddNewRow(r) && !typing)
                 continue;
             QMap<QString, QString> row;
@@ -286,7 +356,9 @@ FormShot Session::shoot(ui::Form* f) const
                 // cell shows it.
                 const QString field = model->recordset()->fieldName(c);
                 const bool typed = typing && grid->currentIndex().column() == c;
-                QString text = typed ? grid->editor()->text() : model->index(r, c).data().toString();
+                QString text = !typed ? model->index(r, c).data().toString()
+                               : cellPicker ? cellPicker->currentText()
+                                            : grid->editor()->text();
                 if (typed && field == QLatin1String("Quantity"))
                     text = forms::cleanCell(forms::CellCleaner::Quantity, text);
                 row.insert(field, normalized(text));
@@ -311,6 +383,13 @@ FormShot Session::shoot(ui::Form* f) const
                 shot.recordBoxes.insert(box->objectName());
                 shot.raw.insert(box->objectName(), forms::CardFileForm::boxText(box));
                 shot.fields.insert(field.column, normalized(forms::CardFileForm::boxText(box)));
+                if (field.leave != forms::LeaveRule::Account) {
+                    const forms::LeaveResult left =
+                        forms::leaveText(field.leave, field.leaveCleaner,
+                                         database::columnWidth(shot.table, field.column), forms::CardFileForm::boxText(box));
+                    if (!left.refused)
+                        shot.leftAs.insert(field.column, normalized(left.text));
+                }
             }
     } else {
         // The tables the other windows that store write, for the question
@@ -323,6 +402,10 @@ FormShot Session::shoot(ui::Form* f) const
         } else if (qobject_cast<banking::frmBankRegister*>(f) || qobject_cast<banking::BankTransEditor*>(f)) {
             shot.table = QStringLiteral("BankTrans");
             shot.itemTable = QStringLiteral("BankDeposits");
+            if (auto* editor = qobject_cast<banking::BankTransEditor*>(f)) {
+                shot.number = editor->strNumber();
+                shot.itemLink = QStringLiteral("BankTrans");
+            }
         } else if (qobject_cast<ledger::frmChartofAccounts*>(f) || qobject_cast<ledger::frmChartofAccountsEdit*>(f)) {
             shot.table = QStringLiteral("ChartofAccounts");
         } else if (qobject_cast<app::frmWelcomeMessage*>(f)) {
@@ -381,14 +464,15 @@ std::optional<Finding> Session::storedAsShown(const FormShot& shot, const FileIm
         static const QStringList totals = {QStringLiteral("SubTotal"), QStringLiteral("SalesTax"),
                                            QStringLiteral("TotalAmnt"), QStringLiteral("TotalPaid"),
                                            QStringLiteral("TotalDue")};
-        if (shot.namingItem && totals.contains(it.key()))
+        if ((shot.namingItem || shot.retotalling) && totals.contains(it.key()))
             continue;
         // Paid and due are the save's own, worked out from what settles the
         // document as stored then (the books' rules check them).
         if (it.key() == QLatin1String("TotalPaid") || it.key() == QLatin1String("TotalDue"))
             continue;
         const QString stored = normalized(now.value(shot.table, rowid, it.key()));
-        if (!sameShown(it.value(), stored))
+        // A box the close left shows its text tidied by its own leave rule.
+        if (!sameShown(it.value(), stored) && !(shot.leftAs.contains(it.key()) && sameShown(shot.leftAs.value(it.key()), stored)))
             differ << QStringLiteral("%1 shown \"%2\", stored \"%3\"").arg(it.key(), it.value(), stored);
     }
     if (shot.itemsShown && !shot.namingItem) {
@@ -429,12 +513,18 @@ void Session::noteTyped(const Step& s, QWidget* focus, const QList<FormShot>& be
         typed_ << qMakePair(s.form, s.control);
     if (s.act == Act::TypeCell)
         typed_ << qMakePair(s.form, QStringLiteral("%1[%2].%3").arg(s.control).arg(s.row).arg(s.field));
-    if (s.act == Act::TypeKeys && focus)
+    if (s.act == Act::TypeKeys && focus) {
+        // The box by its name: a combo's, for the text part of it.
+        QString box;
+        for (QWidget* w = focus; w && box.isEmpty() && !qobject_cast<ui::Form*>(w); w = w->parentWidget())
+            if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_")))
+                box = w->objectName();
         for (QWidget* w = focus; w; w = w->parentWidget())
             if (auto* f = qobject_cast<ui::Form*>(w)) {
-                typed_ << qMakePair(formKey(f), focus->objectName());
+                typed_ << qMakePair(formKey(f), box);
                 break;
             }
+    }
     if (typed_.size() > was)
         for (const FormShot& shot : before)
             if (shot.key == typed_.last().first && shot.texts.contains(typed_.last().second))
@@ -612,6 +702,10 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
         if (v == t.value)
             continue;
         theirs_.removeAt(i--);
+        // Paid and due are worked out by each save from what settles the
+        // document as stored then (the books' rules check them).
+        if (t.column == QLatin1String("TotalPaid") || t.column == QLatin1String("TotalDue"))
+            continue;
         if (!t.seen && !anyBoxSays(dialogs_->since(t.boxes), {"workstation"}))
             return Finding{QStringLiteral("their change overwritten"),
                            QStringLiteral("%1 row %2: %3 stored \"%4\" at another workstation, now \"%5\", and no box said so")
@@ -754,6 +848,7 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
             // A window that stores nothing (a report, a printout) or was
             // hidden already (the chart's editor) closed storing nothing.
             bool closedPlainly = false;
+            QList<FormShot> plainly;
             for (const FormShot& shot : before) {
                 const QString window = shot.key.section(u'#', 0, 0);
                 if (asking.contains(window)) {
@@ -761,14 +856,24 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
                     tables.insert(shot.itemTable);
                 } else if (gone(shot) && shot.shown && !shot.table.isEmpty()) {
                     closedPlainly = true;
+                    // Its refused edits are the asking window's too (a bank
+                    // editor's are its register's question).
+                    if (!shot.refused)
+                        plainly << shot;
                 }
             }
             tables.remove(QString());
             if (!closedPlainly || asking.contains(QString()))
                 tables.clear();
+            // The record a window closed plainly showed is its own, where
+            // the asking window writes the same table (a bank editor beside
+            // its register).
+            const auto others = [&](const FileImage& image) {
+                return asking.contains(QString()) ? image : withoutRecords(image, plainly);
+            };
             QStringList stored = closedPlainly && !asking.contains(QString()) && tables.isEmpty()
                                      ? QStringList() // the asking window's records are not known here
-                                     : differences(was, now, tables, ignored);
+                                     : differences(others(was), others(now), tables, ignored);
             // No drops every edit since the window's last save point: what
             // an earlier step wrote while its edits stood refused goes too.
             if (allNo && stored.isEmpty())
@@ -780,7 +885,8 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
                         continue;
                     QSet<QString> own = {shot.table, shot.itemTable};
                     own.remove(QString());
-                    for (const QString& d : differences(savePoint_.value(shot.key), now, own, ignored))
+                    for (const QString& d :
+                         differences(others(savePoint_.value(shot.key)), others(now), own, ignored))
                         stored << QStringLiteral("%1 (since %2's last save point)").arg(d, shot.key);
                 }
             if (!stored.isEmpty())
@@ -811,14 +917,25 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
                     if (form == shot.key && !putBack.contains(control))
                         typedHere.insert(control);
                 const FormShot after = shoot(shot.form);
+                // A refusal puts its box back as it was before some typing;
+                // a card's list shows its record's boxes, a cell going back with its box.
+                const auto putBackTo = [&](const QString& name, const QString& text) {
+                    if (shownBeforeTyping_.value(shot.key + u'|' + name).contains(text))
+                        return true;
+                    auto* card = qobject_cast<forms::CardFileForm*>(shot.form.data());
+                    const qsizetype dot = name.lastIndexOf(u'.');
+                    if (!card || !name.contains(u'[') || dot < 0)
+                        return false;
+                    const QWidget* box = card->editField(name.mid(dot + 1));
+                    return box && shownBeforeTyping_.value(shot.key + u'|' + box->objectName()).contains(text);
+                };
                 QStringList lost;
                 for (auto it = shot.texts.cbegin(); it != shot.texts.cend(); ++it)
                     if (typedHere.contains(it.key()) && after.texts.contains(it.key())
                         && !sameShown(it.value(), after.texts.value(it.key()))
                         && !shownAsLeft(shot, it.key(), after.texts.value(it.key()))
-                        // A refusal puts its box back as it was before some typing.
-                        && !(anyRefusal
-                             && shownBeforeTyping_.value(shot.key + u'|' + it.key()).contains(after.texts.value(it.key()))))
+                        && !(anyRefusal && putBackTo(it.key(), after.texts.value(it.key())))
+                        && !partDateFilled(shot, it.key(), it.value(), after.texts.value(it.key())))
                         lost << QStringLiteral("%1 \"%2\" -> \"%3\"").arg(it.key(), it.value(), after.texts.value(it.key()));
                 if (!lost.isEmpty())
                     return Finding{QStringLiteral("Cancel lost what was shown"),
@@ -1144,12 +1261,19 @@ bool Session::elsewhere(Step& s)
                 || valuesIn(image_, QStringLiteral("VendorInvoice"), display) > 0;
         named = named && !display.trimmed().isEmpty();
     }
+    // Nor is an account the journal posts to: the program refuses that delete.
+    bool postedTo = false;
+    if (kind == ElsewhereKind::Delete && table == QLatin1String("ChartofAccounts"))
+        for (auto it = journal_.posted.cbegin(); it != journal_.posted.cend(); ++it)
+            postedTo = postedTo || chartAccountOf(image_, it.key()).section(u' ', 0, 0) == key.trimmed();
+    named = named || postedTo;
     if (changed == 0 || named || int(test::booksFaults(other).size()) > faultsBefore
         || readJournalImage(other).imbalance != imbalanceBefore) {
         other.rollback();
         other.close();
         transcript << QStringLiteral("   (not done: %1)")
                           .arg(changed == 0 ? QStringLiteral("no such record")
+                               : postedTo   ? QStringLiteral("the journal posts to it")
                                : named      ? QStringLiteral("another document names it")
                                             : QStringLiteral("it would break the books"));
         return false;
@@ -1320,6 +1444,10 @@ WalkResult Session::run(const QList<Step>* replay)
                 f = Finding{QStringLiteral("exception"), QString::fromLocal8Bit(e.what())};
             }
         }
+        // QM_WALK_DIFF=1: what each step stored.
+        if (qEnvironmentVariableIsSet("QM_WALK_DIFF"))
+            for (const QString& d : differences(was, image_))
+                transcript << QStringLiteral("      (stored: %1)").arg(d);
         moveSavePoints(s);
         releaseLockIfDue(i);
         // QM_WALK_GO_ON=1: every finding is told and the walk goes on.

@@ -62,7 +62,8 @@ QString ShownBox::words() const
 {
     QString t = text;
     t.replace(QLatin1String("\r\n"), QLatin1String(" / "));
-    return QStringLiteral("\"%1\": \"%2\" answered %3").arg(title, t, ui::msgBoxResultName(answer).mid(2));
+    const QString over = window.isEmpty() ? QString() : QStringLiteral(" (%1 in front)").arg(window);
+    return QStringLiteral("\"%1\"%4: \"%2\" answered %3").arg(title, t, ui::msgBoxResultName(answer).mid(2), over);
 }
 
 WalkDialogs::WalkDialogs() : previous_(&ui::dialogs()) { ui::setDialogs(this); }

@@ -9,7 +9,9 @@
 #include <QApplication>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sodium.h>
 
+#include "app/credentials.h"
 #include "platform/application.h"
 #include "platform/connection.h"
 #include "platform/rowidentity.h"
@@ -94,6 +96,9 @@ int main(int argc, char** argv)
     ::testing::UnitTest::GetInstance()->listeners().Append(new NothingPendingFromTheTestBefore);
     qm::test::setProgramLockWaitMs(qm::data::Connection::defaultBusyTimeout());
     qm::data::Connection::setDefaultBusyTimeout(100);
+    // Passwords hashed and log-ins checked at the smallest limits: fast, and
+    // every log-in's one check still of the same work.
+    qm::app::setPasswordLimits({crypto_pwhash_argon2id_OPSLIMIT_MIN, crypto_pwhash_argon2id_MEMLIMIT_MIN});
     if (!o.replay.isEmpty())
         return qm::walk::replayFile(o.replay);
     return RUN_ALL_TESTS();

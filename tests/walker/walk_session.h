@@ -47,6 +47,7 @@ struct FormShot {
     QString itemTable, itemLink;   // a document's rows
     bool itemsShown = false;       // the rows on show are the document's (its page was in front)
     bool namingItem = false;       // an item's name or number is being typed: its commit fills the row
+    bool retotalling = false;      // a money box is being typed: the totals follow it once it is left
     QStringList itemColumns;       // the grid's shown columns
     QList<QMap<QString, QString>> items; // each row shown: column -> cell (normalized)
     bool refused = false;          // hasRefusedEdits()
@@ -54,6 +55,8 @@ struct FormShot {
     QSet<QString> recordBoxes;
     // A card window's boxes of the record, as they hold their text (not normalized).
     QMap<QString, QString> raw;
+    // A column -> what its box shows once left, by its own leave rule.
+    QMap<QString, QString> leftAs;
     // A document window's header boxes: those locked now, those taking typing.
     QSet<QString> locked, open;
 };
