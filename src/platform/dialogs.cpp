@@ -3,6 +3,8 @@
 #include "platform/lockwait.h"
 #include "platform/savefailure.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -377,6 +379,60 @@ bool fitsAMessageBox(const QString& text, const QRect& room)
     return used.width() <= room.width() - 160 && used.height() <= room.height() / 2;
 }
 
+// A message too long for a message box is heard as a message box is: an
+// alert by its title, its text its description, which screen readers read
+// as it comes on show (a plain dialog they pass over until the user asks).
+class ScrollingBox : public QDialog {
+public:
+    ScrollingBox(QWidget* parent, const QString& text);
+    QString text() const { return text_; }
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QDialog::showEvent(event);
+        // Where the platform has an alert event of its own.
+        QAccessibleEvent alert(this, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
+
+private:
+    QString text_;
+};
+
+class ScrollingBoxAccessible : public QAccessibleWidget {
+public:
+    explicit ScrollingBoxAccessible(QWidget* box)
+        : QAccessibleWidget(box, QAccessible::AlertMessage)
+    {
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        // Not once the box is only a dialog, on its way down.
+        if (const auto* box = dynamic_cast<const ScrollingBox*>(widget()); box && t == QAccessible::Description)
+            return box->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface* scrollingBoxAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("QDialog") && dynamic_cast<ScrollingBox*>(object))
+        return new ScrollingBoxAccessible(static_cast<QWidget*>(object));
+    return nullptr;
+}
+
+ScrollingBox::ScrollingBox(QWidget* parent, const QString& text)
+    : QDialog(parent)
+    , text_(text)
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(scrollingBoxAccessible);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
 // The same message in a box of a size that fits the screen: its text
 // scrolls and wraps (anywhere in a word too long for a line). The keys
 // start in the text, which the arrows and page keys scroll and assistive
@@ -384,7 +440,7 @@ bool fitsAMessageBox(const QString& text, const QRect& room)
 // Escape as closing it.
 MsgBoxResult showScrollingMessage(const QString& text, int style, const QString& title, const QRect& room)
 {
-    QDialog box(dialogParent());
+    ScrollingBox box(dialogParent(), text);
     box.setObjectName(QStringLiteral("ScrollingMessage"));
     box.setWindowTitle(title);
     box.setAccessibleName(title);
