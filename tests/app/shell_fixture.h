@@ -192,8 +192,13 @@ protected:
     // painted, often while the log-in's click is still being handled.
     void runDefaults()
     {
-        for (int i = 0; i < 50 && ui::hasInstance<frmLoadDefaults>(); ++i)
-            qm::test::flushDeletes();
+        // Waited for, not counted in turns: on a busy machine its tick comes late.
+        (void)QTest::qWaitFor(
+            [] {
+                qm::test::flushDeletes();
+                return !ui::hasInstance<frmLoadDefaults>();
+            },
+            60000);
         ASSERT_FALSE(ui::hasInstance<frmLoadDefaults>()) << "the defaults window ran and closed";
     }
 

@@ -146,8 +146,9 @@ ui::MsgBoxResult WalkDialogs::showMessage(const QString& text, int style, const 
             QTest::mouseClick(up->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                               b->mapTo(up, b->rect().center()));
         }
-        // A box its key or click did not close is closed so that the walk goes on.
-        QTimer::singleShot(3000, box, [box] {
+        // A box its key or click did not close is closed so that the walk
+        // goes on: far past what a loaded machine takes to handle the click.
+        QTimer::singleShot(30000, box, [box] {
             if (box && box->isVisible())
                 box->reject();
         });
