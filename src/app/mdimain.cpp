@@ -37,6 +37,7 @@
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"
 #include "platform/editswitch.h"
+#include "platform/focustold.h"
 #include "platform/forms.h"
 #include "platform/textfile.h"
 #include "platform/usformat.h"
@@ -1020,7 +1021,34 @@ void MDIMain::setLoggedIn(bool loggedIn)
     ++session_;
 }
 
+namespace {
+
+// The focus a window kept open holds once the others closed, said once.
+void tellFocusLeft()
+{
+    QWidget* focus = QApplication::focusWidget();
+    for (QWidget* w = focus; w; w = w->parentWidget())
+        if (auto* form = qobject_cast<ui::Form*>(w)) {
+            if (!form->isUnloaded())
+                ui::tellFocus(focus);
+            return;
+        }
+}
+
+} // namespace
+
 void MDIMain::closeChildWindows(const ui::Form* keep)
+{
+    // Each window is handed the focus as the one in front closes: none of
+    // them is said.
+    {
+        const ui::FocusHushed closing(this);
+        closeChildWindowsHushed(keep);
+    }
+    tellFocusLeft();
+}
+
+void MDIMain::closeChildWindowsHushed(const ui::Form* keep)
 {
     const QList<ui::Form*> forms = ui::loadedForms();
     QList<QPointer<ui::Form>> guarded(forms.begin(), forms.end());
@@ -1033,6 +1061,17 @@ void MDIMain::closeChildWindows(const ui::Form* keep)
 }
 
 bool MDIMain::closeEveryWindow()
+{
+    bool closed = false;
+    {
+        const ui::FocusHushed closing(this);
+        closed = closeEveryWindowHushed();
+    }
+    tellFocusLeft();
+    return closed;
+}
+
+bool MDIMain::closeEveryWindowHushed()
 {
     const QList<ui::Form*> forms = ui::loadedForms();
     QList<QPointer<ui::Form>> guarded(forms.begin(), forms.end());

@@ -105,6 +105,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    bool closeEveryWindowHushed();
+    void closeChildWindowsHushed(const ui::Form* keep);
     MDIMain();
     ~MDIMain() override;
 

@@ -2,15 +2,11 @@
 
 #include <QAccessible>
 #include <QApplication>
-#include <QCalendarWidget>
 #include <QList>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPointer>
-#include <QWidget>
 
 #include <algorithm>
-#include <utility>
 
 namespace qm::ui {
 
@@ -29,18 +25,14 @@ bool holdsFocus(const QWidget* w)
     return focus && (focus == w || w->isAncestorOf(focus));
 }
 
-// A day told focused is the one current now.
-bool isFocusChild(QWidget* control, int child)
-{
-    // A calendar's days: its view is made with a day current, unseen.
-    if (child < 0 || !qobject_cast<QCalendarWidget*>(control->parentWidget()))
-        return true;
-    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
-    QAccessibleInterface* current = face ? face->focusChild() : nullptr;
-    return !current || current == face || face->indexOfChild(current) == child;
-}
+// The windows whose focus is not told now (FocusHushed).
+QList<QPointer<const QWidget>> g_hushed;
 
-void told(QAccessibleEvent* event);
+bool hushed(const QWidget* w)
+{
+    return std::any_of(g_hushed.cbegin(), g_hushed.cend(),
+                       [w](const QPointer<const QWidget>& within) { return within && (within == w || within->isAncestorOf(w)); });
+}
 
 // On to the platform (or to a handler installed before this one).
 QAccessible::UpdateHandler g_next = nullptr;
@@ -60,34 +52,8 @@ void passOn(QAccessibleEvent* event)
     QAccessible::installUpdateHandler(installed);
 }
 
-// The focus events of a turn of the event loop, told once it is over, each
-// once (the last time it came), to the controls that hold the focus then:
-// what was made current on the way (a calendar's day set before its month
-// opens, a window Close All gives the focus to as the one in front closes)
-// is told nothing, and what a turn makes current after it takes the focus
-// is told all the same.
-struct Pending {
-    QPointer<QWidget> control;
-    int child;
-};
-QList<Pending> g_pending;
-
-void tellPending()
-{
-    const QList<Pending> pending = std::exchange(g_pending, {});
-    for (qsizetype i = 0; i < pending.size(); ++i) {
-        const Pending& p = pending.at(i);
-        const bool again = std::any_of(pending.begin() + i + 1, pending.end(), [&](const Pending& later) {
-            return later.control == p.control && later.child == p.child;
-        });
-        if (again || !p.control || !holdsFocus(p.control) || !isFocusChild(p.control, p.child))
-            continue;
-        QAccessibleEvent focus(p.control, QAccessible::Focus);
-        focus.setChild(p.child);
-        passOn(&focus);
-    }
-}
-
+// Checked as the event is sent, never later: a control alive and holding
+// the focus now is told now, in the order Qt gives.
 void told(QAccessibleEvent* event)
 {
     auto* control = event->type() == QAccessible::Focus ? qobject_cast<QWidget*>(event->object()) : nullptr;
@@ -95,17 +61,8 @@ void told(QAccessibleEvent* event)
         passOn(event);
         return;
     }
-    // Only a calendar's days wait for the turn's end: its view makes days
-    // current unseen as the month is built and set. Any other control is
-    // told at once, if it still holds the focus.
-    if (!qobject_cast<QCalendarWidget*>(control->parentWidget())) {
-        if (holdsFocus(control))
-            passOn(event);
-        return;
-    }
-    if (g_pending.isEmpty())
-        QMetaObject::invokeMethod(QCoreApplication::instance(), &tellPending, Qt::QueuedConnection);
-    g_pending.append({control, event->child()});
+    if (!hushed(control) && holdsFocus(control))
+        passOn(event);
 }
 
 } // namespace
@@ -117,6 +74,28 @@ void installFocusTold()
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+FocusHushed::FocusHushed(const QWidget* within)
+    : within_(within)
+{
+    g_hushed.append(within_);
+}
+
+FocusHushed::~FocusHushed()
+{
+    // The last one made goes first; a window destroyed meanwhile leaves a
+    // null entry, taken with it.
+    g_hushed.removeAt(g_hushed.lastIndexOf(within_));
+}
+
+void tellFocus(QWidget* control, int child)
+{
+    if (!control || !QAccessible::isActive() || !holdsFocus(control))
+        return;
+    QAccessibleEvent focus(control, QAccessible::Focus);
+    focus.setChild(child);
+    passOn(&focus);
 }
 
 } // namespace qm::ui

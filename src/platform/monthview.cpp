@@ -1,5 +1,6 @@
 #include "platform/monthview.h"
 
+#include "platform/focustold.h"
 #include "platform/usformat.h"
 #include "platform/validate.h"
 
@@ -129,12 +130,18 @@ void MonthView::popUp(QWidget* under, const QRect& area)
         at.setY(std::clamp(at.y(), room.top(), std::max(room.top(), room.bottom() + 1 - size.height())));
     }
     setGeometry(QRect(at, size));
-    show();
-    raise();
-    setFocus(Qt::PopupFocusReason);
-    // The view tells of its current day as it takes the focus, and then of
-    // itself: the day is told again last, the object that holds the focus.
-    // Each day the keys come to the view tells itself.
+    {
+        // The view tells of its current day as it takes the focus, and then
+        // of itself: unsaid, the month is told by its name and then its day,
+        // once each, once it is on show and named. Each day the keys come to
+        // the view tells itself.
+        const FocusHushed opening(this);
+        show();
+        raise();
+        setFocus(Qt::PopupFocusReason);
+    }
+    if (days_ && days_->hasFocus())
+        tellFocus(days_);
     tellDayFocused();
 }
 
@@ -243,9 +250,7 @@ void MonthView::tellDayFocused()
     QAccessibleInterface* day = table && current.isValid() ? table->cellAt(current.row(), current.column()) : nullptr;
     if (!day)
         return;
-    QAccessibleEvent focused(days_, QAccessible::Focus);
-    focused.setChild(face->indexOfChild(day));
-    QAccessible::updateAccessibility(&focused);
+    tellFocus(days_, face->indexOfChild(day));
 }
 
 } // namespace qm::ui
