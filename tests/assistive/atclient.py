@@ -29,6 +29,9 @@
 #                                carried out
 #                                -> listening, heard ROLE NAME DETAIL ...
 #                                listened N
+#   sync KEY                     a call the program answers after the
+#                                events it sent before it: those are all
+#                                said (while listening) before -> synced KEY
 import os
 import select
 import sys
@@ -159,7 +162,22 @@ def answer(app, title, button, seconds, again=None):
                 say("pressed", int((time.monotonic() - t) * 1000))
     say("answered", answered)
 
+# What a listen heard and has not said yet, said now (while one runs).
+flush_heard = None
+
+def sync(app, key):
+    # The program's answer comes on its connection after every event it sent
+    # before the call reached it: those are in once the answer is.
+    try:
+        app.getChildAtIndex(0).queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    except Exception:
+        app.getAttributes()
+    if flush_heard is not None:
+        flush_heard()
+    say("synced", key)
+
 def listen(kind, seconds, command):
+    global flush_heard
     from gi.repository import GLib
     heard = []
     def told(event):
@@ -178,6 +196,7 @@ def listen(kind, seconds, command):
             say("heard", role, name, detail)
         said = len(heard)
     pyatspi.Registry.registerEventListener(told, kind)
+    flush_heard = tell
     say("listening")
     # SECONDS counts silence, not the whole listening: on a busy machine a
     # test's steps take longer, and events after a fixed time would be lost.
@@ -196,6 +215,7 @@ def listen(kind, seconds, command):
                 command(line)
         tell()
     finally:
+        flush_heard = None
         pyatspi.Registry.deregisterEventListener(told, kind)
     say("listened", said)
 
@@ -243,6 +263,8 @@ def main():
                 answer(app, words[1], words[2], float(words[3]))
             elif verb == "retry":
                 answer(app, words[2], words[3], float(words[4]), known[words[1]])
+            elif verb == "sync":
+                sync(app, words[1])
             elif verb == "listen":
                 listen(words[1], float(words[2]), command_of_listen)
             elif verb == "quit":

@@ -118,31 +118,47 @@ protected:
         EXPECT_TRUE(dialogs_->allAnswered()) << dialogs_->shown().join(u'\n').toStdString();
     }
 
+    // Once the program has answered a call made after what the test did:
+    // every event it sent before is heard by then (atclient.py's sync).
+    // The index of the answer's line (the lines' end where none came).
+    qsizetype synced(qsizetype from)
+    {
+        const QString key = QString::number(++syncs_);
+        client_.send({QStringLiteral("sync"), key});
+        const QString answer = QStringLiteral("synced\t") + key;
+        qsizetype at = -1;
+        (void)QTest::qWaitFor([&] {
+            at = client_.lines().indexOf(answer, from);
+            return at >= 0;
+        }, kHeardWithinMs);
+        return at >= 0 ? at : client_.lines().size();
+    }
+
     // What the assistive program heard ("role\tname", the lines that end
     // in a 1: focused, on show) from line `from` on, once a line `until`
-    // accepts came (or kHeardWithinMs passed; no `until`: no wait) and the rest of the same keys
-    // had `settleMs` to come too.
-    QStringList heardSince(qsizetype from, const std::function<bool(const QString&)>& until, int settleMs)
+    // accepts came (or kHeardWithinMs passed; no `until`: no wait) and the
+    // program answered a call made after it.
+    QStringList heardSince(qsizetype from, const std::function<bool(const QString&)>& until)
     {
         const auto heard = [&] {
             const QStringList lines = client_.lines().mid(from);
             return std::any_of(lines.begin(), lines.end(), until);
         };
-        QElapsedTimer waited;
-        waited.start();
-        while (until && !heard() && waited.elapsed() < kHeardWithinMs)
-            QTest::qWait(20);
-        QTest::qWait(settleMs);
+        if (until)
+            (void)QTest::qWaitFor(heard, kHeardWithinMs);
+        const qsizetype to = synced(from);
         QStringList told;
-        for (const QString& line : client_.lines().mid(from))
-            if (line.startsWith(QLatin1String("heard\t")) && line.endsWith(QLatin1String("\t1")))
-                told << line.section(u'\t', 1, 2);
+        const QStringList lines = client_.lines();
+        for (qsizetype i = from; i < to; ++i)
+            if (lines.at(i).startsWith(QLatin1String("heard\t")) && lines.at(i).endsWith(QLatin1String("\t1")))
+                told << lines.at(i).section(u'\t', 1, 2);
         return told;
     }
 
     std::optional<ShellDialogs> dialogs_;
     qm::test::AssistiveClient client_;
     std::optional<bool> answeredInWait_;
+    int syncs_ = 0;
 };
 
 } // namespace qm::app::test

@@ -16,7 +16,6 @@
 #include "platform/tabstrip.h"
 #include "support/qstring_print.h"
 
-#include <QElapsedTimer>
 #include <QMdiSubWindow>
 
 #include <algorithm>
@@ -40,8 +39,9 @@ protected:
     }
 
     // What the assistive program heard said focused ("role\tname") from
-    // `move` on, once it heard the control the move reached said focused (or
-    // gave up waiting) and the rest of the same move has come too.
+    // `move` on, once it heard the control the move reached said focused,
+    // or its part that holds the focus (a table's cell), or gave up
+    // waiting, and the program answered a call made after the move.
     QStringList focusedBy(const std::function<void()>& move)
     {
         const qsizetype from = client_.lines().size();
@@ -49,8 +49,15 @@ protected:
         // The move reaches its control once its events are handled.
         return heardSince(from, [](const QString& line) {
             QWidget* reached = QApplication::focusWidget();
-            return line.endsWith(u'\t' + (reached ? spokenName(reached) : QString()) + QStringLiteral("\t1"));
-        }, 300);
+            QAccessibleInterface* face = reached ? QAccessible::queryAccessibleInterface(reached) : nullptr;
+            if (!face)
+                return false;
+            const auto said = [&](QAccessibleInterface* f) {
+                return line.endsWith(u'\t' + f->text(QAccessible::Name) + QStringLiteral("\t1"));
+            };
+            QAccessibleInterface* part = face->focusChild();
+            return said(face) || (part && part != face && said(part));
+        });
     }
     static std::function<void()> key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
@@ -304,18 +311,16 @@ protected:
             return {QStringLiteral("not listening")};
         const qsizetype from = client_.lines().size();
         change();
-        // Once a name is heard, and the rest of the same change has come too.
+        // Once a name is heard, and the program answered a call made after
+        // the change.
         const auto heard = [&] {
             const QStringList lines = client_.lines().mid(from);
             return std::any_of(lines.begin(), lines.end(), [](const QString& l) {
                 return l.startsWith(QLatin1String("heard\tpage tab list\t"));
             });
         };
-        QElapsedTimer waited;
-        waited.start();
-        while (!heard() && waited.elapsed() < kHeardWithinMs)
-            QTest::qWait(20);
-        QTest::qWait(300);
+        (void)QTest::qWaitFor(heard, kHeardWithinMs);
+        synced(from);
         client_.send({QStringLiteral("stop")});
         client_.await(QStringLiteral("listened"));
         QStringList told;
@@ -402,17 +407,13 @@ TEST_F(FocusHeard, APickListIsHeardAtTheEntryItHighlights)
     const auto itemsHeard = [&](const std::function<void()>& move, const QString& until) {
         const qsizetype from = client_.lines().size();
         move();
-        QElapsedTimer waited;
-        waited.start();
         const auto heard = [&] {
             const QStringList lines = client_.lines().mid(from);
             return std::any_of(lines.begin(), lines.end(), [&](const QString& l) { return l.contains(until); });
         };
-        while (!heard() && waited.elapsed() < kHeardWithinMs)
-            QTest::qWait(20);
-        QTest::qWait(300);
+        (void)QTest::qWaitFor(heard, kHeardWithinMs);
         QStringList items;
-        for (const QString& line : client_.lines().mid(from))
+        for (const QString& line : client_.lines().mid(from, synced(from) - from))
             if (line.startsWith(QLatin1String("heard\tlist item\t")) && line.endsWith(QLatin1String("\t1")))
                 items << line.section(u'\t', 2, 2);
         return items;
@@ -469,14 +470,14 @@ TEST_P(ListOpenedHeard, AtTheEntryItHighlightsAlone)
     startClient();
     client_.send({QStringLiteral("listen"), QStringLiteral("object:state-changed:focused"), QStringLiteral("60")});
     ASSERT_FALSE(client_.await(QStringLiteral("listening")).isEmpty());
-    // Once the list or an entry of it is heard focused, and the rest of the
-    // same key has come too.
+    // Once the list or an entry of it is heard focused, and the program
+    // answered a call made after the key.
     const qsizetype from = client_.lines().size();
     qm::test::keyThroughWindow(c.key, c.modifiers);
     const QStringList heard = heardSince(from, [](const QString& l) {
         return (l.startsWith(QLatin1String("heard\tlist\t")) || l.startsWith(QLatin1String("heard\tlist item\t")))
                && l.endsWith(QLatin1String("\t1"));
-    }, 300);
+    });
     QStringList items;
     for (const QString& told : heard)
         if (told.startsWith(QLatin1String("list item\t")))

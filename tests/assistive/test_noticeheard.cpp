@@ -78,7 +78,7 @@ protected:
 
     // What the assistive program heard come on show from `typed` on, as
     // "role\tname": once it heard `until` (or gave up waiting), and the
-    // rest of the same keys came too.
+    // program answered a call made after the keys.
     QStringList shownBy(const std::function<void()>& typed, const QString& until)
     {
         const qsizetype from = client_.lines().size();
@@ -86,7 +86,7 @@ protected:
         std::function<bool(const QString&)> heard;
         if (!until.isEmpty())
             heard = [&](const QString& l) { return l.contains(until); };
-        return heardSince(from, heard, 500);
+        return heardSince(from, heard);
     }
 };
 
