@@ -67,6 +67,28 @@ private:
     QMap<int, QString> read_; // by box, in their order
 };
 
+// The same for every value typed into a record set's rows (a document's
+// header and its items): each value of a row changed here that differs from
+// what was read, as read, the row known by its identity in the set.
+// Columns the program works out itself are no typing.
+class TypedRows {
+public:
+    explicit TypedRows(const data::Recordset& rs);
+    // Each such value whose column stored now differs from what was read
+    // and from what is typed, named by `name(row, column)`; an empty name
+    // leaves the value out.
+    QList<TypedOverTheirs> typedOver(const data::Recordset& rs,
+                                     const std::function<QString(int row, int column)>& name) const;
+
+private:
+    struct Read {
+        qint64 row;
+        int column;
+        QString value;
+    };
+    QList<Read> read_;
+};
+
 // True when another workstation holds the database.
 bool blamesAnotherWorkstation(const data::DataError& error);
 

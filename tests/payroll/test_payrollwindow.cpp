@@ -1140,3 +1140,51 @@ TEST_P(PaycheckBankAccount, IsTakenByItsNumberNameOrWholeText)
 
 INSTANTIATE_TEST_SUITE_P(Ways, PaycheckBankAccount, ::testing::ValuesIn(qm::test::kTypedAccountWays),
                          [](const auto& info) { return std::string(qm::test::accountWayName(info.param)); });
+
+// A box typed into whose column another workstation changed too keeps the
+// typing: the words name their value, not on show; typing beside their
+// change says it is shown. The next save stores what is shown.
+TEST_F(PayrollWindow, AChangeElsewhereUnderTheTypingIsNamedWithItsValue)
+{
+    const struct {
+        const char* name;
+        const char* column; // changed there
+        const char* theirs;
+        QString said;
+        const char* notesStored; // after the save again
+    } cases[] = {
+        {"notes over their notes", "Notes", "their note",
+         qm::test::changedElsewhereCauseText() + qm::ui::changedElsewhereAdvice({{"Notes", "their note"}}), "mine"},
+        {"notes beside their city", "City", "Butte", qm::test::changedElsewhereText(), "mine"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmPayroll& w = open();
+        create(w);
+        enterWeek(w);
+        ASSERT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        db().execute(QStringLiteral("UPDATE Paychecks SET %1 = ? WHERE strNumber = '0000000001'")
+                         .arg(QLatin1String(c.column)),
+                     {QString::fromLatin1(c.theirs)});
+        typeInto(w.TextNotes, "mine");
+        boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+        boxes->expect(c.said, "Data Edit/Save", qm::ui::vbOK, kNotice);
+        clickThroughWindow(w.CommandEnterSave);
+        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        EXPECT_EQ(w.TextNotes->text(), "mine");
+        EXPECT_EQ(paycheck(QLatin1String(c.column)), QString::fromLatin1(c.theirs));
+
+        boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+        clickThroughWindow(w.CommandEnterSave);
+        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        EXPECT_EQ(paycheck("Notes"), QString::fromLatin1(c.notesStored));
+        if (QLatin1String(c.column) != QLatin1String("Notes")) {
+            EXPECT_EQ(paycheck(QLatin1String(c.column)), QString::fromLatin1(c.theirs));
+        }
+        w.unload();
+        flushDeletes();
+        auto d = db();
+        d.execute("DELETE FROM Paychecks");
+        d.execute("DELETE FROM BankTrans");
+    }
+}

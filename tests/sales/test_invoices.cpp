@@ -412,6 +412,31 @@ TEST_F(InvoiceWindowTest, SaveConflictSaysTheRowsChangedElsewhereKeepsTheTypedVa
               QStringLiteral("9 Elm St|Dock 4|Helena|other workstation"));
 }
 
+// A box the user only passed through (a NULL shown empty, tidied to " " as
+// it is left) holds no edit of the user's: after a save refused by a change
+// made elsewhere it shows their value, and the next save keeps it.
+TEST_F(InvoiceWindowTest, ABoxOnlyPassedThroughGivesWayToTheirValueAfterAChangeElsewhere)
+{
+    addInvoice("1", "02/10/26", "Baker Co");
+    ASSERT_EQ(stored(QStringLiteral("SELECT Notes IS NULL FROM Invoices")), QStringLiteral("1"));
+    ScriptedDialogs dialogs;
+    frmInvoices& w = openWindow();
+    clickTab(w.TabStrip1, 1);
+    ASSERT_EQ(w.TextInvoice->text(), QStringLiteral("I-1"));
+    qm::test::typeOver(w.TextAddress, QStringLiteral("9 Elm St"));
+    qm::test::clickThroughWindow(w.TextNotes);
+    qm::test::clickThroughWindow(w.TextCity);
+    db.execute(QStringLiteral("UPDATE Invoices SET Notes = 'theirs'"));
+    dialogs.expect(changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK);
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(w.TextNotes->text(), QStringLiteral("theirs"));
+    EXPECT_EQ(w.TextAddress->text(), QStringLiteral("9 Elm St"));
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT Address || '|' || Notes FROM Invoices")), QStringLiteral("9 Elm St|theirs"));
+}
+
 // The same refusal, answered by closing without saving: the invoice is as
 // the other workstation stored it.
 TEST_F(InvoiceWindowTest, ASaveRefusedByAChangeElsewhereIsDroppedByClosingWithoutSaving)
