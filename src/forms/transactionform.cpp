@@ -588,6 +588,11 @@ void TransactionForm::writeFieldToRow(int field, bool whole)
     }
     if (rs_->fieldIndex(rule.column) < 0 || rs_->field(rule.column) == text)
         return;
+    // A value stored empty (NULL shows so) that the box's leave rule tidies
+    // to " " is no edit of the user's: written, it would count as typing
+    // and be stored over another workstation's value after a conflict.
+    if (text.trimmed().isEmpty() && rs_->field(rule.column).trimmed().isEmpty())
+        return;
     rs_->setField(rule.column, text);
 }
 

@@ -148,10 +148,10 @@ TEST_F(SaveFailureTest, AChangeIsSaidAsThisWorkstationsOnlyWhenItsOwnSetsWroteIt
     // Each window and the other workstation on a connection of its own.
     Connection mine = Connection::openFile(path);
     Connection window = Connection::openFile(path);
-    Connection elsewhere = Connection::openFile(path);
+    Connection other = Connection::openFile(path);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        elsewhere.execute(QStringLiteral("UPDATE Lines SET strNumber = '0000000001', Amount = '5.00'"));
+        other.execute(QStringLiteral("UPDATE Lines SET strNumber = '0000000001', Amount = '5.00'"));
         Recordset rs;
         rs.open(mine, QStringLiteral("SELECT * FROM Lines"));
         if (c.windowWrites) {
@@ -161,7 +161,7 @@ TEST_F(SaveFailureTest, AChangeIsSaidAsThisWorkstationsOnlyWhenItsOwnSetsWroteIt
             theirs.updateBatch();
         }
         if (c.statement)
-            elsewhere.execute(QString::fromLatin1(c.statement));
+            other.execute(QString::fromLatin1(c.statement));
         rs.setField(QStringLiteral("Amount"), QStringLiteral("6.00"));
         const ui::TypedRows typed(rs);
         try {
@@ -180,7 +180,7 @@ TEST_F(SaveFailureTest, AChangeIsSaidAsThisWorkstationsOnlyWhenItsOwnSetsWroteIt
         // The typing stays, and the next save stores it over theirs.
         EXPECT_EQ(rs.field(QStringLiteral("Amount")), QStringLiteral("6.00"));
         rs.updateBatch();
-        EXPECT_EQ(elsewhere.query(QStringLiteral("SELECT Amount FROM Lines")).rows.at(0).at(0).toString(),
+        EXPECT_EQ(other.query(QStringLiteral("SELECT Amount FROM Lines")).rows.at(0).at(0).toString(),
                   QStringLiteral("6.00"));
     }
 }

@@ -373,8 +373,8 @@ TEST_F(InvoiceWindowTest, SaveConflictSaysTheRowsChangedElsewhereKeepsTheTypedVa
     qm::test::typeOver(w.TextAddress, QStringLiteral("9 Elm St"));
     qm::test::typeOver(w.TextShipName, QStringLiteral("Dock 4"));
     {
-        // A second invoice window on its own connection, as another
-        // workstation: it opens the same invoice, types a note and saves.
+        // A second invoice window on its own connection: it opens the same
+        // invoice, types a note and saves.
         frmInvoices& other = ui::createNew<frmInvoices>();
         other.showForm();
         qm::test::fitMainWindow(other);
@@ -387,7 +387,7 @@ TEST_F(InvoiceWindowTest, SaveConflictSaysTheRowsChangedElsewhereKeepsTheTypedVa
         qm::test::flushDeletes();
     }
 
-    dialogs.expect(changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK,
+    dialogs.expect(qm::test::changedHereText(), QStringLiteral("Data Edit/Save"), ui::vbOK,
                    ui::vbOKOnly + ui::vbExclamation);
     qm::test::fitMainWindow(w);
     clickTab(w.TabStrip1, 0);
@@ -417,9 +417,11 @@ TEST_F(InvoiceWindowTest, SaveConflictSaysTheRowsChangedElsewhereKeepsTheTypedVa
 // made elsewhere it shows their value, and the next save keeps it.
 TEST_F(InvoiceWindowTest, ABoxOnlyPassedThroughGivesWayToTheirValueAfterAChangeElsewhere)
 {
-    addInvoice("1", "02/10/26", "Baker Co");
-    ASSERT_EQ(stored(QStringLiteral("SELECT Notes IS NULL FROM Invoices")), QStringLiteral("1"));
     ScriptedDialogs dialogs;
+    // An invoice whose note another program left NULL, opened afresh.
+    newInvoiceOnFilePage().unload();
+    qm::test::flushDeletes();
+    db.execute(QStringLiteral("UPDATE Invoices SET Notes = NULL"));
     frmInvoices& w = openWindow();
     clickTab(w.TabStrip1, 1);
     ASSERT_EQ(w.TextInvoice->text(), QStringLiteral("I-1"));
