@@ -1000,6 +1000,15 @@ bool Recordset::isRemovedAt(int row) const
     return !r.gone && r.removed;
 }
 
+bool Recordset::isRemovedHereAt(int row) const
+{
+    if (!isRemovedAt(row))
+        return false;
+    const auto& r = d_->rows[d_->view.at(row)];
+    const auto w = writtenHere().constFind(writtenKey(d_->conn.databasePath(), d_->table, r.rowid));
+    return w != writtenHere().cend() && w->deleted;
+}
+
 QList<int> Recordset::removedRows() const
 {
     QList<int> rows;

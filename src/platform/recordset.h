@@ -187,6 +187,9 @@ public:
     // stores it again or lets it go: nothing deleted elsewhere comes back
     // without the user saying so.
     bool isRemovedAt(int row) const;
+    // Such a row whose delete was this workstation's own: another window's
+    // record set deleted it.
+    bool isRemovedHereAt(int row) const;
     QList<int> removedRows() const; // visible rows
     // Stores such a row again with its values, as a new row, at the next save.
     void storeRemovedAgain(int row);

@@ -234,10 +234,12 @@ void showListFailure(const data::DataError& error)
     msgBox(listFailureText(error), vbOKOnly + vbExclamation, kDataEditSaveTitle);
 }
 
-QString removedRowQuestion(const QString& rowName)
+QString removedRowQuestion(const QString& rowName, bool here)
 {
-    return rowName + QStringLiteral(" was deleted at another workstation after you changed it.\r\n"
-                                    "Store it again as shown?\r\nNo lets it go.");
+    return rowName
+        + (here ? QStringLiteral(" was deleted in another window of this workstation after you changed it.\r\n")
+                : QStringLiteral(" was deleted at another workstation after you changed it.\r\n"))
+        + QStringLiteral("Store it again as shown?\r\nNo lets it go.");
 }
 
 int askRemovedRows(data::Recordset& rows, const std::function<QString(int row)>& rowName)
@@ -245,7 +247,9 @@ int askRemovedRows(data::Recordset& rows, const std::function<QString(int row)>&
     const QList<int> removed = rows.removedRows();
     QList<bool> keep;
     for (int row : removed)
-        keep << (msgBox(removedRowQuestion(rowName(row)), vbYesNo + vbExclamation, kDataEditSaveTitle) == vbYes);
+        keep << (msgBox(removedRowQuestion(rowName(row), rows.isRemovedHereAt(row)), vbYesNo + vbExclamation,
+                        kDataEditSaveTitle)
+                 == vbYes);
     // From the last, so that a row let go moves none still to be done.
     for (int i = int(removed.size()) - 1; i >= 0; --i) {
         if (keep.at(i))

@@ -139,8 +139,9 @@ QString deletedAlreadyText(const QString& record);
 QString listFailureText(const data::DataError& error);
 void showListFailure(const data::DataError& error);
 
-// Asked of a row changed here that another workstation deleted since.
-QString removedRowQuestion(const QString& rowName);
+// Asked of a row changed here that another workstation deleted since, or
+// another window of this one (`here`).
+QString removedRowQuestion(const QString& rowName, bool here = false);
 // Asks of each such row of `rows` (Recordset::removedRows) whether it is
 // stored again as shown (Yes) or let go (No), under "Data Edit/Save";
 // `rowName` names a row for the question ("Row 2"). Returns how many were asked.

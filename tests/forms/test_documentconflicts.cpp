@@ -386,9 +386,10 @@ TEST_F(TwoInvoiceWindows, ARowDeletedElsewhereWhileChangedHereIsAskedForAndTheTo
         ASSERT_EQ(stored(QStringLiteral("SELECT TotalAmnt FROM Invoices")), QStringLiteral("20.00"));
         typeRow(*b, 1, "3", nullptr);
 
-        dialogs.expect(ui::removedRowQuestion(QStringLiteral("Row 2")), QStringLiteral("Data Edit/Save"),
+        // A deleted it: the words say another window of this workstation.
+        dialogs.expect(ui::removedRowQuestion(QStringLiteral("Row 2"), true), QStringLiteral("Data Edit/Save"),
                        again ? ui::vbYes : ui::vbNo, ui::vbYesNo + ui::vbExclamation);
-        dialogs.expect(changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK);
+        dialogs.expect(qm::test::changedHereText(), QStringLiteral("Data Edit/Save"), ui::vbOK);
         clickTab(b->TabStrip1, 0);
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
         EXPECT_EQ(b->frontPage(), b->FrameFile);

@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Writes, VendorWrites, ::testing::Combine(::testing::Val
                          });
 
 
-// ---- Two workstations on one document ----
+// ---- Two windows on one document, and another workstation ----
 
 template <class W>
 class TwoWindows : public InvoiceWindowTest {
@@ -306,6 +306,54 @@ protected:
 using Windows = ::testing::Types<frmInvoices, frmReceipts, purchasing::frmVendorInvoices>;
 TYPED_TEST_SUITE(TwoWindows, Windows);
 
+// Another workstation changes the row's quantity and the note while B
+// types its own into both: the words name each value B keeps over theirs,
+// which is not on show; B's next save stores what it shows. Where B typed
+// beside their change (a price beside their quantity), theirs is shown.
+TYPED_TEST(TwoWindows, TypingKeptOverAnotherWorkstationsChangeIsNamedWithTheirValue)
+{
+    const QString cause = qm::test::changedElsewhereCauseText();
+    for (const bool over : {true, false}) {
+        SCOPED_TRACE(over ? "over theirs" : "beside theirs");
+        ScriptedDialogs dialogs;
+        this->openBoth(dialogs);
+        if (this->HasFatalFailure())
+            return;
+        auto& b = *this->b;
+        if (over) {
+            this->typeCell(b.DataGrid2, 0, QStringLiteral("Quantity"), QStringLiteral("3"));
+            qm::test::typeOver(b.TextNotes, QStringLiteral("mine"));
+        } else {
+            this->typeCell(b.DataGrid2, 0, QStringLiteral("UnitPrice"), QStringLiteral("12"));
+        }
+        this->db.execute(QStringLiteral("UPDATE %1 SET Quantity = '5' WHERE %2 = '0000000001'")
+                             .arg(this->items(), this->link()));
+        this->db.execute(QStringLiteral("UPDATE %1 SET Notes = 'theirs' WHERE strNumber = '0000000001'")
+                             .arg(this->header()));
+        dialogs.expect(over ? cause + ui::changedElsewhereAdvice({{QStringLiteral("Notes"), QStringLiteral("theirs")},
+                                                                  {QStringLiteral("Row 1 Quantity"), QStringLiteral("5")}})
+                            : qm::test::changedElsewhereText(2),
+                       QStringLiteral("Data Edit/Save"), ui::vbOK);
+        clickTab(b.TabStrip1, 0);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_EQ(this->cell(b.DataGrid2, 0, QStringLiteral("Quantity")), over ? QStringLiteral("3") : QStringLiteral("5"));
+        EXPECT_EQ(b.TextNotes->text(), over ? QStringLiteral("mine") : QStringLiteral("theirs"));
+
+        clickTab(b.TabStrip1, 0);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_EQ(this->storedRow(), over ? QStringLiteral("3 x 10.00 = 30.00") : QStringLiteral("5 x 12.00 = 60.00"));
+        EXPECT_EQ(this->storedHeader("Notes", "0000000001"), over ? QStringLiteral("mine") : QStringLiteral("theirs"));
+        this->expectTotalsAreTheRows("0000000001");
+        this->b->unload();
+        this->b = nullptr;
+        this->a->unload();
+        this->a = nullptr;
+        qm::test::flushDeletes();
+        this->db.execute(QStringLiteral("DELETE FROM %1").arg(this->items()));
+        this->db.execute(QStringLiteral("DELETE FROM %1").arg(this->header()));
+    }
+}
+
 // A sets the row's price, B (which read it before) its quantity: B is told,
 // shows the row as stored now with its own quantity, and its amount is the
 // product of what is shown, as is what its next save stores.
@@ -323,7 +371,8 @@ TYPED_TEST(TwoWindows, PriceInOneAndQuantityInTheOtherStoreTheirProduct)
     ASSERT_EQ(this->storedRow(), QStringLiteral("1 x 12.00 = 12.00"));
 
     this->typeCell(b.DataGrid2, 0, QStringLiteral("Quantity"), QStringLiteral("3"));
-    dialogs.expect(this->changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK);
+    // A is a window of this workstation: the words say so.
+    dialogs.expect(qm::test::changedHereText(), QStringLiteral("Data Edit/Save"), ui::vbOK);
     clickTab(b.TabStrip1, 0);
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     EXPECT_EQ(this->cell(b.DataGrid2, 0, QStringLiteral("UnitPrice")), QStringLiteral("12.00"));

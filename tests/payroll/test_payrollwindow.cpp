@@ -1142,8 +1142,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, PaycheckBankAccount, ::testing::ValuesIn(qm::test
                          [](const auto& info) { return std::string(qm::test::accountWayName(info.param)); });
 
 // A box typed into whose column another workstation changed too keeps the
-// typing: the words name their value, not on show; typing beside their
-// change says it is shown. The next save stores what is shown.
+// typing: the words name their value, not on show, and the next save
+// stores what is shown. (Typing beside their change: FailedSaveReports...)
 TEST_F(PayrollWindow, AChangeElsewhereUnderTheTypingIsNamedWithItsValue)
 {
     const struct {
@@ -1155,7 +1155,6 @@ TEST_F(PayrollWindow, AChangeElsewhereUnderTheTypingIsNamedWithItsValue)
     } cases[] = {
         {"notes over their notes", "Notes", "their note",
          qm::test::changedElsewhereCauseText() + qm::ui::changedElsewhereAdvice({{"Notes", "their note"}}), "mine"},
-        {"notes beside their city", "City", "Butte", qm::test::changedElsewhereText(), "mine"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1163,7 +1162,11 @@ TEST_F(PayrollWindow, AChangeElsewhereUnderTheTypingIsNamedWithItsValue)
         create(w);
         enterWeek(w);
         ASSERT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
-        db().execute(QStringLiteral("UPDATE Paychecks SET %1 = ? WHERE strNumber = '0000000001'")
+        // The one paycheck there is (a number once used is not given again).
+        const auto stored = [this](const char* column) {
+            return cell(QStringLiteral("SELECT %1 FROM Paychecks").arg(QLatin1String(column)));
+        };
+        db().execute(QStringLiteral("UPDATE Paychecks SET %1 = ?")
                          .arg(QLatin1String(c.column)),
                      {QString::fromLatin1(c.theirs)});
         typeInto(w.TextNotes, "mine");
@@ -1172,14 +1175,14 @@ TEST_F(PayrollWindow, AChangeElsewhereUnderTheTypingIsNamedWithItsValue)
         clickThroughWindow(w.CommandEnterSave);
         EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
         EXPECT_EQ(w.TextNotes->text(), "mine");
-        EXPECT_EQ(paycheck(QLatin1String(c.column)), QString::fromLatin1(c.theirs));
+        EXPECT_EQ(stored(c.column), QString::fromLatin1(c.theirs));
 
         boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
         clickThroughWindow(w.CommandEnterSave);
         EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
-        EXPECT_EQ(paycheck("Notes"), QString::fromLatin1(c.notesStored));
+        EXPECT_EQ(stored("Notes"), QString::fromLatin1(c.notesStored));
         if (QLatin1String(c.column) != QLatin1String("Notes")) {
-            EXPECT_EQ(paycheck(QLatin1String(c.column)), QString::fromLatin1(c.theirs));
+            EXPECT_EQ(stored(c.column), QString::fromLatin1(c.theirs));
         }
         w.unload();
         flushDeletes();
