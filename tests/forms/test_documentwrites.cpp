@@ -307,9 +307,10 @@ using Windows = ::testing::Types<frmInvoices, frmReceipts, purchasing::frmVendor
 TYPED_TEST_SUITE(TwoWindows, Windows);
 
 // Another workstation changes the row's quantity and the note while B
-// types its own into both: the words name each value B keeps over theirs,
-// which is not on show; B's next save stores what it shows. Where B typed
-// beside their change (a price beside their quantity), theirs is shown.
+// types its own quantity: the words name their quantity, which B keeps over
+// it and does not show; their note is shown. B's next save stores what it
+// shows. Where B typed beside their change (a price beside their
+// quantity), theirs is shown. (A note typed over theirs: test_documentconflicts.)
 TYPED_TEST(TwoWindows, TypingKeptOverAnotherWorkstationsChangeIsNamedWithTheirValue)
 {
     const QString cause = qm::test::changedElsewhereCauseText();
@@ -320,37 +321,39 @@ TYPED_TEST(TwoWindows, TypingKeptOverAnotherWorkstationsChangeIsNamedWithTheirVa
         if (this->HasFatalFailure())
             return;
         auto& b = *this->b;
+        // Typed into the grid alone: a box clicked into after it would store it.
         if (over) {
             this->typeCell(b.DataGrid2, 0, QStringLiteral("Quantity"), QStringLiteral("3"));
-            qm::test::typeOver(b.TextNotes, QStringLiteral("mine"));
         } else {
             this->typeCell(b.DataGrid2, 0, QStringLiteral("UnitPrice"), QStringLiteral("12"));
         }
-        this->db.execute(QStringLiteral("UPDATE %1 SET Quantity = '5' WHERE %2 = '0000000001'")
+        // Their first row only: the blank rows New gave stay blank.
+        this->db.execute(QStringLiteral("UPDATE %1 SET Quantity = '5', Amount = '50.00' WHERE rowid = "
+                                        "(SELECT min(rowid) FROM %1 WHERE %2 = '0000000001')")
                              .arg(this->items(), this->link()));
         this->db.execute(QStringLiteral("UPDATE %1 SET Notes = 'theirs' WHERE strNumber = '0000000001'")
                              .arg(this->header()));
-        dialogs.expect(over ? cause + ui::changedElsewhereAdvice({{QStringLiteral("Notes"), QStringLiteral("theirs")},
-                                                                  {QStringLiteral("Row 1 Quantity"), QStringLiteral("5")}})
-                            : qm::test::changedElsewhereText(2),
+        dialogs.expect(over ? cause + ui::changedElsewhereAdvice({{QStringLiteral("Row 1 Quantity"), QStringLiteral("5")}})
+                            : qm::test::changedElsewhereText(),
                        QStringLiteral("Data Edit/Save"), ui::vbOK);
         clickTab(b.TabStrip1, 0);
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
         EXPECT_EQ(this->cell(b.DataGrid2, 0, QStringLiteral("Quantity")), over ? QStringLiteral("3") : QStringLiteral("5"));
-        EXPECT_EQ(b.TextNotes->text(), over ? QStringLiteral("mine") : QStringLiteral("theirs"));
+        EXPECT_EQ(b.TextNotes->text(), QStringLiteral("theirs"));
 
         clickTab(b.TabStrip1, 0);
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
         EXPECT_EQ(this->storedRow(), over ? QStringLiteral("3 x 10.00 = 30.00") : QStringLiteral("5 x 12.00 = 60.00"));
-        EXPECT_EQ(this->storedHeader("Notes", "0000000001"), over ? QStringLiteral("mine") : QStringLiteral("theirs"));
+        EXPECT_EQ(this->storedHeader("Notes", "0000000001"), QStringLiteral("theirs"));
         this->expectTotalsAreTheRows("0000000001");
+        const QString items = this->items(), header = this->header();
         this->b->unload();
         this->b = nullptr;
         this->a->unload();
         this->a = nullptr;
         qm::test::flushDeletes();
-        this->db.execute(QStringLiteral("DELETE FROM %1").arg(this->items()));
-        this->db.execute(QStringLiteral("DELETE FROM %1").arg(this->header()));
+        this->db.execute(QStringLiteral("DELETE FROM %1").arg(items));
+        this->db.execute(QStringLiteral("DELETE FROM %1").arg(header));
     }
 }
 
