@@ -738,6 +738,10 @@ forms::WriteOutcome frmBankDeposit::store(QWidget* passed, bool asked)
     if (!isNew && !row_->hasPendingChanges() && !Adodc1->hasPendingChanges() && receipts.isEmpty()
         && releasing_.isEmpty())
         return nothingToStore();
+    // What was typed as read, so that typing kept over a change made
+    // elsewhere is named with the value there.
+    const ui::TypedBoxes typed(shown_, *row_);
+    const ui::TypedRows typedItems(*Adodc1);
     ui::WaitCursor wait;
     // A deposit stored again under a new number was the one of its old number.
     const QString before = isNew ? storedAgainFrom_ : strNumber();
@@ -847,7 +851,15 @@ forms::WriteOutcome frmBankDeposit::store(QWidget* passed, bool asked)
         } catch (const data::DataError&) {
         }
         CalculateDepositTotal();
-        ui::showSaveFailure(*write.error());
+        QList<ui::TypedOverTheirs> typedOver = typedOverTheirs(typed);
+        typedOver += typedItems.typedOver(*Adodc1, [this](int row, int column) {
+            const QString field = Adodc1->fieldName(column);
+            for (const ItemColumn& c : ItemColumns)
+                if (field.compare(QLatin1String(c.field), Qt::CaseInsensitive) == 0)
+                    return QStringLiteral("Deposit item %1 %2").arg(row + 1).arg(QLatin1String(c.caption));
+            return QString(); // the write's own columns are none of the user's
+        });
+        ui::showSaveFailure(*write.error(), typedOver);
         // An item changed here and deleted there comes back only when the
         // user says so.
         ui::askRemovedRows(*Adodc1, [](int row) { return QStringLiteral("Deposit item %1").arg(row + 1); });

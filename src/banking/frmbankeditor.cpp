@@ -152,6 +152,15 @@ void BankTransEditor::followStoredRow()
     showing_ = was;
 }
 
+QList<ui::TypedOverTheirs> BankTransEditor::typedOverTheirs(const ui::TypedBoxes& typed) const
+{
+    const QList<QWidget*> bound = boxes();
+    return typed.typedOver(shown_, *row_, [&](int box) {
+        const QString name = box < bound.size() ? bound.at(box)->accessibleName().trimmed() : QString();
+        return name.isEmpty() ? shown_.column(box) : name;
+    });
+}
+
 bool BankTransEditor::storedAtOnce()
 {
     if (storeDocument() == forms::WriteOutcome::Stored && showsDocument() && !refused_)

@@ -15,6 +15,7 @@
 #include "forms/postingwrite.h"
 #include "platform/data.h"
 #include "platform/forms.h"
+#include "platform/savefailure.h"
 
 namespace qm::ui {
 class CommandButton;
@@ -129,6 +130,10 @@ protected:
     void keepRefused(forms::WriteOutcome why);
     // The boxes left alone show the row as stored now, read again.
     void followStoredRow();
+    // After followStoredRow: each box typed into (`typed`, taken before the
+    // write) whose column was changed elsewhere too, named by its caption
+    // with the value stored there.
+    QList<qm::ui::TypedOverTheirs> typedOverTheirs(const qm::ui::TypedBoxes& typed) const;
     // A new document (or a row given its kind) is stored at once: one whose
     // write did not store is let go, said once, so that the editor shows
     // neither it nor any document shown before. True when it is stored.

@@ -496,6 +496,7 @@ forms::WriteOutcome frmBankPayment::storeDocument(QWidget* passed)
     const bool isNew = row_->status() == data::RowStatus::New;
     if (!isNew && !row_->hasPendingChanges())
         return nothingToStore();
+    const ui::TypedBoxes typed(shown_, *row_);
     ui::WaitCursor wait;
     // A payment stored again under a new number was the one of its old number.
     const QString before = isNew ? storedAgainFrom_ : strNumber();
@@ -545,7 +546,7 @@ forms::WriteOutcome frmBankPayment::storeDocument(QWidget* passed)
         // The boxes left alone show the payment as stored now; the next
         // save stores what is shown.
         followStoredRow();
-        ui::showSaveFailure(*write.error());
+        ui::showSaveFailure(*write.error(), typedOverTheirs(typed));
         return forms::WriteOutcome::ChangedElsewhere;
     case forms::WriteOutcome::DeletedElsewhere:
         return deletedElsewhere();

@@ -907,6 +907,8 @@ bool frmBankRegister::ADODB_ErrorSave(bool again)
     // Refused already for this key or click: told once, not tried again.
     if (refused_ && marksFailed_->told() && !again)
         return false;
+    // The marks as read: one typed over a mark changed elsewhere is named.
+    const ui::TypedRows typed(*Adodc1);
     forms::DocumentTransaction write(connection_);
     write.rows(*Adodc1);
     switch (write.commit()) {
@@ -922,7 +924,14 @@ bool frmBankRegister::ADODB_ErrorSave(bool again)
             Adodc1->dropRemoved(removed.at(i));
         refused_ = Adodc1->hasPendingChanges();
         marksFailed_->setTold();
-        ui::showSaveFailure(*write.error(), refused_);
+        if (refused_)
+            ui::showSaveFailure(*write.error(), typed.typedOver(*Adodc1, [this](int row, int column) {
+                return column == Adodc1->fieldIndex(QStringLiteral("Reconcile"))
+                           ? QStringLiteral("R of row %1").arg(row + 1)
+                           : QString();
+            }));
+        else
+            ui::showSaveFailure(*write.error(), false);
         return false;
     }
     case forms::WriteOutcome::Refused:

@@ -588,6 +588,11 @@ void TransactionForm::writeFieldToRow(int field, bool whole)
     }
     if (rs_->fieldIndex(rule.column) < 0 || rs_->field(rule.column) == text)
         return;
+    // A value stored empty (NULL shows so) that the box's leave rule tidies
+    // to " " is no edit of the user's: written, it would count as typing
+    // and be stored over another workstation's value after a conflict.
+    if (text.trimmed().isEmpty() && rs_->field(rule.column).trimmed().isEmpty())
+        return;
     rs_->setField(rule.column, text);
 }
 
@@ -1143,9 +1148,11 @@ void TransactionForm::DataGrid1_DblClick()
 // ---------------------------------------------------------------------------
 // Saving
 
-void TransactionForm::showLocked(const data::DataError& error, bool editsKept)
+void TransactionForm::showLocked(const data::DataError& error, bool editsKept,
+                                 const QList<ui::TypedOverTheirs>& typedOver)
 {
-    ui::SaveFailureMessage message = ui::saveFailureMessage(error, editsKept);
+    ui::SaveFailureMessage message =
+        editsKept ? ui::saveFailureMessage(error, typedOver) : ui::saveFailureMessage(error, false);
     // Nothing typed failed to be stored: the totals the window worked out did.
     if (!ui::blamesAnotherWorkstation(error) && holdsOnlyWorkedOutTotals())
         message.text = kWorkedOutTotalsNotSaved + error.message()
@@ -1180,7 +1187,8 @@ bool TransactionForm::ADODB_ErrorSave()
     }
 }
 
-void TransactionForm::reportHeaderFailure(const data::DataError& error, bool editsKept)
+void TransactionForm::reportHeaderFailure(const data::DataError& error, bool editsKept,
+                                          const QList<ui::TypedOverTheirs>& typedOver)
 {
     const QString shown = LabelstrNumber->caption();
     if (rs_->conflictCount() > 0) {
@@ -1196,7 +1204,7 @@ void TransactionForm::reportHeaderFailure(const data::DataError& error, bool edi
     // Rows changed elsewhere now read as stored, with what was typed on top.
     if (error.kind() == data::ErrorKind::Conflict && hasCurrentHeader())
         showCurrentRow();
-    showLocked(error, editsKept);
+    showLocked(error, editsKept, typedOver);
     // A value the column cannot hold, or rows changed elsewhere, blame
     // nobody now: the edits stay pending and editable.
     if (ui::blamesAnotherWorkstation(error)) {
@@ -1329,6 +1337,10 @@ void TransactionForm::writeDocument(bool header)
     const auto release = qScopeGuard([this] { holdLockMessages(false); });
     // Checked first inside the write: no row is stored under a document
     // deleted elsewhere, nor under another that has taken its number since.
+    // What was typed as read: typing kept over a change made elsewhere is
+    // named with the value there.
+    const ui::TypedRows typedHeader(*rs_);
+    const ui::TypedRows typedItems(*items_);
     DocumentTransaction write(conn_);
     write.step([this](data::Connection&) { documentWriteStarting(DocumentWrite::Save); });
     if (items_->isOpen()) {
@@ -1390,7 +1402,43 @@ void TransactionForm::writeDocument(bool header)
         deletedElsewhere_ = !takeStoredDocument();
     }
     if (!stored && !deletedElsewhere_)
-        reportHeaderFailure(*write.error());
+        reportHeaderFailure(*write.error(), true,
+                            outcome == WriteOutcome::ChangedElsewhere ? typedOverTheirs(typedHeader, typedItems)
+                                                                      : QList<ui::TypedOverTheirs>{});
+}
+
+QList<ui::TypedOverTheirs> TransactionForm::typedOverTheirs(const ui::TypedRows& header,
+                                                            const ui::TypedRows& items) const
+{
+    QList<ui::TypedOverTheirs> found;
+    if (hasCurrentHeader())
+        found = header.typedOver(*rs_, [this](int row, int column) {
+            if (row != rs_->currentRow())
+                return QString();
+            // Boxes the user types into; the totals and the tax are worked
+            // out again from what is shown.
+            const QString name = rs_->fieldName(column);
+            for (int i = 0; i < fields_.size(); ++i) {
+                if (fields_.at(i).rule.column.compare(name, Qt::CaseInsensitive) != 0)
+                    continue;
+                const auto* text = qobject_cast<const ui::TextBox*>(fields_.at(i).box);
+                if (i == totalField_ || i == totalDueField_ || i == amountFields_[2]
+                    || fields_.at(i).box == subTotalBox() || (text && text->isLocked()))
+                    return QString();
+                const QString spoken = fields_.at(i).box->accessibleName().trimmed();
+                return spoken.isEmpty() ? fields_.at(i).rule.column : spoken;
+            }
+            return QString();
+        });
+    if (items_->isOpen() && itemsOf_ == LabelstrNumber->caption())
+        found += items.typedOver(*items_, [this](int row, int column) {
+            const QString name = items_->fieldName(column);
+            for (const ItemColumn& c : spec_.itemColumns)
+                if (!c.readOnly && c.field.compare(name, Qt::CaseInsensitive) == 0)
+                    return QStringLiteral("Row %1 %2").arg(row + 1).arg(c.caption);
+            return QString();
+        });
+    return found;
 }
 
 void TransactionForm::storePaidDue(data::Connection& connection)

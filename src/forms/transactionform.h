@@ -677,7 +677,10 @@ private:
     bool locateNumber(const QString& strNumber);
     void applyPeriodFilter();
     void moreListRowsRead(bool all);
-    void showLocked(const data::DataError& error, bool editsKept = true);
+    // `typedOver`: boxes and cells whose typing is kept over a change made
+    // elsewhere, named in place of the plain advice when edits are kept.
+    void showLocked(const data::DataError& error, bool editsKept = true,
+                    const QList<ui::TypedOverTheirs>& typedOver = {});
     // The steps of the tab shown now.
     void showTab(int tab);
     // The save's one transaction; a refusal is shown, a document changed
@@ -710,7 +713,11 @@ private:
     void dropDocument(bool listAgain = true);
     // The refused save once more, with every value shown.
     void saveAgain();
-    void reportHeaderFailure(const data::DataError& error, bool editsKept = true);
+    void reportHeaderFailure(const data::DataError& error, bool editsKept = true,
+                             const QList<ui::TypedOverTheirs>& typedOver = {});
+    // After the document was read again as stored now: what `header` and
+    // `items` (taken before the write) hold typed over a change made there.
+    QList<ui::TypedOverTheirs> typedOverTheirs(const ui::TypedRows& header, const ui::TypedRows& items) const;
     bool holdLocked_ = false;
     bool retotal_ = false; // a failed save's totals still to be stored
     bool saveRefused_ = false; // the last save failed; its edits are pending

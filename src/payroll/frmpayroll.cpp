@@ -1336,6 +1336,7 @@ bool frmPayroll::ADODB_ErrorSave()
     letGo_ = false;
     if (!Adodc1->isOpen() || !Adodc1->hasPendingChanges())
         return true;
+    const qm::ui::TypedBoxes typed(shown_, *Adodc1);
     // The paycheck, its bank payment and the balances it moves: one write.
     forms::DocumentTransaction write(db_);
     // The paycheck's bank payment posts to the account paying it: never stored without one.
@@ -1352,7 +1353,7 @@ bool frmPayroll::ADODB_ErrorSave()
     case forms::WriteOutcome::Failed:
         break;
     }
-    reportSaveFailure(*write.error());
+    reportSaveFailure(*write.error(), &typed);
     return false;
 }
 
@@ -1412,12 +1413,20 @@ void frmPayroll::followStoredRow()
     binding_ = was;
 }
 
-void frmPayroll::reportSaveFailure(const DataError& error)
+void frmPayroll::reportSaveFailure(const DataError& error, const qm::ui::TypedBoxes* typed)
 {
     // The paycheck was read again as stored: the message is read over it.
     if (error.kind() == data::ErrorKind::Conflict)
         followStoredRow();
-    qm::ui::showSaveFailure(error);
+    QList<qm::ui::TypedOverTheirs> typedOver;
+    if (typed && error.kind() == data::ErrorKind::Conflict)
+        typedOver = typed->typedOver(shown_, *Adodc1, [this](int box) {
+            QString name = bound_.at(box).control->accessibleName();
+            name.remove(QLatin1Char('&'));
+            name.remove(QLatin1Char(':'));
+            return name.trimmed().isEmpty() ? bound_.at(box).column : name.trimmed();
+        });
+    qm::ui::showSaveFailure(error, typedOver);
     // A value the column cannot hold blames nobody: the edits stay editable.
     if (qm::ui::blamesAnotherWorkstation(error))
         LockFields();

@@ -11,6 +11,7 @@
 #include "platform/controls.h"
 #include "platform/data.h"
 #include "platform/forms.h"
+#include "platform/savefailure.h"
 
 class QStackedWidget;
 
@@ -182,7 +183,9 @@ private:
     bool paycheckDeletedElsewhere();
     bool storeAgainAsNew();
     void showListIfLetGo();
-    void reportSaveFailure(const data::DataError& error);
+    // `typed`: the boxes typed into, taken before the write, so that one
+    // whose column was changed elsewhere too is named with its value there.
+    void reportSaveFailure(const data::DataError& error, const qm::ui::TypedBoxes* typed = nullptr);
 
     // Handlers
     void TabStrip1_Click();

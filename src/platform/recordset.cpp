@@ -8,6 +8,7 @@
 #include "platform/storedtext.h"
 #include "platform/transaction.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QTimer>
 
@@ -587,6 +588,30 @@ QVariant Recordset::originalValue(const QString& name) const
 void Recordset::setField(const QString& name, const QString& text) { setValue(name, QVariant(text)); }
 
 namespace {
+
+// What this workstation's own record sets wrote last into each row (by
+// file, table and rowid): a row changed since it was read whose stored
+// values are all this workstation's own was changed in another window of
+// it, not at another workstation.
+struct WrittenHere {
+    QHash<QString, QVariant> values; // by column, lower case
+    bool deleted = false;
+};
+
+QHash<QString, WrittenHere>& writtenHere()
+{
+    static QHash<QString, WrittenHere> written;
+    return written;
+}
+
+QString writtenKey(const QString& path, const QString& table, qint64 rowid)
+{
+    return path + u'\n' + table.toLower() + u'\n' + QString::number(rowid);
+}
+
+} // namespace
+
+namespace {
 void checkWidth(const Column& f, const QVariant& v)
 {
     if (f.width > 0 && !isNullValue(v) && storedLength(v.toString()) > f.width)
@@ -751,6 +776,13 @@ Recordset::Bookmark Recordset::bookmark() const
 {
     const int idx = d_->currentIdx();
     return idx < 0 ? -1 : d_->rows[idx].id;
+}
+
+Recordset::Bookmark Recordset::bookmarkAt(int row) const
+{
+    if (row < 0 || row >= d_->view.size())
+        return -1;
+    return d_->rows[d_->view.at(row)].id;
 }
 
 bool Recordset::moveToBookmark(Bookmark mark)
@@ -968,6 +1000,15 @@ bool Recordset::isRemovedAt(int row) const
     return !r.gone && r.removed;
 }
 
+bool Recordset::isRemovedHereAt(int row) const
+{
+    if (!isRemovedAt(row))
+        return false;
+    const auto& r = d_->rows[d_->view.at(row)];
+    const auto w = writtenHere().constFind(writtenKey(d_->conn.databasePath(), d_->table, r.rowid));
+    return w != writtenHere().cend() && w->deleted;
+}
+
 QList<int> Recordset::removedRows() const
 {
     QList<int> rows;
@@ -1149,10 +1190,17 @@ void Recordset::updateBatch()
         if (conflict) {
             tx.rollback();
             const int changed = conflictCount();
+            std::vector<std::pair<int, QVector<QVariant>>> asRead;
+            for (int i = 0; i < int(rows.size()); ++i)
+                if (rows[i].conflict && !rows[i].gone)
+                    asRead.emplace_back(i, rows[i].orig);
             takeStoredRows();
             throw DataError(ErrorKind::Conflict,
-                            QStringLiteral("%1 record(s) were changed or deleted at another workstation after they "
-                                           "were read.").arg(changed));
+                            changedHere(asRead)
+                                ? QStringLiteral("%1 record(s) were changed or deleted in another window of this "
+                                                 "workstation after they were read.").arg(changed)
+                                : QStringLiteral("%1 record(s) were changed or deleted at another workstation after "
+                                                 "they were read.").arg(changed));
         }
         if (failure) {
             tx.rollback();
@@ -1166,6 +1214,7 @@ void Recordset::updateBatch()
     }
     for (const auto& [i, rowid] : newRowids)
         rows[i].rowid = rowid;
+    rememberWritten(distinct);
     accept();
     if (enclosed && conn.inTransaction()) {
         auto& sets = conn.d_->batchSets;
@@ -1173,6 +1222,55 @@ void Recordset::updateBatch()
             sets.push_back(this);
         d_->batchUndo.emplace_back(conn.d_->depth, std::move(before));
     }
+}
+
+void Recordset::rememberWritten(const std::vector<int>& distinct) const
+{
+    const QString path = d_->conn.databasePath();
+    for (const Impl::Row& r : d_->rows) {
+        if (r.gone || r.removed || r.rowid < 0 || r.status == RowStatus::Unchanged)
+            continue;
+        WrittenHere& w = writtenHere()[writtenKey(path, d_->table, r.rowid)];
+        if (r.status == RowStatus::Deleted) {
+            w = WrittenHere{{}, true};
+            continue;
+        }
+        w.deleted = false;
+        for (int c : distinct)
+            if (r.status == RowStatus::New || !sameValue(r.cur.at(c), r.orig.at(c)))
+                w.values.insert(d_->origins.at(c).toLower(), r.cur.at(c));
+    }
+}
+
+bool Recordset::changedHere(const std::vector<std::pair<int, QVector<QVariant>>>& asRead) const
+{
+    if (asRead.empty())
+        return false;
+    const QString path = d_->conn.databasePath();
+    for (const auto& [i, before] : asRead) {
+        const Impl::Row& r = d_->rows[i];
+        const auto w = writtenHere().constFind(writtenKey(path, d_->table, r.rowid));
+        if (r.rowid < 0 || w == writtenHere().cend())
+            return false;
+        if (r.removed) {
+            if (!w->deleted)
+                return false;
+            continue;
+        }
+        bool differs = false;
+        for (int c = 0; c < d_->origins.size() && c < before.size(); ++c) {
+            // A worked-out column follows whatever wrote last: no conflict.
+            if (sameValue(r.orig.at(c), before.at(c)) || d_->workedOut.contains(d_->origins.at(c), Qt::CaseInsensitive))
+                continue;
+            differs = true;
+            const auto value = w->values.constFind(d_->origins.at(c).toLower());
+            if (value == w->values.cend() || !sameValue(*value, r.orig.at(c)))
+                return false;
+        }
+        if (!differs)
+            return false;
+    }
+    return true;
 }
 
 std::optional<QVector<QVariant>> Recordset::storedRow(qint64 rowid) const

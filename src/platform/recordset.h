@@ -9,6 +9,8 @@
 #include <QVariant>
 #include <memory>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace qm::data {
 
@@ -103,6 +105,7 @@ public:
     int currentRow() const; // 0-based visible row, -1 when none
     void setCurrentRow(int row); // -1 or out of range: EOF
     Bookmark bookmark() const; // -1 when no current row
+    Bookmark bookmarkAt(int row) const; // of a visible row; -1 out of range
     bool moveToBookmark(Bookmark mark); // false when not visible
 
     // Filter: "Col op 'literal'" joined by AND/OR, parentheses, op one of
@@ -184,6 +187,9 @@ public:
     // stores it again or lets it go: nothing deleted elsewhere comes back
     // without the user saying so.
     bool isRemovedAt(int row) const;
+    // Such a row whose delete was this workstation's own: another window's
+    // record set deleted it.
+    bool isRemovedHereAt(int row) const;
     QList<int> removedRows() const; // visible rows
     // Stores such a row again with its values, as a new row, at the next save.
     void storeRemovedAgain(int row);
@@ -216,6 +222,11 @@ signals:
     void moreRowsRead(bool all);
 
 private:
+    // Keeps what a batch wrote, as this workstation's own (before accept).
+    void rememberWritten(const std::vector<int>& distinct) const;
+    // Whether every row a batch met changed (each as read in `asRead`, by
+    // its index) holds now only what this workstation's own sets wrote.
+    bool changedHere(const std::vector<std::pair<int, QVector<QVariant>>>& asRead) const;
     void openRows(const Connection& connection, const QString& sql, const Params& params, int firstRows);
     void readRestStep();
     void readRest(int count);

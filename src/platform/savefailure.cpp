@@ -79,6 +79,49 @@ QList<TypedOverTheirs> TypedBoxes::typedOver(const data::ShownRow& boxes, const 
     return found;
 }
 
+TypedRows::TypedRows(const data::Recordset& rs)
+{
+    if (!rs.isOpen())
+        return;
+    const QStringList workedOut = rs.workedOut();
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        if (rs.statusAt(r) != data::RowStatus::Modified)
+            continue;
+        for (int c = 0; c < rs.fieldCount(); ++c) {
+            if (workedOut.contains(rs.fieldName(c), Qt::CaseInsensitive))
+                continue;
+            const QVariant read = rs.originalValueAt(r, c);
+            const QVariant typed = rs.valueAt(r, c);
+            if (read.isNull() != typed.isNull() || read.toString() != typed.toString())
+                read_.append({rs.bookmarkAt(r), c, read.toString()});
+        }
+    }
+}
+
+QList<TypedOverTheirs> TypedRows::typedOver(const data::Recordset& rs,
+                                            const std::function<QString(int row, int column)>& name) const
+{
+    QList<TypedOverTheirs> found;
+    if (!rs.isOpen() || read_.isEmpty())
+        return found;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        if (rs.statusAt(r) != data::RowStatus::Modified)
+            continue;
+        const qint64 mark = rs.bookmarkAt(r);
+        for (const Read& read : read_) {
+            if (read.row != mark || read.column >= rs.fieldCount())
+                continue;
+            const QString now = rs.originalValueAt(r, read.column).toString();
+            if (now == read.value || now == rs.valueAt(r, read.column).toString())
+                continue;
+            const QString box = name(r, read.column);
+            if (!box.isEmpty())
+                found.append({box, now});
+        }
+    }
+    return found;
+}
+
 SaveFailureMessage saveFailureMessage(const data::DataError& error, const QList<TypedOverTheirs>& typedOver)
 {
     if (error.kind() != data::ErrorKind::Conflict || typedOver.isEmpty())
@@ -191,10 +234,12 @@ void showListFailure(const data::DataError& error)
     msgBox(listFailureText(error), vbOKOnly + vbExclamation, kDataEditSaveTitle);
 }
 
-QString removedRowQuestion(const QString& rowName)
+QString removedRowQuestion(const QString& rowName, bool here)
 {
-    return rowName + QStringLiteral(" was deleted at another workstation after you changed it.\r\n"
-                                    "Store it again as shown?\r\nNo lets it go.");
+    return rowName
+        + (here ? QStringLiteral(" was deleted in another window of this workstation after you changed it.\r\n")
+                : QStringLiteral(" was deleted at another workstation after you changed it.\r\n"))
+        + QStringLiteral("Store it again as shown?\r\nNo lets it go.");
 }
 
 int askRemovedRows(data::Recordset& rows, const std::function<QString(int row)>& rowName)
@@ -202,7 +247,9 @@ int askRemovedRows(data::Recordset& rows, const std::function<QString(int row)>&
     const QList<int> removed = rows.removedRows();
     QList<bool> keep;
     for (int row : removed)
-        keep << (msgBox(removedRowQuestion(rowName(row)), vbYesNo + vbExclamation, kDataEditSaveTitle) == vbYes);
+        keep << (msgBox(removedRowQuestion(rowName(row), rows.isRemovedHereAt(row)), vbYesNo + vbExclamation,
+                        kDataEditSaveTitle)
+                 == vbYes);
     // From the last, so that a row let go moves none still to be done.
     for (int i = int(removed.size()) - 1; i >= 0; --i) {
         if (keep.at(i))

@@ -67,6 +67,28 @@ private:
     QMap<int, QString> read_; // by box, in their order
 };
 
+// The same for every value typed into a record set's rows (a document's
+// header and its items): each value of a row changed here that differs from
+// what was read, as read, the row known by its identity in the set.
+// Columns the program works out itself are no typing.
+class TypedRows {
+public:
+    explicit TypedRows(const data::Recordset& rs);
+    // Each such value whose column stored now differs from what was read
+    // and from what is typed, named by `name(row, column)`; an empty name
+    // leaves the value out.
+    QList<TypedOverTheirs> typedOver(const data::Recordset& rs,
+                                     const std::function<QString(int row, int column)>& name) const;
+
+private:
+    struct Read {
+        qint64 row;
+        int column;
+        QString value;
+    };
+    QList<Read> read_;
+};
+
 // True when another workstation holds the database.
 bool blamesAnotherWorkstation(const data::DataError& error);
 
@@ -117,8 +139,9 @@ QString deletedAlreadyText(const QString& record);
 QString listFailureText(const data::DataError& error);
 void showListFailure(const data::DataError& error);
 
-// Asked of a row changed here that another workstation deleted since.
-QString removedRowQuestion(const QString& rowName);
+// Asked of a row changed here that another workstation deleted since, or
+// another window of this one (`here`).
+QString removedRowQuestion(const QString& rowName, bool here = false);
 // Asks of each such row of `rows` (Recordset::removedRows) whether it is
 // stored again as shown (Yes) or let go (No), under "Data Edit/Save";
 // `rowName` names a row for the question ("Row 2"). Returns how many were asked.

@@ -131,12 +131,15 @@ void frmCompany::Form_Load()
     TabStrip1->setTabIcon(0, ImageList1.value(0));
     TabStrip1->setTabIcon(1, ImageList1.value(1));
     layFrames();
-    BindFields();
+    if (!BindFields()) {
+        unload();
+        return;
+    }
     FrameCompany->zOrder();
     FrameTaxInformation->hide();
 }
 
-void frmCompany::BindFields()
+bool frmCompany::BindFields()
 {
     ui::WaitCursor wait;
     const QString connect = app::MDIMain::instance().ConnectString;
@@ -145,14 +148,31 @@ void frmCompany::BindFields()
             connection_ = data::Connection::open(connect);
             Adodc1.open(connection_, kCompanySource, {QString()});
         } catch (const data::DataError& error) {
-            Adodc1.close(); // no company to show: the fields stay empty
+            Adodc1.close();
             if (error.kind() == data::ErrorKind::Locked)
                 throw;
+            ui::showFailure(QStringLiteral("The company record could not be read.\r\n") + ui::failureText(error),
+                            false, ui::vbOKOnly + ui::vbExclamation, caption());
+            return false;
         }
     }
-    if (onRow())
-        shown_.showRow(Adodc1);
+    if (!onRow()) {
+        ui::msgBox(kNoCompanyRecordText, ui::vbOKOnly + ui::vbExclamation, caption());
+        return false;
+    }
+    shown_.showRow(Adodc1);
     RecordChanged = false;
+    return true;
+}
+
+void frmCompany::showNoRow()
+{
+    shown_.showRow(Adodc1);
+    for (ui::TextBox* box : order_)
+        box->setLocked(true);
+    for (ui::ComboBox* combo : {ComboCoType, ComboAccntMeth})
+        combo->setLocked(true);
+    RecordChanged = refused_ = false;
 }
 
 bool frmCompany::onRow() const
@@ -217,7 +237,7 @@ bool frmCompany::SaveCompany()
     // click or the close tries again; the typed values stay on screen.
     refused_ = !ADODB_ErrorSave();
     RecordChanged = refused_;
-    if (!refused_) {
+    if (!refused_ && onRow()) {
         shown_.takeShown();
         followSavedName();
     }
@@ -261,9 +281,14 @@ bool frmCompany::ADODB_ErrorSave()
         // The row was read again as stored: the boxes left alone show it.
         if (e.kind() == data::ErrorKind::Conflict && onRow())
             shown_.followRow(Adodc1);
-        // Deleted elsewhere: stored again only when the user says so.
-        if (e.kind() == data::ErrorKind::Conflict)
-            ui::askRemovedRows(Adodc1, [](int) { return QStringLiteral("The company record"); });
+        // Deleted elsewhere: stored again only when the user says so; let
+        // go, nothing is left to show or to type into.
+        if (e.kind() == data::ErrorKind::Conflict
+            && ui::askRemovedRows(Adodc1, [](int) { return QStringLiteral("The company record"); }) > 0
+            && !onRow()) {
+            showNoRow();
+            return true;
+        }
         ui::showSaveFailure(e, onRow() ? typed.typedOver(shown_, Adodc1, [this](int box) {
             if (box < order_.size())
                 return companyTextFields().at(box).label;

@@ -13,6 +13,10 @@
 
 namespace qm::setup {
 
+// Said in place of opening the window on a file without a company row.
+inline const QString kNoCompanyRecordText =
+    QStringLiteral("The company file holds no company record: there is nothing to show or to store here.");
+
 class frmCompany : public ui::Form {
     Q_OBJECT
 public:
@@ -44,7 +48,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void BindFields();
+    // False, said, when the row could not be read or there is none: the
+    // window then does not open, taking no typing it could not store.
+    bool BindFields();
+    // The row was let go (deleted elsewhere, the user said No): the boxes
+    // show nothing and take no typing.
+    void showNoRow();
     // False when the database refused the row.
     bool SaveCompany();
     bool ADODB_ErrorSave();

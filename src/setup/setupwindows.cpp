@@ -14,7 +14,9 @@ void registerSetupWindows()
     app::registerWindow(QStringLiteral("TaxInformation"), [] {
         frmCompany& w = ui::instance<frmCompany>();
         w.showForm();
-        w.OpenTaxTable();
+        // A window that could not open (no company record) is gone.
+        if (!w.isUnloaded())
+            w.OpenTaxTable();
     });
     app::registerSingle<frmTaxTableUpdate>(QStringLiteral("frmTaxTableUpdate"));
     app::registerSingle<frmDailyMessages>(QStringLiteral("frmDailyMessages"));

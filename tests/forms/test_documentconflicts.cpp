@@ -1,5 +1,6 @@
-// Two invoice windows on one invoice, each on a connection of its own as two
-// workstations are. Whatever each changes, after both saves the stored total
+// Two invoice windows on one invoice, each on a connection of its own (the
+// file sees them as it sees two workstations; the words say which it was).
+// Whatever each changes, after both saves the stored total
 // equals the stored rows, and each change is kept, or the window that lost
 // was told and its next save stores what it shows, consistent.
 #include "sales/invoices_fixture.h"
@@ -115,6 +116,7 @@ TEST_F(TwoInvoiceWindows, BothChangesAreStoredAndTheTotalFollowsTheStoredRows)
     struct Case {
         const char* name;
         std::function<void(frmInvoices&)> first, second;
+        QString said;             // to B: another window of this workstation changed it
         const char* rowOneShown;  // B's first row amount after it was told
         const char* notes;        // stored at the end
         const char* rowOne;
@@ -127,14 +129,23 @@ TEST_F(TwoInvoiceWindows, BothChangesAreStoredAndTheTotalFollowsTheStoredRows)
     const auto price = [](int row, const char* p) {
         return [row, p](frmInvoices& w) { typeCell(w.DataGrid2, row, QStringLiteral("UnitPrice"), QString::fromLatin1(p)); };
     };
+    const QString beside = qm::test::changedHereText();
     const Case cases[] = {
-        {"different rows", quantity(0, "5"), quantity(1, "2"), "50.00", " ", "50.00", "40.00"},
-        {"the same row", quantity(0, "5"), quantity(0, "3"), "30.00", " ", "30.00", "20.00"},
-        {"header in one, rows in the other", note("from A"), quantity(1, "2"), "20.00", "from A", "20.00", "40.00"},
-        {"rows in one, header in the other", quantity(1, "3"), note("from B"), "20.00", "from B", "20.00", "60.00"},
+        {"different rows", quantity(0, "5"), quantity(1, "2"), beside, "50.00", " ", "50.00", "40.00"},
+        // B's quantity is kept over A's, which is named: it is not shown.
+        {"the same row", quantity(0, "5"), quantity(0, "3"),
+         qm::test::changedHereCauseText() + ui::changedElsewhereAdvice({{QStringLiteral("Row 1 Quantity"), QStringLiteral("5")}}),
+         "30.00", " ", "30.00", "20.00"},
+        {"header in one, rows in the other", note("from A"), quantity(1, "2"), beside, "20.00", "from A", "20.00",
+         "40.00"},
+        {"rows in one, header in the other", quantity(1, "3"), note("from B"), beside, "20.00", "from B", "20.00",
+         "60.00"},
+        {"the header's note in both", note("from A"), note("from B"),
+         qm::test::changedHereCauseText() + ui::changedElsewhereAdvice({{QStringLiteral("Notes"), QStringLiteral("from A")}}),
+         "20.00", "from B", "20.00", "20.00"},
         // The row's amount is worked again from A's price and B's quantity.
-        {"the price in one, the quantity of the same row in the other", price(0, "15"), quantity(0, "3"), "45.00",
-         " ", "45.00", "20.00"},
+        {"the price in one, the quantity of the same row in the other", price(0, "15"), quantity(0, "3"), beside,
+         "45.00", " ", "45.00", "20.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,9 +159,9 @@ TEST_F(TwoInvoiceWindows, BothChangesAreStoredAndTheTotalFollowsTheStoredRows)
         ASSERT_EQ(a->frontPage(), a->FrameList);
         c.second(*b);
 
-        dialogs.expect(changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK);
+        dialogs.expect(c.said, QStringLiteral("Data Edit/Save"), ui::vbOK);
         clickTab(b->TabStrip1, 0);
-        EXPECT_TRUE(dialogs.allAnswered());
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
         EXPECT_EQ(b->frontPage(), b->FrameFile);
         // A's change is shown beside B's own, and the totals are those of the rows shown.
         EXPECT_EQ(cell(b->DataGrid2, 0, QStringLiteral("Amount")), QString::fromLatin1(c.rowOneShown));
@@ -375,9 +386,10 @@ TEST_F(TwoInvoiceWindows, ARowDeletedElsewhereWhileChangedHereIsAskedForAndTheTo
         ASSERT_EQ(stored(QStringLiteral("SELECT TotalAmnt FROM Invoices")), QStringLiteral("20.00"));
         typeRow(*b, 1, "3", nullptr);
 
-        dialogs.expect(ui::removedRowQuestion(QStringLiteral("Row 2")), QStringLiteral("Data Edit/Save"),
+        // A deleted it: the words say another window of this workstation.
+        dialogs.expect(ui::removedRowQuestion(QStringLiteral("Row 2"), true), QStringLiteral("Data Edit/Save"),
                        again ? ui::vbYes : ui::vbNo, ui::vbYesNo + ui::vbExclamation);
-        dialogs.expect(changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK);
+        dialogs.expect(qm::test::changedHereText(), QStringLiteral("Data Edit/Save"), ui::vbOK);
         clickTab(b->TabStrip1, 0);
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
         EXPECT_EQ(b->frontPage(), b->FrameFile);

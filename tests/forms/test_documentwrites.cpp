@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Writes, VendorWrites, ::testing::Combine(::testing::Val
                          });
 
 
-// ---- Two workstations on one document ----
+// ---- Two windows on one document, and another workstation ----
 
 template <class W>
 class TwoWindows : public InvoiceWindowTest {
@@ -306,6 +306,57 @@ protected:
 using Windows = ::testing::Types<frmInvoices, frmReceipts, purchasing::frmVendorInvoices>;
 TYPED_TEST_SUITE(TwoWindows, Windows);
 
+// Another workstation changes the row's quantity and the note while B
+// types its own quantity: the words name their quantity, which B keeps over
+// it and does not show; their note is shown. B's next save stores what it
+// shows. Where B typed beside their change (a price beside their
+// quantity), theirs is shown. (A note typed over theirs: test_documentconflicts.)
+TYPED_TEST(TwoWindows, TypingKeptOverAnotherWorkstationsChangeIsNamedWithTheirValue)
+{
+    const QString cause = qm::test::changedElsewhereCauseText();
+    for (const bool over : {true, false}) {
+        SCOPED_TRACE(over ? "over theirs" : "beside theirs");
+        ScriptedDialogs dialogs;
+        this->openBoth(dialogs);
+        if (this->HasFatalFailure())
+            return;
+        auto& b = *this->b;
+        // Typed into the grid alone: a box clicked into after it would store it.
+        if (over) {
+            this->typeCell(b.DataGrid2, 0, QStringLiteral("Quantity"), QStringLiteral("3"));
+        } else {
+            this->typeCell(b.DataGrid2, 0, QStringLiteral("UnitPrice"), QStringLiteral("12"));
+        }
+        // Their first row only: the blank rows New gave stay blank.
+        this->db.execute(QStringLiteral("UPDATE %1 SET Quantity = '5', Amount = '50.00' WHERE rowid = "
+                                        "(SELECT min(rowid) FROM %1 WHERE %2 = '0000000001')")
+                             .arg(this->items(), this->link()));
+        this->db.execute(QStringLiteral("UPDATE %1 SET Notes = 'theirs' WHERE strNumber = '0000000001'")
+                             .arg(this->header()));
+        dialogs.expect(over ? cause + ui::changedElsewhereAdvice({{QStringLiteral("Row 1 Quantity"), QStringLiteral("5")}})
+                            : qm::test::changedElsewhereText(),
+                       QStringLiteral("Data Edit/Save"), ui::vbOK);
+        clickTab(b.TabStrip1, 0);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_EQ(this->cell(b.DataGrid2, 0, QStringLiteral("Quantity")), over ? QStringLiteral("3") : QStringLiteral("5"));
+        EXPECT_EQ(b.TextNotes->text(), QStringLiteral("theirs"));
+
+        clickTab(b.TabStrip1, 0);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+        EXPECT_EQ(this->storedRow(), over ? QStringLiteral("3 x 10.00 = 30.00") : QStringLiteral("5 x 12.00 = 60.00"));
+        EXPECT_EQ(this->storedHeader("Notes", "0000000001"), QStringLiteral("theirs"));
+        this->expectTotalsAreTheRows("0000000001");
+        const QString items = this->items(), header = this->header();
+        this->b->unload();
+        this->b = nullptr;
+        this->a->unload();
+        this->a = nullptr;
+        qm::test::flushDeletes();
+        this->db.execute(QStringLiteral("DELETE FROM %1").arg(items));
+        this->db.execute(QStringLiteral("DELETE FROM %1").arg(header));
+    }
+}
+
 // A sets the row's price, B (which read it before) its quantity: B is told,
 // shows the row as stored now with its own quantity, and its amount is the
 // product of what is shown, as is what its next save stores.
@@ -323,7 +374,8 @@ TYPED_TEST(TwoWindows, PriceInOneAndQuantityInTheOtherStoreTheirProduct)
     ASSERT_EQ(this->storedRow(), QStringLiteral("1 x 12.00 = 12.00"));
 
     this->typeCell(b.DataGrid2, 0, QStringLiteral("Quantity"), QStringLiteral("3"));
-    dialogs.expect(this->changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK);
+    // A is a window of this workstation: the words say so.
+    dialogs.expect(qm::test::changedHereText(), QStringLiteral("Data Edit/Save"), ui::vbOK);
     clickTab(b.TabStrip1, 0);
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     EXPECT_EQ(this->cell(b.DataGrid2, 0, QStringLiteral("UnitPrice")), QStringLiteral("12.00"));

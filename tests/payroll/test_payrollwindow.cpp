@@ -1140,3 +1140,54 @@ TEST_P(PaycheckBankAccount, IsTakenByItsNumberNameOrWholeText)
 
 INSTANTIATE_TEST_SUITE_P(Ways, PaycheckBankAccount, ::testing::ValuesIn(qm::test::kTypedAccountWays),
                          [](const auto& info) { return std::string(qm::test::accountWayName(info.param)); });
+
+// A box typed into whose column another workstation changed too keeps the
+// typing: the words name their value, not on show, and the next save
+// stores what is shown. (Typing beside their change: FailedSaveReports...)
+TEST_F(PayrollWindow, AChangeElsewhereUnderTheTypingIsNamedWithItsValue)
+{
+    const struct {
+        const char* name;
+        const char* column; // changed there
+        const char* theirs;
+        QString said;
+        const char* notesStored; // after the save again
+    } cases[] = {
+        {"notes over their notes", "Notes", "their note",
+         qm::test::changedElsewhereCauseText() + qm::ui::changedElsewhereAdvice({{"Notes", "their note"}}), "mine"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmPayroll& w = open();
+        create(w);
+        enterWeek(w);
+        ASSERT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        // The one paycheck there is (a number once used is not given again).
+        const auto stored = [this](const char* column) {
+            return cell(QStringLiteral("SELECT %1 FROM Paychecks").arg(QLatin1String(column)));
+        };
+        db().execute(QStringLiteral("UPDATE Paychecks SET %1 = ?")
+                         .arg(QLatin1String(c.column)),
+                     {QString::fromLatin1(c.theirs)});
+        typeInto(w.TextNotes, "mine");
+        boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+        boxes->expect(c.said, "Data Edit/Save", qm::ui::vbOK, kNotice);
+        clickThroughWindow(w.CommandEnterSave);
+        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        EXPECT_EQ(w.TextNotes->text(), "mine");
+        EXPECT_EQ(stored(c.column), QString::fromLatin1(c.theirs));
+
+        boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
+        clickThroughWindow(w.CommandEnterSave);
+        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        EXPECT_EQ(stored("Notes"), QString::fromLatin1(c.notesStored));
+        if (QLatin1String(c.column) != QLatin1String("Notes")) {
+            EXPECT_EQ(stored(c.column), QString::fromLatin1(c.theirs));
+        }
+        w.unload();
+        flushDeletes();
+        auto d = db();
+        d.execute("DELETE FROM Paychecks");
+        d.execute("DELETE FROM BankTrans");
+    }
+}

@@ -120,4 +120,69 @@ TEST_F(SaveFailureTest, ALockHasOneTitleWhereverItIsMet)
     EXPECT_TRUE(boxes.allAnswered()) << boxes.shown().join(u'\n').toStdString();
 }
 
+// A change met by a save is said as made in another window of this
+// workstation only when what is stored now is all its own sets' writing; a
+// write made elsewhere (here a statement of its own, as another program's),
+// alone or beside one made here, is another workstation's. Typing kept over
+// either is named with the value stored there (TypedRows).
+TEST_F(SaveFailureTest, AChangeIsSaidAsThisWorkstationsOnlyWhenItsOwnSetsWroteIt)
+{
+    const QString here = QStringLiteral("1 record(s) were changed or deleted in another window of this workstation "
+                                        "after they were read.");
+    const QString elsewhere = QStringLiteral("1 record(s) were changed or deleted at another workstation after "
+                                             "they were read.");
+    const struct {
+        const char* name;
+        const char* windowWrites; // a set of another window writes Amount so, or nothing
+        const char* statement;    // another workstation's statement, or none
+        QString said;
+        const char* typedOver;    // the Amount this set typed over, as named
+    } cases[] = {
+        {"another window's amount", "7.00", nullptr, here, "7.00"},
+        {"another workstation's amount", nullptr, "UPDATE Lines SET Amount = '8.00'", elsewhere, "8.00"},
+        {"another window's, then another workstation's", "7.00", "UPDATE Lines SET Amount = '8.00'", elsewhere,
+         "8.00"},
+        {"another window's amount, another workstation's number", "7.00",
+         "UPDATE Lines SET strNumber = '0000000009'", elsewhere, "7.00"},
+    };
+    // Each window and the other workstation on a connection of its own.
+    Connection mine = Connection::openFile(path);
+    Connection window = Connection::openFile(path);
+    Connection other = Connection::openFile(path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        other.execute(QStringLiteral("UPDATE Lines SET strNumber = '0000000001', Amount = '5.00'"));
+        Recordset rs;
+        rs.open(mine, QStringLiteral("SELECT * FROM Lines"));
+        if (c.windowWrites) {
+            Recordset theirs;
+            theirs.open(window, QStringLiteral("SELECT * FROM Lines"));
+            theirs.setField(QStringLiteral("Amount"), QString::fromLatin1(c.windowWrites));
+            theirs.updateBatch();
+        }
+        if (c.statement)
+            other.execute(QString::fromLatin1(c.statement));
+        rs.setField(QStringLiteral("Amount"), QStringLiteral("6.00"));
+        const ui::TypedRows typed(rs);
+        try {
+            rs.updateBatch();
+            ADD_FAILURE() << "the save went through";
+        } catch (const DataError& e) {
+            EXPECT_EQ(e.kind(), ErrorKind::Conflict);
+            EXPECT_EQ(e.message(), c.said);
+        }
+        const QList<ui::TypedOverTheirs> over = typed.typedOver(rs, [&rs](int row, int column) {
+            return QStringLiteral("Row %1 %2").arg(row + 1).arg(rs.fieldName(column));
+        });
+        ASSERT_EQ(over.size(), 1);
+        EXPECT_EQ(over.at(0).box, QStringLiteral("Row 1 Amount"));
+        EXPECT_EQ(over.at(0).theirs, QString::fromLatin1(c.typedOver));
+        // The typing stays, and the next save stores it over theirs.
+        EXPECT_EQ(rs.field(QStringLiteral("Amount")), QStringLiteral("6.00"));
+        rs.updateBatch();
+        EXPECT_EQ(other.query(QStringLiteral("SELECT Amount FROM Lines")).rows.at(0).at(0).toString(),
+                  QStringLiteral("6.00"));
+    }
+}
+
 } // namespace

@@ -373,8 +373,8 @@ TEST_F(InvoiceWindowTest, SaveConflictSaysTheRowsChangedElsewhereKeepsTheTypedVa
     qm::test::typeOver(w.TextAddress, QStringLiteral("9 Elm St"));
     qm::test::typeOver(w.TextShipName, QStringLiteral("Dock 4"));
     {
-        // A second invoice window on its own connection, as another
-        // workstation: it opens the same invoice, types a note and saves.
+        // A second invoice window on its own connection: it opens the same
+        // invoice, types a note and saves.
         frmInvoices& other = ui::createNew<frmInvoices>();
         other.showForm();
         qm::test::fitMainWindow(other);
@@ -387,7 +387,7 @@ TEST_F(InvoiceWindowTest, SaveConflictSaysTheRowsChangedElsewhereKeepsTheTypedVa
         qm::test::flushDeletes();
     }
 
-    dialogs.expect(changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK,
+    dialogs.expect(qm::test::changedHereText(), QStringLiteral("Data Edit/Save"), ui::vbOK,
                    ui::vbOKOnly + ui::vbExclamation);
     qm::test::fitMainWindow(w);
     clickTab(w.TabStrip1, 0);
@@ -410,6 +410,33 @@ TEST_F(InvoiceWindowTest, SaveConflictSaysTheRowsChangedElsewhereKeepsTheTypedVa
     EXPECT_FALSE(w.hasRefusedEdits());
     EXPECT_EQ(stored(QStringLiteral("SELECT Address || '|' || ShipName || '|' || City || '|' || Notes FROM Invoices")),
               QStringLiteral("9 Elm St|Dock 4|Helena|other workstation"));
+}
+
+// A box the user only passed through (a NULL shown empty, tidied to " " as
+// it is left) holds no edit of the user's: after a save refused by a change
+// made elsewhere it shows their value, and the next save keeps it.
+TEST_F(InvoiceWindowTest, ABoxOnlyPassedThroughGivesWayToTheirValueAfterAChangeElsewhere)
+{
+    ScriptedDialogs dialogs;
+    // An invoice whose note another program left NULL, opened afresh.
+    newInvoiceOnFilePage().unload();
+    qm::test::flushDeletes();
+    db.execute(QStringLiteral("UPDATE Invoices SET Notes = NULL"));
+    frmInvoices& w = openWindow();
+    clickTab(w.TabStrip1, 1);
+    ASSERT_EQ(w.TextInvoice->text(), QStringLiteral("I-1"));
+    qm::test::typeOver(w.TextAddress, QStringLiteral("9 Elm St"));
+    qm::test::clickThroughWindow(w.TextNotes);
+    qm::test::clickThroughWindow(w.TextCity);
+    db.execute(QStringLiteral("UPDATE Invoices SET Notes = 'theirs'"));
+    dialogs.expect(changedElsewhereText(), QStringLiteral("Data Edit/Save"), ui::vbOK);
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(w.TextNotes->text(), QStringLiteral("theirs"));
+    EXPECT_EQ(w.TextAddress->text(), QStringLiteral("9 Elm St"));
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(stored(QStringLiteral("SELECT Address || '|' || Notes FROM Invoices")), QStringLiteral("9 Elm St|theirs"));
 }
 
 // The same refusal, answered by closing without saving: the invoice is as

@@ -199,6 +199,101 @@ TEST_F(CompanyWindow, ASaveRefusedByAChangeElsewhereSaysSoAndTheNextTryStoresWha
     }
 }
 
+// A window with nothing it could store what is typed into does not open:
+// the company row missing, or unreadable, is said under the window's title.
+TEST_F(CompanyWindow, AWindowWithNoRowToStoreIntoSaysWhyAndDoesNotOpen)
+{
+    const QString source = QStringLiteral("SELECT * FROM Company WHERE Not(DateCreated = ?) ");
+    const struct {
+        const char* name;
+        const char* before; // what makes it so
+        const char* after;  // what puts it back
+        bool unreadable;
+    } cases[] = {
+        {"a row the window's query does not find", "UPDATE Company SET DateCreated = ''",
+         "UPDATE Company SET DateCreated = '06/17/26'", false},
+        {"unreadable", "ALTER TABLE Company RENAME COLUMN DateCreated TO DateMade",
+         "ALTER TABLE Company RENAME COLUMN DateMade TO DateCreated",
+         true},
+        {"no row", "DELETE FROM Company", nullptr, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        exec(QString::fromLatin1(c.before));
+        QString said = kNoCompanyRecordText;
+        if (c.unreadable) {
+            auto probe = db();
+            data::Recordset rs;
+            try {
+                rs.open(probe, source, {QString()});
+                ADD_FAILURE() << "the row was read";
+            } catch (const data::DataError& e) {
+                said = QStringLiteral("The company record could not be read.\r\n") + e.message();
+            }
+        }
+        boxes->expect(said, QStringLiteral("Company Information"), ui::vbOK, kNotice);
+        frmCompany& w = ui::instance<frmCompany>();
+        w.setTopLevel(true);
+        w.showForm();
+        qm::test::flushDeletes();
+        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        EXPECT_FALSE(ui::hasInstance<frmCompany>()) << "no window takes typing it cannot store";
+        // The tax menu's way opens nothing either.
+        boxes->expect(said, QStringLiteral("Company Information"), ui::vbOK, kNotice);
+        app::openWindow(QStringLiteral("TaxInformation"), app::OpenKind::SingleCascade);
+        qm::test::flushDeletes();
+        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        EXPECT_FALSE(ui::hasInstance<frmCompany>());
+        if (c.after)
+            exec(QString::fromLatin1(c.after));
+        if (c.unreadable) {
+            EXPECT_EQ(companyColumn(*this, QStringLiteral("Country")), QStringLiteral("USA"));
+        }
+    }
+}
+
+// The company row deleted at another workstation while the user typed:
+// the save asks whether it is stored again as shown. Yes stores it at the
+// next save; No lets it go, and the window then shows nothing and takes no
+// typing, so that nothing typed next is confirmed unwritten.
+TEST_F(CompanyWindow, ARowDeletedElsewhereWhileTypedIsStoredAgainOrLetGo)
+{
+    for (const bool yes : {false, true}) {
+        SCOPED_TRACE(yes ? "Yes" : "No");
+        frmCompany& w = shown(ui::instance<frmCompany>());
+        qm::test::typeOver(w.textBox(QStringLiteral("TextCity")), QStringLiteral("Billings"));
+        exec(QStringLiteral("DELETE FROM Company"));
+        boxes->expect(ui::removedRowQuestion(QStringLiteral("The company record")), ui::kDataEditSaveTitle,
+                      yes ? ui::vbYes : ui::vbNo);
+        if (yes)
+            boxes->expect(qm::test::changedElsewhereText(), ui::kDataEditSaveTitle, ui::vbOK, kNotice);
+        clickTab(w.TabStrip1, 1);
+        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        if (yes) {
+            EXPECT_EQ(w.textBox(QStringLiteral("TextCity"))->text(), QStringLiteral("Billings"));
+            EXPECT_TRUE(w.unload());
+            qm::test::flushDeletes();
+            EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+            EXPECT_EQ(companyColumn(*this, QStringLiteral("City")), QStringLiteral("Billings"));
+            EXPECT_EQ(companyColumn(*this, QStringLiteral("Country")), QStringLiteral("USA"));
+        } else {
+            EXPECT_EQ(w.textBox(QStringLiteral("TextCity"))->text(), QString());
+            EXPECT_TRUE(w.textBox(QStringLiteral("TextCity"))->isLocked());
+            EXPECT_TRUE(w.ComboCoType->isLocked());
+            EXPECT_FALSE(w.recordChanged());
+            EXPECT_TRUE(w.unload()); // nothing is asked: nothing waits
+            qm::test::flushDeletes();
+            EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+            EXPECT_EQ(companyColumn(*this, QStringLiteral("City")), QStringLiteral("<none>"));
+            // The next case has its row again.
+            exec(QStringLiteral("INSERT INTO Company (DateCreated, CompanyName, CompanyName2, Address1, Address2, "
+                                "City, StateProvince, Country, PostalCode, PhoneMain, PhoneOffice, PhoneFax, Email, "
+                                "WebSiteURL, EIN, CoType, AccntMeth) VALUES ('06/17/26', ' ', ' ', ' ', ' ', ' ', "
+                                "' ', 'USA', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ')"));
+        }
+    }
+}
+
 // Under a lock that outlasts the connection's wait, the save of a tab click
 // waits once: "Database Locked" comes once, while the other workstation
 // still holds the file, and what was typed stays to be stored later.

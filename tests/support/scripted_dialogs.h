@@ -163,6 +163,21 @@ inline QString changedElsewhereText(int records = 1)
                          "shown.");
 }
 
+// The cause of a save refused by a change another window of this
+// workstation stored, and the same in a window that keeps what was typed.
+inline QString changedHereCauseText(int records = 1)
+{
+    return QStringLiteral("The changes could not be saved.\r\n%1 record(s) were changed or deleted in another "
+                          "window of this workstation after they were read.")
+        .arg(records);
+}
+inline QString changedHereText(int records = 1)
+{
+    return changedHereCauseText(records)
+        + QStringLiteral("\r\nTheir changes are shown now, and what you typed is kept: save again to store what is "
+                         "shown.");
+}
+
 // Text with CR and LF made visible, for failure messages.
 QString visibleLineBreaks(const QString& text);
 
