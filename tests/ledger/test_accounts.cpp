@@ -508,6 +508,14 @@ TEST(AccountChange, ARenamedAccountKeepsItsPostings)
     const RebuildResult rebuilt = rebuildJournal(c, dir.filePath("GJ.txt"));
     EXPECT_TRUE(rebuilt.ok);
     EXPECT_EQ(rebuilt.unnamedAccounts, QStringList());
+
+    // A window that listed the chart before stores the text it listed: its
+    // number still posts it to the account.
+    db.addJournalRow("0000000003", "20260111", "GJ-2", "105 Petty Cash", "5.00");
+    db.addJournalRow("0000000004", "20260111", "GJ-2", "101 Cash", "(5.00)");
+    expected["105 Petty Cash Box"] += qm::Money::fromText("5.00").raw();
+    expected["101 Cash"] -= qm::Money::fromText("5.00").raw();
+    EXPECT_EQ(sumsByAccount(c), expected);
 }
 
 // Every way a stored text names the account follows it, under a new
