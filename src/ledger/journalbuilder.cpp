@@ -334,11 +334,30 @@ RunContext startRun(sqlite3* db, const FicaRates& rates)
                     out.append(*n);
             return out;
         }();
+        // The rule texts every new company's chart words as the rules do.
+        static const QStringList ruleTextsOfANewCompany = [] {
+            QStringList out;
+            for (const PostingRuleAccount& rule : postingRuleAccounts()) {
+                bool everyChart = true;
+                for (const database::ChartVariant variant :
+                     {database::ChartVariant::SetupSingle, database::ChartVariant::Setup}) {
+                    bool has = false;
+                    for (const database::DefaultAccount& a : database::defaultChart(variant))
+                        has = has || a.number + u' ' + a.description == rule.account;
+                    everyChart = everyChart && has;
+                }
+                if (everyChart)
+                    out << rule.account;
+            }
+            return out;
+        }();
         for (const PostingRuleAccount& rule : postingRuleAccounts()) {
             const std::optional<Money> n = accountNumber(rule.account);
             if (n && !numbers.contains(*n) && chartOfANewCompany.contains(*n))
                 c.missingRuleAccounts.append(rule.account);
-            if (n && numbers.count(*n) == 1) {
+            // Only where the account began with the rule's own text: the
+            // rule texts a new chart words otherwise (401 Sales) stay as posted.
+            if (n && numbers.count(*n) == 1 && ruleTextsOfANewCompany.contains(rule.account)) {
                 const QString& text = numbered.at(numbers.indexOf(*n));
                 if (text != rule.account)
                     c.ruleTexts.append({rule.account, text});
