@@ -546,24 +546,23 @@ AccountCarry carryAccountTexts(data::Connection& connection, const ChartImage& b
     const ChartImage after = readChartImage(connection);
     // The accounts whose text changed, by their row: the text each had and has.
     QHash<qint64, QString> newText;
-    QList<qint64> renumbered;
+    QList<QPair<QString, QString>> renumbered; // the number before and after
     for (qsizetype i = 0; i < before.ids.size(); ++i) {
         const qsizetype j = after.ids.indexOf(before.ids.at(i));
         if (j < 0 || after.texts.at(j) == before.texts.at(i))
             continue;
         newText.insert(before.ids.at(i), after.texts.at(j));
         if (numberValue(before.numbers.at(i)) != numberValue(after.numbers.at(j)))
-            renumbered << i << j;
+            renumbered.append({before.numbers.at(i), after.numbers.at(j)});
     }
     AccountCarry carry;
     if (newText.isEmpty())
         return carry;
     // The rules post by number: a new number cannot take them along, nor
     // give them an account they do not post to now.
-    for (qsizetype k = 0; k + 1 < renumbered.size(); k += 2)
+    for (const auto& [from, to] : std::as_const(renumbered))
         for (const PostingRuleAccount& rule : postingRuleAccounts()) {
             const std::optional<Money> n = accountNumber(rule.account);
-            const QString from = before.numbers.at(renumbered.at(k)), to = after.numbers.at(renumbered.at(k + 1));
             if (n && (n == numberValue(from) || n == numberValue(to)))
                 carry.refused << QStringLiteral("Posting rules of %1 post to account %2 by its number")
                                      .arg(rule.sources.join(QStringLiteral(", ")), n == numberValue(from) ? from : to);

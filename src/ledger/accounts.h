@@ -202,8 +202,8 @@ AccountCarry carryAccountTexts(data::Connection& connection, const ChartImage& b
 // Said when such a change is refused: the account, its new text and why.
 AccountMessage accountNotCarriedMessage(const QString& before, const QString& after, const QStringList& refused);
 
-// Every row of account `number` given `after`'s number and description,
-// the rows that name it carried, in one write; the refusal's lines, nothing
+// Every row of account `number` given the new number and description, the
+// rows that name it carried, in one write; the refusal's lines, nothing
 // written, when it cannot be carried. Throws DataError (nothing written).
 AccountCarry changeStoredAccount(data::Connection& connection, const QString& number, const QString& newNumber,
                                  const QString& newDescription);

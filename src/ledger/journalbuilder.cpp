@@ -373,7 +373,7 @@ class RuleNoting final : public PostingSink {
 public:
     RuleNoting(PostingSink& out, RunContext& run) : out_(out), run_(run) {}
     // The sink the rule sources write to: this one only when a rule's
-    // account is missing.
+    // account is missing or under another text.
     PostingSink& sink() { return run_.missingRuleAccounts.isEmpty() && run_.ruleTexts.isEmpty() ? out_ : *this; }
     void line(const JournalLineRef& l) override
     {

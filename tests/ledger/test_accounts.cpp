@@ -5,6 +5,8 @@
 #include "accounts_testdb.h"
 #include "ledger/accounts.h"
 #include "ledger/journalbuilder.h"
+#include "ledger/journalfile.h"
+#include "ledger/statements.h"
 #include "platform/money.h"
 #include "support/qstring_print.h"
 #include "support/table_rows.h"
@@ -480,6 +482,19 @@ TEST(AccountChange, ARenamedAccountKeepsItsPostings)
     ASSERT_TRUE(before.contains("105 Petty Cash"));
     ASSERT_TRUE(before.contains("231 Sales Tax Payable"));
     const QList<AccountUse> usesBefore = accountUses(c, "105");
+    // The trial balance as the window makes it from the rebuilt journal.
+    const auto trialBalance = [&c] {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("GJ.txt");
+        EXPECT_TRUE(rebuildJournal(c, path).ok);
+        const auto lines = readJournalFile(path);
+        EXPECT_TRUE(lines.has_value());
+        return trialBalanceReport(lines.value_or(QVector<JournalEntryLine>()), "Sample", QDate(2026, 12, 31))
+            .split("\r\n");
+    };
+    const auto columnTotals = [](const QStringList& report) { return report.filter("Column"); };
+    const QStringList trialBefore = trialBalance();
+    ASSERT_EQ(columnTotals(trialBefore).size(), 2);
 
     const AccountCarry petty = changeStoredAccount(c, "105", "105", "Petty Cash Box");
     EXPECT_EQ(petty.refused, QStringList());
@@ -503,6 +518,12 @@ TEST(AccountChange, ARenamedAccountKeepsItsPostings)
     expected.insert("231 Sales Tax Owed", expected.take("231 Sales Tax Payable"));
     EXPECT_EQ(sumsByAccount(c, &linesAfter), expected);
     EXPECT_EQ(linesAfter, linesBefore);
+    const QStringList trialAfter = trialBalance();
+    EXPECT_EQ(columnTotals(trialAfter), columnTotals(trialBefore));
+    EXPECT_EQ(trialAfter.size(), trialBefore.size());
+    EXPECT_EQ(trialAfter.filter("105 Petty Cash Box").size(), 1) << trialAfter.join('\n').toStdString();
+    EXPECT_EQ(trialAfter.filter("231 Sales Tax Owed").size(), 1);
+    EXPECT_EQ(trialAfter.filter("231 Sales Tax Payable").size(), 0);
     EXPECT_EQ(accountUses(c, "105"), usesBefore);
     QTemporaryDir dir;
     const RebuildResult rebuilt = rebuildJournal(c, dir.filePath("GJ.txt"));
