@@ -4,8 +4,11 @@
 
 #include "app/filters.h"
 #include "database/defaultrows.h"
+#include "database/schema.h"
 #include "platform/dialogs.h"
 #include "platform/usformat.h"
+
+#include <algorithm>
 
 namespace qm::ledger {
 
@@ -470,6 +473,191 @@ QList<AccountUse> accountUses(data::Connection& connection, const QString& numbe
         if (value && accountNumber(rule.account) == *value)
             uses.append({QStringLiteral("Posting rules of ") + rule.sources.join(QStringLiteral(", ")), 0});
     return uses;
+}
+
+ChartImage readChartImage(data::Connection& connection)
+{
+    const data::QueryResult r = connection.query(
+        QStringLiteral("SELECT rowid, AccountNumber, AccountDescription FROM ChartofAccounts "
+                       "WHERE NOT (AccountNumber = ?) ORDER BY AccountNumber"),
+        {QString()});
+    ChartImage image;
+    for (const auto& cells : r.rows) {
+        const QString number = cells.value(1).toString().trimmed();
+        image.ids << cells.value(0).toLongLong();
+        image.numbers << number;
+        image.texts << accountText(number, cells.value(2).toString().trimmed());
+    }
+    return image;
+}
+
+namespace {
+
+std::optional<Money> numberValue(const QString& number)
+{
+    return accountNumber(number.trimmed() + QStringLiteral(" x"));
+}
+
+// The row of the account a stored text names, as accountUses takes it: the
+// account the rebuild posts it to, else the one account its number is.
+class ChartResolver {
+public:
+    explicit ChartResolver(const ChartImage& image) : chart_(image.texts)
+    {
+        for (qsizetype i = 0; i < image.ids.size(); ++i) {
+            const qint64 id = image.ids.at(i);
+            const QString key = image.texts.at(i).toCaseFolded();
+            if (!whole_.contains(key)) // the first of a shared text
+                whole_.insert(key, id);
+            if (const std::optional<Money> n = numberValue(image.numbers.at(i))) {
+                const auto it = byNumber_.find(n->raw());
+                if (it == byNumber_.end())
+                    byNumber_.insert(n->raw(), id);
+                else if (*it != id)
+                    *it = -1; // a number two rows share names neither
+            }
+        }
+    }
+    // -1 for none.
+    qint64 resolve(const QString& stored) const
+    {
+        if (const std::optional<QString> named = chart_.named(stored))
+            return whole_.value(named->toCaseFolded(), -1);
+        if (const std::optional<Money> n = accountNumber(stored.trimmed()))
+            return byNumber_.value(n->raw(), -1);
+        return -1;
+    }
+
+private:
+    AccountChart chart_;
+    QHash<QString, qint64> whole_;
+    QHash<qint64, qint64> byNumber_;
+};
+
+QString linesText(int lines)
+{
+    return QStringLiteral("%1 %2").arg(lines).arg(lines == 1 ? QStringLiteral("line") : QStringLiteral("lines"));
+}
+
+} // namespace
+
+AccountCarry carryAccountTexts(data::Connection& connection, const ChartImage& before)
+{
+    const ChartImage after = readChartImage(connection);
+    // The accounts whose text changed, by their row: the text each had and has.
+    QHash<qint64, QString> newText;
+    QList<QPair<QString, QString>> renumbered; // the number before and after
+    for (qsizetype i = 0; i < before.ids.size(); ++i) {
+        const qsizetype j = after.ids.indexOf(before.ids.at(i));
+        if (j < 0 || after.texts.at(j) == before.texts.at(i))
+            continue;
+        newText.insert(before.ids.at(i), after.texts.at(j));
+        if (numberValue(before.numbers.at(i)) != numberValue(after.numbers.at(j)))
+            renumbered.append({before.numbers.at(i), after.numbers.at(j)});
+    }
+    AccountCarry carry;
+    if (newText.isEmpty())
+        return carry;
+    // The rules post by number: a new number cannot take them along, nor
+    // give them an account they do not post to now.
+    for (const auto& [from, to] : std::as_const(renumbered))
+        for (const PostingRuleAccount& rule : postingRuleAccounts()) {
+            const std::optional<Money> n = accountNumber(rule.account);
+            if (n && (n == numberValue(from) || n == numberValue(to)))
+                carry.refused << QStringLiteral("Posting rules of %1 post to account %2 by its number")
+                                     .arg(rule.sources.join(QStringLiteral(", ")), n == numberValue(from) ? from : to);
+        }
+    const ChartResolver was(before), now(after);
+    struct Rewrite {
+        QString place, table, column, from, to;
+    };
+    QList<Rewrite> rewrites;
+    for (const AccountColumns& place : kAccountColumns) {
+        const QString name = QString::fromLatin1(place.place);
+        const QString table = QString::fromLatin1(place.table);
+        int tooLong = 0, moved = 0, width = 0;
+        for (const char* c : place.columns) {
+            const QString column = QString::fromLatin1(c);
+            const int columnWidth = database::columnWidth(table, column);
+            // Grouped as the database compares them (letter case aside), as
+            // the rewrite's own condition finds them.
+            const data::QueryResult texts = connection.query(
+                QStringLiteral("SELECT %1, count(*) FROM %2 GROUP BY %1")
+                    .arg(data::quoteIdentifier(column), data::quoteIdentifier(table)));
+            for (const auto& cells : texts.rows) {
+                const QString text = cells.value(0).toString();
+                const int rows = cells.value(1).toInt();
+                if (text.trimmed().isEmpty())
+                    continue;
+                const qint64 named = was.resolve(text);
+                if (named >= 0 && newText.contains(named)) {
+                    const QString to = newText.value(named);
+                    if (text == to)
+                        continue;
+                    if (columnWidth > 0 && to.size() > columnWidth) {
+                        tooLong += rows;
+                        width = columnWidth;
+                        continue;
+                    }
+                    rewrites.append({name, table, column, text, to});
+                } else if (now.resolve(text) != named) {
+                    // A text naming another account, or none, would change
+                    // the account its money is in.
+                    moved += rows;
+                }
+            }
+        }
+        if (tooLong > 0)
+            carry.refused << QStringLiteral("%1: the new text is longer than its %2 characters (%3)")
+                                 .arg(name)
+                                 .arg(width)
+                                 .arg(linesText(tooLong));
+        if (moved > 0)
+            carry.refused << QStringLiteral("%1: %2 would name another account than now").arg(name, linesText(moved));
+    }
+    if (!carry.refused.isEmpty())
+        return carry;
+    for (const Rewrite& r : rewrites) {
+        const int rows = connection.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %2 = ?")
+                                                .arg(data::quoteIdentifier(r.table), data::quoteIdentifier(r.column)),
+                                            {r.to, r.from});
+        auto it = std::find_if(carry.carried.begin(), carry.carried.end(),
+                               [&](const AccountUse& u) { return u.place == r.place; });
+        if (it == carry.carried.end())
+            carry.carried.append({r.place, rows});
+        else
+            it->lines += rows;
+    }
+    return carry;
+}
+
+AccountMessage accountNotCarriedMessage(const QString& before, const QString& after, const QStringList& refused)
+{
+    QString text = before.trimmed() + QStringLiteral(" cannot be saved as ") + after.trimmed()
+        + QStringLiteral(": the postings that name it cannot follow.");
+    for (const QString& line : refused)
+        text += layout::kCrLf + line;
+    text += layout::kCrLf + QStringLiteral("Nothing was saved.");
+    return {text, ui::vbOKOnly | ui::vbExclamation};
+}
+
+AccountCarry changeStoredAccount(data::Connection& connection, const QString& number, const QString& newNumber,
+                                 const QString& newDescription)
+{
+    data::Transaction t(connection);
+    const ChartImage before = readChartImage(connection);
+    if (newNumber != number
+        && !connection.query(QStringLiteral("SELECT 1 FROM ChartofAccounts WHERE AccountNumber = ? COLLATE BINARY"),
+                             {newNumber})
+                .rows.isEmpty())
+        return {{}, {QStringLiteral("Account %1 is stored already").arg(newNumber)}};
+    connection.execute(QStringLiteral("UPDATE ChartofAccounts SET AccountNumber = ?, AccountDescription = ? "
+                                      "WHERE AccountNumber = ? COLLATE BINARY"),
+                       {newNumber, newDescription, number});
+    AccountCarry carry = carryAccountTexts(connection, before);
+    if (carry.refused.isEmpty())
+        t.commit();
+    return carry;
 }
 
 AccountMessage accountInUseMessage(const QString& accountText, const QList<AccountUse>& uses)

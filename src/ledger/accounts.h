@@ -173,6 +173,41 @@ QList<AccountUse> accountUses(data::Connection& connection, const QString& numbe
 // Said when a delete meets such uses: the account and each place.
 AccountMessage accountInUseMessage(const QString& accountText, const QList<AccountUse>& uses);
 
+// The chart as stored at one moment: each account text ("105 Petty Cash",
+// number and description trimmed) by the identity of its row.
+struct ChartImage {
+    QList<qint64> ids;
+    QStringList numbers;
+    QStringList texts;
+};
+ChartImage readChartImage(data::Connection& connection);
+
+// What carrying the chart's changed accounts into the rows that name them
+// did, or why it could not.
+struct AccountCarry {
+    QList<AccountUse> carried; // places rewritten and their rows
+    // Each line a place and why its rows cannot follow; when any, nothing
+    // was written.
+    QStringList refused;
+};
+// Inside the caller's write, after the chart's rows changed from `before`
+// (read in the same write) to as stored now: every stored row naming an
+// account whose number or description changed, as accountUses takes the
+// texts, is rewritten to name its new text, so the account keeps its
+// postings. Refused, writing nothing, where a row cannot follow: the new
+// text longer than its column, a text that would come to name another
+// account than it does (or one that names none now), or a new number where
+// the posting rules post by the old or the new one. Throws DataError.
+AccountCarry carryAccountTexts(data::Connection& connection, const ChartImage& before);
+// Said when such a change is refused: the account, its new text and why.
+AccountMessage accountNotCarriedMessage(const QString& before, const QString& after, const QStringList& refused);
+
+// Every row of account `number` given the new number and description, the
+// rows that name it carried, in one write; the refusal's lines, nothing
+// written, when it cannot be carried. Throws DataError (nothing written).
+AccountCarry changeStoredAccount(data::Connection& connection, const QString& number, const QString& newNumber,
+                                 const QString& newDescription);
+
 // What a delete of an account as listed met.
 enum class ListedDelete {
     Deleted,          // every row of it, as read

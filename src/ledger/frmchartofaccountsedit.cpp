@@ -340,22 +340,37 @@ bool frmChartofAccountsEdit::storeEdits(const AccountRow& row)
             if (rows_.valueAt(r, column).toString() != values[box])
                 rows_.setValueAt(r, column, values[box]);
     }
+    const QString descriptionRead = rows_.originalValue(QStringLiteral("AccountDescription")).toString();
     try {
         bool stored = false;
+        AccountCarry carry;
         {
             data::Transaction t(conn_);
+            // The chart as stored under the write's lock, to tell what the
+            // update changed.
+            const ChartImage before = readChartImage(conn_);
             rows_.updateBatch();
             // With nothing changed, only a look tells a delete made elsewhere.
             for (int r = 0; r < rows_.recordCount() && !stored; ++r) {
                 rows_.setCurrentRow(r);
                 stored = rows_.currentRowStored();
             }
+            // The rows that name the account follow its new text in the
+            // same write, or nothing is written.
             if (stored)
+                carry = carryAccountTexts(conn_, before);
+            if (stored && carry.refused.isEmpty())
                 t.commit();
         }
         rows_.moveLast();
         if (!stored)
             return storeDeletedAgain(row);
+        // Taken back whole: the boxes keep what was typed.
+        if (!carry.refused.isEmpty()) {
+            tell(accountNotCarriedMessage(accountText(numberRead, descriptionRead),
+                                          accountText(row.number, row.description), carry.refused));
+            return false;
+        }
     } catch (const data::DataError& e) {
         if (e.kind() == data::ErrorKind::Conflict) {
             const QList<int> removed = rows_.removedRows();

@@ -268,6 +268,9 @@ struct RunContext {
     QStringList unnamed;
     // The posting rules' accounts whose number no account of the chart has.
     QStringList missingRuleAccounts;
+    // The rules post by number: a rule's account under the chart's text of
+    // that number when its description was changed.
+    QList<QPair<QString, QString>> ruleTexts;
 
     // The account a stored text is posted to, into `account`. Each distinct
     // text is looked up in the chart once per run; docRef() makes the note
@@ -315,9 +318,12 @@ RunContext startRun(sqlite3* db, const FicaRates& rates)
     c.chart = AccountChart(accounts);
     if (!c.chart.isEmpty()) {
         QList<Money> numbers;
+        QStringList numbered; // the text of each of numbers
         for (const QString& text : std::as_const(accounts))
-            if (const std::optional<Money> n = accountNumber(text))
+            if (const std::optional<Money> n = accountNumber(text)) {
                 numbers.append(*n);
+                numbered.append(text);
+            }
         // A rule account a new company's chart never had (202.1) is the
         // rules' own, posted under its text as it always was; one the chart
         // had and lost is noted.
@@ -328,10 +334,35 @@ RunContext startRun(sqlite3* db, const FicaRates& rates)
                     out.append(*n);
             return out;
         }();
-        for (const PostingRuleAccount& rule : postingRuleAccounts())
-            if (const std::optional<Money> n = accountNumber(rule.account);
-                n && !numbers.contains(*n) && chartOfANewCompany.contains(*n))
+        // The rule texts every new company's chart words as the rules do.
+        static const QStringList ruleTextsOfANewCompany = [] {
+            QStringList out;
+            for (const PostingRuleAccount& rule : postingRuleAccounts()) {
+                bool everyChart = true;
+                for (const database::ChartVariant variant :
+                     {database::ChartVariant::SetupSingle, database::ChartVariant::Setup}) {
+                    bool has = false;
+                    for (const database::DefaultAccount& a : database::defaultChart(variant))
+                        has = has || a.number + u' ' + a.description == rule.account;
+                    everyChart = everyChart && has;
+                }
+                if (everyChart)
+                    out << rule.account;
+            }
+            return out;
+        }();
+        for (const PostingRuleAccount& rule : postingRuleAccounts()) {
+            const std::optional<Money> n = accountNumber(rule.account);
+            if (n && !numbers.contains(*n) && chartOfANewCompany.contains(*n))
                 c.missingRuleAccounts.append(rule.account);
+            // Only where the account began with the rule's own text: the
+            // rule texts a new chart words otherwise (401 Sales) stay as posted.
+            if (n && numbers.count(*n) == 1 && ruleTextsOfANewCompany.contains(rule.account)) {
+                const QString& text = numbered.at(numbers.indexOf(*n));
+                if (text != rule.account)
+                    c.ruleTexts.append({rule.account, text});
+            }
+        }
     }
     return c;
 }
@@ -342,10 +373,16 @@ class RuleNoting final : public PostingSink {
 public:
     RuleNoting(PostingSink& out, RunContext& run) : out_(out), run_(run) {}
     // The sink the rule sources write to: this one only when a rule's
-    // account is missing.
-    PostingSink& sink() { return run_.missingRuleAccounts.isEmpty() ? out_ : *this; }
+    // account is missing or under another text.
+    PostingSink& sink() { return run_.missingRuleAccounts.isEmpty() && run_.ruleTexts.isEmpty() ? out_ : *this; }
     void line(const JournalLineRef& l) override
     {
+        for (const auto& [rule, chart] : run_.ruleTexts)
+            if (l.description == rule) {
+                JournalLineRef renamed = l;
+                renamed.description = chart;
+                return out_.line(renamed);
+            }
         if (!run_.missingRuleAccounts.contains(l.description))
             return out_.line(l);
         // The rules' lines carry plain numbers: noted as money, as stored texts are.

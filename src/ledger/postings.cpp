@@ -507,6 +507,16 @@ std::optional<QString> AccountChart::named(const QString& stored) const
         return *it;
     if (const auto it = parts_.constFind(key); it != parts_.cend() && !it->isEmpty())
         return *it;
+    // A text that begins with an account's number names that account: a row
+    // stored under a description the account no longer has keeps its money
+    // there, as the reports match accounts by number.
+    const qsizetype blank = key.indexOf(u' ');
+    if (blank < 1 || !accountNumberOf(key))
+        return std::nullopt;
+    const QString number = key.left(blank);
+    if (const auto it = parts_.constFind(number);
+        it != parts_.cend() && !it->isEmpty() && it->section(u' ', 0, 0).toCaseFolded() == number)
+        return *it;
     return std::nullopt;
 }
 

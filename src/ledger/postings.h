@@ -68,7 +68,8 @@ bool isDebitPositive(const QString& accountText);
 // windows stored any fragment of an account text ("514", "cash"); such a
 // text is posted to the account it names exactly: the whole text, its number
 // or its name alone, letter case and outer blanks aside, when only one
-// account has it.
+// account has it; else a text beginning with one account's number and a
+// blank (a description the account had before) is posted to that account.
 class AccountChart {
 public:
     AccountChart() = default; // no chart: every text is posted as stored

@@ -1,7 +1,15 @@
+#include <QMap>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include "accounts_testdb.h"
 #include "ledger/accounts.h"
+#include "ledger/journalbuilder.h"
+#include "ledger/journalfile.h"
+#include "ledger/statements.h"
+#include "platform/money.h"
+#include "support/qstring_print.h"
+#include "support/table_rows.h"
 #include "support/company_fixture.h"
 #include "platform/dialogs.h"
 
@@ -404,4 +412,221 @@ TEST(AccountTable, APostingStoredElsewhereAfterTheListingKeepsTheAccount)
     EXPECT_EQ(accountInUseMessage("105 Petty Cash", {{"Paychecks", 1}}).text,
               "105 Petty Cash cannot be deleted while postings name it:\r\nPaychecks: 1 line");
     c.execute("DELETE FROM GeneralJournal");
+}
+
+namespace {
+
+// The journal's sum per account text, as the rebuild posts the books.
+QMap<QString, qint64> sumsByAccount(const qm::data::Connection& c, int* lines = nullptr)
+{
+    QMap<QString, qint64> sums;
+    const JournalLines journal = readJournal(c);
+    for (const JournalLine& l : journal)
+        sums[l.description] += qm::Money::fromText(l.amount).raw();
+    if (lines)
+        *lines = int(journal.size());
+    return sums;
+}
+
+// Petty cash named by a journal entry, a bank payment, a deposit item, a
+// paycheck, a vendor invoice row and a vendor item; an invoice whose sales
+// tax the posting rules post to 231.
+void storePettyCashBooks(qm::test::CompanyDb& db)
+{
+    auto c = db.open();
+    db.addJournalRow("0000000001", "20260105", "GJ-1", "105 Petty Cash", "250.00");
+    db.addJournalRow("0000000002", "20260105", "GJ-1", "101 Cash", "(250.00)");
+    qm::test::insertWholeRow(c, "BankTrans", {{"strNumber", "0000000001"}, {"BankTrans", "1"}, {"Type", "P"},
+                                              {"BankAccount", "101 Cash"}, {"DateSort", "20260106"},
+                                              {"Account", "105 Petty Cash"}, {"Payment", "40.00"}});
+    qm::test::insertWholeRow(c, "BankDeposits", {{"BankTrans", "2"}, {"strNumber", "0001"}, {"BankAccount", "101 Cash"},
+                                                 {"DateSort", "20260107"}, {"Account", "105 Petty Cash"},
+                                                 {"Amount", "15.00"}});
+    qm::test::insertWholeRow(c, "Paychecks", {{"strNumber", "0000000001"}, {"BankAccount", "105 Petty Cash"},
+                                              {"DateSort", "20260108"}, {"GrossWages", "100.00"},
+                                              {"FICA", "7.65"}, {"NetWages", "92.35"}});
+    qm::test::insertWholeRow(c, "VendorInvoiceItems", {{"InvoiceNumber", "0000000001"}, {"strNumber", "0001"},
+                                                       {"DateSort", "20260109"}, {"Account", "105 Petty Cash"},
+                                                       {"Amount", "12.00"}});
+    qm::test::insertWholeRow(c, "VendorItems", {{"strNumber", "0000000001"}, {"ItemName", "Stamps"},
+                                                {"Account", "105 Petty Cash"}});
+    qm::test::insertWholeRow(c, "Invoices", {{"strNumber", "0000000001"}, {"Invoice", "I-1"}, {"DateSort", "20260110"},
+                                             {"SubTotal", "100.00"}, {"Discount", "0.00"}, {"Shipping", "0.00"},
+                                             {"SalesTax", "8.00"}, {"TotalAmnt", "108.00"}});
+}
+
+const QStringList kPlaces = {"GeneralJournal", "BankTrans",   "BankDeposits", "Paychecks",
+                             "VendorInvoiceItems", "VendorItems", "ChartofAccounts"};
+
+QMap<QString, QStringList> everyPlace(qm::data::Connection& c)
+{
+    QMap<QString, QStringList> rows;
+    for (const QString& t : kPlaces)
+        rows[t] = qm::test::tableRows(c, t);
+    return rows;
+}
+
+} // namespace
+
+// A new description reaches every row that names the account, in the save's
+// own write; the posting rules post to the renamed account by its number.
+// The books keep every sum under the new texts, line for line, and no text
+// is left naming no account.
+TEST(AccountChange, ARenamedAccountKeepsItsPostings)
+{
+    qm::test::CompanyDb db;
+    storePettyCashBooks(db);
+    auto c = db.open();
+    int linesBefore = 0, linesAfter = 0;
+    const QMap<QString, qint64> before = sumsByAccount(c, &linesBefore);
+    ASSERT_TRUE(before.contains("105 Petty Cash"));
+    ASSERT_TRUE(before.contains("231 Sales Tax Payable"));
+    const QList<AccountUse> usesBefore = accountUses(c, "105");
+    // The trial balance as the window makes it from the rebuilt journal.
+    const auto trialBalance = [&c] {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("GJ.txt");
+        EXPECT_TRUE(rebuildJournal(c, path).ok);
+        const auto lines = readJournalFile(path);
+        EXPECT_TRUE(lines.has_value());
+        return trialBalanceReport(lines.value_or(QVector<JournalEntryLine>()), "Sample", QDate(2026, 12, 31))
+            .split("\r\n");
+    };
+    const auto columnTotals = [](const QStringList& report) { return report.filter("Column"); };
+    const QStringList trialBefore = trialBalance();
+    ASSERT_EQ(columnTotals(trialBefore).size(), 2);
+
+    const AccountCarry petty = changeStoredAccount(c, "105", "105", "Petty Cash Box");
+    EXPECT_EQ(petty.refused, QStringList());
+    EXPECT_EQ(petty.carried, (QList<AccountUse>{{"General Journal", 1}, {"Bank Register", 1}, {"Bank Deposits", 1},
+                                                {"Paychecks", 1}, {"Vendor Invoices", 1}, {"Vendor Items", 1}}));
+    const AccountCarry tax = changeStoredAccount(c, "231", "231", "Sales Tax Owed");
+    EXPECT_EQ(tax.refused, QStringList());
+    EXPECT_EQ(tax.carried, QList<AccountUse>());
+
+    for (const QString& t : kPlaces.mid(0, 6)) {
+        const auto r = c.query(QStringLiteral("SELECT * FROM %1").arg(t));
+        for (int i = 0; i < r.rows.size(); ++i)
+            for (const char* column : {"Description", "BankAccount", "Account"}) {
+                if (r.columnIndex(column) >= 0) {
+                    EXPECT_NE(r.text(i, column), "105 Petty Cash") << t.toStdString();
+                }
+            }
+    }
+    QMap<QString, qint64> expected = before;
+    expected.insert("105 Petty Cash Box", expected.take("105 Petty Cash"));
+    expected.insert("231 Sales Tax Owed", expected.take("231 Sales Tax Payable"));
+    EXPECT_EQ(sumsByAccount(c, &linesAfter), expected);
+    EXPECT_EQ(linesAfter, linesBefore);
+    const QStringList trialAfter = trialBalance();
+    EXPECT_EQ(columnTotals(trialAfter), columnTotals(trialBefore));
+    EXPECT_EQ(trialAfter.size(), trialBefore.size());
+    EXPECT_EQ(trialAfter.filter("105 Petty Cash Box").size(), 1) << trialAfter.join('\n').toStdString();
+    EXPECT_EQ(trialAfter.filter("231 Sales Tax Owed").size(), 1);
+    EXPECT_EQ(trialAfter.filter("231 Sales Tax Payable").size(), 0);
+    EXPECT_EQ(accountUses(c, "105"), usesBefore);
+    QTemporaryDir dir;
+    const RebuildResult rebuilt = rebuildJournal(c, dir.filePath("GJ.txt"));
+    EXPECT_TRUE(rebuilt.ok);
+    EXPECT_EQ(rebuilt.unnamedAccounts, QStringList());
+
+    // A window that listed the chart before stores the text it listed: its
+    // number still posts it to the account.
+    db.addJournalRow("0000000003", "20260111", "GJ-2", "105 Petty Cash", "5.00");
+    db.addJournalRow("0000000004", "20260111", "GJ-2", "101 Cash", "(5.00)");
+    expected["105 Petty Cash Box"] += qm::Money::fromText("5.00").raw();
+    expected["101 Cash"] -= qm::Money::fromText("5.00").raw();
+    EXPECT_EQ(sumsByAccount(c), expected);
+}
+
+// Every way a stored text names the account follows it, under a new
+// description and under a new number; texts naming another account, or
+// none, are left as they are.
+TEST(AccountChange, EveryTextNamingTheAccountFollowsIt)
+{
+    const struct {
+        const char* stored;
+        const char* renamed;    // after 105 is described "Petty Cash Box"
+        const char* renumbered; // after 105 is renumbered 107
+    } cases[] = {
+        {"105 Petty Cash", "105 Petty Cash Box", "107 Petty Cash"},
+        {"105", "105 Petty Cash Box", "107 Petty Cash"},
+        {" petty CASH ", "105 Petty Cash Box", "107 Petty Cash"},
+        {"105 Petty Box", "105 Petty Cash Box", "107 Petty Cash"}, // an older description
+        {"104 Holding Account", "104 Holding Account", "104 Holding Account"},
+        {"Cash", "Cash", "Cash"},
+        {"9 Nothing", "9 Nothing", "9 Nothing"},
+    };
+    for (const bool renumber : {false, true}) {
+        SCOPED_TRACE(renumber ? "renumbered" : "renamed");
+        qm::test::CompanyDb db;
+        auto c = db.open();
+        int n = 0;
+        for (const auto& k : cases)
+            db.addJournalRow(QString::number(++n).rightJustified(10, u'0'), "20260105", "GJ-1", k.stored, "1.00");
+        const AccountCarry carry = renumber ? changeStoredAccount(c, "105", "107", "Petty Cash")
+                                            : changeStoredAccount(c, "105", "105", "Petty Cash Box");
+        EXPECT_EQ(carry.refused, QStringList());
+        EXPECT_EQ(carry.carried, (QList<AccountUse>{{"General Journal", 4}}));
+        const auto r = c.query("SELECT Description FROM GeneralJournal ORDER BY strNumber");
+        ASSERT_EQ(r.rows.size(), int(std::size(cases)));
+        for (int i = 0; i < r.rows.size(); ++i)
+            EXPECT_EQ(r.text(i, "Description"), renumber ? cases[i].renumbered : cases[i].renamed) << cases[i].stored;
+    }
+}
+
+// A change the rows cannot follow is refused whole, each place said, and
+// writes nothing: not the account, not a row.
+TEST(AccountChange, AChangeTheRowsCannotFollowWritesNothing)
+{
+    const struct {
+        const char* name;
+        const char* table;
+        qm::test::Values row;
+        const char* number;
+        const char* newNumber;
+        const char* newDescription;
+        QStringList refused;
+    } cases[] = {
+        {"too long for a bank row's account", "BankTrans", {{"Type", "D"}, {"BankAccount", "105 Petty Cash"}}, "105",
+         "105", "Petty Cash Drawer At The Front", {"Bank Register: the new text is longer than its 32 characters (1 line)"}},
+        {"the name another account is named by", "GeneralJournal", {{"Description", "Cash"}, {"Amount", "1.00"}},
+         "105", "105", "Cash", {"General Journal: 1 line would name another account than now"}},
+        {"a name that names no account now", "GeneralJournal", {{"Description", "Petty Fund"}, {"Amount", "1.00"}},
+         "105", "105", "Petty Fund", {"General Journal: 1 line would name another account than now"}},
+        {"a number the rules post to", "", {}, "231", "232", "Sales Tax Payable",
+         {"Posting rules of Invoices, Receipts, Credit Memos post to account 231 by its number"}},
+        {"to a number the rules post to", "", {}, "105", "202.1", "Petty Cash",
+         {"Posting rules of Vendor Invoices, Vendor Returns post to account 202.1 by its number"}},
+        {"to a number stored already", "", {}, "105", "104", "Petty Cash", {"Account 104 is stored already"}},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        qm::test::CompanyDb db;
+        auto c = db.open();
+        if (*k.table)
+            qm::test::insertWholeRow(c, k.table, k.row);
+        const auto before = everyPlace(c);
+        const AccountCarry carry = changeStoredAccount(c, k.number, k.newNumber, k.newDescription);
+        EXPECT_EQ(carry.refused, k.refused);
+        EXPECT_EQ(everyPlace(c), before);
+    }
+    EXPECT_EQ(accountNotCarriedMessage("      105 Petty Cash", "105 Cash", {"General Journal: 1 line would name another account than now"}),
+              (AccountMessage{"105 Petty Cash cannot be saved as 105 Cash: the postings that name it cannot follow.\r\n"
+                              "General Journal: 1 line would name another account than now\r\nNothing was saved.",
+                              vbOKOnly + vbExclamation}));
+}
+
+// A write that fails half way (the vendor items, last of the places) takes
+// back everything: the account and every row already rewritten.
+TEST(AccountChange, AFailureHalfWayLeavesEverythingAsItWas)
+{
+    qm::test::CompanyDb db;
+    storePettyCashBooks(db);
+    auto c = db.open();
+    c.execute("CREATE TRIGGER refuse_items BEFORE UPDATE ON VendorItems BEGIN SELECT RAISE(ABORT, 'disk gone'); END");
+    const auto before = everyPlace(c);
+    EXPECT_THROW(changeStoredAccount(c, "105", "105", "Petty Cash Box"), qm::data::DataError);
+    EXPECT_EQ(everyPlace(c), before);
+    c.execute("DROP TRIGGER refuse_items");
 }

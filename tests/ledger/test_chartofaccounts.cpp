@@ -4,6 +4,11 @@
 #include "app/mdimain.h"
 #include "ledger/frmchartofaccounts.h"
 #include "ledger/frmchartofaccountsedit.h"
+#include "ledger/frmgeneralledger.h"
+#include "ledger/journalbuilder.h"
+#include "ledger/journalreportform.h"
+#include "forms/periodspicker.h"
+#include "support/company_fixture.h"
 #include "platform/dialogs.h"
 #include "platform/forms.h"
 #include "platform/leave_paths.h"
@@ -769,3 +774,80 @@ TEST_F(ChartWindows, ARefusedEditAskedAtCloseCancelKeepsItAllAndNoDropsItAll)
 }
 
 } // namespace
+
+// Account 105 Petty Cash, which a journal entry and a bank row name, given
+// a new description in Account - Edit by keys. A description too long for
+// the bank row is refused whole and kept in the box; the one that fits is
+// stored with every row naming it, and the General Ledger lists the account
+// under its new text with its posting.
+TEST_F(ChartWindows, ARenamedAccountKeepsItsPostingsInTheLedger)
+{
+    db.addJournalRow("0000000001", "20260105", "GJ-1", "105 Petty Cash", "250.00");
+    db.addJournalRow("0000000002", "20260105", "GJ-1", "101 Cash", "(250.00)");
+    {
+        auto c = db.open();
+        qm::test::insertWholeRow(c, "BankTrans", {{"strNumber", "0000000001"}, {"BankTrans", "1"}, {"Type", "D"},
+                                                  {"BankAccount", "105 Petty Cash"}, {"DateSort", "20260106"}});
+    }
+    const auto confirmation = [](const QString& description) {
+        return "Do you want to enter and save the following account information?\r\n\r\n"
+               "ASSETS\r\n      CASH RELATED ACCOUNTS\r\n            105 " + description;
+    };
+    const auto save = [&] {
+        qm::test::Typist typist;
+        typist.answering([&] { qm::test::clickThroughWindow(edit->CommandEnterSave); });
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    };
+    qm::test::fitMainWindow(*chart);
+    qm::test::doubleClickRow(chart->ListChartofAccounts, "      105 Petty Cash");
+    ASSERT_TRUE(edit->isShown());
+    qm::test::fitMainWindow(*edit);
+    dialogs.answerByKeys();
+
+    auto c = db.open();
+    const QStringList chartBefore = qm::test::tableRows(c, "ChartofAccounts");
+    const QStringList journalBefore = qm::test::tableRows(c, "GeneralJournal");
+    const QStringList bankBefore = qm::test::tableRows(c, "BankTrans");
+    const QString tooLong = "Petty Cash Drawer At The Front";
+    qm::test::typeOver(edit->TextAccountDescription, tooLong);
+    dialogs.expect(confirmation(tooLong), kTitle, vbOK, qm::ui::vbOKCancel + qm::ui::vbExclamation);
+    dialogs.expect("105 Petty Cash cannot be saved as 105 " + tooLong
+                       + ": the postings that name it cannot follow.\r\n"
+                         "Bank Register: the new text is longer than its 32 characters (1 line)\r\nNothing was saved.",
+                   kTitle, vbOK, qm::ui::vbOKOnly + qm::ui::vbExclamation);
+    save();
+    EXPECT_EQ(qm::test::tableRows(c, "ChartofAccounts"), chartBefore);
+    EXPECT_EQ(qm::test::tableRows(c, "GeneralJournal"), journalBefore);
+    EXPECT_EQ(qm::test::tableRows(c, "BankTrans"), bankBefore);
+    EXPECT_TRUE(edit->isShown());
+    EXPECT_EQ(edit->TextAccountDescription->text(), tooLong);
+    EXPECT_TRUE(edit->hasRefusedEdits());
+
+    qm::test::typeOver(edit->TextAccountDescription, "Petty Cash Box");
+    dialogs.expect(confirmation("Petty Cash Box"), kTitle, vbOK, qm::ui::vbOKCancel + qm::ui::vbExclamation);
+    save();
+    EXPECT_FALSE(edit->isShown());
+    EXPECT_EQ(chart->ListChartofAccounts->text(), "      105 Petty Cash Box");
+    EXPECT_EQ(c.query("SELECT * FROM GeneralJournal WHERE Description = '105 Petty Cash Box'").rows.size(), 1);
+    EXPECT_EQ(c.query("SELECT * FROM BankTrans WHERE BankAccount = '105 Petty Cash Box'").rows.size(), 1);
+    dialogs.answerByKeys(false);
+
+    // The journal made again from the books, as the ledger reads it.
+    ASSERT_TRUE(rebuildJournal(db.connectString, JournalReportForm::journalPath()).ok);
+    auto& ledger = qm::ui::createNew<frmGeneralLedger>();
+    ledger.showForm();
+    qm::test::showActive(*ledger.window());
+    qm::test::fitMainWindow(ledger);
+    QStringList listed;
+    for (int i = 0; i < ledger.ComboChartofAccounts->listCount(); ++i)
+        listed << ledger.ComboChartofAccounts->list(i).trimmed();
+    EXPECT_TRUE(listed.contains("105 Petty Cash Box"));
+    EXPECT_FALSE(listed.contains("105 Petty Cash"));
+    ledger.periodPicker()->setDates({QDate(2026, 1, 1), QDate(2026, 12, 31)});
+    qm::test::typeOver(ledger.ComboChartofAccounts, "105");
+    qm::test::clickThroughWindow(ledger.CommandCalculate);
+    EXPECT_EQ(ledger.ComboChartofAccounts->text(), "105 Petty Cash Box");
+    const QString report = ledger.TextReport->text();
+    EXPECT_TRUE(report.contains("ACCOUNT: 105 Petty Cash Box")) << report.toStdString();
+    EXPECT_TRUE(report.contains("250.00")) << report.toStdString();
+}

@@ -1058,6 +1058,9 @@ TEST(AccountChartNames, WholeTextNumberOrNameLetterCaseAside)
         {"cash", "101 Cash"},     {"401.1", "401.1 Sales Returns"}, {"petty cash", "102 Petty Cash"},
         {"10", nullptr},          {"Rent", nullptr},  // two accounts share the name
         {"9", nullptr},           {" ", nullptr},     {"", nullptr}, {"Sales Ret", nullptr},
+        // A description the account had before: its number names it.
+        {"101 Checking", "101 Cash"}, {" 401.1 sales returns and allowances", "401.1 Sales Returns"},
+        {"10 Cash", nullptr},     {"cash box", nullptr}, {"520 Rent", "520 Rent"}, {"9 Nothing", nullptr},
     };
     for (const auto& [stored, account] : cases) {
         SCOPED_TRACE(stored);

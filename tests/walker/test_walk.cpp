@@ -149,6 +149,18 @@ QList<Replayed> replayedCases()
           step(Act::TypeInto, "frmChartofAccountsEdit", "TextAccountNumber", QStringLiteral("105")),
           step(Act::TypeInto, "frmChartofAccountsEdit", "TextAccountDescription", QStringLiteral("Newcash")),
           answered(step(Act::Button, "frmChartofAccountsEdit", "CommandEnterSave"), {qm::ui::vbOK, qm::ui::vbOK})}},
+        // 105 Petty Cash described anew at another workstation while shown
+        // here, then typed over and saved here: each write takes GJ-1's
+        // lines along, and the books keep their money in 105.
+        {"RenamingAnAccountTheJournalPostsTo",
+         "ChartOfAccounts",
+         {step(Act::ListEntry, "frmChartofAccounts", "ListChartofAccounts", QStringLiteral("105 Petty Cash"), 0),
+          step(Act::Button, "frmChartofAccounts", "CommandEdit"),
+          step(Act::Elsewhere, "frmChartofAccountsEdit", "", QStringLiteral("Petty Cash Fund"),
+               int(ElsewhereKind::Change)),
+          step(Act::TypeInto, "frmChartofAccountsEdit", "TextAccountDescription", QStringLiteral("Petty Cash Box")),
+          answered(step(Act::Button, "frmChartofAccountsEdit", "CommandEnterSave"), {qm::ui::vbOK, qm::ui::vbOK}),
+          answered(step(Act::Button, "frmChartofAccountsEdit", "CommandEnterSave"), {qm::ui::vbOK})}},
     };
 }
 

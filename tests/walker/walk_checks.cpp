@@ -16,6 +16,7 @@
 #include "forms/fieldrules.h"
 #include "forms/invoicegrid.h"
 #include "forms/transactionform.h"
+#include "ledger/accounts.h"
 #include "ledger/frmchartofaccounts.h"
 #include "ledger/frmchartofaccountsedit.h"
 #include "ledger/frmgeneraljournal.h"
@@ -1235,7 +1236,38 @@ bool Session::elsewhere(Step& s)
         }
     }
     changed = int(more.size());
-    if (kind == ElsewhereKind::Change) {
+    // What the program at the other workstation would refuse to store.
+    QString refusedThere;
+    QStringList carriedTables;
+    if (kind == ElsewhereKind::Change && table == QLatin1String("ChartofAccounts")) {
+        // The other workstation's program: a protected account is never
+        // changed, and a new description takes the rows naming the account
+        // along in the same write, or is refused whole.
+        if (ledger::isProtectedAccount(key)) {
+            refusedThere = QStringLiteral("the program refuses to change a protected account");
+        } else {
+            const ledger::ChartImage chartBefore = ledger::readChartImage(other);
+            changed = other.execute(QStringLiteral("UPDATE ChartofAccounts SET %1 = ? WHERE %2 = ?")
+                                        .arg(data::quoteIdentifier(column), data::quoteIdentifier(keyColumn)),
+                                    {s.text, key});
+            const ledger::AccountCarry carry = ledger::carryAccountTexts(other, chartBefore);
+            if (!carry.refused.isEmpty())
+                refusedThere = QStringLiteral("the program refuses it: ") + carry.refused.join(QStringLiteral("; "));
+            // The tables of the places the rows were carried in.
+            static const QHash<QString, QString> tables = {
+                {QStringLiteral("General Journal"), QStringLiteral("GeneralJournal")},
+                {QStringLiteral("Bank Register"), QStringLiteral("BankTrans")},
+                {QStringLiteral("Bank Deposits"), QStringLiteral("BankDeposits")},
+                {QStringLiteral("Paychecks"), QStringLiteral("Paychecks")},
+                {QStringLiteral("Vendor Invoices"), QStringLiteral("VendorInvoiceItems")},
+                {QStringLiteral("Vendor Returns"), QStringLiteral("VendorReturnItems")},
+                {QStringLiteral("Purchase Orders"), QStringLiteral("VendorPOItems")},
+                {QStringLiteral("Vendor Items"), QStringLiteral("VendorItems")},
+            };
+            for (const ledger::AccountUse& use : carry.carried)
+                carriedTables << tables.value(use.place, use.place);
+        }
+    } else if (kind == ElsewhereKind::Change) {
         changed = other.execute(QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?")
                                     .arg(data::quoteIdentifier(table), data::quoteIdentifier(column),
                                          data::quoteIdentifier(keyColumn)),
@@ -1267,12 +1299,13 @@ bool Session::elsewhere(Step& s)
         for (auto it = journal_.posted.cbegin(); it != journal_.posted.cend(); ++it)
             postedTo = postedTo || chartAccountOf(image_, it.key()).section(u' ', 0, 0) == key.trimmed();
     named = named || postedTo;
-    if (changed == 0 || named || int(test::booksFaults(other).size()) > faultsBefore
+    if (changed == 0 || named || !refusedThere.isEmpty() || int(test::booksFaults(other).size()) > faultsBefore
         || readJournalImage(other).imbalance != imbalanceBefore) {
         other.rollback();
         other.close();
         transcript << QStringLiteral("   (not done: %1)")
-                          .arg(changed == 0 ? QStringLiteral("no such record")
+                          .arg(!refusedThere.isEmpty() ? refusedThere
+                               : changed == 0 ? QStringLiteral("no such record")
                                : postedTo   ? QStringLiteral("the journal posts to it")
                                : named      ? QStringLiteral("another document names it")
                                             : QStringLiteral("it would break the books"));
@@ -1289,6 +1322,8 @@ bool Session::elsewhere(Step& s)
     other.commit();
     other.close();
     touched_.insert(table);
+    for (const QString& t : std::as_const(carriedTables))
+        touched_.insert(t);
     if (kind == ElsewhereKind::Change)
         more << Theirs{table, rowid, column, s.text, dialogs_->shown().size()};
     else if (kind == ElsewhereKind::Delete) {
