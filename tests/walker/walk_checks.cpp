@@ -525,11 +525,16 @@ void Session::noteTyped(const Step& s, QWidget* focus, const QList<FormShot>& be
                 break;
             }
     }
-    if (typed_.size() > was)
+    if (typed_.size() > was) {
+        std::optional<QString> shown;
         for (const FormShot& shot : before)
-            if (shot.key == typed_.last().first && shot.texts.contains(typed_.last().second))
-                shownBeforeTyping_[shot.key + u'|' + typed_.last().second].insert(
-                    shot.texts.value(typed_.last().second));
+            if (shot.key == typed_.last().first && shot.texts.contains(typed_.last().second)) {
+                shown = shot.texts.value(typed_.last().second);
+                shownBeforeTyping_[shot.key + u'|' + typed_.last().second].insert(*shown);
+            }
+        typedOver_.resize(typed_.size() - 1);
+        typedOver_ << shown;
+    }
     switch (s.act) {
     case Act::TypeInto:
         typedColumn_ = columnOf(s.control);
@@ -765,15 +770,24 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
             // was typed last is that record's, which the plain close stores.
             if (!shot.number.isEmpty() && shot.number != g.key)
                 continue;
-            // The boxes typed into since, where they show otherwise than then.
-            QSet<QString> boxes;
+            // The boxes typed into since, where they show otherwise than then
+            // and than just before their first typing since (a pick the box
+            // refused leaves it as it was: nothing typed is in it).
+            QHash<QString, std::optional<QString>> boxes;
             for (qsizetype t = g.typed; t < typed_.size(); ++t)
-                if (typed_.at(t).first == g.formKey && shot.recordBoxes.contains(typed_.at(t).second))
-                    boxes.insert(typed_.at(t).second);
+                if (typed_.at(t).first == g.formKey && shot.recordBoxes.contains(typed_.at(t).second)
+                    && !boxes.contains(typed_.at(t).second))
+                    boxes.insert(typed_.at(t).second, typedOver_.value(t));
             QStringList typed;
-            for (auto it = shot.texts.cbegin(); it != shot.texts.cend(); ++it)
-                if (boxes.contains(it.key()) && g.texts.contains(it.key()) && !sameShown(it.value(), g.texts.value(it.key())))
-                    typed << QStringLiteral("%1 \"%2\"").arg(it.key(), it.value());
+            for (auto it = shot.texts.cbegin(); it != shot.texts.cend(); ++it) {
+                if (!boxes.contains(it.key()) || !g.texts.contains(it.key())
+                    || sameShown(it.value(), g.texts.value(it.key())))
+                    continue;
+                const std::optional<QString> over = boxes.value(it.key());
+                if (over && sameShown(it.value(), *over))
+                    continue;
+                typed << QStringLiteral("%1 \"%2\"").arg(it.key(), it.value());
+            }
             // Edits the user discarded (No to the question at the close)
             // went by the user's own answer.
             bool discarded = false;

@@ -172,6 +172,8 @@ private:
     };
     // Every box typed into or picked from: (window, control).
     QList<QPair<QString, QString>> typed_;
+    // What each box of typed_ showed just before that typing, where seen.
+    QList<std::optional<QString>> typedOver_;
     QList<Gone> gone_;
     // Boxes of the document windows seen taking typing, by window.
     QHash<QString, QSet<QString>> everOpen_;
