@@ -526,14 +526,17 @@ void Session::noteTyped(const Step& s, QWidget* focus, const QList<FormShot>& be
             }
     }
     if (typed_.size() > was) {
-        std::optional<QString> shown;
+        TypedOver over;
         for (const FormShot& shot : before)
-            if (shot.key == typed_.last().first && shot.texts.contains(typed_.last().second)) {
-                shown = shot.texts.value(typed_.last().second);
-                shownBeforeTyping_[shot.key + u'|' + typed_.last().second].insert(*shown);
+            if (shot.key == typed_.last().first) {
+                over.number = shot.number;
+                if (shot.texts.contains(typed_.last().second)) {
+                    over.shown = shot.texts.value(typed_.last().second);
+                    shownBeforeTyping_[shot.key + u'|' + typed_.last().second].insert(*over.shown);
+                }
             }
         typedOver_.resize(typed_.size() - 1);
-        typedOver_ << shown;
+        typedOver_ << over;
     }
     switch (s.act) {
     case Act::TypeInto:
@@ -770,14 +773,19 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
             // was typed last is that record's, which the plain close stores.
             if (!shot.number.isEmpty() && shot.number != g.key)
                 continue;
-            // The boxes typed into since, where they show otherwise than then
-            // and than just before their first typing since (a pick the box
-            // refused leaves it as it was: nothing typed is in it).
+            // The boxes typed into since while the window showed the record,
+            // where they show otherwise than then and than just before their
+            // first such typing (a pick the box refused leaves it as it was:
+            // nothing typed is in it).
             QHash<QString, std::optional<QString>> boxes;
-            for (qsizetype t = g.typed; t < typed_.size(); ++t)
+            for (qsizetype t = g.typed; t < typed_.size(); ++t) {
+                const TypedOver over = typedOver_.value(t);
+                if (!over.number.isEmpty() && over.number != g.key)
+                    continue;
                 if (typed_.at(t).first == g.formKey && shot.recordBoxes.contains(typed_.at(t).second)
                     && !boxes.contains(typed_.at(t).second))
-                    boxes.insert(typed_.at(t).second, typedOver_.value(t));
+                    boxes.insert(typed_.at(t).second, over.shown);
+            }
             QStringList typed;
             for (auto it = shot.texts.cbegin(); it != shot.texts.cend(); ++it) {
                 if (!boxes.contains(it.key()) || !g.texts.contains(it.key())
@@ -1447,9 +1455,12 @@ WalkResult Session::run(const QList<Step>* replay)
         // QM_WALK_WATCH=TextNotes: what a box shows after each step.
         if (const QString watch = qEnvironmentVariable("QM_WALK_WATCH"); !watch.isEmpty())
             for (ui::Form* f : shownForms())
-                for (QWidget* w : f->findChildren<QWidget*>(watch))
+                for (QWidget* w : f->findChildren<QWidget*>(watch)) {
                     if (auto* e = qobject_cast<QLineEdit*>(w))
                         transcript << QStringLiteral("      (%1 shows \"%2\")").arg(watch, e->text());
+                    else if (auto* c = qobject_cast<QComboBox*>(w))
+                        transcript << QStringLiteral("      (%1 shows \"%2\")").arg(watch, c->currentText());
+                }
         std::optional<Finding> f = thrown;
         if (!f) {
             try {

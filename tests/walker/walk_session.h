@@ -172,8 +172,13 @@ private:
     };
     // Every box typed into or picked from: (window, control).
     QList<QPair<QString, QString>> typed_;
-    // What each box of typed_ showed just before that typing, where seen.
-    QList<std::optional<QString>> typedOver_;
+    // Each typing of typed_: what its box showed just before, where seen,
+    // and the record its window showed then ("" when none or not known).
+    struct TypedOver {
+        std::optional<QString> shown;
+        QString number;
+    };
+    QList<TypedOver> typedOver_;
     QList<Gone> gone_;
     // Boxes of the document windows seen taking typing, by window.
     QHash<QString, QSet<QString>> everOpen_;
