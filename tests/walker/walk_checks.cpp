@@ -747,7 +747,18 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
         bool newAsked = false;
         for (const ShownBox& b : boxes)
             newAsked = newAsked || b.title.startsWith(QLatin1String("New "));
-        if (back && ((s.act == Act::Button && s.control == QLatin1String("CommandNew")) || newAsked)) {
+        const bool newNow = (s.act == Act::Button && s.control == QLatin1String("CommandNew")) || newAsked;
+        if (back && newNow) {
+            g.done = true;
+            continue;
+        }
+        // A card made by a New since and stored later, under the number set
+        // free, with the same name typed again: a new card, not the old back.
+        g.newSince = g.newSince || newNow;
+        if (g.newSince && !s.text.isEmpty()
+            && (s.act == Act::TypeInto || s.act == Act::TypeCell || s.act == Act::TypeKeys))
+            g.typedSinceNew << loose(normalized(s.text));
+        if (back && nameColumn >= 0 && g.newSince && g.typedSinceNew.contains(loose(normalized(g.name)))) {
             g.done = true;
             continue;
         }
@@ -1314,7 +1325,7 @@ bool Session::elsewhere(Step& s)
     if (kind == ElsewhereKind::Change)
         more << Theirs{table, rowid, column, s.text, dialogs_->shown().size()};
     else if (kind == ElsewhereKind::Delete) {
-        Gone g{table, keyColumn, key, shot.key, shot.texts, dialogs_->shown().size(), typed_.size(), false, {}, {}};
+        Gone g{table, keyColumn, key, shot.key, shot.texts, dialogs_->shown().size(), typed_.size(), false, {}, {}, false, {}};
         for (const auto& [card, name] : cardTables())
             if (card == table) {
                 g.nameColumn = name;

@@ -169,6 +169,9 @@ private:
         bool done = false;
         // A card's name then: a new card under its number is another card.
         QString nameColumn, name;
+        // A New since, and the texts typed after it.
+        bool newSince = false;
+        QSet<QString> typedSinceNew;
     };
     // Every box typed into or picked from: (window, control).
     QList<QPair<QString, QString>> typed_;
