@@ -123,14 +123,18 @@ bool isTextEntry(QWidget* w)
 
 // A box that refused a value typed (not a lock, a conflict or a notice).
 // A refusal after which its box shows again what it held before the typing,
-// by its window's own rule (the journal's account box): what was typed went
-// with the refusal, not with the answer to a question after it.
+// by its window's own rule (the journal's account box, the register's
+// account): what was typed went with the refusal, not with the answer to a
+// question after it.
 QString boxPutBackBy(const ShownBox& b)
 {
-    static const QHash<QString, QString> putBack = {
-        {QStringLiteral("Please select a valid Account Description"), QStringLiteral("ComboChartofAccounts")},
-    };
-    return putBack.value(b.text);
+    static const QString account = QStringLiteral("Please select a valid Account Description");
+    if (b.text != account)
+        return {};
+    // The register's account box goes back to the account it lists.
+    if (b.window == QLatin1String("frmBankRegister"))
+        return QStringLiteral("ComboAccount");
+    return QStringLiteral("ComboChartofAccounts");
 }
 
 bool isRefusal(const ShownBox& b)
