@@ -966,9 +966,21 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
                     const QWidget* box = card->editField(name.mid(dot + 1));
                     return box && shownBeforeTyping_.value(shot.key + u'|' + box->objectName()).contains(text);
                 };
+                // The journal's line cells take, once its boxes are left,
+                // what the line's boxes showed: the user's own typing there.
+                const auto boundBoxShowed = [&](const QString& name, const QString& text) {
+                    if (!qobject_cast<ledger::frmGeneralJournal*>(shot.form.data())
+                        || !name.startsWith(QLatin1String("DataGrid2[")))
+                        return false;
+                    const QString box = name.endsWith(QLatin1String(".Description")) ? QStringLiteral("ComboChartofAccounts")
+                                        : name.endsWith(QLatin1String(".Amount"))    ? QStringLiteral("TextAmount")
+                                                                                     : QString();
+                    return !box.isEmpty() && shot.texts.contains(box) && sameShown(shot.texts.value(box), text);
+                };
                 QStringList lost;
                 for (auto it = shot.texts.cbegin(); it != shot.texts.cend(); ++it)
                     if (typedHere.contains(it.key()) && after.texts.contains(it.key())
+                        && !boundBoxShowed(it.key(), after.texts.value(it.key()))
                         && !sameShown(it.value(), after.texts.value(it.key()))
                         && !shownAsLeft(shot, it.key(), after.texts.value(it.key()))
                         && !(anyRefusal && putBackTo(it.key(), after.texts.value(it.key())))
