@@ -476,6 +476,12 @@ void frmGeneralJournal::EditJournalEntry()
     if (docRef.contains(QStringLiteral("GJ-"))) {
         LabelDocRef->setCaption(docRef);
         ShowJournalLines();
+        // Every entry is stored with a line from its New on: listed, with
+        // none stored now, it was deleted at another workstation.
+        if (lines_.isOpen() && lines_.recordCount() == 0) {
+            letListedEntryGo(docRef);
+            return;
+        }
         LabelCommand->setCaption(QStringLiteral("Edit Journal Entry"));
         if (TabStrip1->selectedIndex() != 1)
             selectTabFromCode(1);
@@ -719,6 +725,21 @@ int frmGeneralJournal::newLines() const
         if (lines_.statusAt(r) == data::RowStatus::New)
             ++added;
     return added;
+}
+
+void frmGeneralJournal::letListedEntryGo(const QString& docRef)
+{
+    lines_.close();
+    LabelDocRef->setCaption(QString());
+    showCurrentLine();
+    connectLinesGrid();
+    RefreshJournalList();
+    selectTabFromCode(0);
+    showPage(FrameList);
+    ui::msgBox(QStringLiteral("Journal entry %1 was deleted at another workstation.\r\n"
+                              "The list is read again as stored now.")
+                   .arg(docRef),
+               ui::vbOKOnly + ui::vbExclamation, ui::kDataEditSaveTitle);
 }
 
 void frmGeneralJournal::letDeletedEntryGo()

@@ -111,6 +111,9 @@ private:
     // The entry was deleted at another workstation before a line added to
     // it was stored: said, nothing stored, nothing of it shown to edit.
     void letDeletedEntryGo();
+    // The entry picked from the list has no line stored any more: said,
+    // and the list shown as stored now, never an empty entry to type on.
+    void letListedEntryGo(const QString& docRef);
     // A close from the entry tab checks the entry shown, unless it goes as
     // stored (dropped by the closing question).
     bool closeChecksBalance() const;

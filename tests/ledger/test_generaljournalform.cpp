@@ -2083,6 +2083,59 @@ TEST_F(JournalWindow, ALineAddedToAnEntryDeletedElsewhereIsSaidAndNothingStored)
     EXPECT_EQ(dialogs.shown().size(), 1) << dialogs.shown().join('\n').toStdString();
 }
 
+// An entry listed here and deleted there since is said when it is picked
+// from the list, and the list shows what is stored: never an empty entry
+// that takes a pick and closes on the two-lines warning.
+TEST_F(JournalWindow, AnEntryDeletedElsewhereIsSaidWhenPickedFromTheList)
+{
+    const struct {
+        const char* name;
+        std::function<void(frmGeneralJournal*)> open;
+    } ways[] = {
+        {"double-click on its row", [](frmGeneralJournal* w) { qm::test::doubleClickCell(w->DataGrid1, 1, 2); }},
+        {"the entry tab", [](frmGeneralJournal* w) { qm::test::clickTab(w->TabStrip1, 1); }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.name);
+        db.open().execute("DELETE FROM GeneralJournal");
+        db.addJournalRow("0000000001", "20260305", "GJ-1", "101 Cash", "5.00");
+        db.addJournalRow("0000000002", "20260305", "GJ-1", "401 Sales", "5.00");
+        db.addJournalRow("0000000003", "20260310", "GJ-2", "101 Cash", "10.00");
+        db.addJournalRow("0000000004", "20260310", "GJ-2", "401 Sales", "10.00");
+        ASSERT_TRUE(qm::test::pickFromList(gj->ComboTime, "This Month"));
+        qm::test::clickThroughWindow(gj->CommandFirst);
+        ASSERT_EQ(gj->listRecordset().field("DocRef"), "GJ-1");
+        db.open().execute("DELETE FROM GeneralJournal WHERE DocRef = 'GJ-1'");
+
+        dialogs
+            .expect("Journal entry GJ-1 was deleted at another workstation.\r\nThe list is read again as stored now.",
+                    qm::ui::kDataEditSaveTitle, vbOK, qm::ui::vbOKOnly + qm::ui::vbExclamation)
+            .whileShown([&] {
+                EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
+                EXPECT_TRUE(gj->FrameList->isVisible());
+            });
+        way.open(gj);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+        EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
+        EXPECT_FALSE(gj->FrameEntry->isVisible());
+        EXPECT_EQ(gj->listRecordset().recordCount(), 2);
+        EXPECT_EQ(gj->listRecordset().field("DocRef"), "GJ-2");
+        EXPECT_FALSE(gj->hasUnsavedEdits());
+
+        // The entry still stored opens as before.
+        qm::test::doubleClickCell(gj->DataGrid1, 0, 2);
+        EXPECT_EQ(gj->TabStrip1->selectedIndex(), 1);
+        EXPECT_EQ(gj->LabelDocRef->caption(), "GJ-2");
+        EXPECT_EQ(gj->linesRecordset().recordCount(), 2);
+        clickTab(0);
+        EXPECT_TRUE(gj->FrameList->isVisible());
+    }
+    // Nothing more is said at the close: no warning over an entry gone.
+    qm::ui::closeAll();
+    EXPECT_EQ(dialogs.shown().size(), 2) << dialogs.shown().join('\n').toStdString();
+    EXPECT_EQ(db.count("SELECT * FROM GeneralJournal"), 2);
+}
+
 namespace {
 
 // GJ-1: 101 Cash 100.00 and line 2, 401 Sales, as stored; line 2's amount

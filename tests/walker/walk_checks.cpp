@@ -124,14 +124,18 @@ bool isTextEntry(QWidget* w)
 
 // A box that refused a value typed (not a lock, a conflict or a notice).
 // A refusal after which its box shows again what it held before the typing,
-// by its window's own rule (the journal's account box): what was typed went
-// with the refusal, not with the answer to a question after it.
+// by its window's own rule (the journal's account box, the register's
+// account): what was typed went with the refusal, not with the answer to a
+// question after it.
 QString boxPutBackBy(const ShownBox& b)
 {
-    static const QHash<QString, QString> putBack = {
-        {QStringLiteral("Please select a valid Account Description"), QStringLiteral("ComboChartofAccounts")},
-    };
-    return putBack.value(b.text);
+    static const QString account = QStringLiteral("Please select a valid Account Description");
+    if (b.text != account)
+        return {};
+    // The register's account box goes back to the account it lists.
+    if (b.window == QLatin1String("frmBankRegister"))
+        return QStringLiteral("ComboAccount");
+    return QStringLiteral("ComboChartofAccounts");
 }
 
 bool isRefusal(const ShownBox& b)
@@ -526,11 +530,19 @@ void Session::noteTyped(const Step& s, QWidget* focus, const QList<FormShot>& be
                 break;
             }
     }
-    if (typed_.size() > was)
+    if (typed_.size() > was) {
+        TypedOver over;
         for (const FormShot& shot : before)
-            if (shot.key == typed_.last().first && shot.texts.contains(typed_.last().second))
-                shownBeforeTyping_[shot.key + u'|' + typed_.last().second].insert(
-                    shot.texts.value(typed_.last().second));
+            if (shot.key == typed_.last().first) {
+                over.number = shot.number;
+                if (shot.texts.contains(typed_.last().second)) {
+                    over.shown = shot.texts.value(typed_.last().second);
+                    shownBeforeTyping_[shot.key + u'|' + typed_.last().second].insert(*over.shown);
+                }
+            }
+        typedOver_.resize(typed_.size() - 1);
+        typedOver_ << over;
+    }
     switch (s.act) {
     case Act::TypeInto:
         typedColumn_ = columnOf(s.control);
@@ -740,7 +752,18 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
         bool newAsked = false;
         for (const ShownBox& b : boxes)
             newAsked = newAsked || b.title.startsWith(QLatin1String("New "));
-        if (back && ((s.act == Act::Button && s.control == QLatin1String("CommandNew")) || newAsked)) {
+        const bool newNow = (s.act == Act::Button && s.control == QLatin1String("CommandNew")) || newAsked;
+        if (back && newNow) {
+            g.done = true;
+            continue;
+        }
+        // A card made by a New since and stored later, under the number set
+        // free, with the same name typed again: a new card, not the old back.
+        g.newSince = g.newSince || newNow;
+        if (g.newSince && !s.text.isEmpty()
+            && (s.act == Act::TypeInto || s.act == Act::TypeCell || s.act == Act::TypeKeys))
+            g.typedSinceNew << loose(normalized(s.text));
+        if (back && nameColumn >= 0 && g.newSince && g.typedSinceNew.contains(loose(normalized(g.name)))) {
             g.done = true;
             continue;
         }
@@ -766,15 +789,29 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
             // was typed last is that record's, which the plain close stores.
             if (!shot.number.isEmpty() && shot.number != g.key)
                 continue;
-            // The boxes typed into since, where they show otherwise than then.
-            QSet<QString> boxes;
-            for (qsizetype t = g.typed; t < typed_.size(); ++t)
-                if (typed_.at(t).first == g.formKey && shot.recordBoxes.contains(typed_.at(t).second))
-                    boxes.insert(typed_.at(t).second);
+            // The boxes typed into since while the window showed the record,
+            // where they show otherwise than then and than just before their
+            // first such typing (a pick the box refused leaves it as it was:
+            // nothing typed is in it).
+            QHash<QString, std::optional<QString>> boxes;
+            for (qsizetype t = g.typed; t < typed_.size(); ++t) {
+                const TypedOver over = typedOver_.value(t);
+                if (!over.number.isEmpty() && over.number != g.key)
+                    continue;
+                if (typed_.at(t).first == g.formKey && shot.recordBoxes.contains(typed_.at(t).second)
+                    && !boxes.contains(typed_.at(t).second))
+                    boxes.insert(typed_.at(t).second, over.shown);
+            }
             QStringList typed;
-            for (auto it = shot.texts.cbegin(); it != shot.texts.cend(); ++it)
-                if (boxes.contains(it.key()) && g.texts.contains(it.key()) && !sameShown(it.value(), g.texts.value(it.key())))
-                    typed << QStringLiteral("%1 \"%2\"").arg(it.key(), it.value());
+            for (auto it = shot.texts.cbegin(); it != shot.texts.cend(); ++it) {
+                if (!boxes.contains(it.key()) || !g.texts.contains(it.key())
+                    || sameShown(it.value(), g.texts.value(it.key())))
+                    continue;
+                const std::optional<QString> over = boxes.value(it.key());
+                if (over && sameShown(it.value(), *over))
+                    continue;
+                typed << QStringLiteral("%1 \"%2\"").arg(it.key(), it.value());
+            }
             // Edits the user discarded (No to the question at the close)
             // went by the user's own answer.
             bool discarded = false;
@@ -930,9 +967,21 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
                     const QWidget* box = card->editField(name.mid(dot + 1));
                     return box && shownBeforeTyping_.value(shot.key + u'|' + box->objectName()).contains(text);
                 };
+                // The journal's line cells take, once its boxes are left,
+                // what the line's boxes showed: the user's own typing there.
+                const auto boundBoxShowed = [&](const QString& name, const QString& text) {
+                    if (!qobject_cast<ledger::frmGeneralJournal*>(shot.form.data())
+                        || !name.startsWith(QLatin1String("DataGrid2[")))
+                        return false;
+                    const QString box = name.endsWith(QLatin1String(".Description")) ? QStringLiteral("ComboChartofAccounts")
+                                        : name.endsWith(QLatin1String(".Amount"))    ? QStringLiteral("TextAmount")
+                                                                                     : QString();
+                    return !box.isEmpty() && shot.texts.contains(box) && sameShown(shot.texts.value(box), text);
+                };
                 QStringList lost;
                 for (auto it = shot.texts.cbegin(); it != shot.texts.cend(); ++it)
                     if (typedHere.contains(it.key()) && after.texts.contains(it.key())
+                        && !boundBoxShowed(it.key(), after.texts.value(it.key()))
                         && !sameShown(it.value(), after.texts.value(it.key()))
                         && !shownAsLeft(shot, it.key(), after.texts.value(it.key()))
                         && !(anyRefusal && putBackTo(it.key(), after.texts.value(it.key())))
@@ -1327,7 +1376,7 @@ bool Session::elsewhere(Step& s)
     if (kind == ElsewhereKind::Change)
         more << Theirs{table, rowid, column, s.text, dialogs_->shown().size()};
     else if (kind == ElsewhereKind::Delete) {
-        Gone g{table, keyColumn, key, shot.key, shot.texts, dialogs_->shown().size(), typed_.size(), false, {}, {}};
+        Gone g{table, keyColumn, key, shot.key, shot.texts, dialogs_->shown().size(), typed_.size(), false, {}, {}, false, {}};
         for (const auto& [card, name] : cardTables())
             if (card == table) {
                 g.nameColumn = name;
@@ -1468,9 +1517,12 @@ WalkResult Session::run(const QList<Step>* replay)
         // QM_WALK_WATCH=TextNotes: what a box shows after each step.
         if (const QString watch = qEnvironmentVariable("QM_WALK_WATCH"); !watch.isEmpty())
             for (ui::Form* f : shownForms())
-                for (QWidget* w : f->findChildren<QWidget*>(watch))
+                for (QWidget* w : f->findChildren<QWidget*>(watch)) {
                     if (auto* e = qobject_cast<QLineEdit*>(w))
                         transcript << QStringLiteral("      (%1 shows \"%2\")").arg(watch, e->text());
+                    else if (auto* c = qobject_cast<QComboBox*>(w))
+                        transcript << QStringLiteral("      (%1 shows \"%2\")").arg(watch, c->currentText());
+                }
         std::optional<Finding> f = thrown;
         if (!f) {
             try {

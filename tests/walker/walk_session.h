@@ -169,9 +169,19 @@ private:
         bool done = false;
         // A card's name then: a new card under its number is another card.
         QString nameColumn, name;
+        // A New since, and the texts typed after it.
+        bool newSince = false;
+        QSet<QString> typedSinceNew;
     };
     // Every box typed into or picked from: (window, control).
     QList<QPair<QString, QString>> typed_;
+    // Each typing of typed_: what its box showed just before, where seen,
+    // and the record its window showed then ("" when none or not known).
+    struct TypedOver {
+        std::optional<QString> shown;
+        QString number;
+    };
+    QList<TypedOver> typedOver_;
     QList<Gone> gone_;
     // Boxes of the document windows seen taking typing, by window.
     QHash<QString, QSet<QString>> everOpen_;
