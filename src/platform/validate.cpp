@@ -36,6 +36,7 @@ QPointer<QWidget> g_refused;     // just refused: the click that left it is drop
 bool g_pressAgain = false;       // a press handed on again after a box its check put up
 int g_refusals = 0;              // checks that refused, ever
 QPointer<QWidget> g_lastRefused; // the box of the last check that refused
+QPointer<QWidget> g_checkingLeft; // left for another window, its check running
 
 struct DepthGuard {
     DepthGuard() { ++g_depth; }
@@ -413,6 +414,15 @@ bool ValidateFilter::validateClosing(QWidget* widget)
     return false;
 }
 
+void ValidateFilter::bringCheckedBoxForward()
+{
+    // A box over a box: the one below came forward already.
+    if (!g_checkingLeft || !g_checkingLeft->isVisible() || QApplication::activeModalWidget())
+        return;
+    const QScopedValueRollback<bool> restoring(g_restoring, true);
+    activateWindowOf(g_checkingLeft);
+}
+
 QWidget* ValidateFilter::pendingBox()
 {
     return g_pending.data();
@@ -697,8 +707,10 @@ bool ValidateFilter::checkPending()
     if (!v || within(box, QApplication::focusWidget()))
         return true; // the user came back to it: still being edited
     bool refused = false;
-    if (box->isVisible() && v->hasValidateHandler())
+    if (box->isVisible() && v->hasValidateHandler()) {
+        const QScopedValueRollback<QPointer<QWidget>> about(g_checkingLeft, box);
         refused = runGuarded(v);
+    }
     if (!box)
         return true;
     if (!refused) {
