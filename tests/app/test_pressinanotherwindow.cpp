@@ -158,6 +158,9 @@ protected:
         if (QLatin1String(d.header).endsWith(QLatin1String("Invoices")))
             header += {{QStringLiteral("TotalPaid"), QStringLiteral("0.00")},
                        {QStringLiteral("TotalDue"), QStringLiteral("30.00")}};
+        if (QLatin1String(d.header) == QLatin1String("Receipts"))
+            header += {{QStringLiteral("ReceiptType"), QStringLiteral("Cash Sales Receipt")},
+                       {QStringLiteral("Undeposited"), QStringLiteral("yes")}};
         qm::test::insertWholeRow(db_, QLatin1String(d.header), header);
         qm::test::Values row = {{QLatin1String(d.link), QStringLiteral("0000000001")},
                                 {QStringLiteral("strNumber"), QStringLiteral("0001")},
