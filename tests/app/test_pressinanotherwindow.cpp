@@ -5,8 +5,10 @@
 // The close box of the other window closes it at once; its title bar or a
 // control in it meets the refusal first (the box is checked before another
 // window acts), and the press after the refusal acts. The refused text is
-// never lost: going back to its box and leaving it says it again, and every
-// way out still asks about it.
+// never lost unsaid: going back to its box and leaving it says it again (a
+// grid's refusal puts its cell back), and every way out still asks about it
+// (File > Log Out with the other window in front: the refusal over its
+// window, then the question).
 #include "document_shell.h"
 #include "registry_walk.h"
 
@@ -23,6 +25,7 @@
 #include "banking/frmbankdeposit.h"
 #include "banking/frmbankpayment.h"
 #include "banking/frmbankregister.h"
+#include "platform/refusedentry.h"
 #include "print/frmrtf.h"
 
 // Named: the app tests are compiled together, each with names of its own.
@@ -36,7 +39,7 @@ using namespace qm::app::test;
 // stored row 1), or a box of a new deposit or payment in the bank editors.
 enum class Holder { Invoice, Receipt, CreditMemo, PurchaseOrder, VendorInvoice, VendorReturn, Deposit, Payment };
 enum class Other { Printout, Document };
-enum class Press { CloseBox, TitleBar, Control };
+enum class Press { CloseBox, TitleBar, Control, LogOut };
 
 struct PressCase {
     Holder holder;
@@ -85,7 +88,10 @@ const char* holderName(Holder h)
 
 std::string caseName(const PressCase& c)
 {
-    const char* press = c.press == Press::CloseBox ? "CloseBox" : c.press == Press::TitleBar ? "TitleBar" : "Control";
+    const char* press = c.press == Press::CloseBox ? "CloseBox"
+                        : c.press == Press::TitleBar ? "TitleBar"
+                        : c.press == Press::Control  ? "Control"
+                                                     : "LogOut";
     return std::string(holderName(c.holder)) + (c.other == Other::Printout ? "_Printout_" : "_Document_") + press;
 }
 
@@ -97,7 +103,7 @@ std::vector<PressCase> allCases()
     for (Holder h : {Holder::Invoice, Holder::Receipt, Holder::CreditMemo, Holder::PurchaseOrder,
                      Holder::VendorInvoice, Holder::VendorReturn, Holder::Deposit, Holder::Payment})
         for (Other o : {Other::Printout, Other::Document})
-            for (Press p : {Press::CloseBox, Press::TitleBar, Press::Control})
+            for (Press p : {Press::CloseBox, Press::TitleBar, Press::Control, Press::LogOut})
                 out.push_back({h, o, p});
     return out;
 }
@@ -327,6 +333,14 @@ protected:
             qm::test::pressReleasedOnBox(control, control->rect().center());
             break;
         }
+        case Press::LogOut:
+            if (QApplication::activeWindow() != &main())
+                qm::test::activateByWindowManager(&main());
+            // The refusal answered by Enter, the question by Escape.
+            qm::test::Typist(Qt::Key_Return, {Qt::Key_Return, Qt::Key_Escape}).answering([this] {
+                qm::test::clickMenuItem(main().menuBar(), main().menuItem(QStringLiteral("mnuLogOut")));
+            });
+            break;
         }
         qm::test::flushDeletes();
     }
@@ -356,6 +370,20 @@ TEST_P(PressInAnotherWindow, ThePressActsOrMeetsTheRefusalAndTheNextPressActs)
     QPointer<ui::Form> other = other_;
     // A grid's refusal puts its cell back; a box keeps the refused text.
     const bool textStays = !documentOf(c.holder);
+    if (c.press == Press::LogOut) {
+        // The refusal over its window, then the question; Cancel keeps
+        // the session and everything shown.
+        expectRefusal();
+        dialogs().expect(ui::kRefusedEntryText, ui::kRefusedEditsTitle, ui::vbCancel,
+                         ui::vbYesNoCancel + ui::vbExclamation);
+        pressOn(c.press);
+        EXPECT_TRUE(allAnswered()) << dialogs().shown().join(u'\n').toStdString();
+        EXPECT_TRUE(main().isLoggedIn()) << "the log-out stopped at the question";
+        ASSERT_TRUE(holderWindow_ && !holderWindow_->isUnloaded());
+        EXPECT_TRUE(qm::test::focusIn(box_));
+        EXPECT_EQ(holds(), textStays);
+        return;
+    }
     if (c.press == Press::CloseBox) {
         // The other window closes at once: the refused text is not its.
         pressOn(c.press);
