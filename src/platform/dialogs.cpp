@@ -2,6 +2,7 @@
 
 #include "platform/lockwait.h"
 #include "platform/savefailure.h"
+#include "platform/validate.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -312,6 +313,7 @@ MsgBoxResult Dialogs::msgBox(const QString& text, int style, const QString& titl
         return msgBoxEscapeResult(style);
     if (text == kLockedMessage)
         g_refusedInWait = false;
+    ValidateFilter::bringCheckedBoxForward();
     FocusKept kept;
     Showing showing;
     return showMessage(text, style, title.isEmpty() ? applicationTitle() : title);

@@ -37,6 +37,7 @@ bool g_pressAgain = false;       // a press handed on again after a box its chec
 int g_refusals = 0;              // checks that refused, ever
 QPointer<QWidget> g_lastRefused; // the box of the last check that refused
 QPointer<QWidget> g_leavingFor;  // the control a press or Tab being checked goes to
+QPointer<QWidget> g_checkingLeft; // left for another window, its check running
 
 struct DepthGuard {
     DepthGuard() { ++g_depth; }
@@ -419,6 +420,15 @@ bool ValidateFilter::validateClosing(QWidget* widget)
     return false;
 }
 
+void ValidateFilter::bringCheckedBoxForward()
+{
+    // A box over a box: the one below came forward already.
+    if (!g_checkingLeft || !g_checkingLeft->isVisible() || QApplication::activeModalWidget())
+        return;
+    const QScopedValueRollback<bool> restoring(g_restoring, true);
+    activateWindowOf(g_checkingLeft);
+}
+
 QWidget* ValidateFilter::pendingBox()
 {
     return g_pending.data();
@@ -704,8 +714,10 @@ bool ValidateFilter::checkPending()
     if (!v || within(box, QApplication::focusWidget()))
         return true; // the user came back to it: still being edited
     bool refused = false;
-    if (box->isVisible() && v->hasValidateHandler())
+    if (box->isVisible() && v->hasValidateHandler()) {
+        const QScopedValueRollback<QPointer<QWidget>> about(g_checkingLeft, box);
         refused = runGuarded(v);
+    }
     if (!box)
         return true;
     if (!refused) {

@@ -120,6 +120,10 @@ public:
     static bool validateClosing(QWidget* widget);
     // The box left for another window and not checked yet, if any.
     static QWidget* pendingBox();
+    // A box about to be shown: while the check of a box left for another
+    // window runs, what it says comes over that box's window, brought
+    // forward, not over the window the user went to.
+    static void bringCheckedBoxForward();
 
     // Every box of the window holding `widget` that holds an unchecked text
     // shows again what it held before (Validating::putBack): Edit > Revert,

@@ -654,6 +654,36 @@ TEST_F(TwoWindows, AnotherWindowBroughtForwardWaitsForTheCheck)
     EXPECT_EQ(area->activeSubWindow(), second->subWindow());
 }
 
+// The window brought forward (by the keyboard, a menu of the main window),
+// the check of the box left refuses: what it says comes over the box's own
+// window, brought back first, never over the window the user went to.
+// The other window's close box, shown beside, still closes it after.
+TEST_F(TwoWindows, ARefusalOfTheBoxLeftIsSaidOverItsOwnWindow)
+{
+    qm::test::ScriptedDialogs dialogs;
+    QObject::connect(first->box, &TextBox::Validate, [](bool& cancel) {
+        if (cancel)
+            msgBox(QStringLiteral("Not an amount."), vbOKOnly, QStringLiteral("Amount"));
+    });
+    QMdiSubWindow* sub = second->subWindow();
+    sub->move(first->subWindow()->geometry().right() + 8, 0);
+    dialogs.expect(QStringLiteral("Not an amount."), QStringLiteral("Amount"), vbOK).whileShown([this] {
+        EXPECT_EQ(area->activeSubWindow(), first->subWindow()) << "said over the window of the box";
+    });
+    area->setActiveSubWindow(sub);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    EXPECT_EQ(area->activeSubWindow(), first->subWindow());
+    EXPECT_EQ(QApplication::focusWidget(), first->box);
+    EXPECT_TRUE(saved.isEmpty());
+
+    QPointer<SavingForm> other(second);
+    qm::test::clickAt(sub, qm::test::closeButtonOf(sub));
+    qm::test::flushDeletes();
+    EXPECT_TRUE(!other || other->isUnloaded()) << "the next press acts";
+    EXPECT_EQ(first->box->text(), QStringLiteral("12x"));
+}
+
 TEST_F(TwoWindows, TabOutOfTheLastBoxOfAWindowRunsTheCheck)
 {
     for (Qt::Key key : {Qt::Key_Tab, Qt::Key_Backtab}) {

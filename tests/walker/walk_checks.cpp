@@ -856,7 +856,7 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
     bool asked = false;
     for (const ShownBox& b : boxes)
         asked = asked || b.isQuestion() || keptByItsRule(b);
-    if (!completed && !asked) {
+    if (!completed && !asked && stepDone_) {
         QStringList said;
         for (const ShownBox& b : boxes)
             said << b.words();
@@ -1504,6 +1504,7 @@ WalkResult Session::run(const QList<Step>* replay)
             thrown = Finding{QStringLiteral("exception"), QString::fromLocal8Bit(e.what())};
         }
         settle();
+        stepDone_ = done;
         s.answers = dialogs_->given();
         // A step not done (its control not shown) typed nothing anywhere;
         // nor did one into a locked box (a card window with no record).

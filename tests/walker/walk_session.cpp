@@ -134,6 +134,20 @@ void clickCloseBox(ui::Form* f)
         w->close();
 }
 
+// The frame whose window covers `f`'s close box, if another does.
+QMdiSubWindow* coveringCloseBox(ui::Form* f)
+{
+    QMdiSubWindow* sub = f->subWindow();
+    if (!sub || !sub->isVisible())
+        return nullptr;
+    QWidget* top = sub->window();
+    QWidget* hit = top->childAt(sub->mapTo(top, test::closeButtonOf(sub)));
+    for (QWidget* w = hit; w; w = w->parentWidget())
+        if (auto* frame = qobject_cast<QMdiSubWindow*>(w))
+            return frame == sub ? nullptr : frame;
+    return nullptr;
+}
+
 // A window inside the main window that is not in front is brought forward as
 // a person does: a click on a part of its title bar that shows.
 bool bringForward(ui::Form* f)
@@ -616,6 +630,14 @@ bool Session::perform(Step& s)
     case Act::CloseBox: {
         if (!needs(form))
             return false;
+        // Brought forward, then sent back behind the window whose box
+        // refused to be left: its close box is under that window now, and
+        // a person clicks nothing there.
+        if (QWidget* over = coveringCloseBox(form)) {
+            transcript << QStringLiteral("   (not done: the close box is under %1, in front again)")
+                              .arg(over->windowTitle());
+            return false;
+        }
         const bool listOpen = QApplication::activePopupWidget() != nullptr;
         const qsizetype boxes = dialogs_->shown().size();
         QPointer<ui::Form> closing = form;

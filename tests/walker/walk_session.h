@@ -89,6 +89,9 @@ private:
     // ---- steps ----
     std::optional<Step> make();
     bool perform(Step& step);
+    // Whether the step just run was done (its control shown, its close box
+    // not under another window).
+    bool stepDone_ = true;
     void settle();
     void releaseLockIfDue(int step);
     bool takeLock(int steps);
