@@ -2,7 +2,7 @@
 #
 # Run as a script after the program is built:
 #   cmake -DTEST_EXECUTABLE=... -DTEST_NAME=... -DCTEST_FILE=... -DGROUP_SIZE=...
-#         -DTEST_TIMEOUT=... -DTEST_WORKING_DIR=... -P TestGroups.cmake
+#         -DTEST_TIMEOUT=... -DTEST_WORKING_DIR=... -DTEST_TMPDIR=... -P TestGroups.cmake
 #
 # Starting the program (Qt, its platform, the fonts) costs more than many a
 # test itself, so the tests of one suite run a few to a process. Each group
@@ -28,6 +28,12 @@ string(REPLACE "[" "(" listing "${listing}")
 string(REPLACE "]" ")" listing "${listing}")
 string(REPLACE "\\" "/" listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
+
+# Scratch folders where the build says (TMPDIR), else the system's.
+set(environment "QT_QPA_PLATFORM=offscreen")
+if(TEST_TMPDIR)
+  string(APPEND environment ";TMPDIR=${TEST_TMPDIR}")
+endif()
 
 set(script "")
 set(suite "")
@@ -73,9 +79,10 @@ macro(flush_suite)
       quoted(qfilter "--gtest_filter=${filter}")
       quoted(qexe "${TEST_EXECUTABLE}")
       quoted(qdir "${TEST_WORKING_DIR}")
+      quoted(qenv "${environment}")
       string(APPEND script
         "add_test(${qname} ${qexe} ${qfilter} --gtest_also_run_disabled_tests)\n"
-        "set_tests_properties(${qname} PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen"
+        "set_tests_properties(${qname} PROPERTIES ENVIRONMENT ${qenv}"
         " WORKING_DIRECTORY ${qdir} TIMEOUT ${TEST_TIMEOUT} COST ${size}"
         " PROCESSORS ${processors} LABELS ${TEST_NAME})\n")
       math(EXPR index "${index} + ${per}")

@@ -12,8 +12,12 @@
 #include "support/wait_watch.h"
 #include "support/write_lock.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QTest>
 
 #include <functional>
@@ -68,6 +72,50 @@ inline QString spokenName(QWidget* control)
     return face ? face->text(QAccessible::Name) : QString();
 }
 
+// The name an assistive program hears for the part of `control` the focus
+// is at within it: an item view's current cell; else the control's own.
+inline QString spokenFocusedPart(QWidget* control)
+{
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(control);
+    auto* view = qobject_cast<QAbstractItemView*>(control);
+    const QModelIndex at = view ? view->currentIndex() : QModelIndex();
+    if (face && at.isValid() && face->tableInterface())
+        if (QAccessibleInterface* cell = face->tableInterface()->cellAt(at.row(), at.column()))
+            return cell->text(QAccessible::Name);
+    return spokenName(control);
+}
+
+// The desktop's keyboard at `top`, as at a user's window they type into:
+// asked for when elsewhere, then waited for until the X server has said
+// so. A focus change it tells late (a window or list gone a while ago, on
+// a busy machine) would otherwise leave no window to take the key.
+inline bool keyboardAt(QWidget* top)
+{
+    const auto there = [top] {
+        return QGuiApplication::focusWindow() == top->windowHandle() && QApplication::activeWindow() == top;
+    };
+    if (!there()) {
+        top->raise();
+        top->activateWindow();
+    }
+    return QTest::qWaitFor(there, kHeardWithinMs);
+}
+
+// A key as the keyboard sends it, once the desktop's keyboard is at the
+// window in front (an open list or calendar takes it as it is).
+inline void keyAtDesktop(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    if (!QApplication::activePopupWidget()) {
+        QWidget* top = QApplication::activeModalWidget();
+        if (!top)
+            top = QApplication::activeWindow();
+        if (!top)
+            top = &MDIMain::instance();
+        keyboardAt(top);
+    }
+    qm::test::keyThroughWindow(key, modifiers);
+}
+
 class BusShellTest : public EveryWindowShellTest {
 protected:
     void SetUp() override
@@ -78,12 +126,42 @@ protected:
         start();
         logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
         qm::test::flushDeletes();
+        // Whatever a case before left the desktop's focus at.
+        ASSERT_TRUE(keyboardAt(&main())) << "the main window never had the keyboard";
     }
     void TearDown() override
     {
+        closePopups();
         dialogs_.reset();
         EveryWindowShellTest::TearDown();
     }
+    // A list or calendar a failed case left open goes, so it takes no key
+    // or click of what follows.
+    static void closePopups()
+    {
+        for (int i = 0; i < 8 && QApplication::activePopupWidget(); ++i)
+            QApplication::activePopupWidget()->close();
+    }
+    // The windows closed while a case's own answers to their questions
+    // still stand, however the case ended.
+    void closeWindows()
+    {
+        closePopups();
+        main().closeChildWindows();
+        qm::test::flushDeletes();
+    }
+
+    // The window a menu item opens or brings forward: the current one,
+    // which is the active one only while the desktop's focus is at the
+    // program.
+    ui::Form* open(const char* command)
+    {
+        main().menuItem(QString::fromLatin1(command))->trigger();
+        qm::test::flushDeletes();
+        QMdiSubWindow* frame = main().mdiArea()->currentSubWindow();
+        return frame ? frame->findChild<ui::Form*>() : nullptr;
+    }
+
     // Once the windows to reach are there: it finds the program on the bus.
     void startClient() { ASSERT_EQ(client_.start(), QString()) << "the assistive program"; }
 

@@ -17,6 +17,8 @@
 #include "support/qstring_print.h"
 
 #include <QMdiSubWindow>
+#include <QPointer>
+#include <QScopeGuard>
 
 #include <algorithm>
 #include <functional>
@@ -29,15 +31,6 @@ namespace {
 
 class FocusHeard : public BusShellTest {
 protected:
-    // The window a menu item opens, in front.
-    ui::Form* open(const char* command)
-    {
-        main().menuItem(QString::fromLatin1(command))->trigger();
-        qm::test::flushDeletes();
-        QMdiSubWindow* frame = main().mdiArea()->activeSubWindow();
-        return frame ? frame->findChild<ui::Form*>() : nullptr;
-    }
-
     // What the assistive program heard said focused ("role\tname") from
     // `move` on, once it heard the control the move reached said focused,
     // or its part that holds the focus (a table's cell), or gave up
@@ -61,7 +54,7 @@ protected:
     }
     static std::function<void()> key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        return [=] { qm::test::keyThroughWindow(key, modifiers); };
+        return [=] { keyAtDesktop(key, modifiers); };
     }
 };
 
@@ -121,6 +114,7 @@ TEST_F(FocusHeard, IsOfTheReportBoxAndTheTabStripNotOfTheWindowsFrame)
 TEST_F(FocusHeard, InACalendarAtItsDay)
 {
     SweepDialogs dialogs; // New's questions answered Yes
+    const auto closed = qScopeGuard([this] { closeWindows(); });
     execute(QStringLiteral("INSERT INTO Employees (strNumber, LastName, FirstName, MiddleName, Active, "
                            "MarriageStat, Allowances, HourlyRate) VALUES "
                            "('0000000009', 'Smith', 'John', ' ', 'Yes', 'Single', '1', '10.00')"));
@@ -211,8 +205,6 @@ TEST_F(FocusHeard, InACalendarAtItsDay)
 
     client_.send({QStringLiteral("stop")});
     EXPECT_FALSE(client_.await(QStringLiteral("listened")).isEmpty());
-    main().closeChildWindows();
-    qm::test::flushDeletes();
 }
 
 // Daily Messages' date column walked by the keys, as a screen reader's user
@@ -282,10 +274,7 @@ class TabStripHeard : public BusShellTest {
 protected:
     ui::TabStrip* openStrip(const char* command)
     {
-        main().menuItem(QString::fromLatin1(command))->trigger();
-        qm::test::flushDeletes();
-        QMdiSubWindow* frame = main().mdiArea()->activeSubWindow();
-        form_ = frame ? frame->findChild<ui::Form*>() : nullptr;
+        form_ = open(command);
         auto* tabs = form_ ? form_->findChild<ui::TabStrip*>(QStringLiteral("TabStrip1")) : nullptr;
         if (!tabs || tabs->count() < 2)
             return nullptr;
@@ -335,6 +324,7 @@ protected:
 TEST_F(TabStripHeard, AfterNewByTheDocumentsPage)
 {
     SweepDialogs dialogs; // New's question answered Yes
+    const auto closed = qScopeGuard([this] { closeWindows(); });
     for (const char* command : {"mnuCustomersCreditMemos", "mnuGeneralJournal", "mnuPurchaseOrders"}) {
         SCOPED_TRACE(command);
         ui::TabStrip* tabs = openStrip(command);
@@ -362,7 +352,7 @@ TEST_F(TabStripHeard, AfterTheArrowsByThePageTheyBrought)
     ASSERT_NE(tabs, nullptr);
     ASSERT_EQ(QApplication::focusWidget(), tabs);
     const QString list = spokenName(tabs);
-    const QStringList told = toldBy([] { qm::test::keyThroughWindow(Qt::Key_Right); });
+    const QStringList told = toldBy([] { keyAtDesktop(Qt::Key_Right); });
     ASSERT_EQ(tabs->currentIndex(), 1);
     const QString page = spokenName(tabs);
     EXPECT_NE(page, list);
@@ -382,6 +372,8 @@ namespace {
 TEST_F(FocusHeard, APickListIsHeardAtTheEntryItHighlights)
 {
     SweepDialogs dialogs; // New's question answered Yes
+    // Closed while its boxes are answered: a line alone is no entry.
+    const auto closed = qScopeGuard([this] { closeWindows(); });
     ui::Form* journal = open("mnuGeneralJournal");
     ASSERT_NE(journal, nullptr);
     auto* newButton = journal->findChild<QWidget*>(QStringLiteral("CommandNew"));
@@ -418,17 +410,15 @@ TEST_F(FocusHeard, APickListIsHeardAtTheEntryItHighlights)
                 items << line.section(u'\t', 2, 2);
         return items;
     };
+    const auto listShown = [&] { return accounts->view()->isVisible(); };
     EXPECT_EQ(itemsHeard(key(Qt::Key_Down, Qt::AltModifier), QStringLiteral("\tlist\t")), QStringList());
-    ASSERT_TRUE(accounts->view()->isVisible());
+    ASSERT_TRUE(QTest::qWaitFor(listShown, kHeardWithinMs));
     EXPECT_EQ(itemsHeard(key(Qt::Key_Down), first), QStringList{first});
-    qm::test::keyThroughWindow(Qt::Key_Return);
-    EXPECT_FALSE(accounts->view()->isVisible());
+    keyAtDesktop(Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !listShown(); }, kHeardWithinMs));
     EXPECT_EQ(accounts->text(), first);
     client_.send({QStringLiteral("stop")});
     EXPECT_FALSE(client_.await(QStringLiteral("listened")).isEmpty());
-    // Closed while its boxes are answered: a line alone is no entry.
-    main().closeChildWindows();
-    qm::test::flushDeletes();
 }
 
 } // namespace
@@ -462,18 +452,23 @@ TEST_P(ListOpenedHeard, AtTheEntryItHighlightsAlone)
     // list, which Escape closes.
     qm::test::clickThroughWindow(combo->lineEdit() ? static_cast<QWidget*>(combo->lineEdit()) : combo);
     if (combo->view()->isVisible())
-        qm::test::keyThroughWindow(Qt::Key_Escape);
+        keyAtDesktop(Qt::Key_Escape);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !combo->view()->isVisible(); }, kHeardWithinMs));
     ASSERT_TRUE(qm::test::focusIn(combo));
-    ASSERT_FALSE(combo->view()->isVisible());
     const QString shown = combo->text();
 
     startClient();
     client_.send({QStringLiteral("listen"), QStringLiteral("object:state-changed:focused"), QStringLiteral("60")});
     ASSERT_FALSE(client_.await(QStringLiteral("listening")).isEmpty());
-    // Once the list or an entry of it is heard focused, and the program
-    // answered a call made after the key.
+    // Once the list is shown and it or an entry of it is heard focused, and
+    // the program answered a call made after the key.
     const qsizetype from = client_.lines().size();
-    qm::test::keyThroughWindow(c.key, c.modifiers);
+    keyAtDesktop(c.key, c.modifiers);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return combo->view()->isVisible(); }, kHeardWithinMs))
+        << "the list never showed; the keyboard at "
+        << (QGuiApplication::focusWindow() ? QGuiApplication::focusWindow()->objectName().toStdString() : "none")
+        << ", the focus at "
+        << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
     const QStringList heard = heardSince(from, [](const QString& l) {
         return (l.startsWith(QLatin1String("heard\tlist\t")) || l.startsWith(QLatin1String("heard\tlist item\t")))
                && l.endsWith(QLatin1String("\t1"));
@@ -490,7 +485,8 @@ TEST_P(ListOpenedHeard, AtTheEntryItHighlightsAlone)
         highlighted << at.data().toString();
     EXPECT_EQ(highlighted, expected);
     EXPECT_EQ(items, expected) << client_.lines().mid(from).join(u'\n').toStdString();
-    qm::test::keyThroughWindow(Qt::Key_Escape);
+    keyAtDesktop(Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !combo->view()->isVisible(); }, kHeardWithinMs));
     EXPECT_EQ(combo->text(), shown);
     client_.send({QStringLiteral("stop")});
     EXPECT_FALSE(client_.await(QStringLiteral("listened")).isEmpty());

@@ -43,15 +43,6 @@ protected:
         execute(QStringLiteral("INSERT INTO Customers (strNumber, CustomerName) VALUES ('0000000001', 'Acme Supply')"));
     }
 
-    // The window in front after `command`.
-    ui::Form* open(const char* command)
-    {
-        main().menuItem(QString::fromLatin1(command))->trigger();
-        qm::test::flushDeletes();
-        QMdiSubWindow* frame = main().mdiArea()->activeSubWindow();
-        return frame ? frame->findChild<ui::Form*>() : nullptr;
-    }
-
     // A window with a change typed and the box whose click saves it: the
     // invoice's quantity and its notes (the grid left), or the customer
     // card's name and its list tab.

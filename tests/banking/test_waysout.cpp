@@ -44,6 +44,14 @@ using namespace qm;
 using namespace qm::app;
 using namespace qm::app::test;
 
+// Whether the focus comes to `box` or a part of it: at once offscreen; on a
+// desktop once its window manager has handed the window the keyboard again
+// (after a box over it closed), which on a busy machine takes a while.
+inline bool focusComesTo(QWidget* box)
+{
+    return QTest::qWaitFor([box] { return qm::test::focusIn(box); }, 30000);
+}
+
 enum class Editor { Deposit, Payment };
 enum class Way { EditorCloseBox, RegisterCloseBox, CloseAll, LogOut, Exit, MainClose };
 
@@ -219,7 +227,7 @@ protected:
         dialogs().expect(QLatin1String(b.message), QLatin1String(b.title), ui::vbOK);
         qm::test::Typist().press({QKeyCombination(Qt::Key_Tab)});
         ASSERT_TRUE(allAnswered());
-        ASSERT_TRUE(qm::test::focusIn(box));
+        ASSERT_TRUE(focusComesTo(box));
         ASSERT_EQ(textOf(box), QLatin1String(b.typed));
     }
 
@@ -233,7 +241,7 @@ protected:
         dialogs().expect(QLatin1String(b.message), QLatin1String(b.title), ui::vbOK);
         qm::test::pressReleasedOnBox(editor->TextNotes, editor->TextNotes->rect().center());
         ASSERT_TRUE(allAnswered());
-        ASSERT_TRUE(qm::test::focusIn(box));
+        ASSERT_TRUE(focusComesTo(box));
         ASSERT_EQ(textOf(box), QLatin1String(b.typed));
     }
 
@@ -331,7 +339,7 @@ TEST_P(BankEditorWayOut, SaysTheRefusalAsksAndEachAnswerDoesWhatItSays)
             EXPECT_EQ(textOf(box), QLatin1String(b.typed));
             EXPECT_EQ(editor->TextNotes->text(), QStringLiteral("call first"));
             EXPECT_TRUE(editor->editsPending());
-            EXPECT_TRUE(qm::test::focusIn(box)) << "the keys where they were";
+            EXPECT_TRUE(focusComesTo(box)) << "the keys where they were";
             ASSERT_TRUE(reg && !reg->isUnloaded()) << "the register stays";
             EXPECT_TRUE(main().isVisible());
             EXPECT_TRUE(main().isLoggedIn());
@@ -704,9 +712,9 @@ TEST_P(RefusalLeavingNothing, IsSaidThenAskedAndNeverStopsTheWayInSilence)
             EXPECT_TRUE(main().isVisible());
             if (dep) {
                 ASSERT_TRUE(editor && !editor->isUnloaded() && editor->isVisible()) << "the editor stays";
-                EXPECT_TRUE(qm::test::focusIn(dep->DataGrid1)) << "the keys where they were";
+                EXPECT_TRUE(focusComesTo(dep->DataGrid1)) << "the keys where they were";
             } else {
-                EXPECT_TRUE(qm::test::focusIn(reg->ComboAccount)) << "the keys where they were";
+                EXPECT_TRUE(focusComesTo(reg->ComboAccount)) << "the keys where they were";
             }
             continue;
         }
