@@ -292,11 +292,24 @@ inline bool pickByKeys(QComboBox* combo, const QString& entry, QKeyCombination o
     if (index < 0)
         return false;
     clickThroughWindow(combo->lineEdit() ? static_cast<QWidget*>(combo->lineEdit()) : combo);
-    if (combo->view()->isVisible())
+    // On a desktop the window manager hands the keyboard back and the list
+    // comes and goes in its own time, later on a busy machine: each is waited
+    // for (the deadline only ends a failure), never a key sent into nothing.
+    constexpr int kDeadlineMs = 30000;
+    QAbstractItemView* view = combo->view();
+    if (view->isVisible()) {
         keyThroughWindow(Qt::Key_Escape);
-    if (QApplication::focusWidget() != combo && QApplication::focusWidget() != combo->lineEdit())
+        (void)QTest::qWaitFor([view] { return !view->isVisible(); }, kDeadlineMs);
+    }
+    const auto focused = [combo] {
+        return QApplication::focusWidget() == combo || QApplication::focusWidget() == combo->lineEdit();
+    };
+    if (!focused() && QGuiApplication::platformName() != QLatin1String("offscreen"))
+        (void)QTest::qWaitFor(focused, kDeadlineMs);
+    if (!focused())
         return false;
     keyThroughWindow(opener.key(), opener.keyboardModifiers());
+    (void)QTest::qWaitFor([view] { return view->isVisible(); }, kDeadlineMs);
     return pickInOpenList(combo, entry);
 }
 
