@@ -575,6 +575,7 @@ void frmGeneralJournal::LoadJournalLines()
 {
     // Reading the lines again drops what is pending.
     fieldChanged_ = refused_ = explanationPending_ = datePending_ = storeAtNextLeave_ = storedAgain_ = false;
+    emptiedHere_ = false;
     try {
         lines_.open(conn_, kSelectLines, {LabelDocRef->caption()});
         lines_.setSort(QStringLiteral("strNumber"));
@@ -604,6 +605,8 @@ void frmGeneralJournal::showCurrentLine()
     LabelstrNumber->setCaption(has ? lines_.field(QStringLiteral("strNumber")) : QString());
     ComboChartofAccounts->setText(has ? lines_.field(QStringLiteral("Description")) : QString());
     TextAmount->setText(has ? lines_.field(QStringLiteral("Amount")) : QString());
+    if (lines_.isOpen())
+        lockLineBoxes(!has);
     showingLine_ = false;
 }
 
@@ -662,7 +665,7 @@ bool frmGeneralJournal::SaveJournalLines()
     // A line added to an entry another workstation deleted would bring the
     // entry back, one line of it, unasked.
     bool entryGone = false;
-    if (newLines() > 0 && !storedAgain_)
+    if (newLines() > 0 && !storedAgain_ && !emptiedHere_)
         write.step([&entryGone, docRef](data::Connection& c) {
             if (entryDeletedSince(c, docRef)) {
                 entryGone = true;
@@ -681,6 +684,8 @@ bool frmGeneralJournal::SaveJournalLines()
     if (outcome == forms::WriteOutcome::Stored) {
         // The lines as shown are stored: the line and the box in use stay.
         refused_ = storeAtNextLeave_ = explanationPending_ = datePending_ = storedAgain_ = false;
+        if (lines_.recordCount() > 0)
+            emptiedHere_ = false;
         return true;
     }
     refused_ = true;
@@ -750,6 +755,7 @@ void frmGeneralJournal::letDeletedEntryGo()
     // into it goes with it, and the list shows it gone.
     unsavedEdits().drop();
     lines_.close();
+    lockUnreadEntry();
     balanceCheckDue_ = false;
     LabelDocRef->setCaption(QString());
     showCurrentLine();
@@ -871,6 +877,18 @@ void frmGeneralJournal::lockUnreadEntry()
         w->setEnabled(false);
 }
 
+void frmGeneralJournal::lockLineBoxes(bool locked)
+{
+    for (ui::TextBox* t : {TextExplanation, TextAmount}) {
+        t->setLocked(locked);
+        ui::setBackColor(t, locked ? ui::SysColor::ThreeDLight : ui::SysColor::Window);
+    }
+    ComboChartofAccounts->setLocked(locked);
+    ui::setBackColor(ComboChartofAccounts, locked ? ui::SysColor::ThreeDLight : ui::SysColor::Window);
+    for (QWidget* w : std::initializer_list<QWidget*>{OptionIncrease, OptionDecrease, CommandDelete2, DTPicker3})
+        w->setEnabled(!locked);
+}
+
 void frmGeneralJournal::CommandNew2_Click()
 {
     // The shown line is written with the new one: its amount must pass first.
@@ -940,6 +958,8 @@ bool frmGeneralJournal::deleteShownLine()
     write.rows(lines_);
     const forms::WriteOutcome outcome = write.commit();
     const bool shown = outcome != forms::WriteOutcome::Stored && lines_.undelete(deleted);
+    if (outcome == forms::WriteOutcome::Stored && lines_.recordCount() == 0)
+        emptiedHere_ = true;
     if (outcome == forms::WriteOutcome::ChangedElsewhere && shown) {
         showCurrentLine();
         return true;
@@ -1255,7 +1275,14 @@ void frmGeneralJournal::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
                            ui::vbYesNoCancel + ui::vbExclamation, ui::kRefusedEditsTitle)) {
         case ui::vbYes:
             toldNoAccount_->forget();
-            cancel = !SaveJournalLines() || !balancesKeepingLine();
+            if (!SaveJournalLines()) {
+                cancel = true;
+                return;
+            }
+            // Stored: the box still in use waits for nothing more, and the
+            // next close asks no longer about changes not saved.
+            fieldChanged_ = false;
+            cancel = !balancesKeepingLine();
             return;
         case ui::vbNo:
             unsavedEdits().drop();

@@ -131,6 +131,9 @@ private:
     // Lines that could not be read: the entry's boxes take no typing that
     // could not be stored, until an entry is read again.
     void lockUnreadEntry();
+    // An entry with no line left: its boxes take nothing until a line is
+    // added, as there is no line to store it in; New stays on.
+    void lockLineBoxes(bool locked);
     void SetAmountSort();
     // Returns the imbalance after showing any warning.
     Money CheckJournalBalance();
@@ -175,6 +178,9 @@ private:
     // Lines deleted elsewhere the user chose to store again, the entry with
     // them: no added line is refused for the entry's being gone.
     bool storedAgain_ = false;
+    // This window deleted the entry's last line: a line added to it is no
+    // entry brought back from another workstation's delete.
+    bool emptiedHere_ = false;
     // The closing question dropped the entry's edits: it goes as stored.
     bool goesAsStored_ = false;
     // The entry's explanation or date typed and not stored yet (a save

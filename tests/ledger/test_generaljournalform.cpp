@@ -2075,12 +2075,66 @@ TEST_F(JournalWindow, ALineAddedToAnEntryDeletedElsewhereIsSaidAndNothingStored)
     // Nothing of it is written by what follows either.
     qm::test::clickThroughWindow(gj->CommandNew2);
     qm::test::typeOver(gj->TextAmount, "50");
+    EXPECT_TRUE(gj->TextAmount->isLocked());
+    EXPECT_EQ(gj->TextAmount->text(), "");
     qm::test::clickThroughWindow(gj->TextExplanation);
     EXPECT_EQ(db.open().query("SELECT strNumber FROM GeneralJournal").rows.size(), 0);
     clickTab(0);
     EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
     EXPECT_EQ(gj->listRecordset().recordCount(), 0);
     EXPECT_EQ(dialogs.shown().size(), 1) << dialogs.shown().join('\n').toStdString();
+}
+
+// The entry's only line deleted here leaves it empty, not deleted elsewhere:
+// its boxes take nothing while there is no line to store it in, and New
+// adds line 1 to the same entry, whose typing is stored or asked about.
+TEST_F(JournalWindow, ANewLineAfterTheOnlyLineWasDeletedHereStartsTheSameEntryAgain)
+{
+    newEntry();
+    ASSERT_EQ(gj->LabelDocRef->caption(), "GJ-1");
+    dialogs.expect(kDeleteLine, "General Journal Entry", vbOK);
+    qm::test::clickThroughWindow(gj->CommandDelete2);
+    EXPECT_TRUE(stored("strNumber").isEmpty());
+
+    qm::test::typeOver(gj->TextAmount, "5");
+    EXPECT_EQ(gj->TextAmount->text(), "");
+    EXPECT_TRUE(gj->ComboChartofAccounts->isLocked());
+    EXPECT_TRUE(gj->TextExplanation->isLocked());
+    EXPECT_FALSE(gj->DTPicker3->isEnabled());
+    EXPECT_TRUE(gj->CommandNew2->isEnabled());
+
+    qm::test::clickThroughWindow(gj->CommandNew2);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_EQ(gj->LabelDocRef->caption(), "GJ-1");
+    EXPECT_EQ(gj->linesRecordset().recordCount(), 1);
+    EXPECT_EQ(stored("strNumber").size(), 1);
+    EXPECT_EQ(stored("DateSort"), QStringList{"20260315"});
+    EXPECT_FALSE(gj->TextAmount->isLocked());
+
+    chooseAccount("101 Cash");
+    typeAmount("25");
+    EXPECT_EQ(stored("Description"), QStringList{"101 Cash"});
+    EXPECT_EQ(stored("Amount"), QStringList{"25.00"});
+
+    // Typed and not left: the close box asks, and Yes stores it.
+    qm::test::fitMainWindow(*gj);
+    qm::test::typeOver(gj->TextAmount, "30");
+    dialogs.expect(kFewer, "WARNING", vbOK);
+    dialogs.expect(unsavedUnbalancedQuestion("GJ-1", false), qm::ui::kRefusedEditsTitle, qm::ui::vbYes,
+                   qm::ui::vbYesNoCancel + qm::ui::vbExclamation);
+    dialogs.expect(kFewer, "WARNING", vbOK);
+    qm::test::clickCloseBoxOf(gj);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_EQ(stored("Amount"), QStringList{"30.00"});
+    ASSERT_TRUE(qm::ui::hasInstance<frmGeneralJournal>());
+
+    // Stored, the next close says nothing waits unsaved.
+    dialogs.expect(kFewer, "WARNING", vbOK);
+    dialogs.expect(storedUnbalancedQuestion("GJ-1"), kStoredUnbalancedTitle, vbOK);
+    qm::test::clickCloseBoxOf(gj);
+    qm::test::flushDeletes();
+    EXPECT_FALSE(qm::ui::hasInstance<frmGeneralJournal>());
+    EXPECT_EQ(stored("Amount"), QStringList{"30.00"});
 }
 
 // An entry listed here and deleted there since is said when it is picked
