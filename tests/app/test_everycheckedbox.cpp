@@ -88,14 +88,7 @@ bool editable(QWidget* w)
     return false;
 }
 
-QString textOf(QWidget* w)
-{
-    if (auto* t = qobject_cast<QLineEdit*>(w))
-        return t->text();
-    if (auto* c = qobject_cast<QComboBox*>(w))
-        return c->currentText();
-    return {};
-}
+using qm::test::textOf;
 
 using qm::test::focusIn;
 

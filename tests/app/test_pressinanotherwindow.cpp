@@ -115,14 +115,7 @@ struct Refusal {
     QString title;
 };
 
-QString textOf(QWidget* box)
-{
-    if (auto* c = qobject_cast<QComboBox*>(box))
-        return c->currentText();
-    if (auto* t = qobject_cast<QLineEdit*>(box))
-        return t->text();
-    return {};
-}
+using qm::test::textOf;
 
 class PressInAnotherWindow : public DocumentShellTest, public ::testing::WithParamInterface<PressCase> {
 protected:

@@ -55,14 +55,7 @@ const BoxCase kCases[] = {
 
 void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
 
-QString textOf(QWidget* box)
-{
-    if (auto* c = qobject_cast<QComboBox*>(box))
-        return c->currentText();
-    if (auto* t = qobject_cast<QLineEdit*>(box))
-        return t->text();
-    return {};
-}
+using qm::test::textOf;
 
 class RefusedBox : public EveryWindowShellTest, public ::testing::WithParamInterface<BoxCase> {
 protected:

@@ -118,14 +118,7 @@ std::vector<WayCase> allCases()
     return out;
 }
 
-QString textOf(QWidget* box)
-{
-    if (auto* c = qobject_cast<QComboBox*>(box))
-        return c->currentText();
-    if (auto* t = qobject_cast<QLineEdit*>(box))
-        return t->text();
-    return {};
-}
+using qm::test::textOf;
 
 Qt::Key keyFor(ui::MsgBoxResult answer)
 {

@@ -192,6 +192,16 @@ inline void typeKeys(QWidget* target, const QString& text)
     QApplication::processEvents();
 }
 
+// What a text box or a drop-down's text part shows.
+inline QString textOf(QWidget* box)
+{
+    if (auto* c = qobject_cast<QComboBox*>(box))
+        return c->currentText();
+    if (auto* t = qobject_cast<QLineEdit*>(box))
+        return t->text();
+    return {};
+}
+
 // Whether the focus is on `box` or on a part of it.
 inline bool focusIn(QWidget* box)
 {
