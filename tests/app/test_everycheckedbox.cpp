@@ -88,7 +88,7 @@ bool editable(QWidget* w)
     return false;
 }
 
-using qm::test::textOf;
+using qm::test::lineTextOf;
 
 using qm::test::focusIn;
 
@@ -196,7 +196,7 @@ protected:
             SCOPED_TRACE(way.name);
             if (!box || form->isUnloaded())
                 break;
-            if (restores || textOf(box) != textOf(box).left(probe.size()) || !focusIn(box)) {
+            if (restores || lineTextOf(box) != lineTextOf(box).left(probe.size()) || !focusIn(box)) {
                 qm::test::typeOver(box, probe);
             }
             ASSERT_TRUE(focusIn(box));
@@ -235,7 +235,7 @@ protected:
         EXPECT_EQ(dialogs_->messages, before) << dialogs_->texts.mid(before).join(u'\n').toStdString();
         ASSERT_FALSE(form->isUnloaded());
         EXPECT_TRUE(box && focusIn(box)) << "the focus left the box";
-        EXPECT_EQ(textOf(box), held) << "Escape did not put back what the box held";
+        EXPECT_EQ(lineTextOf(box), held) << "Escape did not put back what the box held";
         ++escapes_;
     }
 
@@ -278,17 +278,17 @@ protected:
                 continue;
             done << box;
             SCOPED_TRACE(box->objectName().toStdString());
-            const QString original = textOf(box);
+            const QString original = lineTextOf(box);
             for (const QString& probe : kProbes) {
                 if (!box)
                     break;
                 // What the box held before the probe (an earlier one it took included).
-                const QString held = textOf(box);
+                const QString held = lineTextOf(box);
                 if (!refusedOnTab(box, probe))
                     continue;
                 ++boxes_;
                 checked_ << nameOf(form) + QLatin1Char('.') + box->objectName();
-                const bool restores = !textOf(box).contains(probe.left(2));
+                const bool restores = !lineTextOf(box).contains(probe.left(2));
                 leaveEveryWay(form, box, probe, restores);
                 if (HasFatalFailure())
                     return;

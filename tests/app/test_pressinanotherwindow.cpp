@@ -115,7 +115,7 @@ struct Refusal {
     QString title;
 };
 
-using qm::test::textOf;
+using qm::test::lineTextOf;
 
 class PressInAnotherWindow : public DocumentShellTest, public ::testing::WithParamInterface<PressCase> {
 protected:
@@ -290,7 +290,7 @@ protected:
     {
         if (auto* grid = qobject_cast<ui::DataGrid*>(box_.data()))
             return grid->editor() && grid->editor()->text() == refusal_.typed;
-        return textOf(box_) == refusal_.typed;
+        return lineTextOf(box_) == refusal_.typed;
     }
 
     QPoint titleBarOf(QMdiSubWindow* sub) const

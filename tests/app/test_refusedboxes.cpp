@@ -55,7 +55,7 @@ const BoxCase kCases[] = {
 
 void PrintTo(const BoxCase& c, std::ostream* os) { *os << c.name; }
 
-using qm::test::textOf;
+using qm::test::lineTextOf;
 
 class RefusedBox : public EveryWindowShellTest, public ::testing::WithParamInterface<BoxCase> {
 protected:
@@ -146,7 +146,7 @@ TEST_P(RefusedBox, EscapePutsTheStoredValueBackAndTheCloseBoxsNoLetsItGo)
     QWidget* box = w->findChild<QWidget*>(QLatin1String(c.box));
     ASSERT_TRUE(box && box->isVisible());
     const QString was = stored();
-    ASSERT_EQ(textOf(box), QLatin1String(c.shows)) << "stored: " << was.toStdString();
+    ASSERT_EQ(lineTextOf(box), QLatin1String(c.shows)) << "stored: " << was.toStdString();
     const QString typed = QLatin1String(c.typed);
     const QString message = QLatin1String(c.message);
     const QString title = QLatin1String(c.title);
@@ -158,14 +158,14 @@ TEST_P(RefusedBox, EscapePutsTheStoredValueBackAndTheCloseBoxsNoLetsItGo)
     qm::test::Typist().press({QKeyCombination(Qt::Key_Tab)});
     EXPECT_TRUE(allAnswered());
     EXPECT_TRUE(qm::test::focusIn(box));
-    EXPECT_EQ(textOf(box).trimmed(), typed); // an emptied box may show its blank
+    EXPECT_EQ(lineTextOf(box).trimmed(), typed); // an emptied box may show its blank
 
     // Escape: what is stored shows again, nothing said, the focus kept; the
     // box is then left as any other.
     qsizetype said = dialogs_->shown().size();
     qm::test::Typist().press({QKeyCombination(Qt::Key_Escape)});
     EXPECT_EQ(dialogs_->shown().mid(said), QStringList());
-    EXPECT_EQ(textOf(box), QLatin1String(c.shows));
+    EXPECT_EQ(lineTextOf(box), QLatin1String(c.shows));
     EXPECT_TRUE(qm::test::focusIn(box));
     qm::test::Typist().press({QKeyCombination(Qt::Key_Tab)});
     EXPECT_EQ(dialogs_->shown().mid(said), QStringList());
@@ -222,7 +222,7 @@ TEST_P(RefusedBesideOther, NoLetsEveryBoxTypedGo)
 
     const QString otherTyped = QLatin1String(c.otherTyped);
     qm::test::Typist().answering([&] { qm::test::typeOver(other, otherTyped); });
-    ASSERT_EQ(textOf(other), otherTyped);
+    ASSERT_EQ(lineTextOf(other), otherTyped);
     qm::test::Typist().answering([&] { qm::test::typeOver(box, QLatin1String(c.typed)); });
     ASSERT_TRUE(qm::test::focusIn(box));
 
@@ -238,7 +238,7 @@ TEST_P(RefusedBesideOther, NoLetsEveryBoxTypedGo)
         EXPECT_TRUE(fileBytes() == before) << "the company file was written";
         if (answer == ui::vbCancel) {
             ASSERT_TRUE(w && !w->isUnloaded()) << "the window stays";
-            EXPECT_EQ(textOf(other), otherTyped);
+            EXPECT_EQ(lineTextOf(other), otherTyped);
             EXPECT_TRUE(qm::test::focusIn(box));
         }
     }

@@ -118,7 +118,7 @@ std::vector<WayCase> allCases()
     return out;
 }
 
-using qm::test::textOf;
+using qm::test::lineTextOf;
 
 Qt::Key keyFor(ui::MsgBoxResult answer)
 {
@@ -221,7 +221,7 @@ protected:
         qm::test::Typist().press({QKeyCombination(Qt::Key_Tab)});
         ASSERT_TRUE(allAnswered());
         ASSERT_TRUE(focusComesTo(box));
-        ASSERT_EQ(textOf(box), QLatin1String(b.typed));
+        ASSERT_EQ(lineTextOf(box), QLatin1String(b.typed));
     }
 
     // The same in a window manager's order: a click into the notes, its
@@ -235,7 +235,7 @@ protected:
         qm::test::pressReleasedOnBox(editor->TextNotes, editor->TextNotes->rect().center());
         ASSERT_TRUE(allAnswered());
         ASSERT_TRUE(focusComesTo(box));
-        ASSERT_EQ(textOf(box), QLatin1String(b.typed));
+        ASSERT_EQ(lineTextOf(box), QLatin1String(b.typed));
     }
 
     void takeWay(Way way, banking::frmBankRegister* reg, banking::BankTransEditor* editor, const QList<Qt::Key>& keys,
@@ -329,7 +329,7 @@ TEST_P(BankEditorWayOut, SaysTheRefusalAsksAndEachAnswerDoesWhatItSays)
             // The way out stopped: everything as it was shown.
             ASSERT_TRUE(editor && !editor->isUnloaded()) << "the editor stays";
             EXPECT_TRUE(editor->isVisible());
-            EXPECT_EQ(textOf(box), QLatin1String(b.typed));
+            EXPECT_EQ(lineTextOf(box), QLatin1String(b.typed));
             EXPECT_EQ(editor->TextNotes->text(), QStringLiteral("call first"));
             EXPECT_TRUE(editor->editsPending());
             EXPECT_TRUE(focusComesTo(box)) << "the keys where they were";

@@ -193,7 +193,7 @@ inline void typeKeys(QWidget* target, const QString& text)
 }
 
 // What a text box or a drop-down's text part shows.
-inline QString textOf(QWidget* box)
+inline QString lineTextOf(QWidget* box)
 {
     if (auto* c = qobject_cast<QComboBox*>(box))
         return c->currentText();
