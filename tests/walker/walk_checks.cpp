@@ -20,6 +20,8 @@
 #include "ledger/frmchartofaccounts.h"
 #include "ledger/frmchartofaccountsedit.h"
 #include "ledger/frmgeneraljournal.h"
+#include "masters/employeerules.h"
+#include "masters/frmemployees.h"
 #include "payroll/frmpayroll.h"
 #include "setup/frmdailymessages.h"
 #include "platform/controls.h"
@@ -316,6 +318,12 @@ FormShot Session::shoot(ui::Form* f) const
             // A state's name shows as its abbreviation once its box is left.
             if (column.endsWith(QLatin1String("StateProvince")))
                 shot.leftAs.insert(column, normalized(forms::cleaned(forms::Cleaner::State, text)));
+            // Digits alone in a date box are the date they spell ("071026"
+            // is 07/10/26), read as every date box reads them.
+            static const QRegularExpression digitsAlone(QStringLiteral("^[0-9]{6}([0-9]{2})?$"));
+            if (const QString t = text.trimmed(); digitsAlone.match(t).hasMatch())
+                if (const std::optional<QDate> d = us::parseBoxDate(t))
+                    shot.leftAs.insert(column, QStringLiteral("D:") + d->toString(Qt::ISODate));
             if (qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box))
                 (forms::TransactionForm::boxLocked(box) ? shot.locked : shot.open).insert(box->objectName());
         }
@@ -389,9 +397,14 @@ FormShot Session::shoot(ui::Form* f) const
                 shot.raw.insert(box->objectName(), forms::CardFileForm::boxText(box));
                 shot.fields.insert(field.column, normalized(forms::CardFileForm::boxText(box)));
                 if (field.leave != forms::LeaveRule::Account) {
-                    const forms::LeaveResult left =
-                        forms::leaveText(field.leave, field.leaveCleaner,
-                                         database::columnWidth(shot.table, field.column), forms::CardFileForm::boxText(box));
+                    const int width = database::columnWidth(shot.table, field.column);
+                    const QString text = forms::CardFileForm::boxText(box);
+                    // The employee's pay amounts have the window's own money
+                    // check (a minus dropped).
+                    const bool payAmount = qobject_cast<masters::frmEmployees*>(f)
+                                           && field.leaveCleaner == forms::Cleaner::Currency;
+                    const forms::LeaveResult left = payAmount ? masters::payAmountLeave(text, width)
+                                                              : forms::leaveText(field.leave, field.leaveCleaner, width, text);
                     if (!left.refused)
                         shot.leftAs.insert(field.column, normalized(left.text));
                 }

@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include "platform/forms.h"
 
@@ -115,6 +116,58 @@ QString windowInFront()
     return form ? QString::fromLatin1(form->metaObject()->className()).section(QStringLiteral("::"), -1) : QString();
 }
 
+QString nameOf(const QObject* o)
+{
+    if (!o)
+        return QStringLiteral("none");
+    const QString cls = QString::fromLatin1(o->metaObject()->className()).section(QStringLiteral("::"), -1);
+    return o->objectName().isEmpty() ? cls : QStringLiteral("%1 %2").arg(cls, o->objectName());
+}
+
+// Every press and release of a click, as each receiver is handed it.
+struct MouseTrail : QObject {
+    QStringList seen;
+    MouseTrail() { qApp->installEventFilter(this); }
+    ~MouseTrail() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        const QEvent::Type t = e->type();
+        if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseButtonDblClick)
+            seen << QStringLiteral("%1 %2").arg(t == QEvent::MouseButtonRelease ? QStringLiteral("release") : QStringLiteral("press"), nameOf(o));
+        return false;
+    }
+};
+
+// The state a click on a box meets: who is active, what holds the focus
+// and the pointer, where the box hangs.
+QString stateAround(QMessageBox* box, QPoint at)
+{
+    QStringList parents;
+    for (QObject* p = box->parent(); p; p = p->parent())
+        parents << nameOf(p) + (ui::withinClosedWindow(p) ? QStringLiteral(" (closed)") : QString());
+    return QStringLiteral("box active %1, active window %2, focus %3, popup %4, modal %5, grabber %6, parents [%7], "
+                          "box %8x%9, under %10,%11 %12")
+        .arg(box->isActiveWindow() ? QStringLiteral("yes") : QStringLiteral("no"), nameOf(QApplication::activeWindow()),
+             nameOf(QApplication::focusWidget()), nameOf(QApplication::activePopupWidget()),
+             nameOf(QApplication::activeModalWidget()), nameOf(QWidget::mouseGrabber()),
+             parents.join(QStringLiteral(" < ")))
+        .arg(box->width())
+        .arg(box->height())
+        .arg(at.x())
+        .arg(at.y())
+        .arg(nameOf(box->childAt(at)));
+}
+
+bool showsAtItsSize(QMessageBox* box, QAbstractButton* button)
+{
+    if (!box->windowHandle() || !box->windowHandle()->isExposed())
+        return false;
+    if (!button)
+        return true;
+    const QWidget* under = box->childAt(button->mapTo(box, button->rect().center()));
+    return under && (under == button || button->isAncestorOf(under));
+}
+
 } // namespace
 
 ui::MsgBoxResult WalkDialogs::showMessage(const QString& text, int style, const QString& title)
@@ -127,24 +180,34 @@ ui::MsgBoxResult WalkDialogs::showMessage(const QString& text, int style, const 
     answerer.setInterval(5);
     bool done = false;
     int waited = 0;
+    QString lost;
     QObject::connect(&answerer, &QTimer::timeout, [&] {
         auto* up = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         if (done)
             return;
-        if (!up || up->text().isEmpty()) {
-            if (++waited > 4000)
-                answerer.stop();
+        QAbstractButton* b = up && !a.byKey ? up->button(standardButton(a.result)) : nullptr;
+        // Up for a person once the window system shows it at its own size:
+        // a window manager may first hand the box the size it was made with
+        // (no button where the click goes), then the size it asked for.
+        if ((!up || up->text().isEmpty() || !showsAtItsSize(up, b)) && ++waited <= 4000)
             return;
-        }
         done = true;
         answerer.stop();
+        if (!up)
+            return;
         QPointer<QMessageBox> box = up;
         if (a.byKey) {
             QWidget* to = up->focusWidget() ? up->focusWidget() : up;
             QTest::keyClick(to, keyFor(a.result, style));
-        } else if (QAbstractButton* b = up->button(standardButton(a.result))) {
-            QTest::mouseClick(up->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                              b->mapTo(up, b->rect().center()));
+        } else if (b) {
+            const QPoint at = b->mapTo(up, b->rect().center());
+            const QString before = stateAround(up, at);
+            MouseTrail trail;
+            QTest::mouseClick(up->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+            // What stood around a click the box did not take, for the report.
+            if (box && box->isVisible() && !box->clickedButton())
+                lost = QStringLiteral(" (the box took no click: %1; the click met %2)")
+                           .arg(before, trail.seen.join(QStringLiteral(", ")));
         }
         // A box its key or click did not close is closed so that the walk
         // goes on: far past what a loaded machine takes to handle the click.
@@ -160,7 +223,8 @@ ui::MsgBoxResult WalkDialogs::showMessage(const QString& text, int style, const 
         troubles << QStringLiteral("the box \"%1\" was answered %2 by %3 %4")
                         .arg(title, ui::msgBoxResultName(r), a.byKey ? QStringLiteral("the key for")
                                                                      : QStringLiteral("a click on"),
-                             ui::msgBoxResultName(a.result));
+                             ui::msgBoxResultName(a.result))
+                    + lost;
     box.answer = r;
     shown_ << box;
     return r;
