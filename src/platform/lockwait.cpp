@@ -205,6 +205,16 @@ bool LockWait::active()
     return onInterfaceThread() && g_pumping > 0;
 }
 
+bool LockWait::holdsWork()
+{
+    return onInterfaceThread() && !held().empty();
+}
+
+bool LockWait::givingUp()
+{
+    return onInterfaceThread() && g_gaveUp;
+}
+
 void LockWait::afterWait(QObject* context, std::function<void()> work)
 {
     if (!active() && !inOutsideCall()) {

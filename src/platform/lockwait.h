@@ -20,6 +20,11 @@ class LockWait {
 public:
     // True while the events between two slices of a wait are handled.
     static bool active();
+    // True while timers or work held by a wait have not had their turn yet.
+    static bool holdsWork();
+    // True while a command nobody typed, which gave up waiting, keeps the
+    // statements after it from waiting (a second, or its box answered).
+    static bool givingUp();
     // Runs `work` now when no wait is under way, else once it is over, in
     // turn with the timers held meanwhile, unless `context` is deleted or
     // gone (setGone) by then. Given in a call from outside (OutsideCall), it

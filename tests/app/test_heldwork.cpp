@@ -216,11 +216,8 @@ TEST_P(HeldWork, AWindowClosedDuringAWaitTakesItsHeldWorkAlongAndTheSaveIsStored
     // Into the notes box: the grid is left and the row saved.
     qm::test::clickThroughWindow(w->TextNotes);
 
-    QElapsedTimer after;
-    after.start();
-    while ((w || !dialogs.allAnswered()) && after.elapsed() < 4 * kWaitMs)
-        QTest::qWait(20);
-    QTest::qWait(200); // the held command's turn
+    (void)QTest::qWaitFor([&] { return !w && dialogs.allAnswered(); }, std::max(4 * kWaitMs, 30000));
+    qm::test::heldWorkDone(); // the held command's turn
     qm::test::flushDeletes();
 
     EXPECT_EQ(givenOutside, QStringList()) << "both arrived during the wait";

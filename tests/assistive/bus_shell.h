@@ -185,11 +185,8 @@ protected:
     // wait, and every box came.
     void expectAnsweredDuringWait(int waitMs)
     {
-        QElapsedTimer after;
-        after.start();
-        while ((!answeredInWait_ || !dialogs_->allAnswered()) && after.elapsed() < 4 * waitMs)
-            QTest::qWait(20);
-        QTest::qWait(200); // what was held has its turn
+        (void)QTest::qWaitFor([&] { return answeredInWait_ && dialogs_->allAnswered(); }, std::max(4 * waitMs, 30000));
+        qm::test::heldWorkDone();
 
         ASSERT_TRUE(answeredInWait_.has_value()) << client_.lines().join(u'\n').toStdString();
         EXPECT_TRUE(*answeredInWait_) << "the program answered the call during the wait";

@@ -243,7 +243,7 @@ TEST_F(LockWait_, EverythingArrivingDuringAWaitRunsOnceAfterItInOrderAndKeysAndB
     after.start();
     while ((ran.size() < 4 || !dialogs.allAnswered()) && after.elapsed() < 10000)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
-    QTest::qWait(100);
+    qm::test::heldWorkDone();
     EXPECT_EQ(ran, (QStringList{QStringLiteral("repeating"), QStringLiteral("once"), QStringLiteral("afterWait"),
                                 QStringLiteral("clicked")}));
     EXPECT_TRUE(dialogs.allAnswered());
@@ -342,7 +342,7 @@ TEST_F(LockWait_, AWindowAskedToCloseDuringAWaitClosesAfterItAndTakesTheWorkHeld
         },
         30000))
         << "closed once the wait was over";
-    QTest::qWait(200); // what was held after the close would have had its turn
+    qm::test::heldWorkDone(); // what was held after the close had its turn
     EXPECT_EQ(ran, QStringList{QStringLiteral("given before the close")});
     EXPECT_EQ(asked, 1);
 }
@@ -417,7 +417,7 @@ TEST_F(LockWait_, ACommandWaitsOnceAndTheNextOneWaitsAgain)
     EXPECT_EQ(qm::test::WaitCounter::waits, 2) << "the next click waits again, once, its box answered";
 
     // Nobody typed these, a while later: the second goes on from the first.
-    QTest::qWait(1300);
+    ASSERT_TRUE(qm::test::waitingAllowedAgain());
     insert();
     insert();
     EXPECT_EQ(refused, 6);
@@ -495,7 +495,7 @@ TEST_F(LockWait_, EditsGivenDuringAWaitAreMadeAsTypedOnceItIsOverIfTheBoxStillTa
                           kindOf.operator()<qm::ui::MultiLineTextBox>("several lines", "TextNotes")};
     // A command that gave up before this one (nobody's typing either) lets
     // the next wait a second later.
-    QTest::qWait(1100);
+    ASSERT_TRUE(qm::test::waitingAllowedAgain());
     for (const Kind& k : kinds)
         for (const Case& t : cases) {
             SCOPED_TRACE(std::string(k.name) + ": " + t.name);
@@ -528,7 +528,7 @@ TEST_F(LockWait_, EditsGivenDuringAWaitAreMadeAsTypedOnceItIsOverIfTheBoxStillTa
             lock.releaseOnceWaited(300);
             changes = 0;
             c.execute(QStringLiteral("INSERT INTO Notes (Note) VALUES ('typed')"));
-            QTest::qWait(100); // what was held has its turn
+            qm::test::heldWorkDone();
 
             EXPECT_EQ(shownInside, QStringLiteral("abc"));
             EXPECT_EQ(k.text(box), QString::fromLatin1(t.after));

@@ -2,6 +2,7 @@
 // never comes back as another row under the identity a record set holds.
 #include "platform/data.h"
 #include "support/qstring_print.h"
+#include "support/wait_watch.h"
 #include "support/write_lock.h"
 
 #include "platform/droppedtriggers.h"
@@ -479,7 +480,7 @@ TEST(ForeignTriggers, AreDroppedBeforeTheFileIsUsed)
     made.sort();
     takeDroppedTriggers();
     // A command that gave up before this one lets the next wait a second later.
-    QTest::qWait(1100);
+    ASSERT_TRUE(qm::test::waitingAllowedAgain());
     for (const auto& r : readers)
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.name) + ", " + r.name);

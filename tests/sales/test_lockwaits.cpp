@@ -284,7 +284,7 @@ TEST_F(LockWaits, TextSetThroughTheAccessibilityBusDuringAWaitIsHeldAndStoredByT
             qm::test::clickThroughWindow(w.TextShipName);
             EXPECT_EQ(stored(QStringLiteral("SELECT Quantity FROM InvoiceItems")), QStringLiteral("5"));
         }
-        QTest::qWait(100); // what was held has its turn
+        qm::test::heldWorkDone();
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
         EXPECT_EQ(shownInside, QStringLiteral("as stored")) << "not taken during the wait, the box as it was";
         EXPECT_EQ(noticeInside, ui::LockWaitNotice::text()) << "the notice said why";

@@ -8,6 +8,7 @@
 #include "platform/lockwaitnotice.h"
 
 #include <QCoreApplication>
+#include <QTest>
 #include <QMetaObject>
 #include <QObject>
 
@@ -78,5 +79,23 @@ private:
     std::unique_ptr<QObject> context_;
     OnWait watch_;
 };
+
+// Once no wait is under way and what a wait held (timers, work put off,
+// the click on a close box) has had its turn: the program's own event,
+// however long a loaded machine takes to reach it.
+inline bool heldWorkDone(int deadlineMs = 30000)
+{
+    const bool done = QTest::qWaitFor(
+        [] { return !qm::data::LockWait::active() && !qm::data::LockWait::holdsWork(); }, deadlineMs);
+    QCoreApplication::processEvents();
+    return done;
+}
+
+// Once a command nobody typed, which gave up waiting, lets the next one
+// wait again (a second later by the program's clock).
+inline bool waitingAllowedAgain(int deadlineMs = 30000)
+{
+    return QTest::qWaitFor([] { return !qm::data::LockWait::givingUp(); }, deadlineMs);
+}
 
 } // namespace qm::test
