@@ -29,6 +29,7 @@
 #include "platform/forms.h"
 #include "platform/money.h"
 #include "platform/usformat.h"
+#include "platform/validate.h"
 #include "support/books_check.h"
 #include "support/write_lock.h"
 
@@ -72,9 +73,22 @@ bool accountCompleted(const QString& shown, const QString& stored)
            && stored.at(m.captured(1).size() + 1).isLetter();
 }
 
+// A date box holding digits alone ("071026", read as a number: "M:71026.00")
+// shows the date they spell once tidied ("07/10/26"): the same date.
+bool digitsSpellDate(const QString& number, const QString& date)
+{
+    static const QRegularExpression whole(QStringLiteral("^M:([0-9]{1,8})\\.00$"));
+    const QRegularExpressionMatch m = whole.match(number);
+    if (!m.hasMatch() || !date.startsWith(QLatin1String("D:")))
+        return false;
+    const QString digits = m.captured(1);
+    const std::optional<QDate> d = us::parseBoxDate(digits.rightJustified(digits.size() > 6 ? 8 : 6, u'0'));
+    return d && QStringLiteral("D:") + d->toString(Qt::ISODate) == date;
+}
+
 bool sameShown(const QString& shown, const QString& stored)
 {
-    if (accountCompleted(shown, stored))
+    if (accountCompleted(shown, stored) || digitsSpellDate(shown, stored) || digitsSpellDate(stored, shown))
         return true;
     const QString a = loose(shown);
     const QString b = loose(stored);
@@ -318,12 +332,6 @@ FormShot Session::shoot(ui::Form* f) const
             // A state's name shows as its abbreviation once its box is left.
             if (column.endsWith(QLatin1String("StateProvince")))
                 shot.leftAs.insert(column, normalized(forms::cleaned(forms::Cleaner::State, text)));
-            // Digits alone in a date box are the date they spell ("071026"
-            // is 07/10/26), read as every date box reads them.
-            static const QRegularExpression digitsAlone(QStringLiteral("^[0-9]{6}([0-9]{2})?$"));
-            if (const QString t = text.trimmed(); digitsAlone.match(t).hasMatch())
-                if (const std::optional<QDate> d = us::parseBoxDate(t))
-                    shot.leftAs.insert(column, QStringLiteral("D:") + d->toString(Qt::ISODate));
             if (qobject_cast<QLineEdit*>(box) || qobject_cast<QComboBox*>(box))
                 (forms::TransactionForm::boxLocked(box) ? shot.locked : shot.open).insert(box->objectName());
         }
@@ -564,7 +572,9 @@ void Session::noteTyped(const Step& s, QWidget* focus, const QList<FormShot>& be
         break;
     case Act::TypeCell:
         typedColumn_ = s.field;
-        typedControl_ = s.control + u'.' + s.field;
+        // The row too: a refusal of the row left keeps the focus in the
+        // same column of another row, where the typing went.
+        typedControl_ = s.control + u'.' + s.field + u'#' + QString::number(s.row);
         typedText_ = s.text;
         break;
     case Act::TypeKeys: {
@@ -573,7 +583,7 @@ void Session::noteTyped(const Step& s, QWidget* focus, const QList<FormShot>& be
             if (auto* g = qobject_cast<ui::DataGrid*>(w)) {
                 if (g->gridModel()->recordset() && g->currentIndex().isValid())
                     column = g->gridModel()->recordset()->fieldName(g->currentIndex().column());
-                typedControl_ = g->objectName() + u'.' + column;
+                typedControl_ = g->objectName() + u'.' + column + u'#' + QString::number(g->currentIndex().row());
                 break;
             }
             if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) {
@@ -642,7 +652,8 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
             focusedControl = g->objectName() + u'.'
                              + (g->gridModel()->recordset() && g->currentIndex().isValid()
                                     ? g->gridModel()->recordset()->fieldName(g->currentIndex().column())
-                                    : QString());
+                                    : QString())
+                             + u'#' + QString::number(g->currentIndex().row());
             break;
         }
         if (!w->objectName().isEmpty() && !w->objectName().startsWith(QLatin1String("qt_"))) {
@@ -769,6 +780,19 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
         if (back && newNow) {
             g.done = true;
             continue;
+        }
+        // Edit > Revert put back in the window worked in what it last stored
+        // or passed: what was typed there before went by the user's choice.
+        if (s.act == Act::Menu && s.control == QLatin1String("mnuEditRevert")) {
+            QWidget* at = ui::ValidateFilter::pendingBox() ? ui::ValidateFilter::pendingBox() : focusBefore;
+            for (QWidget* w = at; w; w = w->parentWidget())
+                if (auto* f = qobject_cast<ui::Form*>(w)) {
+                    if (formKey(f) == g.formKey) {
+                        g.typed = typed_.size();
+                        g.texts = shoot(f).texts;
+                    }
+                    break;
+                }
         }
         // A card made by a New since and stored later, under the number set
         // free, with the same name typed again: a new card, not the old back.
