@@ -41,6 +41,8 @@
 #include <QStyle>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTimer>
+#include <QThread>
 #include <QPrinter>
 #include <QTest>
 #include <QWindow>
@@ -217,6 +219,29 @@ void menuCommand(const QString& name)
     for (int i = 0; i < 3 && qobject_cast<QMenu*>(QApplication::activePopupWidget()); ++i)
         test::keyThroughWindow(Qt::Key_Escape);
 }
+
+// A menu a click opened that the step did not ask for (a calendar's month
+// button under the click) holds the step in the menu's own loop: a person
+// closes it with Escape, and the walk goes on.
+class StrayMenuWatch {
+public:
+    explicit StrayMenuWatch(QStringList& transcript) : level_(QThread::currentThread()->loopLevel())
+    {
+        timer_.setInterval(50);
+        QObject::connect(&timer_, &QTimer::timeout, [this, &transcript] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu || QThread::currentThread()->loopLevel() <= level_)
+                return;
+            transcript << QStringLiteral("   (a menu came up under the click: Escape)");
+            QTest::keyClick(menu, Qt::Key_Escape);
+        });
+        timer_.start();
+    }
+
+private:
+    int level_;
+    QTimer timer_;
+};
 
 } // namespace
 
@@ -517,6 +542,7 @@ bool Session::typesIntoLockedBox(const Step& s, QWidget* focus) const
 
 bool Session::perform(Step& s)
 {
+    const StrayMenuWatch strayMenus(transcript);
     ui::Form* form = s.form.isEmpty() ? nullptr : formByKey(s.form);
     QWidget* w = s.control.isEmpty() ? nullptr : controlIn(form, s.control);
     const auto needs = [&](bool ok) {
