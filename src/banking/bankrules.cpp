@@ -225,6 +225,25 @@ bool isBankAccountText(const QString& accountText)
     return v && *v >= 100.0 && *v < 110.0;
 }
 
+QString bankAccountNow(const QString& remembered, const QStringList& accounts)
+{
+    const QString text = remembered.trimmed();
+    if (text.isEmpty() || accounts.contains(text, Qt::CaseInsensitive))
+        return remembered;
+    const QString number = text.section(QLatin1Char(' '), 0, 0);
+    if (number.isEmpty() || number == text)
+        return remembered;
+    QString found;
+    for (const QString& a : accounts) {
+        if (!a.startsWith(number + QLatin1Char(' ')))
+            continue;
+        if (!found.isEmpty())
+            return remembered;
+        found = a;
+    }
+    return found.isEmpty() ? remembered : found;
+}
+
 bool namesVendorInvoice(const QString& vendorInvoiceText)
 {
     return vendorInvoiceText.contains(QLatin1String("VI"), Qt::CaseSensitive);

@@ -86,4 +86,10 @@ QString amountSortText(Money amount);
 // and from 100 to below 110.
 bool isBankAccountText(const QString& accountText);
 
+// The bank account a remembered text names now among `accounts`: the text
+// itself where they hold it, else the one account whose text begins with
+// its number and a blank (renamed since it was remembered); the text as it
+// is where none or several do.
+QString bankAccountNow(const QString& remembered, const QStringList& accounts);
+
 } // namespace qm::banking

@@ -411,6 +411,12 @@ void frmBankRegister::Form_Load()
     if (files::exists(settings)) {
         QString value = files::readLines(settings).value_or(QStringList{}).value(0);
         app::UnscrambleText(value);
+        // An account renamed since it was remembered: its rows carry the
+        // new text, which lists them.
+        QStringList listed;
+        for (int i = 0; i < ComboAccount->count(); ++i)
+            listed << ComboAccount->itemText(i);
+        value = bankAccountNow(value, listed);
         ComboAccount->setText(value);
         ComboAccountSearch->setText(value);
     } else {

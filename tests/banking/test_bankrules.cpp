@@ -138,6 +138,32 @@ TEST(BankRules, AmountSortAndBankAccounts)
     EXPECT_FALSE(isBankAccountText(QStringLiteral("99 Other")));
 }
 
+// The account the register remembers, renamed in the chart since.
+TEST(BankRules, RememberedAccountUnderItsTextNow)
+{
+    const QStringList accounts = {QStringLiteral("101 Cash"), QStringLiteral("102 Savings"),
+                                  QStringLiteral("105 Petty Cash"), QStringLiteral("105.5 Till")};
+    const struct {
+        const char* remembered;
+        const char* now;
+    } cases[] = {
+        {"101 Cash", "101 Cash"},            // as listed
+        {"101 cash", "101 cash"},            // the same account, as the file compares
+        {"102 Checking", "102 Savings"},     // renamed since
+        {"105 Petty", "105 Petty Cash"},     // "105.5 Till" is another number
+        {"107 Closed", "107 Closed"},        // no such number now: as it is
+        {"Select Account", "Select Account"}, // no number
+        {"101", "101"},                       // a number alone names nothing
+        {"", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bankAccountNow(QString::fromUtf8(c.remembered), accounts), QString::fromUtf8(c.now))
+            << c.remembered;
+    // Two accounts under one number (a file mended by hand): neither is guessed.
+    EXPECT_EQ(bankAccountNow(QStringLiteral("103 Old"), {QStringLiteral("103 A"), QStringLiteral("103 B")}),
+              QStringLiteral("103 Old"));
+}
+
 class BalanceStoreTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -65,6 +65,25 @@ TEST_F(BankWindowTest, OpensOnTheRememberedAccountWithItsBalances)
     EXPECT_EQ(again.recordset()->recordCount(), 2);
 }
 
+// The account it remembers was renamed in the chart since: the register
+// opens on it under its new text, with its rows, not on an empty list.
+TEST_F(BankWindowTest, OpensOnTheRememberedAccountRenamedSince)
+{
+    addTrans(QStringLiteral("1"), QStringLiteral("101 Cash"), QStringLiteral("D"), QStringLiteral("3/1/26"),
+             QStringLiteral("Deposit"), QStringLiteral(" "), QStringLiteral("100.00"), QStringLiteral(" "));
+    addTrans(QStringLiteral("2"), QStringLiteral("101 Cash"), QStringLiteral("P"), QStringLiteral("3/2/26"),
+             QStringLiteral("Acme Supply"), QStringLiteral("30.00"), QStringLiteral(" "), QStringLiteral(" "));
+    QString remembered = QStringLiteral("101 Checking");
+    app::ScrambleText(remembered);
+    ASSERT_TRUE(files::writeText(files::inProgramFolder(QStringLiteral("LXZ2WDNI.dat")), remembered));
+
+    frmBankRegister& reg = ui::instance<frmBankRegister>();
+    reg.showForm();
+    EXPECT_EQ(reg.ComboAccount->text(), QStringLiteral("101 Cash"));
+    EXPECT_EQ(reg.TextBalance->text(), QStringLiteral("70.00"));
+    EXPECT_EQ(reg.LabelRecordCount->caption(), QStringLiteral("2 of 2"));
+}
+
 // The register has the keys as it opens (before, its tab strip had them,
 // where they went nowhere): on the account it remembers, in its grid on
 // the row it stands on, where the first key moves it; with no account
