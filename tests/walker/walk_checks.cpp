@@ -640,7 +640,7 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
     // A line's amount past its limit refuses the quantity or price typed
     // for that row's other cell; the same value stands on a row without one.
     bool refusal = false;
-    for (const ShownBox& b : boxes)
+    for (const ShownBox& b : dialogs_->since(std::max(boxesBefore, typingFrom_)))
         refusal = refusal
                   || (isRefusal(b)
                       && !(b.text.startsWith(QLatin1String("Amount cannot be larger than"))

@@ -439,6 +439,10 @@ bool Session::ensureSession(int step)
     app::MDIMain& main = app::MDIMain::instance();
     if (!main.isVisible()) {
         transcript << QStringLiteral("   (the program is started again)");
+        // What was typed went with the program: a refusal now is not its.
+        typedColumn_.clear();
+        typedControl_.clear();
+        typedText_.clear();
         app::startShell();
         test::showActive(main);
     }
@@ -543,6 +547,7 @@ bool Session::typesIntoLockedBox(const Step& s, QWidget* focus) const
 bool Session::perform(Step& s)
 {
     const StrayMenuWatch strayMenus(transcript);
+    typingFrom_ = -1;
     ui::Form* form = s.form.isEmpty() ? nullptr : formByKey(s.form);
     QWidget* w = s.control.isEmpty() ? nullptr : controlIn(form, s.control);
     const auto needs = [&](bool ok) {
@@ -562,6 +567,7 @@ bool Session::perform(Step& s)
         if (auto* combo = qobject_cast<QComboBox*>(w); combo && combo->lineEdit())
             at = combo->lineEdit();
         test::clickThroughWindow(at);
+        typingFrom_ = dialogs_->shown().size();
         if (!QApplication::activeModalWidget() && test::focusIn(w)) {
             test::keyThroughWindow(Qt::Key_End);
             test::keyThroughWindow(Qt::Key_Home, Qt::ShiftModifier);
@@ -596,6 +602,7 @@ bool Session::perform(Step& s)
             test::doubleClickCell(grid, s.row, column);
         else
             test::clickCell(grid, s.row, column);
+        typingFrom_ = dialogs_->shown().size();
         if (s.act == Act::TypeCell && !QApplication::activeModalWidget())
             typeChars(s.text);
         return true;

@@ -148,6 +148,9 @@ private:
     QString typedColumn_;
     QString typedText_;
     QString typedControl_; // the box, or the grid's name and "." and its column
+    // The boxes shown before this step's typing began (after its click): a
+    // box said before it (leaving another box) is not the typing's refusal.
+    qsizetype typingFrom_ = -1;
     // Texts refused by a box, by the column they were typed for.
     QList<QPair<QString, QString>> refused_;
     // Values another workstation stored: they stay unless a box said so.
