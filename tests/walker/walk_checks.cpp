@@ -850,8 +850,10 @@ std::optional<Finding> Session::check(const Step& s, const QList<FormShot>& befo
                 typed << QStringLiteral("%1 \"%2\"").arg(it.key(), it.value());
             }
             // Edits the user discarded (No to the question at the close)
-            // went by the user's own answer.
-            bool discarded = false;
+            // went by the user's own answer; the deposit editor's close box
+            // closes it without a save, deleted elsewhere or not.
+            bool discarded = s.act == Act::CloseBox && s.form == g.formKey
+                             && g.formKey.startsWith(QLatin1String("frmBankDeposit"));
             for (const ShownBox& b : since)
                 discarded = discarded
                             || (b.title == ui::kRefusedEditsTitle && b.answer == ui::vbNo
