@@ -27,7 +27,7 @@ std::optional<PostingRefusal> postingRefusal(const QList<PostingRow>& rows,
 
 std::optional<PostingRefusal> postingRefusal(const QList<PostingRow>& rows, const QStringList& chart)
 {
-    return postingRefusal(rows, [&chart](const QString& account) { return app::isChartAccount(account, chart); });
+    return postingRefusal(rows, [&chart](const QString& account) { return app::namesAccount(account, chart); });
 }
 
 QList<PostingRow> postingRows(const QStringList& amounts, const QStringList& accounts, const QString& prefix)

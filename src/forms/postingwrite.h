@@ -45,7 +45,8 @@ Money postedAmount(const QString& amount);
 std::optional<PostingRefusal> postingRefusal(const QList<PostingRow>& rows,
                                              const std::function<bool(const QString& account)>& isAccount);
 // The same against the chart (its entries as the lists hold them, headings
-// among them): an account is the chart's own text of one of its accounts.
+// among them): a row's account is any text naming one of its accounts
+// (app::namesAccount).
 std::optional<PostingRefusal> postingRefusal(const QList<PostingRow>& rows, const QStringList& chart);
 
 // Rows labelled "<prefix> 1", "<prefix> 2", ... from parallel lists of

@@ -37,8 +37,12 @@ TEST(PostingRefusal, FirstRowWithAnAmountAndNoAccountOfTheChart)
         {"blank account", {{"10.00", "101 Cash", "Row 1"}, {"10.00", blank, "Row 2"}}, 1},
         {"negative amount", {{"(1.00)", "", "Row 1"}}, 0},
         {"a heading is no account", {{"1", "ASSETS", "Row 1"}}, 0, "ASSETS"},
-        {"number alone is not the stored text", {{"1", "101", "Row 1"}}, 0, "101"},
-        {"a name no chart holds", {{"1", " 401 Sales Income ", "Line 1"}}, 0, "401 Sales Income"},
+        // A stored text names its account as the reports read it: by the
+        // number it begins with, whatever words follow.
+        {"number alone", {{"1", "101", "Row 1"}}, -1},
+        {"other words after an account's number", {{"1", " 401 Sales Income ", "Line 1"}}, -1},
+        {"a number the chart lacks", {{"1", " 108 Gone Bank ", "Line 1"}}, 0, "108 Gone Bank"},
+        {"a word naming no account", {{"1", "Gone", "Line 1"}}, 0, "Gone"},
         {"the first of two", {{"1", "", "Row 1"}, {"2", "", "Row 2"}}, 0},
         {"amount with blanks around", {{" 12.50 ", "", "Row 1"}}, 0},
     };

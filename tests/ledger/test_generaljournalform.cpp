@@ -419,17 +419,22 @@ TEST_F(JournalWindow, RefusesAnAccountTextThatIsNoAccount)
     qm::test::clickThroughWindow(gj->TextExplanation);
     EXPECT_EQ(gj->ComboChartofAccounts->text(), "101 Cash");
     EXPECT_EQ(stored("Description"), QStringList{"101 Cash"});
-    // A fragment of an account text names no account to post to.
-    for (const char* fragment : {"Cas", "10", "1 Cash", "101 Cas"}) {
+    // A fragment of an account text names no account to post to, nor a
+    // number no account has.
+    for (const char* fragment : {"Cas", "10", "1 Cash", "999 Cash"}) {
         gj->ComboChartofAccounts->setEditText(fragment);
         dialogs.expect("Please select a valid Account Description", "General Journal", vbOK);
         qm::test::clickThroughWindow(gj->TextExplanation);
         EXPECT_EQ(gj->ComboChartofAccounts->text(), "101 Cash") << fragment;
     }
-    // A whole account in other letters is taken as the chart writes it.
-    gj->ComboChartofAccounts->setEditText("101 CASH");
-    qm::test::clickThroughWindow(gj->TextExplanation);
-    EXPECT_EQ(gj->ComboChartofAccounts->text(), "101 Cash");
+    // A whole account in other letters is taken as the chart writes it, and
+    // so is any text beginning with an account's number, which the reports
+    // read as that account.
+    for (const char* named : {"101 CASH", "101 Cas"}) {
+        qm::test::typeOver(gj->ComboChartofAccounts, named);
+        qm::test::clickThroughWindow(gj->TextExplanation);
+        EXPECT_EQ(gj->ComboChartofAccounts->text(), "101 Cash") << named;
+    }
     EXPECT_EQ(stored("Description"), QStringList{"101 Cash"});
     // Leave the one-line entry for the list: warned, nothing counted, it may go.
     gj->TabStrip1->setFocus();
@@ -1315,8 +1320,8 @@ TEST_F(JournalWindow, ARefusedAmountStopsCloseAllWithOneBox)
 // the user go; an account picked for the line then stores it all.
 namespace {
 
-const QString kUnknownAccount = "401 Sales Income";
-const QString kUnknownRefused = "Line 2 has an amount and the account \"401 Sales Income\", which is not in the chart "
+const QString kUnknownAccount = "409 Sales Income";
+const QString kUnknownRefused = "Line 2 has an amount and the account \"409 Sales Income\", which is not in the chart "
                                 "of accounts: nothing was saved.\r\nPick an account from the chart in its place.";
 
 enum class LeftBy { Tab, Click };
@@ -1389,7 +1394,8 @@ std::vector<UnknownAccountEdit> unknownAccountEdits()
 }
 
 struct JournalWithUnknownAccount : JournalWindow {
-    // GJ-1 as stored: 101 Cash 100.00 / 401 Sales Income 100.00, shown on
+    // GJ-1 as stored: 101 Cash 100.00 / 409 Sales Income 100.00 (the chart
+    // has no 409), shown on
     // its entry tab at its first line.
     void openEntry()
     {
