@@ -10,6 +10,7 @@
 #include "accounts_testdb.h"
 #include "app/frame_clicks.h"
 #include "app/mdimain.h"
+#include "ledger/accounts.h"
 #include "ledger/frmgeneraljournal.h"
 #include "ledger/generaljournal.h"
 #include "platform/controls.h"
@@ -441,6 +442,42 @@ TEST_F(JournalWindow, RefusesAnAccountTextThatIsNoAccount)
     dialogs.expect(kFewer, "WARNING", vbOK);
     clickTab(0);
     EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
+}
+
+// An account typed for a new line (110, in the list the window read) and
+// deleted at another workstation by the chart's own delete before the box
+// is left: the line's write checks it against the chart as stored now and
+// refuses, naming the line, the box and the account; nothing is stored and
+// the line waits, editable, for another account, which stores it.
+TEST_F(JournalWindow, AnAccountDeletedElsewhereBeforeItsLineIsStoredIsRefusedByTheWrite)
+{
+    db.open().execute("INSERT INTO ChartofAccounts (AccountNumber, AccountType, AccountCategory, AccountDescription) "
+                      "VALUES ('110', 'ASSETS', 'CASH RELATED ACCOUNTS', 'Unused One')");
+    qm::ui::closeAll();
+    qm::test::flushDeletes();
+    qm::ui::instance<frmGeneralJournal>().showForm();
+    gj = &qm::ui::instance<frmGeneralJournal>();
+    ASSERT_TRUE(gj->accountLines().contains("110 Unused One|"));
+    newEntry();
+    qm::test::typeOver(gj->ComboChartofAccounts, "110");
+    {
+        auto other = db.open();
+        qm::data::Recordset chart;
+        openChart(other, chart);
+        ASSERT_EQ(deleteListedAccount(other, chart, "110"), ListedDelete::Deleted);
+    }
+    dialogs.expect("The changes could not be saved.\r\nLine 1, Account Description: \"110 Unused One\" is no account "
+                   "of the Chart of Accounts now; an account deleted or renumbered at another workstation after this "
+                   "window read the chart is in it no more.\r\nPick another account in its place.",
+                   "Data Edit/Save", vbOK);
+    qm::test::clickThroughWindow(gj->TextAmount);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_EQ(stored("Description"), QStringList{" "});
+    EXPECT_EQ(gj->ComboChartofAccounts->text(), "110 Unused One");
+
+    chooseAccount("101 Cash");
+    EXPECT_EQ(stored("Description"), QStringList{"101 Cash"});
+    deleteLinesAndLeave();
 }
 
 // GJ-1 is 101 Cash 100.00 / 401 Sales 100.00. Line 1's amount is typed 150
