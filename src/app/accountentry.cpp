@@ -26,29 +26,62 @@ bool isAccountText(const QString& text)
     return !number.isEmpty() && us::isNumeric(number);
 }
 
-std::optional<QString> accountNamedBy(const QString& typed, const QStringList& chart)
+namespace {
+
+// The number a text begins with, read as the reports read it: the part
+// before its first blank, or the whole text without one.
+std::optional<double> leadingNumber(const QString& trimmed)
 {
-    const QString wanted = typed.trimmed();
-    if (wanted.isEmpty() || wanted.contains(u'|'))
+    const QString number = numberOf(trimmed);
+    if (number.isEmpty())
         return std::nullopt;
-    std::optional<QString> byName;
-    int named = 0;
-    for (const QString& entry : chart) {
+    return us::toDouble(number);
+}
+
+} // namespace
+
+AccountChart::AccountChart(const QStringList& entries)
+{
+    for (const QString& entry : entries) {
         const QString account = entry.trimmed();
         if (!isAccountText(account))
             continue;
-        if (account.compare(wanted, Qt::CaseInsensitive) == 0 || numberOf(account) == wanted)
-            return account;
-        const QString name = nameOf(account);
-        if (!name.isEmpty() && name.compare(wanted, Qt::CaseInsensitive) == 0) {
-            byName = account;
-            ++named;
+        const int index = int(accounts_.size());
+        accounts_ << account;
+        if (const QString key = account.toCaseFolded(); !whole_.contains(key))
+            whole_.insert(key, index);
+        if (const std::optional<double> n = leadingNumber(account); n && !byNumber_.contains(*n))
+            byNumber_.insert(*n, index);
+        if (const QString name = nameOf(account).toCaseFolded(); !name.isEmpty()) {
+            // A name two accounts share names neither.
+            const auto it = byName_.constFind(name);
+            byName_.insert(name, it == byName_.cend() ? index : -1);
         }
     }
-    // A name two accounts share names neither.
-    if (named == 1)
-        return byName;
+}
+
+std::optional<QString> AccountChart::named(const QString& text) const
+{
+    const QString wanted = text.trimmed();
+    if (wanted.isEmpty() || wanted.contains(u'|'))
+        return std::nullopt;
+    // The whole text first: of two accounts whose numbers read alike
+    // ("401.1", "401.10"), the one written so.
+    if (const auto it = whole_.constFind(wanted.toCaseFolded()); it != whole_.cend())
+        return accounts_.at(*it);
+    if (const std::optional<double> n = leadingNumber(wanted)) {
+        if (const auto it = byNumber_.constFind(*n); it != byNumber_.cend())
+            return accounts_.at(*it);
+        return std::nullopt;
+    }
+    if (const auto it = byName_.constFind(wanted.toCaseFolded()); it != byName_.cend() && *it >= 0)
+        return accounts_.at(*it);
     return std::nullopt;
+}
+
+std::optional<QString> accountNamedBy(const QString& typed, const QStringList& chart)
+{
+    return AccountChart(chart).named(typed);
 }
 
 std::optional<QString> accountNamedBy(const QString& typed, const QString& barList)
@@ -56,15 +89,27 @@ std::optional<QString> accountNamedBy(const QString& typed, const QString& barLi
     return accountNamedBy(typed, barList.split(u'|', Qt::SkipEmptyParts));
 }
 
-bool isChartAccount(const QString& stored, const QStringList& chart)
+bool namesAccount(const QString& stored, const QStringList& chart)
 {
-    const std::optional<QString> account = accountNamedBy(stored, chart);
-    return account && *account == stored.trimmed();
+    return accountNamedBy(stored, chart).has_value();
 }
 
-bool isChartAccount(const QString& stored, const QString& barList)
+bool namesAccount(const QString& stored, const QString& barList)
 {
-    return isChartAccount(stored, barList.split(u'|', Qt::SkipEmptyParts));
+    return namesAccount(stored, barList.split(u'|', Qt::SkipEmptyParts));
+}
+
+std::optional<QString> accountToKeep(const QString& shown, const QString& stored, const QStringList& chart)
+{
+    const std::optional<QString> account = accountNamedBy(shown, chart);
+    if (account && shown == stored)
+        return stored;
+    return account;
+}
+
+std::optional<QString> accountToKeep(const QString& shown, const QString& stored, const QString& barList)
+{
+    return accountToKeep(shown, stored, barList.split(u'|', Qt::SkipEmptyParts));
 }
 
 QString rowWithoutAccountMessage(const QString& row, const QString& account)

@@ -609,16 +609,17 @@ void frmBankDeposit::accountValidate(bool& cancel)
         setItemAccount(t);
         return;
     }
-    // An account named by its number, its name or its whole text; a
-    // fragment or a heading names nothing to post to: the list stays over
-    // its cell, with the cell's account again, to be typed over.
-    const auto account = app::accountNamedBy(t.left(72), AccountList);
+    // The account the text names (the cell's own text kept while the list
+    // still shows it); a heading or a text naming none is refused: the list
+    // stays over its cell, with the cell's account again, to be typed over.
+    const int row = Adodc1->currentRow();
+    const QString cell = row >= 0 ? Adodc1->valueAt(row, Adodc1->fieldIndex(QStringLiteral("Account"))).toString()
+                                  : QString();
+    const auto account = app::accountToKeep(t.left(72), cell, AccountList);
     if (!account) {
         ui::msgBox(app::kInvalidAccountMessage, ui::vbOKOnly + ui::vbExclamation, app::kInvalidAccountTitle);
-        const int row = Adodc1->currentRow();
         if (row >= 0)
-            ComboChartofAccountsItems->setText(
-                Adodc1->valueAt(row, Adodc1->fieldIndex(QStringLiteral("Account"))).toString());
+            ComboChartofAccountsItems->setText(cell);
         ComboChartofAccountsItems->lineEdit()->selectAll();
         cancel = true;
         return;
@@ -640,7 +641,7 @@ std::optional<forms::PostingRefusal> frmBankDeposit::itemRefusal() const
         accounts << Adodc1->valueAt(r, account).toString();
     }
     return forms::postingRefusal(forms::postingRows(amounts, accounts, QStringLiteral("Deposit item")),
-                                 [this](const QString& text) { return app::isChartAccount(text, AccountList); });
+                                 [this](const QString& text) { return app::namesAccount(text, AccountList); });
 }
 
 int frmBankDeposit::itemWithoutAccount() const

@@ -356,8 +356,10 @@ void frmBankPayment::validate(QWidget* field, bool& cancel)
         QString t = typed;
         app::FilterText(t);
         t = t.left(72);
-        // Only a whole account of the chart: a fragment names nothing to post to.
-        const std::optional<QString> account = app::accountNamedBy(t, ValidAccounts);
+        // The account the text names; the payment's own text is kept while
+        // the box still shows it.
+        const std::optional<QString> account = app::accountToKeep(
+            t, showsDocument() ? row_->originalValue(QStringLiteral("Account")).toString() : QString(), ValidAccounts);
         if (!account) {
             ui::msgBox(QStringLiteral("Please select a valid Account Description"), excl,
                        QStringLiteral("Chart of Accounts"));
@@ -477,7 +479,7 @@ std::optional<forms::PostingRefusal> frmBankPayment::postingRefusal() const
 {
     const forms::PostingRow row{valueToStore(QStringLiteral("Payment")), valueToStore(QStringLiteral("Account")),
                                 QStringLiteral("The payment")};
-    return forms::postingRefusal({row}, [this](const QString& text) { return app::isChartAccount(text, ValidAccounts); });
+    return forms::postingRefusal({row}, [this](const QString& text) { return app::namesAccount(text, ValidAccounts); });
 }
 
 void frmBankPayment::focusRefusedAccount(const forms::PostingRefusal&)

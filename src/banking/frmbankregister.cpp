@@ -503,6 +503,10 @@ void frmBankRegister::ComboAccount_Validate(bool& cancel)
         return;
     }
     ComboAccount->setText(*account);
+    // Other words for the account listed: shown as the chart writes it,
+    // nothing listed again.
+    if (*account == listedAccount_.trimmed())
+        return;
     ComboAccount_Click();
 }
 

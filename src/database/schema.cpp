@@ -210,6 +210,30 @@ QList<NamingColumn> columnsNamingCard(QAnyStringView cardTable)
     return {};
 }
 
+const QList<AccountColumn>& accountColumns()
+{
+    static const QList<AccountColumn> columns = [] {
+        const auto c = [](const char* place, const char* table, const char* column, const char* box,
+                          const char* row) {
+            return AccountColumn{QString::fromLatin1(place), QString::fromLatin1(table), QString::fromLatin1(column),
+                                 QString::fromLatin1(box), QString::fromLatin1(row)};
+        };
+        return QList<AccountColumn>{
+            c("General Journal", "GeneralJournal", "Description", "Account Description", "Line"),
+            c("Bank Register", "BankTrans", "BankAccount", "Bank Account", ""),
+            c("Bank Register", "BankTrans", "Account", "Account", ""),
+            c("Bank Deposits", "BankDeposits", "BankAccount", "Bank Account", "Deposit item"),
+            c("Bank Deposits", "BankDeposits", "Account", "Account", "Deposit item"),
+            c("Paychecks", "Paychecks", "BankAccount", "Bank Account", ""),
+            c("Vendor Invoices", "VendorInvoiceItems", "Account", "Account", "Row"),
+            c("Vendor Returns", "VendorReturnItems", "Account", "Account", "Row"),
+            c("Purchase Orders", "VendorPOItems", "Account", "Account", "Row"),
+            c("Vendor Items", "VendorItems", "Account", "Account", ""),
+        };
+    }();
+    return columns;
+}
+
 bool cardNumberNamed(data::Connection& connection, QAnyStringView cardTable, const QString& number)
 {
     for (const NamingColumn& c : columnsNamingCard(cardTable))

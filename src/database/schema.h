@@ -49,6 +49,19 @@ QList<NamingColumn> columnsNamingCard(QAnyStringView cardTable);
 // Whether a row of those columns names `number` (as stored, "0000000002").
 bool cardNumberNamed(data::Connection& connection, QAnyStringView cardTable, const QString& number);
 
+// A column whose texts name an account of the chart, by the place a user
+// knows its rows and the box or cell that shows it.
+struct AccountColumn {
+    QString place; // "Bank Register"
+    QString table; // "BankTrans"
+    QString column;
+    QString box;   // "Account"
+    QString row;   // how one of several rows is named ("Row", "Line"); empty for one record's box
+};
+// Journal lines, bank rows, deposit items, paychecks, vendor document rows
+// and vendor items, in that order.
+const QList<AccountColumn>& accountColumns();
+
 // Every statement that builds the empty schema: the tables in creation
 // order, then the lookup indexes, then what keeps each table's rowids from
 // reuse.

@@ -10,6 +10,7 @@
 
 #include "app/mdimain.h"
 #include "database/schema.h"
+#include "forms/postingwrite.h"
 #include "platform/accesskey.h"
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"
@@ -922,6 +923,8 @@ bool CardFileForm::ADODB_ErrorSave()
                     recordRenumbered(unsavedNew_, drawn);
                 unsavedNew_ = drawn;
             }
+            // An account the card names is in the chart as stored now.
+            forms::requireChartAccounts(conn_, *rs_);
             rs_->updateBatch();
             if (storesNew) {
                 // A secret column gets its new value too, written without being read.

@@ -1,4 +1,5 @@
 #include "forms/documenttransaction.h"
+#include "forms/postingwrite.h"
 
 #include <QStringList>
 #include <QVariant>
@@ -65,8 +66,11 @@ WriteOutcome DocumentTransaction::commit()
             throw data::DataError(data::ErrorKind::Conflict, kDeletedText);
         for (const Part& part : parts_) {
             if (part.set) {
-                if (part.set->isOpen() && part.set->hasPendingChanges())
+                if (part.set->isOpen() && part.set->hasPendingChanges()) {
+                    // The accounts the rows name, against the chart as stored now.
+                    requireChartAccounts(connection_, *part.set);
                     part.set->updateBatch();
+                }
             } else if (part.work) {
                 part.work(connection_);
             }

@@ -13,7 +13,8 @@
 //
 // The rules run first; then, inside one transaction, the document's row is
 // checked to be stored still under the identity it was read with, and the
-// record sets and steps run in the order given. Any failure rolls all of it
+// record sets and steps run in the order given, each set's account texts
+// checked against the chart first (requireChartAccounts). Any failure rolls all of it
 // back: the record sets keep their edits pending (as before the write) and
 // nothing is stored. The outcome says which failure it was.
 #include <QString>

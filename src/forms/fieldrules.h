@@ -86,7 +86,7 @@ AccountListing buildAccountListing(const QList<ChartRow>& rows);
 void sortChartRows(QList<ChartRow>& rows);
 
 // The text names an account of the list as every account box reads one:
-// its whole text, its number or its own name (app/accountentry.h).
+// by the number it begins with, or by its own name (app::AccountChart).
 bool accountAccepted(const QString& accountList, const QString& text);
 // The list's own text of that account; nullopt when the text names none.
 std::optional<QString> acceptedAccount(const QString& accountList, const QString& text);

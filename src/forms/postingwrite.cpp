@@ -1,6 +1,7 @@
 #include "forms/postingwrite.h"
 
 #include "app/accountentry.h"
+#include "database/schema.h"
 #include "forms/invoiceamounts.h"
 #include "forms/invoicegrid.h"
 #include "platform/data.h"
@@ -27,7 +28,49 @@ std::optional<PostingRefusal> postingRefusal(const QList<PostingRow>& rows,
 
 std::optional<PostingRefusal> postingRefusal(const QList<PostingRow>& rows, const QStringList& chart)
 {
-    return postingRefusal(rows, [&chart](const QString& account) { return app::isChartAccount(account, chart); });
+    return postingRefusal(rows, [&chart](const QString& account) { return app::namesAccount(account, chart); });
+}
+
+void requireChartAccounts(data::Connection& connection, const data::Recordset& rows)
+{
+    if (!rows.isOpen())
+        return;
+    const QString table = rows.tableName();
+    std::optional<app::AccountChart> chart;
+    for (const database::AccountColumn& named : database::accountColumns()) {
+        const int c = named.table.compare(table, Qt::CaseInsensitive) == 0 ? rows.fieldIndex(named.column) : -1;
+        if (c < 0)
+            continue;
+        for (int r = 0; r < rows.recordCount(); ++r) {
+            const data::RowStatus status = rows.statusAt(r);
+            if (status != data::RowStatus::New && status != data::RowStatus::Modified)
+                continue;
+            const QVariant value = rows.valueAt(r, c);
+            const QString text = value.toString();
+            if (text.trimmed().isEmpty() || (status == data::RowStatus::Modified && value == rows.originalValueAt(r, c)))
+                continue;
+            if (!chart) {
+                const data::QueryResult stored = connection.query(
+                    QStringLiteral("SELECT AccountNumber, AccountDescription FROM ChartofAccounts "
+                                   "WHERE NOT (AccountNumber = ?) ORDER BY AccountNumber"),
+                    {QString()});
+                QStringList accounts;
+                for (const auto& cells : stored.rows)
+                    accounts << cells.value(0).toString().trimmed() + u' ' + cells.value(1).toString().trimmed();
+                chart.emplace(accounts);
+            }
+            if (chart->named(text))
+                continue;
+            const QString where = named.row.isEmpty() ? named.box
+                                                      : QStringLiteral("%1 %2, %3").arg(named.row).arg(r + 1).arg(named.box);
+            throw data::DataError(
+                data::ErrorKind::Constraint,
+                QStringLiteral("%1: \"%2\" is no account of the Chart of Accounts now; an account deleted or "
+                               "renumbered at another workstation after this window read the chart is in it no "
+                               "more.\r\nPick another account in its place.")
+                    .arg(where, text.trimmed()));
+        }
+    }
 }
 
 QList<PostingRow> postingRows(const QStringList& amounts, const QStringList& accounts, const QString& prefix)

@@ -14,6 +14,7 @@
 #include "platform/money.h"
 
 namespace qm::data {
+class Connection;
 class Recordset;
 }
 
@@ -45,12 +46,23 @@ Money postedAmount(const QString& amount);
 std::optional<PostingRefusal> postingRefusal(const QList<PostingRow>& rows,
                                              const std::function<bool(const QString& account)>& isAccount);
 // The same against the chart (its entries as the lists hold them, headings
-// among them): an account is the chart's own text of one of its accounts.
+// among them): a row's account is any text naming one of its accounts
+// (app::namesAccount).
 std::optional<PostingRefusal> postingRefusal(const QList<PostingRow>& rows, const QStringList& chart);
 
 // Rows labelled "<prefix> 1", "<prefix> 2", ... from parallel lists of
 // amounts and accounts.
 QList<PostingRow> postingRows(const QStringList& amounts, const QStringList& accounts, const QString& prefix);
+
+// Inside a write, before `rows` stores its batch: every account text a row
+// of it stores anew (added here, or changed since it was read) names an
+// account of the chart as stored now, read under the write's lock, as the
+// chart's delete asks for the account's uses under its own; so an account
+// deleted at another workstation between its pick and the save is never
+// stored unsaid. Texts the rows hold as read are not this write's to
+// judge. Throws data::DataError (Constraint), naming the row, the box and
+// the text, when one names none.
+void requireChartAccounts(data::Connection& connection, const data::Recordset& rows);
 
 // ---- Amounts worked out from the rows ---------------------------------------
 

@@ -407,20 +407,20 @@ namespace {
 
 // The columns whose texts name an account, by the place a user knows them.
 struct AccountColumns {
-    const char* place;
-    const char* table;
-    QList<const char*> columns;
+    QString place;
+    QString table;
+    QStringList columns;
 };
-const AccountColumns kAccountColumns[] = {
-    {"General Journal", "GeneralJournal", {"Description"}},
-    {"Bank Register", "BankTrans", {"BankAccount", "Account"}},
-    {"Bank Deposits", "BankDeposits", {"BankAccount", "Account"}},
-    {"Paychecks", "Paychecks", {"BankAccount"}},
-    {"Vendor Invoices", "VendorInvoiceItems", {"Account"}},
-    {"Vendor Returns", "VendorReturnItems", {"Account"}},
-    {"Purchase Orders", "VendorPOItems", {"Account"}},
-    {"Vendor Items", "VendorItems", {"Account"}},
-};
+QList<AccountColumns> accountColumnsByPlace()
+{
+    QList<AccountColumns> places;
+    for (const database::AccountColumn& c : database::accountColumns()) {
+        if (places.isEmpty() || places.last().place != c.place || places.last().table != c.table)
+            places.append({c.place, c.table, {}});
+        places.last().columns << c.column;
+    }
+    return places;
+}
 
 } // namespace
 
@@ -445,12 +445,12 @@ QList<AccountUse> accountUses(data::Connection& connection, const QString& numbe
         const std::optional<Money> n = accountNumber(stored.trimmed());
         return value && n && *n == *value;
     };
-    for (const AccountColumns& place : kAccountColumns) {
-        const QString table = data::quoteIdentifier(QString::fromLatin1(place.table));
+    for (const AccountColumns& place : accountColumnsByPlace()) {
+        const QString table = data::quoteIdentifier(place.table);
         QStringList conditions;
         data::Params params;
-        for (const char* name : place.columns) {
-            const QString column = data::quoteIdentifier(QString::fromLatin1(name));
+        for (const QString& name : place.columns) {
+            const QString column = data::quoteIdentifier(name);
             const data::QueryResult distinct =
                 connection.query(QStringLiteral("SELECT DISTINCT %1 FROM %2").arg(column, table));
             for (const auto& cells : distinct.rows)
@@ -465,7 +465,7 @@ QList<AccountUse> accountUses(data::Connection& connection, const QString& numbe
             QStringLiteral("SELECT count(*) FROM %1 WHERE %2").arg(table, conditions.join(QStringLiteral(" OR "))),
             params);
         if (const int lines = counted.rows.isEmpty() ? 0 : counted.rows.first().value(0).toInt(); lines > 0)
-            uses.append({QString::fromLatin1(place.place), lines});
+            uses.append({place.place, lines});
     }
     // The rules post to their accounts by number, stored documents or not:
     // new documents would go on posting there.
@@ -572,12 +572,11 @@ AccountCarry carryAccountTexts(data::Connection& connection, const ChartImage& b
         QString place, table, column, from, to;
     };
     QList<Rewrite> rewrites;
-    for (const AccountColumns& place : kAccountColumns) {
-        const QString name = QString::fromLatin1(place.place);
-        const QString table = QString::fromLatin1(place.table);
+    for (const AccountColumns& place : accountColumnsByPlace()) {
+        const QString& name = place.place;
+        const QString& table = place.table;
         int tooLong = 0, moved = 0, width = 0;
-        for (const char* c : place.columns) {
-            const QString column = QString::fromLatin1(c);
+        for (const QString& column : place.columns) {
             const int columnWidth = database::columnWidth(table, column);
             // Grouped as the database compares them (letter case aside), as
             // the rewrite's own condition finds them.

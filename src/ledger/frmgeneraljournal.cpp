@@ -421,7 +421,7 @@ void frmGeneralJournal::TabStrip1_Click()
             SaveJournalLines();
         if (refused_) {
             const QString docRef = LabelDocRef->caption();
-            switch (ui::msgBox(refusedLinesQuestion(docRef, storedLinesBalance(lines_), false),
+            switch (ui::msgBox(refusedLinesQuestion(docRef, storedLinesBalance(lines_, accountChart()), false),
                                ui::vbYesNoCancel + ui::vbExclamation, ui::kRefusedEditsTitle)) {
             case ui::vbYes:
                 // Refused again, it is said again.
@@ -805,7 +805,7 @@ std::optional<forms::PostingRefusal> frmGeneralJournal::lineRefusal() const
         accounts << lines_.valueAt(r, account).toString();
     }
     return forms::postingRefusal(forms::postingRows(amounts, accounts, QStringLiteral("Line")),
-                                 [this](const QString& text) { return app::isChartAccount(text, accountLines_); });
+                                 [this](const QString& text) { return app::namesAccount(text, accountLines_); });
 }
 
 bool frmGeneralJournal::refuseLineWithoutAccount()
@@ -1028,7 +1028,10 @@ void frmGeneralJournal::ComboChartofAccounts_Validate(bool& cancel)
     // chart lacks, which the box must let the user take elsewhere.
     if (ComboChartofAccounts->text().trimmed().isEmpty())
         return;
-    const std::optional<QString> account = app::accountNamedBy(ComboChartofAccounts->text(), accountLines_);
+    // The text the line holds, naming its account in words of its own,
+    // is kept as it is when the box is only passed through.
+    const std::optional<QString> account = app::accountToKeep(
+        ComboChartofAccounts->text(), showsLinesAccount() ? ComboChartofAccounts->text() : QString(), accountLines_);
     if (!account && !showsLinesAccount()) {
         ui::msgBox(InvalidAccountMessage, ui::vbOKOnly + ui::vbExclamation, GeneralJournalTitle);
         ComboChartofAccounts->setText(rememberedAccount_);
@@ -1126,7 +1129,7 @@ Money frmGeneralJournal::CheckJournalBalance()
     const int amount = lines_.fieldIndex(QStringLiteral("Amount"));
     for (int r = 0; r < lines_.recordCount(); ++r)
         lines.append({lines_.valueAt(r, description).toString(), lines_.valueAt(r, amount).toString()});
-    const BalanceResult result = checkJournalBalance(lines);
+    const BalanceResult result = checkJournalBalance(lines, accountChart());
     if (lines_.recordCount() > 0)
         lines_.moveFirst();
     const QString warning = result.warning();
@@ -1239,7 +1242,7 @@ void frmGeneralJournal::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
     // Refused lines are asked about here, in words that say what No leaves
     // stored; No is always a way out.
     if (refused_) {
-        switch (ui::msgBox(refusedLinesQuestion(docRef, storedLinesBalance(lines_), true),
+        switch (ui::msgBox(refusedLinesQuestion(docRef, storedLinesBalance(lines_, accountChart()), true),
                            ui::vbYesNoCancel + ui::vbExclamation, ui::kRefusedEditsTitle)) {
         case ui::vbYes:
             cancel = !saveRefusedEdits();
@@ -1271,7 +1274,7 @@ void frmGeneralJournal::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
         // window stays while it does not balance), No goes with the entry
         // as stored, nothing typed here kept, Cancel stays with all of it
         // on show, the line and the box in use too.
-        switch (ui::msgBox(unsavedUnbalancedQuestion(docRef, storedLinesBalance(lines_)),
+        switch (ui::msgBox(unsavedUnbalancedQuestion(docRef, storedLinesBalance(lines_, accountChart())),
                            ui::vbYesNoCancel + ui::vbExclamation, ui::kRefusedEditsTitle)) {
         case ui::vbYes:
             toldNoAccount_->forget();

@@ -5,6 +5,7 @@
 // does not balance.
 #include <optional>
 
+#include "app/accountentry.h"
 #include "forms/postingwrite.h"
 #include "platform/controls.h"
 #include "platform/data.h"
@@ -70,6 +71,8 @@ public:
     data::Recordset& listRecordset() { return list_; }
     data::Recordset& linesRecordset() { return lines_; }
     QString accountLines() const { return accountLines_; }
+    // The accounts of AccountLines, to say which one a line's text names.
+    app::AccountChart accountChart() const { return app::AccountChart(accountLines_.split(u'|', Qt::SkipEmptyParts)); }
 
 protected:
     void Form_Load() override;

@@ -130,14 +130,13 @@ void frmLoadGJtxt::CreateGJtxt()
     if (!result.ok) {
         showRebuildFailure(result);
     } else if (!result.unnamedAccounts.isEmpty()) {
-        // Rows stored before accounts were checked: the books still balance,
-        // but the user is to correct the account of each.
-        QStringList shown = result.unnamedAccounts.mid(0, 10);
-        if (result.unnamedAccounts.size() > shown.size())
-            shown << QStringLiteral("and %1 more.").arg(result.unnamedAccounts.size() - shown.size());
+        // Rows stored before accounts were checked, or whose account left
+        // the chart: the books still balance, but the user is to correct
+        // the account of each. Every one is named: where they are too many
+        // for a message box, the box that says them scrolls.
         ui::msgBox(QStringLiteral("These entries name no account of the Chart of Accounts; they are "
                                   "posted under the text they hold until it is corrected:\r\n")
-                       + shown.join(QStringLiteral("\r\n")),
+                       + result.unnamedAccounts.join(QStringLiteral("\r\n")),
                    ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Accounting Data"));
     }
     unload();

@@ -129,12 +129,12 @@ JournalRow newLineRow(const QString& rowNumber, const QString& docRef,
     return row;
 }
 
-BalanceResult checkJournalBalance(const QList<BalanceLine>& lines)
+BalanceResult checkJournalBalance(const QList<BalanceLine>& lines, const app::AccountChart& chart)
 {
     BalanceResult r;
     r.lineCount = int(lines.size());
     for (const BalanceLine& line : lines) {
-        QString numberPart = line.description;
+        QString numberPart = chart.named(line.description).value_or(line.description);
         const qsizetype blank = numberPart.indexOf(u' ');
         if (blank >= 0)
             numberPart.truncate(blank + 1);
@@ -351,7 +351,7 @@ bool entryDeletedSince(data::Connection& connection, const QString& docRef)
     return storedLines(connection, docRef) == 0;
 }
 
-bool storedLinesBalance(const data::Recordset& lines)
+bool storedLinesBalance(const data::Recordset& lines, const app::AccountChart& chart)
 {
     if (!lines.isOpen())
         return true;
@@ -361,7 +361,7 @@ bool storedLinesBalance(const data::Recordset& lines)
     for (int r = 0; r < lines.recordCount(); ++r)
         if (lines.statusAt(r) != data::RowStatus::New)
             stored.append({lines.originalValueAt(r, description).toString(), lines.originalValueAt(r, amount).toString()});
-    return checkJournalBalance(stored).isBalanced();
+    return checkJournalBalance(stored, chart).isBalanced();
 }
 
 EntryDelete deleteListedEntry(data::Connection& connection, data::Recordset& list, const QString& docRef)

@@ -3,6 +3,7 @@
 // or line starts with, the amount and explanation forms, the account test,
 // and the balance test with its warnings. Plain functions, plus the few
 // statements that write whole entries.
+#include "app/accountentry.h"
 #include "platform/data.h"
 #include "platform/money.h"
 
@@ -98,7 +99,10 @@ struct BalanceResult {
 };
 inline const QString BalanceWarningTitle = QStringLiteral("WARNING");
 
-BalanceResult checkJournalBalance(const QList<BalanceLine>& lines);
+// Each line counted by the number of the account its text names in
+// `chart` (app::AccountChart, as the rebuild posts it), or by the number its
+// text begins with when it names none or no chart is given.
+BalanceResult checkJournalBalance(const QList<BalanceLine>& lines, const app::AccountChart& chart = {});
 
 // ---- Messages -------------------------------------------------------------------
 
@@ -148,7 +152,7 @@ void requireEveryLineRead(data::Connection& connection, const QString& docRef, i
 bool entryDeletedSince(data::Connection& connection, const QString& docRef);
 // Whether the entry's lines balance as they were read or last stored: the
 // values read of every line but those added and not stored yet.
-bool storedLinesBalance(const data::Recordset& lines);
+bool storedLinesBalance(const data::Recordset& lines, const app::AccountChart& chart = {});
 
 // What a delete of an entry as listed met.
 enum class EntryDelete {

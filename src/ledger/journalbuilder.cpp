@@ -427,9 +427,11 @@ void runFirstSources(sqlite3* db, PostingSink& sink, const Step& step, RunContex
                     {"DocRef", &BD::DocRef}, {"Payee", &BD::Payee}, {"Account", &BD::Account},
                     {"Amount", &BD::Amount}},
                    [&](BD& r) {
-                       run.postTo(r.Account, r.Amount, [&] {
+                       const auto docRef = [&] {
                            return QStringLiteral("Bt-") + QString::number(r.BankTrans.toLongLong());
-                       });
+                       };
+                       run.postTo(r.BankAccount, r.Amount, docRef);
+                       run.postTo(r.Account, r.Amount, docRef);
                        bankDepositPostings(r, sink);
                    });
     step(20);
@@ -441,8 +443,10 @@ void runFirstSources(sqlite3* db, PostingSink& sink, const Step& step, RunContex
                     {"DateTrans", &BT::DateTrans}, {"Payee", &BT::Payee},
                     {"NumberTrans", &BT::NumberTrans}, {"Account", &BT::Account}},
                    [&](BT& r) {
-                       if (r.Type == u"P")
+                       if (r.Type == u"P") {
+                           run.postTo(r.BankAccount, r.Payment, [&] { return r.BankTrans; });
                            run.postTo(r.Account, r.Payment, [&] { return r.BankTrans; });
+                       }
                        bankPaymentPostings(r, sink);
                    });
     step(40);
@@ -460,7 +464,12 @@ void runFirstSources(sqlite3* db, PostingSink& sink, const Step& step, RunContex
                     {"MedicalReimb", &PC::MedicalReimb}, {"ChildCare", &PC::ChildCare},
                     {"OtherDeductions", &PC::OtherDeductions},
                     {"OtherContrib", &PC::OtherContrib}, {"NetWages", &PC::NetWages}},
-                   [&](const PC& r) { paycheckPostings(r, run.rates, ruled); });
+                   [&](PC& r) {
+                       run.postTo(r.BankAccount, r.NetWages, [&] {
+                           return QStringLiteral("Pc-") + QString::number(r.strNumber.toLongLong());
+                       });
+                       paycheckPostings(r, run.rates, ruled);
+                   });
     step(50);
 
     using IV = InvoiceRow;

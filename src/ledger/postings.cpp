@@ -475,58 +475,26 @@ bool isDebitPositive(const QString& accountText)
 }
 
 AccountChart::AccountChart(const QStringList& accountTexts)
+    : chart_(accountTexts)
 {
-    for (const QString& text : accountTexts) {
-        const QString whole = text.trimmed();
-        if (whole.isEmpty())
-            continue;
-        whole_.insert(whole.toCaseFolded(), whole);
-        const qsizetype blank = whole.indexOf(u' ');
-        if (blank < 1)
-            continue;
-        // A number or a name that two accounts share names neither.
-        for (const QString& part : {whole.left(blank), whole.mid(blank + 1).trimmed()}) {
-            const QString key = part.toCaseFolded();
-            if (key.isEmpty())
-                continue;
-            auto it = parts_.find(key);
-            if (it == parts_.end())
-                parts_.insert(key, whole);
-            else if (*it != whole)
-                *it = QString();
-        }
-    }
 }
 
 std::optional<QString> AccountChart::named(const QString& stored) const
 {
-    const QString key = stored.trimmed().toCaseFolded();
-    if (key.isEmpty())
-        return std::nullopt;
-    if (const auto it = whole_.constFind(key); it != whole_.cend())
-        return *it;
-    if (const auto it = parts_.constFind(key); it != parts_.cend() && !it->isEmpty())
-        return *it;
-    // A text that begins with an account's number names that account: a row
-    // stored under a description the account no longer has keeps its money
-    // there, as the reports match accounts by number.
-    const qsizetype blank = key.indexOf(u' ');
-    if (blank < 1 || !accountNumberOf(key))
-        return std::nullopt;
-    const QString number = key.left(blank);
-    if (const auto it = parts_.constFind(number);
-        it != parts_.cend() && !it->isEmpty() && it->section(u' ', 0, 0).toCaseFolded() == number)
-        return *it;
-    return std::nullopt;
+    return chart_.named(stored);
 }
 
 std::optional<QString> AccountChart::postedAccount(const QString& stored) const
 {
-    if (whole_.isEmpty())
+    if (chart_.isEmpty())
         return stored;
-    if (whole_.contains(stored.toCaseFolded()))
-        return stored; // the usual case: a whole account as the windows store it
-    return named(stored);
+    const std::optional<QString> account = chart_.named(stored);
+    if (!account)
+        return std::nullopt;
+    // Read by its number as it stands, the text is its account's already.
+    if (accountNumberOf(stored))
+        return stored;
+    return account;
 }
 
 QString AccountChart::posted(const QString& stored, const QString& amount, const QString& docRef,

@@ -5,6 +5,7 @@
 //
 // Row members carry the column names. An unset (NULL) column is read as the
 // empty text: every posting treats the two alike.
+#include "app/accountentry.h"
 #include "platform/money.h"
 
 #include <QHash>
@@ -64,23 +65,26 @@ std::optional<Money> accountNumber(const QString& accountText);
 // account, and an account text without a number, as a credit.
 bool isDebitPositive(const QString& accountText);
 
-// The chart of accounts, to post an account text as a whole account. Older
-// windows stored any fragment of an account text ("514", "cash"); such a
-// text is posted to the account it names exactly: the whole text, its number
-// or its name alone, letter case and outer blanks aside, when only one
-// account has it; else a text beginning with one account's number and a
-// blank (a description the account had before) is posted to that account.
+// The chart of accounts, to post an account text to the account it names
+// (app::AccountChart, the verdict every window gives). A text that begins
+// with its account's number is posted as stored, its own words kept, as the
+// reports match accounts by number and label one by the text that sorts
+// last among its lines. Older windows stored fragments of an account text
+// ("514", "cash", " 401 Sales"), which the reports would read as no
+// account: such a text is posted under the chart's text of the account it
+// names.
 class AccountChart {
 public:
     AccountChart() = default; // no chart: every text is posted as stored
     explicit AccountChart(const QStringList& accountTexts);
-    bool isEmpty() const { return whole_.isEmpty(); }
+    bool isEmpty() const { return chart_.isEmpty(); }
     // The chart's own text of the account `stored` names; nullopt when it
-    // names none or more than one.
+    // names none.
     std::optional<QString> named(const QString& stored) const;
-    // The text a posting uses: the account named, else the text as stored.
-    // A text naming no account on a row with an amount is noted in
-    // `unnamed` ("GJ-4: "9" 50.00"), for the rebuild to report.
+    // The text a posting uses: as stored, or the account named for a
+    // fragment. A text naming no account on a row with an amount is posted
+    // as stored and noted in `unnamed` ("GJ-4: "9" 50.00"), for the
+    // rebuild to report.
     QString posted(const QString& stored, const QString& amount, const QString& docRef,
                    QStringList& unnamed) const;
     // The text posted() gives, without the note: nullopt when `stored`
@@ -88,8 +92,7 @@ public:
     std::optional<QString> postedAccount(const QString& stored) const;
 
 private:
-    QHash<QString, QString> whole_; // case-folded text -> the chart's text
-    QHash<QString, QString> parts_; // number or name -> text; empty when shared
+    app::AccountChart chart_;
 };
 
 // The accounts the posting rules post to by themselves, whatever the rows

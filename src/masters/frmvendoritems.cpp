@@ -60,8 +60,12 @@ bool frmVendorItems::checkAccount()
     // it is, never held.
     if (fieldText(accountField_).trimmed().isEmpty())
         return true;
-    if (const auto account = forms::acceptedAccount(AccountList, fieldText(accountField_))) {
-        // Kept as the chart writes it, whatever the letter case typed.
+    // Kept as the chart writes it, whatever the letter case typed; the
+    // item's own text, naming its account in other words, while the box
+    // still shows it.
+    const QString stored =
+        hasCurrentRow() ? recordset().originalValue(QStringLiteral("Account")).toString() : QString();
+    if (const auto account = app::accountToKeep(fieldText(accountField_), stored, AccountList)) {
         if (*account != fieldText(accountField_))
             setFieldText(accountField_, *account);
         return true;

@@ -989,9 +989,13 @@ void frmPayroll::ComboBankAccount_Validate(bool& cancel)
     if (text == kBlank)
         return;
     // An account it names (its number, name or whole text) shows as the
-    // chart writes it, which the save stores.
+    // chart writes it, which the save stores; the paycheck's own text, naming
+    // its account in other words, stays while the box still shows it.
     if (const std::optional<QString> account = chosenBankAccount(text, ComboBankAccount->listTexts())) {
-        ComboBankAccount->setText(*account);
+        const bool stored = Adodc1->isOpen() && Adodc1->currentRow() >= 0
+                            && text == Adodc1->originalValue(QStringLiteral("BankAccount")).toString();
+        if (!stored)
+            ComboBankAccount->setText(*account);
         return;
     }
     ComboBankAccount->setText(bankAccountText(text));

@@ -147,7 +147,7 @@ void frmVendorInvoices::buildAccountPicker()
     addCellPicker(ComboChartofAccounts);
     // An account typed into the grid's own cell meets the picker's check.
     setPostingAccountCell(QStringLiteral("Account"), [this](const QString& text) {
-        return app::isChartAccount(text, ComboChartofAccounts->listTexts());
+        return app::namesAccount(text, ComboChartofAccounts->listTexts());
     });
     acceptTypedItemCell(QStringLiteral("Account"),
                         [this](const QString& text) { return app::accountNamedBy(text, ComboChartofAccounts->listTexts()); },
@@ -252,7 +252,9 @@ void frmVendorInvoices::ComboChartofAccounts_Validate(bool& cancel)
 {
     if (ComboChartofAccounts->text() == forms::kBlank)
         return;
-    if (const auto account = app::accountNamedBy(ComboChartofAccounts->text(), ComboChartofAccounts->listTexts())) {
+    // The row's own text is kept while the list over its cell still shows it.
+    if (const auto account = app::accountToKeep(ComboChartofAccounts->text(), itemCell(QStringLiteral("Account")),
+                                                ComboChartofAccounts->listTexts())) {
         ComboChartofAccounts->setText(*account);
         setAccountCell(*account);
     } else {

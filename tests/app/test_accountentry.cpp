@@ -1,11 +1,12 @@
-// The one reading of a typed or picked account, every window's.
+// The one verdict of which account a text names: every window's, the
+// journal rebuild's and its notice's.
 #include <gtest/gtest.h>
 
 #include "app/accountentry.h"
 
 using namespace qm::app;
 
-TEST(AccountEntry, AnAccountIsNamedByItsWholeTextItsNumberOrItsOwnName)
+TEST(AccountEntry, AnAccountIsNamedByTheNumberATextBeginsWithOrByItsOwnName)
 {
     const QStringList chart{"ASSETS", "100s - Cash Related Accounts", " 101 Cash", "102 Bank Account",
                             "103 Petty Cash", "401 Sales", "401.1 Sales Returns and Allowances",
@@ -25,7 +26,14 @@ TEST(AccountEntry, AnAccountIsNamedByItsWholeTextItsNumberOrItsOwnName)
         {"10", nullptr},                             // a part of a number
         {"1 Cash", nullptr},
         {"Bank", nullptr},                           // a part of a name
-        {"101 Cas", nullptr},
+        // Its number names it, whatever words follow, as the reports read
+        // an account text.
+        {"101 Cas", "101 Cash"},
+        {"401 Sales Income", "401 Sales"},
+        {"401.10 Returns", "401.1 Sales Returns and Allowances"},
+        {"0102 Checking", "102 Bank Account"},
+        {"999 Cash", nullptr},                       // a number no account has names none
+        {"Cash 101", nullptr},                       // words first: no name, no number
         {"ASSETS", nullptr},                         // headings name nothing to post to
         {"100s - Cash Related Accounts", nullptr},
         {"100s", nullptr},
@@ -44,13 +52,20 @@ TEST(AccountEntry, AnAccountIsNamedByItsWholeTextItsNumberOrItsOwnName)
         EXPECT_EQ(accountNamedBy(QString::fromUtf8(c.typed), barList), want);
     }
 
-    // Stored, an account is the chart's own text: what a box or cell writes.
-    EXPECT_TRUE(isChartAccount(" 401 Sales ", chart));
-    EXPECT_TRUE(isChartAccount("311 Owner`s, Capital", barList));
-    EXPECT_FALSE(isChartAccount("401", chart));
-    EXPECT_FALSE(isChartAccount("401 sales", chart));
-    EXPECT_FALSE(isChartAccount(" ", chart));
-    EXPECT_FALSE(isChartAccount("ASSETS", chart));
+    // Stored, a text names its account by the same verdict, in whatever
+    // words; a box passed through keeps the row's own words, and a text
+    // typed over them is stored as the chart writes its account.
+    EXPECT_TRUE(namesAccount(" 401 Sales ", chart));
+    EXPECT_TRUE(namesAccount("311 Owner`s, Capital", barList));
+    EXPECT_TRUE(namesAccount("401", chart));
+    EXPECT_TRUE(namesAccount("401 Sales Income", chart));
+    EXPECT_FALSE(namesAccount("108 Gone Bank", chart));
+    EXPECT_FALSE(namesAccount(" ", chart));
+    EXPECT_FALSE(namesAccount("ASSETS", chart));
+    EXPECT_EQ(accountToKeep("401 Sales Income", "401 Sales Income", chart), QStringLiteral("401 Sales Income"));
+    EXPECT_EQ(accountToKeep("401 Sales Income", "401 Sales Revenue", chart), QStringLiteral("401 Sales"));
+    EXPECT_EQ(accountToKeep("401", "401", barList), QStringLiteral("401"));
+    EXPECT_EQ(accountToKeep("108 Gone Bank", "108 Gone Bank", chart), std::nullopt);
 
     EXPECT_TRUE(isAccountText("401.1 Sales Returns and Allowances"));
     EXPECT_FALSE(isAccountText("ASSETS"));

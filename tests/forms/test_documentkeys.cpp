@@ -251,6 +251,10 @@ TYPED_TEST(DocumentKeys, EveryPickListOverTheGridOpensAtTheValueShown)
                       << QStringLiteral("ChrtAccnts|EXPENSES") << QStringLiteral("ChrtAccnts|502 Purchases Returns")
                       << QStringLiteral("ChrtAccnts|503 Purchases Discounts");
     app::DefaultArrayCount = qint32(app::DefaultArray.size()) - 1;
+    // The accounts the list shows are the chart's: a save checks them there.
+    this->db.execute(QStringLiteral("INSERT INTO ChartofAccounts (AccountNumber, AccountType, AccountCategory, "
+                                    "AccountDescription) VALUES ('503', 'EXPENSES', 'COST OF GOODS SOLD', "
+                                    "'Purchases Discounts')"));
     for (const char* item : {"Anvil", "Zither"}) {
         this->db.execute(QStringLiteral("INSERT INTO Items (strNumber, ItemName) VALUES (?, ?)"),
                          {QStringLiteral("000000000") + QString::number(std::strlen(item)), QLatin1String(item)});

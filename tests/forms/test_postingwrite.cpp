@@ -37,8 +37,12 @@ TEST(PostingRefusal, FirstRowWithAnAmountAndNoAccountOfTheChart)
         {"blank account", {{"10.00", "101 Cash", "Row 1"}, {"10.00", blank, "Row 2"}}, 1},
         {"negative amount", {{"(1.00)", "", "Row 1"}}, 0},
         {"a heading is no account", {{"1", "ASSETS", "Row 1"}}, 0, "ASSETS"},
-        {"number alone is not the stored text", {{"1", "101", "Row 1"}}, 0, "101"},
-        {"a name no chart holds", {{"1", " 401 Sales Income ", "Line 1"}}, 0, "401 Sales Income"},
+        // A stored text names its account as the reports read it: by the
+        // number it begins with, whatever words follow.
+        {"number alone", {{"1", "101", "Row 1"}}, -1},
+        {"other words after an account's number", {{"1", " 401 Sales Income ", "Line 1"}}, -1},
+        {"a number the chart lacks", {{"1", " 108 Gone Bank ", "Line 1"}}, 0, "108 Gone Bank"},
+        {"a word naming no account", {{"1", "Gone", "Line 1"}}, 0, "Gone"},
         {"the first of two", {{"1", "", "Row 1"}, {"2", "", "Row 2"}}, 0},
         {"amount with blanks around", {{" 12.50 ", "", "Row 1"}}, 0},
     };
@@ -142,6 +146,72 @@ TEST_F(ItemRows, AnAmountChangedHereMustReadBackAsANumber)
             EXPECT_EQ(e.kind(), data::ErrorKind::Constraint);
             EXPECT_TRUE(e.message().contains(QStringLiteral("UnitPrice"))) << e.message().toStdString();
         }
+    }
+}
+
+// Inside a write, every account text a row stores anew is judged against
+// the chart as stored then, by the one verdict: a text naming an account by
+// its number passes whatever its words, a blank passes (no account yet), a
+// text as read is not the write's to judge; an account the chart no longer
+// holds is refused, naming the row, the box and the text.
+TEST(ChartAccountsInTheWrite, EveryTextStoredAnewNamesAnAccountOfTheChartAsStoredThen)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("DB.mdb"));
+    data::createDatabase(path, {{QStringLiteral("ChartofAccounts"),
+                                 {{QStringLiteral("AccountNumber"), 24},
+                                  {QStringLiteral("AccountType"), 72},
+                                  {QStringLiteral("AccountCategory"), 72},
+                                  {QStringLiteral("AccountDescription"), 72}}},
+                                {QStringLiteral("VendorInvoiceItems"),
+                                 {{QStringLiteral("strNumber"), 10}, {QStringLiteral("Account"), 72}}}});
+    data::Connection db = data::Connection::openFile(path);
+    for (const char* account : {"('101', 'ASSETS', 'CASH', 'Cash')", "('110', 'ASSETS', 'CASH', 'Unused One')",
+                                "('401', 'REVENUES', 'SALES', 'Sales')"})
+        db.execute(QStringLiteral("INSERT INTO ChartofAccounts VALUES %1").arg(QLatin1String(account)));
+    // Row 2 as another program left it, naming no account.
+    for (const char* row : {"('0001', '101 Cash')", "('0002', '9 Nowhere')"})
+        db.execute(QStringLiteral("INSERT INTO VendorInvoiceItems VALUES %1").arg(QLatin1String(row)));
+    // Another workstation deletes 110 after the window listed it.
+    db.execute(QStringLiteral("DELETE FROM ChartofAccounts WHERE AccountNumber = '110'"));
+
+    const struct {
+        const char* name;
+        const char* row1;    // row 1's account as the window would store it
+        const char* added;   // a row added here; nullptr: none
+        const char* refused; // the refusal's place and text; nullptr: passes
+    } cases[] = {
+        {"as read", "101 Cash", nullptr, nullptr},
+        {"another account of the chart", "401 Sales", nullptr, nullptr},
+        {"other words after its number", "401 Sales Income", nullptr, nullptr},
+        {"emptied", " ", nullptr, nullptr},
+        {"an added row", "101 Cash", "401", nullptr},
+        {"an account the chart has no more", "110 Unused One", nullptr, "Row 1, Account: \"110 Unused One\""},
+        {"an added row naming none", "101 Cash", "Gone", "Row 3, Account: \"Gone\""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        data::Recordset rs;
+        rs.open(db, QStringLiteral("SELECT * FROM VendorInvoiceItems ORDER BY strNumber"));
+        rs.setValueAt(0, rs.fieldIndex(QStringLiteral("Account")), QString::fromLatin1(c.row1));
+        if (c.added) {
+            rs.addNew();
+            rs.setField(QStringLiteral("strNumber"), QStringLiteral("0003"));
+            rs.setField(QStringLiteral("Account"), QString::fromLatin1(c.added));
+            rs.update();
+        }
+        try {
+            requireChartAccounts(db, rs);
+            EXPECT_EQ(c.refused, nullptr) << "passed";
+        } catch (const data::DataError& e) {
+            ASSERT_NE(c.refused, nullptr) << e.message().toStdString();
+            EXPECT_EQ(e.kind(), data::ErrorKind::Constraint);
+            EXPECT_TRUE(e.message().startsWith(QString::fromLatin1(c.refused)
+                                               + QStringLiteral(" is no account of the Chart of Accounts now")))
+                << e.message().toStdString();
+        }
+        rs.close();
     }
 }
 

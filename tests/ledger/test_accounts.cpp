@@ -531,12 +531,22 @@ TEST(AccountChange, ARenamedAccountKeepsItsPostings)
     EXPECT_EQ(rebuilt.unnamedAccounts, QStringList());
 
     // A window that listed the chart before stores the text it listed: its
-    // number still posts it to the account.
+    // number still names the account. The journal keeps its words, and the
+    // reports, matching accounts by number, show 105 once under the text
+    // that sorts last among its lines, with both sums; nothing is noted.
     db.addJournalRow("0000000003", "20260111", "GJ-2", "105 Petty Cash", "5.00");
     db.addJournalRow("0000000004", "20260111", "GJ-2", "101 Cash", "(5.00)");
-    expected["105 Petty Cash Box"] += qm::Money::fromText("5.00").raw();
+    expected["105 Petty Cash"] = qm::Money::fromText("5.00").raw();
     expected["101 Cash"] -= qm::Money::fromText("5.00").raw();
     EXPECT_EQ(sumsByAccount(c), expected);
+    const QStringList trialLater = trialBalance();
+    const QStringList pettyLines = trialLater.filter(" 105 ");
+    ASSERT_EQ(pettyLines.size(), 1) << trialLater.join('\n').toStdString();
+    const QString pettyBox = trialAfter.filter("105 Petty Cash Box").value(0);
+    EXPECT_TRUE(pettyLines.first().startsWith("      105 Petty Cash Box ")) << pettyLines.first().toStdString();
+    EXPECT_EQ(qm::Money::parse(pettyLines.first().mid(26).trimmed()),
+              *qm::Money::parse(pettyBox.mid(26).trimmed()) + qm::Money::fromText("5.00"));
+    EXPECT_EQ(rebuildJournal(c, dir.filePath("GJ.txt")).unnamedAccounts, QStringList());
 }
 
 // Every way a stored text names the account follows it, under a new

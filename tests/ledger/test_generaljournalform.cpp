@@ -10,6 +10,7 @@
 #include "accounts_testdb.h"
 #include "app/frame_clicks.h"
 #include "app/mdimain.h"
+#include "ledger/accounts.h"
 #include "ledger/frmgeneraljournal.h"
 #include "ledger/generaljournal.h"
 #include "platform/controls.h"
@@ -419,23 +420,64 @@ TEST_F(JournalWindow, RefusesAnAccountTextThatIsNoAccount)
     qm::test::clickThroughWindow(gj->TextExplanation);
     EXPECT_EQ(gj->ComboChartofAccounts->text(), "101 Cash");
     EXPECT_EQ(stored("Description"), QStringList{"101 Cash"});
-    // A fragment of an account text names no account to post to.
-    for (const char* fragment : {"Cas", "10", "1 Cash", "101 Cas"}) {
+    // A fragment of an account text names no account to post to, nor a
+    // number no account has.
+    for (const char* fragment : {"Cas", "10", "1 Cash", "999 Cash"}) {
         gj->ComboChartofAccounts->setEditText(fragment);
         dialogs.expect("Please select a valid Account Description", "General Journal", vbOK);
         qm::test::clickThroughWindow(gj->TextExplanation);
         EXPECT_EQ(gj->ComboChartofAccounts->text(), "101 Cash") << fragment;
     }
-    // A whole account in other letters is taken as the chart writes it.
-    gj->ComboChartofAccounts->setEditText("101 CASH");
-    qm::test::clickThroughWindow(gj->TextExplanation);
-    EXPECT_EQ(gj->ComboChartofAccounts->text(), "101 Cash");
+    // A whole account in other letters is taken as the chart writes it, and
+    // so is any text beginning with an account's number, which the reports
+    // read as that account.
+    for (const char* named : {"101 CASH", "101 Cas"}) {
+        qm::test::typeOver(gj->ComboChartofAccounts, named);
+        qm::test::clickThroughWindow(gj->TextExplanation);
+        EXPECT_EQ(gj->ComboChartofAccounts->text(), "101 Cash") << named;
+    }
     EXPECT_EQ(stored("Description"), QStringList{"101 Cash"});
     // Leave the one-line entry for the list: warned, nothing counted, it may go.
     gj->TabStrip1->setFocus();
     dialogs.expect(kFewer, "WARNING", vbOK);
     clickTab(0);
     EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
+}
+
+// An account typed for a new line (110, in the list the window read) and
+// deleted at another workstation by the chart's own delete before the box
+// is left: the line's write checks it against the chart as stored now and
+// refuses, naming the line, the box and the account; nothing is stored and
+// the line waits, editable, for another account, which stores it.
+TEST_F(JournalWindow, AnAccountDeletedElsewhereBeforeItsLineIsStoredIsRefusedByTheWrite)
+{
+    db.open().execute("INSERT INTO ChartofAccounts (AccountNumber, AccountType, AccountCategory, AccountDescription) "
+                      "VALUES ('110', 'ASSETS', 'CASH RELATED ACCOUNTS', 'Unused One')");
+    qm::ui::closeAll();
+    qm::test::flushDeletes();
+    qm::ui::instance<frmGeneralJournal>().showForm();
+    gj = &qm::ui::instance<frmGeneralJournal>();
+    ASSERT_TRUE(gj->accountLines().contains("110 Unused One|"));
+    newEntry();
+    qm::test::typeOver(gj->ComboChartofAccounts, "110");
+    {
+        auto other = db.open();
+        qm::data::Recordset chart;
+        openChart(other, chart);
+        ASSERT_EQ(deleteListedAccount(other, chart, "110"), ListedDelete::Deleted);
+    }
+    dialogs.expect("The changes could not be saved.\r\nLine 1, Account Description: \"110 Unused One\" is no account "
+                   "of the Chart of Accounts now; an account deleted or renumbered at another workstation after this "
+                   "window read the chart is in it no more.\r\nPick another account in its place.",
+                   "Data Edit/Save", vbOK);
+    qm::test::clickThroughWindow(gj->TextAmount);
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_EQ(stored("Description"), QStringList{" "});
+    EXPECT_EQ(gj->ComboChartofAccounts->text(), "110 Unused One");
+
+    chooseAccount("101 Cash");
+    EXPECT_EQ(stored("Description"), QStringList{"101 Cash"});
+    deleteLinesAndLeave();
 }
 
 // GJ-1 is 101 Cash 100.00 / 401 Sales 100.00. Line 1's amount is typed 150
@@ -1315,8 +1357,8 @@ TEST_F(JournalWindow, ARefusedAmountStopsCloseAllWithOneBox)
 // the user go; an account picked for the line then stores it all.
 namespace {
 
-const QString kUnknownAccount = "401 Sales Income";
-const QString kUnknownRefused = "Line 2 has an amount and the account \"401 Sales Income\", which is not in the chart "
+const QString kUnknownAccount = "409 Sales Income";
+const QString kUnknownRefused = "Line 2 has an amount and the account \"409 Sales Income\", which is not in the chart "
                                 "of accounts: nothing was saved.\r\nPick an account from the chart in its place.";
 
 enum class LeftBy { Tab, Click };
@@ -1389,7 +1431,8 @@ std::vector<UnknownAccountEdit> unknownAccountEdits()
 }
 
 struct JournalWithUnknownAccount : JournalWindow {
-    // GJ-1 as stored: 101 Cash 100.00 / 401 Sales Income 100.00, shown on
+    // GJ-1 as stored: 101 Cash 100.00 / 409 Sales Income 100.00 (the chart
+    // has no 409), shown on
     // its entry tab at its first line.
     void openEntry()
     {

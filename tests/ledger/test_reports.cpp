@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include "inplace_edit.h"
+#include "worked_examples.h"
 
 using namespace qm::ledger;
 using qm::Money;
@@ -1060,17 +1061,7 @@ TEST(ReportMessages, MissingDatesAndEmptyResults)
 
 TEST(WorkedExamples, BalanceSheet)
 {
-    const auto books = journal({
-        q("20060401|04/01/06|A|103 Undeposited Funds||1000"), q("20060402|04/02/06|A|103 Undeposited Funds||1500"),
-        q("20060403|04/03/06|A|103 Undeposited Funds||2000"), q("20060404|04/04/06|A|103 Undeposited Funds||500"),
-        q("20060405|04/05/06|B|122 Accounts Receivable||700"), q("20060406|04/06/06|B|122 Accounts Receivable||500"),
-        q("20060407|04/07/06|C|181 Office Equipment||2500"),
-        q("20060408|04/08/06|D|202 Accounts Payable||400"), q("20060409|04/09/06|D|202 Accounts Payable||600"),
-        q("20060410|04/10/06|E|231 Sales Tax Payable||96"), q("20060411|04/11/06|F|301 Owner`s Capital||6000"),
-        q("20060412|04/12/06|G|401 Sales Income||3000"),
-        q("20060419|04/19/06|H|511 Wages and Salaries Expense||-1396"),
-        q("20060420|04/20/06|I|101 Cash||99999"), // the day after
-    });
+    const auto books = journal(qm::test::kBalanceSheetExample);
     const QStringList expected = {
         sp(28) + q("Sample Company"), sp(28) + q("Balance Sheet"), sp(28) + q("April 19, 2006"), us(69),
         q(""), q("Assets - Current"), q(""), q("   Cash Related Accounts"),
@@ -1105,15 +1096,7 @@ TEST(WorkedExamples, BalanceSheet)
 
 TEST(WorkedExamples, IncomeStatement)
 {
-    const auto books = journal({
-        q("20040110|01/10/04|I-1|401 Sales Income||5000"), q("20040111|01/11/04|I-2|401 Sales Income||7345"),
-        q("20040112|01/12/04|C-1|401.1 Sales Returns and Allowances||-100"),
-        q("20040113|01/13/04|D-1|420 Interest Income||55.25"),
-        q("20040114|01/14/04|V-1|501 Cost of Goods Sold||-4000"),
-        q("20040115|01/15/04|P-1|511 Wages and Salaries Expense||-2500.50"),
-        q("20040116|01/16/04|B-1|530 Rent Expense||-1200"),
-        q("20040110|01/10/04|I-1|122 Accounts Receivable||12345"), q("20040111|01/11/04|R-1|103 Undeposited Funds||10"),
-    });
+    const auto books = journal(qm::test::kIncomeStatementExample);
     const QStringList expected = {
         sp(28) + q("Sample Company"), sp(27) + q("Income Statement"), sp(17) + q("January 1, 2004  To  March 31, 2004"),
         us(69),
@@ -1143,14 +1126,7 @@ TEST(WorkedExamples, IncomeStatement)
 
 TEST(WorkedExamples, GeneralJournal)
 {
-    const auto books = journal({
-        q("20060403|04/03/06|I-7|122 Accounts Receivable|Invoice for April|108"),
-        q("20060403|04/03/06|I-7|231 Sales Tax Payable|Invoice for April|8"),
-        q("20060403|04/03/06|I-7|401 Sales Income|Invoice for April|100"),
-        q("20060403|04/03/06|I-7|401.2 Sales Discounts|Invoice for April|0"),
-        q("20060407|04/07/06|R-3|103 Undeposited Funds||40"),
-        q("20060407|04/07/06|R-3|122 Accounts Receivable||-40"),
-    });
+    const auto books = journal(qm::test::kGeneralJournalExample);
     const QString report = generalJournalReport(books, kCaption, QDate(2006, 4, 1), QDate(2006, 4, 30));
     const QStringList body = {
         q("Date     Description               Post Ref        Debit       Credit"), q(""),

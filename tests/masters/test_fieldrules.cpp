@@ -234,7 +234,10 @@ TEST(AccountCheck, AnAccountByItsWholeTextNumberOrName)
         {"petty cash", "102 Petty Cash"},
         {"", nullptr},              {" ", nullptr},               {"Cash|102", nullptr},
         {"ASSETS", nullptr},        {"CASH RELATED ACCOUNTS", nullptr}, {"999 Other", nullptr},
-        {"01 Cash", nullptr},       {"401 Sales Returns", nullptr}, {"40", nullptr},
+        {"01 Cash", nullptr},       {"40", nullptr},
+        // A text beginning with an account's number names that account, as
+        // the reports read it, whatever words follow.
+        {"401 Sales Returns", "401 Sales"}, {"0101 Cash", "101 Cash"},
     };
     for (const auto& c : cases) {
         const std::optional<QString> want =

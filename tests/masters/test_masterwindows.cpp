@@ -1,5 +1,6 @@
 #include "app/defaultcache.h"
 #include "app/mdimain.h"
+#include "ledger/accounts.h"
 #include "masters/frmcustomers.h"
 #include "masters/frminventoryitems.h"
 #include "masters/frmpayee.h"
@@ -381,6 +382,48 @@ TEST_F(VendorItemWindow, FailedSaveRewritesNothing)
     EXPECT_EQ(w.framePage(), w.FrameFile);
     boxes->expect(qm::ui::kRefusedEditsText, qm::ui::kRefusedEditsTitle, qm::ui::vbNo);
     EXPECT_TRUE(w.unload());
+}
+
+// An account typed and accepted, then deleted at another workstation by the
+// chart's own delete before the save (nothing names it yet, so the delete
+// goes through): the save checks it against the chart as stored now inside
+// its write and refuses, naming the box and the account. Nothing is stored,
+// neither the item nor its purchase rows, and the typing stays on show for
+// another account.
+TEST_F(VendorItemWindow, AnAccountDeletedElsewhereAfterItsPickIsRefusedByTheSave)
+{
+    insert("ChartofAccounts", {{"AccountNumber", "110"}, {"AccountType", "ASSETS"},
+                               {"AccountCategory", "CASH RELATED ACCOUNTS"}, {"AccountDescription", "Unused One"}});
+    frmVendorItems& w = open<frmVendorItems>();
+    clickTab(w.TabStrip1, 1);
+    QWidget* account = w.editField("Account");
+    replaceText(account, "110 Unused One");
+    clickThroughWindow(w.editField("Description"));
+    EXPECT_TRUE(boxes->shown().isEmpty()) << boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(textOf(account), "110 Unused One");
+
+    {
+        auto other = db();
+        qm::data::Recordset chart;
+        qm::ledger::openChart(other, chart);
+        ASSERT_EQ(qm::ledger::deleteListedAccount(other, chart, "110"), qm::ledger::ListedDelete::Deleted);
+    }
+    boxes->expect("The changes could not be saved.\r\nAccount: \"110 Unused One\" is no account of the Chart of "
+                  "Accounts now; an account deleted or renumbered at another workstation after this window read the "
+                  "chart is in it no more.\r\nPick another account in its place.",
+                  "Data Edit/Save", qm::ui::vbOK, kNotice);
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(cell("SELECT Account FROM VendorItems WHERE strNumber = '0000000001'"), "101 Cash");
+    EXPECT_EQ(accountsOf("Pen"), QStringList(3, "101 Cash"));
+    EXPECT_EQ(textOf(account), "110 Unused One");
+
+    // Another account of the chart in its place is stored, with the rows.
+    replaceText(account, "105 Petty Cash");
+    clickTab(w.TabStrip1, 0);
+    EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+    EXPECT_EQ(cell("SELECT Account FROM VendorItems WHERE strNumber = '0000000001'"), "105 Petty Cash");
+    EXPECT_EQ(accountsOf("Pen"), QStringList(3, "105 Petty Cash"));
 }
 
 // An account that is no account of the chart, typed and then left by a way
