@@ -93,6 +93,37 @@ BalanceResult runningBalance(QVector<BalanceRow> rows)
     return result;
 }
 
+forms::SettlingRoom paymentRoom(QVector<BalanceRow> rows, const QString& strNumber, const QString& dateSort)
+{
+    // The payment paying nothing, last among its equals' rows: every balance
+    // from it on is what it would be less what it pays.
+    rows.removeIf([&strNumber](const BalanceRow& r) { return r.strNumber == strNumber; });
+    BalanceRow own;
+    own.strNumber = strNumber;
+    own.type = QStringLiteral("P");
+    own.dateSort = dateSort;
+    own.payment = QStringLiteral("0.00");
+    rows.push_back(own);
+    const qsizetype ownIndex = rows.size() - 1;
+    Money total;
+    std::optional<Money> low, high;
+    for (const qsizetype i : balanceOrder(rows)) {
+        const BalanceRow& row = rows.at(i);
+        if (row.type.trimmed() == QLatin1String("D")) {
+            total += amountOf(row.deposit);
+        } else {
+            if (!row.payment.has_value() || row.payment->isEmpty())
+                continue;
+            total -= amountOf(*row.payment);
+        }
+        if (i == ownIndex || low) {
+            low = std::min(low.value_or(total), total);
+            high = std::max(high.value_or(total), total);
+        }
+    }
+    return {high.value_or(Money{}) - forms::kLargestStored, low.value_or(Money{}) - forms::kSmallestStored};
+}
+
 QVector<BalanceRow> readBalanceRows(data::Connection& connection, const QString& bankAccount)
 {
     QVector<BalanceRow> rows;
