@@ -247,8 +247,8 @@ QString roomRefusalText(const QString& box, const QString& amount, Money total, 
 
 QString settledBeyondRoomText(const QString& paidText, const QString& dueText)
 {
-    return QStringLiteral("What settles this document pays %1 of it: its Amt Paid and Amt Due (%2) cannot hold "
-                          "that.\r\nLower what the documents that settle it pay first; what is typed here is kept.")
+    return QStringLiteral("What settles this document pays %1 of it, so its Amt Due would be %2: more than Amt Paid "
+                          "and Amt Due can hold.\r\nLower what the documents that settle it pay first.")
         .arg(paidText, dueText);
 }
 

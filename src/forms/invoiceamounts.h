@@ -155,8 +155,8 @@ SettlingRoom settlingRoom(const QString& settledTotal, Money otherSettlements);
 // smallest) one allowed.
 QString roomRefusalText(const QString& box, const QString& amount, Money total, const QString& over,
                         const SettlingRoom& room);
-// The refusal of a save of a document whose settlements pay `paid` of it:
-// its paid and due (`dueText`) do not fit their columns.
+// Why a document whose settlements pay `paidText` of it cannot be saved:
+// its paid or its due (`dueText`) would not fit its column.
 QString settledBeyondRoomText(const QString& paidText, const QString& dueText);
 
 // What the receipts and credit memos other than `ownTable`'s row

@@ -8,6 +8,8 @@
 #include "platform/datagrid.h"
 #include "platform/dialogs.h"
 
+#include <QScopedValueRollback>
+
 namespace qm::forms {
 
 std::optional<QString> TransactionForm::roomRefusal(Money total, const QString& box, bool quick) const
@@ -65,8 +67,18 @@ bool TransactionForm::roomForSave()
         try {
             if (const std::optional<PaidDue> pd =
                     paidDueOnFile(conn_, rs_->fieldOrBlank(spec_.document.displayColumn), totalText);
-                pd && (!fitsMoneyColumn(pd->paid) || !fitsMoneyColumn(pd->due)))
-                refusal = settledBeyondRoomText(pd->paidText, pd->dueText);
+                pd && (!fitsMoneyColumn(pd->paid) || !fitsMoneyColumn(pd->due))) {
+                // Said as a save that failed is, of the totals alone where
+                // nothing typed waits; the boxes show what they would be.
+                refusal = (holdsOnlyWorkedOutTotals() ? kWorkedOutTotalsNotSaved
+                                                      : QStringLiteral("The changes could not be saved.\r\n"))
+                          + settledBeyondRoomText(pd->paidText, pd->dueText);
+                const QScopedValueRollback<bool> shown(binding_, true);
+                if (TextTotalPaid)
+                    TextTotalPaid->setText(pd->paidText);
+                if (TextTotalDue)
+                    TextTotalDue->setText(pd->dueText);
+            }
         } catch (const data::DataError&) {
             return true; // the write meets it, and says it
         }

@@ -559,7 +559,9 @@ TEST_F(SettlingCompany, ASettledDocumentPaidPastItsColumnsStaysEditable)
     qm::test::clickTab(w.TabStrip1, 1);
     ASSERT_EQ(w.TextInvoice->text(), QStringLiteral("I-1"));
     qm::test::typeOver(w.TextNotes, QStringLiteral("call first"));
-    dialogs.expect(forms::settledBeyondRoomText(QStringLiteral("5,000,000,012.50"), QStringLiteral("(4,999,999,957.50)")),
+    dialogs.expect(QStringLiteral("The changes could not be saved.\r\n")
+                       + forms::settledBeyondRoomText(QStringLiteral("5,000,000,012.50"),
+                                                      QStringLiteral("(4,999,999,957.50)")),
                    QStringLiteral("Data Edit/Save"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
     qm::test::clickTab(w.TabStrip1, 0);
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
