@@ -123,19 +123,19 @@ Tables tablesOf(Settling s)
 
 // A company with a settled document of 55.00, what pays 2.50 of it, and the
 // document of 5.00 the test types into, numbered 2, of 03/01/26.
-class SettlingCompany : public qm::test::CompanyFixture {
+class SettlingCompany : public InvoiceWindowTest {
 protected:
     void SetUp() override
     {
-        CompanyFixture::SetUp();
+        InvoiceWindowTest::SetUp();
         if (HasFatalFailure())
             return;
-        useCache({QStringLiteral("CustomerName|Acme Supply|12 Main St|Springfield|IL|USA|62701|(217) 555-1212"),
-                  QStringLiteral("VendorName|Bolt Supply|1 Mill Rd|Springfield|IL|USA|62701|(217) 555-0000"),
-                  QStringLiteral("Employee|0000000001|Baker, Ann Lee|1 Oak|x|y|z"),
-                  QStringLiteral("ChrtAccnts|101 Cash"), QStringLiteral("ChrtAccnts|202 Accounts Payable"),
-                  QStringLiteral("ChrtAccnts|501 Purchases"), QStringLiteral("Payee|Bolt Supply|1 Mill Rd||Springfield|IL|62701|")});
-        insert(QStringLiteral("Customers"), {{"strNumber", "0000000001"}, {"CustomerName", "Acme Supply"}});
+        // The vendor, the payee and the register's accounts beside the
+        // customer and the purchases account the invoice tests name.
+        app::DefaultArray << QStringLiteral("VendorName|Bolt Supply|1 Mill Rd|Springfield|IL|USA|62701|(217) 555-0000")
+                          << QStringLiteral("ChrtAccnts|101 Cash") << QStringLiteral("ChrtAccnts|202 Accounts Payable")
+                          << QStringLiteral("Payee|Bolt Supply|1 Mill Rd||Springfield|IL|62701|");
+        app::DefaultArrayCount = qint32(app::DefaultArray.size()) - 1;
         insert(QStringLiteral("Vendors"), {{"strNumber", "0000000001"}, {"CompanyName", "Bolt Supply"}});
         insert(QStringLiteral("Payee"), {{"strNumber", "0000000001"}, {"Payee", "Bolt Supply"}});
         other = data::Connection::openFile(dbPath);
@@ -147,7 +147,7 @@ protected:
         ui::closeAll();
         qm::test::flushDeletes();
         other.close();
-        CompanyFixture::TearDown();
+        InvoiceWindowTest::TearDown();
     }
 
     static QString number(int n) { return QString::number(n).rightJustified(10, u'0'); }
