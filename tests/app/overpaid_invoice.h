@@ -62,24 +62,28 @@ inline QString overpaidRefusal()
            + forms::settledBeyondRoomText(QStringLiteral("9,999,999,999.00"), QStringLiteral("(9,999,999,989.00)"));
 }
 
-// I-1 double-clicked in the invoice window's list: on File/Edit.
-inline void openOverpaidInvoice(forms::TransactionForm& w)
+// Invoice I-`n` double-clicked in the invoice window's list: on File/Edit.
+inline void openListedInvoice(forms::TransactionForm& w, int n)
 {
     const data::Recordset& rs = w.headerRecordset();
     const int display = rs.fieldIndex(QStringLiteral("Invoice"));
     for (int r = 0; r < rs.recordCount(); ++r)
-        if (rs.valueAt(r, display).toString() == QLatin1String("I-1"))
+        if (rs.valueAt(r, display).toString() == QStringLiteral("I-%1").arg(n))
             qm::test::doubleClickCell(w.DataGrid1, r, display);
 }
 
-// The window shows I-1 whole: its number, its customer, its row.
-inline void expectShowsOverpaidInvoice(forms::TransactionForm& w)
+// The window shows invoice I-`n` whole: its number, its customer (the
+// box and the row behind it), its row's amount.
+inline void expectShowsInvoice(forms::TransactionForm& w, int n)
 {
+    const char* customers[] = {"Acme Supply", "Bell Foods", "Cole Sons"};
+    const QString number = QString::number(n).rightJustified(10, u'0');
     EXPECT_EQ(w.frontPage(), w.FrameFile);
-    EXPECT_EQ(w.LabelstrNumber->caption(), QStringLiteral("0000000001"));
-    EXPECT_EQ(w.headerRecordset().field(QStringLiteral("strNumber")), QStringLiteral("0000000001"));
-    EXPECT_EQ(w.findChild<ui::ComboBox*>(QStringLiteral("ComboCustomerName"))->text(), QStringLiteral("Acme Supply"));
-    EXPECT_EQ(w.headerRecordset().field(QStringLiteral("CustomerName")), QStringLiteral("Acme Supply"));
+    EXPECT_EQ(w.LabelstrNumber->caption(), number);
+    EXPECT_EQ(w.headerRecordset().field(QStringLiteral("strNumber")), number);
+    EXPECT_EQ(w.findChild<ui::ComboBox*>(QStringLiteral("ComboCustomerName"))->text(),
+              QLatin1String(customers[n - 1]));
+    EXPECT_EQ(w.headerRecordset().field(QStringLiteral("CustomerName")), QLatin1String(customers[n - 1]));
     EXPECT_EQ(w.TextSubTotal->text(), QStringLiteral("10.00"));
 }
 
