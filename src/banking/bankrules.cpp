@@ -19,6 +19,18 @@ Money amountOf(const QString& text)
     return us::ccur(text).value_or(Money{});
 }
 
+// What a row moves the running balance by: a deposit adds, every other row
+// pays out; none for a payment whose amount is unset or empty, which is
+// skipped and keeps its balance.
+std::optional<Money> balanceStep(const BalanceRow& row)
+{
+    if (row.type.trimmed() == QLatin1String("D"))
+        return amountOf(row.deposit);
+    if (!row.payment.has_value() || row.payment->isEmpty())
+        return std::nullopt;
+    return -amountOf(*row.payment);
+}
+
 
 // A text folded to lower case as bytes, when it is ASCII: such keys compare
 // as the texts do ignoring case, at a fraction of the cost.
@@ -79,18 +91,42 @@ BalanceResult runningBalance(QVector<BalanceRow> rows)
     Money total;
     for (const qsizetype i : balanceOrder(rows)) {
         const BalanceRow& row = rows.at(i);
-        if (row.type.trimmed() == QLatin1String("D")) {
-            total += amountOf(row.deposit);
-        } else {
-            if (!row.payment.has_value() || row.payment->isEmpty())
-                continue;
-            total -= amountOf(*row.payment);
-        }
+        const std::optional<Money> step = balanceStep(row);
+        if (!step)
+            continue;
+        total += *step;
         if (amountOf(row.balance) != total)
             result.changes.push_back({row.strNumber, total.toMoneyText(), row.rowid});
     }
     result.ending = total;
     return result;
+}
+
+forms::SettlingRoom paymentRoom(QVector<BalanceRow> rows, const QString& strNumber, const QString& dateSort)
+{
+    // The payment paying nothing, in its place by date and number: every
+    // balance from it on is what it would be less what it pays.
+    rows.removeIf([&strNumber](const BalanceRow& r) { return r.strNumber == strNumber; });
+    BalanceRow own;
+    own.strNumber = strNumber;
+    own.type = QStringLiteral("P");
+    own.dateSort = dateSort;
+    own.payment = QStringLiteral("0.00");
+    rows.push_back(own);
+    const qsizetype ownIndex = rows.size() - 1;
+    Money total;
+    std::optional<Money> low, high;
+    for (const qsizetype i : balanceOrder(rows)) {
+        const std::optional<Money> step = balanceStep(rows.at(i));
+        if (!step)
+            continue;
+        total += *step;
+        if (i == ownIndex || low) {
+            low = std::min(low.value_or(total), total);
+            high = std::max(high.value_or(total), total);
+        }
+    }
+    return {high.value_or(Money{}) - forms::kLargestStored, low.value_or(Money{}) - forms::kSmallestStored};
 }
 
 QVector<BalanceRow> readBalanceRows(data::Connection& connection, const QString& bankAccount)

@@ -7,6 +7,7 @@
 #include <QVector>
 #include <optional>
 
+#include "forms/invoiceamounts.h"
 #include "platform/data.h"
 #include "platform/money.h"
 
@@ -48,6 +49,12 @@ struct BalanceResult {
 // with an unset or empty Payment is skipped; non-numeric amounts count as
 // zero. A balance is reported only when the stored value differs as a number.
 BalanceResult runningBalance(QVector<BalanceRow> rows);
+
+// How much the payment of record `strNumber`, dated `dateSort`, may pay
+// out of an account whose rows are `rows` (its own row among them or not),
+// for every running balance from it on to fit the column: what it pays
+// lowers each of them.
+forms::SettlingRoom paymentRoom(QVector<BalanceRow> rows, const QString& strNumber, const QString& dateSort);
 
 // Recomputes the balances of the bank account named by `bankAccount`
 // (trimmed, matched exactly ignoring case) and writes the changed ones in

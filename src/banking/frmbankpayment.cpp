@@ -23,6 +23,7 @@
 #include "platform/savefailure.h"
 #include "platform/usformat.h"
 #include "platform/validate.h"
+#include "purchasing/vendorpaiddue.h"
 
 namespace qm::banking {
 
@@ -379,6 +380,15 @@ void frmBankPayment::validate(QWidget* field, bool& cancel)
             cancel = true;
             return;
         }
+        // Refused as it is left where what it pays could not take it.
+        if (const std::optional<Money> amount = us::ccur(c.text)) {
+            if (const std::optional<QString> noRoom = roomRefusal(*amount < Money{} ? -*amount : *amount, true)) {
+                roomTold_ = *noRoom;
+                ui::msgBox(*noRoom, excl, QStringLiteral("Amount"));
+                cancel = true;
+                return;
+            }
+        }
     } else {
         QString t = typed;
         app::FilterText(t);
@@ -475,6 +485,55 @@ QString frmBankPayment::valueToStore(const QString& column) const
     return showsDocument() ? row_->field(column) : QString();
 }
 
+std::optional<QString> frmBankPayment::roomRefusal(Money amount, bool quick)
+{
+    if (!showsDocument() || !conn_.isOpen())
+        return std::nullopt;
+    const QString number = row_->field(QStringLiteral("strNumber"));
+    const QString account = newAccount_.isEmpty() ? row_->field(QStringLiteral("BankAccount")) : newAccount_;
+    QString invoice = valueToStore(QStringLiteral("VendorInvoice"));
+    app::FilterText(invoice);
+    try {
+        std::optional<data::Connection::NoWait> noWait;
+        if (quick)
+            noWait.emplace(conn_);
+        if (invoice != QLatin1String(" ")) {
+            if (const std::optional<forms::SettledNow> now =
+                    purchasing::vendorInvoiceSettledBesides(conn_, invoice, QStringLiteral("BankTrans"), number)) {
+                if (const forms::SettlingRoom room = forms::settlingRoom(now->total, now->others); !room.holds(amount))
+                    return forms::roomRefusalText(QStringLiteral("Amount"), QStringLiteral("payment"), amount,
+                                                  QStringLiteral("vendor invoice ") + invoice
+                                                      + QStringLiteral("'s Amt Paid and Amt Due"),
+                                                  room);
+            }
+        }
+        const forms::SettlingRoom room =
+            paymentRoom(readBalanceRows(conn_, account), number, valueToStore(QStringLiteral("DateSort")));
+        if (!room.holds(amount))
+            return forms::roomRefusalText(QStringLiteral("Amount"), QStringLiteral("payment"), amount,
+                                          QStringLiteral("the balance of ") + account.trimmed(), room);
+    } catch (const data::DataError&) {
+        // Not read now: the write meets it.
+    }
+    return std::nullopt;
+}
+
+bool frmBankPayment::roomForWrite()
+{
+    const std::optional<Money> amount = us::ccur(valueToStore(QStringLiteral("Payment")));
+    const std::optional<QString> noRoom = amount ? roomRefusal(*amount, false) : std::nullopt;
+    if (!noRoom)
+        return true;
+    // Said once for the same amounts: a save that follows by itself, with
+    // nothing typed since, is refused in silence; one the user asks for
+    // again (a close's Yes) says it again.
+    if (std::exchange(roomTold_, *noRoom) != *noRoom || forced_)
+        ui::msgBox(*noRoom, ui::vbOKOnly + ui::vbExclamation, QStringLiteral("Amount"));
+    // As a failed write: everything typed waits on show, and the close asks.
+    keepRefused(forms::WriteOutcome::Refused);
+    return false;
+}
+
 std::optional<forms::PostingRefusal> frmBankPayment::postingRefusal() const
 {
     const forms::PostingRow row{valueToStore(QStringLiteral("Payment")), valueToStore(QStringLiteral("Account")),
@@ -504,7 +563,7 @@ forms::WriteOutcome frmBankPayment::storeDocument(QWidget* passed)
     const QString before = isNew ? storedAgainFrom_ : strNumber();
     QStringList accounts, invoices;
     forms::DocumentTransaction write(conn_);
-    write.rule([this] { return !refusePosting(); });
+    write.rule([this] { return !refusePosting() && roomForWrite(); });
     write.step([&](data::Connection& c) {
         if (isNew) {
             // Its number, and its bank account, given inside the write.
@@ -530,6 +589,7 @@ forms::WriteOutcome frmBankPayment::storeDocument(QWidget* passed)
     switch (write.commit()) {
     case forms::WriteOutcome::Stored: {
         forgetRefusal();
+        roomTold_.clear();
         try {
             row_->rereadCurrent();
         } catch (const data::DataError&) {

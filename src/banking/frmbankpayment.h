@@ -98,12 +98,22 @@ private:
     QString valueToStore(const QString& column) const;
     // The row a new payment starts with, unstored, as the current row.
     void startNewRow(const QList<QPair<QString, QVariant>>& values);
+    // A payment of `amount` that the vendor invoice it pays, or the running
+    // balances of its account, could not take into their columns: the
+    // refusal in the Amount box's words, with the largest payment allowed;
+    // none where it fits or cannot be read now (`quick`: a lock held
+    // elsewhere is not waited for).
+    std::optional<QString> roomRefusal(Money amount, bool quick);
+    // Before the write: refused (said once for the same amounts) where the
+    // payment to be stored has no room.
+    bool roomForWrite();
 
     QString accountOnEntry_;
     // The bank account and vendor invoice the payment named when it was
     // read: a write works them out again whatever it stores.
     QStringList readRefs_;
     bool payeeChanged_ = false; // the payee was typed since the payment was shown
+    QString roomTold_; // the room refusal said last
 };
 
 } // namespace qm::banking

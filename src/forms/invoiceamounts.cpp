@@ -5,6 +5,7 @@
 #include "platform/usformat.h"
 
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -219,6 +220,58 @@ PaidDue calculateTotalDue(data::Connection& connection, const QString& invoiceDi
                           const QString& invoiceTotal)
 {
     return paidAndDue(invoiceTotal, settlingAmounts(connection, invoiceDisplayNumber));
+}
+
+SettlingRoom settlingRoom(const QString& settledTotal, Money otherSettlements)
+{
+    // paid = others + total, due = settled total - paid: both from the
+    // smallest to the largest stored amount.
+    const Money rest = amountOrZero(settledTotal) - otherSettlements;
+    return {std::max(kSmallestStored - otherSettlements, rest - kLargestStored),
+            std::min(kLargestStored - otherSettlements, rest - kSmallestStored)};
+}
+
+QString roomRefusalText(const QString& box, const QString& amount, Money total, const QString& over,
+                        const SettlingRoom& room)
+{
+    const bool tooLarge = total > room.largest;
+    // Under the box typed into where one made it; else the amount itself
+    // (a document stored so by another program).
+    const QString made = box.isEmpty() ? QStringLiteral("The %1 %2 is").arg(amount, moneyText(total))
+                                       : QStringLiteral("%1 makes the %2 %3,").arg(box, amount, moneyText(total));
+    return QStringLiteral("%1 %2 than %3 can hold.\r\nThe %4 %5 allowed is %6.")
+        .arg(made, tooLarge ? QStringLiteral("more") : QStringLiteral("less"), over,
+             tooLarge ? QStringLiteral("largest") : QStringLiteral("smallest"), amount,
+             moneyText(tooLarge ? room.largest : room.smallest));
+}
+
+QString settledBeyondRoomText(const QString& paidText, const QString& dueText)
+{
+    return QStringLiteral("What settles this document pays %1 of it, so its Amt Due would be %2: more than Amt Paid "
+                          "and Amt Due can hold.\r\nLower what the documents that settle it pay first.")
+        .arg(paidText, dueText);
+}
+
+std::optional<SettledNow> invoiceSettledBesides(data::Connection& connection, const QString& invoiceDisplayNumber,
+                                                const QString& ownTable, const QString& ownNumber)
+{
+    const data::QueryResult invoice =
+        connection.query(QStringLiteral("SELECT TotalAmnt FROM Invoices WHERE (Invoice = ?)"), {invoiceDisplayNumber});
+    if (invoice.isEmpty())
+        return std::nullopt;
+    SettledNow now;
+    now.total = invoice.rows.first().value(0).isNull() ? QStringLiteral(" ") : invoice.rows.first().value(0).toString();
+    for (const QString& table : {QStringLiteral("Receipts"), QStringLiteral("CreditMemos")}) {
+        const bool own = table.compare(ownTable, Qt::CaseInsensitive) == 0;
+        const data::QueryResult rows = connection.query(
+            QStringLiteral("SELECT TotalAmnt FROM %1 WHERE (Invoice = ?)%2")
+                .arg(table, own ? QStringLiteral(" AND strNumber IS NOT ?") : QString()),
+            own ? data::Params{invoiceDisplayNumber, ownNumber} : data::Params{invoiceDisplayNumber});
+        for (const auto& row : rows.rows)
+            if (const auto value = amountValue(row.value(0).toString()))
+                addChecked(now.others, *value);
+    }
+    return now;
 }
 
 QStringList distinctDocumentNumbers(const QStringList& displayNumbers)

@@ -131,6 +131,44 @@ PaidDue calculateTotalDue(data::Connection& connection, const QString& invoiceDi
 // compares them), without blanks, in their first order.
 QStringList distinctDocumentNumbers(const QStringList& displayNumbers);
 
+// ---- Room for what settles a document -----------------------------------------
+
+// The largest and the smallest amount a money column holds whole.
+inline constexpr Money kLargestStored = Money::fromRaw(99'999'999'999'900);  // 9,999,999,999.99
+inline constexpr Money kSmallestStored = Money::fromRaw(-9'999'999'999'900); // (999,999,999.99)
+
+// The totals one settlement of a document may have (a receipt or credit
+// memo of an invoice, a vendor return or payment of a vendor invoice), the
+// document's total and what its other settlements pay being as they are:
+// beyond them its paid or due would not fit their columns.
+struct SettlingRoom {
+    Money smallest;
+    Money largest;
+    bool holds(Money total) const { return total >= smallest && total <= largest; }
+};
+SettlingRoom settlingRoom(const QString& settledTotal, Money otherSettlements);
+
+// The refusal of `total`, which the box named `box` made (as the window
+// shows its name: "Tax (%)", "Quantity"; "" for none), because it leaves `room`; `over`
+// names what would not hold it ("invoice I-1's Amt Paid and Amt Due"),
+// `amount` what the total is ("total", "amount"). Says the largest (or
+// smallest) one allowed.
+QString roomRefusalText(const QString& box, const QString& amount, Money total, const QString& over,
+                        const SettlingRoom& room);
+// Why a document whose settlements pay `paidText` of it cannot be saved:
+// its paid or its due (`dueText`) would not fit its column.
+QString settledBeyondRoomText(const QString& paidText, const QString& dueText);
+
+// What the receipts and credit memos other than `ownTable`'s row
+// `ownNumber` pay of the invoice of this display number, and its total as
+// stored; none when no invoice has that number.
+struct SettledNow {
+    QString total;
+    Money others;
+};
+std::optional<SettledNow> invoiceSettledBesides(data::Connection& connection, const QString& invoiceDisplayNumber,
+                                                const QString& ownTable, const QString& ownNumber);
+
 // For the receipt and credit memo windows: recompute TotalPaid and TotalDue
 // of every invoice named by these display numbers from its stored TotalAmnt
 // and store them, one UPDATE per invoice row, all in one transaction.

@@ -55,6 +55,8 @@ TransactionForm::TransactionForm(TransactionSpec spec, QWidget* parent)
     setCaption(spec_.caption);
     rs_ = new data::Recordset(this);
     items_ = new data::Recordset(this);
+    // The rows' dates follow their document's: the write's own work.
+    items_->setWorkedOut({QStringLiteral("DateItem"), QStringLiteral("DateSort")});
     buildWindow();
     registerUnsavedEdits();
     setClientSizeTwips(11400, 8400);
@@ -645,8 +647,10 @@ void TransactionForm::fieldChange(int field)
     // still being typed is not.
     if (typedAmount && !showOnly_ && !static_cast<ui::TextBox*>(box)->isUnchecked())
         checkedAmounts_[box] = boxText(box);
-    if (fields_.at(field).rule.marksTotals && fileTabSelected())
+    if (fields_.at(field).rule.marksTotals && fileTabSelected()) {
         TotalsChanged = true;
+        totalTypedIn_ = box->accessibleName();
+    }
 }
 
 void TransactionForm::fieldClick(int field)
@@ -797,8 +801,9 @@ void TransactionForm::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
 bool TransactionForm::holdsOnlyWorkedOutTotals() const
 {
 
-    // A row typed into, added or deleted since is the user's.
-    return totalsOnlyWorkedOut_ && !(items_->isOpen() && items_->hasPendingChanges())
+    // A row typed into, added or deleted since is the user's; its date
+    // following the document's is not.
+    return totalsOnlyWorkedOut_ && !(items_->isOpen() && items_->holdsEdits())
            && !(DataGrid2->editor() && DataGrid2->isUnchecked());
 }
 
@@ -913,6 +918,7 @@ void TransactionForm::clearMarks()
 {
     HeaderChanged = ItemsChanged = PartyChanged = ItemNameChanged = TotalsChanged = false;
     totalsOnlyWorkedOut_ = false;
+    totalTypedIn_.clear();
 }
 
 void TransactionForm::BindFields()
@@ -1246,9 +1252,6 @@ void TransactionForm::SaveFormData()
         items_->cancelBatch();
         ItemsChanged = false;
     }
-    // Totals of an earlier failed save go with the next one.
-    if ((ItemsChanged || HeaderChanged) && std::exchange(retotal_, false))
-        TotalsChanged = true;
     const bool items = ItemsChanged && items_->isOpen();
     if (items) {
         const int row = items_->currentRow();
@@ -1261,8 +1264,7 @@ void TransactionForm::SaveFormData()
     // The amounts and totals stored are those the rows give.
     if (rowsPending && conn_.isOpen() && !deriveFromRows()) {
         saveRefused_ = true;
-        if (std::exchange(TotalsChanged, false))
-            retotal_ = true;
+        TotalsChanged = false;
         return;
     }
     const bool header = HeaderChanged;
@@ -1279,8 +1281,7 @@ void TransactionForm::SaveFormData()
             HeaderChanged = true;
             ItemsChanged = itemsTyped;
             saveRefused_ = true;
-            if (std::exchange(TotalsChanged, false))
-                retotal_ = true;
+            TotalsChanged = false;
             showLocked(e);
             return;
         }
@@ -1298,8 +1299,7 @@ void TransactionForm::SaveFormData()
         // As a failed save: every value stays pending, as typed, for the
         // next save, which the next edit or the same click again makes.
         saveRefused_ = true;
-        if (std::exchange(TotalsChanged, false))
-            retotal_ = true;
+        TotalsChanged = false;
         return;
     }
     // A document deleted elsewhere is never stored in part: the user says
@@ -1308,15 +1308,14 @@ void TransactionForm::SaveFormData()
         documentDeletedElsewhere();
         return;
     }
-    if (!documentSavable()) {
+    if (!documentSavable() || !roomForSave()) {
         // Refused as a failed save is: everything stays pending, and closing
         // asks about it.
         saveRefused_ = true;
-        if (std::exchange(TotalsChanged, false))
-            retotal_ = true;
+        TotalsChanged = false;
         return;
     }
-    writeDocument(header);
+    writeDocument();
     if (deletedElsewhere_) {
         documentDeletedElsewhere();
         return;
@@ -1327,7 +1326,7 @@ void TransactionForm::SaveFormData()
         CheckParty();
 }
 
-void TransactionForm::writeDocument(bool header)
+void TransactionForm::writeDocument()
 {
     // Items, header, totals and the paid and due they settle are stored
     // together or not at all: a refused part undoes the others, and the
@@ -1346,6 +1345,10 @@ void TransactionForm::writeDocument(bool header)
     if (items_->isOpen()) {
         write.step([this](data::Connection&) {
             numberNewRows();
+            // The rows are stored dated as their document is, whatever left
+            // them apart (a date typed, a save refused since, another
+            // program): no mark decides it.
+            dateRowsAsDocument();
             // No amount is stored that would not read back as the one shown.
             QStringList amounts;
             for (const ItemColumn& c : spec_.itemColumns)
@@ -1355,11 +1358,12 @@ void TransactionForm::writeDocument(bool header)
         });
         write.rows(*items_);
     }
-    write.step([this, header](data::Connection&) {
-        if (!header || !hasCurrentHeader())
+    write.step([this](data::Connection&) {
+        if (!hasCurrentHeader())
             return;
-        // Every amount shown goes into the row whole: one its column cannot
-        // hold fails the write.
+        // Every amount shown goes into the row whole, whether or not this
+        // save's own edits touched it: one its column cannot hold fails the
+        // write.
         QStringList amounts;
         for (int i = 0; i < fields_.size(); ++i)
             if (fields_.at(i).rule.cleaner == FieldCleaner::Currency && fields_.at(i).rule.saved) {
@@ -1379,17 +1383,18 @@ void TransactionForm::writeDocument(bool header)
     const WriteOutcome outcome = write.commit();
     const bool stored = outcome == WriteOutcome::Stored;
     // A failed save leaves its edits pending in the record sets; the next
-    // save writes them with whatever it writes. Until the user edits again
-    // nothing tries (and reports) the same save once more.
-    if (!stored && TotalsChanged) {
+    // save writes them with whatever it writes, and works out again what
+    // follows from them (totals, paid and due, the rows' dates). Until the
+    // user edits again nothing tries (and reports) the same save once more.
+    if (!stored)
         TotalsChanged = false;
-        retotal_ = true;
-    }
     saveRefused_ = !stored;
     documentWriteEnded(DocumentWrite::Save, stored);
     // Stored: the next save has no totals to store unless they change again.
-    if (stored)
+    if (stored) {
         TotalsChanged = totalsOnlyWorkedOut_ = false;
+        roomTold_.clear();
+    }
     // Changed elsewhere: the document is shown as stored now, the user's
     // edits on top, or it was deleted there.
     if (outcome == WriteOutcome::DeletedElsewhere) {
@@ -1583,7 +1588,6 @@ bool TransactionForm::takeStoredDocument()
         rederiveLineAmounts(*items_);
     subtotalCheck(true);
     HeaderChanged = ItemsChanged = TotalsChanged = false;
-    retotal_ = true;
     return true;
 }
 
@@ -2228,6 +2232,8 @@ std::optional<CellRefusal> TransactionForm::typedAmountsRefusal(int row, int col
                                       boxText(TextTaxPercent), boxText(TextSalesTax)});
     if (t.refused)
         return CellRefusal{totalLimitMessage(), ic->caption};
+    if (const std::optional<QString> noRoom = roomRefusal(t.total, ic->caption, true))
+        return CellRefusal{*noRoom, ic->caption};
     return std::nullopt;
 }
 
@@ -2688,22 +2694,37 @@ void TransactionForm::UpdateItemDates()
     app::FilterDateSort(sort);
     if (!conn_.isOpen() || !items_->isOpen())
         return;
-    // The item rows take the date as pending edits, stored with the header's
-    // own date by the next save or not at all: a refused save must not leave
-    // the items dated apart from their document.
+    // Shown at once; the write dates the rows again as it stores the header.
+    if (dateItemRows(d, sort))
+        ItemsChanged = true;
+}
+
+bool TransactionForm::dateItemRows(const QString& date, const QString& sort)
+{
     const int sortColumn = items_->fieldIndex(QStringLiteral("DateSort"));
     const int dateColumn = items_->fieldIndex(QStringLiteral("DateItem"));
     bool changed = false;
     for (int row = 0; row < items_->recordCount(); ++row) {
-        for (const auto& [column, value] : {std::pair{sortColumn, sort}, std::pair{dateColumn, d}}) {
+        for (const auto& [column, value] : {std::pair{sortColumn, sort}, std::pair{dateColumn, date}}) {
             if (column >= 0 && items_->valueAt(row, column).toString() != value) {
                 items_->setValueAt(row, column, value);
                 changed = true;
             }
         }
     }
-    if (changed)
-        ItemsChanged = true;
+    return changed;
+}
+
+void TransactionForm::dateRowsAsDocument()
+{
+    if (!hasCurrentHeader() || dateField_ < 0 || !items_->isOpen() || itemsOf_ != LabelstrNumber->caption())
+        return;
+    const QString date = rs_->field(fields_.at(dateField_).rule.column);
+    const QString sort = rs_->field(QStringLiteral("DateSort"));
+    // A document stored without its date leaves its rows theirs.
+    if (!us::isBoxDate(date) || sort.trimmed().isEmpty())
+        return;
+    dateItemRows(date, sort);
 }
 
 void TransactionForm::TextTaxPercent_Validate(bool& cancel)

@@ -396,6 +396,19 @@ protected:
         (void)total;
         return std::nullopt;
     }
+    // The document this one settles as its link shows it now ("invoice
+    // I-1"), and what the others that settle it pay; none where it settles
+    // none. Asked before a total is taken, so that the settled document's
+    // paid and due always fit their columns. Throws data::DataError.
+    struct Settled {
+        QString name;
+        SettledNow now;
+    };
+    virtual std::optional<Settled> settledNow(data::Connection& connection) const
+    {
+        (void)connection;
+        return std::nullopt;
+    }
     // Further pop-ups that HidePopups hides (an invoice list).
     virtual void hideMorePopups() {}
     // The header fields lock on File/Edit when this is true.
@@ -684,8 +697,15 @@ private:
     // The steps of the tab shown now.
     void showTab(int tab);
     // The save's one transaction; a refusal is shown, a document changed
-    // elsewhere read again as stored (`header`: the header was edited).
-    void writeDocument(bool header);
+    // elsewhere read again as stored. What follows from what it stores (the
+    // rows' dates, the amounts shown, paid and due, the documents settled)
+    // it works out itself, whatever marks the window keeps.
+    void writeDocument();
+    // The item rows dated as the header row holds its date, where it holds
+    // one; the rows' pending edits. dateItemRows: given the date and its
+    // DateSort, true when a row changed.
+    void dateRowsAsDocument();
+    bool dateItemRows(const QString& date, const QString& sort);
     // New's steps; false when no new document is on show.
     bool makeNewRecord(int blankItemRows);
     // After a save refused by a change elsewhere: the header and the item
@@ -718,8 +738,22 @@ private:
     // After the document was read again as stored now: what `header` and
     // `items` (taken before the write) hold typed over a change made there.
     QList<ui::TypedOverTheirs> typedOverTheirs(const ui::TypedRows& header, const ui::TypedRows& items) const;
+    // A total the document settled (`settled`) cannot take, made by the
+    // box or cell named `box`: the refusal in its words; none when it fits
+    // or cannot be read now. `quick`: a lock held elsewhere is not waited for.
+    std::optional<QString> roomRefusal(Money total, const QString& box, bool quick) const;
+    // Before the write: the total to be stored fits what the documents it
+    // settles, and what settles it, can take; refused (said once for the
+    // same amounts) otherwise, nothing written.
+    bool roomForSave();
+    // The name of the box or cell being typed, as the window shows it.
+    QString typedBoxName() const;
+    // The box or cell whose typing last changed the totals, for a refusal
+    // met by the save; the refusal said last, not said again until the
+    // amounts change or the user asks for the save again.
+    QString totalTypedIn_;
+    QString roomTold_;
     bool holdLocked_ = false;
-    bool retotal_ = false; // a failed save's totals still to be stored
     bool saveRefused_ = false; // the last save failed; its edits are pending
     // Saves begun so far: a save put off until a click is through is done
     // by any save that comes before it.

@@ -23,12 +23,13 @@ void TransactionForm::registerUnsavedEdits()
     // due: every box shows its row again as the set is dropped.
     edits.addRecordset(items_);
     edits.addRecordset(rs_);
-    for (bool* mark : {&HeaderChanged, &ItemsChanged, &PartyChanged, &ItemNameChanged, &TotalsChanged, &retotal_,
+    for (bool* mark : {&HeaderChanged, &ItemsChanged, &PartyChanged, &ItemNameChanged, &TotalsChanged,
                        &deletedElsewhere_, &refusalLocked_, &accountRefused_, &partyLookupLocked_,
                        &totalsOnlyWorkedOut_})
         edits.addMark(mark);
     edits.setRefusedMark(&saveRefused_);
     edits.afterDrop([this] {
+        roomTold_.clear();
         RunningSubTotal = items_->isOpen() ? rowsTotal(*items_) : Money();
         ItemCount = items_->isOpen() ? items_->recordCount() : 0;
         applyEditLock();
@@ -37,6 +38,8 @@ void TransactionForm::registerUnsavedEdits()
 
 bool TransactionForm::saveRefusedEdits()
 {
+    // Asked for again: a refusal is said again.
+    roomTold_.clear();
     saveAgain();
     return !saveRefused_;
 }

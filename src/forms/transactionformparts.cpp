@@ -356,14 +356,25 @@ bool TransactionForm::recalculateTotals(bool marksTotals, const QString& limitTi
     if (t.taxComputed)
         TextSalesTax->setText(t.salesTaxText);
     totalsRefused_ = t.refused;
+    // A total typed that the document it settles could not take is refused
+    // as it is typed, by the box's name, with the largest one allowed.
+    const QString typed = typedBoxName();
+    const std::optional<QString> noRoom =
+        t.refused || typed.isEmpty() ? std::nullopt : roomRefusal(t.total, typed, true);
     // Refused under the name of the box or cell being typed, where one is.
-    if (t.refused)
+    if (t.refused) {
         ui::msgBox(totalLimitMessage(), ui::vbOKOnly + ui::vbExclamation,
                    !typedName_.isEmpty() ? typedName_ : limitTitle.isEmpty() ? totalLimitTitle() : limitTitle);
-    else
+    } else if (noRoom) {
+        totalsRefused_ = true;
+        ui::msgBox(*noRoom, ui::vbOKOnly + ui::vbExclamation, typed);
+    } else {
         TextTotalAmnt->setText(t.totalText);
+        if (!typed.isEmpty())
+            totalTypedIn_ = typed;
+    }
     RecalcEnabled = true;
-    return !t.refused;
+    return !totalsRefused_;
 }
 
 void TransactionForm::recalculateLineAmount()

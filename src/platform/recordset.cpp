@@ -139,11 +139,14 @@ struct Recordset::Impl {
             return evaluate(*filterExpr, r.cur);
         return true;
     }
-    void rebuildView()
+    // `kept`: rows (by identity) that stay in view whatever the filter
+    // makes of them now, live ones only.
+    void rebuildView(const std::set<qint64>& kept = {})
     {
         view.clear();
         for (int i = 0; i < int(rows.size()); ++i)
-            if (visible(rows[i]))
+            if (visible(rows[i])
+                || (kept.count(rows[i].id) && !rows[i].gone && rows[i].status != RowStatus::Deleted))
                 view.push_back(i);
         if (!sortKeys.empty())
             std::stable_sort(view.begin(), view.end(),
@@ -254,7 +257,13 @@ void Recordset::transactionEnded(int level, bool committed)
     }
     const int oldPos = d_->pos;
     d_->onDeleted = false;
-    d_->rebuildView();
+    // What was on show stays on show: an edit undone (or one kept on top)
+    // that the filter would refuse now never takes a row, the current one
+    // above all, out from under the window showing it.
+    std::set<qint64> shown;
+    for (const int i : std::as_const(d_->view))
+        shown.insert(rows[i].id);
+    d_->rebuildView(shown);
     d_->pos = 0;
     for (int p = 0; p < d_->view.size(); ++p)
         if (d_->rows[d_->view.at(p)].id == keep)

@@ -29,7 +29,6 @@ struct frmVendorReturns::Write {
     DocumentWrite kind = DocumentWrite::Save;
     QString strNumber;
     QStringList links; // vendor invoices named before and after
-    bool recompute = false;
 };
 
 forms::TransactionSpec vendorReturnSettings()
@@ -235,6 +234,19 @@ void frmVendorReturns::documentStoredAgain(const forms::NewDocument& stored)
     storeVendorInvoicePaidDue(connection(), touchedInvoices({TextInvoice->text()}));
 }
 
+std::optional<forms::TransactionForm::Settled> frmVendorReturns::settledNow(data::Connection& connection) const
+{
+    QString invoice = TextInvoice->text();
+    app::FilterText(invoice);
+    if (invoice == forms::kBlank)
+        return std::nullopt;
+    const std::optional<forms::SettledNow> now = vendorInvoiceSettledBesides(
+        connection, invoice, QStringLiteral("VendorReturns"), headerRecordset().field(QStringLiteral("strNumber")));
+    if (!now)
+        return std::nullopt;
+    return Settled{QStringLiteral("vendor invoice ") + invoice, *now};
+}
+
 void frmVendorReturns::CalculateTotalDue()
 {
     // During a save the return is not stored yet; documentWritten stores
@@ -264,13 +276,14 @@ void frmVendorReturns::documentWriteStarting(DocumentWrite kind)
     // The vendor invoice the stored return names, and the one it is about to.
     w.links << storedReturnLink(connection(), w.strNumber);
     w.links << headerRecordset().fieldOrBlank(QStringLiteral("Invoice"));
-    w.recompute = kind == DocumentWrite::Delete || TotalsChanged || headerRecordset().hasPendingChanges();
 }
 
 void frmVendorReturns::documentWritten(DocumentWrite kind)
 {
+    // Whatever the write changed, or an earlier one that failed left: the
+    // vendor invoices it named and names count it as stored.
     const std::unique_ptr<Write> w = std::move(write_);
-    if (!w || !w->recompute)
+    if (!w || w->strNumber.isEmpty())
         return;
     if (kind == DocumentWrite::Save)
         w->links << storedReturnLink(connection(), w->strNumber) << TextInvoice->text();

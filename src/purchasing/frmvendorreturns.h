@@ -57,6 +57,7 @@ protected:
     void documentWritten(DocumentWrite write) override;
     void documentWriteEnded(DocumentWrite write, bool stored) override;
     void documentStoredAgain(const forms::NewDocument& stored) override;
+    std::optional<Settled> settledNow(data::Connection& connection) const override;
 
 private:
     void buildFields();

@@ -48,6 +48,35 @@ VendorPaidDue calculateVendorPaidDue(data::Connection& connection, const QString
                             vendorInvoiceReturns(connection, displayNumber));
 }
 
+std::optional<forms::SettledNow> vendorInvoiceSettledBesides(data::Connection& connection,
+                                                             const QString& displayNumber, const QString& ownTable,
+                                                             const QString& ownNumber)
+{
+    const data::QueryResult invoice =
+        connection.query(QStringLiteral("SELECT TotalAmnt FROM VendorInvoices WHERE (Invoice = ?)"), {displayNumber});
+    if (invoice.isEmpty())
+        return std::nullopt;
+    forms::SettledNow now;
+    const QVariant total = invoice.rows.first().value(0);
+    now.total = total.isNull() ? QStringLiteral(" ") : total.toString();
+    const struct {
+        QString table, amount, link;
+    } sources[] = {{QStringLiteral("BankTrans"), QStringLiteral("Payment"), QStringLiteral("VendorInvoice")},
+                   {QStringLiteral("VendorReturns"), QStringLiteral("TotalAmnt"), QStringLiteral("Invoice")}};
+    for (const auto& source : sources) {
+        const bool own = source.table.compare(ownTable, Qt::CaseInsensitive) == 0;
+        const data::QueryResult rows = connection.query(
+            QStringLiteral("SELECT %1 FROM %2 WHERE (%3 = ?)%4")
+                .arg(source.amount, source.table, source.link,
+                     own ? QStringLiteral(" AND strNumber IS NOT ?") : QString()),
+            own ? data::Params{displayNumber, ownNumber} : data::Params{displayNumber});
+        for (const auto& row : rows.rows)
+            if (const auto value = forms::amountValue(row.value(0).toString()))
+                now.others += *value;
+    }
+    return now;
+}
+
 int storeVendorInvoicePaidDue(data::Connection& connection, const QStringList& displayNumbers)
 {
     const QStringList numbers = forms::distinctDocumentNumbers(displayNumbers);

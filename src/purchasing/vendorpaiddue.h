@@ -4,10 +4,12 @@
 // (VendorReturns.TotalAmnt where Invoice names it) add up to; TotalDue is
 // TotalAmnt - TotalPaid. Shared by the vendor invoice window, the vendor
 // return window and the bank register.
+#include "forms/invoiceamounts.h"
 #include "platform/money.h"
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 namespace qm::data {
 class Connection;
@@ -36,6 +38,14 @@ QStringList vendorInvoiceReturns(data::Connection& connection, const QString& di
 // Paid and due of one vendor invoice for the total its window shows.
 VendorPaidDue calculateVendorPaidDue(data::Connection& connection, const QString& displayNumber,
                                      const QString& totalAmnt);
+
+// What the payments and vendor returns other than `ownTable`'s row
+// `ownNumber` ("BankTrans" or "VendorReturns", by strNumber) pay of the
+// vendor invoice of this display number, and its total as stored; none when
+// no vendor invoice has that number.
+std::optional<forms::SettledNow> vendorInvoiceSettledBesides(data::Connection& connection,
+                                                             const QString& displayNumber, const QString& ownTable,
+                                                             const QString& ownNumber);
 
 // Recomputes TotalPaid and TotalDue of every vendor invoice named by these
 // display numbers ("VI-12") from its stored TotalAmnt and stores them, all

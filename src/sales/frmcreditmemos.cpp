@@ -199,6 +199,19 @@ void frmCreditMemos::documentStoredAgain(const forms::NewDocument& stored)
     forms::storeInvoicePaidDue(connection(), TextInvoice->text());
 }
 
+std::optional<forms::TransactionForm::Settled> frmCreditMemos::settledNow(data::Connection& connection) const
+{
+    QString invoice = TextInvoice->text();
+    app::FilterText(invoice);
+    if (invoice == forms::kBlank)
+        return std::nullopt;
+    const std::optional<forms::SettledNow> now = forms::invoiceSettledBesides(
+        connection, invoice, QStringLiteral("CreditMemos"), headerRecordset().field(QStringLiteral("strNumber")));
+    if (!now)
+        return std::nullopt;
+    return Settled{QStringLiteral("invoice ") + invoice, *now};
+}
+
 void frmCreditMemos::CalculateTotalDue()
 {
     // Within a save it waits until the header is written (documentWritten).
@@ -218,11 +231,14 @@ void frmCreditMemos::CalculateTotalDue()
 void frmCreditMemos::documentWriteStarting(DocumentWrite write)
 {
     // Within the save's transaction the invoices wait until the memo is
-    // written (documentWritten); whatever changed the memo's stored total or
-    // link, the invoices it names count it as stored.
+    // written (documentWritten); whatever the save changed (or an earlier
+    // one that failed left), the invoices it named as stored and names now
+    // count it as stored.
     if (write == DocumentWrite::Save) {
         saving_ = true;
-        relink_ = TotalsChanged || headerRecordset().hasPendingChanges();
+        relink_ = true;
+        if (hasCurrentHeader())
+            rememberLink(storedMemoLink());
     }
 }
 
@@ -238,8 +254,18 @@ void frmCreditMemos::documentWritten(DocumentWrite write)
         return;
     }
     saving_ = false;
-    if (relink_ && connection().isOpen())
-        storeLinkedInvoices();
+    if (!relink_ || !connection().isOpen())
+        return;
+    if (hasCurrentHeader())
+        rememberLink(storedMemoLink());
+    storeLinkedInvoices();
+}
+
+QString frmCreditMemos::storedMemoLink()
+{
+    const data::QueryResult r = connection().query(QStringLiteral("SELECT Invoice FROM CreditMemos WHERE strNumber = ?"),
+                                                   {headerRecordset().field(QStringLiteral("strNumber"))});
+    return r.isEmpty() || r.rows.first().value(0).isNull() ? QString() : r.rows.first().value(0).toString();
 }
 
 void frmCreditMemos::documentWriteEnded(DocumentWrite write, bool stored)

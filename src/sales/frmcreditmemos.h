@@ -44,6 +44,7 @@ protected:
     void documentWritten(DocumentWrite write) override;
     void documentWriteEnded(DocumentWrite write, bool stored) override;
     void documentStoredAgain(const forms::NewDocument& stored) override;
+    std::optional<Settled> settledNow(data::Connection& connection) const override;
     bool printout(QString& caption, QString& rtf) override;
 
 private:
@@ -53,6 +54,8 @@ private:
     void rememberLink(const QString& invoice);
     // Stores paid/due of the remembered invoices; throws data::DataError.
     void storeLinkedInvoices();
+    // The invoice the shown memo names as stored now; throws data::DataError.
+    QString storedMemoLink();
 
     int discountField_ = -1, shippingField_ = -1, salesTaxField_ = -1;
     // Invoices the shown memo named since they were last stored: the one it

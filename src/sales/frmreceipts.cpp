@@ -349,6 +349,20 @@ void frmReceipts::documentStoredAgain(const forms::NewDocument& stored)
     writeInvoicePaidDue(links);
 }
 
+std::optional<forms::TransactionForm::Settled> frmReceipts::settledNow(data::Connection& connection) const
+{
+    // A payment pays the invoice its box names; a cash sale none.
+    QString invoice = TextInvoice->text();
+    app::FilterText(invoice);
+    if (receiptTypeOf(ComboReceiptType->text()) != PaymentReceipt || invoice == forms::kBlank)
+        return std::nullopt;
+    const std::optional<forms::SettledNow> now =
+        forms::invoiceSettledBesides(connection, invoice, QStringLiteral("Receipts"), headerRecordset().field(Number));
+    if (!now)
+        return std::nullopt;
+    return Settled{QStringLiteral("invoice ") + invoice, *now};
+}
+
 void frmReceipts::CalculateTotalDue()
 {
     if (!connection().isOpen() || !hasCurrentHeader())
@@ -375,7 +389,9 @@ void frmReceipts::documentWriteStarting(DocumentWrite write)
         return;
     }
     save_.reset();
-    if (!headerSet().isOpen() || (!headerSet().hasPendingChanges() && !TotalsChanged))
+    // Every save works them out again, whatever it changed: one that failed
+    // leaves nothing behind for the next to remember.
+    if (!headerSet().isOpen())
         return;
     auto s = std::make_shared<PendingSave>();
     for (const PendingRow& p : changedRows(headerSet(), Number))

@@ -59,6 +59,7 @@ protected:
     void documentWriteStarting(DocumentWrite write) override;
     void documentWritten(DocumentWrite write) override;
     void documentStoredAgain(const forms::NewDocument& stored) override;
+    std::optional<Settled> settledNow(data::Connection& connection) const override;
     bool documentDeletable() override;
     // A receipt of neither type is never stored.
     bool documentSavable() override;

@@ -106,6 +106,33 @@ TEST(RunningBalance, Cases)
     }
 }
 
+// What a payment may pay is what keeps every running balance from it on,
+// in the register's order (date, then number), at (999,999,999.99) or above.
+TEST(PaymentRoom, EveryBalanceFromThePaymentOnLimitsIt)
+{
+    const QVector<BalanceRow> rows = {row("0000000001", "D", "20260301", std::nullopt, "1,000.00", "1,000.00"),
+                                      row("0000000002", "P", "20260301", QStringLiteral("5.00"), "", "995.00"),
+                                      row("0000000003", "P", "20260310", QStringLiteral("300.00"), "", "695.00"),
+                                      row("0000000004", "D", "20260312", std::nullopt, "500.00", "1,195.00")};
+    const struct {
+        const char* name;
+        const char* date; // the payment's
+        const char* largest;
+    } cases[] = {
+        // The lowest balance from it on is the 700.00 after the later payment.
+        {"where it stands", "20260301", "1,000,000,699.99"},
+        {"between the later payment and the deposit", "20260311", "1,000,000,699.99"},
+        // Last: only the balance it leaves.
+        {"after every row", "20260320", "1,000,001,199.99"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const forms::SettlingRoom room = paymentRoom(rows, QStringLiteral("0000000002"), QString::fromLatin1(c.date));
+        EXPECT_EQ(room.largest, *Money::parse(QString::fromLatin1(c.largest)));
+        EXPECT_FALSE(room.holds(room.largest + *Money::parse(QStringLiteral("0.01"))));
+    }
+}
+
 TEST(NextCheckNumber, Cases)
 {
     const struct {

@@ -399,3 +399,59 @@ TEST_F(PaidDueInCompany, StoreIsAllOrNothing)
 }
 
 } // namespace
+
+// The room one settlement has is exactly what keeps the settled document's
+// paid and due within their columns: at each end they fit, a cent beyond
+// one of them does not.
+TEST(SettlingRoom, EachEndFitsAndACentBeyondDoesNot)
+{
+    const struct {
+        const char* name;
+        const char* settledTotal;
+        const char* others;
+        const char* smallest;
+        const char* largest;
+    } cases[] = {
+        // The due runs out first: over-paid by (999,999,999.99) at most.
+        {"an invoice partly paid", "55.00", "2.50", "-1000000002.49", "1000000052.49"},
+        {"no total yet", " ", "0", "-999999999.99", "999999999.99"},
+        // The paid runs out first, and a settlement below 0 would raise
+        // the due past its largest.
+        {"the largest invoice", "9,999,999,999.99", "0", "0", "9999999999.99"},
+        {"paid far past its total", "10.00", "1,000,000,000.00", "-1999999999.99", "9.99"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SettlingRoom room = settlingRoom(QString::fromLatin1(c.settledTotal), m(c.others));
+        EXPECT_EQ(room.smallest, m(c.smallest));
+        EXPECT_EQ(room.largest, m(c.largest));
+        const Money cent = m("0.01");
+        const auto fits = [&](Money total) {
+            const PaidDue pd = paidAndDue(QString::fromLatin1(c.settledTotal), {moneyText(m(c.others)), moneyText(total)});
+            return fitsMoneyColumn(pd.paid) && fitsMoneyColumn(pd.due);
+        };
+        EXPECT_TRUE(room.holds(room.largest) && fits(room.largest));
+        EXPECT_TRUE(room.holds(room.smallest) && fits(room.smallest));
+        EXPECT_FALSE(room.holds(room.largest + cent) || fits(room.largest + cent));
+        EXPECT_FALSE(room.holds(room.smallest - cent) || fits(room.smallest - cent));
+    }
+}
+
+TEST(SettlingRoom, TheRefusalNamesTheBoxTheTotalAndTheEndItPassed)
+{
+    const SettlingRoom room{m("-10.00"), m("52.49")};
+    EXPECT_EQ(roomRefusalText(QStringLiteral("Tax (%)"), QStringLiteral("total"), m("60"),
+                              QStringLiteral("invoice I-1's Amt Paid and Amt Due"), room),
+              QStringLiteral("Tax (%) makes the total 60.00, more than invoice I-1's Amt Paid and Amt Due can hold.\r\n"
+                             "The largest total allowed is 52.49."));
+    EXPECT_EQ(roomRefusalText(QStringLiteral("Discount"), QStringLiteral("total"), m("-20"),
+                              QStringLiteral("invoice I-1's Amt Paid and Amt Due"), room),
+              QStringLiteral("Discount makes the total (20.00), less than invoice I-1's Amt Paid and Amt Due can "
+                             "hold.\r\nThe smallest total allowed is (10.00)."));
+    // Made by no box typed (stored so by another program).
+    EXPECT_EQ(roomRefusalText(QString(), QStringLiteral("total"), m("60"), QStringLiteral("invoice I-1's Amt Paid and Amt Due"),
+                              room),
+              QStringLiteral("The total 60.00 is more than invoice I-1's Amt Paid and Amt Due can hold.\r\n"
+                             "The largest total allowed is 52.49."));
+}
+

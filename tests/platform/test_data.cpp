@@ -455,6 +455,38 @@ TEST_F(DataTest, BatchUndoneByTheCallersRollbackStaysPending)
     }
 }
 
+// The rows on show stay on show through an undone batch, whatever the
+// filter makes of the values it puts back or keeps: the current row above
+// all, whose window goes on showing it (an edit that moved a document out
+// of the list's period, in a save refused after its rows were written).
+TEST_F(DataTest, AnUndoneBatchLeavesTheRowsOnShowWhereTheyWere)
+{
+    Recordset rs;
+    rs.open(db, QStringLiteral("SELECT strNumber, ItemName FROM Items"));
+    rs.setSort(QStringLiteral("strNumber"));
+    rs.setFilter(QStringLiteral("ItemName >= 'B'"));
+    const QStringList before = column(rs, QStringLiteral("strNumber"));
+    ASSERT_EQ(before.size(), 3);
+    rs.setAbsolutePosition(2);
+    const QString current = rs.field(QStringLiteral("strNumber"));
+    {
+        Transaction tx(db);
+        // Edited to a value the filter refuses, written, then undone.
+        rs.setField(QStringLiteral("ItemName"), QStringLiteral("Anvil"));
+        rs.updateBatch();
+        tx.rollback();
+    }
+    EXPECT_TRUE(rs.hasPendingChanges());
+    EXPECT_EQ(rs.absolutePosition(), 2);
+    EXPECT_EQ(rs.field(QStringLiteral("strNumber")), current);
+    EXPECT_EQ(rs.field(QStringLiteral("ItemName")), QStringLiteral("Anvil"));
+    EXPECT_EQ(column(rs, QStringLiteral("strNumber")), before);
+    rs.setAbsolutePosition(2);
+    // Written for good, it is still the row on show.
+    rs.updateBatch();
+    EXPECT_EQ(rs.field(QStringLiteral("strNumber")), current);
+}
+
 TEST_F(DataTest, BatchInsideACommittedOrNestedTransaction)
 {
     const QString names = QStringLiteral("SELECT ItemName FROM Items ORDER BY rowid");

@@ -69,8 +69,9 @@ TEST_F(InvoiceItemLimits, AnAmountTooLongForItsColumnIsNamedNotCutAndStaysEditab
 
 // Paid and due are worked out as the save writes: a due its column cannot
 // hold whole (receipts far above the invoice, as another program stored
-// them) is never stored cut. The save is refused naming the field, nothing
-// of it is stored, and everything stays on show.
+// them) is never stored cut. The save is refused before anything is
+// written, saying what the due would be and what to change, and everything
+// stays on show.
 TEST_F(InvoiceItemLimits, AnAmountWorkedOutTooWideForItsColumnRefusesTheSaveNamingIt)
 {
     addInvoice("1", "03/10/26", "Acme Supply");
@@ -92,8 +93,9 @@ TEST_F(InvoiceItemLimits, AnAmountWorkedOutTooWideForItsColumnRefusesTheSaveNami
     qm::test::clickTab(w.TabStrip1, 1);
     ASSERT_EQ(w.TextInvoice->text(), QStringLiteral("I-1"));
     qm::test::typeOver(w.TextDiscount, QStringLiteral("1"));
-    dialogs.expect(QStringLiteral("The changes could not be saved.\r\nThe value is too long for the field TotalDue "
-                                  "(16 characters at most)."),
+    dialogs.expect(QStringLiteral("The changes could not be saved.\r\n")
+                       + forms::settledBeyondRoomText(QStringLiteral("9,999,999,999.00"),
+                                                      QStringLiteral("(9,999,999,990.00)")),
                    QStringLiteral("Data Edit/Save"), ui::vbOK, ui::vbOKOnly + ui::vbExclamation);
     qm::test::clickTab(w.TabStrip1, 0);
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
@@ -122,7 +124,9 @@ protected:
         "The totals in this window were worked out again from the item rows, and could not be saved. Nothing "
         "typed is waiting.\r\nDo you want to save them again?\r\n\r\n"
         "Yes saves them again, No leaves the document as it is stored, Cancel keeps the window open.");
-    const QString kDueTooWide = QStringLiteral("The value is too long for the field TotalDue (16 characters at most).");
+    // What the receipt of 9,999,999,999.00 makes of the invoice of 10.00.
+    const QString kDueTooWide = forms::settledBeyondRoomText(QStringLiteral("9,999,999,999.00"),
+                                                             QStringLiteral("(9,999,999,989.00)"));
 
     // I-1: one row of 10.00, stored without totals; `paidFar`: a receipt of
     // far more than that pays it, so that the due worked out is too wide.
