@@ -234,22 +234,47 @@ void showListFailure(const data::DataError& error)
     msgBox(listFailureText(error), vbOKOnly + vbExclamation, kDataEditSaveTitle);
 }
 
-QString removedRowQuestion(const QString& rowName, bool here)
+namespace {
+int cancels = 0;
+} // namespace
+
+QString deletedElsewhereQuestion(const QString& record, bool here)
 {
-    return rowName
+    return record
         + (here ? QStringLiteral(" was deleted in another window of this workstation after you changed it.\r\n")
                 : QStringLiteral(" was deleted at another workstation after you changed it.\r\n"))
-        + QStringLiteral("Store it again as shown?\r\nNo lets it go.");
+        + QStringLiteral("Store it again as shown?\r\n\r\n"
+                         "Yes stores it again, No lets it go, Cancel keeps it on show unsaved.");
 }
 
-int askRemovedRows(data::Recordset& rows, const std::function<QString(int row)>& rowName)
+StoreAgain askStoreAgain(const QString& record, bool here)
+{
+    switch (msgBox(deletedElsewhereQuestion(record, here), vbYesNoCancel + vbExclamation, kDataEditSaveTitle)) {
+    case vbYes:
+        return StoreAgain::Yes;
+    case vbNo:
+        return StoreAgain::No;
+    default:
+        ++cancels;
+        return StoreAgain::Cancel;
+    }
+}
+
+int storeAgainCancels()
+{
+    return cancels;
+}
+
+int askRemovedRows(data::Recordset& rows, const std::function<QString(int row)>& record)
 {
     const QList<int> removed = rows.removedRows();
     QList<bool> keep;
-    for (int row : removed)
-        keep << (msgBox(removedRowQuestion(rowName(row), rows.isRemovedHereAt(row)), vbYesNo + vbExclamation,
-                        kDataEditSaveTitle)
-                 == vbYes);
+    for (int row : removed) {
+        const StoreAgain answer = askStoreAgain(record(row), rows.isRemovedHereAt(row));
+        if (answer == StoreAgain::Cancel)
+            return -1;
+        keep << (answer == StoreAgain::Yes);
+    }
     // From the last, so that a row let go moves none still to be done.
     for (int i = int(removed.size()) - 1; i >= 0; --i) {
         if (keep.at(i))
@@ -258,6 +283,31 @@ int askRemovedRows(data::Recordset& rows, const std::function<QString(int row)>&
             rows.dropRemoved(removed.at(i));
     }
     return int(removed.size());
+}
+
+bool saveMeetingDeleted(data::Recordset& rows, const std::function<QString(int row)>& record,
+                        const std::function<void()>& save)
+{
+    for (;;) {
+        try {
+            save();
+            return true;
+        } catch (const data::DataError& e) {
+            if (e.kind() != data::ErrorKind::Conflict)
+                throw;
+            const int removed = int(rows.removedRows().size());
+            if (removed == 0)
+                throw;
+            // Changed there beside them: the window says so, and the next
+            // save stores what is shown, the answer with it.
+            const bool deletedOnly = rows.conflictCount() == removed;
+            const int answered = askRemovedRows(rows, record);
+            if (answered < 0)
+                return false;
+            if (!deletedOnly)
+                throw;
+        }
+    }
 }
 
 } // namespace qm::ui

@@ -50,6 +50,14 @@ bool UnsavedEdits::any() const
     return false;
 }
 
+bool UnsavedEdits::holdsDeletedElsewhere() const
+{
+    for (const QPointer<data::Recordset>& rs : recordsets_)
+        if (rs && rs->isOpen() && !rs->removedRows().isEmpty())
+            return true;
+    return false;
+}
+
 void UnsavedEdits::drop()
 {
     // The parts a window keeps aside first (a cell being typed goes before

@@ -42,6 +42,9 @@ public:
 
     // Something waits to be stored.
     bool any() const;
+    // A row of one of its record sets was changed here and deleted
+    // elsewhere, its question not answered yet.
+    bool holdsDeletedElsewhere() const;
     // The last save was refused; its edits are on show.
     bool refused() const { return refused_ && *refused_; }
     // Every part back to what is stored; nothing is written.

@@ -76,6 +76,10 @@ frmAdminSetup::frmAdminSetup()
     edits.addMark(&edited_);
     edits.setRefusedMark(&refused_);
     edits.afterDrop([this] { UnlockGrid(); });
+    // An entry stored again keeps its number where that is still free.
+    Adodc1.setStoredAgainNumber(QStringLiteral("strNumber"), [this](data::Connection& c, const QVariant& own) {
+        return QVariant(list_ ? numberStoredAgain(c, list_->table, nextLookupNumber, own.toString()) : own.toString());
+    });
 }
 
 frmAdminSetup::~frmAdminSetup()
@@ -170,20 +174,28 @@ bool frmAdminSetup::ADODB_ErrorSave()
     // refused, since the cell keeps the typing.
     const ui::TypedCells typed(Adodc1, Adodc1.fieldIndex(QStringLiteral("strNumber")),
                                list_ ? Adodc1.fieldIndex(list_->valueColumn) : -1);
+    const auto entryOf = [this](int row) {
+        return list_ ? QStringLiteral("The %1 \"%2\"").arg(list_->singular, Adodc1.valueAt(row, valueColumn()).toString())
+                     : QStringLiteral("Row %1").arg(row + 1);
+    };
     try {
-        Adodc1.updateBatch();
+        // An entry deleted elsewhere is asked about once, and the answer is
+        // stored at once.
+        if (!ui::saveMeetingDeleted(Adodc1, entryOf, [this] { Adodc1.updateBatch(); })) {
+            // Kept on show unsaved, as a refused save is.
+            refused_ = true;
+            LockGrid();
+            return false;
+        }
         // Stored at last: the list is editable again.
         if (std::exchange(refused_, false))
             UnlockGrid();
+        showStrNumber();
         return true;
     } catch (const data::DataError& e) {
         // The refused edits stay in the grid (locked), so nothing typed is
         // lost from view, and the next save stores them.
         refused_ = true;
-        // A row changed here and deleted elsewhere comes back only when the
-        // user says so.
-        if (e.kind() == data::ErrorKind::Conflict)
-            ui::askRemovedRows(Adodc1, [](int row) { return QStringLiteral("Row %1").arg(row + 1); });
         ui::showSaveFailure(e, typed.typedOver(Adodc1, [](int row) { return QStringLiteral("Row %1").arg(row + 1); }));
         LockGrid();
         return false;
@@ -363,8 +375,16 @@ bool frmAdminSetup::openList(const QString& caption)
     if (list_) {
         // Reading another list drops what is pending: a row typed since is
         // saved as on closing, and refused edits get the closing question.
+        const int stayed = ui::storeAgainCancels();
         if (edited_)
             SaveCurrentRow();
+        // An entry deleted elsewhere is asked about by the save, in its own
+        // one question; Cancel to it keeps the list.
+        if (ui::storeAgainCancels() != stayed
+            || (refused_ && unsavedEdits().holdsDeletedElsewhere() && !saveRefusedEdits())) {
+            showForm();
+            return false;
+        }
         if (refused_) {
             switch (ui::msgBox(ui::kRefusedEditsText, ui::vbYesNoCancel | ui::vbExclamation,
                                ui::kRefusedEditsTitle)) {

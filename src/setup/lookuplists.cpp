@@ -1,6 +1,7 @@
 #include "setup/lookuplists.h"
 
 #include "platform/data.h"
+#include "platform/storedagain.h"
 #include "platform/usformat.h"
 
 #include <cmath>
@@ -103,6 +104,25 @@ std::optional<QString> insertNumberedRow(data::Connection& connection, const QSt
                        params);
     t.commit();
     return next.number;
+}
+
+QString numberStoredAgain(data::Connection& connection, const QString& table,
+                          const std::function<NextNumber(const QStringList&)>& rule, const QString& own)
+{
+    return data::numberStoredAgain(
+        own, [&](const QString& n) { return data::numberFree(connection, table, QStringLiteral("strNumber"), n); },
+        [&] {
+            const data::QueryResult r =
+                connection.query(QStringLiteral("SELECT strNumber FROM %1").arg(data::quoteIdentifier(table)));
+            QStringList numbers;
+            for (int i = 0; i < r.rows.size(); ++i)
+                if (const QString n = r.text(i, QStringLiteral("strNumber")); !n.isEmpty())
+                    numbers << n;
+            const NextNumber next = rule(numbers);
+            if (next.refused)
+                throw data::DataError(data::ErrorKind::Other, QStringLiteral("No record number is left."));
+            return next.number;
+        });
 }
 
 QString lookupDeleteText(const LookupList& list)
