@@ -640,13 +640,16 @@ void frmGeneralJournal::showLocked(const data::DataError& error)
 
 bool frmGeneralJournal::SaveJournalLines()
 {
-    if (!lines_.isOpen())
+    // A closed window stores nothing and says nothing: its box left as it
+    // goes wrote what its close did not.
+    if (!lines_.isOpen() || isUnloaded())
         return true;
     // An amount or account its box refuses is never written, whichever way
     // the box was left.
     if (!ui::ValidateFilter::validateWindow(this))
         return false;
     writeBoundFields();
+    takeTypedEntryBoxes();
     // The entry's explanation and date go into every line as read, so
     // that the write meets a line changed elsewhere as any other change.
     const bool entryFields = explanationPending_ || datePending_;
@@ -803,6 +806,20 @@ bool frmGeneralJournal::entryDeletedElsewhere(const QString& docRef)
                        .arg(docRef, stored),
                    ui::vbOKOnly + ui::vbInformation, QStringLiteral("Number Changed"));
     return true;
+}
+
+void frmGeneralJournal::takeTypedEntryBoxes()
+{
+    // The entry's date and explanation typed and not left yet are the
+    // user's as much as the ones left: every save (a close's among them)
+    // takes them, as leaving their box would.
+    QWidget* focus = QApplication::focusWidget();
+    if (!fieldChanged_ || !focus)
+        return;
+    if (focus == TextExplanation || TextExplanation->isAncestorOf(focus))
+        explanationPending_ = true;
+    else if (focus == DTPicker3 || DTPicker3->isAncestorOf(focus))
+        datePending_ = true;
 }
 
 int frmGeneralJournal::newLines() const
@@ -1325,7 +1342,7 @@ void frmGeneralJournal::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
     }
     // Refused lines are asked about here, in words that say what No leaves
     // stored; No is always a way out.
-    if (refused_) {
+    const auto askRefused = [&] {
         switch (ui::msgBox(refusedLinesQuestion(docRef, storedLinesBalance(lines_), true),
                            ui::vbYesNoCancel + ui::vbExclamation, ui::kRefusedEditsTitle)) {
         case ui::vbYes:
@@ -1338,6 +1355,10 @@ void frmGeneralJournal::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
             cancel = true;
             return;
         }
+    };
+    if (refused_) {
+        askRefused();
+        return;
     }
     // Closed from the entry tab, the entry is checked as shown before
     // anything of it is stored. Not balanced, it is said so and asked.
@@ -1380,8 +1401,10 @@ void frmGeneralJournal::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
             return;
         }
     }
-    if (hasUnsavedEdits())
-        SaveJournalLines();
+    // What waits is stored as it goes; refused (said), the same question
+    // as after any refused save: the typing is never dropped unasked.
+    if (hasUnsavedEdits() && !SaveJournalLines() && refused_ && !deletedPending())
+        askRefused();
 }
 
 } // namespace qm::ledger

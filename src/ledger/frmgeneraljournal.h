@@ -108,6 +108,9 @@ private:
     bool lineBoxesEdited() const;
     // The lines the save adds to the entry.
     int newLines() const;
+    // The entry's date or explanation typed and its box not left yet: marked
+    // pending, so that the save in hand writes them.
+    void takeTypedEntryBoxes();
     // The entry was deleted at another workstation before what was typed
     // into it was stored: asked once, Yes stores it again as shown (true),
     // No lets it go (true: nothing waits), Cancel keeps it on show unsaved.

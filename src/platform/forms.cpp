@@ -413,6 +413,7 @@ void Form::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
+
     // Closed from elsewhere (Close All, Log Out, Exit, its owner) with
     // edits unsaved, the window comes to the front first: what its close
     // saves, says and asks is about the window the user sees.

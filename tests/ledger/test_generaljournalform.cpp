@@ -2315,3 +2315,113 @@ TEST_P(JournalUnbalancedClose, SaysWhatIsStoredAndEachAnswerDoesWhatItSays)
 
 INSTANTIATE_TEST_SUITE_P(Table, JournalUnbalancedClose, ::testing::ValuesIn(unbalancedCloseCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// GJ-1 balanced as stored ("March sales", 03/10/26); " banked" typed at the
+// end of its explanation, the box not left; another workstation changes the
+// entry's explanation and date. Every way out says so in words that match
+// what is shown, then asks: Yes stores what is shown (the typing over their
+// explanation, their date), No goes with the entry as stored (theirs),
+// Cancel keeps everything on show, the window open.
+enum class JournalLeave { CloseBox, CloseAll, ListTab };
+
+struct TypedOverCase {
+    JournalLeave way;
+    qm::ui::MsgBoxResult answer;
+};
+
+std::string typedOverCaseName(const TypedOverCase& c)
+{
+    const char* way = c.way == JournalLeave::CloseBox ? "CloseBox" : c.way == JournalLeave::CloseAll ? "CloseAll" : "ListTab";
+    const char* answer = c.answer == qm::ui::vbYes ? "Yes" : c.answer == qm::ui::vbNo ? "No" : "Cancel";
+    return std::string(way) + "_" + answer;
+}
+
+void PrintTo(const TypedOverCase& c, std::ostream* os) { *os << typedOverCaseName(c); }
+
+std::vector<TypedOverCase> typedOverCases()
+{
+    std::vector<TypedOverCase> cases;
+    for (JournalLeave way : {JournalLeave::CloseBox, JournalLeave::CloseAll, JournalLeave::ListTab})
+        for (qm::ui::MsgBoxResult answer : {qm::ui::vbYes, qm::ui::vbNo, qm::ui::vbCancel})
+            cases.push_back({way, answer});
+    return cases;
+}
+
+struct JournalTypedOverTheirs : JournalWindow, ::testing::WithParamInterface<TypedOverCase> {
+    void TearDown() override
+    {
+        dialogs.answerByKeys(false);
+        JournalWindow::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_P(JournalTypedOverTheirs, EveryWayOutSaysItThenAsksAndTheAnswerIsDone)
+{
+    const TypedOverCase& c = GetParam();
+    db.addJournalRow("0000000001", "20260310", "GJ-1", "101 Cash", "100.00", "March sales");
+    db.addJournalRow("0000000002", "20260310", "GJ-1", "401 Sales", "100.00", "March sales");
+    ASSERT_TRUE(qm::test::pickFromList(gj->ComboTime, "This Month"));
+    clickTab(1);
+    ASSERT_EQ(gj->LabelDocRef->caption(), "GJ-1");
+    qm::test::fitMainWindow(*gj);
+    qm::test::clickThroughWindow(gj->TextExplanation);
+    QTest::keyClick(gj->TextExplanation, Qt::Key_End);
+    QTest::keyClicks(gj->TextExplanation, " banked");
+    ASSERT_TRUE(qm::test::focusIn(gj->TextExplanation));
+    db.open().execute("UPDATE GeneralJournal SET Explanation = 'Cash sales', DateTrans = '03/11/26', "
+                      "DateSort = '20260311' WHERE DocRef = 'GJ-1'");
+
+    const bool closing = c.way != JournalLeave::ListTab;
+    dialogs.expect(qm::test::changedElsewhereCauseText(2)
+                       + qm::ui::changedElsewhereAdvice({{"Explanation", "Cash sales"}}),
+                   "Data Edit/Save", vbOK, qm::ui::vbOKOnly + qm::ui::vbExclamation);
+    dialogs.expect(refusedLinesQuestion("GJ-1", true, closing), qm::ui::kRefusedEditsTitle, c.answer,
+                   qm::ui::vbYesNoCancel + qm::ui::vbExclamation)
+        .whileShown([&] {
+            // What the words spoke of is on show: the typing, their date.
+            EXPECT_EQ(gj->TextExplanation->text(), "March sales banked");
+            EXPECT_EQ(gj->DTPicker3->value(), QDate(2026, 3, 11));
+        });
+    switch (c.way) {
+    case JournalLeave::CloseBox:
+        qm::test::clickCloseBoxOf(gj);
+        break;
+    case JournalLeave::CloseAll: {
+        auto& main = qm::app::MDIMain::instance();
+        qm::test::clickMenuItem(main.menuBar(), main.menuItem(QStringLiteral("mnuWindowClose")));
+        break;
+    }
+    case JournalLeave::ListTab:
+        clickTab(0);
+        break;
+    }
+    qm::test::flushDeletes();
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_EQ(dialogs.shown().size(), 2) << dialogs.shown().join('\n').toStdString();
+    EXPECT_EQ(stored("DateSort"), (QStringList{"20260311", "20260311"})) << "their date stays";
+    EXPECT_EQ(stored("Explanation"), c.answer == qm::ui::vbYes ? QStringList(2, "March sales banked")
+                                                                : QStringList(2, "Cash sales"));
+    const bool stays = c.answer == qm::ui::vbCancel || !closing;
+    EXPECT_EQ(qm::ui::hasInstance<frmGeneralJournal>(), stays);
+    if (c.answer == qm::ui::vbCancel) {
+        ASSERT_TRUE(qm::ui::hasInstance<frmGeneralJournal>());
+        EXPECT_EQ(gj->TabStrip1->selectedIndex(), 1);
+        EXPECT_EQ(gj->TextExplanation->text(), "March sales banked");
+        EXPECT_TRUE(gj->hasRefusedEdits());
+        // The next way out asks again, and Yes stores what is shown.
+        dialogs.expect(refusedLinesQuestion("GJ-1", true, true), qm::ui::kRefusedEditsTitle, qm::ui::vbYes,
+                       qm::ui::vbYesNoCancel + qm::ui::vbExclamation);
+        qm::test::clickCloseBoxOf(gj);
+        qm::test::flushDeletes();
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+        EXPECT_FALSE(qm::ui::hasInstance<frmGeneralJournal>());
+        EXPECT_EQ(stored("Explanation"), QStringList(2, "March sales banked"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, JournalTypedOverTheirs, ::testing::ValuesIn(typedOverCases()),
+                         [](const auto& info) { return typedOverCaseName(info.param); });
