@@ -172,6 +172,7 @@ CardFileForm::CardFileForm(CardFileConfig config, QWidget* parent)
     edits.addMark(&RecordChanged);
     edits.addMark(&deletedElsewhere_);
     edits.setRefusedMark(&saveRefused_);
+    edits.addDeletedMark(&deletedElsewhere_);
 }
 
 CardFileForm::~CardFileForm() = default;

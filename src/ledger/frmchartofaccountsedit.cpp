@@ -156,7 +156,7 @@ void frmChartofAccountsEdit::enterNewMode()
     shown_.takeShown();
 }
 
-bool frmChartofAccountsEdit::readAccount(const QString& number)
+frmChartofAccountsEdit::Read frmChartofAccountsEdit::readAccount(const QString& number)
 {
     rows_.close();
     refused_ = false;
@@ -167,13 +167,13 @@ bool frmChartofAccountsEdit::readAccount(const QString& number)
         rows_.close();
         ui::showFailure(e, ui::vbOKOnly + ui::vbCritical, ChartTitle);
         shown_.takeShown();
-        return false;
+        return Read::Failed;
     }
     if (rows_.recordCount() > 0) {
         rows_.moveLast();
         TextAccountNumber->setText(number);
         shown_.showRow(rows_);
-        return true;
+        return Read::Shown;
     }
     // Listed, but no longer stored under its number: nothing to edit.
     rows_.close();
@@ -182,7 +182,7 @@ bool frmChartofAccountsEdit::readAccount(const QString& number)
                               "another workstation.\r\nThe chart is listed again as stored now.")
                    .arg(number),
                ui::vbOKOnly + ui::vbExclamation, ui::kDataEditSaveTitle);
-    return false;
+    return Read::Gone;
 }
 
 void frmChartofAccountsEdit::enterEditMode()

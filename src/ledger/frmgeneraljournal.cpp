@@ -419,12 +419,13 @@ void frmGeneralJournal::TabStrip1_Click()
         // is asked about: Yes saves it again, No drops it, Cancel stays. An
         // entry or line deleted elsewhere is asked about by the save, in
         // its own one question.
-        const int stayed = ui::storeAgainCancels();
         if (fieldChanged_ && !refused_)
             SaveJournalLines();
-        if (refused_ && ui::storeAgainCancels() == stayed && deletedPending())
+        // Asked already by this click (its box left as it went), Cancel
+        // answered: it stays, asking nothing more.
+        if (refused_ && !ui::storeAgainJustCancelled() && deletedPending())
             SaveJournalLines();
-        if (ui::storeAgainCancels() != stayed) {
+        if (ui::storeAgainJustCancelled()) {
             selectTabFromCode(1);
             showPage(FrameEntry);
             return;

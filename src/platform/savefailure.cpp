@@ -1,6 +1,12 @@
 #include "platform/savefailure.h"
 
+#include "platform/application.h"
 #include "platform/dialogs.h"
+#include "platform/forms.h"
+#include "platform/lockwait.h"
+
+#include <QApplication>
+#include <QTimer>
 
 #include <QDebug>
 
@@ -219,23 +225,78 @@ QString deletedAlreadyText(const QString& record)
     return QStringLiteral("This %1 was deleted at another workstation already.").arg(record);
 }
 
-QString listFailureText(const data::DataError& error)
+QString listFailureText(const data::DataError& error, bool readAgain)
 {
-    return QStringLiteral("The list could not be read.\r\n") + error.message();
+    return QStringLiteral("The list could not be read.\r\n") + failureText(error)
+        + (readAgain ? QStringLiteral("\r\nIt is read again as soon as the company file is free.") : QString());
 }
 
-void showListFailure(const data::DataError& error)
+void showListFailure(const data::DataError& error, bool readAgain)
 {
-    if (blamesAnotherWorkstation(error)) {
-        showSaveFailure(error);
-        return;
+    const bool locked = blamesAnotherWorkstation(error);
+    if (!locked)
+        logFailureCause(error.message());
+    showFailure(listFailureText(error, readAgain && locked), locked, vbOKOnly + vbExclamation, kDataEditSaveTitle);
+}
+
+namespace {
+
+// The file can be read now, without waiting for anyone.
+bool readableNow(const QString& connectString)
+{
+    try {
+        data::Connection c = data::Connection::open(connectString, 0);
+        const data::Connection::NoWait quick(c);
+        c.query(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
+        return true;
+    } catch (const data::DataError&) {
+        return false;
     }
-    logFailureCause(error.message());
-    msgBox(listFailureText(error), vbOKOnly + vbExclamation, kDataEditSaveTitle);
+}
+
+constexpr int kReadAgainMs = 250;
+
+} // namespace
+
+ListReadAgain::ListReadAgain(QObject* owner, std::function<QString()> connectString, std::function<void()> read)
+    : connectString_(std::move(connectString))
+    , read_(std::move(read))
+{
+    timer_ = new QTimer(owner);
+    timer_->setInterval(kReadAgainMs);
+    QObject::connect(timer_, &QTimer::timeout, timer_, [this] { tick(); });
+}
+
+void ListReadAgain::start()
+{
+    timer_->start();
+}
+
+void ListReadAgain::stop()
+{
+    timer_->stop();
+}
+
+bool ListReadAgain::waiting() const
+{
+    return timer_->isActive();
+}
+
+void ListReadAgain::tick()
+{
+    // Never over a box, another command's wait or a write under way.
+    if (data::LockWait::active() || data::Connection::anyInTransaction() || QApplication::activeModalWidget()
+        || QApplication::activePopupWidget() || withinClosedWindow(timer_))
+        return;
+    if (!readableNow(connectString_()))
+        return;
+    stop();
+    read_();
 }
 
 namespace {
 int cancels = 0;
+int cancelledAt = -1; // the input serial of the last Cancel
 } // namespace
 
 QString deletedElsewhereQuestion(const QString& record, bool here)
@@ -256,6 +317,7 @@ StoreAgain askStoreAgain(const QString& record, bool here)
         return StoreAgain::No;
     default:
         ++cancels;
+        cancelledAt = userInputSerial();
         return StoreAgain::Cancel;
     }
 }
@@ -263,6 +325,11 @@ StoreAgain askStoreAgain(const QString& record, bool here)
 int storeAgainCancels()
 {
     return cancels;
+}
+
+bool storeAgainJustCancelled()
+{
+    return cancelledAt == userInputSerial();
 }
 
 int askRemovedRows(data::Recordset& rows, const std::function<QString(int row)>& record)

@@ -124,22 +124,32 @@ void frmAdminSetup::ADODB_Connect()
     try {
         connection_ = data::Connection::open(app::MDIMain::instance().ConnectString);
         Adodc1.open(connection_, sql, {QString()});
+        if (Adodc1.recordCount() == 0) {
+            // Only one workstation adds the first row, with a number of its own.
+            try {
+                insertNumberedRow(connection_, list_->table, nextLookupNumber,
+                                  {{list_->valueColumn, list_->firstRow}}, true);
+            } catch (const data::DataError&) {
+                // The read below shows what is stored.
+            }
+            Adodc1.open(connection_, sql, {QString()});
+        }
     } catch (const data::DataError& error) {
-        Adodc1.close(); // no database to show: the grid stays empty
-        if (error.kind() == data::ErrorKind::Locked)
-            throw;
+        // Nothing read is nothing to type into, and is said so, never an
+        // empty list in silence; one a lock kept is read again once free.
+        Adodc1.close();
+        LockGrid();
+        notRead_ = true;
+        const bool locked = ui::blamesAnotherWorkstation(error);
+        ui::showListFailure(error, locked);
+        if (locked)
+            readAgain_.start();
         return;
     }
-    if (Adodc1.recordCount() == 0) {
-        // Only one workstation adds the first row, with a number of its own.
-        try {
-            insertNumberedRow(connection_, list_->table, nextLookupNumber, {{list_->valueColumn, list_->firstRow}},
-                              true);
-        } catch (const data::DataError&) {
-            // The read below shows what is stored.
-        }
-    }
-    Adodc1.open(connection_, sql, {QString()});
+    readAgain_.stop();
+    // Read at last: it takes typing again.
+    if (std::exchange(notRead_, false))
+        UnlockGrid();
     Adodc1.setSort(list_->valueColumn);
     Adodc1.moveFirst();
     DataGrid1->setRecordset(&Adodc1);

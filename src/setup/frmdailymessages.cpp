@@ -27,6 +27,8 @@ namespace qm::setup {
 
 namespace {
 
+// The count's place, while the list could not be read.
+const QString kNotRead = QStringLiteral("Not read");
 const QString kMessagesSource = QStringLiteral("Select * From DailyMessages Where Not(strNumber = ?) ");
 constexpr int kColNumber = 0;
 constexpr int kColDateSort = 1;
@@ -215,11 +217,16 @@ void frmDailyMessages::ListMessages()
     } catch (const data::DataError& e) {
         Adodc1.close();
         LockGrid();
-        LabelRecordCount->setCaption(QString());
-        // Said, never an empty list in silence; the grid takes no typing.
-        ui::showListFailure(e);
+        LabelRecordCount->setCaption(kNotRead);
+        // Said, never an empty list in silence; the grid takes no typing,
+        // and a list a lock kept from being read is read again once free.
+        const bool locked = ui::blamesAnotherWorkstation(e);
+        ui::showListFailure(e, locked);
+        if (locked)
+            readAgain_.start();
         return;
     }
+    readAgain_.stop();
     listedFrom_ = DTPicker1->value();
     listedTo_ = DTPicker2->value();
     Adodc1.setSort(QStringLiteral("DateSort"));

@@ -291,7 +291,9 @@ TEST_F(DailyMessagesWindow, NotesThatCannotBeReadAreSaidAndTakeNoTyping)
     note(QStringLiteral("00001"), today, QStringLiteral("first"));
     {
         qm::test::WriteLock lock(dbPath, qm::test::WriteLock::Exclusive);
-        boxes->expect(ui::kLockedMessage, QStringLiteral("Database Locked"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
+        boxes->expect(QStringLiteral("The list could not be read.\r\n") + ui::kLockedMessage
+                          + QStringLiteral("\r\nIt is read again as soon as the company file is free."),
+                      QStringLiteral("Database Locked"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
         frmDailyMessages& w = open();
         EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
         EXPECT_TRUE(w.isGridLocked());
