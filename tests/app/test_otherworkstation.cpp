@@ -17,7 +17,10 @@
 #include "app/registry_walk.h"
 
 #include <QAbstractItemView>
+#include <QDeadlineTimer>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QTextEdit>
@@ -36,6 +39,7 @@
 #include "ledger/frmchartofaccounts.h"
 #include "ledger/frmchartofaccountsedit.h"
 #include "ledger/frmgeneraljournal.h"
+#include "ledger/frmloadgjtxt.h"
 #include "masters/frmcustomers.h"
 #include "masters/frmemployees.h"
 #include "platform/datagrid.h"
@@ -212,6 +216,11 @@ public:
         start();
         logInAndLoad(QStringLiteral("admin"), QStringLiteral("vuzt"));
         ASSERT_TRUE(main().isLoggedIn());
+        // The journal the log-in builds is done before the case begins.
+        QDeadlineTimer deadline(60000);
+        while (ui::hasInstance<ledger::frmLoadGJtxt>() && !deadline.hasExpired())
+            qm::test::flushDeletes();
+        ASSERT_FALSE(ui::hasInstance<ledger::frmLoadGJtxt>());
         // What the log-in itself said is no part of the case.
         answers_->boxes.clear();
     }
@@ -567,5 +576,135 @@ TEST_P(EveryWindowMeetsTheOtherWorkstation, OneAnswerAndTheFileHoldsWhatItSaid)
 
 INSTANTIATE_TEST_SUITE_P(Table, EveryWindowMeetsTheOtherWorkstation, ::testing::ValuesIn(allCases()),
                          [](const auto& info) { return caseName(info.param); });
+
+} // namespace other_workstation
+
+namespace other_workstation {
+
+// A list window opened while another workstation holds the company file
+// whole: one box says the list was not read, nothing is shown as if it held
+// nothing, and once the file is free the window reads it by itself. The
+// chart's Edit under such a lock says so once and keeps the chart listed.
+struct UnreadList {
+    const char* name;
+    const char* menuItem;
+    // The window shown, and how many rows it lists.
+    std::function<ui::Form*(OtherWorkstation&)> window;
+    std::function<int(ui::Form*)> listed;
+};
+
+void PrintTo(const UnreadList& c, std::ostream* os) { *os << c.name; }
+
+const UnreadList kUnreadLists[] = {
+    {"ChartOfAccounts", "mnuChartofAccounts",
+     [](OtherWorkstation& t) -> ui::Form* { return t.shown<ledger::frmChartofAccounts>(); },
+     [](ui::Form* f) { return static_cast<ledger::frmChartofAccounts*>(f)->ListChartofAccounts->listCount(); }},
+    {"DailyMessages", "mnuDailyMessages",
+     [](OtherWorkstation& t) -> ui::Form* { return t.shown<setup::frmDailyMessages>(); },
+     [](ui::Form* f) {
+         auto* w = static_cast<setup::frmDailyMessages*>(f);
+         return w->recordset().isOpen() ? w->recordset().recordCount() : 0;
+     }},
+    {"LookupList", "mnuShippingMethods",
+     [](OtherWorkstation& t) -> ui::Form* { return t.shown<setup::frmAdminSetup>(); },
+     [](ui::Form* f) {
+         auto* w = static_cast<setup::frmAdminSetup*>(f);
+         return w->recordset().isOpen() ? w->recordset().recordCount() : 0;
+     }},
+};
+
+// A click on the menu bar's menu, on each submenu on the way, then on the item.
+void clickMenuPath(QMenuBar* bar, QAction* item)
+{
+    QList<QMenu*> path; // from the item's menu up to the bar's
+    for (QAction* a = item; a;) {
+        QMenu* menu = nullptr;
+        for (QObject* o : a->associatedObjects())
+            if (auto* m = qobject_cast<QMenu*>(o))
+                menu = m;
+        if (!menu)
+            break;
+        path.prepend(menu);
+        a = menu->menuAction();
+        bool onBar = false;
+        for (QObject* o : a->associatedObjects())
+            onBar = onBar || o == bar;
+        if (onBar)
+            break;
+    }
+    ASSERT_FALSE(path.isEmpty());
+    qm::test::clickAt(bar, bar->actionGeometry(path.first()->menuAction()).center());
+    for (int i = 1; i < path.size(); ++i) {
+        ASSERT_TRUE(path.at(i - 1)->isVisible());
+        QTest::mouseClick(path.at(i - 1)->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          path.at(i - 1)->actionGeometry(path.at(i)->menuAction()).center());
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(path.last()->isVisible()) << "the menu opened";
+    QTest::mouseClick(path.last()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      path.last()->actionGeometry(item).center());
+    QApplication::processEvents();
+}
+
+class AListNotRead : public OtherWorkstation, public ::testing::WithParamInterface<UnreadList> {};
+
+TEST_P(AListNotRead, SaysSoOnceAndIsReadAgainOnceTheFileIsFree)
+{
+    const UnreadList& c = GetParam();
+    QPointer<ui::Form> form;
+    {
+        qm::test::WriteLock lock(dbPath, qm::test::WriteLock::Exclusive);
+        clickMenuPath(main().menuBar(), main().menuItem(QLatin1String(c.menuItem)));
+        qm::test::flushDeletes();
+        form = c.window(*this);
+        ASSERT_TRUE(form) << answers().all().toStdString();
+        ASSERT_EQ(answers().boxes.size(), 1) << answers().all().toStdString();
+        EXPECT_EQ(answers().boxes.first().title, QStringLiteral("Database Locked"));
+        EXPECT_TRUE(answers().boxes.first().text.startsWith(QStringLiteral("The list could not be read.\r\n")))
+            << answers().all().toStdString();
+        EXPECT_TRUE(answers().boxes.first().text.contains(QStringLiteral("read again")));
+        EXPECT_EQ(c.listed(form), 0);
+        if (auto* daily = qobject_cast<setup::frmDailyMessages*>(form.data())) {
+            EXPECT_EQ(daily->LabelRecordCount->caption(), QStringLiteral("Not read"));
+            EXPECT_TRUE(daily->isGridLocked());
+        }
+        if (auto* lookup = qobject_cast<setup::frmAdminSetup*>(form.data())) {
+            EXPECT_TRUE(lookup->isGridLocked());
+        }
+    }
+    // Free again: the window reads it by itself, saying nothing more.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return form && c.listed(form) > 0; }, 60000)) << "read again";
+    EXPECT_EQ(answers().boxes.size(), 1) << answers().all().toStdString();
+    if (auto* lookup = qobject_cast<setup::frmAdminSetup*>(form.data())) {
+        EXPECT_FALSE(lookup->isGridLocked());
+    }
+    if (auto* daily = qobject_cast<setup::frmDailyMessages*>(form.data())) {
+        EXPECT_EQ(daily->LabelRecordCount->caption(), QStringLiteral("1 of 1"));
+    }
+
+    // The chart's Edit while the file is held: said once, the chart stays
+    // listed as read.
+    if (auto* chart = qobject_cast<ledger::frmChartofAccounts*>(form.data())) {
+        const int lines = chart->ListChartofAccounts->listCount();
+        qm::test::clickRow(chart->ListChartofAccounts, QStringLiteral("      106 Till Float"));
+        answers().boxes.clear();
+        {
+            qm::test::WriteLock lock(dbPath, qm::test::WriteLock::Exclusive);
+            qm::test::clickThroughWindow(chart->CommandEdit);
+            qm::test::flushDeletes();
+        }
+        EXPECT_EQ(answers().boxes.size(), 1) << answers().all().toStdString();
+        EXPECT_EQ(chart->ListChartofAccounts->listCount(), lines);
+        EXPECT_FALSE(shown<ledger::frmChartofAccountsEdit>());
+        // And the next Edit opens it.
+        qm::test::clickThroughWindow(chart->CommandEdit);
+        qm::test::flushDeletes();
+        ASSERT_TRUE(shown<ledger::frmChartofAccountsEdit>());
+        EXPECT_EQ(shown<ledger::frmChartofAccountsEdit>()->TextAccountDescription->text(), QStringLiteral("Till Float"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, AListNotRead, ::testing::ValuesIn(kUnreadLists),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace other_workstation
