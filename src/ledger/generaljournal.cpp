@@ -291,16 +291,24 @@ QStringList readRowNumbers(data::Connection& connection)
     return numbers;
 }
 
-QString createEntry(data::Connection& connection, const QDate& date)
+namespace {
+
+void insertJournalRow(data::Connection& connection, const JournalRow& row)
 {
-    data::Transaction t(connection);
-    const QString docRef = nextEntryDocRef(readEntryDocRefs(connection));
-    const JournalRow row = newEntryRow(nextRowNumber(readRowNumbers(connection)), docRef, date);
     connection.execute(
         QStringLiteral("INSERT INTO GeneralJournal (strNumber,DateSort,DateTrans,DocRef,"
                        "Description,Explanation,AmountSort,Amount) VALUES (?,?,?,?,?,?,?,?)"),
         {row.strNumber, row.DateSort, row.DateTrans, row.DocRef, row.Description, row.Explanation,
          row.AmountSort, row.Amount});
+}
+
+} // namespace
+
+QString createEntry(data::Connection& connection, const QDate& date)
+{
+    data::Transaction t(connection);
+    const QString docRef = nextEntryDocRef(readEntryDocRefs(connection));
+    insertJournalRow(connection, newEntryRow(nextRowNumber(readRowNumbers(connection)), docRef, date));
     t.commit();
     return docRef;
 }
@@ -318,11 +326,7 @@ QString storeEntryAgain(data::Connection& connection, const QString& docRef, QLi
             row.strNumber,
             [&](const QString& n) { return data::numberFree(connection, table, QStringLiteral("strNumber"), n); },
             [&] { return nextRowNumber(readRowNumbers(connection)); });
-        connection.execute(
-            QStringLiteral("INSERT INTO GeneralJournal (strNumber,DateSort,DateTrans,DocRef,"
-                           "Description,Explanation,AmountSort,Amount) VALUES (?,?,?,?,?,?,?,?)"),
-            {row.strNumber, row.DateSort, row.DateTrans, row.DocRef, row.Description, row.Explanation,
-             row.AmountSort, row.Amount});
+        insertJournalRow(connection, row);
     }
     t.commit();
     return stored;

@@ -203,6 +203,39 @@ bool shows(QWidget* form, const QString& text)
     return false;
 }
 
+// A click on the menu bar's menu, on each submenu on the way, then on the item.
+void clickMenuPath(QMenuBar* bar, QAction* item)
+{
+    QList<QMenu*> path; // from the item's menu up to the bar's
+    for (QAction* a = item; a;) {
+        QMenu* menu = nullptr;
+        for (QObject* o : a->associatedObjects())
+            if (auto* m = qobject_cast<QMenu*>(o))
+                menu = m;
+        if (!menu)
+            break;
+        path.prepend(menu);
+        a = menu->menuAction();
+        bool onBar = false;
+        for (QObject* o : a->associatedObjects())
+            onBar = onBar || o == bar;
+        if (onBar)
+            break;
+    }
+    ASSERT_FALSE(path.isEmpty());
+    qm::test::clickAt(bar, bar->actionGeometry(path.first()->menuAction()).center());
+    for (int i = 1; i < path.size(); ++i) {
+        ASSERT_TRUE(path.at(i - 1)->isVisible());
+        QTest::mouseClick(path.at(i - 1)->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          path.at(i - 1)->actionGeometry(path.at(i)->menuAction()).center());
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(path.last()->isVisible()) << "the menu opened";
+    QTest::mouseClick(path.last()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                      path.last()->actionGeometry(item).center());
+    QApplication::processEvents();
+}
+
 class OtherWorkstation : public EveryWindowShellTest {
 public:
     void SetUp() override
@@ -383,26 +416,17 @@ public:
     // The way out taken as a user takes it.
     void takeWay(Way way, ui::Form* form)
     {
-        switch (way) {
-        case Way::CloseBox:
-            if (form->subWindow())
-                qm::test::clickCloseBoxOf(form);
-            else
-                form->windowHandle()->close();
-            break;
-        case Way::CloseAll:
-            qm::test::clickMenuItem(main().menuBar(), main().menuItem(QStringLiteral("mnuWindowClose")));
-            break;
-        case Way::LogOut:
-            qm::test::clickMenuItem(main().menuBar(), main().menuItem(QStringLiteral("mnuLogOut")));
-            break;
-        case Way::Exit:
-            qm::test::clickMenuItem(main().menuBar(), main().menuItem(QStringLiteral("mnuExit")));
-            break;
-        case Way::ListTab:
+        if (way == Way::CloseBox && form->subWindow()) {
+            qm::test::clickCloseBoxOf(form);
+        } else if (way == Way::CloseBox) {
+            // The window system closes a window of its own by its close box.
+            form->windowHandle()->close();
+        } else if (way == Way::ListTab) {
             if (auto* tabs = form->findChild<QTabBar*>())
                 qm::test::clickTab(tabs, tabs->currentIndex() == 0 ? 1 : 0);
-            break;
+        } else {
+            const char* item = way == Way::CloseAll ? "mnuWindowClose" : way == Way::LogOut ? "mnuLogOut" : "mnuExit";
+            clickMenuPath(main().menuBar(), main().menuItem(QLatin1String(item)));
         }
         qm::test::flushDeletes();
     }
@@ -612,39 +636,6 @@ const UnreadList kUnreadLists[] = {
          return w->recordset().isOpen() ? w->recordset().recordCount() : 0;
      }},
 };
-
-// A click on the menu bar's menu, on each submenu on the way, then on the item.
-void clickMenuPath(QMenuBar* bar, QAction* item)
-{
-    QList<QMenu*> path; // from the item's menu up to the bar's
-    for (QAction* a = item; a;) {
-        QMenu* menu = nullptr;
-        for (QObject* o : a->associatedObjects())
-            if (auto* m = qobject_cast<QMenu*>(o))
-                menu = m;
-        if (!menu)
-            break;
-        path.prepend(menu);
-        a = menu->menuAction();
-        bool onBar = false;
-        for (QObject* o : a->associatedObjects())
-            onBar = onBar || o == bar;
-        if (onBar)
-            break;
-    }
-    ASSERT_FALSE(path.isEmpty());
-    qm::test::clickAt(bar, bar->actionGeometry(path.first()->menuAction()).center());
-    for (int i = 1; i < path.size(); ++i) {
-        ASSERT_TRUE(path.at(i - 1)->isVisible());
-        QTest::mouseClick(path.at(i - 1)->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                          path.at(i - 1)->actionGeometry(path.at(i)->menuAction()).center());
-        QApplication::processEvents();
-    }
-    ASSERT_TRUE(path.last()->isVisible()) << "the menu opened";
-    QTest::mouseClick(path.last()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
-                      path.last()->actionGeometry(item).center());
-    QApplication::processEvents();
-}
 
 class AListNotRead : public OtherWorkstation, public ::testing::WithParamInterface<UnreadList> {};
 
