@@ -94,6 +94,17 @@ struct JournalWindow : ::testing::Test {
         EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
         EXPECT_TRUE(gj->FrameList->isVisible());
     }
+    // GJ-1 as stored, 101 Cash 100.00 / 401 Sales 100.00 "March sales" of
+    // 03/10/26, open on the entry tab.
+    void openMarchSales()
+    {
+        db.addJournalRow("0000000001", "20260310", "GJ-1", "101 Cash", "100.00", "March sales");
+        db.addJournalRow("0000000002", "20260310", "GJ-1", "401 Sales", "100.00", "March sales");
+        ASSERT_TRUE(qm::test::pickFromList(gj->ComboTime, "This Month"));
+        clickTab(1);
+        ASSERT_EQ(gj->LabelDocRef->caption(), "GJ-1");
+        qm::test::fitMainWindow(*gj);
+    }
     QStringList stored(const QString& column, const QString& docRef = "GJ-1") const
     {
         auto c = db.open();
@@ -1990,12 +2001,9 @@ TEST_P(JournalWayOut, AsksAndNoLeavesTheFileAsBeforeTheEdit)
 {
     const JournalWayOutCase& k = GetParam();
     const bool refused = QLatin1String(k.typed) == QLatin1String("abc");
-    db.addJournalRow("0000000001", "20260310", "GJ-1", "101 Cash", "100.00", "March sales");
-    db.addJournalRow("0000000002", "20260310", "GJ-1", "401 Sales", "100.00", "March sales");
-    ASSERT_TRUE(qm::test::pickFromList(gj->ComboTime, "This Month"));
-    clickTab(1);
-    ASSERT_EQ(gj->LabelDocRef->caption(), "GJ-1");
-    qm::test::fitMainWindow(*gj);
+    openMarchSales();
+    if (HasFatalFailure())
+        return;
     const QStringList before = stored("Amount") + stored("AmountSort");
 
     dialogs.answerByKeys();
@@ -2362,12 +2370,9 @@ struct JournalTypedOverTheirs : JournalWindow, ::testing::WithParamInterface<Typ
 TEST_P(JournalTypedOverTheirs, EveryWayOutSaysItThenAsksAndTheAnswerIsDone)
 {
     const TypedOverCase& c = GetParam();
-    db.addJournalRow("0000000001", "20260310", "GJ-1", "101 Cash", "100.00", "March sales");
-    db.addJournalRow("0000000002", "20260310", "GJ-1", "401 Sales", "100.00", "March sales");
-    ASSERT_TRUE(qm::test::pickFromList(gj->ComboTime, "This Month"));
-    clickTab(1);
-    ASSERT_EQ(gj->LabelDocRef->caption(), "GJ-1");
-    qm::test::fitMainWindow(*gj);
+    openMarchSales();
+    if (HasFatalFailure())
+        return;
     qm::test::clickThroughWindow(gj->TextExplanation);
     QTest::keyClick(gj->TextExplanation, Qt::Key_End);
     QTest::keyClicks(gj->TextExplanation, " banked");
