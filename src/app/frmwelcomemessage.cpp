@@ -62,6 +62,7 @@ frmWelcomeMessage::frmWelcomeMessage()
     // A refused save's text waits on show: the close asks about it, and No
     // goes without it.
     unsavedEdits().setRefusedMark(&refused_);
+    unsavedEdits().addRecordset(&rows_);
 }
 
 void frmWelcomeMessage::Form_Load()
@@ -155,7 +156,16 @@ bool frmWelcomeMessage::storeShown()
             // again or let go, as the user answers; untouched, their delete
             // stands, as a save that finds no row stores nothing.
             if (!removed.isEmpty() && removed.size() == rows_.recordCount()) {
-                if (TextLogInMessage->text() != shownMessage_ && storeDeletedAgain())
+                const ui::StoreAgain answer = TextLogInMessage->text() != shownMessage_
+                                                  ? storeDeletedAgain()
+                                                  : ui::StoreAgain::No;
+                // Kept on show unsaved: the window stays, and its close
+                // asks again.
+                if (answer == ui::StoreAgain::Cancel) {
+                    changed_ = refused_ = true;
+                    return false;
+                }
+                if (answer == ui::StoreAgain::Yes)
                     continue;
                 const QList<int> letGo = rows_.removedRows();
                 for (qsizetype i = letGo.size() - 1; i >= 0; --i)
@@ -199,20 +209,21 @@ bool frmWelcomeMessage::saveRefusedEdits()
     return storeShown() && !refused_;
 }
 
-bool frmWelcomeMessage::storeDeletedAgain()
+ui::StoreAgain frmWelcomeMessage::storeDeletedAgain()
 {
     const QList<int> removed = rows_.removedRows();
-    const bool again = ui::msgBox(ui::removedRowQuestion(QStringLiteral("The log-in message")),
-                                  ui::vbYesNo + ui::vbExclamation, ui::kDataEditSaveTitle)
-                       == ui::vbYes;
+    const ui::StoreAgain answer = ui::askStoreAgain(QStringLiteral("The log-in message"),
+                                                    !removed.isEmpty() && rows_.isRemovedHereAt(removed.last()));
+    if (answer == ui::StoreAgain::Cancel)
+        return answer;
     // One message is stored again, the last read; the others go.
     for (qsizetype i = removed.size() - 1; i >= 0; --i) {
-        if (again && i == removed.size() - 1)
+        if (answer == ui::StoreAgain::Yes && i == removed.size() - 1)
             rows_.storeRemovedAgain(removed.at(i));
         else
             rows_.dropRemoved(removed.at(i));
     }
-    return again;
+    return answer;
 }
 
 bool frmWelcomeMessage::SaveLogInMessage()
@@ -226,6 +237,19 @@ bool frmWelcomeMessage::SaveLogInMessage()
     const int dateColumn = rows_.fieldIndex(QStringLiteral("DateCreated"));
     const int messageColumn = rows_.fieldIndex(QStringLiteral("LogInMessage"));
     const QString message = TextLogInMessage->text();
+    // No message stored (none made yet, or one let go): the typing is
+    // stored as a new one, into any stored meanwhile elsewhere first.
+    try {
+        if (rows_.recordCount() == 0)
+            rows_.rereadKeepingEdits();
+        if (rows_.recordCount() == 0) {
+            rows_.addNew();
+            rows_.update();
+        }
+    } catch (const data::DataError& e) {
+        lastSaveError_ = e;
+        return false;
+    }
     for (int r = 0; r < rows_.recordCount(); ++r) {
         if (rows_.valueAt(r, dateColumn).toString() != today)
             rows_.setValueAt(r, dateColumn, today);

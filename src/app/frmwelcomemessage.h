@@ -44,9 +44,9 @@ private:
     // is returned, to be said.
     QList<ui::TypedOverTheirs> followStoredMessage();
     // Every row read was deleted elsewhere and none stored since: asked
-    // whether the message shown is stored again (then true, to be saved)
-    // or let go.
-    bool storeDeletedAgain();
+    // whether the message shown is stored again (Yes, to be saved at once),
+    // let go (No) or kept on show unsaved (Cancel).
+    ui::StoreAgain storeDeletedAgain();
     std::optional<data::DataError> lastSaveError_; // why the last save failed
 
     data::Recordset rows_;   // the message's rows, as read

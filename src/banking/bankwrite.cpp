@@ -1,4 +1,5 @@
 #include "banking/bankwrite.h"
+#include "platform/storedagain.h"
 
 #include <QSet>
 
@@ -48,6 +49,17 @@ BankNumber drawBankNumber(data::Connection& connection)
 {
     const qint64 number = nextBankTransNumber(connection);
     return {bankRecordNumber(number), bankDisplayNumber(number)};
+}
+
+BankNumber bankNumberStoredAgain(data::Connection& connection, const QString& own)
+{
+    bool numeric = false;
+    const qint64 number = own.toLongLong(&numeric);
+    if (numeric && number > 0 && data::numberFree(connection, QStringLiteral("BankTrans"), QStringLiteral("strNumber"), own)
+        && data::numberFree(connection, QStringLiteral("BankDeposits"), QStringLiteral("BankTrans"), own)
+        && data::numberFree(connection, QStringLiteral("Paychecks"), QStringLiteral("BankNumber"), own))
+        return {own, bankDisplayNumber(number)};
+    return drawBankNumber(connection);
 }
 
 void checkItemsOwner(data::Connection& connection, const QString& depositNumber)

@@ -36,6 +36,10 @@ struct BankNumber {
     QString display;   // "Bt-12"
 };
 BankNumber drawBankNumber(data::Connection& connection);
+// The number of a bank row stored again after a delete elsewhere, drawn
+// inside its write: `own` where no bank row holds it and no deposit item
+// or paycheck is left under it, else the next.
+BankNumber bankNumberStoredAgain(data::Connection& connection, const QString& own);
 
 // Items belong to their deposit by its number: nothing of them is stored
 // unless exactly one bank row carries that number now, and it is a deposit.

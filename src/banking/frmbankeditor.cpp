@@ -295,7 +295,8 @@ forms::WriteOutcome BankTransEditor::nothingToStore()
 
 QString BankTransEditor::giveNewNumber(data::Connection& c)
 {
-    const BankNumber n = drawBankNumber(c);
+    // One stored again takes back its own number where that is still free.
+    const BankNumber n = storedAgainFrom_.isEmpty() ? drawBankNumber(c) : bankNumberStoredAgain(c, storedAgainFrom_);
     row_->setField(QStringLiteral("strNumber"), n.strNumber);
     row_->setField(QStringLiteral("BankTrans"), n.display);
     if (!newAccount_.isEmpty())
@@ -320,16 +321,24 @@ void BankTransEditor::keepRefused(forms::WriteOutcome why)
 forms::WriteOutcome BankTransEditor::deletedElsewhere()
 {
     refused_ = true;
-    const forms::Confirmation c = forms::deletedElsewhereConfirmation(kind_);
-    if (ui::msgBox(c.text, ui::vbYesNo + ui::vbExclamation, c.title) == ui::vbYes)
-        return storeAgainAsNew();
+    const bool here = row_->isOpen() && row_->currentRow() >= 0 && row_->isRemovedHereAt(row_->currentRow());
+    switch (ui::askStoreAgain(QStringLiteral("This ") + kind_, here)) {
+    case ui::StoreAgain::Yes:
+        return storeAgainAsShown();
+    case ui::StoreAgain::Cancel:
+        // Kept on show unsaved: every way out asks this again.
+        keepRefused(forms::WriteOutcome::DeletedElsewhere);
+        return forms::WriteOutcome::DeletedElsewhere;
+    case ui::StoreAgain::No:
+        break;
+    }
     const QString number = strNumber();
     dropDocument();
     emit letGo(number);
     return forms::WriteOutcome::DeletedElsewhere;
 }
 
-forms::WriteOutcome BankTransEditor::storeAgainAsNew()
+forms::WriteOutcome BankTransEditor::storeAgainAsShown()
 {
     newAccount_ = row_->field(QStringLiteral("BankAccount"));
     storedAgainFrom_ = strNumber();

@@ -140,10 +140,11 @@ protected:
     bool storedAtOnce();
     // A row read for showing that failed: said once, nothing shown.
     Opened openFailed(const qm::data::DataError& error);
-    // The question of a document deleted at another workstation; Yes stores
-    // it again whole under a new number, No lets it go.
+    // The one question of a document deleted at another workstation; Yes
+    // stores it again whole at once (under its own number where that is
+    // free), No lets it go, Cancel keeps it on show unsaved.
     forms::WriteOutcome deletedElsewhere();
-    forms::WriteOutcome storeAgainAsNew();
+    forms::WriteOutcome storeAgainAsShown();
     // Save Edits & Exit's write; true when the editor may go.
     bool saveForExit();
 

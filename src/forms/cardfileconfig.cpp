@@ -14,13 +14,4 @@ Confirmation deleteRecordConfirmation(const QString& recordNoun)
             QStringLiteral("Delete ") + recordNoun};
 }
 
-Confirmation deletedElsewhereConfirmation(const QString& recordNoun)
-{
-    return {QStringLiteral("This %1 was deleted at another workstation.\r\n"
-                           "Store it again as shown, as a new %1 with a new number?\r\n"
-                           "No lets it go.")
-                .arg(recordNoun),
-            QStringLiteral("Data Edit/Save")};
-}
-
 } // namespace qm::forms

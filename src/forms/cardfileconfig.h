@@ -78,7 +78,5 @@ struct Confirmation {
 };
 Confirmation newRecordConfirmation(const QString& recordNoun);
 Confirmation deleteRecordConfirmation(const QString& recordNoun);
-// Asked when a save finds the record deleted at another workstation.
-Confirmation deletedElsewhereConfirmation(const QString& recordNoun);
 
 } // namespace qm::forms

@@ -1,4 +1,5 @@
 #include "forms/cardfileform.h"
+#include "platform/storedagain.h"
 
 #include <QApplication>
 #include <QGridLayout>
@@ -172,6 +173,7 @@ CardFileForm::CardFileForm(CardFileConfig config, QWidget* parent)
     edits.addMark(&RecordChanged);
     edits.addMark(&deletedElsewhere_);
     edits.setRefusedMark(&saveRefused_);
+    edits.addDeletedMark(&deletedElsewhere_);
 }
 
 CardFileForm::~CardFileForm() = default;
@@ -991,10 +993,16 @@ void CardFileForm::tellRefusal(const WriteRefusal& refusal)
 void CardFileForm::recordDeletedElsewhere()
 {
     saveRefused_ = true;
-    const Confirmation c = deletedElsewhereConfirmation(config_.recordNoun);
-    if (qm::ui::msgBox(c.text, qm::ui::vbYesNo | qm::ui::vbExclamation, c.title) == qm::ui::vbYes) {
-        storeAgainAsNew();
+    const bool here = hasCurrentRow() && rs_->isRemovedHereAt(rs_->currentRow());
+    switch (qm::ui::askStoreAgain(QStringLiteral("This ") + config_.recordNoun, here)) {
+    case qm::ui::StoreAgain::Yes:
+        storeAgain();
         return;
+    case qm::ui::StoreAgain::Cancel:
+        // Kept on show unsaved: every way out asks this again.
+        return;
+    case qm::ui::StoreAgain::No:
+        break;
     }
     // Let go: the list as stored now, without it.
     unsavedEdits().drop();
@@ -1011,14 +1019,18 @@ QString CardFileForm::drawRecordNumber()
     return *number;
 }
 
-void CardFileForm::storeAgainAsNew()
+void CardFileForm::storeAgain()
 {
+    const QString own = rs_->field(QStringLiteral("strNumber"));
     std::optional<QString> number;
     try {
-        // Whole, as shown, under a number drawn now: its own may be another's
-        // by now.
+        // Whole, as shown, under its own number where that is still free
+        // (what names it, its paychecks, stays its own), else under one
+        // drawn as for a new card: looked up under the write's lock.
         data::Transaction tx(conn_);
-        number = drawRecordNumber();
+        number = data::numberStoredAgain(
+            own, [this](const QString& n) { return data::numberFree(conn_, config_.table, QStringLiteral("strNumber"), n); },
+            [this] { return drawRecordNumber(); });
         rs_->storeRemovedAgain(rs_->currentRow());
         rs_->setField(QStringLiteral("strNumber"), *number);
         rs_->updateBatch();
@@ -1045,6 +1057,11 @@ void CardFileForm::storeAgainAsNew()
     List();
     moveToNumber(*number);
     refreshPosition();
+    // Said once it is stored: another record holds its old number.
+    if (*number != own) {
+        const RenumberedCard told = renumberedCardMessage(config_.recordNoun, own, *number);
+        qm::ui::msgBox(told.text, qm::ui::vbOKOnly | qm::ui::vbInformation, told.title);
+    }
 }
 
 void CardFileForm::reportSaveFailure(const DataError& error, const QList<qm::ui::TypedOverTheirs>& typedOver)

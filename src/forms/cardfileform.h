@@ -216,10 +216,11 @@ private:
     void moveToNumber(const QString& number);
     // The refused save once more, with every value shown.
     void saveAgain();
-    // The record shown was deleted elsewhere: the user says whether it is
-    // stored again whole under a new number or let go.
+    // The record shown was deleted elsewhere: the one question; Yes stores
+    // it again whole at once, No lets it go, Cancel keeps it on show.
     void recordDeletedElsewhere();
-    void storeAgainAsNew();
+    // Stores it again as shown, under its own number where that is free.
+    void storeAgain();
     QString drawRecordNumber();
     // Takes back a row New added and did not write.
     void dropNewRow(const QString& number);

@@ -1594,13 +1594,21 @@ bool TransactionForm::takeStoredDocument()
 void TransactionForm::documentDeletedElsewhere()
 {
     saveRefused_ = true;
-    if (ui::msgBox(kDeletedElsewhereText, ui::vbYesNo + ui::vbExclamation, DataEditSaveTitle) == ui::vbYes)
-        storeAgainAsNew();
-    else
+    const bool here = hasCurrentHeader() && rs_->isRemovedHereAt(rs_->currentRow());
+    switch (ui::askStoreAgain(kDeletedDocument, here)) {
+    case ui::StoreAgain::Yes:
+        storeAgain();
+        return;
+    case ui::StoreAgain::Cancel:
+        // Kept on show unsaved: every way out asks this again.
+        return;
+    case ui::StoreAgain::No:
         dropDocument();
+        return;
+    }
 }
 
-void TransactionForm::storeAgainAsNew()
+void TransactionForm::storeAgain()
 {
     // Whole, as shown: the header with totals worked from the rows stored
     // with it, none among them (rows another document's, or gone with it,
@@ -1623,6 +1631,7 @@ void TransactionForm::storeAgainAsNew()
     }
     writeFieldsToRow();
     const auto text = [](const QVariant& v) { return v.isNull() ? forms::kBlank : v.toString(); };
+    const QString ownDisplay = text(rs_->value(spec_.document.displayColumn));
     ColumnValues header;
     for (int c = 0; c < rs_->fieldCount(); ++c)
         header.append({rs_->fieldName(c), text(rs_->value(rs_->fieldName(c)))});
@@ -1638,7 +1647,7 @@ void TransactionForm::storeAgainAsNew()
     try {
         // The document and what it settles or is settled by, together.
         data::Transaction t(conn_);
-        stored = storeAsNewDocument(conn_, spec_.document, header, rows);
+        stored = storeDocumentAgain(conn_, spec_.document, header, rows);
         // Paid and due of the number it has now, not of the one it was
         // shown under.
         if (const std::optional<PaidDue> pd =
@@ -1660,6 +1669,12 @@ void TransactionForm::storeAgainAsNew()
     } catch (const data::DataError& e) {
         showLocked(e);
     }
+    // Said once it is stored: another document holds its old number.
+    if (stored.display != ownDisplay)
+        ui::msgBox(QStringLiteral("Number %1 was taken by another document meanwhile.\r\n"
+                                  "This document was stored again as number %2.")
+                       .arg(ownDisplay, stored.display),
+                   ui::vbOKOnly + ui::vbInformation, QStringLiteral("Number Changed"));
 }
 
 void TransactionForm::dropDocument(bool listAgain)

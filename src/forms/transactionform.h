@@ -97,11 +97,9 @@ TransactionSpec documentSpec(const QString& caption, const QString& document, co
 QList<ListColumn> documentListColumns(const QString& numberField, const QString& numberCaption,
                                       const QString& partyField, const QString& partyCaption);
 
-// Asked when a save finds the document deleted at another workstation.
-inline const QString kDeletedElsewhereText =
-    QStringLiteral("This document was deleted at another workstation.\r\n"
-                   "Store it again as shown, as a new document with a new number?\r\n"
-                   "No lets it go.");
+// What the question asked when a save finds the document deleted at
+// another workstation calls it (ui::askStoreAgain).
+inline const QString kDeletedDocument = QStringLiteral("This document");
 // A Delete that finds the document deleted at another workstation already.
 inline const QString kDeletedAlreadyText =
     QStringLiteral("This document was deleted at another workstation already.");
@@ -724,10 +722,11 @@ private:
     bool deriveFromRows();
     // Rows added here take line numbers no stored row of the document has.
     void numberNewRows();
-    // The document was deleted elsewhere: asks whether to store it again
-    // whole, as a new document, or to let it go.
+    // The document was deleted elsewhere: the one question; Yes stores it
+    // again whole at once, No lets it go, Cancel keeps it on show.
     void documentDeletedElsewhere();
-    void storeAgainAsNew();
+    // Stores it again as shown, under its own number where that is free.
+    void storeAgain();
     // The shown document's edits dropped and the list in front, read
     // again when `listAgain`.
     void dropDocument(bool listAgain = true);

@@ -28,6 +28,7 @@ void TransactionForm::registerUnsavedEdits()
                        &totalsOnlyWorkedOut_})
         edits.addMark(mark);
     edits.setRefusedMark(&saveRefused_);
+    edits.addDeletedMark(&deletedElsewhere_);
     edits.afterDrop([this] {
         roomTold_.clear();
         RunningSubTotal = items_->isOpen() ? rowsTotal(*items_) : Money();

@@ -5,6 +5,7 @@
 #include "database/schema.h"
 #include "platform/textfile.h"
 #include "platform/likepattern.h"
+#include "platform/storedagain.h"
 #include "platform/usformat.h"
 
 #include <cmath>
@@ -144,16 +145,26 @@ NewDocument createDocument(data::Connection& connection, const NewDocumentSpec& 
     return doc;
 }
 
-NewDocument storeAsNewDocument(data::Connection& connection, const NewDocumentSpec& spec,
+NewDocument storeDocumentAgain(data::Connection& connection, const NewDocumentSpec& spec,
                                const ColumnValues& header, const QList<ColumnValues>& items)
 {
-    // Never the number it had: that one may still be on a printout.
-    QStringList taken;
+    QString own;
     for (const auto& [column, value] : header)
         if (column.compare(QStringLiteral("strNumber"), Qt::CaseInsensitive) == 0)
-            taken << value;
+            own = value;
     data::Transaction t(connection);
-    const NewDocument doc = drawNumber(connection, spec, taken);
+    // Its own number where no document holds it and no row is left under
+    // it: what settled it (a payment naming its number) counts for it
+    // again, as before the delete. Else the next, as for a new document.
+    const auto free = [&](const QString& number) {
+        if (!data::numberFree(connection, spec.headerTable, QStringLiteral("strNumber"), number))
+            return false;
+        return spec.itemTable.isEmpty() || data::numberFree(connection, spec.itemTable, spec.itemLink, number);
+    };
+    bool numeric = false;
+    const qint64 n = own.toLongLong(&numeric);
+    const NewDocument doc =
+        numeric && n > 0 && free(own) ? NewDocument{own, displayNumber(spec.displayPrefix, n)} : drawNumber(connection, spec);
     insertRow(connection, spec.headerTable,
               withValue(withValue(header, QStringLiteral("strNumber"), doc.strNumber), spec.displayColumn,
                         doc.display));

@@ -61,11 +61,12 @@ struct NewDocument {
 NewDocument createDocument(data::Connection& connection, const NewDocumentSpec& spec,
                            const QDate& today);
 
-// Stores a document deleted elsewhere again, whole, as a new one: the
-// header and item rows as given under the next number (the header's number
-// and display number and the rows' link replaced), in one transaction.
-// Throws data::DataError (nothing written).
-NewDocument storeAsNewDocument(data::Connection& connection, const NewDocumentSpec& spec,
+// Stores a document deleted elsewhere again, whole: the header and item
+// rows as given, under its own number where that is still free (no
+// document holds it, no item row is left under it), else under the next
+// (the header's number and display number and the rows' link replaced),
+// in one transaction. Throws data::DataError (nothing written).
+NewDocument storeDocumentAgain(data::Connection& connection, const NewDocumentSpec& spec,
                                const ColumnValues& header, const QList<ColumnValues>& items);
 
 // INSERT of one row with every value bound.

@@ -80,18 +80,23 @@ void frmChartofAccounts::Form_Unload()
 
 void frmChartofAccounts::ListAccounts()
 {
-    ListChartofAccounts->clear();
-    AccountNumbers.clear();
     ui::WaitCursor wait;
     try {
         conn_ = data::Connection::open(mainConnectString());
         openChart(conn_, chart_);
         const ChartListing listing = buildChartListing(accountRows(chart_));
+        ListChartofAccounts->clear();
         ListChartofAccounts->addItems(listing.lines);
         AccountNumbers = listing.accountNumbers;
+        readAgain_.stop();
     } catch (const data::DataError& e) {
+        // Said not read; the lines last read stay on show meanwhile, and a
+        // chart a lock kept is read again once the file is free.
         chart_.close();
-        ui::showFailure(e, ui::vbOKOnly + ui::vbCritical, ChartTitle);
+        const bool locked = ui::blamesAnotherWorkstation(e);
+        ui::showFailure(ui::listFailureText(e, locked), locked, ui::vbOKOnly + ui::vbCritical, ChartTitle);
+        if (locked)
+            readAgain_.start();
     }
 }
 
@@ -151,12 +156,13 @@ void frmChartofAccounts::EditSelectedAccount()
     editNumber_ = *number;
     showEditWindow();
     auto& edit = ui::instance<frmChartofAccountsEdit>();
-    // An account that cannot be read is not shown to be edited: the chart
-    // lists what is stored now.
-    if (!edit.readAccount(editNumber_)) {
+    // An account that cannot be read is not shown to be edited, said once;
+    // one stored no more has the chart list what is stored now.
+    if (const auto read = edit.readAccount(editNumber_); read != frmChartofAccountsEdit::Read::Shown) {
         edit.hideForm();
         showForm();
-        ListAccounts();
+        if (read == frmChartofAccountsEdit::Read::Gone)
+            ListAccounts();
         return;
     }
     edit.enterEditMode();

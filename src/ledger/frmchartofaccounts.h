@@ -2,9 +2,11 @@
 // The chart of accounts window: every account grouped under its type and
 // category, the way into the account edit window, and the chart printout.
 #include "ledger/accounts.h"
+#include "ledger/accountsshell.h"
 #include "platform/controls.h"
 #include "platform/data.h"
 #include "platform/forms.h"
+#include "platform/savefailure.h"
 
 #include <functional>
 
@@ -54,6 +56,8 @@ private:
     QString editNumber_;
     data::Connection conn_;
     data::Recordset chart_; // the rows listed, each by its identity
+    // A chart a lock kept from being read is read again once the file is free.
+    ui::ListReadAgain readAgain_{this, [] { return mainConnectString(); }, [this] { ListAccounts(); }};
 };
 
 } // namespace qm::ledger

@@ -156,7 +156,7 @@ void frmChartofAccountsEdit::enterNewMode()
     shown_.takeShown();
 }
 
-bool frmChartofAccountsEdit::readAccount(const QString& number)
+frmChartofAccountsEdit::Read frmChartofAccountsEdit::readAccount(const QString& number)
 {
     rows_.close();
     refused_ = false;
@@ -167,13 +167,13 @@ bool frmChartofAccountsEdit::readAccount(const QString& number)
         rows_.close();
         ui::showFailure(e, ui::vbOKOnly + ui::vbCritical, ChartTitle);
         shown_.takeShown();
-        return false;
+        return Read::Failed;
     }
     if (rows_.recordCount() > 0) {
         rows_.moveLast();
         TextAccountNumber->setText(number);
         shown_.showRow(rows_);
-        return true;
+        return Read::Shown;
     }
     // Listed, but no longer stored under its number: nothing to edit.
     rows_.close();
@@ -182,7 +182,7 @@ bool frmChartofAccountsEdit::readAccount(const QString& number)
                               "another workstation.\r\nThe chart is listed again as stored now.")
                    .arg(number),
                ui::vbOKOnly + ui::vbExclamation, ui::kDataEditSaveTitle);
-    return false;
+    return Read::Gone;
 }
 
 void frmChartofAccountsEdit::enterEditMode()
@@ -433,9 +433,14 @@ bool frmChartofAccountsEdit::storeEdits(const AccountRow& row)
 
 bool frmChartofAccountsEdit::storeDeletedAgain(const AccountRow& row)
 {
-    if (ui::msgBox(ui::removedRowQuestion(QStringLiteral("Account ") + row.number),
-                   ui::vbYesNo + ui::vbExclamation, ui::kDataEditSaveTitle)
-        != ui::vbYes) {
+    const ui::StoreAgain answer = ui::askStoreAgain(QStringLiteral("Account ") + row.number);
+    // Kept on show unsaved: the window stays, and its close asks this
+    // question again, not another.
+    if (answer == ui::StoreAgain::Cancel) {
+        refused_ = false;
+        return false;
+    }
+    if (answer == ui::StoreAgain::No) {
         // Let go: nothing of it is stored, and the chart shows it gone.
         rows_.close();
         backToChart(std::nullopt);
@@ -499,10 +504,21 @@ void frmChartofAccountsEdit::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
     if (stored)
         return;
     const QString number = TextAccountNumber->text();
-    if (ui::msgBox(ui::removedRowQuestion(QStringLiteral("Account ") + number), ui::vbYesNo + ui::vbExclamation,
-                   ui::kDataEditSaveTitle)
-        != ui::vbYes)
-        return; // let go, as answered
+    switch (ui::askStoreAgain(QStringLiteral("Account ") + number)) {
+    case ui::StoreAgain::Cancel:
+        // Kept on show unsaved: the window stays, and its close asks again.
+        cancel = true;
+        return;
+    case ui::StoreAgain::No:
+        // Let go: nothing of it is stored, and the chart shows it gone.
+        rows_.close();
+        refused_ = false;
+        if (ui::hasInstance<frmChartofAccounts>())
+            ui::instance<frmChartofAccounts>().ListAccounts();
+        return;
+    case ui::StoreAgain::Yes:
+        break;
+    }
     // Stored again as shown, by the save's own checks; refused, the window
     // stays with what was typed, and its close asks again.
     const AccountInput input{number, ComboAccountType->text(), ComboAccountCategory->text(),

@@ -39,9 +39,11 @@ public:
     static QString editMode() { return QStringLiteral("Edit Account"); }
     // The chart window's New and Edit: Edit reads the account's rows, shows
     // them in the boxes (the last one when several carry the number) and
-    // keeps them as read for the save; false (said) when none could be read.
+    // keeps them as read for the save. Else said: the rows could not be
+    // read (Failed), or none is stored under the number any more (Gone).
+    enum class Read { Shown, Failed, Gone };
     void enterNewMode();
-    bool readAccount(const QString& number);
+    Read readAccount(const QString& number);
     void enterEditMode();
 
     bool isShown() const;

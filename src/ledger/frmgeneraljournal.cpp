@@ -416,9 +416,20 @@ void frmGeneralJournal::TabStrip1_Click()
         return;
     if (TabStrip1->selectedIndex() == 0) {
         // An edit typed since is saved first; one refused (then, or before)
-        // is asked about: Yes saves it again, No drops it, Cancel stays.
+        // is asked about: Yes saves it again, No drops it, Cancel stays. An
+        // entry or line deleted elsewhere is asked about by the save, in
+        // its own one question.
         if (fieldChanged_ && !refused_)
             SaveJournalLines();
+        // Asked already by this click (its box left as it went), Cancel
+        // answered: it stays, asking nothing more.
+        if (refused_ && !ui::storeAgainJustCancelled() && deletedPending())
+            SaveJournalLines();
+        if (ui::storeAgainJustCancelled()) {
+            selectTabFromCode(1);
+            showPage(FrameEntry);
+            return;
+        }
         if (refused_) {
             const QString docRef = LabelDocRef->caption();
             switch (ui::msgBox(refusedLinesQuestion(docRef, storedLinesBalance(lines_, accountChart()), false),
@@ -575,7 +586,7 @@ void frmGeneralJournal::LoadJournalLines()
 {
     // Reading the lines again drops what is pending.
     fieldChanged_ = refused_ = explanationPending_ = datePending_ = storeAtNextLeave_ = storedAgain_ = false;
-    emptiedHere_ = false;
+    emptiedHere_ = entryDeleted_ = false;
     try {
         lines_.open(conn_, kSelectLines, {LabelDocRef->caption()});
         lines_.setSort(QStringLiteral("strNumber"));
@@ -630,13 +641,16 @@ void frmGeneralJournal::showLocked(const data::DataError& error)
 
 bool frmGeneralJournal::SaveJournalLines()
 {
-    if (!lines_.isOpen())
+    // A closed window stores nothing and says nothing: its box left as it
+    // goes wrote what its close did not.
+    if (!lines_.isOpen() || isUnloaded())
         return true;
     // An amount or account its box refuses is never written, whichever way
     // the box was left.
     if (!ui::ValidateFilter::validateWindow(this))
         return false;
     writeBoundFields();
+    takeTypedEntryBoxes();
     // The entry's explanation and date go into every line as read, so
     // that the write meets a line changed elsewhere as any other change.
     const bool entryFields = explanationPending_ || datePending_;
@@ -659,68 +673,154 @@ bool frmGeneralJournal::SaveJournalLines()
     // there to what is typed here.
     const QString explanationRead = entryValue(QStringLiteral("Explanation"));
     const QString dateRead = entryValue(QStringLiteral("DateTrans"));
-    // The lines, the explanation and the date of the entry: all or none.
-    forms::DocumentTransaction write(conn_);
     const QString docRef = LabelDocRef->caption();
-    // A line added to an entry another workstation deleted would bring the
-    // entry back, one line of it, unasked.
-    bool entryGone = false;
-    if (newLines() > 0 && !storedAgain_ && !emptiedHere_)
-        write.step([&entryGone, docRef](data::Connection& c) {
-            if (entryDeletedSince(c, docRef)) {
-                entryGone = true;
-                throw data::DataError(data::ErrorKind::Conflict,
-                                      QStringLiteral("Entry %1 was deleted at another workstation.").arg(docRef));
-            }
-        });
-    write.rows(lines_);
-    if (entryFields)
-        write.step([this, docRef](data::Connection& c) { requireEveryLineRead(c, docRef, lines_.recordCount()); });
-    const forms::WriteOutcome outcome = write.commit();
-    if (entryGone) {
-        letDeletedEntryGo();
-        return false;
-    }
-    if (outcome == forms::WriteOutcome::Stored) {
-        // The lines as shown are stored: the line and the box in use stay.
-        refused_ = storeAtNextLeave_ = explanationPending_ = datePending_ = storedAgain_ = false;
-        if (lines_.recordCount() > 0)
-            emptiedHere_ = false;
-        return true;
-    }
-    refused_ = true;
-    // Changed elsewhere: the lines were read again as stored now, the
-    // values typed on top; the boxes show that line, never the one
-    // before, and the next box left stores what is shown. A line changed
-    // here and deleted there comes back only when the user says so.
-    if (outcome == forms::WriteOutcome::ChangedElsewhere) {
-        fieldChanged_ = false;
-        storeAtNextLeave_ = true;
-        const int conflicts = lines_.conflictCount();
-        const bool removedOnly = conflicts > 0 && conflicts == int(lines_.removedRows().size());
-        const int added = newLines();
-        ui::askRemovedRows(lines_, [](int row) { return QStringLiteral("Line %1").arg(row + 1); });
-        // A line the user chose to store again brings the entry back.
-        storedAgain_ = storedAgain_ || newLines() > added;
-        followStoredEntry();
-        if (removedOnly)
+    for (;;) {
+        // The lines, the explanation and the date of the entry: all or none.
+        forms::DocumentTransaction write(conn_);
+        // A line added to an entry another workstation deleted would bring
+        // the entry back, one line of it, unasked.
+        bool entryGone = false;
+        if (newLines() > 0 && !storedAgain_ && !emptiedHere_)
+            write.step([&entryGone, docRef](data::Connection& c) {
+                if (entryDeletedSince(c, docRef)) {
+                    entryGone = true;
+                    throw data::DataError(data::ErrorKind::Conflict,
+                                          QStringLiteral("Entry %1 was deleted at another workstation.").arg(docRef));
+                }
+            });
+        write.rows(lines_);
+        if (entryFields)
+            write.step([this, docRef](data::Connection& c) { requireEveryLineRead(c, docRef, lines_.recordCount()); });
+        const forms::WriteOutcome outcome = write.commit();
+        if (outcome == forms::WriteOutcome::Stored) {
+            // The lines as shown are stored: the line and the box in use stay.
+            refused_ = storeAtNextLeave_ = explanationPending_ = datePending_ = storedAgain_ = entryDeleted_ = false;
+            if (lines_.recordCount() > 0)
+                emptiedHere_ = false;
+            return true;
+        }
+        // The whole entry deleted there: one question of it, whose answer
+        // is done at once.
+        if (entryGone || entryDeleted_
+            || (outcome == forms::WriteOutcome::ChangedElsewhere && !storedAgain_ && !emptiedHere_
+                && entryGoneElsewhere(docRef)))
+            return entryDeletedElsewhere(docRef);
+        refused_ = true;
+        // Changed elsewhere: the lines were read again as stored now, the
+        // values typed on top; the boxes show that line, never the one
+        // before, and the next box left stores what is shown. A line changed
+        // here and deleted there is asked about, and where that was all the
+        // write met, the answer is stored at once.
+        if (outcome == forms::WriteOutcome::ChangedElsewhere) {
+            fieldChanged_ = false;
+            storeAtNextLeave_ = true;
+            const int conflicts = lines_.conflictCount();
+            const bool removedOnly = conflicts > 0 && conflicts == int(lines_.removedRows().size());
+            const int added = newLines();
+            const int answered = ui::askRemovedRows(
+                lines_, [docRef](int row) { return QStringLiteral("Line %1 of journal entry %2").arg(row + 1).arg(docRef); });
+            // A line the user chose to store again brings the entry back.
+            storedAgain_ = storedAgain_ || newLines() > added;
+            followStoredEntry();
+            if (answered < 0)
+                return false;
+            if (removedOnly)
+                continue;
+            // A box kept as typed over a change made there names theirs.
+            QList<ui::TypedOverTheirs> typedOver;
+            const QString explanationNow = entryValue(QStringLiteral("Explanation"));
+            if ((explanationPending_ || TextExplanation->isUnchecked()) && explanationNow != explanationRead
+                && explanationNow != cleanExplanation(TextExplanation->text()))
+                typedOver.append({QStringLiteral("Explanation"), explanationNow});
+            const QString dateNow = entryValue(QStringLiteral("DateTrans"));
+            if (datePending_ && dateNow != dateRead && us::parseDate(dateNow) != DTPicker3->value())
+                typedOver.append({QStringLiteral("Date"), dateNow});
+            ui::showSaveFailure(*write.error(), typedOver);
             return false;
-        // A box kept as typed over a change made there names theirs.
-        QList<ui::TypedOverTheirs> typedOver;
-        const QString explanationNow = entryValue(QStringLiteral("Explanation"));
-        if ((explanationPending_ || TextExplanation->isUnchecked()) && explanationNow != explanationRead
-            && explanationNow != cleanExplanation(TextExplanation->text()))
-            typedOver.append({QStringLiteral("Explanation"), explanationNow});
-        const QString dateNow = entryValue(QStringLiteral("DateTrans"));
-        if (datePending_ && dateNow != dateRead && us::parseDate(dateNow) != DTPicker3->value())
-            typedOver.append({QStringLiteral("Date"), dateNow});
-        ui::showSaveFailure(*write.error(), typedOver);
+        }
+        // A held lock or a value the column cannot hold leaves the lines
+        // typed, editable and pending too: the next save stores what is shown.
+        showLocked(*write.error());
         return false;
     }
-    // A held lock or a value the column cannot hold leaves the lines
-    // typed, editable and pending too: the next save stores what is shown.
-    showLocked(*write.error());
-    return false;
+}
+
+bool frmGeneralJournal::deletedPending() const
+{
+    return entryDeleted_ || (lines_.isOpen() && !lines_.removedRows().isEmpty());
+}
+
+bool frmGeneralJournal::entryGoneElsewhere(const QString& docRef)
+{
+    try {
+        return entryDeletedSince(conn_, docRef);
+    } catch (const data::DataError&) {
+        return false; // unreadable now: the next save meets the same change
+    }
+}
+
+bool frmGeneralJournal::entryDeletedElsewhere(const QString& docRef)
+{
+    switch (ui::askStoreAgain(QStringLiteral("Journal entry ") + docRef)) {
+    case ui::StoreAgain::Cancel:
+        // Kept on show unsaved: every way out asks this again.
+        refused_ = entryDeleted_ = true;
+        return false;
+    case ui::StoreAgain::No:
+        letDeletedEntryGo();
+        return true;
+    case ui::StoreAgain::Yes:
+        break;
+    }
+    // Every line shown, as shown (what was typed on top), whatever the set
+    // knows of each: the entry as the user sees it.
+    const auto text = [this](int row, const char* column) {
+        const QVariant v = lines_.valueAt(row, lines_.fieldIndex(QLatin1String(column)));
+        return v.isNull() ? QStringLiteral(" ") : v.toString();
+    };
+    QList<JournalRow> rows;
+    for (int r = 0; r < lines_.recordCount(); ++r)
+        rows.append({text(r, "strNumber"), text(r, "DateSort"), text(r, "DateTrans"), docRef,
+                     text(r, "Description"), text(r, "Explanation"), text(r, "AmountSort"), text(r, "Amount")});
+    QString stored;
+    try {
+        stored = storeEntryAgain(conn_, docRef, rows);
+    } catch (const data::DataError& e) {
+        // Nothing stored: all of it stays shown and pending, and the next
+        // save asks again.
+        refused_ = true;
+        showLocked(e);
+        return false;
+    }
+    const int line = lines_.currentRow();
+    LabelDocRef->setCaption(stored);
+    LoadJournalLines();
+    if (line >= 0 && line < lines_.recordCount()) {
+        lines_.setCurrentRow(line);
+        showCurrentLine();
+    }
+    RefreshJournalList();
+    selectListedEntry(stored);
+    if (stored != docRef)
+        ui::msgBox(QStringLiteral("Journal entry %1 was taken by another entry meanwhile.\r\n"
+                                  "This entry was stored again as %2.")
+                       .arg(docRef, stored),
+                   ui::vbOKOnly + ui::vbInformation, QStringLiteral("Number Changed"));
+    return true;
+}
+
+void frmGeneralJournal::takeTypedEntryBoxes()
+{
+    // The entry's date and explanation typed and not left yet are the
+    // user's as much as the ones left: every save (a close's among them)
+    // takes them, as leaving their box would.
+    QWidget* focus = QApplication::focusWidget();
+    if (!fieldChanged_ || !focus)
+        return;
+    if (focus == TextExplanation || TextExplanation->isAncestorOf(focus))
+        explanationPending_ = true;
+    else if (focus == DTPicker3 || DTPicker3->isAncestorOf(focus))
+        datePending_ = true;
 }
 
 int frmGeneralJournal::newLines() const
@@ -749,8 +849,6 @@ void frmGeneralJournal::letListedEntryGo(const QString& docRef)
 
 void frmGeneralJournal::letDeletedEntryGo()
 {
-    ui::msgBox(ui::deletedAlreadyText(QStringLiteral("journal entry")), ui::vbOKOnly + ui::vbExclamation,
-               ui::kDataEditSaveTitle);
     // Nothing of it is stored, nor shown to be edited on: what was typed
     // into it goes with it, and the list shows it gone.
     unsavedEdits().drop();
@@ -1165,7 +1263,8 @@ void frmGeneralJournal::registerUnsavedEdits()
     edits.addPart([this] { return fieldChanged_ || explanationPending_ || datePending_ || lineBoxesEdited(); },
                   [] {});
     edits.addRecordset(&lines_);
-    for (bool* mark : {&fieldChanged_, &explanationPending_, &datePending_, &storeAtNextLeave_, &storedAgain_})
+    for (bool* mark : {&fieldChanged_, &explanationPending_, &datePending_, &storeAtNextLeave_, &storedAgain_,
+                       &entryDeleted_})
         edits.addMark(mark);
     edits.setRefusedMark(&refused_);
     // The entry as stored, the line shown and the box in use kept.
@@ -1239,9 +1338,15 @@ void frmGeneralJournal::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
         return;
     }
     const QString docRef = LabelDocRef->caption();
+    // An entry or line deleted elsewhere: its own one question, asked by
+    // the save; Cancel there keeps the window (Form::closeEvent).
+    if (refused_ && deletedPending() && !SaveJournalLines()) {
+        cancel = true;
+        return;
+    }
     // Refused lines are asked about here, in words that say what No leaves
     // stored; No is always a way out.
-    if (refused_) {
+    const auto askRefused = [&] {
         switch (ui::msgBox(refusedLinesQuestion(docRef, storedLinesBalance(lines_, accountChart()), true),
                            ui::vbYesNoCancel + ui::vbExclamation, ui::kRefusedEditsTitle)) {
         case ui::vbYes:
@@ -1254,6 +1359,10 @@ void frmGeneralJournal::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
             cancel = true;
             return;
         }
+    };
+    if (refused_) {
+        askRefused();
+        return;
     }
     // Closed from the entry tab, the entry is checked as shown before
     // anything of it is stored. Not balanced, it is said so and asked.
@@ -1296,8 +1405,10 @@ void frmGeneralJournal::Form_QueryUnload(bool& cancel, ui::UnloadMode mode)
             return;
         }
     }
-    if (hasUnsavedEdits())
-        SaveJournalLines();
+    // What waits is stored as it goes; refused (said), the same question
+    // as after any refused save: the typing is never dropped unasked.
+    if (hasUnsavedEdits() && !SaveJournalLines() && refused_ && !deletedPending())
+        askRefused();
 }
 
 } // namespace qm::ledger

@@ -111,8 +111,16 @@ private:
     bool lineBoxesEdited() const;
     // The lines the save adds to the entry.
     int newLines() const;
-    // The entry was deleted at another workstation before a line added to
-    // it was stored: said, nothing stored, nothing of it shown to edit.
+    // The entry's date or explanation typed and its box not left yet: marked
+    // pending, so that the save in hand writes them.
+    void takeTypedEntryBoxes();
+    // The entry was deleted at another workstation before what was typed
+    // into it was stored: asked once, Yes stores it again as shown (true),
+    // No lets it go (true: nothing waits), Cancel keeps it on show unsaved.
+    bool entryDeletedElsewhere(const QString& docRef);
+    // No line of the entry is stored any more.
+    bool entryGoneElsewhere(const QString& docRef);
+    // Let go: nothing stored, nothing of it shown to edit.
     void letDeletedEntryGo();
     // The entry picked from the list has no line stored any more: said,
     // and the list shown as stored now, never an empty entry to type on.
@@ -178,6 +186,11 @@ private:
     bool fieldChanged_ = false;
     bool balanceCheckDue_ = false;
     bool refused_ = false; // the last save of the lines failed; they are pending
+    // The entry was deleted elsewhere and its question answered Cancel: it
+    // waits on show, and the next save asks that question again.
+    bool entryDeleted_ = false;
+    // What waits is a record deleted elsewhere, asked about by the save.
+    bool deletedPending() const;
     // Lines deleted elsewhere the user chose to store again, the entry with
     // them: no added line is refused for the entry's being gone.
     bool storedAgain_ = false;

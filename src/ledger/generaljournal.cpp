@@ -3,6 +3,7 @@
 
 #include "app/currencyentry.h"
 #include "app/filters.h"
+#include "platform/storedagain.h"
 #include "platform/usformat.h"
 
 namespace qm::ledger {
@@ -290,18 +291,45 @@ QStringList readRowNumbers(data::Connection& connection)
     return numbers;
 }
 
-QString createEntry(data::Connection& connection, const QDate& date)
+namespace {
+
+void insertJournalRow(data::Connection& connection, const JournalRow& row)
 {
-    data::Transaction t(connection);
-    const QString docRef = nextEntryDocRef(readEntryDocRefs(connection));
-    const JournalRow row = newEntryRow(nextRowNumber(readRowNumbers(connection)), docRef, date);
     connection.execute(
         QStringLiteral("INSERT INTO GeneralJournal (strNumber,DateSort,DateTrans,DocRef,"
                        "Description,Explanation,AmountSort,Amount) VALUES (?,?,?,?,?,?,?,?)"),
         {row.strNumber, row.DateSort, row.DateTrans, row.DocRef, row.Description, row.Explanation,
          row.AmountSort, row.Amount});
+}
+
+} // namespace
+
+QString createEntry(data::Connection& connection, const QDate& date)
+{
+    data::Transaction t(connection);
+    const QString docRef = nextEntryDocRef(readEntryDocRefs(connection));
+    insertJournalRow(connection, newEntryRow(nextRowNumber(readRowNumbers(connection)), docRef, date));
     t.commit();
     return docRef;
+}
+
+QString storeEntryAgain(data::Connection& connection, const QString& docRef, QList<JournalRow> lines)
+{
+    data::Transaction t(connection);
+    const QString table = QStringLiteral("GeneralJournal");
+    const QString stored = data::numberStoredAgain(
+        docRef, [&](const QString& ref) { return data::numberFree(connection, table, QStringLiteral("DocRef"), ref); },
+        [&] { return nextEntryDocRef(readEntryDocRefs(connection)); });
+    for (JournalRow& row : lines) {
+        row.DocRef = stored;
+        row.strNumber = data::numberStoredAgain(
+            row.strNumber,
+            [&](const QString& n) { return data::numberFree(connection, table, QStringLiteral("strNumber"), n); },
+            [&] { return nextRowNumber(readRowNumbers(connection)); });
+        insertJournalRow(connection, row);
+    }
+    t.commit();
+    return stored;
 }
 
 namespace {

@@ -150,6 +150,11 @@ void requireEveryLineRead(data::Connection& connection, const QString& docRef, i
 // no line of it is stored any more (deleted at another workstation), which
 // the added line would bring back unasked.
 bool entryDeletedSince(data::Connection& connection, const QString& docRef);
+// Stores an entry another workstation deleted again, as shown: every line
+// of `lines`, under the entry's own DocRef where no line holds it by now,
+// else the next entry's, each line under its own number where that is still
+// free, else the next; in one transaction. Returns the DocRef it has now.
+QString storeEntryAgain(data::Connection& connection, const QString& docRef, QList<JournalRow> lines);
 // Whether the entry's lines balance as they were read or last stored: the
 // values read of every line but those added and not stored yet.
 bool storedLinesBalance(const data::Recordset& lines, const app::AccountChart& chart = {});

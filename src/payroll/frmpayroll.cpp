@@ -1363,11 +1363,18 @@ bool frmPayroll::ADODB_ErrorSave()
 
 bool frmPayroll::paycheckDeletedElsewhere()
 {
-    // Asked as the card files and the documents ask it; nothing of the
-    // paycheck is stored over the record that may have taken its number.
-    const forms::Confirmation c = forms::deletedElsewhereConfirmation(QStringLiteral("paycheck"));
-    if (qm::ui::msgBox(c.text, qm::ui::vbYesNo | qm::ui::vbExclamation, c.title) == qm::ui::vbYes)
-        return storeAgainAsNew();
+    // Asked as every window asks it; nothing of the paycheck is stored over
+    // the record that may have taken its number.
+    const bool here = Adodc1->currentRow() >= 0 && Adodc1->isRemovedHereAt(Adodc1->currentRow());
+    switch (qm::ui::askStoreAgain(QStringLiteral("This paycheck"), here)) {
+    case qm::ui::StoreAgain::Yes:
+        return storeAgain();
+    case qm::ui::StoreAgain::Cancel:
+        // Kept on show unsaved: every way out asks this again.
+        return false;
+    case qm::ui::StoreAgain::No:
+        break;
+    }
     // Let go: the list as stored now, without it.
     Adodc1->cancelBatch();
     ListPaychecks();
@@ -1375,10 +1382,10 @@ bool frmPayroll::paycheckDeletedElsewhere()
     return true;
 }
 
-bool frmPayroll::storeAgainAsNew()
+bool frmPayroll::storeAgain()
 {
-    // Whole, as shown, under numbers drawn inside the write: its own may be
-    // another's by now.
+    // Whole, as shown, under its own numbers where they are still free,
+    // looked up inside the write: they may be another's by now.
     ColumnValues row;
     for (int c = 0; c < Adodc1->fieldCount(); ++c) {
         const QVariant v = Adodc1->value(Adodc1->fieldName(c));

@@ -181,7 +181,7 @@ private:
     // it is stored again whole as a new paycheck or let go. True once
     // settled either way.
     bool paycheckDeletedElsewhere();
-    bool storeAgainAsNew();
+    bool storeAgain();
     void showListIfLetGo();
     // `typed`: the boxes typed into, taken before the write, so that one
     // whose column was changed elsewhere too is named with its value there.

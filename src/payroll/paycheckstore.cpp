@@ -1,9 +1,11 @@
 #include "payroll/paycheckstore.h"
 
 #include "banking/bankrules.h"
+#include "banking/bankwrite.h"
 #include "database/schema.h"
 #include "forms/numbering.h"
 #include "forms/transactionformrules.h"
+#include "platform/storedagain.h"
 
 #include <memory>
 
@@ -181,12 +183,23 @@ void addPaycheckDelete(forms::DocumentTransaction& write, data::Recordset& paych
 CreatedPaycheck storePaycheckAgain(data::Connection& connection, ColumnValues paycheck)
 {
     CreatedPaycheck created;
-    created.strNumber = nextRecordNumber(connection, QStringLiteral("Paychecks"));
-    QString account;
-    for (const auto& [column, value] : paycheck)
+    QString account, own, ownBank;
+    for (const auto& [column, value] : paycheck) {
         if (column == QLatin1String("BankAccount"))
             account = value;
-    created.bankNumber = insertBankPayment(connection, account);
+        else if (column == QLatin1String("strNumber"))
+            own = value;
+        else if (column == QLatin1String("BankNumber"))
+            ownBank = value;
+    }
+    // Its own numbers where they are still free, else the next.
+    created.strNumber = data::numberStoredAgain(
+        own,
+        [&](const QString& n) { return data::numberFree(connection, QStringLiteral("Paychecks"), QStringLiteral("strNumber"), n); },
+        [&] { return nextRecordNumber(connection, QStringLiteral("Paychecks")); });
+    const banking::BankNumber bank = banking::bankNumberStoredAgain(connection, ownBank);
+    insertBankPaymentRow(connection, bank.strNumber, account);
+    created.bankNumber = bank.strNumber;
     created.bankDisplay = forms::displayNumber(QStringLiteral("Bt-"), created.bankNumber.toLongLong());
     for (auto& [column, value] : paycheck) {
         if (column == QLatin1String("strNumber"))

@@ -66,10 +66,11 @@ void addPaycheckWrite(forms::DocumentTransaction& write, data::Recordset& payche
 void addPaycheckDelete(forms::DocumentTransaction& write, data::Recordset& paychecks);
 
 // A paycheck deleted at another workstation stored again whole, as shown:
-// `paycheck` (every Paychecks column) under a newly drawn number, with a
-// bank payment of its own under a newly drawn number, in step with it, and
-// the balances of its account. Runs inside the caller's write; the numbers
-// are drawn under its lock.
+// `paycheck` (every Paychecks column) under its own number where that is
+// still free, with a bank payment of its own under its own bank number
+// where that is free (each else newly drawn), in step with it, and the
+// balances of its account. Runs inside the caller's write; the numbers are
+// looked up and drawn under its lock.
 CreatedPaycheck storePaycheckAgain(data::Connection& connection, ColumnValues paycheck);
 
 // Every paycheck of the employee, in strNumber order, with the columns the

@@ -199,8 +199,19 @@ Application::Application(int& argc, char** argv)
     installFocusTold();
 }
 
+namespace {
+int inputSerial = 0;
+} // namespace
+
+int userInputSerial()
+{
+    return inputSerial;
+}
+
 bool Application::notify(QObject* receiver, QEvent* event)
 {
+    if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::KeyPress)
+        ++inputSerial;
     // No window goes while a statement of its waits for a lock.
     if (event->type() == QEvent::Close && data::LockWait::active()) {
         event->ignore();

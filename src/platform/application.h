@@ -31,6 +31,10 @@ public:
     static void reportHandlerError(const QString& what);
 };
 
+// Counts the presses and keys the application has been given: whatever
+// happened since the same count came with no click or key of the user's.
+int userInputSerial();
+
 // Runs a window's handler from the control that raised its event: a data
 // error it throws is reported here, before it could unwind through Qt's
 // own frames (which Qt leaves undefined, and which leak what they held).

@@ -1,5 +1,6 @@
 #include "platform/datagrid.h"
 
+#include "platform/forms.h"
 #include <QApplication>
 #include <QFocusEvent>
 #include <QHash>
@@ -655,7 +656,8 @@ void DataGrid::focusOutEvent(QFocusEvent* event)
     // Focus going into the grid's own cell editor is not leaving the grid.
     if (editor_ && QApplication::focusWidget() == editor_.data())
         return;
-    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason)
+    if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason
+        && !withinClosedWindow(this))
         emit LostFocus();
 }
 

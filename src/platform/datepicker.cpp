@@ -1,5 +1,6 @@
 #include "platform/datepicker.h"
 
+#include "platform/forms.h"
 #include "platform/controlevents.h"
 #include "platform/dialogs.h"
 #include "platform/monthview.h"
@@ -425,7 +426,7 @@ bool DatePicker::eventFilter(QObject* watched, QEvent* event)
             && isFieldFocusChange(static_cast<QFocusEvent*>(event)->reason()))
             emit GotFocus();
         else if (event->type() == QEvent::FocusOut && !isAncestorOf(QApplication::focusWidget())
-                 && isFieldFocusChange(static_cast<QFocusEvent*>(event)->reason()))
+                 && isFieldFocusChange(static_cast<QFocusEvent*>(event)->reason()) && !withinClosedWindow(this))
             emit LostFocus();
     }
     return QWidget::eventFilter(watched, event);

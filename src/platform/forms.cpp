@@ -1,4 +1,5 @@
 #include "platform/forms.h"
+#include "platform/savefailure.h"
 #include "platform/refusedentry.h"
 
 #include <QAccessibleWidget>
@@ -412,6 +413,7 @@ void Form::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
+
     // Closed from elsewhere (Close All, Log Out, Exit, its owner) with
     // edits unsaved, the window comes to the front first: what its close
     // saves, says and asks is about the window the user sees.
@@ -428,9 +430,16 @@ void Form::closeEvent(QCloseEvent* event)
     // check the others: a box refuses what it holds, but never keeps the
     // user in the window. The question about changes not saved comes.
     const int refusedBefore = ValidateFilter::refusals();
+    const int stayedBefore = storeAgainCancels();
     bool cancel = !ValidateFilter::validateClosing(this);
-    if (!cancel)
+    if (!cancel && storeAgainCancels() == stayedBefore)
         Form_QueryUnload(cancel, mode_);
+    // A record deleted elsewhere, kept on show by Cancel to its question:
+    // the window stays, and nothing more is asked.
+    if (storeAgainCancels() != stayedBefore) {
+        event->ignore();
+        return;
+    }
     // A refusal on the way never ends the close in silence: the question
     // comes, whatever the refusal left of itself (the text refused in its
     // box, or nothing: a combo showing its old entry again, a grid's cell
@@ -453,6 +462,10 @@ void Form::closeEvent(QCloseEvent* event)
 
 bool Form::settleRefusedEdits()
 {
+    // What waits is a record deleted elsewhere: its own question is the
+    // one asked, by the save, and its answer is done at once.
+    if (edits_.holdsDeletedElsewhere())
+        return saveRefusedEdits();
     switch (msgBox(kRefusedEditsText, vbYesNoCancel + vbExclamation, kRefusedEditsTitle)) {
     case vbYes:
         // Refused again: the window has said why and stays as it is.

@@ -34,6 +34,10 @@ struct Recordset::Impl {
         // Changed here and deleted at another workstation since: its edits
         // wait until the window stores it again as new or lets it go.
         bool removed = false;
+        // Such a row the window stores again, with the number it was read
+        // under: the write gives it that number where it is free.
+        bool again = false;
+        QVariant againOwn;
     };
 
     bool open = false;
@@ -54,6 +58,9 @@ struct Recordset::Impl {
     qint64 nextId = 1;
 
     QStringList workedOut; // left out of the check against what was read
+    // The number a row stored again takes, given inside its write.
+    QString againColumn;
+    std::function<QVariant(Connection&, const QVariant&)> againNumber;
 
     QString filterText;
     bool filterConflicting = false;
@@ -87,9 +94,13 @@ struct Recordset::Impl {
         if (timer)
             timer->stop();
         QStringList keep = std::move(workedOut);
+        QString keepAgain = std::move(againColumn);
+        auto keepNumber = std::move(againNumber);
         *this = Impl();
         restTimer = timer;
         workedOut = std::move(keep);
+        againColumn = std::move(keepAgain);
+        againNumber = std::move(keepNumber);
     }
 
     int compareKeys(const Row& a, const Row& b) const
@@ -1036,6 +1047,16 @@ void Recordset::storeRemovedAgain(int row)
     r.conflict = false;
     r.status = RowStatus::New;
     r.rowid = -1;
+    r.again = true;
+    const int column = d_->againColumn.isEmpty() ? -1 : d_->columnOf(d_->againColumn);
+    r.againOwn = column >= 0 ? r.cur.at(column) : QVariant();
+}
+
+void Recordset::setStoredAgainNumber(const QString& column,
+                                     std::function<QVariant(Connection&, const QVariant& own)> numberFor)
+{
+    d_->againColumn = column;
+    d_->againNumber = std::move(numberFor);
 }
 
 void Recordset::dropRemoved(int row)
@@ -1092,6 +1113,7 @@ void Recordset::updateBatch()
                 r.gone = true;
             r.orig = r.cur;
             r.status = RowStatus::Unchanged;
+            r.again = false;
         }
     };
     if (d_->disconnected) {
@@ -1132,6 +1154,9 @@ void Recordset::updateBatch()
 
     Connection conn = d_->conn;
     std::vector<std::pair<int, qint64>> newRowids;
+    // Rows stored again whose number the write gave them anew.
+    std::vector<int> renumbered;
+    const int againColumn = d_->againNumber && !d_->againColumn.isEmpty() ? d_->columnOf(d_->againColumn) : -1;
     std::optional<DataError> failure;
     bool conflict = false;
     try {
@@ -1173,6 +1198,15 @@ void Recordset::updateBatch()
                     sql = QStringLiteral("UPDATE ") + table + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
                     sql += whereOriginal(r, params);
                 } else {
+                    // Its own number where that is free by now, under this
+                    // write's lock; else the one it is given.
+                    if (r.again && againColumn >= 0) {
+                        const QVariant number = d_->againNumber(conn, r.againOwn);
+                        if (!sameValue(number, r.cur.at(againColumn))) {
+                            r.cur[againColumn] = number;
+                            renumbered.push_back(i);
+                        }
+                    }
                     QStringList cols, marks;
                     for (int c : distinct) {
                         cols << quoteIdentifier(d_->origins.at(c));
@@ -1225,6 +1259,9 @@ void Recordset::updateBatch()
         rows[i].rowid = rowid;
     rememberWritten(distinct);
     accept();
+    for (const int i : renumbered)
+        if (const int row = d_->viewPosOf(i); row >= 0)
+            emit rowChanged(row, againColumn);
     if (enclosed && conn.inTransaction()) {
         auto& sets = conn.d_->batchSets;
         if (std::find(sets.begin(), sets.end(), this) == sets.end())

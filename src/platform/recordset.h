@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -193,6 +194,12 @@ public:
     QList<int> removedRows() const; // visible rows
     // Stores such a row again with its values, as a new row, at the next save.
     void storeRemovedAgain(int row);
+    // The number in `column` a row stored again is written under, given
+    // inside the write that stores it by `numberFor(connection, own)` from
+    // the number it was read under: its own where that is still free. Kept
+    // across open() and close().
+    void setStoredAgainNumber(const QString& column,
+                              std::function<QVariant(Connection&, const QVariant& own)> numberFor);
     // Lets it go: it leaves the set and nothing of it is stored.
     void dropRemoved(int row);
     // Takes back the pending delete of the row `mark` (its bookmark before

@@ -1,6 +1,12 @@
 #include "platform/savefailure.h"
 
+#include "platform/application.h"
 #include "platform/dialogs.h"
+#include "platform/forms.h"
+#include "platform/lockwait.h"
+
+#include <QApplication>
+#include <QTimer>
 
 #include <QDebug>
 
@@ -219,37 +225,123 @@ QString deletedAlreadyText(const QString& record)
     return QStringLiteral("This %1 was deleted at another workstation already.").arg(record);
 }
 
-QString listFailureText(const data::DataError& error)
+QString listFailureText(const data::DataError& error, bool readAgain)
 {
-    return QStringLiteral("The list could not be read.\r\n") + error.message();
+    return QStringLiteral("The list could not be read.\r\n") + failureText(error)
+        + (readAgain ? QStringLiteral("\r\nIt is read again as soon as the company file is free.") : QString());
 }
 
-void showListFailure(const data::DataError& error)
+void showListFailure(const data::DataError& error, bool readAgain)
 {
-    if (blamesAnotherWorkstation(error)) {
-        showSaveFailure(error);
-        return;
+    const bool locked = blamesAnotherWorkstation(error);
+    if (!locked)
+        logFailureCause(error.message());
+    showFailure(listFailureText(error, readAgain && locked), locked, vbOKOnly + vbExclamation, kDataEditSaveTitle);
+}
+
+namespace {
+
+// The file can be read now, without waiting for anyone.
+bool readableNow(const QString& connectString)
+{
+    try {
+        data::Connection c = data::Connection::open(connectString, 0);
+        const data::Connection::NoWait quick(c);
+        c.query(QStringLiteral("SELECT 1 FROM sqlite_master LIMIT 1"));
+        return true;
+    } catch (const data::DataError&) {
+        return false;
     }
-    logFailureCause(error.message());
-    msgBox(listFailureText(error), vbOKOnly + vbExclamation, kDataEditSaveTitle);
 }
 
-QString removedRowQuestion(const QString& rowName, bool here)
+constexpr int kReadAgainMs = 250;
+
+} // namespace
+
+ListReadAgain::ListReadAgain(QObject* owner, std::function<QString()> connectString, std::function<void()> read)
+    : connectString_(std::move(connectString))
+    , read_(std::move(read))
 {
-    return rowName
+    timer_ = new QTimer(owner);
+    timer_->setInterval(kReadAgainMs);
+    QObject::connect(timer_, &QTimer::timeout, timer_, [this] { tick(); });
+}
+
+void ListReadAgain::start()
+{
+    timer_->start();
+}
+
+void ListReadAgain::stop()
+{
+    timer_->stop();
+}
+
+bool ListReadAgain::waiting() const
+{
+    return timer_->isActive();
+}
+
+void ListReadAgain::tick()
+{
+    // Never over a box, another command's wait or a write under way.
+    if (data::LockWait::active() || data::Connection::anyInTransaction() || QApplication::activeModalWidget()
+        || QApplication::activePopupWidget() || withinClosedWindow(timer_))
+        return;
+    if (!readableNow(connectString_()))
+        return;
+    stop();
+    read_();
+}
+
+namespace {
+int cancels = 0;
+int cancelledAt = -1; // the input serial of the last Cancel
+} // namespace
+
+QString deletedElsewhereQuestion(const QString& record, bool here)
+{
+    return record
         + (here ? QStringLiteral(" was deleted in another window of this workstation after you changed it.\r\n")
                 : QStringLiteral(" was deleted at another workstation after you changed it.\r\n"))
-        + QStringLiteral("Store it again as shown?\r\nNo lets it go.");
+        + QStringLiteral("Store it again as shown?\r\n\r\n"
+                         "Yes stores it again, No lets it go, Cancel keeps it on show unsaved.");
 }
 
-int askRemovedRows(data::Recordset& rows, const std::function<QString(int row)>& rowName)
+StoreAgain askStoreAgain(const QString& record, bool here)
+{
+    switch (msgBox(deletedElsewhereQuestion(record, here), vbYesNoCancel + vbExclamation, kDataEditSaveTitle)) {
+    case vbYes:
+        return StoreAgain::Yes;
+    case vbNo:
+        return StoreAgain::No;
+    default:
+        ++cancels;
+        cancelledAt = userInputSerial();
+        return StoreAgain::Cancel;
+    }
+}
+
+int storeAgainCancels()
+{
+    return cancels;
+}
+
+bool storeAgainJustCancelled()
+{
+    return cancelledAt == userInputSerial();
+}
+
+int askRemovedRows(data::Recordset& rows, const std::function<QString(int row)>& record)
 {
     const QList<int> removed = rows.removedRows();
     QList<bool> keep;
-    for (int row : removed)
-        keep << (msgBox(removedRowQuestion(rowName(row), rows.isRemovedHereAt(row)), vbYesNo + vbExclamation,
-                        kDataEditSaveTitle)
-                 == vbYes);
+    for (int row : removed) {
+        const StoreAgain answer = askStoreAgain(record(row), rows.isRemovedHereAt(row));
+        if (answer == StoreAgain::Cancel)
+            return -1;
+        keep << (answer == StoreAgain::Yes);
+    }
     // From the last, so that a row let go moves none still to be done.
     for (int i = int(removed.size()) - 1; i >= 0; --i) {
         if (keep.at(i))
@@ -258,6 +350,31 @@ int askRemovedRows(data::Recordset& rows, const std::function<QString(int row)>&
             rows.dropRemoved(removed.at(i));
     }
     return int(removed.size());
+}
+
+bool saveMeetingDeleted(data::Recordset& rows, const std::function<QString(int row)>& record,
+                        const std::function<void()>& save)
+{
+    for (;;) {
+        try {
+            save();
+            return true;
+        } catch (const data::DataError& e) {
+            if (e.kind() != data::ErrorKind::Conflict)
+                throw;
+            const int removed = int(rows.removedRows().size());
+            if (removed == 0)
+                throw;
+            // Changed there beside them: the window says so, and the next
+            // save stores what is shown, the answer with it.
+            const bool deletedOnly = rows.conflictCount() == removed;
+            const int answered = askRemovedRows(rows, record);
+            if (answered < 0)
+                return false;
+            if (!deletedOnly)
+                throw;
+        }
+    }
 }
 
 } // namespace qm::ui

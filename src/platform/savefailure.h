@@ -12,6 +12,9 @@
 
 #include "platform/data.h"
 
+class QObject;
+class QTimer;
+
 namespace qm::ui {
 
 inline const QString kLockedMessage =
@@ -133,18 +136,66 @@ void deleteAsSeen(const QString& record, const std::function<bool()>& deleteShow
 // A delete that finds the record deleted at another workstation already.
 QString deletedAlreadyText(const QString& record);
 
-// A list whose rows could not be read: a lock says so as every failure
-// does; any other cause is named under "Data Edit/Save", so that a list
-// shown empty is never taken for one that holds nothing.
-QString listFailureText(const data::DataError& error);
-void showListFailure(const data::DataError& error);
+// A list whose rows could not be read: said in words that say so, a lock
+// in its one wording under "Database Locked", any other cause named under
+// "Data Edit/Save", so that a list shown empty is never taken for one that
+// holds nothing. `readAgain`: the window reads it again by itself once the
+// file is free (ListReadAgain), and says so.
+QString listFailureText(const data::DataError& error, bool readAgain = false);
+void showListFailure(const data::DataError& error, bool readAgain = false);
 
-// Asked of a row changed here that another workstation deleted since, or
-// another window of this one (`here`).
-QString removedRowQuestion(const QString& rowName, bool here = false);
-// Asks of each such row of `rows` (Recordset::removedRows) whether it is
-// stored again as shown (Yes) or let go (No), under "Data Edit/Save";
-// `rowName` names a row for the question ("Row 2"). Returns how many were asked.
-int askRemovedRows(data::Recordset& rows, const std::function<QString(int row)>& rowName);
+// A list whose read failed for a lock, read again by itself once it can be:
+// now and then, while nothing else runs, it looks without waiting whether
+// the company file `connectString` names can be read, and then reads
+// (`read`, which says what fails and may start this again). Owned by the
+// window's `owner`; stopped by a read that passed, or a window that goes.
+class ListReadAgain {
+public:
+    ListReadAgain(QObject* owner, std::function<QString()> connectString, std::function<void()> read);
+    void start();
+    void stop();
+    bool waiting() const;
+
+private:
+    void tick();
+    QTimer* timer_ = nullptr;
+    std::function<QString()> connectString_;
+    std::function<void()> read_;
+};
+
+// ---- A record deleted elsewhere --------------------------------------------
+// One way, shared by every window that stores a record, to meet one it
+// shows changed that another workstation (or another window of this one,
+// `here`) deleted since it was read: one question, and the answer acts at
+// once. Yes stores it again as shown (under its own number where that is
+// free), No lets it go, Cancel keeps it on show, unsaved, and the way out
+// that met it stops there. Nothing else is asked or said of it.
+// `record` names it as the user knows it ("This Customer File",
+// "Message 2", "The log-in message").
+QString deletedElsewhereQuestion(const QString& record, bool here = false);
+enum class StoreAgain { Yes, No, Cancel };
+StoreAgain askStoreAgain(const QString& record, bool here = false);
+// How many times the question has been answered Cancel: a close that met
+// one stays open and asks nothing more (Form::closeEvent).
+int storeAgainCancels();
+// It was answered Cancel, and no click or key has come since: what the
+// same click goes on to do asks it no more.
+bool storeAgainJustCancelled();
+
+// Asks it of each row of `rows` deleted elsewhere (Recordset::removedRows),
+// named by `record(row)`: Yes has it stored again by the next save of the
+// set, No lets it go. Cancel to any leaves every such row as it was, and
+// the rest are not asked. Returns how many were answered, -1 for Cancel.
+int askRemovedRows(data::Recordset& rows, const std::function<QString(int row)>& record);
+
+// A save of `rows` by `save` (which throws as Recordset::updateBatch does)
+// that meets rows deleted elsewhere: they are asked about, and where they
+// were all the save met, the save runs again at once, so that the answer
+// is done when its box goes. False for Cancel: nothing stored, every edit
+// pending and on show. Any other failure is thrown, after the rows deleted
+// elsewhere among what it met were asked about (the next save stores the
+// answer with the rest).
+bool saveMeetingDeleted(data::Recordset& rows, const std::function<QString(int row)>& record,
+                        const std::function<void()>& save);
 
 } // namespace qm::ui

@@ -20,6 +20,11 @@ void UnsavedEdits::addMark(bool* mark)
     marks_ << mark;
 }
 
+void UnsavedEdits::addDeletedMark(const bool* deleted)
+{
+    deletedMarks_ << deleted;
+}
+
 void UnsavedEdits::setRefusedMark(bool* refused)
 {
     refused_ = refused;
@@ -46,6 +51,17 @@ bool UnsavedEdits::any() const
                 return true;
     for (const Part& p : parts_)
         if (p.holds())
+            return true;
+    return false;
+}
+
+bool UnsavedEdits::holdsDeletedElsewhere() const
+{
+    for (const bool* mark : deletedMarks_)
+        if (*mark)
+            return true;
+    for (const QPointer<data::Recordset>& rs : recordsets_)
+        if (rs && rs->isOpen() && !rs->removedRows().isEmpty())
             return true;
     return false;
 }

@@ -31,6 +31,10 @@ public:
     // A mark of what changed since the last write: cleared by a drop, and
     // no edit of its own (the parts say what is held).
     void addMark(bool* mark);
+    // The window's mark that the record it shows was found deleted
+    // elsewhere and its question waits (besides a record set's row deleted
+    // there): a way out asks that question, not another.
+    void addDeletedMark(const bool* deleted);
     // The window's mark that its last save was refused and its edits wait
     // on show: cleared by a drop; refused() reads it.
     void setRefusedMark(bool* refused);
@@ -42,6 +46,9 @@ public:
 
     // Something waits to be stored.
     bool any() const;
+    // A row of one of its record sets was changed here and deleted
+    // elsewhere, or a deleted mark is set: its question not answered yet.
+    bool holdsDeletedElsewhere() const;
     // The last save was refused; its edits are on show.
     bool refused() const { return refused_ && *refused_; }
     // Every part back to what is stored; nothing is written.
@@ -55,6 +62,7 @@ private:
     QList<QPointer<data::Recordset>> recordsets_;
     QList<const data::ShownRow*> shownRows_;
     QList<bool*> marks_;
+    QList<const bool*> deletedMarks_;
     bool* refused_ = nullptr;
     QList<Part> parts_;
     QList<std::function<void()>> afterDrop_;

@@ -200,7 +200,9 @@ bool causesValidation(const QWidget* widget)
 
 bool isLostFocusHeld(const QWidget* widget)
 {
-    return widget && widget->property(kLostFocusHeld).toBool();
+    // A box of a closed window is left as the window goes: its close has
+    // decided what is stored, and nothing of it acts any more.
+    return widget && (widget->property(kLostFocusHeld).toBool() || withinClosedWindow(widget));
 }
 
 Validating* validatingControlOf(QWidget* widget)

@@ -70,6 +70,7 @@ private:
 
 // True while the LostFocus of a control left for another window waits for
 // its Validate: nothing the window saves on LostFocus may see the text yet.
+// True too for a control of a closed window, left as the window goes.
 bool isLostFocusHeld(const QWidget* widget);
 
 // A control that receives the focus runs the Validate of the one losing it

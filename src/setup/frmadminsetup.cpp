@@ -76,6 +76,10 @@ frmAdminSetup::frmAdminSetup()
     edits.addMark(&edited_);
     edits.setRefusedMark(&refused_);
     edits.afterDrop([this] { UnlockGrid(); });
+    // An entry stored again keeps its number where that is still free.
+    Adodc1.setStoredAgainNumber(QStringLiteral("strNumber"), [this](data::Connection& c, const QVariant& own) {
+        return QVariant(list_ ? numberStoredAgain(c, list_->table, nextLookupNumber, own.toString()) : own.toString());
+    });
 }
 
 frmAdminSetup::~frmAdminSetup()
@@ -120,22 +124,32 @@ void frmAdminSetup::ADODB_Connect()
     try {
         connection_ = data::Connection::open(app::MDIMain::instance().ConnectString);
         Adodc1.open(connection_, sql, {QString()});
+        if (Adodc1.recordCount() == 0) {
+            // Only one workstation adds the first row, with a number of its own.
+            try {
+                insertNumberedRow(connection_, list_->table, nextLookupNumber,
+                                  {{list_->valueColumn, list_->firstRow}}, true);
+            } catch (const data::DataError&) {
+                // The read below shows what is stored.
+            }
+            Adodc1.open(connection_, sql, {QString()});
+        }
     } catch (const data::DataError& error) {
-        Adodc1.close(); // no database to show: the grid stays empty
-        if (error.kind() == data::ErrorKind::Locked)
-            throw;
+        // Nothing read is nothing to type into, and is said so, never an
+        // empty list in silence; one a lock kept is read again once free.
+        Adodc1.close();
+        LockGrid();
+        notRead_ = true;
+        const bool locked = ui::blamesAnotherWorkstation(error);
+        ui::showListFailure(error, locked);
+        if (locked)
+            readAgain_.start();
         return;
     }
-    if (Adodc1.recordCount() == 0) {
-        // Only one workstation adds the first row, with a number of its own.
-        try {
-            insertNumberedRow(connection_, list_->table, nextLookupNumber, {{list_->valueColumn, list_->firstRow}},
-                              true);
-        } catch (const data::DataError&) {
-            // The read below shows what is stored.
-        }
-    }
-    Adodc1.open(connection_, sql, {QString()});
+    readAgain_.stop();
+    // Read at last: it takes typing again.
+    if (std::exchange(notRead_, false))
+        UnlockGrid();
     Adodc1.setSort(list_->valueColumn);
     Adodc1.moveFirst();
     DataGrid1->setRecordset(&Adodc1);
@@ -170,20 +184,28 @@ bool frmAdminSetup::ADODB_ErrorSave()
     // refused, since the cell keeps the typing.
     const ui::TypedCells typed(Adodc1, Adodc1.fieldIndex(QStringLiteral("strNumber")),
                                list_ ? Adodc1.fieldIndex(list_->valueColumn) : -1);
+    const auto entryOf = [this](int row) {
+        return list_ ? QStringLiteral("The %1 \"%2\"").arg(list_->singular, Adodc1.valueAt(row, valueColumn()).toString())
+                     : QStringLiteral("Row %1").arg(row + 1);
+    };
     try {
-        Adodc1.updateBatch();
+        // An entry deleted elsewhere is asked about once, and the answer is
+        // stored at once.
+        if (!ui::saveMeetingDeleted(Adodc1, entryOf, [this] { Adodc1.updateBatch(); })) {
+            // Kept on show unsaved, as a refused save is.
+            refused_ = true;
+            LockGrid();
+            return false;
+        }
         // Stored at last: the list is editable again.
         if (std::exchange(refused_, false))
             UnlockGrid();
+        showStrNumber();
         return true;
     } catch (const data::DataError& e) {
         // The refused edits stay in the grid (locked), so nothing typed is
         // lost from view, and the next save stores them.
         refused_ = true;
-        // A row changed here and deleted elsewhere comes back only when the
-        // user says so.
-        if (e.kind() == data::ErrorKind::Conflict)
-            ui::askRemovedRows(Adodc1, [](int row) { return QStringLiteral("Row %1").arg(row + 1); });
         ui::showSaveFailure(e, typed.typedOver(Adodc1, [](int row) { return QStringLiteral("Row %1").arg(row + 1); }));
         LockGrid();
         return false;
@@ -363,8 +385,16 @@ bool frmAdminSetup::openList(const QString& caption)
     if (list_) {
         // Reading another list drops what is pending: a row typed since is
         // saved as on closing, and refused edits get the closing question.
+        const int stayed = ui::storeAgainCancels();
         if (edited_)
             SaveCurrentRow();
+        // An entry deleted elsewhere is asked about by the save, in its own
+        // one question; Cancel to it keeps the list.
+        if (ui::storeAgainCancels() != stayed
+            || (refused_ && unsavedEdits().holdsDeletedElsewhere() && !saveRefusedEdits())) {
+            showForm();
+            return false;
+        }
         if (refused_) {
             switch (ui::msgBox(ui::kRefusedEditsText, ui::vbYesNoCancel | ui::vbExclamation,
                                ui::kRefusedEditsTitle)) {

@@ -1,9 +1,11 @@
 #pragma once
 // One grid window for the seven lookup lists; its caption says which list.
+#include "app/mdimain.h"
 #include "platform/controls.h"
 #include "platform/data.h"
 #include "platform/datagrid.h"
 #include "platform/forms.h"
+#include "platform/savefailure.h"
 #include "setup/lookuplists.h"
 
 namespace qm::setup {
@@ -69,6 +71,10 @@ private:
     bool edited_ = false;
     bool locked_ = false;
     bool refused_ = false; // the last save failed; its rows are pending
+    bool notRead_ = false; // the list could not be read: the grid takes nothing
+    // A list not read for a lock is read again once the file is free.
+    ui::ListReadAgain readAgain_{this, [] { return app::MDIMain::instance().ConnectString; },
+                                 [this] { ADODB_Connect(); }};
 };
 
 } // namespace qm::setup

@@ -275,20 +275,18 @@ bool frmCompany::ADODB_ErrorSave()
     // named when refused, since the box keeps the typing.
     const ui::TypedBoxes typed(shown_, Adodc1);
     try {
-        Adodc1.updateBatch();
+        // Deleted elsewhere: asked about once, and the answer is stored at
+        // once; let go, nothing is left to show or to type into.
+        if (!ui::saveMeetingDeleted(Adodc1, [](int) { return QStringLiteral("The company record"); },
+                                    [this] { Adodc1.updateBatch(); }))
+            return false;
+        if (!onRow())
+            showNoRow();
         return true;
     } catch (const data::DataError& e) {
         // The row was read again as stored: the boxes left alone show it.
         if (e.kind() == data::ErrorKind::Conflict && onRow())
             shown_.followRow(Adodc1);
-        // Deleted elsewhere: stored again only when the user says so; let
-        // go, nothing is left to show or to type into.
-        if (e.kind() == data::ErrorKind::Conflict
-            && ui::askRemovedRows(Adodc1, [](int) { return QStringLiteral("The company record"); }) > 0
-            && !onRow()) {
-            showNoRow();
-            return true;
-        }
         ui::showSaveFailure(e, onRow() ? typed.typedOver(shown_, Adodc1, [this](int box) {
             if (box < order_.size())
                 return companyTextFields().at(box).label;

@@ -27,6 +27,8 @@ namespace qm::setup {
 
 namespace {
 
+// The count's place, while the list could not be read.
+const QString kNotRead = QStringLiteral("Not read");
 const QString kMessagesSource = QStringLiteral("Select * From DailyMessages Where Not(strNumber = ?) ");
 constexpr int kColNumber = 0;
 constexpr int kColDateSort = 1;
@@ -113,6 +115,10 @@ frmDailyMessages::frmDailyMessages()
                   [this] { DataGrid1->cancelEdit(); });
     edits.addRecordset(&Adodc1);
     edits.addMark(&edited_);
+    // A message stored again keeps its number where that is still free.
+    Adodc1.setStoredAgainNumber(QStringLiteral("strNumber"), [](data::Connection& c, const QVariant& own) {
+        return QVariant(numberStoredAgain(c, QStringLiteral("DailyMessages"), nextDailyNumber, own.toString()));
+    });
     edits.setRefusedMark(&refused_);
 }
 
@@ -211,11 +217,16 @@ void frmDailyMessages::ListMessages()
     } catch (const data::DataError& e) {
         Adodc1.close();
         LockGrid();
-        LabelRecordCount->setCaption(QString());
-        // Said, never an empty list in silence; the grid takes no typing.
-        ui::showListFailure(e);
+        LabelRecordCount->setCaption(kNotRead);
+        // Said, never an empty list in silence; the grid takes no typing,
+        // and a list a lock kept from being read is read again once free.
+        const bool locked = ui::blamesAnotherWorkstation(e);
+        ui::showListFailure(e, locked);
+        if (locked)
+            readAgain_.start();
         return;
     }
+    readAgain_.stop();
     listedFrom_ = DTPicker1->value();
     listedTo_ = DTPicker2->value();
     Adodc1.setSort(QStringLiteral("DateSort"));
@@ -281,35 +292,32 @@ bool frmDailyMessages::ADODB_ErrorSave()
     // The messages typed here as read: one changed there too is named when
     // refused, since the cell keeps the typing.
     const ui::TypedCells typed(Adodc1, kColNumber, kColMessage);
+    const auto messageOf = [this](int row) {
+        return QStringLiteral("The message of %1").arg(Adodc1.valueAt(row, kColDate).toString());
+    };
     try {
-        Adodc1.updateBatch();
+        // A message deleted elsewhere is asked about once, and the answer
+        // is stored at once.
+        if (!ui::saveMeetingDeleted(Adodc1, messageOf, [this] { Adodc1.updateBatch(); })) {
+            // Kept on show unsaved, as a refused save is.
+            refused_ = true;
+            LockGrid();
+            return false;
+        }
         if (std::exchange(refused_, false)) {
             // Stored at last: the period's rows again, editable.
             filterByPeriod();
             if (Adodc1.recordCount() >= 1)
                 UnlockGrid();
-            LabelstrNumber_Change();
         }
+        LabelstrNumber_Change();
         return true;
     } catch (const data::DataError& e) {
         refused_ = true;
-        // A row changed here and deleted elsewhere comes back only when the
-        // user says so; asked, that is all that is said of it.
-        const int conflicts = Adodc1.conflictCount();
-        const bool removedOnly = e.kind() == data::ErrorKind::Conflict && conflicts > 0
-                                 && conflicts == int(Adodc1.removedRows().size());
+        // The refused rows stay on show with what was typed into them.
         if (e.kind() == data::ErrorKind::Conflict)
-            ui::askRemovedRows(Adodc1, [](int row) { return QStringLiteral("Message %1").arg(row + 1); });
-        // The refused rows stay on show with what was typed into them (a
-        // row stored again among the period's rows, to be stored by the
-        // next save).
-        if (!removedOnly) {
             Adodc1.setFilterConflicting();
-            const QList<ui::TypedOverTheirs> typedOver = typed.typedOver(Adodc1, [this](int row) {
-                return QStringLiteral("The message of %1").arg(Adodc1.valueAt(row, kColDate).toString());
-            });
-            ui::showSaveFailure(e, typedOver);
-        }
+        ui::showSaveFailure(e, typed.typedOver(Adodc1, messageOf));
         LockGrid();
         return false;
     }

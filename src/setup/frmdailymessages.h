@@ -1,10 +1,12 @@
 #pragma once
 // Short dated notes: listed by period, edited in a grid with a calendar for
 // the date, purged after 60 days, printed as plain text.
+#include "app/mdimain.h"
 #include "platform/controls.h"
 #include "platform/data.h"
 #include "platform/datagrid.h"
 #include "platform/forms.h"
+#include "platform/savefailure.h"
 
 #include <optional>
 
@@ -92,6 +94,9 @@ private:
     bool edited_ = false;
     bool locked_ = false;
     bool refused_ = false; // the last save failed; its rows are pending
+    // A list not read for a lock is read again once the file is free.
+    ui::ListReadAgain readAgain_{this, [] { return app::MDIMain::instance().ConnectString; },
+                                 [this] { ListMessages(); }};
     // The period of the list on show, for putting it back.
     std::optional<QDate> listedFrom_, listedTo_;
     QString listedPreset_;

@@ -1,6 +1,7 @@
 #include "setup/lookuplists.h"
 
 #include "platform/data.h"
+#include "platform/storedagain.h"
 #include "platform/usformat.h"
 
 #include <cmath>
@@ -73,21 +74,32 @@ NextNumber nextLookupNumber(const QStringList& numbers)
     return next;
 }
 
+namespace {
+
+// Every number of `table` stored now.
+QStringList storedNumbers(data::Connection& connection, const QString& table)
+{
+    const data::QueryResult r =
+        connection.query(QStringLiteral("SELECT strNumber FROM %1").arg(data::quoteIdentifier(table)));
+    QStringList numbers;
+    for (int i = 0; i < r.rows.size(); ++i)
+        if (const QString n = r.text(i, QStringLiteral("strNumber")); !n.isEmpty())
+            numbers << n;
+    return numbers;
+}
+
+} // namespace
+
 std::optional<QString> insertNumberedRow(data::Connection& connection, const QString& table,
                                          const std::function<NextNumber(const QStringList&)>& rule,
                                          const QList<QPair<QString, QString>>& values, bool onlyWhenEmpty)
 {
     data::Transaction t(connection); // takes the write lock before the numbers are read
     const QString quoted = data::quoteIdentifier(table);
-    const data::QueryResult r =
-        connection.query(QStringLiteral("SELECT strNumber FROM %1").arg(quoted));
-    if (onlyWhenEmpty && !r.isEmpty())
+    if (onlyWhenEmpty
+        && !connection.query(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quoted)).rows.isEmpty())
         return std::nullopt;
-    QStringList numbers;
-    for (int i = 0; i < r.rows.size(); ++i)
-        if (const QString n = r.text(i, QStringLiteral("strNumber")); !n.isEmpty())
-            numbers << n;
-    const NextNumber next = rule(numbers);
+    const NextNumber next = rule(storedNumbers(connection, table));
     if (next.refused)
         return std::nullopt;
     QStringList columns{QStringLiteral("strNumber")};
@@ -103,6 +115,19 @@ std::optional<QString> insertNumberedRow(data::Connection& connection, const QSt
                        params);
     t.commit();
     return next.number;
+}
+
+QString numberStoredAgain(data::Connection& connection, const QString& table,
+                          const std::function<NextNumber(const QStringList&)>& rule, const QString& own)
+{
+    return data::numberStoredAgain(
+        own, [&](const QString& n) { return data::numberFree(connection, table, QStringLiteral("strNumber"), n); },
+        [&] {
+            const NextNumber next = rule(storedNumbers(connection, table));
+            if (next.refused)
+                throw data::DataError(data::ErrorKind::Other, QStringLiteral("No record number is left."));
+            return next.number;
+        });
 }
 
 QString lookupDeleteText(const LookupList& list)

@@ -56,6 +56,12 @@ std::optional<QString> insertNumberedRow(data::Connection& connection, const QSt
                                          const QList<QPair<QString, QString>>& values,
                                          bool onlyWhenEmpty = false);
 
+// The number a row of `table` stored again after a delete elsewhere takes,
+// inside its write: its own where no row holds it, else the next by `rule`
+// (none left: refused, nothing written).
+QString numberStoredAgain(data::Connection& connection, const QString& table,
+                          const std::function<NextNumber(const QStringList&)>& rule, const QString& own);
+
 QString lookupDeleteText(const LookupList& list);
 QString lookupDeleteTitle(const LookupList& list);
 QString lookupLimitText(); // "Warning: Total of Records cannot exceed 30,000"

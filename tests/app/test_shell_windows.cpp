@@ -91,15 +91,52 @@ TEST_F(WindowTest, LogInMessageIsSavedOnCloseAfterAChange)
     }
 }
 
-TEST_F(WindowTest, LogInMessageEditorKeepsItsTextsWithoutARow)
+// With no message stored (none made, or the one there let go by No to the
+// question about a message deleted elsewhere), the editor shows its own
+// texts and takes typing it stores: the close stores it as the message.
+TEST_F(WindowTest, LogInMessageEditorWithoutARowStoresWhatIsTypedAsANewOne)
 {
-    execute(QStringLiteral("DELETE FROM LogInMessage"));
-    frmWelcomeMessage& w = openEditor();
-    EXPECT_EQ(w.TextLogInMessage->text(), QStringLiteral("Employee Log In Message"));
-    EXPECT_EQ(w.LabelDateCreated->caption(), QStringLiteral("Date Entered"));
-    w.TextLogInMessage->setText(QStringLiteral("Nowhere"));
-    EXPECT_TRUE(w.unload());
-    EXPECT_TRUE(query(QStringLiteral("SELECT * FROM LogInMessage")).isEmpty());
+    us::setNow(QDateTime(QDate(2026, 5, 7), QTime(10, 0)));
+    const auto typeAndClose = [this](frmWelcomeMessage& w, const QString& text) {
+        qm::test::fitMainWindow(w);
+        qm::test::clickThroughWindow(w.TextLogInMessage);
+        QTest::keyClick(w.TextLogInMessage, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(w.TextLogInMessage, text);
+        qm::test::clickCloseBoxOf(&w);
+        qm::test::flushDeletes();
+        EXPECT_FALSE(ui::hasInstance<frmWelcomeMessage>());
+    };
+    const auto rows = [this] {
+        QStringList out;
+        const data::QueryResult r = query(QStringLiteral("SELECT DateCreated, LogInMessage FROM LogInMessage"));
+        for (int i = 0; i < r.rows.size(); ++i)
+            out << r.text(i, QStringLiteral("DateCreated")) + u'|' + r.text(i, QStringLiteral("LogInMessage"));
+        return out;
+    };
+    {
+        SCOPED_TRACE("none made");
+        ShellDialogs dialogs; // nothing is asked
+        execute(QStringLiteral("DELETE FROM LogInMessage"));
+        frmWelcomeMessage& w = openEditor();
+        EXPECT_EQ(w.TextLogInMessage->text(), QStringLiteral("Employee Log In Message"));
+        EXPECT_EQ(w.LabelDateCreated->caption(), QStringLiteral("Date Entered"));
+        typeAndClose(w, QStringLiteral("Welcome back"));
+        EXPECT_EQ(rows(), QStringList{QStringLiteral("05/07/26|Welcome back")});
+    }
+    {
+        SCOPED_TRACE("let go by No");
+        ShellDialogs dialogs;
+        frmWelcomeMessage& w = openEditor();
+        execute(QStringLiteral("DELETE FROM LogInMessage"));
+        dialogs.expect(ui::deletedElsewhereQuestion(QStringLiteral("The log-in message")),
+                       QStringLiteral("Data Edit/Save"), ui::vbNo, ui::vbYesNoCancel + ui::vbExclamation);
+        typeAndClose(w, QStringLiteral("Closed Monday"));
+        EXPECT_TRUE(rows().isEmpty());
+        // The next editor takes typing, and stores it.
+        typeAndClose(openEditor(), QStringLiteral("Open Tuesday"));
+        EXPECT_EQ(rows(), QStringList{QStringLiteral("05/07/26|Open Tuesday")});
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
+    }
 }
 
 TEST_F(WindowTest, LogInMessageLongerThanTheColumnIsCutNotLost)
@@ -167,12 +204,13 @@ TEST_F(WindowTest, LogInMessageThatCannotBeReadOpensNoWindow)
 // label showing theirs, nothing of theirs overwritten; then "Changes Not
 // Saved" asks: Yes stores what is shown, No goes without it, Cancel stays
 // and the next close stores what is shown. Deleted there: what was typed is
-// asked about at once (stored again as shown, or let go); untouched, their
-// delete stands. Whatever way, the file holds what the user was told.
+// asked about at once (stored again as shown, let go, or kept on show by
+// Cancel, when the next close asks that one question again); untouched,
+// their delete stands. Whatever way, the file holds what the user was told.
 TEST_F(WindowTest, LogInMessageChangedOrDeletedElsewhereIsSaidAndStoredAsAnswered)
 {
     us::setNow(QDateTime(QDate(2026, 5, 7), QTime(10, 0)));
-    const QString deletedQuestion = ui::removedRowQuestion(QStringLiteral("The log-in message"));
+    const QString deletedQuestion = ui::deletedElsewhereQuestion(QStringLiteral("The log-in message"));
     const auto typedOver = [](const char* theirs) {
         return qm::test::changedElsewhereCauseText()
                + ui::changedElsewhereAdvice({{QStringLiteral("The log-in message"), QString::fromLatin1(theirs)}});
@@ -207,6 +245,8 @@ TEST_F(WindowTest, LogInMessageChangedOrDeletedElsewhereIsSaidAndStoredAsAnswere
          ui::vbYes, none, "Closed Monday", "01/02/25", "", "Closed Monday"},
         {"typed, deleted there, let go", "Closed Monday", "DELETE FROM LogInMessage", deletedQuestion, ui::vbNo, none,
          "Closed Monday", "01/02/25", "", ""},
+        {"typed, deleted there, kept on show", "Closed Monday", "DELETE FROM LogInMessage", deletedQuestion,
+         ui::vbCancel, none, "Closed Monday", "01/02/25", "", "Closed Monday"},
         // Nothing typed: their delete stands, as a save finding no row stores nothing.
         {"left alone, deleted there", nullptr, "DELETE FROM LogInMessage", QString(), ui::vbOK, none,
          "Log In Message", "01/02/25", "", ""},
@@ -242,7 +282,7 @@ TEST_F(WindowTest, LogInMessageChangedOrDeletedElsewhereIsSaidAndStoredAsAnswere
         if (!c.said.isEmpty())
             dialogs
                 .expect(c.said, QStringLiteral("Data Edit/Save"), c.answer,
-                        c.answer == ui::vbOK ? ui::vbOKOnly + ui::vbExclamation : ui::vbYesNo + ui::vbExclamation)
+                        c.answer == ui::vbOK ? ui::vbOKOnly + ui::vbExclamation : ui::vbYesNoCancel + ui::vbExclamation)
                 .whileShown(seen);
         if (c.asked != none)
             dialogs
@@ -257,6 +297,14 @@ TEST_F(WindowTest, LogInMessageChangedOrDeletedElsewhereIsSaidAndStoredAsAnswere
         if (c.asked == ui::vbCancel) {
             ASSERT_TRUE(ui::hasInstance<frmWelcomeMessage>());
             seen();
+            qm::test::clickCloseBoxOf(&w);
+        }
+        if (c.answer == ui::vbCancel) {
+            // Nothing more was asked; the next close asks that one question
+            // again, and Yes stores what is shown.
+            ASSERT_TRUE(ui::hasInstance<frmWelcomeMessage>());
+            seen();
+            dialogs.expect(c.said, QStringLiteral("Data Edit/Save"), ui::vbYes, ui::vbYesNoCancel + ui::vbExclamation);
             qm::test::clickCloseBoxOf(&w);
         }
         qm::test::flushDeletes();

@@ -331,8 +331,8 @@ TEST_P(BankDocuments, StoredWholeOrNotAtAllAndShownAsStored)
         ASSERT_EQ(theirs, e == Editor::Payment ? QStringLiteral("7.00|theirs") : QStringLiteral("7.00|7.00|theirs"));
 
         const bool yes = c.scenario == Scenario::DeletedElsewhereYes;
-        const forms::Confirmation question = forms::deletedElsewhereConfirmation(noun);
-        dialogs.expect(question.text, question.title, yes ? ui::vbYes : ui::vbNo);
+        dialogs.expect(ui::deletedElsewhereQuestion(QStringLiteral("This ") + noun), ui::kDataEditSaveTitle,
+                       yes ? ui::vbYes : ui::vbNo, ui::vbYesNoCancel | ui::vbExclamation);
         qm::test::clickThroughWindow(saveButton(e));
         qm::test::flushDeletes();
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
@@ -467,7 +467,7 @@ TEST_F(BankDocuments, AnItemDeletedElsewhereWhileTypedIsAskedAbout)
     banking::storeBalances(other, QStringLiteral("101 Cash"));
 
     dialogs.expect(qm::test::changedElsewhereText(), ui::kDataEditSaveTitle, ui::vbOK);
-    dialogs.expect(ui::removedRowQuestion(QStringLiteral("Deposit item 2")), ui::kDataEditSaveTitle, ui::vbYes);
+    dialogs.expect(ui::deletedElsewhereQuestion(QStringLiteral("Deposit item 2")), ui::kDataEditSaveTitle, ui::vbYes);
     qm::test::clickThroughWindow(dep.CommandEnterSave);
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     EXPECT_EQ(dep.TextAmount->text(), QStringLiteral("160.00"));

@@ -184,7 +184,8 @@ TEST_F(TwoInvoiceWindows, BothChangesAreStoredAndTheTotalFollowsTheStoredRows)
 }
 
 // A deletes the invoice while B types its note: B's save says so and asks;
-// Yes stores it again whole, as shown, under a new number; No lets it go.
+// Yes stores it again whole, as shown, under its own number (free still);
+// No lets it go.
 TEST_F(TwoInvoiceWindows, AnInvoiceDeletedElsewhereIsStoredAgainWholeOrLetGo)
 {
     for (const bool again : {true, false}) {
@@ -199,21 +200,21 @@ TEST_F(TwoInvoiceWindows, AnInvoiceDeletedElsewhereIsStoredAgainWholeOrLetGo)
         ASSERT_EQ(count(QStringLiteral("SELECT count(*) FROM Invoices")), 0);
         qm::test::typeOver(b->TextNotes, QStringLiteral("from B"));
 
-        dialogs.expect(forms::kDeletedElsewhereText, QStringLiteral("Data Edit/Save"), again ? ui::vbYes : ui::vbNo,
-                       ui::vbYesNo + ui::vbExclamation);
+        dialogs.expect(ui::deletedElsewhereQuestion(forms::kDeletedDocument), QStringLiteral("Data Edit/Save"),
+                       again ? ui::vbYes : ui::vbNo, ui::vbYesNoCancel + ui::vbExclamation);
         clickTab(b->TabStrip1, 0);
         EXPECT_TRUE(dialogs.allAnswered());
         EXPECT_FALSE(b->hasRefusedEdits());
         if (again) {
-            // Whole, under a number the deleted invoice never had, and shown.
+            // Whole, under its own number, and shown.
             EXPECT_EQ(stored(QStringLiteral("SELECT strNumber || '|' || Invoice || '|' || Notes FROM Invoices")),
-                      QStringLiteral("0000000002|I-2|from B"));
-            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems WHERE InvoiceNumber = '0000000002'")), 4);
-            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems WHERE InvoiceNumber <> '0000000002'")), 0);
-            expectTotalsAgreeWithRows(QStringLiteral("0000000002"));
+                      QStringLiteral("0000000001|I-1|from B"));
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems WHERE InvoiceNumber = '0000000001'")), 4);
+            EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM InvoiceItems WHERE InvoiceNumber <> '0000000001'")), 0);
+            expectTotalsAgreeWithRows(QStringLiteral("0000000001"));
             EXPECT_EQ(stored(QStringLiteral("SELECT TotalAmnt FROM Invoices")), QStringLiteral("40.00"));
             EXPECT_EQ(b->frontPage(), b->FrameFile);
-            EXPECT_EQ(b->TextInvoice->text(), QStringLiteral("I-2"));
+            EXPECT_EQ(b->TextInvoice->text(), QStringLiteral("I-1"));
             EXPECT_EQ(cell(b->DataGrid2, 1, QStringLiteral("Amount")), QStringLiteral("20.00"));
         } else {
             EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM Invoices")), 0);
@@ -243,8 +244,8 @@ TEST_F(TwoInvoiceWindows, AnInvoiceStoredAgainWithoutItsRowsHasTheirTotals)
     ASSERT_EQ(b->frontPage(), b->FrameFile);
     ASSERT_EQ(b->itemRecordset().recordCount(), 0);
     qm::test::typeOver(b->TextNotes, QStringLiteral("from B"));
-    dialogs.expect(forms::kDeletedElsewhereText, QStringLiteral("Data Edit/Save"), ui::vbYes,
-                   ui::vbYesNo + ui::vbExclamation);
+    dialogs.expect(ui::deletedElsewhereQuestion(forms::kDeletedDocument), QStringLiteral("Data Edit/Save"), ui::vbYes,
+                   ui::vbYesNoCancel + ui::vbExclamation);
     clickTab(b->TabStrip1, 0);
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     EXPECT_EQ(stored(QStringLiteral("SELECT Notes FROM Invoices")), QStringLiteral("from B"));
@@ -387,8 +388,8 @@ TEST_F(TwoInvoiceWindows, ARowDeletedElsewhereWhileChangedHereIsAskedForAndTheTo
         typeRow(*b, 1, "3", nullptr);
 
         // A deleted it: the words say another window of this workstation.
-        dialogs.expect(ui::removedRowQuestion(QStringLiteral("Row 2"), true), QStringLiteral("Data Edit/Save"),
-                       again ? ui::vbYes : ui::vbNo, ui::vbYesNo + ui::vbExclamation);
+        dialogs.expect(ui::deletedElsewhereQuestion(QStringLiteral("Row 2"), true), QStringLiteral("Data Edit/Save"),
+                       again ? ui::vbYes : ui::vbNo, ui::vbYesNoCancel + ui::vbExclamation);
         dialogs.expect(qm::test::changedHereText(), QStringLiteral("Data Edit/Save"), ui::vbOK);
         clickTab(b->TabStrip1, 0);
         EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();

@@ -150,16 +150,16 @@ TEST_P(VendorWrites, ARowWithAnAmountAndNoAccountIsStoredByNone)
     // Its account given, the next save stores it with its document.
     typeAccountWhereAsked(w->DataGrid2, refused);
     if (trigger.deleted)
-        box.expect(forms::kDeletedElsewhereText, QStringLiteral("Data Edit/Save"), ui::vbYes,
-                   ui::vbYesNo + ui::vbExclamation);
+        box.expect(ui::deletedElsewhereQuestion(forms::kDeletedDocument), QStringLiteral("Data Edit/Save"), ui::vbYes,
+                   ui::vbYesNoCancel + ui::vbExclamation);
     saveByListTab();
     EXPECT_TRUE(box.allAnswered()) << box.shown().join(u'\n').toStdString();
-    // Stored again, the document is shown under its new number.
+    // Stored again, the document is shown under its own number, free still.
     EXPECT_EQ(w->frontPage(), trigger.deleted ? w->FrameFile : w->FrameList);
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1 WHERE Description = 'Bolts' AND Account = '501 Purchases'")
                         .arg(items())),
               1);
-    EXPECT_EQ(storedTotal(trigger.deleted ? "0000000002" : "0000000001"), QString::fromLatin1(trigger.total));
+    EXPECT_EQ(storedTotal("0000000001"), QString::fromLatin1(trigger.total));
     EXPECT_EQ(count(QStringLiteral("SELECT count(*) FROM %1 WHERE Not(%2 IN (SELECT strNumber FROM %3))")
                         .arg(items(), link(), header())),
               0);
@@ -424,8 +424,16 @@ TYPED_TEST(TwoWindows, TheNewestDeletedAndItsNumberDrawnAgainIsAskedAbout)
 
     qm::test::typeOver(b.TextNotes, QStringLiteral("from B"));
     this->typeCell(b.DataGrid2, 0, QStringLiteral("Quantity"), QStringLiteral("4"));
-    dialogs.expect(forms::kDeletedElsewhereText, QStringLiteral("Data Edit/Save"), ui::vbYes,
-                   ui::vbYesNo + ui::vbExclamation);
+    dialogs.expect(ui::deletedElsewhereQuestion(forms::kDeletedDocument), QStringLiteral("Data Edit/Save"),
+                   ui::vbYes, ui::vbYesNoCancel + ui::vbExclamation);
+    // Its own number is A's by now: it takes the next, and says so.
+    const QString prefix = this->stored(QStringLiteral("SELECT %1 FROM %2").arg(b.spec().document.displayColumn,
+                                                                                 this->header()))
+                               .chopped(1);
+    dialogs.expect(QStringLiteral("Number %1 was taken by another document meanwhile.\r\n"
+                                  "This document was stored again as number %2.")
+                       .arg(prefix + "1", prefix + "2"),
+                   QStringLiteral("Number Changed"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
     clickTab(b.TabStrip1, 0);
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     EXPECT_FALSE(b.hasRefusedEdits());
@@ -465,8 +473,8 @@ TYPED_TEST(TwoWindows, NoRowIsLeftUnderADeletedDocument)
     const int newLine = b.itemRecordset().recordCount();
     this->typeCell(b.DataGrid2, newLine, QStringLiteral("Description"), QStringLiteral("late row"));
     EXPECT_EQ(this->count(QStringLiteral("SELECT count(*) FROM %1").arg(this->items())), 0);
-    dialogs.expect(forms::kDeletedElsewhereText, QStringLiteral("Data Edit/Save"), ui::vbNo,
-                   ui::vbYesNo + ui::vbExclamation);
+    dialogs.expect(ui::deletedElsewhereQuestion(forms::kDeletedDocument), QStringLiteral("Data Edit/Save"),
+                   ui::vbNo, ui::vbYesNoCancel + ui::vbExclamation);
     clickTab(b.TabStrip1, 0);
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
     EXPECT_EQ(this->count(QStringLiteral("SELECT count(*) FROM %1").arg(this->items())), 0);
@@ -484,7 +492,8 @@ TYPED_TEST(TwoWindows, NoRowIsLeftUnderADeletedDocument)
 class SettlingStoredAgain : public InvoiceWindowTest {};
 
 // Another workstation deletes a receipt (and takes it off its invoice's
-// paid) while this one edits it; stored again, the invoice counts it again.
+// paid) while this one edits it; stored again, under its own number (none
+// holds it), the invoice counts it again.
 TEST_F(SettlingStoredAgain, TheInvoiceAReceiptPaysCountsItAgain)
 {
     addInvoice(QStringLiteral("1"), us::displayDate(us::today()), QStringLiteral("Acme Supply"));
@@ -515,12 +524,13 @@ TEST_F(SettlingStoredAgain, TheInvoiceAReceiptPaysCountsItAgain)
     ASSERT_EQ(stored(QStringLiteral("SELECT TotalDue FROM Invoices")), QStringLiteral("40.00"));
 
     qm::test::typeOver(b.TextNotes, QStringLiteral("from B"));
-    dialogs.expect(forms::kDeletedElsewhereText, QStringLiteral("Data Edit/Save"), ui::vbYes,
-                   ui::vbYesNo + ui::vbExclamation);
+    dialogs.expect(ui::deletedElsewhereQuestion(forms::kDeletedDocument), QStringLiteral("Data Edit/Save"), ui::vbYes,
+                   ui::vbYesNoCancel + ui::vbExclamation);
     clickTab(b.TabStrip1, 0);
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join(u'\n').toStdString();
-    EXPECT_EQ(stored(QStringLiteral("SELECT strNumber || '|' || Invoice || '|' || TotalAmnt || '|' || Notes FROM Receipts")),
-              QStringLiteral("0000000002|I-1|40.00|from B"));
+    EXPECT_EQ(stored(QStringLiteral("SELECT strNumber || '|' || Receipt || '|' || Invoice || '|' || TotalAmnt || '|' || "
+                                    "Notes FROM Receipts")),
+              QStringLiteral("0000000001|R-1|I-1|40.00|from B"));
     EXPECT_EQ(stored(QStringLiteral("SELECT TotalPaid || '|' || TotalDue FROM Invoices")), QStringLiteral("40.00|0.00"));
     b.unload();
     qm::test::flushDeletes();

@@ -437,9 +437,9 @@ const QString kTheirs = "Petty Cash Fund";
 std::vector<ChartElsewhereCase> chartElsewhereCases()
 {
     const int notice = qm::ui::vbOKOnly + qm::ui::vbExclamation;
-    const int removed = qm::ui::vbYesNo + qm::ui::vbExclamation;
+    const int removed = qm::ui::vbYesNoCancel + qm::ui::vbExclamation;
     const int again = qm::ui::vbYesNo + qm::ui::vbExclamation + qm::ui::vbDefaultButton2;
-    const QString storeAgain = qm::ui::removedRowQuestion("Account 105");
+    const QString storeAgain = qm::ui::deletedElsewhereQuestion("Account 105");
     const QString deleteAgain = qm::ui::changedBeforeDeleteQuestion("account");
     return {
         // The description box keeps what was typed: theirs is named.
@@ -695,8 +695,8 @@ TEST_F(ChartWindows, ClosedWithTypingOnAnAccountDeletedElsewhereAsksAndDoesAsAns
         qm::test::fitMainWindow(*edit);
         qm::test::typeOver(edit->TextAccountDescription, "Petty Cash Box");
         db.open().execute("DELETE FROM ChartofAccounts WHERE AccountNumber = '105'");
-        dialogs.expect(qm::ui::removedRowQuestion("Account 105"), "Data Edit/Save", answer,
-                       qm::ui::vbYesNo + qm::ui::vbExclamation)
+        dialogs.expect(qm::ui::deletedElsewhereQuestion("Account 105"), "Data Edit/Save", answer,
+                       qm::ui::vbYesNoCancel + qm::ui::vbExclamation)
             .whileShown([&] { EXPECT_EQ(stored105(), QString()); });
         qm::test::clickCloseBoxOf(edit);
         qm::test::flushDeletes();

@@ -95,6 +95,17 @@ struct JournalWindow : ::testing::Test {
         EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
         EXPECT_TRUE(gj->FrameList->isVisible());
     }
+    // GJ-1 as stored, 101 Cash 100.00 / 401 Sales 100.00 "March sales" of
+    // 03/10/26, open on the entry tab.
+    void openMarchSales()
+    {
+        db.addJournalRow("0000000001", "20260310", "GJ-1", "101 Cash", "100.00", "March sales");
+        db.addJournalRow("0000000002", "20260310", "GJ-1", "401 Sales", "100.00", "March sales");
+        ASSERT_TRUE(qm::test::pickFromList(gj->ComboTime, "This Month"));
+        clickTab(1);
+        ASSERT_EQ(gj->LabelDocRef->caption(), "GJ-1");
+        qm::test::fitMainWindow(*gj);
+    }
     QStringList stored(const QString& column, const QString& docRef = "GJ-1") const
     {
         auto c = db.open();
@@ -1694,7 +1705,8 @@ namespace {
 // dated 03/10/26. Its date or its explanation is typed here and the box
 // left by Tab, after another workstation changed the entry since the window
 // read it: what is said, what is shown, what the file holds; then the next
-// box left stores what is shown, the other's change kept beside it.
+// box left stores what is shown, the other's change kept beside it. An
+// entry deleted there is one question, and Yes stores it again at once.
 struct JournalElsewhereCase {
     const char* name;
     bool date;                  // the date typed, else the explanation
@@ -1727,7 +1739,7 @@ std::vector<JournalElsewhereCase> journalElsewhereCases()
     const QString added = "The changes could not be saved.\r\n1 line(s) were added to entry GJ-1 at another "
                           "workstation after it was read.\r\nTheir changes are shown now, and what you typed is "
                           "kept: save again to store what is shown.";
-    const QStringList removed = {qm::ui::removedRowQuestion("Line 1"), qm::ui::removedRowQuestion("Line 2")};
+    const QStringList removed = {qm::ui::deletedElsewhereQuestion("Journal entry GJ-1")};
     const QStringList typedText(2, "March sales banked");
     const QStringList typedDate(2, "20260312");
     const auto kept = [](const char* explanation, const char* date) {
@@ -1772,11 +1784,11 @@ std::vector<JournalElsewhereCase> journalElsewhereCases()
          {"20260310", "20260310", "20260310"}, QStringList(3, "20260312"), "Description",
          {"101 Cash", "401 Sales", " "}},
         {"ExplanationOfAnEntryDeletedThere", false, kEntryDeleted, removed,
-         [](frmGeneralJournal& w) { EXPECT_EQ(w.linesRecordset().recordCount(), 2); }, {}, typedText, "Description",
-         {"101 Cash", "401 Sales"}},
+         [](frmGeneralJournal& w) { EXPECT_EQ(w.linesRecordset().recordCount(), 2); }, typedText, typedText,
+         "Description", {"101 Cash", "401 Sales"}},
         {"DateOfAnEntryDeletedThere", true, kEntryDeleted, removed,
-         [](frmGeneralJournal& w) { EXPECT_EQ(w.linesRecordset().recordCount(), 2); }, {}, typedDate, "Description",
-         {"101 Cash", "401 Sales"}},
+         [](frmGeneralJournal& w) { EXPECT_EQ(w.linesRecordset().recordCount(), 2); }, typedDate, typedDate,
+         "Description", {"101 Cash", "401 Sales"}},
     };
 }
 
@@ -1856,7 +1868,9 @@ TEST_P(JournalElsewhere, IsSaidShownAndStoredBesideTheirsAtTheNextLeave)
     typist.press({QKeyCombination(Qt::Key_Tab)});
     EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
     EXPECT_EQ(dialogs.shown().size(), k.said.size()) << dialogs.shown().join('\n').toStdString();
-    EXPECT_TRUE(gj->hasRefusedEdits());
+    // A question's Yes is done at once; words alone leave the typing to store.
+    const bool asked = k.said.first().contains("Store it again");
+    EXPECT_EQ(gj->hasRefusedEdits(), !asked);
     EXPECT_EQ(stored(column), k.storedBefore);
     if (k.date)
         EXPECT_EQ(gj->DTPicker3->value(), QDate(2026, 3, 12));
@@ -2030,12 +2044,9 @@ TEST_P(JournalWayOut, AsksAndNoLeavesTheFileAsBeforeTheEdit)
 {
     const JournalWayOutCase& k = GetParam();
     const bool refused = QLatin1String(k.typed) == QLatin1String("abc");
-    db.addJournalRow("0000000001", "20260310", "GJ-1", "101 Cash", "100.00", "March sales");
-    db.addJournalRow("0000000002", "20260310", "GJ-1", "401 Sales", "100.00", "March sales");
-    ASSERT_TRUE(qm::test::pickFromList(gj->ComboTime, "This Month"));
-    clickTab(1);
-    ASSERT_EQ(gj->LabelDocRef->caption(), "GJ-1");
-    qm::test::fitMainWindow(*gj);
+    openMarchSales();
+    if (HasFatalFailure())
+        return;
     const QStringList before = stored("Amount") + stored("AmountSort");
 
     dialogs.answerByKeys();
@@ -2097,35 +2108,51 @@ TEST_P(JournalWayOut, AsksAndNoLeavesTheFileAsBeforeTheEdit)
 INSTANTIATE_TEST_SUITE_P(Table, JournalWayOut, ::testing::ValuesIn(journalWayOutCases()));
 
 // A line added to an entry another workstation deleted meanwhile would bring
-// the entry back, one blank line of it: it is said, nothing is stored, and
-// the entry is no longer shown to be edited; the list shows it gone.
-TEST_F(JournalWindow, ALineAddedToAnEntryDeletedElsewhereIsSaidAndNothingStored)
+// the entry back: the entry's one question is asked. No lets it go: nothing
+// is stored, and the entry is no longer shown to be edited; the list shows
+// it gone. Yes stores it again as shown, under its own number, the new line
+// with it.
+TEST_F(JournalWindow, ALineAddedToAnEntryDeletedElsewhereIsAskedAbout)
 {
-    db.addJournalRow("0000000001", "20260310", "GJ-1", "101 Cash", "100.00", "March sales");
-    db.addJournalRow("0000000002", "20260310", "GJ-1", "401 Sales", "100.00", "March sales");
-    ASSERT_TRUE(qm::test::pickFromList(gj->ComboTime, "This Month"));
-    clickTab(1);
-    ASSERT_EQ(gj->LabelDocRef->caption(), "GJ-1");
-    db.open().execute("DELETE FROM GeneralJournal WHERE DocRef = 'GJ-1'");
+    for (const qm::ui::MsgBoxResult answer : {qm::ui::vbNo, qm::ui::vbYes}) {
+        SCOPED_TRACE(answer == qm::ui::vbYes ? "Yes" : "No");
+        db.open().execute("DELETE FROM GeneralJournal");
+        db.addJournalRow("0000000001", "20260310", "GJ-1", "101 Cash", "100.00", "March sales");
+        db.addJournalRow("0000000002", "20260310", "GJ-1", "401 Sales", "100.00", "March sales");
+        ASSERT_TRUE(qm::test::pickFromList(gj->ComboTime, "This Month"));
+        clickTab(0);
+        clickTab(1);
+        ASSERT_EQ(gj->LabelDocRef->caption(), "GJ-1");
+        db.open().execute("DELETE FROM GeneralJournal WHERE DocRef = 'GJ-1'");
 
-    dialogs.expect(qm::ui::deletedAlreadyText("journal entry"), qm::ui::kDataEditSaveTitle, vbOK,
-                   qm::ui::vbOKOnly + qm::ui::vbExclamation);
-    qm::test::clickThroughWindow(gj->CommandNew2);
-    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
-    EXPECT_EQ(db.open().query("SELECT strNumber FROM GeneralJournal").rows.size(), 0);
-    EXPECT_FALSE(gj->hasUnsavedEdits());
+        const qsizetype before = dialogs.shown().size();
+        dialogs.expect(qm::ui::deletedElsewhereQuestion("Journal entry GJ-1"), qm::ui::kDataEditSaveTitle, answer,
+                       qm::ui::vbYesNoCancel + qm::ui::vbExclamation);
+        qm::test::clickThroughWindow(gj->CommandNew2);
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+        EXPECT_FALSE(gj->hasUnsavedEdits());
+        if (answer == qm::ui::vbYes) {
+            EXPECT_EQ(stored("DocRef"), (QStringList{"GJ-1", "GJ-1", "GJ-1"}));
+            EXPECT_EQ(stored("Amount"), (QStringList{"100.00", "100.00", " "}));
+            EXPECT_EQ(gj->linesRecordset().recordCount(), 3);
+            EXPECT_FALSE(gj->TextAmount->isLocked());
+            EXPECT_EQ(dialogs.shown().size(), before + 1) << dialogs.shown().join('\n').toStdString();
+            continue;
+        }
+        EXPECT_EQ(db.open().query("SELECT strNumber FROM GeneralJournal").rows.size(), 0);
 
-    // Nothing of it is written by what follows either.
-    qm::test::clickThroughWindow(gj->CommandNew2);
-    qm::test::typeOver(gj->TextAmount, "50");
-    EXPECT_TRUE(gj->TextAmount->isLocked());
-    EXPECT_EQ(gj->TextAmount->text(), "");
-    qm::test::clickThroughWindow(gj->TextExplanation);
-    EXPECT_EQ(db.open().query("SELECT strNumber FROM GeneralJournal").rows.size(), 0);
-    clickTab(0);
-    EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
-    EXPECT_EQ(gj->listRecordset().recordCount(), 0);
-    EXPECT_EQ(dialogs.shown().size(), 1) << dialogs.shown().join('\n').toStdString();
+        // Nothing of it is written by what follows either.
+        qm::test::clickThroughWindow(gj->CommandNew2);
+        qm::test::typeOver(gj->TextAmount, "50");
+        EXPECT_TRUE(gj->TextAmount->isLocked());
+        EXPECT_EQ(gj->TextAmount->text(), "");
+        qm::test::clickThroughWindow(gj->TextExplanation);
+        EXPECT_EQ(db.open().query("SELECT strNumber FROM GeneralJournal").rows.size(), 0);
+        clickTab(0);
+        EXPECT_EQ(gj->TabStrip1->selectedIndex(), 0);
+        EXPECT_EQ(gj->listRecordset().recordCount(), 0);
+        EXPECT_EQ(dialogs.shown().size(), before + 1) << dialogs.shown().join('\n').toStdString();
+    }
 }
 
 // The entry's only line deleted here leaves it empty, not deleted elsewhere:
@@ -2339,3 +2366,110 @@ TEST_P(JournalUnbalancedClose, SaysWhatIsStoredAndEachAnswerDoesWhatItSays)
 
 INSTANTIATE_TEST_SUITE_P(Table, JournalUnbalancedClose, ::testing::ValuesIn(unbalancedCloseCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+namespace {
+
+// GJ-1 balanced as stored ("March sales", 03/10/26); " banked" typed at the
+// end of its explanation, the box not left; another workstation changes the
+// entry's explanation and date. Every way out says so in words that match
+// what is shown, then asks: Yes stores what is shown (the typing over their
+// explanation, their date), No goes with the entry as stored (theirs),
+// Cancel keeps everything on show, the window open.
+enum class JournalLeave { CloseBox, CloseAll, ListTab };
+
+struct TypedOverCase {
+    JournalLeave way;
+    qm::ui::MsgBoxResult answer;
+};
+
+std::string typedOverCaseName(const TypedOverCase& c)
+{
+    const char* way = c.way == JournalLeave::CloseBox ? "CloseBox" : c.way == JournalLeave::CloseAll ? "CloseAll" : "ListTab";
+    const char* answer = c.answer == qm::ui::vbYes ? "Yes" : c.answer == qm::ui::vbNo ? "No" : "Cancel";
+    return std::string(way) + "_" + answer;
+}
+
+void PrintTo(const TypedOverCase& c, std::ostream* os) { *os << typedOverCaseName(c); }
+
+std::vector<TypedOverCase> typedOverCases()
+{
+    std::vector<TypedOverCase> cases;
+    for (JournalLeave way : {JournalLeave::CloseBox, JournalLeave::CloseAll, JournalLeave::ListTab})
+        for (qm::ui::MsgBoxResult answer : {qm::ui::vbYes, qm::ui::vbNo, qm::ui::vbCancel})
+            cases.push_back({way, answer});
+    return cases;
+}
+
+struct JournalTypedOverTheirs : JournalWindow, ::testing::WithParamInterface<TypedOverCase> {
+    void TearDown() override
+    {
+        dialogs.answerByKeys(false);
+        JournalWindow::TearDown();
+    }
+};
+
+} // namespace
+
+TEST_P(JournalTypedOverTheirs, EveryWayOutSaysItThenAsksAndTheAnswerIsDone)
+{
+    const TypedOverCase& c = GetParam();
+    openMarchSales();
+    if (HasFatalFailure())
+        return;
+    qm::test::clickThroughWindow(gj->TextExplanation);
+    QTest::keyClick(gj->TextExplanation, Qt::Key_End);
+    QTest::keyClicks(gj->TextExplanation, " banked");
+    ASSERT_TRUE(qm::test::focusIn(gj->TextExplanation));
+    db.open().execute("UPDATE GeneralJournal SET Explanation = 'Cash sales', DateTrans = '03/11/26', "
+                      "DateSort = '20260311' WHERE DocRef = 'GJ-1'");
+
+    const bool closing = c.way != JournalLeave::ListTab;
+    dialogs.expect(qm::test::changedElsewhereCauseText(2)
+                       + qm::ui::changedElsewhereAdvice({{"Explanation", "Cash sales"}}),
+                   "Data Edit/Save", vbOK, qm::ui::vbOKOnly + qm::ui::vbExclamation);
+    dialogs.expect(refusedLinesQuestion("GJ-1", true, closing), qm::ui::kRefusedEditsTitle, c.answer,
+                   qm::ui::vbYesNoCancel + qm::ui::vbExclamation)
+        .whileShown([&] {
+            // What the words spoke of is on show: the typing, their date.
+            EXPECT_EQ(gj->TextExplanation->text(), "March sales banked");
+            EXPECT_EQ(gj->DTPicker3->value(), QDate(2026, 3, 11));
+        });
+    switch (c.way) {
+    case JournalLeave::CloseBox:
+        qm::test::clickCloseBoxOf(gj);
+        break;
+    case JournalLeave::CloseAll: {
+        auto& main = qm::app::MDIMain::instance();
+        qm::test::clickMenuItem(main.menuBar(), main.menuItem(QStringLiteral("mnuWindowClose")));
+        break;
+    }
+    case JournalLeave::ListTab:
+        clickTab(0);
+        break;
+    }
+    qm::test::flushDeletes();
+    EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+    EXPECT_EQ(dialogs.shown().size(), 2) << dialogs.shown().join('\n').toStdString();
+    EXPECT_EQ(stored("DateSort"), (QStringList{"20260311", "20260311"})) << "their date stays";
+    EXPECT_EQ(stored("Explanation"), c.answer == qm::ui::vbYes ? QStringList(2, "March sales banked")
+                                                                : QStringList(2, "Cash sales"));
+    const bool stays = c.answer == qm::ui::vbCancel || !closing;
+    EXPECT_EQ(qm::ui::hasInstance<frmGeneralJournal>(), stays);
+    if (c.answer == qm::ui::vbCancel) {
+        ASSERT_TRUE(qm::ui::hasInstance<frmGeneralJournal>());
+        EXPECT_EQ(gj->TabStrip1->selectedIndex(), 1);
+        EXPECT_EQ(gj->TextExplanation->text(), "March sales banked");
+        EXPECT_TRUE(gj->hasRefusedEdits());
+        // The next way out asks again, and Yes stores what is shown.
+        dialogs.expect(refusedLinesQuestion("GJ-1", true, true), qm::ui::kRefusedEditsTitle, qm::ui::vbYes,
+                       qm::ui::vbYesNoCancel + qm::ui::vbExclamation);
+        qm::test::clickCloseBoxOf(gj);
+        qm::test::flushDeletes();
+        EXPECT_TRUE(dialogs.allAnswered()) << dialogs.shown().join('\n').toStdString();
+        EXPECT_FALSE(qm::ui::hasInstance<frmGeneralJournal>());
+        EXPECT_EQ(stored("Explanation"), QStringList(2, "March sales banked"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, JournalTypedOverTheirs, ::testing::ValuesIn(typedOverCases()),
+                         [](const auto& info) { return typedOverCaseName(info.param); });

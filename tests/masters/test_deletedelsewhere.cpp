@@ -2,6 +2,7 @@
 // customer deleted in one while the other edits it is never stored again
 // without asking, and nothing typed for it lands on another customer, even
 // one that took its place since.
+#include "forms/cardrules.h"
 #include "masters/frmcustomers.h"
 #include "masters/frmemployees.h"
 #include "masters/frminventoryitems.h"
@@ -20,9 +21,9 @@ using qm::masters::frmCustomers;
 
 namespace {
 
-const QString kDeletedText = "This Customer File was deleted at another workstation.\r\n"
-                             "Store it again as shown, as a new Customer File with a new number?\r\n"
-                             "No lets it go.";
+// The two windows are one program's: the words say another window of this
+// workstation deleted it.
+const QString kDeletedText = qm::ui::deletedElsewhereQuestion("This Customer File", true);
 
 // Three customers and two windows on them.
 struct TwoCustomerWindows : MastersWindowTest {
@@ -71,18 +72,24 @@ struct CustomerDeletedElsewhere : TwoCustomerWindows, ::testing::WithParamInterf
         ASSERT_EQ(count("SELECT COUNT(*) FROM Customers WHERE CustomerName = 'Carter & Sons'"), 0);
     }
 
-    // The second window's City typed and saved by the list tab: asked.
-    void secondSavesAndIsAsked()
+    // The second window's City typed and saved by the list tab: asked, and
+    // told after a Yes where another customer holds its number by now.
+    void secondSavesAndIsAsked(const QString& numberTaken = {})
     {
         showActive(*second);
         replaceText(second->editField("City"), "Houston");
-        boxes->expect(kDeletedText, "Data Edit/Save", GetParam(), qm::ui::vbYesNo | qm::ui::vbExclamation);
+        boxes->expect(kDeletedText, "Data Edit/Save", GetParam(), qm::ui::vbYesNoCancel | qm::ui::vbExclamation);
+        if (!numberTaken.isEmpty() && GetParam() == qm::ui::vbYes) {
+            const qm::forms::RenumberedCard told =
+                qm::forms::renumberedCardMessage("Customer File", numberTaken, "0000000004");
+            boxes->expect(told.text, told.title, qm::ui::vbOK, qm::ui::vbOKOnly | qm::ui::vbInformation);
+        }
         clickTab(second->TabStrip1, 0);
         EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join('\n').toStdString();
         EXPECT_FALSE(second->hasRefusedEdits());
     }
 
-    // Yes: stored again whole under a new number; No: let go.
+    // Yes: stored again whole, under its own number where that is free; No: let go.
     void expectAnswerDone(const QString& newNumber)
     {
         if (GetParam() == qm::ui::vbYes) {
@@ -111,7 +118,7 @@ TEST_P(CustomerDeletedElsewhere, ACustomerDeletedWhileEditedIsAskedFor)
 // The newest customer deleted and a new one made in the first window draws
 // the deleted one's number (and the database may give it its row): what the
 // second window typed for the old customer is asked for, never stored on
-// the new one.
+// the new one; stored again, it takes the next number, and is told so.
 TEST_P(CustomerDeletedElsewhere, ACustomerWhoseNumberANewOneTookIsAskedForAndTheNewOneIsUntouched)
 {
     secondEditsCarter();
@@ -125,7 +132,7 @@ TEST_P(CustomerDeletedElsewhere, ACustomerWhoseNumberANewOneTookIsAskedForAndThe
     clickTab(first->TabStrip1, 0);
     ASSERT_EQ(stored("strNumber", "Delta Foods"), "0000000003");
 
-    secondSavesAndIsAsked();
+    secondSavesAndIsAsked("0000000003");
     expectAnswerDone("0000000004");
     EXPECT_EQ(stored("strNumber", "Delta Foods"), "0000000003");
     EXPECT_EQ(stored("City", "Delta Foods"), " ");
@@ -367,8 +374,8 @@ struct CardDeletedElsewhere : MastersWindowTest, ::testing::WithParamInterface<C
 
     void expectQuestion(qm::ui::MsgBoxResult answer)
     {
-        const qm::forms::Confirmation q = qm::forms::deletedElsewhereConfirmation(GetParam().noun);
-        boxes->expect(q.text, q.title, answer, qm::ui::vbYesNo | qm::ui::vbExclamation);
+        boxes->expect(qm::ui::deletedElsewhereQuestion("This " + GetParam().noun), "Data Edit/Save", answer,
+                      qm::ui::vbYesNoCancel | qm::ui::vbExclamation);
     }
 };
 

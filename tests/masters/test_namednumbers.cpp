@@ -115,3 +115,62 @@ TEST_F(NamedNumbers, ANewHireNeverTakesOverADeletedEmployeesPaychecks)
         EXPECT_TRUE(sums.value(column).isZero()) << column.toStdString();
     EXPECT_EQ(cell("SELECT GrossWages FROM Paychecks WHERE EmployeeNumber = '0000000002'"), "150.00");
 }
+
+// Lee (0000000002) is paid 150.00; her card is open with City typed when
+// another workstation deletes her. The list tab asks once; Yes stores her
+// again under her own number, free still, so her paycheck and its year to
+// date stay hers. Where another card holds the number by now, she takes
+// the next, is told so, and no paycheck is counted to someone else.
+TEST_F(NamedNumbers, APaidEmployeeStoredAgainKeepsHerNumberAndHerPaychecks)
+{
+    const struct {
+        const char* name;
+        bool numberTaken; // another card holds 0000000002 by now
+        const char* stored;
+    } cases[] = {
+        {"her number free", false, "0000000002"},
+        {"her number another's", true, "0000000003"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        auto c = db();
+        c.execute("DELETE FROM Employees");
+        c.execute("DELETE FROM Paychecks");
+        c.execute("DELETE FROM BankTrans");
+        insert("Employees", {{"strNumber", "0000000001"}, {"LastName", "Young"}, {"Active", "Yes"}});
+        insert("Employees", {{"strNumber", "0000000002"}, {"LastName", "Lee"}, {"Active", "Yes"}});
+        payEmployee("0000000002", "Lee");
+        frmEmployees& w = open<frmEmployees>();
+        ASSERT_EQ(w.LabelstrNumber->caption(), "0000000002"); // Lee comes first
+        clickTab(w.TabStrip1, 1);
+        typeOver(w.editField("City"), "Helena");
+
+        // The other workstation.
+        c.execute("DELETE FROM Employees WHERE strNumber = '0000000002'");
+        if (k.numberTaken)
+            c.execute("UPDATE Employees SET strNumber = '0000000002' WHERE strNumber = '0000000001'");
+
+        boxes->expect(qm::ui::deletedElsewhereQuestion("This Employee File"), "Data Edit/Save", qm::ui::vbYes,
+                      qm::ui::vbYesNoCancel | qm::ui::vbExclamation);
+        if (k.numberTaken) {
+            const qm::forms::RenumberedCard told =
+                qm::forms::renumberedCardMessage("Employee File", "0000000002", "0000000003");
+            boxes->expect(told.text, told.title, qm::ui::vbOK, qm::ui::vbOKOnly | qm::ui::vbInformation);
+        }
+        clickTab(w.TabStrip1, 0);
+        EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        EXPECT_FALSE(w.hasRefusedEdits());
+        EXPECT_EQ(cell("SELECT strNumber FROM Employees WHERE LastName = 'Lee'"), k.stored);
+        EXPECT_EQ(cell("SELECT City FROM Employees WHERE LastName = 'Lee'"), "Helena");
+        EXPECT_EQ(count("SELECT count(*) FROM Employees"), 2);
+
+        // Her next paystub's year to date: her 150.00, or, under a number
+        // of her own, nothing of anyone else's.
+        const qm::payroll::ToDateSums sums =
+            qm::payroll::toDateSums(qm::payroll::employeePaychecks(c, QString::fromLatin1(k.stored)));
+        EXPECT_EQ(sums.value("GrossWages").toMoneyText(), k.numberTaken ? "0.00" : "150.00");
+        EXPECT_EQ(cell("SELECT EmployeeNumber FROM Paychecks"), "0000000002");
+        EXPECT_TRUE(w.unload());
+        flushDeletes();
+    }
+}

@@ -23,8 +23,7 @@ using qm::payroll::frmPayroll;
 namespace {
 
 const QString kPayPeriodText = "WARNING: Pay Period Dates must be entered \r\nbefore entering payroll amounts.";
-const QString kDeletedText = "This paycheck was deleted at another workstation.\r\n"
-                             "Store it again as shown, as a new paycheck with a new number?\r\nNo lets it go.";
+const QString kDeletedText = qm::ui::deletedElsewhereQuestion("This paycheck");
 
 QString textOfBox(const QWidget* box)
 {
@@ -311,7 +310,7 @@ TEST_P(PaycheckElsewhere, OneMessageNothingTornAndWhatIsStoredElsewhereKept)
         const bool yes = name.endsWith("stored again");
         boxes->expect(kEditsText, "Paycheck Edits", qm::ui::vbOK, kNotice);
         boxes->expect(kDeletedText, "Data Edit/Save", yes ? qm::ui::vbYes : qm::ui::vbNo,
-                      qm::ui::vbYesNo | qm::ui::vbExclamation);
+                      qm::ui::vbYesNoCancel | qm::ui::vbExclamation);
         clickThroughWindow(w->CommandEnterSave);
         EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
         // The other's paycheck and its bank payment are untouched.

@@ -253,9 +253,9 @@ TEST_F(CompanyWindow, AWindowWithNoRowToStoreIntoSaysWhyAndDoesNotOpen)
 }
 
 // The company row deleted at another workstation while the user typed:
-// the save asks whether it is stored again as shown. Yes stores it at the
-// next save; No lets it go, and the window then shows nothing and takes no
-// typing, so that nothing typed next is confirmed unwritten.
+// the save asks whether it is stored again as shown, and nothing else. Yes
+// stores it at once; No lets it go, and the window then shows nothing and
+// takes no typing, so that nothing typed next is confirmed unwritten.
 TEST_F(CompanyWindow, ARowDeletedElsewhereWhileTypedIsStoredAgainOrLetGo)
 {
     for (const bool yes : {false, true}) {
@@ -263,13 +263,15 @@ TEST_F(CompanyWindow, ARowDeletedElsewhereWhileTypedIsStoredAgainOrLetGo)
         frmCompany& w = shown(ui::instance<frmCompany>());
         qm::test::typeOver(w.textBox(QStringLiteral("TextCity")), QStringLiteral("Billings"));
         exec(QStringLiteral("DELETE FROM Company"));
-        boxes->expect(ui::removedRowQuestion(QStringLiteral("The company record")), ui::kDataEditSaveTitle,
-                      yes ? ui::vbYes : ui::vbNo);
-        if (yes)
-            boxes->expect(qm::test::changedElsewhereText(), ui::kDataEditSaveTitle, ui::vbOK, kNotice);
+        boxes->expect(ui::deletedElsewhereQuestion(QStringLiteral("The company record")), ui::kDataEditSaveTitle,
+                      yes ? ui::vbYes : ui::vbNo, ui::vbYesNoCancel | ui::vbExclamation);
+        const qsizetype before = boxes->shown().size();
         clickTab(w.TabStrip1, 1);
         EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        EXPECT_EQ(boxes->shown().size(), before + 1) << boxes->shown().join(u'\n').toStdString();
         if (yes) {
+            EXPECT_EQ(companyColumn(*this, QStringLiteral("City")), QStringLiteral("Billings"));
+            EXPECT_FALSE(w.hasRefusedEdits());
             EXPECT_EQ(w.textBox(QStringLiteral("TextCity"))->text(), QStringLiteral("Billings"));
             EXPECT_TRUE(w.unload());
             qm::test::flushDeletes();

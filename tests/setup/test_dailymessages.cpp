@@ -291,7 +291,9 @@ TEST_F(DailyMessagesWindow, NotesThatCannotBeReadAreSaidAndTakeNoTyping)
     note(QStringLiteral("00001"), today, QStringLiteral("first"));
     {
         qm::test::WriteLock lock(dbPath, qm::test::WriteLock::Exclusive);
-        boxes->expect(ui::kLockedMessage, QStringLiteral("Database Locked"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
+        boxes->expect(QStringLiteral("The list could not be read.\r\n") + ui::kLockedMessage
+                          + QStringLiteral("\r\nIt is read again as soon as the company file is free."),
+                      QStringLiteral("Database Locked"), ui::vbOK, ui::vbOKOnly + ui::vbInformation);
         frmDailyMessages& w = open();
         EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
         EXPECT_TRUE(w.isGridLocked());
@@ -415,8 +417,8 @@ TEST_F(SetupTest, NewNumbersAreDrawnAndInsertedUnderOneWriteLock)
 // A note of two, changed here or deleted here while another workstation
 // changed or deleted it after the window read it: what is said, what the
 // grid shows, what the file holds, then the user's answer. A note typed
-// and deleted there comes back only when the user says so (and then at the
-// next save); a delete takes the note only as the user has seen it.
+// and deleted there comes back only when the user says so, and then at
+// once; a delete takes the note only as the user has seen it.
 TEST_F(DailyMessagesWindow, ANoteChangedOrDeletedElsewhereIsSaidAndNeverOverwrittenUnasked)
 {
     const struct {
@@ -431,11 +433,11 @@ TEST_F(DailyMessagesWindow, ANoteChangedOrDeletedElsewhereIsSaidAndNeverOverwrit
         const char* shownAfter;  // ... as the grid shows it ("" none)
     } cases[] = {
         {"typed, deleted there, stored again", false, "DELETE FROM DailyMessages WHERE strNumber = '00002'",
-         ui::removedRowQuestion(QStringLiteral("Message 2")), ui::vbYes, ui::vbYesNo | ui::vbExclamation, "mine",
-         "mine", "mine"},
+         ui::deletedElsewhereQuestion(QStringLiteral("The message of 06/17/26")), ui::vbYes,
+         ui::vbYesNoCancel | ui::vbExclamation, "mine", "mine", "mine"},
         {"typed, deleted there, let go", false, "DELETE FROM DailyMessages WHERE strNumber = '00002'",
-         ui::removedRowQuestion(QStringLiteral("Message 2")), ui::vbNo, ui::vbYesNo | ui::vbExclamation, "mine", "",
-         ""},
+         ui::deletedElsewhereQuestion(QStringLiteral("The message of 06/17/26")), ui::vbNo,
+         ui::vbYesNoCancel | ui::vbExclamation, "mine", "", ""},
         {"deleted here, changed there, kept", true,
          "UPDATE DailyMessages SET Message = 'changed elsewhere' WHERE strNumber = '00002'",
          ui::changedBeforeDeleteQuestion(QStringLiteral("message")), ui::vbNo,
@@ -480,6 +482,10 @@ TEST_F(DailyMessagesWindow, ANoteChangedOrDeletedElsewhereIsSaidAndNeverOverwrit
         });
         qm::test::clickThroughWindow(c.deleteHere ? w.CommandDelete : w.CommandFirst);
         EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
+        // The question's answer is done at once, under the note's own number.
+        if (!c.deleteHere) {
+            EXPECT_EQ(storedMessage(), *c.storedAfter ? QString::fromLatin1(c.storedAfter) : QStringLiteral("<none>"));
+        }
         // A move on stores what is shown.
         qm::test::clickThroughWindow(w.CommandLast);
         EXPECT_TRUE(boxes->allAnswered()) << boxes->shown().join(u'\n').toStdString();
